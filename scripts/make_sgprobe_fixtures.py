@@ -10,6 +10,14 @@
 - p21c_powder.hkl and powder_peaks.txt: the same structure as a powder list (2theta for
   lambda 1.5406, FWHM 0.08); for each monoclinic row whose group fits the cell (b unique), the distinct sin(theta)/lambda (steps of
   0.0001 or more) of cctbx miller.build_set with the same cell, range and Friedel law.
+- pnma_weak.hkl: F^2 of a random P n m a structure (cctbx, seeded), every reflection of an mmm
+  asymmetric unit to 1.25 A in fixed columns (3i4,2f8.2); the absences at zero, except eleven
+  of them weak against their sigma (I < 3 sigma) but above 3 % of the largest I, as a spurious
+  peak on background would be.
+- orthorhombic_absences.txt: for each orthorhombic row of the table, cctbx is_sys_absent over
+  pnma_weak.hkl: rejected or not, the absences as Sgprobe counts them, the number of good
+  reflections above the threshold the group forbids and the weakest five of them (h,k,l), the
+  weakest first, file order between equals.
 - cu3182_loop.txt: h, k, l, F^2 meas and its sigma of the reflection loop of cu3182Isup2.hkl
   as gemmi reads it; cif_lookups.txt: the wavelength and cell setting gemmi reads from
   cu3182sup1.cif and Cod_2100513.cif.
@@ -72,10 +80,10 @@ def write(name, lines):
         f.write("\n".join(lines) + "\n")
 
 
-def absences(rows, table, good, threshold, powder):
+def absences(rows, table, good, threshold, powder, first=15, last=162):
     out = []
     for e, (it, hm, hall) in enumerate(table, start=1):
-        if not 15 <= e <= 162:
+        if not first <= e <= last:
             continue
         sg = sgtbx.space_group(hall.strip())
         count, rejected = 0, False
@@ -89,6 +97,51 @@ def absences(rows, table, good, threshold, powder):
             elif i > threshold:
                 rejected = True
         out.append((e, it, hall, rejected, count))
+    return out
+
+
+PNMA_CELL = (7.412, 5.917, 9.338, 90.0, 90.0, 90.0)
+
+
+def pnma_rows():
+    random.seed(62)
+    symmetry = crystal.symmetry(unit_cell=PNMA_CELL, space_group_symbol="P n m a")
+    scatterers = flex.xray_scatterer()
+    for element, label in [("Pb", "Pb1"), ("S", "S1"), ("O", "O1"), ("O", "O2"), ("O", "O3")]:
+        xyz = tuple(random.random() for _ in range(3))
+        scatterers.append(xray.scatterer(label=label, site=xyz, u=0.01, scattering_type=element))
+    xs = xray.structure(crystal_symmetry=symmetry, scatterers=scatterers)
+    mmm = crystal.symmetry(unit_cell=PNMA_CELL, space_group_symbol="P m m m")
+    indices = [h for h in miller.build_set(mmm, anomalous_flag=False, d_min=1.25).indices() if h != (0, 0, 0)]
+    mset = miller.set(crystal_symmetry=symmetry, indices=flex.miller_index(indices), anomalous_flag=False)
+    f2 = mset.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().intensities().data()
+    scale = 60000.0 / max(f2)
+    sg = symmetry.space_group()
+    absent = [h for h in indices if sg.is_sys_absent(h)]
+    weak = set(random.sample(absent, 11))
+    rows = []
+    for h, v in zip(indices, f2):
+        if h in weak:
+            i = round(random.uniform(0.035, 0.09) * 60000.0, 2)
+            rows.append((h, i, round(i / random.uniform(1.2, 2.8), 2)))
+        elif sg.is_sys_absent(h):
+            rows.append((h, 0.0, 1.0))
+        else:
+            i = round(v * scale, 2)
+            rows.append((h, i, round(0.02 * i + 1.0, 2)))
+    return rows
+
+
+def rejections(rows, table, good, threshold, first, last):
+    out = []
+    for e, (it, hm, hall) in enumerate(table, start=1):
+        if not first <= e <= last:
+            continue
+        sg = sgtbx.space_group(hall.strip())
+        forbidding = [(i, n, h) for n, ((h, i, s), g) in enumerate(zip(rows, good))
+                      if sg.is_sys_absent(h) and g and i > threshold]
+        forbidding.sort()
+        out.append((len(forbidding), ";".join("%d,%d,%d" % h for i, n, h in forbidding[:5]) or "-"))
     return out
 
 
@@ -121,6 +174,19 @@ def main():
     lines += ["%d %d '%s' %d %d" % (e, it, hall.strip(), r, c)
               for e, it, hall, r, c in absences(rows, table, good, threshold, False)]
     write("monoclinic_absences.txt", lines)
+
+    rows = pnma_rows()
+    write("pnma_weak.hkl", ["%4d%4d%4d%8.2f%8.2f" % (h[0], h[1], h[2], i, s) for h, i, s in rows])
+    good = [i > N_SIGMA * s for h, i, s in rows]
+    threshold = 0.01 * THRESHOLD_PERCENT * max(i for h, i, s in rows)
+    first, last = next(e for e, r in enumerate(table, 1) if r[0] == 16), max(e for e, r in enumerate(table, 1) if r[0] == 74)
+    lines = ["# row IT hall rejected absences forbidden weakest: cctbx is_sys_absent over pnma_weak.hkl, "
+             "good I > 3 sigma, observed I > 3% of the largest"]
+    lines += ["%d %d '%s' %d %d %d %s" % (e, it, hall.strip(), r, c, f, w)
+              for (e, it, hall, r, c), (f, w) in zip(absences(rows, table, good, threshold, False, first, last),
+                                                     rejections(rows, table, good, threshold, first, last))]
+    write("orthorhombic_absences.txt", lines)
+    rows = intensities(xs)
 
     # Powder: one line a reflection of the monoclinic asymmetric unit, sorted by 2theta.
     cs = xs.crystal_symmetry()

@@ -12,6 +12,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/setting_change.h"
 #include "halvane/symmetry/symmetry_state.h"
 #include "halvane/symmetry/wyckoff_settings_data.h"
 #include "halvane/symmetry/wyckoff_table.h"
@@ -170,6 +171,51 @@ const symtab::Wyckoff_Entry_Type* Carried_Representatives(const std::string& key
     return nullptr;
 }
 
+// The images of the representative x = r0 u + t0 under the group's operators without centring
+// translations, each stored when neither its text nor a centring-shifted copy's is; then Multp.
+// False with the error set for an orbit of more than 48 texts.
+bool Add_Images(const Space_Group_Type& spg, const math3d::Mat3_SP& r0, const math3d::Vec3_SP& t0, Wyckoff_Orbit_Type& orbit)
+{
+    const int n_centring = std::max(spg.Num_Centring, 1);
+    const int without_centring = spg.Multiplicity / n_centring;
+    std::string image(Position_Length, ' '), shifted(Position_Length, ' ');
+    std::vector<Image_Bits> seen;
+    for (int k = 1; k < without_centring; ++k) {
+        const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
+        math3d::Mat3_SP m{};
+        math3d::Vec3_SP t{};
+        for (std::size_t a = 0; a < 3; ++a) {
+            float s = 0.0f;
+            for (std::size_t b = 0; b < 3; ++b) {
+                float e = 0.0f;
+                for (std::size_t c = 0; c < 3; ++c) e += static_cast<float>(op.Rot[a][c]) * r0[c][b];
+                m[a][b] = e;
+                s += static_cast<float>(op.Rot[a][b]) * t0[b];
+            }
+            t[a] = s + op.Tr[a];
+        }
+        t = Into_Cell(t);
+        const Image_Bits bits = Bits_Of(m, t);
+        if (std::find(seen.begin(), seen.end(), bits) != seen.end()) continue;
+        seen.push_back(bits);
+        Build_Xyz_String_Real(m, t, image);
+        bool is_new = !Stored(orbit, image);
+        for (int j = 1; j < n_centring && is_new; ++j) {
+            const math3d::Vec3_SP& c = spg.Centring_Vectors[static_cast<std::size_t>(j)];
+            Build_Xyz_String_Real(m, Into_Cell({t[0] + c[0], t[1] + c[1], t[2] + c[2]}), shifted);
+            if (Stored(orbit, shifted)) is_new = false;
+        }
+        if (!is_new) continue;
+        if (orbit.Num_Positions == Max_Orbit_Positions) {
+            Set_Symmetry_Error(" Fill_Wyckoff_Positions: an orbit has more than 48 positions");
+            return false;
+        }
+        orbit.Positions[static_cast<std::size_t>(orbit.Num_Positions++)] = text::Adjust_Left(image);
+    }
+    orbit.Multp = n_centring * orbit.Num_Positions;
+    return true;
+}
+
 }  // namespace
 
 void Fill_Wyckoff_Positions(Space_Group_Type& spg)
@@ -195,8 +241,6 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
         }
         const int count = std::clamp(entry->Num_Special, 0, Max_Wyckoff_Orbits);
         spg.Wyckoff.Num_Orbits = count;
-        std::string image(Position_Length, ' '), shifted(Position_Length, ' ');
-        std::vector<Image_Bits> seen;
         for (int i = 0; i < count; ++i) {
             Wyckoff_Orbit_Type& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(i)];
             for (auto& p : orbit.Positions) p = text::Lazy_Fixed_Text<Position_Length>{};
@@ -222,45 +266,56 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
                 r0 = carried[static_cast<std::size_t>(i)].m;
                 t0 = carried[static_cast<std::size_t>(i)].t;
             }
-            seen.clear();
-
-            for (int k = 1; k < without_centring; ++k) {
-                const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
-                math3d::Mat3_SP m{};
-                math3d::Vec3_SP t{};
-                for (std::size_t a = 0; a < 3; ++a) {
-                    float s = 0.0f;
-                    for (std::size_t b = 0; b < 3; ++b) {
-                        float e = 0.0f;
-                        for (std::size_t c = 0; c < 3; ++c) e += static_cast<float>(op.Rot[a][c]) * r0[c][b];
-                        m[a][b] = e;
-                        s += static_cast<float>(op.Rot[a][b]) * t0[b];
-                    }
-                    t[a] = s + op.Tr[a];
-                }
-                t = Into_Cell(t);
-                const Image_Bits bits = Bits_Of(m, t);
-                if (std::find(seen.begin(), seen.end(), bits) != seen.end()) continue;
-                seen.push_back(bits);
-                Build_Xyz_String_Real(m, t, image);
-                bool is_new = !Stored(orbit, image);
-                for (int j = 1; j < n_centring && is_new; ++j) {
-                    const math3d::Vec3_SP& c = spg.Centring_Vectors[static_cast<std::size_t>(j)];
-                    Build_Xyz_String_Real(m, Into_Cell({t[0] + c[0], t[1] + c[1], t[2] + c[2]}), shifted);
-                    if (Stored(orbit, shifted)) is_new = false;
-                }
-                if (!is_new) continue;
-                if (orbit.Num_Positions == Max_Orbit_Positions) {
-                    return Set_Symmetry_Error(" Fill_Wyckoff_Positions: an orbit has more than 48 positions");
-                }
-                orbit.Positions[static_cast<std::size_t>(orbit.Num_Positions++)] = text::Adjust_Left(image);
-            }
-            orbit.Multp = n_centring * orbit.Num_Positions;
+            if (!Add_Images(spg, r0, t0, orbit)) return;
         }
     }
     std::string hm = spg.HM_Symbol.str();
     for (std::size_t i = 1; i < hm.size(); ++i) hm[i] = text::To_Lower(hm[i]);
     spg.HM_Symbol = hm;
+}
+
+void Carry_Wyckoff_Positions(const Space_Group_Type& from, const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig,
+                             Space_Group_Type& to, std::optional<std::string_view> conv)
+{
+    to.Wyckoff = Wyckoff_Type{};
+    const math3d::Mat3_SP p = Setting_Matrix_P(mat, conv);
+    math3d::Mat3_SP pinv{};
+    int fail = 0;
+    math3d::Invert_Matrix_3x3(p, pinv, fail);
+    if (fail != 0) return Set_Symmetry_Error("Inversion Matrix Failed on: Carry_Wyckoff_Positions");
+    const int count = std::clamp(from.Wyckoff.Num_Orbits, 0, Max_Wyckoff_Orbits);
+    to.Wyckoff.Num_Orbits = count;
+    for (int i = 0; i < count; ++i) {
+        const Wyckoff_Orbit_Type& old = from.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+        Wyckoff_Orbit_Type& orbit = to.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+        orbit.Site = old.Site;
+        if (old.Num_Positions <= 0 || text::Is_Blank(old.Positions[0].str())) continue;
+        math3d::Mat3_I r{};
+        math3d::Vec3_SP w{};
+        Read_Xyz_Operator(old.Positions[0].str(), 1, r, &w, false);
+        Symmetry_Error = false;  // the triplet's matrix is singular by nature
+        // x = W u + w becomes x' = P^-1 (x - orig) = (P^-1 W P) u' + P^-1 (w + (W - I) orig).
+        math3d::Mat3_SP wp{};
+        math3d::Vec3_SP shift{};
+        for (std::size_t a = 0; a < 3; ++a) {
+            shift[a] = w[a] - orig[a];
+            for (std::size_t b = 0; b < 3; ++b) {
+                shift[a] += static_cast<float>(r[a][b]) * orig[b];
+                for (std::size_t c = 0; c < 3; ++c) wp[a][b] += static_cast<float>(r[a][c]) * p[c][b];
+            }
+        }
+        math3d::Mat3_SP m{};
+        math3d::Vec3_SP t{};
+        for (std::size_t a = 0; a < 3; ++a)
+            for (std::size_t b = 0; b < 3; ++b) {
+                t[a] += pinv[a][b] * shift[b];
+                for (std::size_t c = 0; c < 3; ++c) m[a][b] += pinv[a][c] * wp[c][b];
+            }
+        const Carried_Position carried = Plain_Triplet(m, t);
+        orbit.Num_Positions = 1;
+        orbit.Positions[0] = carried.text;
+        if (!Add_Images(to, carried.m, carried.t, orbit)) return;
+    }
 }
 
 }  // namespace halvane::symmetry

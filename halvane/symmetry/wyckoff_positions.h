@@ -3,6 +3,10 @@
 // the Hermann-Mauguin symbol.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include "halvane/base/math3d.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::symmetry {
@@ -15,5 +19,12 @@ namespace halvane::symmetry {
 // clear (its message may hold the last representative read). Error: an orbit of more than 48
 // texts, or more operators than the group holds.
 void Fill_Wyckoff_Positions(Space_Group_Type& spg);
+
+// The special positions of a built group carried into another setting of it, onto `to`, the same
+// group built in that setting (the change of setting as Setting_Change_NonConv takes it): each
+// representative through the change of basis, then its images under to's operators, in the
+// same order of orbits. The error pair is set when P cannot be inverted or an orbit overflows.
+void Carry_Wyckoff_Positions(const Space_Group_Type& from, const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig,
+                             Space_Group_Type& to, std::optional<std::string_view> conv = std::nullopt);
 
 }  // namespace halvane::symmetry

@@ -8,10 +8,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/menu_walk.h"
 #include "glinkval_session.h"
+#include "spintab/form_walk.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "resources/glinkval/dialogs.h"
@@ -381,6 +385,51 @@ TEST(Glinkval_Session, TheRealLinkvalRunsOnAnImportedJob)
     EXPECT_NE(listing.find("Bond-Valence"), std::string::npos);
     EXPECT_EQ(gl::Model().Code, "garnet_kvf");
     EXPECT_TRUE(gl::Model().Distances);
+}
+
+// Every menu item acts or is greyed, chosen on a loaded job: a kit call, a box, a file written,
+// a change of the form (New) or the end of the program (Exit).
+TEST(Glinkval_Session, EveryMenuItemActsOrIsGreyed)
+{
+    std::optional<Session> s;
+    std::set<int> also_acted;
+    fs::path folder;
+    const auto prepare = [&] {
+        s.reset();
+        s.emplace("glinkval_menu_walk");
+        folder = s->Work();
+        glinkval_test::Write_Text("job.kvf", Job);
+        glinkval_test::Write_Text("job.bvs", "a listing\n");
+        glinkval_test::Write_Text("job_sum.bvs", "a summary\n");
+        gl::Read_Settings_File();
+        gl::Model().Base_Path = gl::Model().Code = "job";
+        gl::Load_Kvf_File();
+    };
+    const auto choose = [&](int command) {
+        const std::string shown = form_walk::Shown_Dialogs();
+        kit::script::Choose_Menu(command);
+        glinkval_test::Close_Next_Viewer();  // a view's window, where one opened
+        int kind = 0;
+        kit::Message m;
+        bool ended = false;
+        while (!ended && kit::WMessagePeek(kind, m)) ended = !gl::Serve_Message(kind, m.win, m.value1, m.value2);
+        if (ended || form_walk::Shown_Dialogs() != shown) also_acted.insert(command);
+    };
+    prepare();
+    auto walked = bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, folder);
+    for (auto& w : walked) w.acted = w.acted || also_acted.count(w.command);
+    EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    EXPECT_TRUE(also_acted.count(res::Cmd_Exit) && also_acted.count(res::Cmd_File_Exit));
+    // Run-VESTA is greyed with no viewer in the settings, and acts with one.
+    const auto vesta = std::find_if(walked.begin(), walked.end(), [](const auto& w) { return w.command == res::Cmd_Run_Viewer; });
+    ASSERT_NE(vesta, walked.end());
+    EXPECT_TRUE(vesta->greyed);
+    Write_Settings(*s, "VESTA=/bin/true\n");
+    gl::Read_Settings_File();
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Run_Viewer, kit::Item_Enabled), 1);
+    const std::size_t boxes = kit::script::Boxes().size();
+    choose(res::Cmd_Run_Viewer);
+    EXPECT_EQ(kit::script::Boxes().size(), boxes + 1);  // no job_str.vesta yet: its box
 }
 
 }  // namespace

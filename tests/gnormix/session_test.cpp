@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "common/menu_walk.h"
 #include "gnormix_session.h"
+#include "spintab/form_walk.h"
 #include "tools/gnormix/main_window.h"
 #include "tools/gnormix/run_normix.h"
 #include "tools/normix/control_file.h"
@@ -524,6 +527,52 @@ TEST(Session, TheRealNormixFillsTheViews)
     EXPECT_TRUE(Called("edit rut.int"));
     EXPECT_NE(Read_File("rut.out").find("DATA REDUCTION PROGRAM: Normix"), std::string::npos);
     EXPECT_GE(Lines_Of(Read_File("rut.int")).size(), 61u);
+}
+
+// Every menu item acts or is greyed, chosen on a program started on a file: a kit call, a box, a
+// file written, a change of the form (New) or the end of the program (Exit).
+TEST(Session, EveryMenuItemActsOrIsGreyed)
+{
+    Program_Session s("session_menu_walk", GNORMIX_NORMIX_STUB);
+    const fs::path folder = fs::current_path();
+    std::set<int> also_acted;
+    const auto prepare = [&] {
+        fs::current_path(folder);
+        kit::script::Reset();
+        Clear_Red_Input(Red_Input());
+        Write_File("x.red", Plain_Red);
+        ASSERT_TRUE(s.Start({"x.red"}));
+    };
+    const auto choose = [&](int command) {
+        if (command == res::Cmd_About) {
+            // Its modal dialog takes the OK queued behind the command: left in the queue, none showed.
+            EXPECT_FALSE(Serve());  // what the start left queued
+            kit::script::Choose_Menu(command);
+            kit::Message ok;
+            ok.win = res::Dialog_About;
+            ok.value1 = kit::Common_OK;
+            kit::script::Queue(kit::Push_Button, ok);
+            int kind = 0;
+            kit::Message m;
+            ASSERT_TRUE(kit::WMessagePeek(kind, m));
+            ASSERT_EQ(kind, kit::Menu_Select);
+            Dispatch_Message(kind, m);
+            bool ok_left = false;
+            while (kit::WMessagePeek(kind, m)) ok_left = ok_left || (kind == kit::Push_Button && m.win == res::Dialog_About);
+            if (!ok_left) also_acted.insert(command);
+            return;
+        }
+        const std::string shown = form_walk::Shown_Dialogs();
+        kit::script::Choose_Menu(command);
+        kit::script::Close_Window(1);  // a view's window, where one opened
+        if (Serve() || form_walk::Shown_Dialogs() != shown) also_acted.insert(command);
+    };
+    auto walked = bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, folder);
+    for (auto& w : walked) w.acted = w.acted || also_acted.count(w.command);
+    EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    EXPECT_EQ(walked.size(), 15u);  // the twelve commands and the three separators
+    EXPECT_TRUE(also_acted.count(res::Cmd_Exit) && also_acted.count(res::Cmd_About));
+    fs::current_path(folder);
 }
 
 }  // namespace

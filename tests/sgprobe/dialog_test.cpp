@@ -6,6 +6,7 @@
 
 #include "halvane/fitting/message_boxes.h"
 #include "sgprobe_session.h"
+#include "spintab/form_walk.h"
 #include "tools/sgprobe/sgprobe_dialog.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST(Sgprobe_Dialog, KeywordFileFillsTheDialog)
     EXPECT_EQ(Field(res::Field_Code), "job");
     EXPECT_EQ(Field(res::Field_Title), "Iron oxalate");
     EXPECT_EQ(Field(res::Field_Cell), "  7.1340  9.2710 11.4820  90.000 104.370  90.000");
-    EXPECT_EQ(Field(res::Field_Lambda), "      1.5406");
+    EXPECT_EQ(Field(res::Field_Lambda), "1.5406");
     EXPECT_EQ(Field(res::Field_File), "/data/p21c.hkl");
     EXPECT_EQ(Option(res::List_System), 2);
     EXPECT_EQ(Option(res::List_Format), 4);
@@ -120,13 +121,27 @@ TEST(Sgprobe_Dialog, KeywordFileFillsTheDialog)
     fs::current_path(start);
 }
 
-TEST(Sgprobe_Dialog, PowderWithoutAnotherFormatStaysSingleCrystal)
+// POWD alone opens the powder list, its fields showing the job's values as written.
+TEST(Sgprobe_Dialog, PowderAloneOpensThePowderListWithTheJobsValues)
 {
     Session session("sgprobe_powd_alone");
-    bremtok_test::Write_File("a.kvf", "POWD\n");
+    bremtok_test::Write_File("a.kvf", "SYST O\nPOWD\nLAMB 1.54056\nANGM 90\nDFWH 2.5\n");
     Sgprobe_Settings s = Started({"a.kvf"});
     Load_Sgprobe_Dialog(s);
-    EXPECT_EQ(Option(res::List_Format), 1);
+    EXPECT_EQ(Option(res::List_Format), res::Powder_Entry);
+    EXPECT_TRUE(Powder_State_Shown());
+    EXPECT_EQ(Field(res::Field_Lambda), "1.54056");
+    EXPECT_EQ(Field(res::Field_Angle), "90.0");
+    EXPECT_EQ(Field(res::Field_Fwhm), "2.5");
+    // A format given for single-crystal data does not outweigh it.
+    bremtok_test::Write_File("b.kvf", "SYST O\nHKL_ 1\nPOWD\n");
+    s = Started({"b.kvf"});
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Option(res::List_Format), res::Powder_Entry);
+    bremtok_test::Write_File("c.kvf", "SYST O\nHKL_ 1\n");
+    s = Started({"c.kvf"});
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Option(res::List_Format), 2);
     EXPECT_FALSE(Powder_State_Shown());
 }
 
@@ -208,21 +223,26 @@ TEST(Sgprobe_Dialog, RunRefusesBadFields)
 TEST(Sgprobe_Dialog, BrowseRunExitOnAPowderList)
 {
     Session session("sgprobe_browse_powder");
-    // The list lies in another folder, as a chooser gives it: its path is kept.
+    // The list lies in another folder, as a chooser gives it: its path is kept, and the
+    // listing goes to that folder.
+    const fs::path start = fs::current_path();
+    fs::create_directories(start / "lists");
+    fs::copy_file(Fixture("p21c_powder.hkl"), start / "lists" / "p21c_powder.hkl");
     Sgprobe_Settings s = Started();
     Load_Sgprobe_Dialog(s);
-    kit::script::Answer(kit::Common_OK, Fixture("p21c_powder.hkl"));
+    kit::script::Answer(kit::Common_OK, (start / "lists" / "p21c_powder.hkl").string());
     Push(res::Button_Browse);
     Push(res::Button_Run);
     Push(res::Button_Exit);
     Serve_Sgprobe_Dialog(s);
     EXPECT_TRUE(Box_Texts().empty()) << Box_Texts().front();
     EXPECT_EQ(s.Code, "p21c_powder");
-    EXPECT_EQ(s.Hkl_File, Fixture("p21c_powder.hkl"));
+    EXPECT_EQ(s.Hkl_File, (start / "lists" / "p21c_powder.hkl").string());
     EXPECT_FLOAT_EQ(s.Wavelength, 1.5406f);
     EXPECT_TRUE(s.Powder_Data);
     EXPECT_EQ(s.Syst_Letter, 'M');
-    const auto listing = bremtok_test::Lines_Of(bremtok_test::Read_File("p21c_powder.spg"));
+    EXPECT_FALSE(fs::exists(start / "p21c_powder.spg"));
+    const auto listing = bremtok_test::Lines_Of(bremtok_test::Read_File(start / "lists" / "p21c_powder.spg"));
     ASSERT_GT(listing.size(), 30u);
     EXPECT_NE(std::find(listing.begin(), listing.end(),
                         "     Number(IT)      Hermann-Mauguin Symbol     Hall Symbol         Merit "), listing.end());
@@ -249,11 +269,11 @@ TEST(Sgprobe_Dialog, BrowseReadsAListsHeader)
     };
     const Header_Case cases[] = {
         {"powder with wavelength and cell", "Pattern of x  Lambda: 1.5406  CELL: 5.1 6.2 7.3 90 95 90\n12\n", 4,
-         "      1.5406", "5.1 6.2 7.3 90 95 90", 6},
-        {"cell before the wavelength is not found", "Pattern CELL: 5 6 7 90 90 90 Lambda: 0.7\n12\n", 4, "      0.7000",
+         "1.5406", "5.1 6.2 7.3 90 95 90", 6},
+        {"cell before the wavelength is not found", "Pattern CELL: 5 6 7 90 90 90 Lambda: 0.7\n12\n", 4, "0.7",
          "", 6},
-        {"single crystal with a group", "h k l I sigma\n12  SPGr: P n m a <- rest\n", 1, "0.0000000000000000", "", 2},
-        {"a group not read leaves the system", "x\n12  SPGr: Q 9 <-\n", 1, "0.0000000000000000", "", 6},
+        {"single crystal with a group", "h k l I sigma\n12  SPGr: P n m a <- rest\n", 1, "0.0", "", 2},
+        {"a group not read leaves the system", "x\n12  SPGr: Q 9 <-\n", 1, "0.0", "", 6},
     };
     for (const Header_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,7 +301,7 @@ TEST(Sgprobe_Dialog, BrowseCifsGiveSystemCellAndWavelength)
         const char* lambda;
         const char* cell_start;
     };
-    const Cif_Case cases[] = {{"Cod_2100513.cif", 1, "     1.54030", "  "}, {"cu3182sup1.cif", 2, "     0.71073", "          7.20570         11.07920         41.23460   90.0000   90.0000   90.0000"}};
+    const Cif_Case cases[] = {{"Cod_2100513.cif", 1, "1.5403", "  "}, {"cu3182sup1.cif", 2, "0.71073", "          7.20570         11.07920         41.23460   90.0000   90.0000   90.0000"}};
     for (const Cif_Case& c : cases) {
         SCOPED_TRACE(c.file);
         Session session(std::string("sgprobe_browse_") + c.file);
@@ -400,6 +420,38 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
         EXPECT_EQ(Sgprobe_Main(2, argv), 1);
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
     }
+}
+
+// Each push button of the form acts, on a job that names a reflection file: Browse asks for a
+// file, Run lists, Exit ends the program.
+TEST(Sgprobe_Dialog, EveryButtonOfTheFormActs)
+{
+    Session session("sgprobe_walk");
+    const fs::path home = fs::current_path();
+    Sgprobe_Settings s;
+    const auto prepare = [&] {
+        fs::current_path(home);
+        kit::script::Reset();
+        kit::Register_Dialogs(res::Dialogs);
+        mb::Close_Info_Window();
+        fs::copy_file(Fixture("pnma_weak.hkl"), "pnma_weak.hkl", fs::copy_options::overwrite_existing);
+        bremtok_test::Write_File("job.kvf", "TITL weak\nSYST O\nCELL 7.412 5.917 9.338 90 90 90\nFILE pnma_weak.hkl\nHKL_ 0\n");
+        s = Started({"job.kvf"});
+        Load_Sgprobe_Dialog(s);
+    };
+    const auto press = [&](int button) {
+        kit::script::Click(res::Dialog_Sgprobe, button);
+        // Served as the loop serves it; a close request behind it ends the loop if the button did not.
+        kit::script::Queue(kit::Close_Request, kit::Message{});
+        Serve_Sgprobe_Dialog(s);
+        int kind = 0;
+        kit::Message m;
+        return kit::WMessagePeek(kind, m) && kind == kit::Close_Request;
+    };
+    const auto walked = form_walk::Walk_Buttons(res::Dialog_Sgprobe, prepare, press, home);
+    EXPECT_EQ(walked.size(), 3u);
+    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+    fs::current_path(home);
 }
 
 }  // namespace

@@ -33,25 +33,39 @@ Probe_Run Probe(const std::vector<std::string>& lines, Sgprobe_Settings s)
     return r;
 }
 
-Sgprobe_Settings Monoclinic()
+Sgprobe_Settings Job(const char* file, char system)
 {
     Sgprobe_Settings s;
-    s.Hkl_File = "p21c_fixed.hkl";
-    s.Syst_Letter = 'M';
+    s.Hkl_File = file;
+    s.Syst_Letter = system;
     s.Cent_Answer = 'Y';
     return s;
 }
 
-// The group lines of a listing, after the table's third heading line.
-std::vector<std::string> Group_Lines(const std::vector<std::string>& listing)
+Sgprobe_Settings Monoclinic() { return Job("p21c_fixed.hkl", 'M'); }
+Sgprobe_Settings Orthorhombic() { return Job("pnma_weak.hkl", 'O'); }
+
+// The rows of a listing's table, after its third heading line: the possible groups, or the
+// rejected ones of the table that begins with the heading given.
+std::vector<std::string> Table_Rows(const std::vector<std::string>& listing, std::string_view heading = {})
 {
     std::vector<std::string> v;
+    bool in = heading.empty();
     int dashes = 0;
     for (const std::string& l : listing) {
+        if (!in && l.starts_with(heading)) in = true;
+        if (!in) continue;
+        if (dashes >= 2 && l.empty()) break;  // the next table follows
         if (dashes >= 2 && l.rfind("     ----", 0) != 0) v.push_back(l);
         if (l.rfind("     -------", 0) == 0) ++dashes;
     }
     return v;
+}
+
+std::vector<std::string> Group_Lines(const std::vector<std::string>& listing) { return Table_Rows(listing); }
+std::vector<std::string> Rejected_Lines(const std::vector<std::string>& listing)
+{
+    return Table_Rows(listing, " => LIST OF REJECTED SPACE GROUPS");
 }
 
 TEST(Sgprobe_Probe, MonoclinicGroupsEqualCctbxAbsences)
@@ -91,7 +105,49 @@ TEST(Sgprobe_Probe, MonoclinicGroupsEqualCctbxAbsences)
         EXPECT_EQ(absences, expected.at(std::stoi(l.substr(0, 10))));
     }
     EXPECT_EQ(lines.front(), "        14                   P 1 21/c 1            -P 2ybc              41");
-    EXPECT_EQ(r.out.Listing.back(), lines.back());
+    EXPECT_EQ(r.out.Info.back(), lines.back());
+}
+
+// A P n m a crystal with weak reflections of its absent classes, above the threshold but weak
+// against their sigmas: P n m a stays, and each rejected group's row gives the number of good
+// reflections above the threshold that it forbids and the weakest five, as cctbx's absences say.
+TEST(Sgprobe_Probe, WeakAbsentReflectionsAboveTheThresholdAgreeWithCctbx)
+{
+    const Probe_Run r = Probe(Fixture_Lines("pnma_weak.hkl"), Orthorhombic());
+    std::map<int, int> accepted;
+    std::map<int, std::pair<int, std::string>> rejected;
+    std::set<int> accepted_numbers;
+    const auto rows = Fixture_Rows("orthorhombic_absences.txt");
+    for (const auto& row : rows)
+        if (row[3] == "0") accepted_numbers.insert(std::stoi(row[1]));
+    for (const auto& row : rows) {
+        const int entry = std::stoi(row[0]), it = std::stoi(row[1]);
+        ASSERT_EQ(symtab::SpaceGroup_Row(static_cast<std::size_t>(entry)).IT_Number, it);
+        if (row[3] == "0" && !accepted.count(it)) accepted[it] = std::stoi(row[4]);
+        if (row[3] == "1" && !accepted_numbers.count(it)) rejected[entry] = {std::stoi(row[5]), row[6]};
+    }
+    EXPECT_TRUE(accepted.count(62));
+    std::map<int, int> got;
+    for (const Possible_Group& g : r.out.Groups) got[symtab::SpaceGroup_Row(static_cast<std::size_t>(g.Entry)).IT_Number] = g.Absences;
+    EXPECT_EQ(got, accepted);
+    // Each rejected row: its count and its weakest reflections, the weakest first.
+    std::map<int, std::pair<int, std::string>> listed;
+    for (const Rejected_Group& g : r.out.Rejected) {
+        std::string weakest;
+        for (const int i : g.Weakest) {
+            const auto& h = r.d.Hkl[static_cast<std::size_t>(i)];
+            weakest += (weakest.empty() ? "" : ";") + std::to_string(h[0]) + "," + std::to_string(h[1]) + "," + std::to_string(h[2]);
+        }
+        listed[g.Entry] = {g.Forbidden, weakest};
+    }
+    EXPECT_EQ(listed, rejected);
+    const std::vector<std::string> lines = Rejected_Lines(r.out.Listing);
+    ASSERT_EQ(lines.size(), rejected.size());
+    const Rejected_Group& first = r.out.Rejected.front();
+    const auto& h = r.d.Hkl[static_cast<std::size_t>(first.Weakest[0])];
+    EXPECT_NE(lines.front().find(std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]) + ": "), std::string::npos)
+        << lines.front();
+    EXPECT_EQ(std::stoi(lines.front().substr(66, 8)), first.Forbidden) << lines.front();
 }
 
 TEST(Sgprobe_Probe, ListingHeaderAndSummary)
@@ -115,7 +171,7 @@ TEST(Sgprobe_Probe, ListingHeaderAndSummary)
     // The window gets the conditions, the summary and the groups, not the reflections.
     EXPECT_EQ(r.out.Info.front(), "    ");
     EXPECT_EQ(std::count(r.out.Info.begin(), r.out.Info.end(), l[18]), 0);
-    EXPECT_EQ(r.out.Info.back(), l.back());
+    EXPECT_EQ(r.out.Info.back(), Group_Lines(l).back());
 }
 
 TEST(Sgprobe_Probe, PowderPeaksEqualCctbx)

@@ -16,6 +16,7 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "resources/spintab/dialogs.h"
+#include "spintab/form_walk.h"
 #include "spintab_test_lines.h"
 #include "tools/spintab/magnetic_listings.h"
 #include "tools/spintab/spintab_window.h"
@@ -226,6 +227,33 @@ TEST(SpintabWindow, GoTakesNumbersAndLabelsAndFillsThePointGroupOfEveryGroup)
             EXPECT_NEAR(product, i == j ? 1.0f : 0.0f, 1e-6) << w.Field(res::Standard_Field);
         }
     EXPECT_EQ(w.Field(res::Point_Group_Field), "m'mm'");
+}
+
+// Each push button of the form acts: on a fresh window where Go! showed group 1 and the fields
+// hold group 62.448, a cell and an atom.
+TEST(SpintabWindow, EveryButtonOfTheFormActs)
+{
+    bremtok_test::Work_Dir dir("spintab_window_walk");
+    std::optional<Window> w;
+    const auto prepare = [&] {
+        w.reset();
+        w.emplace();
+        w->Type(res::Group_Field, "1");
+        EXPECT_TRUE(w->Press(res::Go_Button));
+        w->Type(res::Group_Field, "62.448");
+        w->Type(res::Axes_Field, "5.1 6.2 7.3");
+        w->Type(res::Angles_Field, "90 90 90");
+        w->Type(res::Atom_Field, "0.1 0.2 0.3 1 0 0");
+    };
+    const auto press = [&](int button) {
+        kit::Message ok;
+        ok.win = res::Dialog_Selection;
+        ok.value1 = kit::Common_OK;
+        return !w->Press(button, button == res::List_Button ? &ok : nullptr);
+    };
+    const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, press);
+    EXPECT_EQ(walked.size(), 9u);
+    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
 }
 
 }  // namespace

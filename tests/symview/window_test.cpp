@@ -3,11 +3,22 @@
 // listings and the metrics shown in the output field, the boxes of refused input, and the close request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/symmetry_state.h"
 #include "resources/symview/dialogs.h"
+#include "spintab/form_walk.h"
 #include "spintab/spintab_test_lines.h"
 #include "tools/symview/symview_window.h"
 
@@ -293,6 +304,144 @@ TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
     EXPECT_EQ(Lines(w.s.out.text).size(), 12u);
     EXPECT_EQ(Lines(w.s.out.text)[0].substr(0, 6), "SymmOp");
     EXPECT_EQ(w.Boxes(), 0u);
+}
+
+// Each push button of the form acts: on a fresh window where Go! showed P 1 and the fields hold
+// P n m a, two generators, a cell and an atom.
+TEST(SymviewWindow, EveryButtonOfTheFormActs)
+{
+    std::optional<Window> w;
+    const auto prepare = [&] {
+        w.reset();
+        w.emplace();
+        w->Type(res::Group_Field, "1");
+        EXPECT_TRUE(w->Press(res::Go_Button));
+        w->Type(res::Group_Field, "P n m a");
+        w->Type(res::Generators_Field, "-x,-y,z; x,-y,-z");
+        w->Type(res::Axes_Field, "5.1 6.2 7.3");
+        w->Type(res::Angles_Field, "90 90 90");
+        w->Type(res::Atom_Field, "0.1 0.2 0.3");
+    };
+    const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, [&](int button) { return !w->Press(button); });
+    EXPECT_EQ(walked.size(), 7u);
+    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+}
+
+// cctbx's special positions of a group carried into a new setting: the lattice translations of
+// the new cell, and per letter its multiplicity and the projections onto its images.
+struct Carried_Orbit {
+    std::string letter;
+    int multiplicity = 0;
+    std::vector<std::array<double, 12>> projections;
+};
+struct Setting_Case {
+    std::string group, setting;
+    std::vector<std::array<double, 3>> lattice;
+    std::vector<Carried_Orbit> orbits;
+};
+
+std::vector<Setting_Case> Setting_Cases()
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/setting_wyckoff.txt");
+    std::vector<Setting_Case> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "case") {
+            const std::string rest = line.substr(5);
+            cases.push_back({rest.substr(0, rest.find('|')), rest.substr(rest.find('|') + 1), {}, {}});
+        } else if (key == "lattice") {
+            int n = 0;
+            words >> n;
+            for (int i = 0; i < n && std::getline(in, line); ++i) {
+                std::array<double, 3> v{};
+                std::istringstream(line) >> v[0] >> v[1] >> v[2];
+                cases.back().lattice.push_back(v);
+            }
+        } else if (key == "orbit") {
+            Carried_Orbit o;
+            int n = 0;
+            words >> o.letter >> o.multiplicity >> n;
+            for (int i = 0; i < n && std::getline(in, line); ++i) {
+                std::array<double, 12> p{};
+                std::istringstream row(line);
+                for (double& x : p) row >> x;
+                o.projections.push_back(p);
+            }
+            cases.back().orbits.push_back(o);
+        }
+    }
+    return cases;
+}
+
+// The point lies on a lattice translate of the position the projection maps onto: some copy of
+// it shifted by a translation of the new lattice is its own image.
+bool On(const std::array<double, 3>& x, const std::array<double, 12>& p, const std::vector<std::array<double, 3>>& lattice)
+{
+    for (const auto& l : lattice)
+        for (int n0 = -2; n0 <= 2; ++n0)
+            for (int n1 = -2; n1 <= 2; ++n1)
+                for (int n2 = -2; n2 <= 2; ++n2) {
+                    const std::array<double, 3> y = {x[0] + l[0] + n0, x[1] + l[1] + n1, x[2] + l[2] + n2};
+                    bool fixed = true;
+                    for (int i = 0; i < 3 && fixed; ++i) {
+                        double image = p[9 + i];
+                        for (int j = 0; j < 3; ++j) image += p[3 * i + j] * y[j];
+                        fixed = std::fabs(image - y[i]) < 1e-4;
+                    }
+                    if (fixed) return true;
+                }
+    return false;
+}
+
+// A group reached through the Setting field gets its special positions through the change of
+// basis: each letter's multiplicity, and each listed position on one of that letter's images, as
+// cctbx's positions carried into the setting give them.
+TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
+{
+    const std::vector<Setting_Case> cases = Setting_Cases();
+    ASSERT_EQ(cases.size(), 7u);
+    for (const Setting_Case& c : cases) {
+        SCOPED_TRACE(c.group + " in " + c.setting);
+        Window w;
+        w.Type(res::Group_Field, c.group);
+        w.Type(res::Setting_Field, c.setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        const auto& wy = w.s.current.Wyckoff;
+        ASSERT_EQ(wy.Num_Orbits, static_cast<int>(c.orbits.size()));
+        for (int i = 0; i < wy.Num_Orbits; ++i) {
+            const auto& orbit = wy.Orbits[static_cast<std::size_t>(i)];
+            const Carried_Orbit& ref = c.orbits[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(ref.letter);
+            EXPECT_EQ(ref.letter, std::string(1, static_cast<char>('a' + i)));
+            EXPECT_EQ(orbit.Multp, ref.multiplicity);
+            EXPECT_EQ(orbit.Num_Positions * std::max(w.s.current.Num_Centring, 1), ref.multiplicity);
+            for (int k = 0; k < orbit.Num_Positions; ++k) {
+                const std::string text(orbit.Positions[static_cast<std::size_t>(k)].str());
+                halvane::math3d::Mat3_I r{};
+                halvane::math3d::Vec3_SP t{};
+                halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
+                halvane::symmetry::Symmetry_Error = false;
+                const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
+                std::array<double, 3> x{};
+                for (int a = 0; a < 3; ++a) {
+                    x[a] = t[a];
+                    for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
+                }
+                EXPECT_TRUE(std::any_of(ref.projections.begin(), ref.projections.end(),
+                                        [&](const auto& p) { return On(x, p, c.lattice); }))
+                    << text;
+            }
+        }
+        // The listing shows them.
+        ASSERT_TRUE(w.Press(res::Wyckoff_Button));
+        EXPECT_NE(w.s.out.text.find("Special Wyckoff Positions for"), std::string::npos);
+        EXPECT_NE(w.s.out.text.find(std::string(halvane::text::Trimmed(wy.Orbits[0].Positions[0].str()))), std::string::npos);
+    }
 }
 
 }  // namespace

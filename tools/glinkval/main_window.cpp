@@ -92,14 +92,17 @@ void Read_Settings_File()
     Gui_Settings& s = Settings();
     s.Viewer_Path.clear();
     std::error_code ec;
-    if (!fs::is_regular_file(s.Settings_File, ec)) return;
     int u = 0;
     halvane::strings::Get_Free_Unit(u);
-    if (io::Open_Unit(u, s.Settings_File, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
-    std::vector<std::string> lines;
-    for (std::string rec; io::Read_Record(u, rec) == 0;) lines.push_back(rec);
-    io::Close_Unit(u);
-    s.Viewer_Path = Cut(Viewer_Path_From_Lines(lines), 256);
+    if (fs::is_regular_file(s.Settings_File, ec) &&
+        io::Open_Unit(u, s.Settings_File, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
+        std::vector<std::string> lines;
+        for (std::string rec; io::Read_Record(u, rec) == 0;) lines.push_back(rec);
+        io::Close_Unit(u);
+        s.Viewer_Path = Cut(Viewer_Path_From_Lines(lines), 256);
+    }
+    // Without a viewer Run-VESTA would do nothing: it is greyed instead.
+    kit::WMenuSetState(res::Cmd_Run_Viewer, kit::Item_Enabled, s.Viewer_Path.empty() ? 0 : 1);
 }
 
 void Open_Main_Window()

@@ -1,7 +1,9 @@
 // Sgprobe's dialog on the GUI kit.
 #include "tools/sgprobe/sgprobe_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <vector>
 
@@ -33,6 +35,18 @@ namespace res = bremtok::resources::sgprobe;
 
 namespace {
 
+// A real field shows the value as the job gives it: 1.54056 stays 1.54056, 90 shows 90.0, never
+// 90.000000000000000.
+void Put_Job_Real(int field, float value)
+{
+    std::array<char, 32> shortest{};
+    const std::string_view t(shortest.data(), std::to_chars(shortest.begin(), shortest.end(), value, std::chars_format::fixed).ptr);
+    const std::size_t point = t.find('.');
+    const int decimals = std::clamp(point == std::string_view::npos ? 1 : static_cast<int>(t.size() - point - 1), 1, 8);
+    const int width = static_cast<int>(std::min(point, t.size())) + 1 + decimals;
+    kit::WDialogPutReal(field, value, "(f" + std::to_string(width) + "." + std::to_string(decimals) + ")");
+}
+
 void Single_Crystal_State()
 {
     for (const int f : {res::Label_Sigma, res::Field_Sigma}) kit::WDialogFieldState(f, kit::Field_Enabled);
@@ -58,8 +72,8 @@ void Show_Powder(const Sgprobe_Settings& s)
 {
     kit::WDialogPutOption(res::List_Format, res::Powder_Entry);
     Powder_State();
-    kit::WDialogPutReal(res::Field_Angle, s.Ang_Max);
-    kit::WDialogPutReal(res::Field_Fwhm, s.Dfwh);
+    Put_Job_Real(res::Field_Angle, s.Ang_Max);
+    Put_Job_Real(res::Field_Fwhm, s.Dfwh);
 }
 
 // List 1005's entry for a crystal system's name; 0 for none of the six.
@@ -117,7 +131,7 @@ void Browse_Cif(Sgprobe_Settings& s, const std::string& file, std::span<const st
     Read_CIF_Item(lines, "wave", wave);
     float w = 0.0f;
     if (!text::Is_Blank(wave) && io::Read_List_Internal(wave, {w}) == 0) s.Wavelength = w;
-    kit::WDialogPutReal(res::Field_Lambda, s.Wavelength, "(f12.5)");
+    Put_Job_Real(res::Field_Lambda, s.Wavelength);
 }
 
 void Browse_Header(Sgprobe_Settings& s, std::span<const std::string> lines)
@@ -137,7 +151,7 @@ void Browse_Header(Sgprobe_Settings& s, std::span<const std::string> lines)
             float w = 0.0f;
             if (io::Read_List_Internal(line, {w}) == 0) {
                 s.Wavelength = w;
-                kit::WDialogPutReal(res::Field_Lambda, s.Wavelength, "(f12.4)");
+                Put_Job_Real(res::Field_Lambda, s.Wavelength);
             }
         }
         if (const std::size_t at = line.find("CELL:"); at != std::string::npos)
@@ -206,21 +220,19 @@ void Put_Settings_To_Dialog(const Sgprobe_Settings& s)
         kit::WDialogPutString(res::Field_Cell,
                               text::Trimmed(io::Format("(3f8.4,3f8.3)", {c[0], c[1], c[2], c[3], c[4], c[5]})));
     // A real field always holds a number, so that Run reads one from a field the job leaves.
-    kit::WDialogPutReal(res::Field_Lambda, s.Wavelength);
-    if (s.Wavelength > 0.05f) kit::WDialogPutReal(res::Field_Lambda, s.Wavelength, "(f12.4)");
+    Put_Job_Real(res::Field_Lambda, s.Wavelength);
     kit::WDialogPutReal(res::Field_Sigma, s.N_Sigma, res::Format_Sigma);
-    kit::WDialogPutReal(res::Field_Angle, s.Ang_Max);
-    kit::WDialogPutReal(res::Field_Fwhm, s.Dfwh);
+    Put_Job_Real(res::Field_Angle, s.Ang_Max);
+    Put_Job_Real(res::Field_Fwhm, s.Dfwh);
     if (const std::size_t k = res::System_Letters.find(s.Syst_Letter); k != std::string_view::npos)
         kit::WDialogPutOption(res::List_System, static_cast<int>(k) + 1);
     kit::WDialogPutCheckBox(res::Box_Centred, s.Cent_Answer == 'Y' || s.Cent_Answer == 'y');
     kit::WDialogPutString(res::Field_File, text::Trimmed(s.Hkl_File));
-    bool powder = s.Powder_Data;
-    if (s.Hkl_Format >= 0 && s.Hkl_Format <= 2) {
-        powder = false;
+    // POWD names a powder list whatever format the job gives for single-crystal data.
+    if (s.Powder_Data)
+        Show_Powder(s);
+    else if (s.Hkl_Format >= 0 && s.Hkl_Format <= 2)
         Show_Single_Crystal(s, s.Hkl_Format + 1);
-    }
-    if (powder) Show_Powder(s);
     kit::WDialogPutReal(res::Field_Threshold, s.Thre_Percent, res::Format_Threshold);
     kit::WMessageEnable(kit::Field_Changed, true);
 }
@@ -281,9 +293,16 @@ void Browse_Reflection_File(Sgprobe_Settings& s)
     std::string name;
     kit::WSelectFile(res::Reflection_Filter, kit::Load_Dialog, name, "Load Reflections File", 150);
     if (kit::Exit_State() != kit::Common_OK) return;
-    const std::string f(text::Trimmed(name));
+    // Whole, so that it still reaches the file once the folder below is entered.
+    std::error_code ec;
+    const std::filesystem::path chosen(std::string(text::Trimmed(name)));
+    const std::string f = chosen.is_absolute() ? chosen.string() : std::filesystem::absolute(chosen, ec).string();
     const std::size_t p = f.rfind(s.Dir_Sep);
-    if (p != std::string::npos) s.Work_Dir = Cut_Trimmed(f.substr(0, p + 1), Work_Dir_Length);
+    if (p != std::string::npos) {
+        s.Work_Dir = Cut_Trimmed(f.substr(0, p + 1), Work_Dir_Length);
+        // Run writes its listing in the folder chosen, as a start from a file there does.
+        kit::IOsDirChange(text::Trimmed(s.Work_Dir));
+    }
     kit::WDialogSelect(res::Dialog_Sgprobe);
     kit::WDialogPutString(res::Field_File, f);
     // The chosen path is kept: Run and the reading below reach the file chosen.

@@ -1,6 +1,7 @@
 // The space-group test behind Sgprobe's Run button and its listing.
 #include "tools/sgprobe/space_group_test.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "halvane/base/fixed_text.h"
@@ -92,6 +93,35 @@ std::string Listed_Symbol(std::string_view hm)
     for (std::size_t k = 1; k < s.size(); ++k) s[k] = text::To_Lower(s[k]);
     return s;
 }
+
+namespace {
+
+// The listing's table of the rejected groups: each with the number of good reflections above
+// the threshold that it forbids, and the weakest five of them.
+void Write_Rejected_Groups(Test_Output& out, const Reflection_Data& d)
+{
+    if (out.Rejected.empty()) return;
+    out.Listing.push_back("");
+    out.Listing.push_back(io::Format("(a,i3,a)", {" => LIST OF REJECTED SPACE GROUPS, a total of ", static_cast<int>(out.Rejected.size()),
+                                                  " groups: the good reflections above the minimum that each forbids"}));
+    out.Listing.push_back(std::string(Table_Dashes));
+    out.Listing.push_back("     Rejected(IT)    Hermann-Mauguin Symbol     Hall Symbol      Forbidden   The weakest (h k l: I)");
+    out.Listing.push_back(std::string(Table_Dashes));
+    for (const Rejected_Group& r : out.Rejected) {
+        const symtab::SpaceGroup_Entry_Type& e = symtab::SpaceGroup_Row(static_cast<std::size_t>(r.Entry));
+        std::string line = io::Format("(i10,a,a,a,a,i8,a)", {e.IT_Number, std::string(19, ' '), Listed_Symbol(e.HM_Symbol.value),
+                                                             std::string(10, ' '), e.Hall_Symbol.value.substr(0, 15), r.Forbidden, "  "});
+        for (const int i : r.Weakest) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const auto& h = d.Hkl[k];
+            line += "  " + std::to_string(h[0]) + " " + std::to_string(h[1]) + " " + std::to_string(h[2]) + ": " +
+                    std::string(text::Trimmed(text::Adjust_Left(io::Format("(f12.2)", {d.Intensity[k]})))) + ";";
+        }
+        out.Listing.push_back(line);
+    }
+}
+
+}  // namespace
 
 Test_Output Probe_Space_Groups(Sgprobe_Settings& s, Reflection_Data& d, std::string& system_name)
 {
@@ -196,8 +226,8 @@ Test_Output Probe_Space_Groups(Sgprobe_Settings& s, Reflection_Data& d, std::str
             if (!Build_Group(entry, spg)) continue;
             const reflections::Absence_Plan plan = reflections::Make_Absence_Plan(spg);
             int absences = 0;
-            bool rejected = false;
-            for (int i = 0; i < n && !rejected; ++i) {
+            std::vector<int> forbidding;
+            for (int i = 0; i < n; ++i) {
                 const std::size_t k = static_cast<std::size_t>(i);
                 const bool good = d.Good[k] == 1;
                 if (s.Powder_Data && !good) continue;
@@ -206,10 +236,26 @@ Test_Output Probe_Space_Groups(Sgprobe_Settings& s, Reflection_Data& d, std::str
                 if (!good || d.Intensity[k] < threshold)
                     ++absences;
                 else if (d.Intensity[k] > threshold)
-                    rejected = true;
+                    forbidding.push_back(i);
             }
-            if (!rejected) out.Groups.push_back({static_cast<int>(e), absences, 0});
+            if (forbidding.empty()) {
+                out.Groups.push_back({static_cast<int>(e), absences, 0});
+                continue;
+            }
+            std::stable_sort(forbidding.begin(), forbidding.end(), [&](int a, int b) {
+                return d.Intensity[static_cast<std::size_t>(a)] < d.Intensity[static_cast<std::size_t>(b)];
+            });
+            const int count = static_cast<int>(forbidding.size());
+            forbidding.resize(std::min<std::size_t>(forbidding.size(), 5));
+            out.Rejected.push_back({static_cast<int>(e), count, forbidding});
         }
+        // A group accepted in one setting is not rejected in another.
+        std::erase_if(out.Rejected, [&](const Rejected_Group& r) {
+            const int it = symtab::SpaceGroup_Row(static_cast<std::size_t>(r.Entry)).IT_Number;
+            return std::any_of(out.Groups.begin(), out.Groups.end(), [&](const Possible_Group& g) {
+                return symtab::SpaceGroup_Row(static_cast<std::size_t>(g.Entry)).IT_Number == it;
+            });
+        });
     }
 
     const int tested = system ? static_cast<int>(system->rows.last - system->rows.first + 1) : 0;
@@ -281,6 +327,7 @@ Test_Output Probe_Space_Groups(Sgprobe_Settings& s, Reflection_Data& d, std::str
         both(s.Powder_Data ? start + io::Format("(f8.2)", {merits[static_cast<std::size_t>(j - 1)]})
                            : start + io::Format("(i8)", {g.Absences}));
     }
+    Write_Rejected_Groups(out, d);
     return out;
 }
 

@@ -17,12 +17,21 @@ struct Possible_Group {
     int Peaks = 0;     // powder: distinct allowed sin(theta)/lambda
 };
 
+// A group some good reflections above the threshold forbid: how many, and the weakest five of
+// them (their positions in the data, from the weakest), so that the user sees what decided it.
+struct Rejected_Group {
+    int Entry = 0;
+    int Forbidden = 0;
+    std::vector<int> Weakest;
+};
+
 // What one test gives: the listing's lines, the information window's lines (trimmed when
 // shown), and the box that ends it early, if any.
 struct Test_Output {
     std::vector<std::string> Listing;
     std::vector<std::string> Info;
     std::vector<Possible_Group> Groups;  // in the order of acceptance
+    std::vector<Rejected_Group> Rejected;  // in the table's order; none of an IT number accepted
     std::vector<int> Order;              // the groups' positions (from 1) as listed
     int N_Good = 0;
     std::string Stop;   // too few good reflections: the stop box's text; the test ends there

@@ -16,6 +16,7 @@
 #include "halvane/symmetry/spacegroup_listing.h"
 #include "halvane/symmetry/spacegroup_copy.h"
 #include "halvane/symmetry/symmetry_elements.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 #include "tools/spintab/magnetic_listings.h"
 
 namespace bremtok::symview {
@@ -91,6 +92,9 @@ std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_
     // integral in the new cell is refused here with the library's message.
     sym::Space_Group_Type copied;
     sym::Copy_SpgN_To_Spg(moved, copied);
+    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    // The special positions follow the change of basis.
+    sym::Carry_Wyckoff_Positions(current, t->matrix, t->origin, copied);
     if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
     current = std::move(copied);
     return std::nullopt;

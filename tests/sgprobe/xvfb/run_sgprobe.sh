@@ -1,8 +1,8 @@
 # Sgprobe as a process under openbox on Xvfb, on a keyword file and the P 1 21/c 1 fixture: idle
 # in its loop at most 5 % of a core over 5 s; Run (reached from the first field by the keyboard)
 # opens the Info Window, whose listing text shows in its pixels; that window's close box closes
-# only it; the main window's close box ends the program within 2 s with status 0, the listing
-# written (Sgprobe keeps no settings file).
+# only it; the close box of the "Sgprobe Program" form, the window the user works in, ends the
+# program within 2 s with status 0, the listing written (Sgprobe keeps no settings file).
 #   run_sgprobe.sh SGPROBE CHECK_TEXT_PIXELS FIXTURES
 set -euo pipefail
 sgprobe="$1"
@@ -42,9 +42,9 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Info Window\$' > 
 sleep 0.3
 kill -0 "$pid" 2> /dev/null || { echo "Sgprobe ended with the Info Window"; exit 1; }
 
-# The main window's close box ends it.
-click_close_box "$main"
-timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Sgprobe still runs 2 s after its close box"; exit 1; }
+# The form's close box ends it.
+click_close_box "$dialog"
+timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Sgprobe still runs 2 s after its form's close box"; exit 1; }
 status=0
 wait "$pid" || status=$?
 [[ $status -eq 0 ]] || { echo "the close box ended Sgprobe with status $status"; cat "$work/err.txt"; exit 1; }
