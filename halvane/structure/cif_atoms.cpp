@@ -130,7 +130,9 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
 
+    // The atoms are built in place, their room made at once.
     std::vector<atoms::Atom_Type> work;
+    if (!loop.names.empty()) work.reserve(loop.values.size() / loop.names.size());
     std::string not_finite;  // the label of the first atom with a value no float holds
     const auto take = [&](const std::string& word, float& v, float& s, const std::string& label) {
         if (!Value(word, v, s) && not_finite.empty()) not_finite = label;
@@ -147,7 +149,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         s = read[k].sigma;
     };
     For_Each_Row(loop, [&](const auto& row) {
-        atoms::Atom_Type a;
+        atoms::Atom_Type& a = work.emplace_back();
         a.Label = row(iso[Label]);
         if (iso[Type] > 0) {
             const std::string& type = row(iso[Type]);
@@ -177,7 +179,6 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
             a.Biso_Std = s;
         }
         a.U_Kind = "u_ij";
-        work.push_back(a);
         row_start += loop.names.size();
     });
     i = loop.after < tokens.size() ? tokens[loop.after].line : std::max(i, std::min(n, static_cast<int>(lines.size())) + 1);

@@ -253,8 +253,9 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});
 
-    // One tokenising for the atoms and the operators.
-    const std::vector<Cif_Token> tokens = Cif_Tokens(lines, first, last);
+    // One tokenising for the atoms and the operators, into storage kept between reads.
+    thread_local std::vector<Cif_Token> tokens;
+    Cif_Tokens(lines, first, last, tokens);
     int n_atoms = 0;
     i = first;
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);

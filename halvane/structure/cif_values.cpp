@@ -29,6 +29,13 @@ bool Equal_Lower(std::string_view s, std::string_view lower)
 std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first, int last)
 {
     std::vector<Cif_Token> out;
+    Cif_Tokens(lines, first, last, out);
+    return out;
+}
+
+void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::vector<Cif_Token>& out)
+{
+    out.clear();
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
     for (long j = std::max(first, 1); j <= end; ++j) {
         const std::string& line = lines[static_cast<std::size_t>(j - 1)];
@@ -81,7 +88,6 @@ std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first,
             out.push_back(std::move(t));
         }
     }
-    return out;
 }
 
 bool Is_Cif_Tag(const Cif_Token& t) { return t.bare && !t.text.empty() && t.text[0] == '_'; }

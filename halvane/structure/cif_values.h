@@ -23,6 +23,8 @@ struct Cif_Token {
 // line, outside quotes and text fields) left out. A text field opens on a line beginning with
 // ";" and closes on the next such line; an unclosed one runs to the last line.
 std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first, int last);
+// The same into out, whose storage a reader keeps from one file to the next.
+void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::vector<Cif_Token>& out);
 
 // A bare token naming an item ("_..."), and one of the words that end a loop's values
 // ("loop_", "data_...", "save_...", "global_", "stop_"), case ignored.

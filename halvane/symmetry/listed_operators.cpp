@@ -360,6 +360,18 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
 bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
                                 int number, Space_Group_Type& spg)
 {
+    // The listed operators' keys once for every setting tried: a group's operators are distinct,
+    // so with as many operators the two sorted key lists are equal exactly when each holds the
+    // other's operators.
+    std::vector<std::pair<std::uint64_t, std::size_t>> listed, group;
+    const bool keyed = Exact_Keys(ops, nullptr, listed);
+    const auto matches = [&](const Space_Group_Type& g) {
+        if (g.Ops.size() != ops.size()) return false;
+        if (keyed && Exact_Keys(g.Ops, nullptr, group))
+            return std::equal(listed.begin(), listed.end(), group.begin(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; });
+        return Group_Is_Listed(g, ops);
+    };
     if (number >= 1) {
         // The settings are kept builds, so that a file of the same group tries them without
         // building them again.
@@ -367,7 +379,7 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
             if (e.IT_Number != number) continue;
             Clear_Symmetry_Error();
             const Space_Group_Type* setting = Kept_SpaceGroup(e.Hall_Symbol.str(), "HAL");
-            if (setting && Group_Is_Listed(*setting, ops)) {
+            if (setting && matches(*setting)) {
                 spg = *setting;
                 return true;
             }
@@ -375,7 +387,7 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
     }
     Clear_Symmetry_Error();
     Set_SpaceGroup(" ", spg, texts, static_cast<int>(texts.size()), "GEN");
-    if (Symmetry_Error || !Group_Is_Listed(spg, ops)) {
+    if (Symmetry_Error || !matches(spg)) {
         Reset_SpaceGroup(spg);
         return false;
     }
@@ -388,7 +400,7 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
             for (std::size_t r = rows.first; r <= rows.last; ++r) {
                 Clear_Symmetry_Error();
                 Set_SpaceGroup(symtab::Compiled_SpaceGroup_Rows()[r - 1].Hall_Symbol.str(), named, std::nullopt, std::nullopt, "HAL");
-                if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && Group_Is_Listed(named, ops)) {
+                if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && matches(named)) {
                     spg = std::move(named);
                     return true;
                 }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "halvane/base/format.h"
@@ -730,6 +732,102 @@ Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer 
     return r;
 }
 
+namespace {
+
+// What a first-wavelength reflection's structure factor left, for its second-wavelength twin.
+struct Twin_Result {
+    Reflection_F2 r2;
+    Real asfa = 0.0f, bsfa = 0.0f, fhasen = 0.0f;
+    std::vector<Real> d;  // the refined parameters' entries of DERIV
+};
+struct Twin_Store {
+    Integer n = 0;  // 0: no pattern's twins are kept
+    std::unordered_map<std::uint64_t, Twin_Result> results;
+};
+Twin_Store& Twins()
+{
+    static Twin_Store store;
+    return store;
+}
+
+// The twin's key: the phase, the indices and the propagation vector; false beyond its bits.
+bool Twin_Key(Integer p, const Irefs_Fields& f, Integer ivk, std::uint64_t& key)
+{
+    constexpr Integer Half = 1 << 13;
+    for (const Integer i : {f.h, f.k, f.l})
+        if (i <= -Half || i >= Half) return false;
+    if (p < 0 || p >= 64 || ivk < 0 || ivk >= 256) return false;
+    auto u = [](Integer v) { return static_cast<std::uint64_t>(v + Half); };
+    key = static_cast<std::uint64_t>(p) << 50 | static_cast<std::uint64_t>(ivk) << 42 | u(f.h) << 28 | u(f.k) << 14 | u(f.l);
+    return true;
+}
+
+// The entries of DERIV a structure factor adds to: the refined parameters' (nothing numbers
+// another).
+std::span<Real> Refined_Derivatives(Table<Real, 1>& D)
+{
+    if (!D.allocated()) return {};
+    const Integer top = std::clamp<Integer>(Job().Flags.N_Refined_Params, 0, static_cast<Integer>(D.extent(1)));
+    return {&D(D.lower(1)), static_cast<std::size_t>(top)};
+}
+
+// They hold nothing, +0 in every entry (a -0 would not add as +0 does).
+bool Derivatives_Clear(std::span<const Real> d)
+{
+    return std::all_of(d.begin(), d.end(), [](Real v) { return std::bit_cast<std::uint32_t>(v) == 0u; });
+}
+
+// Reflection_Squared_Structure_Factor, or its twin's numbers where the twins are kept.
+Reflection_F2 Own_Or_Twin_F2(Integer k, Integer n, Integer p, const Irefs_Fields& f, const std::array<Real, 3>& h,
+                             Real s2, bool slope)
+{
+    Job_Model& m = Job();
+    Twin_Store& t = Twins();
+    const std::span<Real> D = Refined_Derivatives(m.Refined.DERIV);
+    Pattern_Reflections& rf = m.Reflections;
+    const Integer irf = m.Phases.Irf(p, n), rpa = m.Flags.Rpa;
+    const bool phase_kept = m.Patterns.Fou(n) != 0 || rpa == -1 || rpa == -4 || rpa == -5;
+    std::uint64_t key = 0;
+    const bool kept = t.n == n && n >= 1 && m.Phases.Jbt(p) == 0 && irf != 3 && irf != -4 &&
+                      Twin_Key(p, f, rf.IHKL(k, n), key) && Derivatives_Clear(D);
+    if (kept && f.Wavelength == 2) {
+        if (const auto at = t.results.find(key); at != t.results.end()) {
+            const Twin_Result& r = at->second;
+            if (r.d.size() != D.size()) return Reflection_Squared_Structure_Factor(k, n, p, f, h, s2, slope);
+            std::copy(r.d.begin(), r.d.end(), D.begin());
+            rf.FF(k, n) = r.r2.F2;
+            rf.ASFA(k, n) = r.asfa;
+            rf.BSFA(k, n) = r.bsfa;
+            if (phase_kept) rf.FHASEN(k, n) = r.fhasen;
+            return r.r2;
+        }
+    }
+    const Reflection_F2 r2 = Reflection_Squared_Structure_Factor(k, n, p, f, h, s2, slope);
+    if (kept && f.Wavelength != 2) {
+        Twin_Result& r = t.results[key];
+        r.r2 = r2;
+        r.asfa = rf.ASFA(k, n);
+        r.bsfa = rf.BSFA(k, n);
+        r.fhasen = phase_kept ? rf.FHASEN(k, n) : 0.0f;
+        r.d.assign(D.begin(), D.end());
+    }
+    return r2;
+}
+
+}  // namespace
+
+Second_Wavelength_Twins::Second_Wavelength_Twins(Integer n)
+{
+    Twins().results.clear();
+    Twins().n = n;
+}
+
+Second_Wavelength_Twins::~Second_Wavelength_Twins()
+{
+    Twins().results.clear();
+    Twins().n = 0;
+}
+
 CW_Counts& CW_Pattern_Counts()
 {
     static CW_Counts counts;
@@ -906,8 +1004,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     // Intensity.
     const Param_Role_Table& table = Parameter_Roles(p, n);
     const bool angle_paths = point_derivs && table.Angle_Refined;
-    const Reflection_F2 r2 =
-        Reflection_Squared_Structure_Factor(k, n, p, f, h, Q / 4.0f, angle_paths && table.Cell_Refined);
+    const Reflection_F2 r2 = Own_Or_Twin_F2(k, n, p, f, h, Q / 4.0f, angle_paths && table.Cell_Refined);
     Real F2 = r2.F2;
     const Real f2_log_slope = r2.log_slope;
     Preferred_Orientation_CW(n, w, k, p, Q, Q / 4.0f, h, M, sin2, F2, deriv ? 1 : 0);

@@ -62,6 +62,18 @@ struct Reflection_F2 {
 Reflection_F2 Reflection_Squared_Structure_Factor(Integer k, Integer n, Integer p, const Irefs_Fields& f,
                                                   const std::array<Real, 3>& h, Real s2, bool slope);
 
+// While one lives (pattern n's reflections prepared in list order, the model unchanged), a
+// reflection of the second wavelength takes the structure factor, its slope, its derivatives and
+// stored parts from the reflection of the first with the same indices: the same numbers, as they
+// depend on the indices alone. Phases of the plain structure-factor kind only.
+class Second_Wavelength_Twins {
+public:
+    explicit Second_Wavelength_Twins(Integer n);
+    ~Second_Wavelength_Twins();
+    Second_Wavelength_Twins(const Second_Wavelength_Twins&) = delete;
+    Second_Wavelength_Twins& operator=(const Second_Wavelength_Twins&) = delete;
+};
+
 // The derivative vector of a reflection once its structure-factor derivatives are in: every
 // entry times the phase scale; then Add(number, multiplier, v), and Slot and Global with the
 // code of phase slot j or pattern slot j, v times `factor`.

@@ -75,6 +75,7 @@ bool Calculate_Pattern(Job_Model& m, Integer n, const Pair& pair)
     Write_Message_Value("Calculation for pattern:", n, 0.0f, 1);
     bool neg_g = false, neg_l = false;
     const Structure_Factor_Cycle sf_cycle;  // the tables stay as they are over the pattern's reflections
+    const Second_Wavelength_Twins twins(n);
     const Integer mr = m.Dimensions.MaxREFLX;
     Pattern_Statistics& st = m.Statistics;
     const bool all_points = static_cast<bool>(m.Patterns.Bk_All_Points(n));

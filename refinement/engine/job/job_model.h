@@ -438,7 +438,8 @@ struct Phase_Setup {
     Table<Integer, 1> Dis_Count{NPHT}, Ang_Count{NPHT}, Mom_Count{NPHT};
 
     // Phase commands.
-    Table<Text<512>, 2> Phase_Commands{N_Commands_Max, NPHT};  // a file name runs whole
+    // Lazy: only the commands of the phases read hold their characters.
+    Table<halvane::text::Lazy_Fixed_Text<512>, 2> Phase_Commands{N_Commands_Max, NPHT};  // a file name runs whole
     Table<Integer, 1> N_Commands{NPHT};
     Integer Content_Count = 0;
     Table<Text<2>, 1> Content_Symbol{16};
@@ -449,7 +450,7 @@ struct Phase_Setup {
     Table<Logical, 1> Mag_Merge{NPHT}, Eff_Moment{NPHT}, Save_Mag_Strf{NPHT};
     Table<Integer, 1> Mag_Domain_Index{NPHT};
     Table<Magnetic_Domain_Type, 1> Mag_Domains{3};
-    Table<Text<512>, 2> Hkl_File{NPHT, NPATT};
+    Table<halvane::text::Lazy_Fixed_Text<512>, 2> Hkl_File{NPHT, NPATT};
 
     // Propagation vectors.
     Table<Real, 3> Kvec{NPHT, N_EQ, 3};
