@@ -349,21 +349,7 @@ TEST_F(Vector_Devices, CgmFillsPolygonsHatchesAndHeadsArrows) {
 
 TEST_F(Vector_Devices, CgmElementsAndTheCurvesPoints) {
     devices::Register_Devices();
-    const std::string text = Export(Hardcopy_CGM, "plot.cgm");
-    // Elements end at a semicolon outside quotes.
-    std::vector<std::string> elements;
-    std::string e;
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '\'') quoted = !quoted;
-        if (c == ';' && !quoted) {
-            const std::size_t start = e.find_first_not_of(" \n");
-            elements.push_back(start == std::string::npos ? "" : e.substr(start));
-            e.clear();
-        } else {
-            e += c;
-        }
-    }
+    const std::vector<std::string> elements = Cgm_Elements(Export(Hardcopy_CGM, "plot.cgm"));
     ASSERT_GE(elements.size(), 4u);
     EXPECT_EQ(elements.front().substr(0, 5), "BEGMF");
     EXPECT_EQ(elements.back(), "ENDMF");
