@@ -169,7 +169,10 @@ std::vector<Dxf_Entity> Dxf_Entities(const std::string& text) {
     std::map<int, double> xs;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const auto& [c, v] = groups[i];
-        if (c == 2 && v == "ENTITIES") in_entities = true;
+        if (c == 2 && v == "ENTITIES") {
+            in_entities = true;
+            continue;
+        }
         if (!in_entities) continue;
         if (c == 0) {
             if (v == "SEQEND") polyline = nullptr;
@@ -179,6 +182,7 @@ std::vector<Dxf_Entity> Dxf_Entities(const std::string& text) {
             if (v == "POLYLINE") polyline = &entities.back();
             continue;
         }
+        if (entities.empty()) continue;
         Dxf_Entity& e = polyline ? *polyline : entities.back();
         if (c == 420 && !polyline) e.colour = std::stoi(v);
         if (c == 420 && polyline && e.colour < 0) e.colour = std::stoi(v);
