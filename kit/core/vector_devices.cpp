@@ -334,7 +334,7 @@ void Dxf_Circle(std::ostringstream& o, double x, double y, double r, int colour)
 
 // A filled outline as SOLID quadrilaterals (the format's one filled entity), by the even-odd rule
 // the screen fills with: the outline cut into slabs at its vertices' heights and where its edges
-// cross, and in each slab the edges, left to right, bounding the filled parts pairwise.
+// cross, and in each slab the edges, left to right, bounding the filled stretches pair by pair.
 void Dxf_Filled(std::ostringstream& o, const std::vector<model::Pixel_Point>& v, int colour) {
     const std::size_t n = v.size();
     if (n < 3) return;
