@@ -332,6 +332,52 @@ void Dxf_Circle(std::ostringstream& o, double x, double y, double r, int colour)
     Group(o, 40, r);
 }
 
+// A filled outline as SOLID quadrilaterals (the format's one filled entity), by the even-odd rule
+// the screen fills with: the outline cut into slabs at its vertices' heights and where its edges
+// cross, and in each slab the edges, left to right, bounding the filled stretches pair by pair.
+void Dxf_Filled(std::ostringstream& o, const std::vector<model::Pixel_Point>& v, int colour) {
+    const std::size_t n = v.size();
+    if (n < 3) return;
+    auto edge = [&](std::size_t i) { return std::pair<model::Pixel_Point, model::Pixel_Point>{v[i], v[(i + 1) % n]}; };
+    std::vector<double> cuts;
+    for (const model::Pixel_Point& q : v) cuts.push_back(q.y);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const auto [a, b] = edge(i);
+            const auto [c, d] = edge(j);
+            const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+            if (std::abs(den) < 1e-12) continue;
+            const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+            const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / den;
+            if (t > 0 && t < 1 && u > 0 && u < 1) cuts.push_back(a.y + t * (b.y - a.y));
+        }
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double y0 = cuts[k], y1 = cuts[k + 1], ym = (y0 + y1) / 2;
+        if (y1 - y0 < 1e-9) continue;
+        struct Crossing {
+            double at_middle, at_low, at_high;
+        };
+        std::vector<Crossing> crossings;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [a, b] = edge(i);
+            if ((a.y > ym) == (b.y > ym)) continue;
+            auto x = [&](double y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
+            crossings.push_back({x(ym), x(y0), x(y1)});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.at_middle < r.at_middle; });
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            Entity(o, "SOLID", colour);
+            const double corners[4][2] = {{crossings[c].at_low, y0}, {crossings[c + 1].at_low, y0},
+                                          {crossings[c].at_high, y1}, {crossings[c + 1].at_high, y1}};
+            for (int q = 0; q < 4; ++q) {
+                Group(o, 10 + q, corners[q][0]);
+                Group(o, 20 + q, corners[q][1]);
+            }
+        }
+    }
+}
+
 // A hatched shape: its outline and its lines.
 void Dxf_Hatched(std::ostringstream& o, const Draw_Op& op, const Place& p) {
     Dxf_Polyline(o, Outline_Of(op, p), op.colour, true);
@@ -388,14 +434,17 @@ bool Write_DXF(const Surface& s, const std::string& path) {
             break;
         }
         case Draw_Op::Kind::Triangle:
-        case Draw_Op::Kind::Polygon: Dxf_Polyline(o, Outline_Of(op, p), op.colour, true); break;
+        case Draw_Op::Kind::Polygon:
+            if (op.fill == Fill_Solid) Dxf_Filled(o, Outline_Of(op, p), op.colour);
+            else Dxf_Polyline(o, Outline_Of(op, p), op.colour, true);
+            break;
         case Draw_Op::Kind::Circle: Dxf_Circle(o, p.X(op.x1), p.Y(op.y1), p.Radius(op.x2), op.colour); break;
         case Draw_Op::Kind::Arrow: {
             const model::Pixel_Point a{p.X(op.x1), p.Y(op.y1)}, e{p.X(op.x2), p.Y(op.y2)};
             Dxf_Line(o, a, e, op.colour);
             const std::vector<model::Pixel_Point> head = model::Arrow_Head(a, e);
             if (head.empty()) break;
-            if (op.head == Arrow_Filled) Dxf_Polyline(o, head, op.colour, true);
+            if (op.head == Arrow_Filled) Dxf_Filled(o, head, op.colour);
             else Dxf_Polyline(o, std::vector<model::Pixel_Point>{head[1], head[0], head[2]}, op.colour, false);
             break;
         }

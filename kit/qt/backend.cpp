@@ -888,6 +888,20 @@ QWidget* Field_Widget(int dialog, int field) {
 
 void Mark_Scripted() { scripted = true; }
 
+namespace {
+
+// The pointer's shape over every window of the program.
+void Apply_Cursor() {
+    static constexpr Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::CrossCursor, Qt::OpenHandCursor,
+                                                 Qt::SizeAllCursor};
+    const Qt::CursorShape shape = shapes[std::clamp(S().cursor, Cursor_Arrow, Cursor_Move)];
+    for (const auto& [id, w] : S().windows)
+        if (auto* widget = static_cast<QWidget*>(w.widget)) widget->setCursor(shape);
+    if (Main()) Main()->setCursor(shape);
+}
+
+}  // namespace
+
 }  // namespace kit::qt
 
 namespace kit::backend {
@@ -930,6 +944,7 @@ void Window_Opened(int id) {
         else Keep_Frame_On_Screen(main);
         // A window with a client area shows at the size its dialog asks (Dialog_Shown).
         if (!S().client_dialog) main->show();
+        qt::Apply_Cursor();
         return;
     }
     QWidget* widget = nullptr;
@@ -945,6 +960,7 @@ void Window_Opened(int id) {
         widget->show();
         w.widget = widget;
         Apply_Pane_Sizes(split);
+        qt::Apply_Cursor();  // a shape set earlier holds over windows opened later
         return;
     }
     if (w.kind == Child_Editor) {
@@ -955,6 +971,7 @@ void Window_Opened(int id) {
     widget->resize(QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen())));
     w.widget = widget;
     Framed(id)->show();
+    qt::Apply_Cursor();
 }
 
 void Window_Closed(int id) {
@@ -980,16 +997,6 @@ void Window_Closed(int id) {
 namespace kit::qt {
 
 namespace {
-
-// The pointer's shape over every window of the program.
-void Apply_Cursor() {
-    static constexpr Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::WaitCursor, Qt::CrossCursor, Qt::OpenHandCursor,
-                                                 Qt::SizeAllCursor};
-    const Qt::CursorShape shape = shapes[std::clamp(S().cursor, Cursor_Arrow, Cursor_Move)];
-    for (const auto& [id, w] : S().windows)
-        if (auto* widget = static_cast<QWidget*>(w.widget)) widget->setCursor(shape);
-    if (Main()) Main()->setCursor(shape);
-}
 
 // A window's title, status bar and (the main window's) cursor onto its frame.
 void Show_Bars(int id) {

@@ -1,7 +1,8 @@
 // The drawing calls on real widgets (the offscreen platform): one scene of polygons, hatching,
 // dot-dash lines, marker shapes of a size, an arrow, a cleared area and opaque text, read back
-// in pixels from the window's own replay, from the PostScript device rendered by Ghostscript,
-// from the SVG export rendered by librsvg and from the metafile converted by emf2svg; the
+// in pixels from the window's own replay, from the PostScript device and the printer's PDF
+// rendered by Ghostscript, from the SVG export rendered by librsvg and from the metafile
+// converted by emf2svg; the
 // pointer's keys, buttons and wheel from Qt's own events; the pointer's shape on the widgets.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,7 @@ std::string Dash_Pattern(const Picture& p, int row) {
 // What a device's renderer cannot show is left out of its checks.
 struct Shows {
     bool dashes = true, opaque_text = true, even_odd = true;
+    bool markers = true;  // probes a pixel from their arms: a picture sampled from a page at its own scale has no such precision
 };
 
 // The shift along a row that best lays the hatch lines of one row over those two rows up: "/"
@@ -206,7 +209,7 @@ void Check_Scene(const Picture& p, const std::string& device, Shows shows) {
         {{170, 30, true}, {174, 26, true}, {174, 34, true}, {176, 30, false}, {170, 25, false}},  // cross
         {{200, 30, true}, {206, 30, true}, {200, 24, true}, {204, 26, true}, {203, 24, false}},   // star
     };
-    for (std::size_t k = 0; k < markers.size(); ++k)
+    for (std::size_t k = 0; shows.markers && k < markers.size(); ++k)
         for (const Probe& q : markers[k]) {
             const bool seen = q.drawn ? Drawn(p, q.x, q.y) : White(p.At(q.x, q.y));
             EXPECT_TRUE(seen) << "marker " << k << " at " << q.x << " " << q.y << (q.drawn ? " drawn " : " blank ") << std::hex
@@ -236,6 +239,22 @@ Picture From_Png(const fs::path& file) {
 }
 
 bool Shell_Ok(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// A printed page read back: the picture stands on it centred, as large as the page allows. Its
+// red "L" (10..70 by 10..70 of the picture) gives its place and scale, and the picture's pixels
+// are sampled there.
+Picture From_Page(const fs::path& file) {
+    auto b = std::make_shared<kit_tests::Bitmap>(kit_tests::Read_Bmp(file));
+    int x0 = b->width, x1 = -1, y0 = b->height;
+    for (int y = 0; y < b->height; ++y)
+        for (int x = 0; x < b->width; ++x)
+            if (Near(b->Pixel(x, y), 0xff0000, 40)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y);
+    if (x1 < x0) return {};
+    const double k = (x1 - x0 + 1) / 60.0, left = x0 - 10 * k, top = y0 - (H - 70) * k;
+    return {W, H, [b, k, left, top](int x, int y) {
+                return b->Pixel(static_cast<int>(left + (x + 0.5) * k), static_cast<int>(top + (y + 0.5) * k));
+            }};
+}
 
 class Drawing_Pixels : public ::testing::Test {
 protected:
@@ -278,6 +297,17 @@ TEST_F(Drawing_Pixels, PostScriptAsGhostscriptRendersIt) {
     Check_Scene(From_Bmp(dir / "ps.bmp"), "PostScript", {});
 }
 
+TEST_F(Drawing_Pixels, ThePrintersPdfAsGhostscriptRendersIt) {
+    if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
+    Copy(Hardcopy_Printer, dir / "scene.pdf");
+    // About two pixels of the page for one of the picture's: a one-pixel line stays in view.
+    ASSERT_TRUE(Shell_Ok("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bmp16m -r60 -sOutputFile='" + (dir / "pdf.bmp").string() +
+                         "' '" + (dir / "scene.pdf").string() + "'"));
+    // Sampled at the page's scale, the picture keeps its polygons, hatching, arrow head, clear
+    // and text background; a dash's or a marker arm's pixel is beyond that sampling.
+    Check_Scene(From_Page(dir / "pdf.bmp"), "PDF", {.dashes = false, .markers = false});
+}
+
 TEST_F(Drawing_Pixels, TheSvgExportAsLibrsvgRendersIt) {
     Draw_Scene();
     IGrSaveImage((dir / "scene.svg").string());
@@ -304,7 +334,8 @@ TEST_F(Drawing_Pixels, TheMetafileAsItsConverterDrawsIt) {
 using kit_tests::Shown;
 
 // Qt's own pointer events on a graphics window: the keys and buttons they hold, a notch of the
-// wheel each message, a fine wheel's eighths added up; the pointer's shape on every window.
+// wheel each message, a fine wheel's eighths added up; the pointer's shape on every window, also
+// on one opened after the shape was set.
 TEST(Pointer_Events, QtsEventsHoldKeysButtonsAndNotches) {
     kit_tests::Start_Kit();
     WindowOpen(Window_Options{.title = "Pointer main"});
@@ -338,6 +369,14 @@ TEST(Pointer_Events, QtsEventsHoldKeysButtonsAndNotches) {
     EXPECT_EQ(w->cursor().shape(), Qt::SizeAllCursor);
     WCursorShape(Cursor_Arrow);
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    // A shape set earlier holds over a window opened later.
+    WCursorShape(Cursor_Hand);
+    WindowOpenChild({.width = 200, .height = 100, .title = "Pointer later"});
+    script::Settle();
+    QWidget* later = kit_tests::Drawing_Area("Pointer later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->cursor().shape(), Qt::OpenHandCursor);
+    WCursorShape(Cursor_Arrow);
     WindowClose();
     script::Reset();
 }

@@ -1,8 +1,10 @@
 // The kit's PostScript, DXF and CGM devices read back: each file's records walked, the entity
 // kinds of the picture found in it and the curve's vertices where the display list puts them in
-// the picture's pixels; and the PCX encoding decoded again over images that test its runs.
+// the picture's pixels; a filled polygon, a hatched fill and both arrow heads in DXF and CGM;
+// and the PCX encoding decoded again over images that test its runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +37,36 @@ const float curve_x[] = {1, 2, 3, 4}, curve_y[] = {1, 4, 2, 3};
 double Px(float x) { return 0.1 * 200 + x / 10 * 0.8 * 200; }
 double Py(float y) { return 0.1 * 100 + y / 5 * 0.8 * 100; }
 
+// Shapes the devices must fill, hatch and head: a solid "L" (its notch empty), a rectangle
+// hatched "/", an arrow with a filled head and one with an open head.
+const float ell_x[] = {5, 9, 9, 6, 6, 5}, ell_y[] = {0.5f, 0.5f, 1, 1, 2.5f, 2.5f};
+constexpr double Ell_Area = (4 * 0.5 + 1 * 1.5) * 16 * 16;  // in pixels: 16 of them to a unit both ways
+void Draw_Shapes() {
+    IGrArea(0.1f, 0.1f, 0.9f, 0.9f);
+    IGrUnits(0, 0, 10, 5);
+    IGrFillPattern(Fill_Solid);
+    IGrColourN(0xff0000);
+    IGrPolygon(ell_x, ell_y);
+    IGrColourN(0x00ff00);
+    IGrFillPattern(Fill_Hatched, 3, Hatch_Diagonal_Up);
+    IGrRectangle(1, 1, 3, 3);
+    IGrFillPattern(Fill_Hollow);
+    IGrColourN(0x0000ff);
+    IGrArrowJoin(1, 4, 4, 4, Arrow_Filled);
+    IGrArrowJoin(5, 4, 8, 4, Arrow_Open);
+}
+
+using Point = std::pair<double, double>;
+bool Same(const Point& a, double x, double y) { return std::abs(a.first - x) < 0.01 && std::abs(a.second - y) < 0.01; }
+// A hatch line of the rectangle 1..3 by 1..3: rising at 45 degrees, its ends on or in it.
+bool Hatch_Line(const Point& a, const Point& b) {
+    auto inside = [](const Point& q) {
+        return q.first > Px(1) - 0.01 && q.first < Px(3) + 0.01 && q.second > Py(1) - 0.01 && q.second < Py(3) + 0.01;
+    };
+    return inside(a) && inside(b) && std::abs(b.first - a.first) > 0.5 &&
+           std::abs((b.second - a.second) / (b.first - a.first) - 1) < 1e-3;
+}
+
 class Vector_Devices : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,12 +93,13 @@ protected:
         WGrTextFont("Courier", 0.1f);
         IGrCharOut(1, 4.5f, "Pendrake (it's 1.0)");
     }
-    std::string Export(int device, const std::string& name) {
+    std::string Export(int device, const std::string& name, void (*draw)() = nullptr) {
         const fs::path file = dir / name;
         Clear_Error();
         IGrHardcopySelect(device);
         IGrHardcopy(file.string());
-        Draw();
+        if (draw) draw();
+        else Draw();
         IGrHardcopyEnd();
         EXPECT_EQ(Info_Error(), Err_None) << name;
         EXPECT_FALSE(fs::exists(file.string() + ".part"));
@@ -116,6 +149,208 @@ TEST_F(Vector_Devices, DxfEntitiesAndTheCurvesVertices) {
     }
 }
 
+// A DXF file's entities: kind, true colour, the corners of a SOLID or the vertices of a
+// POLYLINE (and whether it is closed), the ends of a LINE.
+struct Dxf_Entity {
+    std::string kind;
+    int colour = -1;
+    bool closed = false;
+    std::vector<Point> points;
+};
+
+std::vector<Dxf_Entity> Dxf_Entities(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::pair<int, std::string>> groups;
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value)) groups.emplace_back(std::stoi(code), value);
+    std::vector<Dxf_Entity> entities;
+    bool in_entities = false;
+    Dxf_Entity* polyline = nullptr;
+    std::map<int, double> xs;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& [c, v] = groups[i];
+        if (c == 2 && v == "ENTITIES") {
+            in_entities = true;
+            continue;
+        }
+        if (!in_entities) continue;
+        if (c == 0) {
+            if (v == "SEQEND") polyline = nullptr;
+            if (v == "VERTEX" || v == "SEQEND" || v == "ENDSEC" || v == "EOF") continue;
+            entities.emplace_back();
+            entities.back().kind = v;
+            if (v == "POLYLINE") polyline = &entities.back();
+            continue;
+        }
+        if (entities.empty()) continue;
+        Dxf_Entity& e = polyline ? *polyline : entities.back();
+        if (c == 420 && !polyline) e.colour = std::stoi(v);
+        if (c == 420 && polyline && e.colour < 0) e.colour = std::stoi(v);
+        if (c == 70 && polyline) e.closed = v == "1";
+        if (c >= 10 && c <= 13) xs[c] = std::stod(v);
+        if (c >= 20 && c <= 23) e.points.emplace_back(xs[c - 10], std::stod(v));
+    }
+    return entities;
+}
+
+// Whether (x, y) lies in a SOLID, a quadrilateral with its corners in the format's order.
+bool In_Solid(const Dxf_Entity& e, double x, double y) {
+    if (e.kind != "SOLID" || e.points.size() != 4) return false;
+    const Point q[4] = {e.points[0], e.points[1], e.points[3], e.points[2]};
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Point& a = q[k];
+        const Point& b = q[(k + 1) % 4];
+        const double cross = (b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first);
+        if (std::abs(cross) < 1e-9) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+double Solid_Area(const Dxf_Entity& e) {
+    const Point q[4] = {e.points[0], e.points[1], e.points[3], e.points[2]};
+    double twice = 0;
+    for (int k = 0; k < 4; ++k) twice += q[k].first * q[(k + 1) % 4].second - q[(k + 1) % 4].first * q[k].second;
+    return std::abs(twice) / 2;
+}
+
+TEST_F(Vector_Devices, DxfFillsPolygonsHatchesAndHeadsArrows) {
+    devices::Register_Devices();
+    const std::vector<Dxf_Entity> entities = Dxf_Entities(Export(Hardcopy_DXF, "shapes.dxf", Draw_Shapes));
+    auto of = [&](const std::string& kind, int colour) {
+        std::vector<Dxf_Entity> found;
+        for (const Dxf_Entity& e : entities)
+            if (e.kind == kind && e.colour == colour) found.push_back(e);
+        return found;
+    };
+    // The "L" is filled, as a set of SOLIDs of its area, its notch left out; no outline of it.
+    const std::vector<Dxf_Entity> ell = of("SOLID", 0xff0000);
+    ASSERT_FALSE(ell.empty());
+    double area = 0;
+    for (const Dxf_Entity& e : ell) area += Solid_Area(e);
+    EXPECT_NEAR(area, Ell_Area, 1e-2);
+    auto filled = [](const std::vector<Dxf_Entity>& solids, double x, double y) {
+        return std::any_of(solids.begin(), solids.end(), [&](const Dxf_Entity& e) { return In_Solid(e, x, y); });
+    };
+    EXPECT_TRUE(filled(ell, Px(5.5f), Py(2)));
+    EXPECT_TRUE(filled(ell, Px(8.5f), Py(0.75f)));
+    EXPECT_FALSE(filled(ell, Px(7.5f), Py(2)));
+    EXPECT_TRUE(of("POLYLINE", 0xff0000).empty());
+    // The hatched rectangle: its closed outline and its "/" lines.
+    const std::vector<Dxf_Entity> outline = of("POLYLINE", 0x00ff00);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_TRUE(outline[0].closed);
+    EXPECT_EQ(outline[0].points.size(), 4u);
+    const std::vector<Dxf_Entity> hatch = of("LINE", 0x00ff00);
+    EXPECT_GE(hatch.size(), 3u);
+    for (const Dxf_Entity& l : hatch) EXPECT_TRUE(Hatch_Line(l.points[0], l.points[1]));
+    // The arrows: both shafts; the filled head SOLID up to its point, the open head two strokes
+    // meeting at its point.
+    int shafts = 0;
+    for (const Dxf_Entity& l : of("LINE", 0x0000ff))
+        shafts += (Same(l.points[0], Px(1), Py(4)) && Same(l.points[1], Px(4), Py(4))) ||
+                  (Same(l.points[0], Px(5), Py(4)) && Same(l.points[1], Px(8), Py(4)));
+    EXPECT_EQ(shafts, 2);
+    const std::vector<Dxf_Entity> head = of("SOLID", 0x0000ff);
+    ASSERT_FALSE(head.empty());
+    bool point = false;
+    for (const Dxf_Entity& e : head)
+        for (const Point& q : e.points) {
+            point = point || Same(q, Px(4), Py(4));
+            EXPECT_LE(q.first, Px(4) + 0.01);
+            EXPECT_GT(q.first, Px(3));
+        }
+    EXPECT_TRUE(point);
+    EXPECT_TRUE(filled(head, Px(4) - 2, Py(4)));
+    const std::vector<Dxf_Entity> open = of("POLYLINE", 0x0000ff);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_FALSE(open[0].closed);
+    ASSERT_EQ(open[0].points.size(), 3u);
+    EXPECT_TRUE(Same(open[0].points[1], Px(8), Py(4)));
+}
+
+// A CGM file's elements, each ended by a semicolon outside quotes.
+std::vector<std::string> Cgm_Elements(const std::string& text) {
+    std::vector<std::string> elements;
+    std::string e;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '\'') quoted = !quoted;
+        if (c == ';' && !quoted) {
+            const std::size_t start = e.find_first_not_of(" \n");
+            elements.push_back(start == std::string::npos ? "" : e.substr(start));
+            e.clear();
+        } else {
+            e += c;
+        }
+    }
+    return elements;
+}
+
+std::vector<Point> Cgm_Points(const std::string& element) {
+    std::vector<Point> points;
+    for (std::size_t at = element.find('('); at != std::string::npos; at = element.find('(', at + 1)) {
+        double x = 0, y = 0;
+        if (std::sscanf(element.c_str() + at, "(%lf,%lf)", &x, &y) == 2) points.emplace_back(x, y);
+    }
+    return points;
+}
+
+TEST_F(Vector_Devices, CgmFillsPolygonsHatchesAndHeadsArrows) {
+    devices::Register_Devices();
+    const std::vector<std::string> elements = Cgm_Elements(Export(Hardcopy_CGM, "shapes.cgm", Draw_Shapes));
+    // Each shape with the fill style and colours in force where it stands.
+    struct Shape {
+        std::string kind, fill_colour, line_colour, style;
+        std::vector<Point> points;
+    };
+    std::vector<Shape> shapes;
+    std::string fill, line, style;
+    for (const std::string& x : elements) {
+        const std::string name = x.substr(0, x.find(' '));
+        const std::string rest = x.size() > name.size() ? x.substr(name.size() + 1) : "";
+        if (name == "FILLCOLR") fill = rest;
+        if (name == "LINECOLR") line = rest;
+        if (name == "INTSTYLE") style = rest;
+        if (name == "POLYGON" || name == "LINE") shapes.push_back({name, fill, line, style, Cgm_Points(x)});
+    }
+    auto find = [&](auto&& match) { return std::count_if(shapes.begin(), shapes.end(), match); };
+    // The "L": a solid red polygon on its six corners.
+    EXPECT_EQ(find([](const Shape& s) {
+                  if (s.kind != "POLYGON" || s.fill_colour != "255 0 0" || s.style != "SOLID" || s.points.size() != 6) return false;
+                  for (int k = 0; k < 6; ++k)
+                      if (!Same(s.points[static_cast<std::size_t>(k)], Px(ell_x[k]), Py(ell_y[k]))) return false;
+                  return true;
+              }),
+              1);
+    // The hatched rectangle: a hollow outline and "/" lines in green.
+    EXPECT_EQ(find([](const Shape& s) { return s.kind == "POLYGON" && s.style == "HOLLOW" && s.points.size() == 4; }), 1);
+    EXPECT_GE(find([](const Shape& s) {
+                  return s.kind == "LINE" && s.line_colour == "0 255 0" && s.points.size() == 2 && Hatch_Line(s.points[0], s.points[1]);
+              }),
+              3);
+    // The arrows: two blue shafts, a solid head up to the first one's point, two strokes meeting
+    // at the second's.
+    EXPECT_EQ(find([](const Shape& s) {
+                  return s.kind == "LINE" && s.line_colour == "0 0 255" && s.points.size() == 2 &&
+                         ((Same(s.points[0], Px(1), Py(4)) && Same(s.points[1], Px(4), Py(4))) ||
+                          (Same(s.points[0], Px(5), Py(4)) && Same(s.points[1], Px(8), Py(4))));
+              }),
+              2);
+    EXPECT_EQ(find([](const Shape& s) {
+                  return s.kind == "POLYGON" && s.fill_colour == "0 0 255" && s.style == "SOLID" && s.points.size() == 3 &&
+                         Same(s.points[0], Px(4), Py(4));
+              }),
+              1);
+    EXPECT_EQ(find([](const Shape& s) {
+                  return s.kind == "LINE" && s.line_colour == "0 0 255" && s.points.size() == 3 && Same(s.points[1], Px(8), Py(4));
+              }),
+              1);
+}
+
 TEST_F(Vector_Devices, DxfCutsClippedCurvesToTheirAreaInWholeRuns) {
     devices::Register_Devices();
     const fs::path file = dir / "clipped.dxf";
@@ -159,21 +394,7 @@ TEST_F(Vector_Devices, DxfCutsClippedCurvesToTheirAreaInWholeRuns) {
 
 TEST_F(Vector_Devices, CgmElementsAndTheCurvesPoints) {
     devices::Register_Devices();
-    const std::string text = Export(Hardcopy_CGM, "plot.cgm");
-    // Elements end at a semicolon outside quotes.
-    std::vector<std::string> elements;
-    std::string e;
-    bool quoted = false;
-    for (char c : text) {
-        if (c == '\'') quoted = !quoted;
-        if (c == ';' && !quoted) {
-            const std::size_t start = e.find_first_not_of(" \n");
-            elements.push_back(start == std::string::npos ? "" : e.substr(start));
-            e.clear();
-        } else {
-            e += c;
-        }
-    }
+    const std::vector<std::string> elements = Cgm_Elements(Export(Hardcopy_CGM, "plot.cgm"));
     ASSERT_GE(elements.size(), 4u);
     EXPECT_EQ(elements.front().substr(0, 5), "BEGMF");
     EXPECT_EQ(elements.back(), "ENDMF");

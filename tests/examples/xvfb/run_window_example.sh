@@ -151,7 +151,6 @@ case "$case_name" in
     # The graphics window's close box leaves it for the menu; the menu's ends the program.
     click_close_box "$main"
     sleep 0.5
-    xdotool mousemove 0 0  # the same close box again: a pointer already there would not be moved
     end_by_close_box "$(window "Quenmap Program")"
     ;;
   Symview)
