@@ -570,7 +570,7 @@ TEST(Session, EveryMenuItemActsOrIsGreyed)
     auto walked = bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, folder);
     for (auto& w : walked) w.acted = w.acted || also_acted.count(w.command);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
-    EXPECT_EQ(walked.size(), 15u);  // the twelve commands and the three separators
+    EXPECT_EQ(walked.size(), 12u);  // the twelve commands; separators are not walked
     EXPECT_TRUE(also_acted.count(res::Cmd_Exit) && also_acted.count(res::Cmd_About));
     fs::current_path(folder);
 }
