@@ -61,7 +61,7 @@ int Reflections_To(const halvane::cells::Cell_Type& cell, const halvane::symmetr
 }
 
 // brk2k lists the reflections to the range's end and beyond it by the peaks' widths: counted to
-// the end + 10 degrees, they must stay within MaxREFLX. Thmax drops to the highest whole degree
+// the end + 10 degrees, for each wavelength, they must stay within MaxREFLX. Thmax drops to the highest whole degree
 // whose count does (a short wavelength at the template's 150 degrees is refused otherwise).
 void Fit_Range_To_Reflections()
 {
@@ -81,7 +81,10 @@ void Fit_Range_To_Reflections()
     halvane::cells::Clear_Cell_Error();
     halvane::symmetry::Clear_Symmetry_Error();
     if (!usable) return;
-    const int limit = job.Dimensions.MaxREFLX;
+    // Two wavelengths enter every reflection twice.
+    const float l1 = p.Lambda1(1), l2 = p.Lambda2(1);
+    const int waves = std::fabs(l2) >= 0.001f && std::fabs(l2 - l1) >= 1.0e-6f ? 2 : 1;
+    const int limit = job.Dimensions.MaxREFLX / waves;
     int high = static_cast<int>(std::floor(p.Thmax(1)));
     if (Reflections_To(cell, spg, lambda, high + 10, limit) <= limit) return;
     int low = static_cast<int>(std::ceil(p.Thmin(1)));
