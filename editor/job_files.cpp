@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -179,6 +180,13 @@ std::string Drop_Trailing_Blanks(const std::string& file)
 }
 
 }  // namespace
+
+std::string Missing_File_Line(const std::string& file)
+{
+    std::error_code ec;
+    std::filesystem::status(file, ec);
+    return file + ": " + (ec ? ec.message() : std::string("it cannot be read"));
+}
 
 std::string Dir_Part(std::string_view path, char separator)
 {
@@ -358,7 +366,7 @@ bool Load_Job(Editor_State& s, const std::string& code)
     if (text::Is_Blank(code)) return false;
     const std::string file = Trim(code) + ".pcr";
     if (kit::IOsFileSize(file) < 0) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
     const File_Stamp stamp = Stamp_Of(file);

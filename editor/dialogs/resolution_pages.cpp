@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "editor/dialogs/page_loop.h"
+#include "editor/job_files.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/resolution_geometry.h"
@@ -605,7 +606,7 @@ bool Load_Resolution_File(const std::string& name, int ireso)
     const std::vector<std::string> lines = File_Lines(file, opened);
     Irf_Store s;
     if (!Read_Resolution_Lines(lines, ireso, s)) {
-        boxes::Error_Message(opened ? std::string("Error reading IRF File! ") : "Error reading IRF File! " + file);
+        boxes::Error_Message("Error reading IRF File!\r" + (opened ? file + ": the file is empty" : Missing_File_Line(file)));
         return false;
     }
     Show_Store(s, ireso);

@@ -166,7 +166,7 @@ bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
 {
     const std::vector<std::string> lines = Import_File_Lines(file, length);
     if (lines.empty()) {
-        boxes::Error_Message("No lines could be read");
+        boxes::Error_Message("No lines could be read\r" + file + (kit::IOsFileSize(file) == 0 ? ": the file is empty" : ": it cannot be read"));
         return false;
     }
     return Take_Reading(s, read(lines));
@@ -206,7 +206,7 @@ bool Import_Shx(Editor_State& s, const std::string& code)
     std::string file = stem + ".ins";
     if (!Exists(file)) file = stem + ".res";
     if (!Exists(file)) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(stem + ".ins"));
         return false;
     }
     return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines);
@@ -217,7 +217,7 @@ bool Import_Cif(Editor_State& s, const std::string& code)
     if (text::Is_Blank(code)) return false;
     const std::string file = std::string(text::Trimmed(code)) + ".cif";
     if (!Exists(file)) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
     return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines);

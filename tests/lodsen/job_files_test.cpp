@@ -153,7 +153,7 @@ TEST(EditorJob, AFailedReadKeepsTheOpenJobAndSaysWhy)
 
     // A missing file says so.
     EXPECT_FALSE(Load_Job(State(), "absent"));
-    EXPECT_EQ(Box_Texts().back(), "The required input file wasn't found");
+    EXPECT_EQ(Box_Texts().back(), "The required input file wasn't found\rabsent.pcr: No such file or directory");
 
     // An engine stop (arrays it cannot allocate) during a read: the old job stays, the box says why.
     // The Jacobian of 50000 x 50000 is refused by its size, before any memory is asked for.

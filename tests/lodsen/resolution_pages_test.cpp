@@ -427,13 +427,13 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
         EXPECT_EQ(v, static_cast<float>(shown));
     }
 
-    // The box shows its text without the trailing blank.
+    // The box names the file and what was wrong with it.
     fs::remove("got.irf");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File! got.irf"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: No such file or directory"});
     Write_File("got.irf", "");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: the file is empty"});
 }
 
 TEST(ResolutionDialog, TheKindIsTheOneNumberAfterTheLowerCaseWord)
