@@ -67,7 +67,7 @@ void Fit_Range_To_Reflections()
 {
     eng::Job_Model& job = eng::Job();
     eng::Pattern_Setup& p = job.Patterns;
-    if (p.Uni(1) != 0) return;
+    if (p.Uni(1) != 0 || !(p.Thmin(1) >= 0.0f && p.Thmax(1) > p.Thmin(1) && p.Thmax(1) < 180.0f)) return;
     float lambda = p.Lambda1(1);
     if (p.Lambda2(1) > 0.0f) lambda = std::min(lambda, p.Lambda2(1));
     if (!(lambda > 0.0f)) return;
