@@ -184,7 +184,7 @@ std::string Drop_Trailing_Blanks(const std::string& file)
 std::string Missing_File_Line(const std::string& file)
 {
     std::error_code ec;
-    std::filesystem::status(file, ec);
+    if (std::filesystem::exists(std::filesystem::status(file, ec))) ec.clear();
     return file + ": " + (ec ? ec.message() : std::string("it cannot be read"));
 }
 
@@ -336,9 +336,12 @@ void Number_Codes()
     // By hand: a value ticked since has no number yet, and one unticked leaves a hole brk2k
     // refuses; the engine's numbering gives the one and closes the other, and nothing else
     // of automatic numbering (the site constraints) is applied.
+    struct Hand_Numbering {
+        eng::Job_Flags& f;
+        ~Hand_Numbering() { f.Aut = false; }  // also when the engine stops on the way
+    } hand{f};
     f.Aut = true;
     eng::Decode_Codes();
-    f.Aut = false;
     f.Maximum_Lcode = f.N_Refined_Params;
 }
 
