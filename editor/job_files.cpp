@@ -2,7 +2,9 @@
 // read goes into a fresh model that becomes the job only when it read.
 #include "editor/job_files.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -55,9 +57,17 @@ std::string File_Bytes(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The lines of a file, a last one without its end counted.
+int Line_Count(const std::string& file)
+{
+    const std::string bytes = File_Bytes(file);
+    const auto ends = std::count(bytes.begin(), bytes.end(), '\n');
+    return static_cast<int>(ends) + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
 // Why the reader refused the file: the error text, or its error lines joined by carriage
-// returns; blank when it read.
-std::string Read_Failure()
+// returns; blank when it read. An end of file names the file and where it ends.
+std::string Read_Failure(const std::string& file)
 {
     const eng::Job_Error& e = eng::Job().Error;
     if (e.Error_Flag) return Trim(e.Error_Text.value);
@@ -68,7 +78,10 @@ std::string Read_Failure()
         joined += Trim(e.Error_Lines(i).value);
     }
     if (joined.size() > Joined_Lines_Limit) joined.resize(Joined_Lines_Limit);
-    return joined.empty() ? "The control file could not be read" : joined;
+    if (joined.find("End of file") != std::string::npos)
+        joined += "\r" + file + ": the file ends after line " + std::to_string(Line_Count(file)) +
+                  ", before the job is complete";
+    return joined.empty() ? "The control file " + file + " could not be read" : joined;
 }
 
 // Reads code.pcr into a fresh model: it becomes the job when it read, else the open job is put
@@ -88,11 +101,11 @@ std::string Read_Into_Fresh_Model(const std::string& code)
         if (eng::Job().Error.Error_Flag) reason = Trim(eng::Job().Error.Error_Text.value);
         else {
             eng::Read_Control_File();
-            reason = Read_Failure();
+            reason = Read_Failure(Trim(code) + ".pcr");
         }
     } catch (const halvane::program::Program_Stop&) {
         reason = Engine_Stop_Reason();
-        if (reason.empty()) reason = Read_Failure();
+        if (reason.empty()) reason = Read_Failure(Trim(code) + ".pcr");
         if (reason.empty()) reason = "The control file could not be read";
     }
     io::Close_Unit(Pcr_Unit);
@@ -167,6 +180,13 @@ std::string Drop_Trailing_Blanks(const std::string& file)
 }
 
 }  // namespace
+
+std::string Missing_File_Line(const std::string& file)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::status(file, ec))) ec.clear();
+    return file + ": " + (ec ? ec.message() : std::string("it cannot be read"));
+}
 
 std::string Dir_Part(std::string_view path, char separator)
 {
@@ -316,9 +336,12 @@ void Number_Codes()
     // By hand: a value ticked since has no number yet, and one unticked leaves a hole brk2k
     // refuses; the engine's numbering gives the one and closes the other, and nothing else
     // of automatic numbering (the site constraints) is applied.
+    struct Hand_Numbering {
+        eng::Job_Flags& f;
+        ~Hand_Numbering() { f.Aut = false; }  // also when the engine stops on the way
+    } hand{f};
     f.Aut = true;
     eng::Decode_Codes();
-    f.Aut = false;
     f.Maximum_Lcode = f.N_Refined_Params;
 }
 
@@ -346,7 +369,7 @@ bool Load_Job(Editor_State& s, const std::string& code)
     if (text::Is_Blank(code)) return false;
     const std::string file = Trim(code) + ".pcr";
     if (kit::IOsFileSize(file) < 0) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
     const File_Stamp stamp = Stamp_Of(file);

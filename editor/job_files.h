@@ -52,6 +52,9 @@ std::string Write_Job_To(const std::string& file);
 // closed. The codes are left decoded; the engine may stop on the way.
 void Number_Codes();
 
+// A box's second line about a file it names: the file and the system's reason it cannot be had.
+std::string Missing_File_Line(const std::string& file);
+
 // The writer's text of the job as it stands (written into a private folder, read, removed).
 std::string Writer_Text();
 

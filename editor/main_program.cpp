@@ -77,6 +77,7 @@ bool Serve_Menu(Editor_State& s, int command)
             Resolution_File_Dialog();
             kit::WDialogSelect(res::Dialog_Main);
             break;
+        // Nothing is named for these two to start: they keep the command table's box.
         case res::Menu_Keltam:
         case res::Menu_Sarlind: halvane::message_boxes::Info_Message("Sorry! This option is under construction!"); break;
         case res::Menu_Modegen: Start_Command("gmodegen", {}, false); break;

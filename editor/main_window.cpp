@@ -38,6 +38,9 @@ std::string In_Folder(const std::string& folder, const std::string& name)
 
 bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
 
+// The refinement program's closing line after a stop.
+bool Interrupted(std::string_view line) { return line.find("Program interrupted") != std::string_view::npos; }
+
 // The tool bar's buttons, each with its command's status text as its tip.
 std::span<const kit::Tool_Item_Template> Tool_Bar_Items()
 {
@@ -82,7 +85,7 @@ void Serve_Editor_Window(int id)
     kit::WindowSelect(0);
 }
 
-bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait)
+bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait, bool console)
 {
     std::vector<std::string> argv = kit::Split_Command_Words(command);
     if (argv.empty()) {
@@ -93,7 +96,7 @@ bool Start_Command(std::string_view command, const std::vector<std::string>& fil
     argv[0] = kit::Suite_Program(argv[0]);
     argv.insert(argv.end(), files.begin(), files.end());
     kit::Clear_Error();
-    kit::IOsCommand(argv, wait ? kit::Process_Wait : 0);
+    kit::IOsCommand(argv, (wait ? kit::Process_Wait : 0) | (console ? kit::Process_Console : 0));
     if (kit::Info_Error() == kit::Err_OS_Command) {
         kit::Clear_Error();
         boxes::Error_Message("The program " + program + " could not be started\n" + kit::Last_Start_Failure());
@@ -256,16 +259,34 @@ void Run_Refinement(Editor_State& s)
     kit::IOsDirName(here);
     const std::string program = text::Is_Blank(Settings().bremtok) ? std::string("brk2k") : Settings().bremtok;
     if (folder == "." || kit::IOsDirChange(folder)) {
-        const bool started = Start_Command(program, files, true);
+        // No one answers the console of a run started here: it reads an empty input, and what
+        // it said last comes in the box.
+        const bool started = Start_Command(program, files, true, true);
         kit::IOsDirChange(here);
+        const std::vector<std::string> output = kit::Last_Console();
+        const bool interrupted = !output.empty() && Interrupted(output.back());
+        std::string failure;
         if (started && kit::Last_Exit_Status() != 0)
-            boxes::Error_Message("The refinement program ended with status " + std::to_string(kit::Last_Exit_Status()));
+            failure = "The refinement program ended with status " + std::to_string(kit::Last_Exit_Status());
+        else if (started && interrupted)
+            failure = "The refinement program was interrupted";
+        if (const std::string said = Last_Run_Line(output); !failure.empty() && !said.empty()) failure += "\n" + said;
+        if (!failure.empty()) boxes::Error_Message(failure);
     } else {
         kit::Clear_Error();
         boxes::Error_Message("The folder " + folder + " cannot be entered");
     }
     boxes::Question_Message("Re-load PCR File?");
     if (kit::Exit_State() == kit::Common_Yes) Load_Job(s, control);
+}
+
+std::string Last_Run_Line(const std::vector<std::string>& output)
+{
+    for (auto line = output.rbegin(); line != output.rend(); ++line) {
+        const std::string t(text::Trimmed(text::Adjust_Left(*line)));
+        if (!t.empty() && !Interrupted(t)) return t;
+    }
+    return {};
 }
 
 void Start_Tool(int command)

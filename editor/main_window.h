@@ -36,7 +36,11 @@ void Start_Tool(int command);
 
 // A start of a settings command with the files as arguments of their own: its words through
 // Split_Command_Words, the program through Suite_Program. A failed start shows a box and gives
-// false.
-bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait);
+// false. With console the child reads an empty input and its output is kept (kit::Last_Console).
+bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait, bool console = false);
+
+// What a failed run of the refinement program said last: the last line of its output, its
+// closing "Program interrupted" aside; blank when it said nothing.
+std::string Last_Run_Line(const std::vector<std::string>& output);
 
 }  // namespace bremtok::editor

@@ -3,10 +3,14 @@
 #include "editor/dialogs/resolution_pages.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "editor/dialogs/page_loop.h"
+#include "editor/job_files.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/resolution_geometry.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -21,6 +25,7 @@ namespace io = halvane::io;
 namespace text = halvane::text;
 namespace boxes = halvane::message_boxes;
 namespace res = resources::lodsen;
+namespace geometry = halvane::resolution;
 
 namespace {
 
@@ -44,7 +49,44 @@ bool Angle_Kind(int ireso) { return ireso == -1 || (ireso >= 1 && ireso <= 3); }
 bool Tof_Kind(int ireso) { return ireso == 5 || ireso == 6; }
 
 constexpr std::string_view Job_Words[] = {"XR", "XRC", "NEUT", "NEUC", "TOF", "TOFC"};
-constexpr std::string_view Geometry_Words[] = {"BRAG", "DEBY", "SYNC", "PSD", "TRMB", "TRMF"};
+
+// The fewest decimals (up to 8) whose fixed form reads back as the same value.
+int Decimals_Of(float v)
+{
+    for (int d = 0; d < 8; ++d) {
+        char t[64];
+        std::snprintf(t, sizeof t, "%.*f", d, static_cast<double>(v));
+        if (std::strtof(t, nullptr) == v) return d;
+    }
+    return 8;
+}
+
+// The values in fw.d fields, each widened by the decimals it needs beyond d: a value that fits
+// gives the format's bytes, one with more digits (1.54439 in f12.4) keeps them.
+template <std::size_t N>
+std::string Fixed(const std::array<float, N>& v, int w, int d, std::size_t count = N)
+{
+    std::string out;
+    for (std::size_t k = 0; k < count && k < N; ++k) {
+        const int more = std::max(0, Decimals_Of(v[k]) - d);
+        out += io::Format("(f" + std::to_string(w + more) + "." + std::to_string(d + more) + ")", {v[k]});
+    }
+    return out;
+}
+std::string Fixed(float v, int w, int d) { return Fixed(std::array<float, 1>{v}, w, d); }
+
+bool Geometry_With_Value(int geom)
+{
+    return geom >= 1 && geom <= static_cast<int>(geometry::Geometry_Words.size()) &&
+           geometry::Geometry_Words[static_cast<std::size_t>(geom - 1)].value;
+}
+
+// How a field or cell shows a value: four decimals, more when the value has them.
+std::string Shown_Format(float v)
+{
+    const int d = std::max(4, Decimals_Of(v));
+    return "(f" + std::to_string(std::max(10, d + 6)) + "." + std::to_string(d) + ")";
+}
 
 // The numbers of a text as the list reader takes them; false when any is missing.
 template <std::size_t N>
@@ -84,6 +126,8 @@ void Read_Keyword_Line(const std::string& line, int ireso, Irf_Store& s)
         if (w.empty()) return;
         for (std::size_t k = 0; k < std::size(Job_Words); ++k)
             if (w == Job_Words[k]) s.jobt = static_cast<int>(k) + 1;
+        // As brk2k reads it: any word of X-rays but XRC (XRAY, XRD) is X-rays.
+        if (w.starts_with("XR") && w != "XRC") s.jobt = 1;
         s.jobt_on = true;
     } else if (key == "PROF") {
         int code = 0;
@@ -99,10 +143,8 @@ void Read_Keyword_Line(const std::string& line, int ireso, Irf_Store& s)
     } else if (key == "GEOM") {
         const std::string w = Read_Word(From_Column(line, 5));
         if (w.empty()) return;
-        for (std::size_t k = 0; k < std::size(Geometry_Words); ++k)
-            if (w == Geometry_Words[k] || (k == 3 && w.starts_with("PSD"))) s.geom = static_cast<int>(k) + 1;
-        if (s.geom == 3 || s.geom == 6) Read_Real(From_Column(line, 11), s.geom_value);
-        if (s.geom == 4) Read_Real(From_Column(line, 10), s.geom_value);
+        if (const int g = geometry::Geometry_Of(w); g != 0) s.geom = g;
+        if (Geometry_With_Value(s.geom)) Read_Real(geometry::After_Geometry_Word(line, s.geom), s.geom_value);
         s.geom_on = true;
     } else if (key == "CTHM") {
         s.cthm_on = Read_Real(From_Column(line, 5), s.cthm) || s.cthm_on;
@@ -130,12 +172,11 @@ void Read_Keyword_Line(const std::string& line, int ireso, Irf_Store& s)
     } else {
         const plotter::Irf_Line_Numbers numbers = plotter::Numbers_Of_Irf_Line(line);
         const int n = numbers.count;
-        const auto& v = numbers.values;
         if (n == 1) s.points = numbers.integers[0];
-        // Rows past the store's room are dropped.
-        if (n == 3 && s.stored < Irf_Max_Table) s.table[static_cast<std::size_t>(s.stored++)] = {v[0], v[1], v[2]};
-        if (n == 6 && s.uvw_rows < Irf_Max_Rows) {
-            std::copy_n(v.begin(), 6, s.uvw[static_cast<std::size_t>(s.uvw_rows++)].begin());
+        // The values as brk2k's list reader takes them; rows past the store's room are dropped.
+        if (n == 3 && s.stored < Irf_Max_Table && Read_Reals(line, s.table[static_cast<std::size_t>(s.stored)])) ++s.stored;
+        if (n == 6 && s.uvw_rows < Irf_Max_Rows && Read_Reals(line, s.uvw[static_cast<std::size_t>(s.uvw_rows)])) {
+            ++s.uvw_rows;
             s.uvw_on = true;
         }
     }
@@ -171,10 +212,13 @@ float Real_Field(int field)
     return ok ? v : 0.0f;
 }
 
+void Put_Cell(int grid, int column, int row, float v) { kit::WGridPutCellReal(grid, column, row, v, Shown_Format(v)); }
+void Put_Field(int field, float v) { kit::WDialogPutReal(field, v, Shown_Format(v)); }
+
 template <std::size_t N>
-void Put_Row(int grid, const std::array<float, N>& v, std::string_view format = {})
+void Put_Row(int grid, const std::array<float, N>& v)
 {
-    for (std::size_t c = 0; c < N; ++c) kit::WGridPutCellReal(grid, static_cast<int>(c) + 1, 1, v[c], format);
+    for (std::size_t c = 0; c < N; ++c) Put_Cell(grid, static_cast<int>(c) + 1, 1, v[c]);
 }
 
 std::vector<std::string> Texts(std::span<const std::string_view> items)
@@ -221,7 +265,6 @@ constexpr std::pair<int, int> Angle_Boxes[] = {
     {res::Irf_Cthm_Box, res::Irf_Cthm}, {res::Irf_Rkk_Box, res::Irf_Rkk},   {res::Irf_Thrg_Box, res::Irf_Thrg},
     {res::Irf_Jobt_Box, res::Irf_Jobt}};
 
-bool Geometry_With_Value(int geom) { return geom == 3 || geom == 4 || geom == 6; }
 
 // A kind's page: the tab of any other kind cannot be chosen.
 void Enable_Page(int page, bool on) { Enable_Tab_If(res::Dialog_Resolution, res::Irf_Tabs, page, on); }
@@ -375,18 +418,18 @@ void Show_Store(const Irf_Store& s, int ireso)
         if (s.geom_on) {
             if (s.geom > 0) kit::WDialogPutOption(res::Irf_Geom, s.geom);
             Enable_If(res::Irf_Geom_Value, Geometry_With_Value(s.geom));
-            if (Geometry_With_Value(s.geom)) kit::WDialogPutReal(res::Irf_Geom_Value, s.geom_value, "(f10.4)");
+            if (Geometry_With_Value(s.geom)) Put_Field(res::Irf_Geom_Value, s.geom_value);
         }
         Show_Box(res::Irf_Cthm_Box, s.cthm_on, {res::Irf_Cthm});
-        if (s.cthm_on) kit::WDialogPutReal(res::Irf_Cthm, s.cthm, "(f10.4)");
+        if (s.cthm_on) Put_Field(res::Irf_Cthm, s.cthm);
         Show_Box(res::Irf_Rkk_Box, s.rkk_on, {res::Irf_Rkk});
-        if (s.rkk_on) kit::WDialogPutReal(res::Irf_Rkk, s.rkk, "(f10.4)");
+        if (s.rkk_on) Put_Field(res::Irf_Rkk, s.rkk);
         Show_Box(res::Irf_Asym_Box, s.asym_on, {res::Irf_Asym});
         if (s.asym_on) Put_Row(res::Irf_Asym, s.asym);
         Show_Box(res::Irf_Uvw_Box, s.uvw_on, {res::Irf_Uvw});
         for (int r = 1; r <= s.uvw_rows; ++r)
             for (int c = 1; c <= 6; ++c)
-                kit::WGridPutCellReal(res::Irf_Uvw, c, r, s.uvw[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+                Put_Cell(res::Irf_Uvw, c, r, s.uvw[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
     } else if (ireso == 4) {
         kit::WDialogSetTab(res::Irf_Tabs, res::Page_Irf_Table);
         kit::WDialogSelect(res::Page_Irf_Table);
@@ -396,8 +439,7 @@ void Show_Store(const Irf_Store& s, int ireso)
             const int row = (k + 1) / 2, first = k % 2 == 1 ? 1 : 5;
             kit::WGridPutCellInteger(res::Irf_Table, first, row, k, "(i2)");
             for (int c = 0; c < 3; ++c)
-                kit::WGridPutCellReal(res::Irf_Table, first + 1 + c, row,
-                                      s.table[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c)], "(f10.4)");
+                Put_Cell(res::Irf_Table, first + 1 + c, row, s.table[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c)]);
         }
     } else if (Tof_Kind(ireso)) {
         kit::WDialogSetTab(res::Irf_Tabs, res::Page_Irf_Tof);
@@ -407,13 +449,13 @@ void Show_Store(const Irf_Store& s, int ireso)
         Show_Box(res::Irf_Jobt_Box, s.jobt_on, {res::Irf_Jobt});
         if (s.jobt_on) kit::WDialogPutOption(res::Irf_Jobt, s.jobt);
         Show_Box(res::Irf_Twoth_Box, s.twoth_on, {res::Irf_Twoth});
-        if (s.twoth_on) kit::WDialogPutReal(res::Irf_Twoth, s.twoth, "(f10.4)");
+        if (s.twoth_on) Put_Field(res::Irf_Twoth, s.twoth);
         Show_Box(res::Irf_Tofrg_Box, s.tofrg_on, {res::Irf_Tofrg});
         if (s.tofrg_on) Put_Row(res::Irf_Tofrg, s.range);
         Show_Box(res::Irf_D2tof_Box, s.d2tof_on, {res::Irf_D2tof});
         if (s.d2tof_on) {
-            kit::WGridPutCellReal(res::Irf_D2tof, 1, 1, s.d2tof[0]);
-            if (ireso == 5) kit::WGridPutCellReal(res::Irf_D2tof, 2, 1, s.d2tof[1]);
+            Put_Cell(res::Irf_D2tof, 1, 1, s.d2tof[0]);
+            if (ireso == 5) Put_Cell(res::Irf_D2tof, 2, 1, s.d2tof[1]);
         }
         Show_Box(res::Irf_Sigma_Box, s.sigma_on, {res::Irf_Sigma});
         if (s.sigma_on) Put_Row(res::Irf_Sigma, s.sigma);
@@ -477,28 +519,26 @@ std::vector<std::string> Resolution_Lines(const Irf_Store& s, int ireso)
     const auto& r = s.range;
     if (Angle_Kind(ireso)) {
         block(s.prof_on, "!      Profile      Shape_1     Shape_2     Shape_3",
-              io::Format("(a,i6,3x,3f12.4)", {"PROF ", s.prof, s.shapes[0], s.shapes[1], s.shapes[2]}));
-        block(s.wave_on, "!         Lambda_1    Lambda_2    Ratio",
-              io::Format("(a,3f12.4)", {"WAVE ", s.wave[0], s.wave[1], s.wave[2]}));
+              io::Format("(a,i6,a)", {"PROF ", s.prof, "   "}) + Fixed(s.shapes, 12, 4));
+        block(s.wave_on, "!         Lambda_1    Lambda_2    Ratio", "WAVE " + Fixed(s.wave, 12, 4));
         if (s.geom_on) {
             out.emplace_back("!   Geometry Type");
             if (s.geom >= 1 && s.geom <= 6) {
-                std::string g = "GEOM " + std::string(Geometry_Words[static_cast<std::size_t>(s.geom - 1)]);
-                if (Geometry_With_Value(s.geom)) g += io::Format("(a,f12.4)", {" ", s.geom_value});
+                std::string g = "GEOM " + std::string(geometry::Geometry_Words[static_cast<std::size_t>(s.geom - 1)].upper);
+                if (Geometry_With_Value(s.geom)) g += " " + Fixed(s.geom_value, 12, 4);
                 out.push_back(g);
             }
         }
-        block(s.thrg_on, "!         Th_min       Step        Th_max",
-              io::Format("(a,3f12.4)", {"THRG ", r[0], r[1], r[2]}));
-        block(s.cthm_on, "!       Cos(TwoThetaMonochromator)^2", io::Format("(a,f12.4)", {"CTHM ", s.cthm}));
-        block(s.rkk_on, "!     Polarization factor", io::Format("(a,f12.4)", {"RKK ", s.rkk}));
-        block(s.asym_on, "!         S_L         S_D", io::Format("(a,2f12.4)", {"ASYM ", s.asym[0], s.asym[1]}));
+        block(s.thrg_on, "!         Th_min       Step        Th_max", "THRG " + Fixed(r, 12, 4));
+        block(s.cthm_on, "!       Cos(TwoThetaMonochromator)^2", "CTHM " + Fixed(s.cthm, 12, 4));
+        block(s.rkk_on, "!     Polarization factor", "RKK " + Fixed(s.rkk, 12, 4));
+        block(s.asym_on, "!         S_L         S_D", "ASYM " + Fixed(s.asym, 12, 4));
         if (s.uvw_on) {
             out.emplace_back(ireso == -1 ? "!    U-inst      V-inst      W-inst      Eta-inst   X-inst"
                                          : "!    U-inst      V-inst      W-inst      X-inst     Y-inst     Z-inst");
             for (int k = 0; k < std::min(s.uvw_rows, Irf_Max_Rows); ++k) {
                 const auto& u = s.uvw[static_cast<std::size_t>(k)];
-                out.push_back(io::Format("(6f12.5)", {u[0], u[1], u[2], u[3], u[4], u[5]}));
+                out.push_back(Fixed(u, 12, 5));
             }
         }
     } else if (ireso == 4) {
@@ -508,25 +548,18 @@ std::vector<std::string> Resolution_Lines(const Irf_Store& s, int ireso)
         out.emplace_back("!     2-Theta     Gaussian-HW   Lorentzian-HW");
         for (int k = 0; k < n; ++k) {
             const auto& t = s.table[static_cast<std::size_t>(k)];
-            out.push_back(io::Format("(f15.4,2f15.6)", {t[0], t[1], t[2]}));
+            out.push_back(Fixed(std::array<float, 1>{t[0]}, 15, 4) + Fixed(std::array<float, 2>{t[1], t[2]}, 15, 6));
         }
     } else if (Tof_Kind(ireso)) {
-        block(s.twoth_on, "!     TwoThetaBank", io::Format("(a,f14.5)", {"TWOTH ", s.twoth}));
-        block(s.tofrg_on, "!         Tof_min       Step        Tof_max",
-              io::Format("(a,3f12.4)", {"TOFRG ", r[0], r[1], r[2]}));
-        if (ireso == 5)
-            block(s.d2tof_on, "!      Dtt1_i         Dtt2_i", io::Format("(a,2f14.5)", {"D2TOF ", s.d2tof[0], s.d2tof[1]}));
-        else block(s.d2tof_on, "!      Dtt1_i", io::Format("(a,f14.5)", {"D2TOF ", s.d2tof[0]}));
-        block(s.sigma_on, "!      Sig2_i        Sig1_i        Sig0_i",
-              io::Format("(a,3f14.5)", {"SIGMA ", s.sigma[0], s.sigma[1], s.sigma[2]}));
-        block(s.gamma_on, "!      Gamma2_i      Gamma1_i      Gamma0_i",
-              io::Format("(a,3f14.5)", {"GAMMA ", s.gamma[0], s.gamma[1], s.gamma[2]}));
-        block(s.d2tot_on, "!      Dtt1t_i       Dtt2t_i       Xcross_i      Wcross_i",
-              io::Format("(a,4f14.5)", {"D2TOT ", s.d2tot[0], s.d2tot[1], s.d2tot[2], s.d2tot[3]}));
-        block(s.alfbe_on, "!      Alpha0_i      Beta0_i       Alfa1_i       Beta1_i",
-              io::Format("(a,4f14.5)", {"ALFBE ", s.alfbe[0], s.alfbe[1], s.alfbe[2], s.alfbe[3]}));
-        block(s.alfbt_on, "!      Alpha0t_i     Beta0t_i      Alfa1t_i      Beta1t_i",
-              io::Format("(a,4f14.5)", {"ALFBT ", s.alfbt[0], s.alfbt[1], s.alfbt[2], s.alfbt[3]}));
+        block(s.twoth_on, "!     TwoThetaBank", "TWOTH " + Fixed(s.twoth, 14, 5));
+        block(s.tofrg_on, "!         Tof_min       Step        Tof_max", "TOFRG " + Fixed(r, 12, 4));
+        if (ireso == 5) block(s.d2tof_on, "!      Dtt1_i         Dtt2_i", "D2TOF " + Fixed(s.d2tof, 14, 5));
+        else block(s.d2tof_on, "!      Dtt1_i", "D2TOF " + Fixed(s.d2tof, 14, 5, 1));
+        block(s.sigma_on, "!      Sig2_i        Sig1_i        Sig0_i", "SIGMA " + Fixed(s.sigma, 14, 5));
+        block(s.gamma_on, "!      Gamma2_i      Gamma1_i      Gamma0_i", "GAMMA " + Fixed(s.gamma, 14, 5));
+        block(s.d2tot_on, "!      Dtt1t_i       Dtt2t_i       Xcross_i      Wcross_i", "D2TOT " + Fixed(s.d2tot, 14, 5));
+        block(s.alfbe_on, "!      Alpha0_i      Beta0_i       Alfa1_i       Beta1_i", "ALFBE " + Fixed(s.alfbe, 14, 5));
+        block(s.alfbt_on, "!      Alpha0t_i     Beta0t_i      Alfa1t_i      Beta1t_i", "ALFBT " + Fixed(s.alfbt, 14, 5));
     }
     return out;
 }
@@ -573,7 +606,7 @@ bool Load_Resolution_File(const std::string& name, int ireso)
     const std::vector<std::string> lines = File_Lines(file, opened);
     Irf_Store s;
     if (!Read_Resolution_Lines(lines, ireso, s)) {
-        boxes::Error_Message(opened ? std::string("Error reading IRF File! ") : "Error reading IRF File! " + file);
+        boxes::Error_Message("Error reading IRF File!\r" + (opened ? file + ": the file is empty" : Missing_File_Line(file)));
         return false;
     }
     Show_Store(s, ireso);

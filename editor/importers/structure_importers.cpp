@@ -61,13 +61,13 @@ int Reflections_To(const halvane::cells::Cell_Type& cell, const halvane::symmetr
 }
 
 // brk2k lists the reflections to the range's end and beyond it by the peaks' widths: counted to
-// the end + 10 degrees, they must stay within MaxREFLX. Thmax drops to the highest whole degree
+// the end + 10 degrees, for each wavelength, they must stay within MaxREFLX. Thmax drops to the highest whole degree
 // whose count does (a short wavelength at the template's 150 degrees is refused otherwise).
 void Fit_Range_To_Reflections()
 {
     eng::Job_Model& job = eng::Job();
     eng::Pattern_Setup& p = job.Patterns;
-    if (p.Uni(1) != 0) return;
+    if (p.Uni(1) != 0 || !(p.Thmin(1) >= 0.0f && p.Thmax(1) > p.Thmin(1) && p.Thmax(1) < 180.0f)) return;
     float lambda = p.Lambda1(1);
     if (p.Lambda2(1) > 0.0f) lambda = std::min(lambda, p.Lambda2(1));
     if (!(lambda > 0.0f)) return;
@@ -81,7 +81,10 @@ void Fit_Range_To_Reflections()
     halvane::cells::Clear_Cell_Error();
     halvane::symmetry::Clear_Symmetry_Error();
     if (!usable) return;
-    const int limit = job.Dimensions.MaxREFLX;
+    // Two wavelengths enter every reflection twice.
+    const float l1 = p.Lambda1(1), l2 = p.Lambda2(1);
+    const int waves = std::fabs(l2) >= 0.001f && std::fabs(l2 - l1) >= 1.0e-6f ? 2 : 1;
+    const int limit = job.Dimensions.MaxREFLX / waves;
     int high = static_cast<int>(std::floor(p.Thmax(1)));
     if (Reflections_To(cell, spg, lambda, high + 10, limit) <= limit) return;
     int low = static_cast<int>(std::ceil(p.Thmin(1)));
@@ -163,7 +166,7 @@ bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
 {
     const std::vector<std::string> lines = Import_File_Lines(file, length);
     if (lines.empty()) {
-        boxes::Error_Message("No lines could be read");
+        boxes::Error_Message("No lines could be read\r" + file + (kit::IOsFileSize(file) == 0 ? ": the file is empty" : ": it cannot be read"));
         return false;
     }
     return Take_Reading(s, read(lines));
@@ -203,7 +206,7 @@ bool Import_Shx(Editor_State& s, const std::string& code)
     std::string file = stem + ".ins";
     if (!Exists(file)) file = stem + ".res";
     if (!Exists(file)) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(stem + ".ins"));
         return false;
     }
     return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines);
@@ -214,7 +217,7 @@ bool Import_Cif(Editor_State& s, const std::string& code)
     if (text::Is_Blank(code)) return false;
     const std::string file = std::string(text::Trimmed(code)) + ".cif";
     if (!Exists(file)) {
-        boxes::Error_Message("The required input file wasn't found");
+        boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
     return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines);

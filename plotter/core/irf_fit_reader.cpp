@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/resolution_geometry.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -90,15 +91,10 @@ void Read_Line(const std::string& line, Irf_Fit_Parameters& p)
     } else if (key == "GEOM") {
         std::string w(16, ' ');
         if (io::Read_List_Internal(From_Column(line, 5), {w}) != 0) return;
-        const std::string g = Upper4(w);
-        if (g == "BRAG") p.geometry = 1;
-        if (g == "DEBY") p.geometry = 2;
-        if (g == "SYNC") p.geometry = 3;
-        if (g.compare(0, 3, "DSP") == 0) p.geometry = 4;
-        if (g == "TRMB") p.geometry = 5;
-        if (g == "TRMF") p.geometry = 6;
-        if (g == "SYNC" || g == "TRMB") Read_Real(From_Column(line, 11), p.geometry_value);
-        if (g.compare(0, 3, "DSP") == 0) Read_Real(From_Column(line, 10), p.geometry_value);
+        const int g = halvane::resolution::Geometry_Of(Upper4(w));
+        if (g != 0) p.geometry = g;
+        if (g != 0 && halvane::resolution::Geometry_Words[static_cast<std::size_t>(g - 1)].value)
+            Read_Real(halvane::resolution::After_Geometry_Word(line, g), p.geometry_value);
         p.geom_flag = 1;
     } else if (key == "CTHM") {
         if (Read_Real(From_Column(line, 5), p.cthm)) p.cthm_flag = 1;

@@ -305,7 +305,7 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!"},
         {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!"},
         {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!"},
-        {"", "No lines could be read"},
+        {"", "No lines could be read\rfree.txt: the file is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,7 +314,7 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         Write_File("free.txt", c.text);
         EXPECT_FALSE(Import_Free_Format(State(), "free.txt"));
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
-        if (std::string(c.box) == "No lines could be read") {
+        if (std::string(c.box).starts_with("No lines could be read")) {
             EXPECT_EQ(State().code, "nacl");
             EXPECT_EQ(Job().Phases.Nat(1), 2);
         } else {
@@ -359,9 +359,9 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         {"nocell.ins", "TITL x\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nEND\n", "The cell of this file cannot be used: bad cell parameters"},
         {"badsymm.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSYMM X+1/3,Y,Z+1/7\nSFAC C\nFVAR 1.0\nEND\n",
          "No space group can be built from the SYMM and LATT lines of this file: lattice Type couldn't be determined"},
-        {"missing.cif", "", "The required input file wasn't found"},
-        {"missing.ins", "", "The required input file wasn't found"},
-        {"empty.cif", "", "No lines could be read"},
+        {"missing.cif", "", "The required input file wasn't found\rmissing.cif: No such file or directory"},
+        {"missing.ins", "", "The required input file wasn't found\rmissing.ins: No such file or directory"},
+        {"empty.cif", "", "No lines could be read\rempty.cif: the file is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

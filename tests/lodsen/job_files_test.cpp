@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "lodsen/lodsen_session.h"
 #include "editor/job_files.h"
+#include "editor/main_program.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "kit/kit.h"
@@ -139,13 +141,19 @@ TEST(EditorJob, AFailedReadKeepsTheOpenJobAndSaysWhy)
     EXPECT_FALSE(Load_Job(State(), "broken"));
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_FALSE(kit::script::Boxes()[0].text.empty());
+    // A file that ends early: the reader's words first, then the file and where it ends.
+    const std::vector<std::string> head = bremtok_test::Lines_Of(good);
+    Write_File("short.pcr", head[0] + "\n" + head[1] + "\n" + head[2] + "\n" + head[3] + "\n");
+    EXPECT_FALSE(Load_Job(State(), "short"));
+    EXPECT_EQ(Box_Texts().back(), " => Non FATAL End of file !,  logical unit:    1\r"
+                                  "short.pcr: the file ends after line 4, before the job is complete");
     EXPECT_EQ(State().code, "nacl");
     EXPECT_EQ(Job().Flags.Nph, 1);
     EXPECT_EQ(std::string(Job().Patterns.Data_File_Name(0).trimmed()), "nacl");
 
     // A missing file says so.
     EXPECT_FALSE(Load_Job(State(), "absent"));
-    EXPECT_EQ(Box_Texts().back(), "The required input file wasn't found");
+    EXPECT_EQ(Box_Texts().back(), "The required input file wasn't found\rabsent.pcr: No such file or directory");
 
     // An engine stop (arrays it cannot allocate) during a read: the old job stays, the box says why.
     // The Jacobian of 50000 x 50000 is refused by its size, before any memory is asked for.
@@ -307,3 +315,37 @@ TEST(EditorJob, PathsKeepTheirFoldersAndOnlyTheFileNameLosesItsExtension)
 }
 
 }  // namespace
+
+// A magnetic job whose phase asks for the -k vectors (Nvk -1): opened through the menu it holds
+// the vector and its negative; every save writes -1 and the same bytes, and brk2k runs it.
+TEST(EditorJob, ANegativeVectorCountOfAMagneticFileIsWrittenBackOnEverySave)
+{
+    Work_Dir dir("lodsen_job_minus_k");
+    fs::copy_file(bremtok_test::Fixture_Path("mn_minus_k.pcr"), "mn_minus_k.pcr");
+    fs::permissions("mn_minus_k.pcr", fs::perms::owner_write, fs::perm_options::add);
+    const std::string file = (dir.path() / "mn_minus_k.pcr").string();
+    const auto menu = [](int command) {
+        kit::Message m;
+        m.value1 = command;
+        Serve_Message(kit::Menu_Select, m);
+    };
+    Start();
+    kit::script::Answer(kit::Common_OK, file);
+    menu(res::Menu_Open);
+    ASSERT_TRUE(State().job_open) << testing::PrintToString(Box_Texts());
+    EXPECT_EQ(Job().Phases.Nvk(1), 2);
+    menu(res::Menu_Save);
+    const std::string first = Read_File(file);
+    EXPECT_EQ(Value_Under(first, "!Nat Dis Ang", 13), -1) << first;
+    EXPECT_EQ(Job().Phases.Nvk(1), 2);
+    menu(res::Menu_Save);
+    EXPECT_EQ(Read_File(file), first);
+    kit::script::Answer(kit::Common_OK, file);
+    menu(res::Menu_Open);
+    menu(res::Menu_Save);
+    EXPECT_EQ(Read_File(file), first);
+    EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(Box_Texts());
+    const auto run = lodsen_tests::Run_Refinement_Program("mn_minus_k");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Value_Under(Read_File(file), "!Nat Dis Ang", 13), -1);
+}

@@ -137,6 +137,17 @@ TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
     Run_Refinement(State());
     EXPECT_EQ(Box_Texts(),
               (std::vector<std::string>{"The refinement program ended with status 1", "Re-load PCR File?"}));
+    // brk2k's own reason follows the status: its data file is missing, and the selector that
+    // offers another is cancelled. The run reads an empty input, so no prompt waits.
+    kit::script::Reset();
+    fs::remove("nacl.dat");
+    Settings().bremtok = BREMTOK_BRK2K;
+    kit::script::Answer(kit::Exit_Cancelled);
+    kit::script::Answer(kit::Common_No);
+    Run_Refinement(State());
+    ASSERT_EQ(Box_Texts().size(), 2u);
+    EXPECT_TRUE(Box_Texts()[0].starts_with("The refinement program ended with status 1\n==> Error opening file")) << Box_Texts()[0];
+    EXPECT_TRUE(Box_Texts()[0].ends_with("(nacl.dat: No such file or directory)")) << Box_Texts()[0];
     kit::script::Reset();
     Settings().bremtok = "no_such_program_of_the_suite";
     kit::script::Answer(kit::Common_OK);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/process.h"
+#include "common/fixture_lines.h"
 #include "common/work_dir.h"
 #include "editor/dialogs/phase_pages.h"
 #include "editor/job_files.h"
@@ -686,3 +687,52 @@ TEST(PhasePages, ClusterLabelsOfProfileMatchingAndTheIntegratedLabels)
 }
 
 }  // namespace
+
+namespace {
+
+// The line after the first line that begins with head.
+std::string Line_After(const std::string& text, std::string_view head)
+{
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(text);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].starts_with(head)) return lines[i + 1];
+    return {};
+}
+
+}  // namespace
+
+// Each basis-function coefficient of a magnetic phase is a choice cell, Real or Imaginary, showing
+// the file's indicator; a choice made there is what the saved file's indicator line says.
+TEST(PhasePages, TheCoefficientTypesAreChoiceCellsOfTheFilesIndicators)
+{
+    Work_Dir dir("lodsen_phase_coefficient_types");
+    fs::copy_file(bremtok_test::Fixture_Path("mn_moments_basis.pcr"), "mn.pcr");
+    fs::permissions("mn.pcr", fs::perms::owner_write, fs::perm_options::add);
+    const std::string indicator = "! Real(0)-Imaginary(1) indicator for Ci";
+    lodsen_tests::Start();
+    ASSERT_TRUE(Load_Job(State(), "mn")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    ASSERT_EQ(Job().Phases.N_Bas(1), 3);
+    const int kind = Job().Phases.Jbt(1);
+    Run_Symmetry(1, kind, [] {
+        const int page = res::Page_Representations, grid = res::Coefficient_Grid;
+        ASSERT_EQ(kit::script::Column_Heading(page, grid, 2), "Coefficient Ci Type");
+        for (int row = 1; row <= 3; ++row) {
+            EXPECT_EQ(kit::script::Cell_Choices(page, grid, 2, row), (std::vector<std::string>{"Real", "Imaginary"})) << row;
+            EXPECT_EQ(kit::script::Cell_Text(page, grid, 2, row), "Real") << row;
+        }
+        lodsen_tests::Choose_Entry(page, grid, 2, 2, "Imaginary");
+    });
+    EXPECT_EQ(Job().Phases.Bas_Imag_Flag(1, 1), 0);
+    EXPECT_EQ(Job().Phases.Bas_Imag_Flag(2, 1), 1);
+    EXPECT_EQ(Job().Phases.Bas_Imag_Flag(3, 1), 0);
+    ASSERT_TRUE(Save_Job(State())) << testing::PrintToString(lodsen_tests::Box_Texts());
+    EXPECT_EQ(Line_After(bremtok_test::Read_File("mn.pcr"), indicator), "  0  1  0");
+    // Read back, the page shows the saved choice. The calculation's rewrite names a data file
+    // the reader looks for (until the engine knows which jobs read none): one stands there.
+    bremtok_test::Write_File("mn.int", "");
+    ASSERT_TRUE(Load_Job(State(), "mn")) << testing::PrintToString(lodsen_tests::Box_Texts());
+    Run_Symmetry(1, kind, [] {
+        EXPECT_EQ(kit::script::Cell_Text(res::Page_Representations, res::Coefficient_Grid, 2, 2), "Imaginary");
+        EXPECT_EQ(kit::script::Cell_Text(res::Page_Representations, res::Coefficient_Grid, 2, 3), "Real");
+    }, 2);
+}

@@ -9,8 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/resolution_geometry.h"
+#include "editor/main_program.h"
+#include "resources/lodsen/menu_30001.h"
 #include "editor/dialogs/resolution_pages.h"
 #include "editor/job_files.h"
 #include "kit/kit.h"
@@ -29,6 +33,7 @@ using namespace bremtok::editor;
 using bremtok::engine::Job;
 using bremtok_test::Lines_Of;
 using bremtok_test::Read_File;
+using bremtok_test::Edited;
 using bremtok_test::Work_Dir;
 using bremtok_test::Write_File;
 using lodsen_tests::Box_Texts;
@@ -422,13 +427,13 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
         EXPECT_EQ(v, static_cast<float>(shown));
     }
 
-    // The box shows its text without the trailing blank.
+    // The box names the file and what was wrong with it.
     fs::remove("got.irf");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File! got.irf"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: No such file or directory"});
     Write_File("got.irf", "");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: the file is empty"});
 }
 
 TEST(ResolutionDialog, TheKindIsTheOneNumberAfterTheLowerCaseWord)
@@ -534,3 +539,117 @@ TEST(ResolutionDialog, TheKindAndTheCountOpenTheirPages)
 }
 
 }  // namespace
+
+namespace {
+
+// What brk2k's reader takes from a file, on a job that first says neutrons (so a JOBT line that
+// is dropped shows).
+std::vector<float> Engine_Values(const std::string& file, int ireso)
+{
+    EXPECT_EQ(Fresh_Job_Model(), "");
+    auto& job = Job();
+    job.Flags.N_Patterns = 1;
+    job.Flags.Nph = 1;
+    auto& ps = job.Patterns;
+    ps.Res(1) = ireso;
+    ps.Uni(1) = ireso >= 5 ? 1 : 0;
+    ps.Job(1) = ireso >= 5 ? -3 : 1;
+    ps.Irf_File(1) = file;
+    bremtok::engine::Read_Resolution_File(1);
+    EXPECT_FALSE(job.Error.Error_Flag) << job.Error.Error_Text.trimmed();
+    const auto& r = job.Resolution;
+    std::vector<float> v = {static_cast<float>(ps.Job(1)), ps.Lambda1(1), ps.Lambda2(1), ps.Lambda_Weight(2, 1),
+                            ps.Thmin(1), ps.Step(1), ps.Thmax(1), static_cast<float>(ps.Ilo(1)), ps.PSD(1), ps.Rpolarz(1),
+                            ps.Cthm(1), static_cast<float>(ps.Npr(1)), r.Bank_Angle_i(1), r.Dtt1_i(1), r.Dtt2_i(1),
+                            r.Sig2_i(1), r.Sig1_i(1), r.Sig0_i(1), static_cast<float>(r.Irf_Npts(1))};
+    for (int s : {15, 16, 17}) v.push_back(job.Phase_Params.Phase_Par(1, s, 1));
+    for (int w = 1; w <= 2; ++w)
+        for (const auto* t : {&r.U_inst, &r.V_inst, &r.W_inst, &r.X_inst, &r.Y_inst, &r.Z_inst}) v.push_back((*t)(w, 1));
+    for (int k = 1; k <= r.Irf_Npts(1); ++k) v.insert(v.end(), {r.Irf_Pos(k, 1), r.Irf_Sig(k, 1), r.Irf_Gam(k, 1)});
+    v.insert(v.end(), {r.Irf_SL(1, 1), r.Irf_DL(1, 1)});
+    return v;
+}
+
+// The resolution-file command of the menu on a file: Browse chooses it, Load shows it, Save
+// writes it back over itself, Exit closes the dialog.
+void Load_And_Save_Through_The_Menu(const std::string& file)
+{
+    lodsen_tests::Start();
+    kit::script::Answer(kit::Common_OK, (fs::current_path() / file).string());
+    for (int b : {res::Irf_Browse, res::Irf_Load, res::Irf_Save, res::Irf_Exit}) {
+        kit::Message m;
+        m.win = res::Dialog_Resolution;
+        m.value1 = b;
+        kit::script::Queue(kit::Push_Button, m);
+    }
+    kit::Message menu;
+    menu.value1 = res::Menu_Resolution_File;
+    bremtok::editor::Serve_Message(kit::Menu_Select, menu);
+}
+
+}  // namespace
+
+// Hand-written files with more digits than the dialog's formats, a JOBT word brk2k reads as
+// X-rays and each geometry word: through the menu's dialog and back, brk2k's reader gets the
+// same values, the plotter's reader the same geometry, and the file shows no float noise.
+TEST(ResolutionDialog, HandWrittenFilesLoadedAndSavedThroughTheMenuReadTheSameInBrk2k)
+{
+    Work_Dir dir("lodsen_irf_hand_written");
+    struct Case {
+        int ireso;
+        std::string text;
+        std::vector<std::string> saved_lines;
+    };
+    const Case cases[] = {
+        {1,
+         "cw ireso 1\nJOBT XRAY\nWAVE 1.540560 1.544390 0.5\nTHRG 5.0 0.025 120.0\nGEOM BRAG\nCTHM 0.7998\n"
+         "ASYM 0.0123 0.0234\n 0.004133 -0.007618 0.006255 0.018961 0.000000 0.000000\n",
+         {"JOBT XR", "WAVE       1.54056      1.54439      0.5000", "THRG       5.0000      0.0250    120.0000",
+          "GEOM BRAG", "     0.004133    -0.007618     0.006255     0.018961     0.00000     0.00000"}},
+        {3, "synchrotron ireso 3\nJOBT XRD\nPROF 5 0.55 0.125 0.2\nGEOM SYNC 0.925\nUVW\n",
+         {"JOBT XR", "PROF      5         0.5500      0.1250      0.2000", "GEOM SYNC       0.9250"}},
+        {2, "psd ireso 2\nJOBT NEUT\nGEOM PSD 12.5\nRKK 0.95\nUVW\n", {"JOBT NEUT", "GEOM PSD      12.5000", "RKK       0.9500"}},
+        {-1, "transmission ireso -1\nGEOM TRMF 0.35\nUVW\n", {"GEOM TRMF       0.3500"}},
+        {1, "flat plate ireso 1\nGEOM TRMB\nUVW\n", {"GEOM TRMB"}},
+        {2, "debye ireso 2\nGEOM DEBY\nUVW\n", {"GEOM DEBY"}},
+        {4, "table ireso 4\n3\n10.125 0.012345 0.0010\n20.0 0.02 0.002\n30.5 0.0305 0.00305\n",
+         {"        10.1250       0.012345       0.001000", "        30.5000       0.030500       0.003050"}},
+        {5, "tof ireso 5\nJOBT TOF\nTWOTH 145.123\nTOFRG 1000 2.5 20000\nD2TOF 6000.5 -1.25\nSIGMA 10.5 20.25 0.125\n",
+         {"TWOTH      145.12300", "D2TOF     6000.50000      -1.25000", "SIGMA       10.50000      20.25000       0.12500"}},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.text.ends_with("UVW\n")) c.text = Edited(c.text, {{"UVW\n", "0.004 -0.005 0.003 0.0 0.03 0.0\n"}});
+        Write_File("hand.irf", c.text);
+        const std::vector<float> before = Engine_Values("hand.irf", c.ireso);
+        Load_And_Save_Through_The_Menu("hand.irf");
+        EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Resolution));
+        const std::string saved = Read_File("hand.irf");
+        EXPECT_EQ(saved.find("E-0"), std::string::npos) << saved;
+        for (const std::string& line : c.saved_lines) EXPECT_NE(saved.find(line + "\n"), std::string::npos) << line << "\n" << saved;
+        EXPECT_EQ(Engine_Values("hand.irf", c.ireso), before) << saved;
+        // The plotter's reader takes the geometry and its number as the engine does.
+        bremtok::plotter::Irf_Fit_Parameters p;
+        std::string message;
+        ASSERT_EQ(bremtok::plotter::Read_IRF_Fit_Parameters("hand", p, message), 0) << message;
+        const auto& job = Job();
+        if (p.geom_flag == 1) {
+            ASSERT_GE(p.geometry, 1);
+            EXPECT_EQ(halvane::resolution::Geometry_Words[static_cast<std::size_t>(p.geometry - 1)].ilo, job.Patterns.Ilo(1));
+            if (p.geometry == 3) EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.Rpolarz(1));
+            if (p.geometry == 4 || p.geometry == 6) EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.PSD(1));
+        }
+    }
+}
+
+// A loaded file's values show with their own digits: a step of 0.025 reads 0.0250, not
+// 2.5000000372E-02, a wavelength of 1.544390 reads 1.54439.
+TEST(ResolutionDialog, ALoadShowsTheFilesDigits)
+{
+    Work_Dir dir("lodsen_irf_shown_digits");
+    Load_Through_Dialog("cw ireso 1\nWAVE 1.540560 1.544390 0.5\nTHRG 5.0 0.025 120.0\n");
+    EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Thrg, 2, 1), "    0.0250");
+    EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 2, 1), "    1.54439");
+    EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 3, 1), "    0.5000");
+}

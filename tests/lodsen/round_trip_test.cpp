@@ -43,6 +43,7 @@ const Job_Case Jobs[] = {
     {"tests/engine/fixtures", "thpp"},
     {"tests/engine/fixtures", "fe_flipping"},
     {"tests/castplate/fixtures", "NiO"},
+    {"tests/lodsen/fixtures", "mn_minus_k"},
 };
 
 // The run's summary without its clock, its times and the data file's name as it was given.

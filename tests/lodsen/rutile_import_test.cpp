@@ -9,10 +9,12 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/capture.h"
 #include "common/fixture_lines.h"
 #include "common/process.h"
 #include "common/work_dir.h"
@@ -93,6 +95,9 @@ TEST(RutileImports, EachImportersJobGivesPymatgensPeaks)
         const std::string code = fs::path(c.file).stem().string() + "_" + fs::path(c.file).extension().string().substr(1);
         fs::copy_file(bremtok_test::Fixture_Path(c.file), c.file, fs::copy_options::overwrite_existing);
         lodsen_tests::Start();
+        // A job with no data file yet asks no one on the console, while imported and saved.
+        std::string console;
+        auto capture = std::make_unique<bremtok_test::Console_Capture>();
         kit::script::Answer(kit::Common_OK, (dir.path() / c.file).string());
         kit::script::Queue(kit::Push_Button, [&] {
             kit::Message m;
@@ -111,6 +116,9 @@ TEST(RutileImports, EachImportersJobGivesPymatgensPeaks)
         kit::script::Answer(kit::Common_OK, (dir.path() / (code + ".pcr")).string());
         menu.value1 = res::Menu_Save;
         bremtok::editor::Serve_Message(kit::Menu_Select, menu);
+        console = capture->text();
+        capture.reset();
+        EXPECT_EQ(console, "");
         ASSERT_TRUE(fs::exists(code + ".pcr")) << testing::PrintToString(kit::script::Box_Texts());
 
         const auto run = lodsen_tests::Run_Refinement_Program(code);

@@ -9,6 +9,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/resolution_geometry.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -334,49 +335,25 @@ void Job_Word(Integer p, const std::string& w)
     if (w.compare(0, 3, "crx") == 0 || w.compare(0, 3, "CRX") == 0) job = 2;
 }
 
-// The number after the geometry word (the lower-case form is looked for first).
-bool Number_After(std::string_view line, std::string_view lower, std::string_view upper, float& v)
-{
-    std::size_t at = text::Index(line, lower);
-    std::size_t length = lower.size();
-    if (at == 0) {
-        at = text::Index(line, upper);
-        length = upper.size();
-    }
-    if (at == 0) return false;
-    return Values(line.substr(at - 1 + length), v);
-}
-
 void Geometry_Line(Integer p, std::string_view line)
 {
     Job_Model& m = Job();
     Pattern_Setup& ps = m.Patterns;
     const std::string w = Word(After(line, 4));
     if (w.empty()) return;  // no word: the line is skipped
-    auto is = [&](std::string_view lower, std::string_view upper) {
-        return w.compare(0, lower.size(), lower) == 0 || w.compare(0, upper.size(), upper) == 0;
-    };
+    const int g = halvane::resolution::Geometry_Of(w);
+    if (g == 0) Fail("the geometry '" + w + "' of the GEOM line is none of brag, deby, sync, psd, trmb and trmf");
+    const auto& word = halvane::resolution::Geometry_Words[static_cast<std::size_t>(g - 1)];
+    ps.Ilo(p) = word.ilo;
     float v = 0.0f;
-    if (is("brag", "BRAG")) {
-        ps.Ilo(p) = 0;
-    } else if (is("deby", "DEBY")) {
-        ps.Ilo(p) = -2;
-    } else if (is("sync", "SYNC")) {
-        ps.Ilo(p) = 3;
-        if (Number_After(line, "sync", "SYNC", v)) {
+    if (word.value && Values(halvane::resolution::After_Geometry_Word(line, g), v)) {
+        // Synchrotron radiation: the number is the polarisation; else the detector's distance.
+        if (word.ilo == 3) {
             ps.Rpolarz(p) = v;
             m.Resolution.Irf_Rpolarz(p) = true;
+        } else {
+            ps.PSD(p) = v;
         }
-    } else if (is("psd", "PSD")) {
-        ps.Ilo(p) = 1;
-        if (Number_After(line, "psd", "PSD", v)) ps.PSD(p) = v;
-    } else if (is("trmb", "TRMB")) {
-        ps.Ilo(p) = 2;
-    } else if (is("trmf", "TRMF")) {
-        ps.Ilo(p) = 4;
-        if (Number_After(line, "trmf", "TRMF", v)) ps.PSD(p) = v;
-    } else {
-        Fail("the geometry '" + w + "' of the GEOM line is none of brag, deby, sync, psd, trmb and trmf");
     }
     m.Resolution.Irf_Geom(p) = true;
 }
