@@ -32,6 +32,7 @@ if ((${#missing[@]})); then
 fi
 
 jobs="$(nproc)"
+status=0
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE="$sanitize" >/dev/null
 if [[ "$mode" == test ]]; then
   cmake --build "$build_dir" -j "$jobs"
@@ -44,7 +45,8 @@ case "$mode" in
     # The window tests get a private runtime directory, not the user's session.
     XDG_RUNTIME_DIR="$(mktemp -d)"
     export XDG_RUNTIME_DIR
-    ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600
+    # A failing test still ends with the folder's lines below, then with ctest's status.
+    ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600 || status=$?
     ;;
   run)
     # The shipped examples are refined in a copy, so the originals stay as shipped.
@@ -76,3 +78,4 @@ bin_dir="$(cd "$build_dir/bin" && pwd)"
 echo
 echo "The programs are in $bin_dir; to run them by name:"
 echo "  export PATH=\"$bin_dir:\$PATH\""
+exit "$status"

@@ -264,8 +264,16 @@ void Timed_Results(Integer cycle, Integer status)
     Timed_Inner().Results(cycle, status);
 }
 
+// A cycle that stopped fails the benchmark with the job's last words.
+bool Ended_Abnormally(benchmark::State& state, Integer abort)
+{
+    if (abort == 0) return false;
+    state.SkipWithError(("the cycle ended abnormally: " + bench::Console_Tail()).c_str());
+    return true;
+}
+
 // Ten more cycles with the routines under the clocks, after the timed ones: each stage's share
-// of the cycle in percent, as counters.
+// of the cycle in percent, as counters. A cycle among them that stops fails the benchmark too.
 void Stage_Shares(benchmark::State& state, const Cycle_Routines& r)
 {
     using R = Cycle_Routines;
@@ -289,6 +297,7 @@ void Stage_Shares(benchmark::State& state, const Cycle_Routines& r)
     const std::uint64_t start = __rdtsc();
     for (int c = 0; c < 10 && abort == 0; ++c) Run_Refinement_Cycles(abort, 1, t);
     const double total = static_cast<double>(__rdtsc() - start);
+    if (Ended_Abnormally(state, abort)) return;
     const Stage_Ticks& k = Ticks();
     auto share = [&](std::uint64_t v) { return 100.0 * static_cast<double>(v) / total; };
     state.counters["%order"] = share(k.order);
@@ -297,14 +306,6 @@ void Stage_Shares(benchmark::State& state, const Cycle_Routines& r)
     state.counters["%points"] = share(k.points);
     state.counters["%results"] = share(k.results);
     state.counters["%rest"] = 100.0 - share(k.order + k.background + k.prepare + k.points + k.results);
-}
-
-// A cycle that stopped fails the benchmark with the job's last words.
-bool Ended_Abnormally(benchmark::State& state, Integer abort)
-{
-    if (abort == 0) return false;
-    state.SkipWithError(("the cycle ended abnormally: " + bench::Console_Tail()).c_str());
-    return true;
 }
 
 // Cycles run one per iteration with the given routines after a first cycle, which orders the

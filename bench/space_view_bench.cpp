@@ -3,6 +3,8 @@
 // the same discs, in the same colours, into an image of the window's size written the same way:
 // the picture makes each side paint its discs (plain timing, no benchmark library).
 //   space_view_bench view N REPEATS FILE.bmp | painter N REPEATS FILE.bmp   prints the seconds of one
+// A picture not written, or of one colour (no disc drawn), fails the run: "benchmark failed:
+// space_view MODE: <reason>" and status 1.
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -45,12 +47,24 @@ void Make_Spots(int n)
     m.View_Box = {-1, -1, -1, 1, 1, 1};
 }
 
+// Why the picture written shows no discs ("" when it does); read while the application lives.
+std::string Picture_Problem(const std::string& file)
+{
+    const QImage image(QString::fromStdString(file));
+    if (image.isNull()) return "the picture " + file + " was not written";
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return "";
+    return "the picture " + file + " is of one colour: no disc was drawn";
+}
+
 double Seconds_Since(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double View(int argc, char** argv, int n, int repeats, const std::string& file)
+double View(int argc, char** argv, int n, int repeats, const std::string& file, std::string& why)
 {
     kit::WInitialise(argc, argv);
     lv::Open_Main_Window();
@@ -69,10 +83,12 @@ double View(int argc, char** argv, int n, int repeats, const std::string& file)
         kit::IGrSelect(kit::Target_Window, 0);
         kit::IGrSaveImage(file);
     }
-    return Seconds_Since(t0) / repeats;
+    const double seconds = Seconds_Since(t0) / repeats;
+    why = Picture_Problem(file);
+    return seconds;
 }
 
-double Painter(int argc, char** argv, int n, int repeats, const std::string& file)
+double Painter(int argc, char** argv, int n, int repeats, const std::string& file, std::string& why)
 {
     QApplication app(argc, argv);
     lv::Reset_Program_State();
@@ -96,7 +112,9 @@ double Painter(int argc, char** argv, int n, int repeats, const std::string& fil
         p.end();
         image.save(QString::fromStdString(file), "BMP");
     }
-    return Seconds_Since(t0) / repeats;
+    const double seconds = Seconds_Since(t0) / repeats;
+    why = Picture_Problem(file);
+    return seconds;
 }
 
 }  // namespace
@@ -112,7 +130,14 @@ int main(int argc, char** argv)
     const int repeats = std::max(1, std::stoi(argv[3]));
     int qt_argc = 1;
     const std::string file = argv[4];
-    const double seconds = mode == "view" ? View(qt_argc, argv, n, repeats, file) : Painter(qt_argc, argv, n, repeats, file);
+    std::remove(file.c_str());
+    std::string why;
+    const double seconds = mode == "view" ? View(qt_argc, argv, n, repeats, file, why)
+                                          : Painter(qt_argc, argv, n, repeats, file, why);
+    if (!why.empty()) {
+        std::fprintf(stderr, "benchmark failed: space_view %s: %s\n", mode.c_str(), why.c_str());
+        return 1;
+    }
     std::printf("%.6f\n", seconds);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "halvane/base/program.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "refinement/engine/control_file/codewords.h"
@@ -80,7 +81,9 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     try {
         eng::Init_Job();
         eng::Job().Patterns.Data_File_Name(0) = code;
-        eng::Job().Patterns.Data_File_Name(1) = "";
+        // The name brk2k takes for pattern 1 when it is given the code alone, so the reader
+        // asks no one on a console the editor's user never sees.
+        eng::Job().Patterns.Data_File_Name(1) = std::string(text::Trimmed(code));
         eng::Open_Files(1, 1, 1);
         if (eng::Job().Error.Error_Flag) reason = Trim(eng::Job().Error.Error_Text.value);
         else {
@@ -98,16 +101,37 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     return reason;
 }
 
-// What every read ends with: Nba negative again where the file had it so, codes numbered and
-// synchronised, automatic numbering on.
-void Settle_Read_Job()
+// The file's comment lines after its title hold the chi-square line the writer writes back.
+bool Has_Chi2_Comment(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const std::string_view l = text::Trimmed(line);
+        if (!l.starts_with('!')) return false;
+        if (l.starts_with("! Current global Chi2")) return true;
+    }
+    return false;
+}
+
+// What every read ends with: Nba negative again where the file had it so, codes decoded and
+// synchronised, the numbering the file asks for kept (automatic numbering would add the site
+// constraints to a refinement numbered by hand), its chi-square line kept.
+void Settle_Read_Job(const std::string& code)
 {
     eng::Job_Model& job = eng::Job();
     for (int p = 1; p <= job.Flags.N_Patterns; ++p)
         if (job.Patterns.Bkg_Sign(p) == -1) job.Patterns.Nba(p) = -std::abs(job.Patterns.Nba(p));
     eng::Decode_Codes();
     eng::Sync_Codewords();
-    job.Flags.Aut = true;
+    if (Has_Chi2_Comment(code + ".pcr")) job.Refined.Global_Chi2 = job.Flags.Start_Chi2;
+    // A title without "COMM" is written in the layout that names each data file, which is read
+    // back as code.dat, or else code.int: the name takes its extension now, as the next read does.
+    eng::Pattern_Setup& p = job.Patterns;
+    if (job.Flags.Single_Pattern_Layout && std::string_view(job.Flags.Title.value).substr(0, 4) != "COMM" &&
+        p.Data_File_Ext(1).blank())
+        p.Data_File_Ext(1) = kit::IOsFileSize(std::string(p.Data_File_Name(1).trimmed()) + ".dat") >= 0 ? ".dat" : ".int";
 }
 
 void Set_Group(std::span<const int> commands, bool on)
@@ -123,6 +147,23 @@ std::string Choose_Save_Path()
     kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Save_Dialog, name, "Bremtok Files (PCR)");
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
     return Trim(name);
+}
+
+// The writer pads some lines with blanks the reader never needs; the user's file keeps none.
+std::string Drop_Trailing_Blanks(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    bool padded = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t end = line.find_last_not_of(' ');
+        const std::size_t keep = end == std::string::npos ? 0 : end + 1;
+        padded = padded || keep != line.size();
+        lines.push_back(line.substr(0, keep));
+    }
+    if (!padded) return {};
+    if (io::Write_Whole_File(file, lines) != 0) return "The control file " + file + " could not be written";
+    return {};
 }
 
 }  // namespace
@@ -225,23 +266,21 @@ std::string Write_Job_To(const std::string& file)
     for (int k = 1; k <= f.Nph; ++k) nvk.push_back(job.Phases.Nvk(k));
     // The writer writes code.pcr over unit 1's file or, with unit 1 closed, over code.pcr: the
     // code is the target's for the call, so a refused file's ".new" lands beside the target.
-    const eng::Text<512> code = job.Patterns.Data_File_Name(0);
+    const eng::Text<512> code = job.Patterns.Data_File_Name(0), data = job.Patterns.Data_File_Name(1);
     job.Patterns.Data_File_Name(0) = file.ends_with(".pcr") ? file.substr(0, file.size() - 4) : file;
+    // A job not yet given a data file is written (and read back) with the name brk2k then
+    // takes, the code's: the reader would ask for one on a console no one sees.
+    if (data.blank()) job.Patterns.Data_File_Name(1) = job.Patterns.Data_File_Name(0);
     io::Close_Unit(Pcr_Unit);
     f.Pcr = 1;
     for (int p = 1; p <= f.N_Patterns; ++p)
         if (job.Patterns.Bkg_Sign(p) == -1) job.Patterns.Nba(p) = std::abs(job.Patterns.Nba(p));
-    // The constraints add the -k vectors again after the first half.
-    for (int k = 1; k <= f.Nph; ++k)
-        if (job.Phases.Nvk_Negative(k) == "Y") job.Phases.Nvk(k) = job.Phases.Nvk(k) / 2;
     Clear_Engine_Reports();
     job.Error.Error_Flag = false;
     job.Error.Error_Text = "";
     std::string reason;
     try {
-        bool debug = false;
-        eng::Symmetry_Constraints(debug);
-        eng::Decode_Codes();
+        Number_Codes();
         if (!eng::Write_Control_File()) {
             reason = Trim(job.Error.Error_Text.value);
             if (reason.empty()) reason = "The control file " + file + " could not be written";
@@ -252,11 +291,35 @@ std::string Write_Job_To(const std::string& file)
     }
     io::Close_Unit(Pcr_Unit);
     halvane::strings::Reset_FindFMT(0);
+    if (reason.empty()) reason = Drop_Trailing_Blanks(file);
     eng::Job_Model& after = eng::Job();
     after.Patterns.Data_File_Name(0) = code;
+    after.Patterns.Data_File_Name(1) = data;
     for (int p = 1; p <= f.N_Patterns && p <= static_cast<int>(nba.size()); ++p) after.Patterns.Nba(p) = nba[p - 1];
     for (int k = 1; k <= f.Nph && k <= static_cast<int>(nvk.size()); ++k) after.Phases.Nvk(k) = nvk[k - 1];
     return reason;
+}
+
+void Number_Codes()
+{
+    eng::Job_Model& job = eng::Job();
+    eng::Job_Flags& f = job.Flags;
+    // The constraints add the -k vectors again after the first half.
+    for (int k = 1; k <= f.Nph; ++k)
+        if (job.Phases.Nvk_Negative(k) == "Y") job.Phases.Nvk(k) = job.Phases.Nvk(k) / 2;
+    bool debug = false;
+    eng::Symmetry_Constraints(debug);
+    if (f.Aut) {
+        eng::Decode_Codes();
+        return;
+    }
+    // By hand: a value ticked since has no number yet, and one unticked leaves a hole brk2k
+    // refuses; the engine's numbering gives the one and closes the other, and nothing else
+    // of automatic numbering (the site constraints) is applied.
+    f.Aut = true;
+    eng::Decode_Codes();
+    f.Aut = false;
+    f.Maximum_Lcode = f.N_Refined_Params;
 }
 
 std::string Writer_Text()
@@ -292,7 +355,7 @@ bool Load_Job(Editor_State& s, const std::string& code)
         boxes::Error_Message(reason);
         return false;
     }
-    Settle_Read_Job();
+    Settle_Read_Job(Trim(code));
     s.code = Trim(code);
     s.saved = false;
     s.new_job = false;
@@ -315,7 +378,7 @@ bool Reload_Job(Editor_State& s)
         boxes::Error_Message(reason);
         return false;
     }
-    Settle_Read_Job();
+    Settle_Read_Job(s.code);
     s.saved = false;
     s.written = Writer_Text();
     Enable_File_Menu(true);
@@ -346,7 +409,9 @@ bool Save_Job(Editor_State& s)
     s.code = code;
     s.saved = true;
     s.stamp = Stamp_Of(file);
-    s.written = File_Bytes(file);
+    // Compared with what a later write would give in the same place, not with the file, whose
+    // header names the file itself.
+    s.written = Writer_Text();
     return true;
 }
 
@@ -362,7 +427,7 @@ void Save_Job_As(Editor_State& s)
     else {
         s.code = code;
         s.stamp = Stamp_Of(file);
-        s.written = File_Bytes(file);
+        s.written = Writer_Text();
     }
     Update_Status_Bar(s);
 }

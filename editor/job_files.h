@@ -47,6 +47,11 @@ std::string Read_Command_Line(std::string_view argument);
 // doubled Nvk of the open job put back afterwards. Empty when written, else the reason.
 std::string Write_Job_To(const std::string& file);
 
+// The job's codes numbered as a write numbers them: the -k vectors and, under automatic
+// numbering, the site constraints added; by hand, the new codes given numbers and the holes
+// closed. The codes are left decoded; the engine may stop on the way.
+void Number_Codes();
+
 // The writer's text of the job as it stands (written into a private folder, read, removed).
 std::string Writer_Text();
 

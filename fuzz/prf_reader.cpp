@@ -1,8 +1,11 @@
 // Fuzz target: the profile-file reader, the layout chosen by line 2 (the input is one .prf file).
 // Whatever the file holds, a failure comes with its message, and a profile read keeps its arrays
-// the sizes of its counts, its phases within its phase count and its regions within their room.
+// the sizes of its counts, its phases within its phase count, its regions within their room and
+// its values finite and below 1E+30.
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "plotter/core/prf_reader.h"
@@ -41,5 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a reflection of a phase outside the file's phases");
     }
     Check(info.Num_Phases <= pd::Max_Prf_Phases, "more phases than the reader's tables");
+    const auto sound = [](float v) { return std::isfinite(v) && std::fabs(v) < 1.0e30f; };
+    for (const std::vector<float>* a : {&p.X, &p.Y, &p.Ycalc, &p.Sigma, &p.Background})
+        for (float v : *a) Check(sound(v), "a profile read with a value not finite or of 1E+30 or more");
     return 0;
 }

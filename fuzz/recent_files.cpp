@@ -1,6 +1,6 @@
 // Fuzz target: the plotter's recent-files file pendrake.mlf. Whatever it holds, up to five
-// entries are read, each keeping its length, the others stay "-", and once written and read the
-// list reads back as it was written.
+// entries are read, each keeping its length and free of control characters, the others stay
+// "-", and once written and read the list reads back as it was written.
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -30,12 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& r = pd::Start_Config().Recent_Files;
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
+    // Lines end at LF, CR LF or a bare CR.
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    if (size > 0 && data[size - 1] != '\n') ++lines;
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+    if (size > 0 && data[size - 1] != '\n' && data[size - 1] != '\r') ++lines;
     for (std::size_t k = 0; k < r.size(); ++k) {
         Check(r[k].str().size() == 200, "an entry of another length");
         if (k >= lines) Check(r[k] == "-", "an entry beyond the file's lines changed");
+        for (unsigned char c : r[k].str()) Check(c >= 0x20 && c != 0x7f, "an entry holding a control character");
     }
     pd::Write_Recent_Files();
     for (auto& e : r) e = "-";

@@ -1,7 +1,7 @@
 // Fuzz target: the launcher's dimension-file editor on a file's lines. Input: the first 5 bytes
-// pick the values (scaled, some too wide), the rest is the file. The values read back from a
-// rewritten file are the ones written; a refused rewrite leaves the lines as they were; every
-// line is kept.
+// pick the values (scaled, some too wide), the rest is the file; the dialog shows the file's own
+// values. The values read back from a rewritten file are the ones written; a refused rewrite
+// leaves the lines as they were; every line is kept.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data + 5, size - 5))) lines.emplace_back(l);
     if (lines.size() < 4) lines = Dimension_Template();
     const std::vector<std::string> original = lines;
-    if (Rewrite_Dimension_Lines(lines, v)) {
+    if (Rewrite_Dimension_Lines(lines, v, Dimension_Values_Of(original))) {
         Check(lines == original, "a refused rewrite changed the lines");
         return 0;
     }

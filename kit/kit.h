@@ -572,6 +572,9 @@ void WGrTextFont(std::string_view family, float height, int style);
 // 'R' ending at it; another letter: Err_Bad_Argument, the alignment kept.
 void IGrCharJustify(char justify);
 void IGrCharOut(float x, float y, std::string_view text);
+// The advance of a text in the current font on the target the drawing goes to (a copy being
+// made, or the target), in the current units across.
+float IGrCharLength(std::string_view text);
 // Axes with tick labels and titles over the current units: the frame of the area, ticks on its
 // bottom and left sides every 1, 2 or 5 times a power of ten, about as many as asked for,
 // labelled with the decimals of their step; labels that would touch go on every 2nd, 5th, ...
@@ -661,6 +664,13 @@ inline constexpr int Process_Console = 8;
 // Nothing started (no such program, an interpreter flag) gives error 13.
 void IOsCommand(std::span<const std::string> argv, int flags = 0, int timeout_ms = 0);
 int Last_Exit_Status();  // of the last waited child; -1 none or killed
+// A child not waited for is reaped by a watcher of its own as soon as it ends, so none stays a
+// zombie. The last one IOsCommand started (its process id; 0 when none has been), whether a child
+// of these still runs, and its exit status once it has ended (-1 while it runs, when it was
+// killed, or for a child the kit did not start without waiting).
+int Last_Started_Child();
+bool Child_Running(int child);
+int Child_Exit_Status(int child);
 // The lines the last waited Process_Console child wrote (none otherwise), without their ends.
 std::vector<std::string> Last_Console();
 // A settings text into words by its quotes: "a 'b c' \"d e\"" is a, b c, d e.

@@ -172,6 +172,10 @@ struct Pixel_Segment {
 std::vector<Pixel_Segment> Hatch_Lines(const std::vector<Pixel_Point>& polygon, int fill, int density, int angle, bool y_up);
 // An arrow's head at the end b of the line from a: its point, then the two back corners.
 std::vector<Pixel_Point> Arrow_Head(Pixel_Point a, Pixel_Point b);
+// A polyline cut to the box from (x1, y1) to (x2, y2), as the screen clips it: the runs inside,
+// each one polyline (a file keeps a curve whole where it stays in its frame).
+std::vector<std::vector<Pixel_Point>> Clipped_Polyline(const std::vector<Pixel_Point>& line, double x1, double y1,
+                                                       double x2, double y2);
 // The Latin letters of a text in the Symbol font turned into the Greek ones of their place
 // (UTF-8), for the devices whose fonts have no Symbol encoding.
 std::string Symbol_Text(const std::string& text);

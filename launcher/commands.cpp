@@ -196,10 +196,7 @@ void Dispatch_Command(Launcher_State& state, int command)
         case res::Cmd_File_Manager: Open_File_Manager(state); break;
         case res::Cmd_Lodsen_2: Start_Lodsen_2(state); break;
         case res::Cmd_Bremtok: Run_Refinement(state); break;
-        case res::Cmd_Pendrake:
-            if (state.Os_Tag != "WIND") halvane::message_boxes::Info_Message("Sorry, this version of Pendrake is not running under Linux/MacOS!");
-            else Start_Or_Bare(state, Start_Pendrake, "pendrake");
-            break;
+        case res::Cmd_Pendrake: Start_Or_Bare(state, Start_Pendrake, "pendrake"); break;
         case res::Cmd_Pendrake_2006: Start_Or_Bare(state, Start_Pendrake_2006, "pendrake-2006"); break;
         case res::Cmd_Vistrom: Start_Or_Bare(state, Start_Vistrom, "vistrom"); break;
         case res::Cmd_Quenmap: Start_Or_Bare(state, Start_Quenmap, "quenmap"); break;

@@ -27,7 +27,7 @@ constexpr std::size_t Shorten_Width = 7;  // f6.3 and a blank
 std::size_t Shorten_Line(std::span<const std::string> lines)
 {
     for (std::size_t k = 4; k < lines.size(); ++k)
-        if (lines[k].find("shorten") != std::string::npos) return k;
+        if (lines[k].find(engine::Shorten_Key) != std::string::npos) return k;
     return std::string::npos;
 }
 
@@ -37,13 +37,16 @@ std::string Line_Name(std::size_t k) { return "line " + std::to_string(k + 1) + 
 
 std::vector<std::string> Dimension_Template()
 {
-    return {
-        "MaxPOINT  = 50000     ! Maximum number of data points per pattern",
-        "MaxREFLX  = 20000     ! Maximum number of reflections",
-        "MaxPARAM  =   300     ! Maximum number of free parameters",
-        "MaxOVERL  =  2000     ! Maximum number of reflections contributing to a point",
-        "shorten   =  0.7      ! Control the size of the window corresponding to the wbrk2k program",
+    // Each comment's "!" in column 23, as the file has always been laid out.
+    auto line = [](std::string_view key, std::string value_part, std::string_view comment) {
+        std::string l = std::string(key) + std::string(10 - key.size(), ' ') + value_part;
+        return l + std::string(22 - l.size(), ' ') + "! " + std::string(comment);
     };
+    std::vector<std::string> lines;
+    for (const engine::Dimension_Line& d : engine::Dimension_Lines)
+        lines.push_back(line(d.key, "= " + io::Format("(i5)", {d.standard}), d.comment));
+    lines.push_back(line(engine::Shorten_Key, "=  " + std::string(engine::Standard_Shorten), engine::Shorten_Comment));
+    return lines;
 }
 
 std::vector<std::string> Read_Dimension_Lines(const std::string& file)
@@ -71,28 +74,37 @@ Dimension_Values Dimension_Values_Of(std::span<const std::string> lines)
     if (const std::size_t k = Shorten_Line(lines); k != std::string::npos) {
         const std::size_t equal = lines[k].find('=');
         double value = 0;
-        if (equal != std::string::npos && io::Read_List_Internal(lines[k].substr(equal + 1), {value}) == 0) v.shorten = value;
+        if (equal != std::string::npos && io::Read_List_Internal(lines[k].substr(equal + 1), {value}) == 0) {
+            v.shorten = value;
+            // The number as written: the first word after "=" (the list read stops at a blank,
+            // a comma or a slash).
+            const std::string after = text::Adjust_Left(lines[k].substr(equal + 1));
+            v.shorten_text = after.substr(0, after.find_first_of(" ,/!\t"));
+        }
     }
     return v;
 }
 
-std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lines, const Dimension_Values& values)
+std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lines, const Dimension_Values& values,
+                                                   const Dimension_Values& shown)
 {
     std::vector<std::string> out = lines;
     const int numbers[] = {values.points, values.reflections, values.parameters, values.overlaps};
+    const int were[] = {shown.points, shown.reflections, shown.parameters, shown.overlaps};
     for (std::size_t k = 0; k < 4 && k < out.size(); ++k) {
+        if (numbers[k] == were[k]) continue;
         std::string& line = out[k];
         const std::size_t equal = line.find('=');
         const std::size_t bang = equal == std::string::npos ? std::string::npos : line.find('!', equal);
         if (bang == std::string::npos) return Line_Name(k) + " has no \"=\" followed by \"!\"";
-        // The span from after "=" to before the blank that precedes "!".
         if (bang < equal + 2 + Integer_Width) return Line_Name(k) + " has no room for 7 digits between \"=\" and \"!\"";
         const std::string number = io::Format("(i7)", {numbers[k]});
         if (number.find('*') != std::string::npos) return "The value " + std::to_string(numbers[k]) + " is too wide for " + Line_Name(k);
-        line.replace(equal + 1, bang - equal - 2, std::string(bang - equal - 2, ' '));
+        // The whole span: an old digit just before "!" would otherwise join the new number.
+        line.replace(equal + 1, bang - equal - 1, std::string(bang - equal - 1, ' '));
         line.replace(equal + 1, Integer_Width, number);
     }
-    if (const std::size_t k = Shorten_Line(out); k != std::string::npos) {
+    if (const std::size_t k = Shorten_Line(out); k != std::string::npos && values.shorten != shown.shorten) {
         std::string& line = out[k];
         const std::size_t equal = line.find('=');
         if (equal == std::string::npos) return Line_Name(k) + " has no \"=\"";
@@ -108,7 +120,7 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
     return std::nullopt;
 }
 
-void Open_Dimensions_Dialog(const Launcher_State& state)
+Dimension_Values Open_Dimensions_Dialog(const Launcher_State& state)
 {
     const Dimension_Values v = Dimension_Values_Of(Read_Dimension_Lines(state.Dim_File));
     kit::WDialogLoad(res::Dialog_Dimensions);
@@ -119,11 +131,12 @@ void Open_Dimensions_Dialog(const Launcher_State& state)
     kit::WDialogPutInteger(res::Dim_Reflections, v.reflections);
     kit::WDialogPutInteger(res::Dim_Parameters, v.parameters);
     kit::WDialogPutInteger(res::Dim_Overlaps, v.overlaps);
-    kit::WDialogPutReal(res::Dim_Shorten, v.shorten);
+    kit::WDialogPutString(res::Dim_Shorten, v.shorten_text);
     kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    return v;
 }
 
-void Serve_Dimensions_Dialog(const Launcher_State& state)
+void Serve_Dimensions_Dialog(const Launcher_State& state, const Dimension_Values& shown)
 {
     for (;;) {
         const int button = Next_Dialog_Button(res::Dialog_Dimensions);
@@ -136,9 +149,12 @@ void Serve_Dimensions_Dialog(const Launcher_State& state)
         kit::WDialogGetInteger(res::Dim_Parameters, v.parameters);
         kit::WDialogGetInteger(res::Dim_Overlaps, v.overlaps);
         kit::WDialogGetReal(res::Dim_Shorten, v.shorten);
+        if (v.points == shown.points && v.reflections == shown.reflections && v.parameters == shown.parameters &&
+            v.overlaps == shown.overlaps && v.shorten == shown.shorten)
+            break;  // nothing changed: nothing is written
         // Read again: the file may have changed since the dialog opened.
         std::vector<std::string> lines = Read_Dimension_Lines(state.Dim_File);
-        if (const std::optional<std::string> refused = Rewrite_Dimension_Lines(lines, v)) {
+        if (const std::optional<std::string> refused = Rewrite_Dimension_Lines(lines, v, shown)) {
             halvane::message_boxes::Error_Message(*refused + " (" + state.Dim_File + ")");
             continue;
         }
@@ -153,8 +169,8 @@ void Serve_Dimensions_Dialog(const Launcher_State& state)
 
 void Edit_Dimensions(const Launcher_State& state)
 {
-    Open_Dimensions_Dialog(state);
-    Serve_Dimensions_Dialog(state);
+    const Dimension_Values shown = Open_Dimensions_Dialog(state);
+    Serve_Dimensions_Dialog(state, shown);
 }
 
 }  // namespace bremtok::launcher

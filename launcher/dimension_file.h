@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "launcher/launcher_state.h"
+#include "refinement/engine/job/dimension_lines.h"
 
 namespace bremtok::launcher {
 
+// Without a file, or for a line that does not read, brk2k's own values.
 struct Dimension_Values {
-    int points = 50000, reflections = 20000, parameters = 300, overlaps = 2000;
+    int points = engine::Standard_MaxPOINT, reflections = engine::Standard_MaxREFLX,
+        parameters = engine::Standard_MaxPARAM, overlaps = engine::Standard_MaxOVERL;
     double shorten = 0.7;
+    std::string shorten_text{engine::Standard_Shorten};  // the fraction as the file writes it
 };
 
-// The five lines offered when there is no file or it has fewer than 4 lines.
+// The five lines offered when there is no file or it has fewer than 4 lines: brk2k's values.
 std::vector<std::string> Dimension_Template();
 
 // The file's lines, all of them (none when it cannot be opened); fewer than 4: the template.
@@ -26,15 +30,19 @@ std::vector<std::string> Read_Dimension_Lines(const std::string& file);
 // from the first line from 5 on holding "shorten"; a value that does not read is its default.
 Dimension_Values Dimension_Values_Of(std::span<const std::string> lines);
 
-// The lines with the values written into their spans, trailing blanks dropped; or the message
-// naming the line that cannot take its value (no "=" or "!", a span narrower than the field, a
-// value wider than it), the lines then unchanged.
-std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lines, const Dimension_Values& values);
+// The lines with each value that differs from the shown one written into its span (the whole
+// span between "=" and "!" blanked first), trailing blanks dropped; or the message naming the
+// line that cannot take its value (no "=" or "!", a span narrower than the field, a value wider
+// than it), the lines then unchanged.
+std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lines, const Dimension_Values& values,
+                                                   const Dimension_Values& shown);
 
-// Command 40071: dialog 101 on Dim_File; OK rewrites the file whole (a refusal or a failed write
-// is said in a box, the old file staying), Cancel leaves it.
+// Command 40071: dialog 101 on Dim_File; an OK that changed a value rewrites the file whole with
+// only the changed values' lines rewritten (a refusal or a failed write is said in a box, the
+// old file staying); an OK without a change, and Cancel, leave it.
 void Edit_Dimensions(const Launcher_State& state);
-void Open_Dimensions_Dialog(const Launcher_State& state);
-void Serve_Dimensions_Dialog(const Launcher_State& state);  // its buttons until OK or Cancel, then unloaded
+Dimension_Values Open_Dimensions_Dialog(const Launcher_State& state);  // the values it shows
+// Its buttons until OK or Cancel, then unloaded; shown: what the dialog opened with.
+void Serve_Dimensions_Dialog(const Launcher_State& state, const Dimension_Values& shown);
 
 }  // namespace bremtok::launcher

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace bremtok::launcher {
@@ -36,6 +37,14 @@ struct Launcher_State {
     std::array<Tool_Type, Max_Tools> Tools;
     std::string Working_Dir;  // with its trailing separator
     std::string Current_File, Current_Code, Current_Type, Data_File;
+    // The refinement run a timer follows while the tool bar serves on: the child (0 when none),
+    // where and on what it runs, how it was started. Its end starts the after-run programs.
+    struct Refinement_Run {
+        int child = 0;
+        std::string folder, code;
+        bool behind_terminal = false;
+        std::filesystem::file_time_type started{};
+    } Run;
     int Quit_Requested = 0;
     int Edit_Window = -1;  // the kit's editor window, -1 when none
 };

@@ -7,6 +7,7 @@
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
 #include "launcher/commands.h"
+#include "launcher/refinement_run.h"
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/settings.h"
@@ -41,7 +42,12 @@ void Read_Command_Line(Launcher_State& state, std::span<const std::string> argum
         }
     }
     if (!state.Working_Dir.empty()) {
-        kit::IOsDirChange(state.Working_Dir);
+        // A folder given from where tvk started is shown, and chosen from, by its full name.
+        const bool relative = state.Working_Dir[0] != state.Path_Sep && state.Working_Dir.find(':') == std::string::npos;
+        if (kit::IOsDirChange(state.Working_Dir) && relative) {
+            kit::IOsDirName(state.Working_Dir);
+            state.Working_Dir += state.Path_Sep;
+        }
     } else {
         kit::IOsDirName(state.Working_Dir);
         state.Working_Dir += state.Path_Sep;
@@ -117,6 +123,10 @@ bool Serve_Message(Launcher_State& state, int kind, const kit::Message& m)
         Dispatch_Command(state, m.value1);
         return state.Quit_Requested != 1;
     }
+    if (kind == kit::Timer_Expired) {
+        if (m.value1 == Run_Timer) Follow_Refinement(state);
+        return true;
+    }
     if (kind != kit::Close_Request) return true;
     if (state.Edit_Window > 0 && m.win == state.Edit_Window) {
         kit::WindowCloseChild(state.Edit_Window);
@@ -148,6 +158,10 @@ void Launcher_Main(int argc, char** argv)
     Load_Settings(state);
     std::vector<std::string> arguments;
     for (int i = 1; i <= kit::IOsArgCount(); ++i) arguments.push_back(kit::IOsArgument(i));
+    // The settings' last folder only when no file is named: a named file is found from where the
+    // user started tvk, and its folder is the one worked in.
+    const bool names_file = (arguments.size() == 1 || arguments.size() == 2) && !text::Is_Blank(arguments[0]);
+    if (!names_file && !state.Last_Directory.empty()) kit::IOsDirChange(state.Last_Directory);
     Read_Command_Line(state, arguments);
     Open_Main_Window(state);
     Launcher_Event_Loop(state);

@@ -11,12 +11,14 @@
 #include "launcher/runner.h"
 #include "launcher/selection.h"
 #include "launcher/starts.h"
+#include "resources/tvk/menu_30001.h"
 
 namespace bremtok::launcher {
 
 namespace text = halvane::text;
 namespace io = halvane::io;
 namespace fs = std::filesystem;
+namespace res = resources::tvk;
 
 namespace {
 
@@ -132,18 +134,41 @@ void Run_Refinement(Launcher_State& state)
         state.Data_File = sep == std::string::npos ? data_path : data_path.substr(sep + 1);
     }
     const std::vector<std::string> arguments = Refinement_Arguments(console, code, data_path);
-    const bool behind_terminal = console && !kit::Split_Command_Words(state.Prefix).empty();
-    const fs::file_time_type started = fs::file_time_type::clock::now();
-    Start_Refinement(state, kit::Process_Wait, arguments);
+    state.Run.behind_terminal = console && !kit::Split_Command_Words(state.Prefix).empty();
+    state.Run.started = fs::file_time_type::clock::now();
+    Start_Refinement(state, 0, arguments);
     if (!kit::Last_Start_Failure().empty()) {  // the start's own box said why
         Update_File_Menus();
         return;
     }
-    if (const std::optional<std::string> failure = Run_Failure(state, kit::Last_Exit_Status(), behind_terminal, started)) {
+    state.Run.child = kit::Last_Started_Child();
+    state.Run.code = code;
+    kit::IOsDirName(state.Run.folder);
+    kit::WMenuSetState(res::Cmd_Bremtok, kit::Item_Enabled, 0);
+    kit::WMessageTimer(Run_Timer_Milliseconds, Run_Timer, true);
+    Update_File_Menus();
+}
+
+void Follow_Refinement(Launcher_State& state)
+{
+    if (state.Run.child != 0 && kit::Child_Running(state.Run.child)) return;
+    kit::WMessageTimer(0, Run_Timer);
+    if (state.Run.child == 0) return;
+    const int status = kit::Child_Exit_Status(state.Run.child);
+    state.Run.child = 0;
+    kit::WMenuSetState(res::Cmd_Bremtok, kit::Item_Enabled, 1);
+    // The run's own folder and code, whatever the user chose while it ran.
+    std::string here;
+    kit::IOsDirName(here);
+    kit::IOsDirChange(state.Run.folder);
+    Launcher_State ran = state;
+    ran.Current_Code = state.Run.code;
+    if (const std::optional<std::string> failure = Run_Failure(ran, status, state.Run.behind_terminal, state.Run.started)) {
         halvane::message_boxes::Error_Message(*failure);
     } else {
-        After_Run_Sequence(state);
+        After_Run_Sequence(ran);
     }
+    kit::IOsDirChange(here);
     Update_File_Menus();
 }
 

@@ -1,5 +1,6 @@
 // The launcher's refinement run: whether the control file needs a data file named by the user,
-// the refinement program's arguments, the wait, the check of its outcome and the after-run starts.
+// the refinement program's arguments, the run followed to its end by a timer, the check of its
+// outcome and the after-run starts.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +14,12 @@
 
 namespace bremtok::launcher {
 
-// A file of the code with one of these lies beside the control file: the run needs no question.
-inline constexpr std::string_view Data_Extensions[] = {".dat", ".xys", ".uxd", ".udf", ".csv", ".xrdml", ".int"};
+// A file of the code with one of these endings lies beside the control file: the run needs no
+// question. The tool bar's seven, and the names brk2k's own table of data files tries besides
+// (.acq, .jcp, and code1.int, the integrated intensities of the first phase); that table is the
+// engine's own and takes the job's options, which the tool bar does not read.
+inline constexpr std::string_view Data_Extensions[] = {".dat", ".xys", ".uxd", ".udf", ".csv", ".xrdml",
+                                                       ".int", ".acq", ".jcp", "1.int"};
 inline constexpr std::string_view Data_File_Filter = "Data files|*.dat; *.xys; *.uxd; *.int; *.acq; *.udf; *.csv; *.xrdml|";
 inline constexpr std::string_view Data_File_Title = "Select data file";
 // Records the scan may read: five lines and the line after each "!Job".
@@ -40,7 +45,16 @@ std::vector<std::string> Refinement_Arguments(bool console, std::string_view cod
 std::optional<std::string> Run_Failure(const Launcher_State& state, int status, bool behind_terminal,
                                        std::filesystem::file_time_type started);
 
-// Command 40104.
+// The timer that follows a run, and its pace.
+inline constexpr int Run_Timer = 1;
+inline constexpr int Run_Timer_Milliseconds = 250;
+
+// Command 40104. The run is not waited for (wbrk2k's window stays open after its job): the tool
+// bar serves on, the command greyed until the run's end.
 void Run_Refinement(Launcher_State& state);
+
+// The timer's tick: once the run has ended, its failure box or its after-run starts, in the run's
+// folder and on its code, then the file menus; the timer stops and the command is enabled again.
+void Follow_Refinement(Launcher_State& state);
 
 }  // namespace bremtok::launcher

@@ -203,7 +203,6 @@ void Load_Settings(Launcher_State& state)
     const std::vector<std::string> records = Read_Records(state.Settings_File);
     if (records.empty()) return;
     Apply_Settings_Lines(state, records);
-    if (!state.Working_Dir.empty()) kit::IOsDirChange(state.Working_Dir);
 }
 
 void Save_Settings(Launcher_State& state, std::string_view message_switch)

@@ -30,7 +30,8 @@ void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> li
 // The lines Save_Settings writes, with current_directory as the last directory.
 std::vector<std::string> Settings_Lines(const Launcher_State& state, std::string_view current_directory);
 
-// At start-up: system, defaults, the file when it exists, and the last directory made current.
+// At start-up: system, defaults and the file when it exists. The last directory becomes current
+// only at a start without a file (Launcher_Main): a file named on the command line keeps its folder.
 void Load_Settings(Launcher_State& state);
 
 // The file written whole beside itself (.bks made first where needed); with a message switch

@@ -178,7 +178,9 @@ void Begin_Message_Loop()
     kit::IGrSelect(kit::Target_Window, 0);
     Reset_Graphics_Area();
     Draw_Splash();
-    for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D})
+    // List Reflections and both Helps have no action: they stand greyed for good.
+    for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D, res::Cmd_List_Reflections,
+                        res::Cmd_Help, res::Cmd_Help_Button})
         kit::WMenuSetState(command, kit::Item_Enabled, 0);
 }
 

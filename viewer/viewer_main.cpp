@@ -461,6 +461,9 @@ void Start_Viewer(int argc, char** argv) {
     kit::WindowOpen(main);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102), 1);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101), 2);
+    // Items with no action stand greyed, so that none is chosen in vain.
+    for (int command : {res::Cmd_New, res::Cmd_New_File, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms})
+        kit::WMenuSetState(command, kit::Item_Enabled, 0);
     Load_Viewer_Dialogs();
     kit::WDialogLoad(res::Dialog_View);
     kit::WDialogSelect(res::Dialog_View);

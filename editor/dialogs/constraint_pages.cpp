@@ -9,12 +9,12 @@
 #include "editor/code_cells.h"
 #include "editor/engine_reports.h"
 #include "editor/dialogs/page_loop.h"
+#include "editor/job_files.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "refinement/engine/control_file/codewords.h"
-#include "refinement/engine/control_file/symmetry_constraints.h"
 #include "resources/lodsen/constraint_dialogs.h"
 
 namespace bremtok::editor {
@@ -160,19 +160,15 @@ bool Any_Vectors()
     return false;
 }
 
-// The codes renumbered as a read leaves them: the flagged -k vectors are added again. The
+// The codes numbered as the write numbers them, so a Cancel leaves what a save would write. The
 // engine's reason when it refuses the codes, else blank.
 std::string Renumber_Codes()
 {
     en::Job_Model& job = Job();
-    for (int ph = 1; ph <= Phases(); ++ph)
-        if (job.Phases.Nvk_Negative(ph) == "Y") job.Phases.Nvk(ph) = job.Phases.Nvk(ph) / 2;
     Clear_Engine_Reports();
     job.Error.Read_Error_Code = 0;
     try {
-        bool debug = false;
-        en::Symmetry_Constraints(debug);
-        en::Decode_Codes();
+        Number_Codes();
         en::Sync_Codewords();
     } catch (const halvane::program::Program_Stop&) {
         const std::string reason = Engine_Stop_Reason();

@@ -347,7 +347,7 @@ void Serve_Shifts_Page(int f, int k)
         }
         kit::WDialogSelect(res::Dialog_Shifts);
         return done;
-    });
+    }, true);
 }
 
 void Edit_Hkl_Shifts(int phase, int pattern)
@@ -716,7 +716,7 @@ void Serve_Microstructure_Page(int f, int k)
         }
         kit::WDialogSelect(res::Dialog_Microstructure);
         return done;
-    });
+    }, true);
 }
 
 void Edit_Microstructure(int phase, int pattern)

@@ -11,17 +11,22 @@
 namespace bremtok::editor {
 
 // The message loop of a page: on_message answers each message of the page and gives true when
-// the page closes; a close request or Cancel closes it as well. The page is unloaded at the end.
+// the page closes; a close request or Cancel closes it as well. With unedited_ok_cancels an OK
+// before any field, cell or other button was touched closes it as Cancel does: a store would
+// change models the page cannot tell apart. The page is unloaded at the end.
 template <typename On_Message>
-void Serve_Page(int dialog, On_Message&& on_message)
+void Serve_Page(int dialog, On_Message&& on_message, bool unedited_ok_cancels = false)
 {
     kit::WMessageEnable(kit::Field_Changed, true);
+    bool edited = false;
     for (;;) {
         int kind = 0;
         kit::Message m;
         kit::WMessage(kind, m);
         if (kind == kit::Close_Request && (m.win == dialog || m.win == 0)) break;
         if (kind == kit::Push_Button && m.win == dialog && m.value1 == 2) break;
+        if (kind == kit::Push_Button && m.win == dialog && m.value1 == 1 && unedited_ok_cancels && !edited) break;
+        edited = edited || kind == kit::Field_Changed || kind == kit::Push_Button;
         if (m.win != 0) kit::WDialogSelect(m.win);
         if (on_message(kind, m)) break;
     }

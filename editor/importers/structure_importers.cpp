@@ -2,6 +2,9 @@
 // model reset by the engine and filled with one pattern and one phase.
 #include "editor/importers/structure_importers.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -9,6 +12,11 @@
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/crystal/cell_type.h"
+#include "halvane/crystal/reflection_generation.h"
+#include "halvane/symmetry/set_spacegroup.h"
+#include "halvane/symmetry/spacegroup_type.h"
+#include "halvane/symmetry/symmetry_state.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
@@ -23,6 +31,69 @@ namespace {
 
 bool Exists(const std::string& file) { return kit::IOsFileSize(file) >= 0; }
 
+// The float of the shortest decimal within two steps of v: a reader that builds a number digit
+// by digit in single precision leaves 8.472 as 8.471999.
+float Written_Digits(float v)
+{
+    if (!std::isfinite(v) || v == 0.0f) return v;
+    for (int digits = 1; digits <= 9; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+        const float f = std::strtof(text, nullptr);
+        const float up = std::nextafter(std::nextafter(v, HUGE_VALF), HUGE_VALF);
+        const float down = std::nextafter(std::nextafter(v, -HUGE_VALF), -HUGE_VALF);
+        if (f >= down && f <= up) return f;
+    }
+    return v;
+}
+
+// The powder reflections of the phase to 2theta (at the shorter wavelength), counted up to
+// limit + 1.
+int Reflections_To(const halvane::cells::Cell_Type& cell, const halvane::symmetry::Space_Group_Type& spg,
+                   float lambda, int two_theta, int limit)
+{
+    const float smax = std::sin(std::min(two_theta, 179) * 3.14159265f / 360.0f) / lambda;
+    std::vector<halvane::reflections::Reflection_Entry_Type> entries(static_cast<std::size_t>(limit) + 1);
+    int count = 0;
+    halvane::reflections::Generate_Hkl_Entries(cell, spg, true, 0.0f, smax, count, entries);
+    halvane::reflections::Reflection_Error = false;
+    return count;
+}
+
+// brk2k lists the reflections to the range's end and beyond it by the peaks' widths: counted to
+// the end + 10 degrees, they must stay within MaxREFLX. Thmax drops to the highest whole degree
+// whose count does (a short wavelength at the template's 150 degrees is refused otherwise).
+void Fit_Range_To_Reflections()
+{
+    eng::Job_Model& job = eng::Job();
+    eng::Pattern_Setup& p = job.Patterns;
+    if (p.Uni(1) != 0) return;
+    float lambda = p.Lambda1(1);
+    if (p.Lambda2(1) > 0.0f) lambda = std::min(lambda, p.Lambda2(1));
+    if (!(lambda > 0.0f)) return;
+    halvane::cells::Cell_Type cell;
+    const auto& c = job.Phase_Params;
+    halvane::cells::Set_Crystal_Cell({c.Cell_Pattern(1, 1, 1), c.Cell_Pattern(2, 1, 1), c.Cell_Pattern(3, 1, 1)},
+                                     {c.Cell_Pattern(4, 1, 1), c.Cell_Pattern(5, 1, 1), c.Cell_Pattern(6, 1, 1)}, cell);
+    halvane::symmetry::Space_Group_Type spg;
+    halvane::symmetry::Set_SpaceGroup(job.Phases.Spg_Symbol(1).trimmed(), spg);
+    const bool usable = !halvane::cells::Cell_Error && !halvane::symmetry::Symmetry_Error && spg.Multiplicity > 0;
+    halvane::cells::Clear_Cell_Error();
+    halvane::symmetry::Clear_Symmetry_Error();
+    if (!usable) return;
+    const int limit = job.Dimensions.MaxREFLX;
+    int high = static_cast<int>(std::floor(p.Thmax(1)));
+    if (Reflections_To(cell, spg, lambda, high + 10, limit) <= limit) return;
+    int low = static_cast<int>(std::ceil(p.Thmin(1)));
+    if (Reflections_To(cell, spg, lambda, low + 10, limit) > limit) return;
+    // low fits, high does not.
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        (Reflections_To(cell, spg, lambda, mid + 10, limit) <= limit ? low : high) = mid;
+    }
+    p.Thmax(1) = static_cast<float>(low);
+}
+
 void Store_Reading(const Structure_Reading& r)
 {
     eng::Job_Model& job = eng::Job();
@@ -31,7 +102,8 @@ void Store_Reading(const Structure_Reading& r)
     f.Title = "COMM " + r.title;
     if (r.names_phase) job.Phases.Phase_Name(1) = r.title;
     if (r.cell_read)
-        for (int c = 1; c <= 6; ++c) job.Phase_Params.Cell_Pattern(c, 1, 1) = r.cell[static_cast<std::size_t>(c - 1)];
+        for (int c = 1; c <= 6; ++c)
+            job.Phase_Params.Cell_Pattern(c, 1, 1) = Written_Digits(r.cell[static_cast<std::size_t>(c - 1)]);
     if (r.has_wavelength) {
         job.Patterns.Lambda1(1) = r.wavelength;
         job.Patterns.Lambda2(1) = r.wavelength;
@@ -68,6 +140,7 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
         return false;
     }
     Store_Reading(r);
+    Fit_Range_To_Reflections();
     s = Editor_State{};
     s.new_job = true;
     s.job_open = true;

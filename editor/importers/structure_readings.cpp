@@ -20,6 +20,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "halvane/symmetry/symmetry_utilities.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::editor {
@@ -255,6 +256,24 @@ bool Find_First_Word(std::span<const std::string> lines, int& i, std::string_vie
 
 }  // namespace
 
+namespace {
+
+// The occupancies as written put on the control file's scale, occupancy x m / M, as the CIF and
+// SHX readers put theirs; a symbol that builds no group leaves them as written.
+void On_Site_Scale(Structure_Reading& r)
+{
+    if (text::Is_Blank(r.symbol) || r.atoms.empty()) return;
+    symmetry::Space_Group_Type spg;
+    symmetry::Set_SpaceGroup(r.symbol, spg);
+    const bool built = !symmetry::Symmetry_Error && spg.Multiplicity > 0;
+    symmetry::Clear_Symmetry_Error();
+    if (!built) return;
+    for (Imported_Atom& a : r.atoms)
+        a.occ *= static_cast<float>(symmetry::Get_Site_Multiplicity(a.x, spg)) / static_cast<float>(spg.Multiplicity);
+}
+
+}  // namespace
+
 Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
 {
     Structure_Reading r;
@@ -300,6 +319,7 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
         m.occ = count >= 5 ? v[4] : 1.0f;
         r.atoms.push_back(m);
     }
+    On_Site_Scale(r);
     return r;
 }
 

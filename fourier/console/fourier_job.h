@@ -57,7 +57,7 @@ enum Map_Kind { Kind_Fo = 1, Kind_Fc = 2, Kind_Diff = 3, Kind_Patt_Fo = 4, Kind_
 
 struct Fourier_Job {
     bool Run_Error = false;
-    std::string Version_Text = "(Version: Windows XP/Vista/7)   ";
+    std::string Version_Text = "(Version: Linux)";
     std::string Version_Tag = "04.06";
     std::string Input_File;
     std::string Output_File = "fourier.out";

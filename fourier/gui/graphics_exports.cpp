@@ -62,7 +62,8 @@ void Print_View()
     if (!Copy_View(kit::Hardcopy_Printer, {})) boxes::Error_Message("The view could not be printed");
 }
 
-void Export_Metafile() { Export_Picture(kit::Hardcopy_Metafile, View().Metafile_Name, "wmf"); }
+// The kit writes an enhanced metafile: its name says so.
+void Export_Metafile() { Export_Picture(kit::Hardcopy_Metafile, View().Metafile_Name, "emf"); }
 
 void Export_PostScript() { Export_Picture(kit::Hardcopy_PostScript, View().PostScript_Name, "ps"); }
 

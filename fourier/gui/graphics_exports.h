@@ -7,7 +7,7 @@
 
 namespace bremtok::quenmap {
 
-// The trimmed code and the extension ("wmf", "ps", "asc"), or quenmap with it for a blank code.
+// The trimmed code and the extension ("emf", "ps", "asc"), or quenmap with it for a blank code.
 std::string Proposed_Export_Name(std::string_view code, std::string_view extension);
 // The chosen name with the extension in place of everything after the first "." of its base
 // name, or appended when the base name has none.

@@ -70,8 +70,11 @@ void Edit_Command(int command, int tab)
 
 void Fourier_Program()
 {
+    // A run asked for anew: a cancel or a failure before it does not stand in its way.
+    Main_State().Cancel_Flag = false;
+    Model().Error_Flag = false;
     // fourier runs the file on disk: confirmed edits are saved first, or nothing runs.
-    if (Main_State().Data_Changed && !Model().Error_Flag) {
+    if (Main_State().Data_Changed) {
         Call(Routines().Write_Input_File);
         if (Main_State().Cancel_Flag || Model().Error_Flag) return;
     }

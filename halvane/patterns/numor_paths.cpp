@@ -112,6 +112,12 @@ bool Expand(const std::string& compressed, const std::string& target)
 
 }  // namespace
 
+bool Is_Compressed_Numor_Name(std::string_view path)
+{
+    const std::size_t end = path.find_last_not_of(' ');
+    return end != std::string_view::npos && path.substr(0, end + 1).ends_with(".Z");
+}
+
 void Set_Decompress_Command(std::string_view command) { Decompress_Command = command; }
 
 bool Expand_Compressed_File(std::string_view compressed, std::string_view target)

@@ -27,6 +27,10 @@ void Next_Year_Cycle(std::string& code, std::optional<bool> restart = std::nullo
 
 void Set_Decompress_Command(std::string_view command);
 
+// A numor is compressed when its name ends in ".Z" (trailing blanks aside); a ".Z" elsewhere in
+// the path, as in a folder "exp.Zn2", does not count.
+bool Is_Compressed_Numor_Name(std::string_view path);
+
 // Runs the decompression command (the default when blank) on the compressed file, its output
 // written to target; false, with no target left behind, when it fails.
 bool Expand_Compressed_File(std::string_view compressed, std::string_view target);

@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/patterns/numor_blocks.h"
+#include "halvane/patterns/numor_paths.h"
 #include "halvane/patterns/numor_reading.h"
 
 namespace halvane::patterns {
@@ -90,7 +91,7 @@ void Read_SXTAL_Numor(std::string_view file_name, std::string_view instrument, S
     const std::string adjusted = text::Adjust_Left(instrument);
     const std::string key(text::Trimmed(strings::U_Case(adjusted.substr(0, std::min<std::size_t>(adjusted.size(), 4)))));
     const std::string name(text::Trimmed(file_name));
-    if (name.find(".Z") != std::string::npos) {
+    if (Is_Compressed_Numor_Name(name)) {
         Set_Numor_Error(" Numor file is compressed. Please uncompress the numor before to use this routine");
         return;
     }

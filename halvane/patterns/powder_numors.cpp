@@ -5,6 +5,7 @@
 
 #include "halvane/base/string_basics.h"
 #include "halvane/patterns/numor_blocks.h"
+#include "halvane/patterns/numor_paths.h"
 #include "halvane/patterns/numor_reading.h"
 
 namespace halvane::patterns {
@@ -322,7 +323,7 @@ void Read_Powder_Numor(std::string_view file_name, std::string_view instrument, 
     const std::size_t cut = Last_Path_Separator(name);
     const std::string directory(text::Trimmed(name.substr(0, std::min<std::size_t>(cut, 512))));
     const std::string file(text::Trimmed(text::Pad(name.substr(cut), 80)));
-    if (Contains(file, ".Z")) {
+    if (Is_Compressed_Numor_Name(file)) {
         Set_Numor_Error(" Numor file is compressed. Please uncompress the numor before to use this routine");
         return;
     }

@@ -242,6 +242,16 @@ void IGrCharOut(float x, float y, std::string_view text) {
     Add(op);
 }
 
+float IGrCharLength(std::string_view text) {
+    const State& s = S();
+    const Draw_Op& p = s.pen;
+    const Surface& target = s.hardcopy_open ? s.hardcopy : Current_Surface();
+    const int width = std::max(1, target.width), height = std::max(1, target.height);
+    const double pixels = backend::Text_Width(p.font, p.font_height, p.font_style, std::string(text), width, height);
+    const double area = std::max(1e-9, static_cast<double>(p.ax2 - p.ax1) * width);
+    return static_cast<float>(pixels / area * std::fabs(p.ux2 - p.ux1));
+}
+
 namespace {
 
 // Tick steps 1, 2 or 5 times a power of ten, numbered: step n is {1, 2, 5}[n mod 3] 10^(n div 3).

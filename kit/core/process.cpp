@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,15 +37,43 @@ void Nap_Milliseconds(int ms) {
     nanosleep(&t, nullptr);
 }
 
-// Children not waited for are reaped at the next start, so none stays a zombie for long.
-std::vector<pid_t>& Unwaited() {
-    static std::vector<pid_t> pids;
-    return pids;
+// The children started without waiting: each has a watcher thread blocked in its waitpid, which
+// reaps it the moment it ends and keeps its status. Never destroyed: a watcher may outlive main.
+struct Children {
+    std::mutex lock;
+    std::set<pid_t> running;
+    std::map<pid_t, int> ended;  // exit status, -1 when killed
+    pid_t last = 0;
+};
+
+Children& Unwaited() {
+    static Children* children = new Children;
+    return *children;
 }
 
-void Reap_Unwaited() {
-    auto& pids = Unwaited();
-    std::erase_if(pids, [](pid_t p) { int st = 0; return waitpid(p, &st, WNOHANG) != 0; });
+void Watch(pid_t pid) {
+    Children& c = Unwaited();
+    {
+        std::lock_guard<std::mutex> hold(c.lock);
+        c.running.insert(pid);
+        c.ended.erase(pid);  // a number the system gave again
+        c.last = pid;
+    }
+    auto reap = [pid] {
+        int status = 0;
+        pid_t r = 0;
+        do r = waitpid(pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        Children& k = Unwaited();
+        std::lock_guard<std::mutex> hold(k.lock);
+        k.running.erase(pid);
+        k.ended[pid] = r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    try {
+        std::thread(reap).detach();
+    } catch (const std::system_error&) {
+        reap();  // no thread to spare: the start waits for this child instead
+    }
 }
 
 // A Process_Console child's streams: input from /dev/null, output and errors into an unnamed
@@ -114,7 +147,6 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
     State& s = S();
     s.last_exit_status = -1;
     s.last_start_failure.clear();
-    Reap_Unwaited();
     if (argv.empty() || argv[0].empty()) {
         s.last_start_failure = "No program was named to start";
         return Set_Error(Err_OS_Command);
@@ -134,10 +166,7 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
         return Set_Error(Err_OS_Command);
     }
     Record("command " + argv[0]);
-    if (!(flags & Process_Wait)) {
-        Unwaited().push_back(pid);
-        return;
-    }
+    if (!(flags & Process_Wait)) return Watch(pid);
     int status = 0;
     int waited = 0;
     for (;;) {
@@ -160,6 +189,25 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
 }
 
 int Last_Exit_Status() { return S().last_exit_status; }
+
+int Last_Started_Child() {
+    Children& c = Unwaited();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return c.last;
+}
+
+bool Child_Running(int child) {
+    Children& c = Unwaited();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return c.running.count(child) > 0;
+}
+
+int Child_Exit_Status(int child) {
+    Children& c = Unwaited();
+    std::lock_guard<std::mutex> hold(c.lock);
+    const auto it = c.ended.find(child);
+    return it == c.ended.end() ? -1 : it->second;
+}
 std::string Last_Start_Failure() { return S().last_start_failure; }
 std::vector<std::string> Last_Console() { return S().last_console; }
 

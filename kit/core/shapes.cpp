@@ -105,6 +105,36 @@ std::vector<Pixel_Point> Arrow_Head(Pixel_Point a, Pixel_Point b) {
             {base.x + Arrow_Half_Width * uy, base.y - Arrow_Half_Width * ux}};
 }
 
+std::vector<std::vector<Pixel_Point>> Clipped_Polyline(const std::vector<Pixel_Point>& line, double x1, double y1,
+                                                       double x2, double y2) {
+    const double left = std::min(x1, x2), right = std::max(x1, x2), low = std::min(y1, y2), high = std::max(y1, y2);
+    std::vector<std::vector<Pixel_Point>> runs;
+    bool going = false;  // the last run ends at the segment's start
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const Pixel_Point a = line[i - 1], b = line[i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a.x - left, right - a.x, a.y - low, high - a.y};
+        double t0 = 0, t1 = 1;
+        bool inside = true;
+        for (int k = 0; k < 4 && inside; ++k) {
+            if (p[k] == 0) inside = q[k] >= 0;
+            else if (p[k] < 0) t0 = std::max(t0, q[k] / p[k]);
+            else t1 = std::min(t1, q[k] / p[k]);
+            if (t0 > t1) inside = false;
+        }
+        // A segment that only touches the box at an end adds no point.
+        if (t0 == t1 && (dx != 0 || dy != 0)) inside = false;
+        if (!inside) {
+            going = false;
+            continue;
+        }
+        if (!going || t0 > 0) runs.push_back({{a.x + t0 * dx, a.y + t0 * dy}});
+        runs.back().push_back({a.x + t1 * dx, a.y + t1 * dy});
+        going = t1 >= 1;
+    }
+    return runs;
+}
+
 bool Is_Symbol_Font(const std::string& family) {
     std::string low;
     for (char c : family) low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

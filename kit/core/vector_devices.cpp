@@ -360,6 +360,16 @@ bool Write_DXF(const Surface& s, const std::string& path) {
             Dxf_Hatched(o, op, p);
             continue;
         }
+        if (op.clip && (op.kind == Draw_Op::Kind::Line || op.kind == Draw_Op::Kind::Polyline)) {
+            // Cut to the area as the screen clips it; a line stays a line, a run of a curve a polyline.
+            std::vector<model::Pixel_Point> v;
+            for (const auto& [x, y] : Points_Of(op, p)) v.push_back({x, y});
+            for (const auto& run : model::Clipped_Polyline(v, p.ax, p.ay, p.ax + p.aw, p.ay + p.ah)) {
+                if (op.kind == Draw_Op::Kind::Line) Dxf_Line(o, run.front(), run.back(), op.colour);
+                else Dxf_Polyline(o, run, op.colour, false);
+            }
+            continue;
+        }
         switch (op.kind) {
         case Draw_Op::Kind::Line: Dxf_Line(o, {p.X(op.x1), p.Y(op.y1)}, {p.X(op.x2), p.Y(op.y2)}, op.colour); break;
         case Draw_Op::Kind::Polyline: Dxf_Polyline(o, Points_Of(op, p), op.colour, false); break;
@@ -394,6 +404,7 @@ bool Write_DXF(const Surface& s, const std::string& path) {
             double hx = 0, hy = 0;
             model::Marker_Half_Size(op, s.width, s.height, hx, hy);
             for (const model::Pixel_Point& q : Centres_Of(op, p)) {
+                if (op.clip && (q.x < p.ax || q.x > p.ax + p.aw || q.y < p.ay || q.y > p.ay + p.ah)) continue;
                 const model::Marker_Shape m = model::Marker_Outline(op.marker, q.x, q.y, hx, hy, true);
                 if (m.circle) Dxf_Circle(o, q.x, q.y, hx, op.colour);
                 else if (m.closed) Dxf_Polyline(o, m.points, op.colour, true);

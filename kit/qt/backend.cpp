@@ -201,7 +201,9 @@ std::vector<Pixel_Point> Circle_Outline(double cx, double cy, double rx, double 
 }
 
 // One replay of a display list onto any paint device: windows, pictures and prints alike.
-void Replay(QPainter& p, const Surface& s, int width, int height) {
+// With cut (a vector file, whose painter may not clip) a clipped line or curve is cut to its area
+// and each curve goes whole, one polyline a run.
+void Replay(QPainter& p, const Surface& s, int width, int height, bool cut = false) {
     p.fillRect(0, 0, width, height, Qt::white);
     for (const Draw_Op& op : s.ops) {
         const double ax = op.ax1 * width, aw = (op.ax2 - op.ax1) * width;
@@ -226,6 +228,7 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
             Marker_Half_Size(op, width, height, hx, hy);
             p.setPen(solid);
             for (const Pixel_Point& c : centres) {
+                if (cut && op.clip && (c.x < ax || c.x > ax + aw || c.y < ay || c.y > ay + ah)) continue;
                 const Marker_Shape m = Marker_Outline(op.marker, c.x, c.y, hx, hy, false);
                 if (m.circle) {
                     p.drawEllipse(QPointF(c.x, c.y), hx, hy);
@@ -239,6 +242,19 @@ void Replay(QPainter& p, const Surface& s, int width, int height) {
                 }
             }
         };
+        if (cut && (op.kind == Draw_Op::Kind::Line || op.kind == Draw_Op::Kind::Polyline)) {
+            std::vector<Pixel_Point> v;
+            if (op.kind == Draw_Op::Kind::Line) v = {{X(op.x1), Y(op.y1)}, {X(op.x2), Y(op.y2)}};
+            for (const Draw_Point& q : op.points) v.push_back({X(q.x), Y(q.y)});
+            std::vector<std::vector<Pixel_Point>> runs{v};
+            if (op.clip) runs = Clipped_Polyline(v, ax, ay, ax + aw, ay + ah);
+            for (const auto& run : runs) {
+                QPolygonF line;
+                for (const Pixel_Point& q : run) line << QPointF(q.x, q.y);
+                p.drawPolyline(line);
+            }
+            continue;
+        }
         switch (op.kind) {
         case Draw_Op::Kind::Clear:
             p.fillRect(QRectF(ax, ay, aw, ah), Colour(op.clear_colour));
@@ -516,6 +532,13 @@ void Show_Picture(const Field& f, QWidget* w) {
         button->setText(caption);
     }
     button->setProperty("kit_picture", has);
+}
+
+// A label beside its field shows its text as written: with a buddy, Qt would take an "&" for a
+// mnemonic.
+QString Label_Text(const QLabel& label, QString text)
+{
+    return label.buddy() ? text.replace(QLatin1Char('&'), QLatin1String("&&")) : text;
 }
 
 QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
@@ -1436,6 +1459,7 @@ void Dialog_Loaded(Dialog& d) {
         }
         if (label) {
             label->setBuddy(w);
+            label->setText(Label_Text(*label, label->text()));
             into->addRow(label, w);
         } else {
             into->addRow(w);
@@ -1538,7 +1562,7 @@ void Field_Put(Dialog& d, int field) {
     const QString text = QString::fromStdString(f.text);
     switch (f.tmpl->kind) {
     case Field_Kind::Label:
-        static_cast<QLabel*>(w)->setText(text);
+        static_cast<QLabel*>(w)->setText(Label_Text(*static_cast<QLabel*>(w), text));
         break;
     case Field_Kind::Image:
         Show_Picture(f, w);
@@ -1900,7 +1924,7 @@ bool Write_Picture(const Surface& surface, const std::string& format, const std:
         svg.setViewBox(QRect(0, 0, surface.width, surface.height));
         QPainter p;
         if (!p.begin(&svg)) return false;
-        Replay(p, surface, surface.width, surface.height);
+        Replay(p, surface, surface.width, surface.height, true);
         return p.end();
     }
     if (format == "pdf") {

@@ -457,7 +457,9 @@ int Field_Beside(int dialog, std::string_view label) {
         if (!w || !w->isVisibleTo(top)) continue;
         auto* l = f.tmpl->kind == Field_Kind::Label ? qobject_cast<QLabel*>(w)
                                                     : qobject_cast<QLabel*>(w->property("kit_caption").value<QObject*>());
-        if (l && l->text().trimmed() == wanted) found = l;
+        // Beside its field a label's "&&" shows as "&".
+        if (l && (l->buddy() ? QString(l->text()).replace(QLatin1String("&&"), QLatin1String("&")) : l->text()).trimmed() == wanted)
+            found = l;
     }
     if (!found) return 0;
     const QRect at = Rect_In(found, top);

@@ -103,6 +103,7 @@ void Read_Buffer_File(std::string_view name)
             text::Is_Blank(line_directory) ? Trim(directory) + std::string(1, sep) + file_name : Trim(line);
         io::Write_Formatted(6, "(2a)", {" Reading file: ", file});
         Diffraction_Pattern_Type& p = l.Profiles[static_cast<std::size_t>(l.nperfiles - 1)];
+        p = Diffraction_Pattern_Type{};  // the reader sets only what the file gives
         patterns::Clear_Patterns_Error();
         patterns::Read_Pattern_File(file, p, format);
         if (patterns::Patterns_Error) {
@@ -142,7 +143,7 @@ void Open_File_By_Extension(std::string_view name)
     else if (is({".prf"}))
         Open_Prf_File(trimmed);
     else
-        Error_Message("Unknown file extension ");
+        Error_Message("Unknown file extension \r" + trimmed);
 }
 
 }  // namespace bremtok::pendrake

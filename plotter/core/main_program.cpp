@@ -110,6 +110,10 @@ void Open_Command_Line_File(std::string_view name)
             Plot_ReMake();
             return;
         }
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1,
+                     "ERROR: Unkown Data File format\r" + std::string(text::Trimmed(name)) +
+                         ": Pendrake reads .prf, .pkl, .dat, .xys, .xy, .uxd, .xrdml, .csv, .xye and .udf files",
+                     "Pendrake-2006");
 }
 
 void Start_Up()
@@ -124,6 +128,7 @@ void Start_Up()
     Set_Default_Preferences();
     Set_Start_Up_Preferences();
     const std::string preferences = Preferences_Path();
+    Started_Without_Preferences() = preferences.empty();
     bool failed = false;
     std::string message(500, ' ');
     if (!preferences.empty()) {

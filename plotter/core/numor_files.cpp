@@ -16,6 +16,7 @@
 #include "halvane/patterns/diffraction_pattern.h"
 #include "halvane/patterns/numor_directories.h"
 #include "halvane/patterns/numor_listings.h"
+#include "halvane/patterns/numor_paths.h"
 #include "halvane/patterns/numor_patterns.h"
 #include "halvane/patterns/numor_sxtal.h"
 #include "halvane/patterns/powder_numors.h"
@@ -79,8 +80,8 @@ public:
             kit::IOsCommand(argv, kit::Process_Wait);
             kit::Clear_Error();
         }
-        // The name before its last ".Z": the reader's error names it when nothing was expanded.
-        file_ = dir_.Path() + "/" + name.substr(0, name.rfind(".Z"));
+        // The name without its ".Z": the reader's error names it when nothing was expanded.
+        file_ = dir_.Path() + "/" + name.substr(0, name.size() - 2);
     }
     const std::string& File() const { return file_; }
 
@@ -100,7 +101,7 @@ Header_Viewer& Viewer()
     return viewer;
 }
 
-bool Compressed_Name(std::string_view path) { return path.rfind(".Z") != std::string_view::npos; }
+bool Compressed_Name(std::string_view path) { return hp::Is_Compressed_Numor_Name(path); }
 
 // Profile nperfiles from one numor, registered; the command's replacing of the loaded profiles
 // once the first numor has been read. False when the command is to end.

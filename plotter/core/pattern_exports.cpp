@@ -26,11 +26,12 @@ namespace {
 
 constexpr std::string_view Too_Wide = "A value is too wide for its field: nothing written";
 
-// The first profile ticked in the Show list, or none.
+// The profile on top of the plot: the last ticked in the Show list (profiles are drawn in their
+// order, so a sum or difference made from the shown ones is written), or none.
 const Diffraction_Pattern_Type* Exported()
 {
     const Loaded_Profiles& l = Loaded();
-    for (int k = 0; k < l.nperfiles; ++k)
+    for (int k = l.nperfiles - 1; k >= 0; --k)
         if (Main_Plot().ProfileShown[static_cast<std::size_t>(k)]) return &l.Profiles[static_cast<std::size_t>(k)];
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The openers of pattern, profile and raw files, and the recent-files list.
 #include "plotter/core/pattern_opening.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -208,6 +209,9 @@ void Open_Data_Files(std::string_view names)
         if (index != 14) {
             ++l.nperfiles;
             patterns::Clear_Patterns_Error();
+            // A fresh record: the reader sets only what the file gives (a slot used before keeps
+            // another file's axis labels).
+            Slot(l.nperfiles) = Diffraction_Pattern_Type{};
             patterns::Read_Pattern_File(path, Slot(l.nperfiles), format);
             if (patterns::Patterns_Error) {
                 Error_Message("ERROR in file: " + name + "\r" + Trim(patterns::Patterns_Error_Message.str()));
@@ -244,21 +248,8 @@ void Open_Data_Files(std::string_view names)
     Set_Uniform(before);
 }
 
-void Open_Prf_File(std::string_view name)
+void Show_Prf_Profile(Diffraction_Pattern_Type& p)
 {
-    std::string file;
-    if (!Single_Name(name, file)) return;
-    Loaded_Profiles& l = Loaded();
-    ++l.nperfiles;
-    bool failed = true;
-    std::string message(200, ' ');
-    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message);
-    if (failed) {
-        Error_Message(text::Trimmed(message));
-        Give_Back();
-        return;
-    }
-    Diffraction_Pattern_Type& p = Slot(l.nperfiles);
     patterns::Purge_Diffraction_Pattern(p, "PRF");
     if (!p.X_Label.blank() && !p.Y_Label.blank())
         Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed(), p.Y_Label.trimmed());
@@ -266,6 +257,24 @@ void Open_Prf_File(std::string_view name)
         Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed());
     else
         Set_Axis_Titles(p.Scattering_Variable, "PRF");
+}
+
+void Open_Prf_File(std::string_view name)
+{
+    std::string file;
+    if (!Single_Name(name, file)) return;
+    Loaded_Profiles& l = Loaded();
+    ++l.nperfiles;
+    bool failed = true;
+    std::string message(600, ' ');
+    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message);
+    if (failed) {
+        Error_Message(text::Trimmed(message));
+        Give_Back();
+        return;
+    }
+    Diffraction_Pattern_Type& p = Slot(l.nperfiles);
+    Show_Prf_Profile(p);
     Main_Plot_Type& plot = Main_Plot();
     if (plot.PRF_loaded) {
         if (l.ProfilePRFactive < 1 || l.ProfilePRFactive >= l.nperfiles) {
@@ -307,7 +316,7 @@ void Open_Raw_Data_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const int before = l.nperfiles;
     bool failed = true;
-    std::string message(200, ' ');
+    std::string message(600, ' ');
     Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message);
     if (failed) {
         Error_Message(text::Trimmed(message));
@@ -359,12 +368,32 @@ void Read_Recent_Files()
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
-    std::string line;
-    for (auto& entry : Start_Config().Recent_Files) {
-        if (io::Read_Record(unit, line) != 0) break;
-        entry = line;
-    }
+    // Five names, and lines left out between them, lie well within this.
+    std::vector<unsigned char> bytes(64 * 1024);
+    std::size_t count = 0;
+    io::Read_Bytes(unit, bytes, &count);
     io::Close_Unit(unit);
+    bytes.resize(count);
+    // A line ends at a line feed, a carriage return and line feed, or a carriage return alone
+    // (the list written on an old Mac).
+    auto& entries = Start_Config().Recent_Files;
+    std::size_t next = 0;
+    int line_number = 0, left_out = 0;
+    for (std::size_t at = 0; at < bytes.size() && next < entries.size();) {
+        std::size_t end = at;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        ++line_number;
+        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+            if (left_out == 0) left_out = line_number;
+            continue;
+        }
+        entries[next++] = line;
+    }
+    if (left_out > 0)
+        Error_Message("ERROR in file: " + path + "\rLine " + std::to_string(left_out) +
+                      " holds a control character: it is left out of the recent files");
 }
 
 void Write_Recent_Files()

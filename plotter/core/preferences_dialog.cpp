@@ -532,8 +532,6 @@ void Open_Preferences_Dialog()
 {
     kit::WDialogLoad(res::Dialog_Preferences);
     Put_Preference_Fields();
-    kit::WDialogSelect(res::Dialog_Preferences);
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
     const Main_Plot_Type& s = Main_Plot();
     const std::string_view mode = s.mode.trimmed();
     int page = res::Page_Environment;
@@ -545,7 +543,9 @@ void Open_Preferences_Dialog()
     if (mode == "graph2dcontour" || mode == "graph3d" || mode == "graph3dsurf")
         for (int p : {res::Page_Profiles, res::Page_Prf}) kit::WDialogTabState(res::Preferences_Tab, p, kit::Field_Disabled);
     if (Quick_View().qv_open) page = res::Page_Quick_View;
+    // The page is set before the dialog shows, so that it opens on it.
     kit::WDialogSetTab(res::Preferences_Tab, page);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
 }
 
 void Serve_Preferences_Dialog()

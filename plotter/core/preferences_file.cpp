@@ -2,6 +2,7 @@
 // can never disagree on a column.
 #include "plotter/core/preferences_file.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -234,6 +235,22 @@ void Write_Preferences(int& status, std::string& message, std::string_view where
         return;
     }
     status = 0;
+}
+
+bool& Started_Without_Preferences()
+{
+    static bool flag = false;
+    return flag;
+}
+
+void Keep_Preferences_At_Close()
+{
+    if (!Started_Without_Preferences()) return;
+    std::string path, message(200, ' ');
+    std::error_code ec;
+    if (!Preferences_Path("global", path, message) || std::filesystem::exists(path, ec)) return;
+    int status = 0;
+    Write_Preferences(status, message, "global");
 }
 
 void Read_Preferences(std::string_view path, int& status, std::string& message)

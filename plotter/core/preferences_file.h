@@ -17,4 +17,10 @@ void Write_Preferences(int& status, std::string& message, std::string_view where
 // Reads the file at path into the preferences; on failure the values read before it stay.
 void Read_Preferences(std::string_view path, int& status, std::string& message);
 
+// Set at the start when no preferences file was found (the start's warning box was shown).
+bool& Started_Without_Preferences();
+// At the program's end: a start without a preferences file writes the global one from the
+// preferences in use, unless one was saved since, so that the warning comes once.
+void Keep_Preferences_At_Close();
+
 }  // namespace bremtok::pendrake

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -48,6 +49,20 @@ bool Fail(bool& failed, std::string& message, std::string_view why)
     failed = true;
     text::Assign(message, why);
     return false;
+}
+
+std::string Not_Found(const std::string& name)
+{
+    const std::string_view part = "ERROR 00: File not found";
+    return name.empty() ? std::string(part) : std::string(part) + "\r" + io::File_Reading_Problem(name);
+}
+
+std::string Open_Problem(const std::string& name)
+{
+    const std::string problem = io::File_Reading_Problem(name);
+    if (!problem.empty()) return problem;
+    const std::string reason = io::Open_Failure_Reason();
+    return "The file " + name + " cannot be opened" + (reason.empty() ? std::string() : " (" + reason + ")");
 }
 
 bool Within_File(int unit, long long values, long long per_line)
@@ -398,6 +413,74 @@ bool Read_One_Column(int u, Diffraction_Pattern_Type& p, Profile_Info& info, boo
     return true;
 }
 
+// No count, angle, distance or time of flight comes near it: a value beyond is a damaged file.
+constexpr double Damaged_Limit = 1.0e30;
+
+bool Damaged(double v) { return !std::isfinite(v) || std::fabs(v) >= Damaged_Limit; }
+
+// The first point or reflection position read as a damaged value (1-based), 0 when none.
+int First_Damaged_Value(const Diffraction_Pattern_Type& p, const Profile_Info& info)
+{
+    for (const std::vector<float>* a : {&p.X, &p.Y, &p.Ycalc, &p.Sigma, &p.Background})
+        for (std::size_t i = 0; i < a->size(); ++i)
+            if (Damaged((*a)[i])) return static_cast<int>(i + 1);
+    for (int r = 1; r <= std::min(info.Num_Refl, static_cast<int>(info.Refl_Pos.size())); ++r)
+        if (Damaged(info.Refl_Pos(r))) return r;
+    return 0;
+}
+
+// Whether a word of the file reads wholly as a damaged number ("NaN", "-inf", "1e308", "1D40").
+bool Damaged_Word(std::string word)
+{
+    if (!word.empty() && word.front() == '+') word.erase(0, 1);
+    for (char& c : word)
+        if (c == 'd' || c == 'D') c = 'e';
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (end != word.data() + word.size() || word.empty()) return false;
+    if (ec != std::errc::result_out_of_range) return Damaged(v);
+    // Beyond the double's range: too large, unless the exponent is negative (a value near zero).
+    const std::size_t e = word.find_first_of("eE");
+    return e == std::string::npos ? word.find('.') == std::string::npos : word.compare(e + 1, 1, "-") != 0;
+}
+
+// The number and text of the first line after the title holding a damaged number; 0 when the
+// value lies where no word shows it (fields that touch).
+int Damaged_Line(int u, std::string& line)
+{
+    io::Rewind_Unit(u);
+    std::string rec;
+    for (int n = 1; io::Read_Record(u, rec) == 0; ++n) {
+        if (n == 1) continue;
+        std::size_t at = 0;
+        while ((at = rec.find_first_not_of(" \t,", at)) != std::string::npos) {
+            const std::size_t end = std::min(rec.find_first_of(" \t,", at), rec.size());
+            if (Damaged_Word(rec.substr(at, end - at))) {
+                line = rec;
+                return n;
+            }
+            at = end;
+        }
+    }
+    return 0;
+}
+
+// A file holding a damaged number after its title is refused with the line that holds it,
+// whether its layout stopped there (a list-directed read refuses "NaN"), took it, or would
+// stop its reading there in silence; a damaged value in fields that touch, by its number.
+void Refuse_Damaged_Values(int u, const std::string& name, const Diffraction_Pattern_Type& p, const Profile_Info& info,
+                           bool& failed, std::string& message)
+{
+    std::string line;
+    const int n = Damaged_Line(u, line);
+    const int point = n == 0 && !failed ? First_Damaged_Value(p, info) : 0;
+    if (n == 0 && point == 0) return;
+    const std::string where =
+        n > 0 ? "line " + std::to_string(n) + " of " + name + ":\r" + std::string(text::Trimmed(line.substr(0, 120)))
+              : "value " + std::to_string(point) + " of " + name;
+    Fail(failed, message, "ERROR: a value that is not a finite number, or of 1E+30 or more, in " + where);
+}
+
 }  // namespace
 
 float Prf_Position_Shift(float x, float zero, float c_cos, float c_sin, bool zero_only)
@@ -420,14 +503,14 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
     const std::string name(text::Trimmed(file_name));
     std::error_code ec;
     if (name.empty() || !std::filesystem::exists(name, ec)) {
-        Fail(failed, message, "ERROR 00: File not found");
+        Fail(failed, message, prf::Not_Found(name));
         return;
     }
     prf::Unit_Guard file;
     halvane::strings::Get_Free_Unit(file.unit);
     if (file.unit < 1 || io::Open_Unit(file.unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
         file.unit = -1;
-        Fail(failed, message, "Error open file");
+        Fail(failed, message, "Error open file\r" + prf::Open_Problem(name));
         return;
     }
     const int u = file.unit;
@@ -469,6 +552,7 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
         prf::Read_Pair_Distribution(u, pattern, info, failed, message);
     else
         prf::Read_General_Columns(u, pattern, info, failed, message);
+    Refuse_Damaged_Values(u, name, pattern, info, failed, message);
 }
 
 }  // namespace bremtok::pendrake

@@ -39,6 +39,10 @@ struct Unit_Guard {
 int Read_Line(int unit, std::string& into, std::size_t length);
 // Sets the failure and its message (cut or padded to the message's length); false.
 bool Fail(bool& failed, std::string& message, std::string_view why);
+// "ERROR 00: File not found", then a line naming the file.
+std::string Not_Found(const std::string& name);
+// Why a file that exists did not open, as a line naming it and the system's reason.
+std::string Open_Problem(const std::string& name);
 // Whether a count of values, at most per_line on each remaining line, can lie in the rest of
 // the file (every line takes a byte at least): a count beyond it is refused before it sizes
 // anything.

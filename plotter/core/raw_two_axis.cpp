@@ -68,12 +68,13 @@ void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool&
     auto fail = [&](std::string_view why) { text::Assign(message, why); };
     const std::string name(text::Trimmed(file_name));
     std::error_code ec;
-    if (name.empty() || !std::filesystem::exists(name, ec)) return fail("ERROR 00: File not found");
+    if (name.empty() || !std::filesystem::exists(name, ec))
+        return fail(prf::Not_Found(name));
     prf::Unit_Guard file;
     halvane::strings::Get_Free_Unit(file.unit);
     if (file.unit < 1 || io::Open_Unit(file.unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
         file.unit = -1;
-        return fail("Error open file");
+        return fail("Error open file\r" + prf::Open_Problem(name));
     }
     const int u = file.unit;
     const auto [directory, bare] = prf::Split_Name(name);

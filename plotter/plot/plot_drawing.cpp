@@ -520,9 +520,39 @@ void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax)
     Show_Bitmap();
 }
 
+namespace {
+
+// A title's words gathered into lines each as long as fits, measured in the current font; a word
+// longer than the room stands alone on its line.
+std::vector<std::string> Wrapped_Title(std::string_view title, float room)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < title.size();) {
+        const std::size_t start = title.find_first_not_of(' ', at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(title.find(' ', start), title.size());
+        const std::string word(title.substr(start, end - start));
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && kit::IGrCharLength(longer) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
 void Draw_Graph_Title(std::string_view title)
 {
-    // Over the frame, clear of the top tick label, in the title's setting and place.
+    // Over the frame, clear of the top tick label, in the title's setting and place. A title
+    // wider than the window is drawn smaller, down to 3/4 of its size, then wrapped at its blanks
+    // into lines that stand upwards from that place.
     const Plot_Preferences& pr = Preferences();
     const Drawing_Space& sp = Space();
     Whole_Drawable();
@@ -531,10 +561,23 @@ void Draw_Graph_Title(std::string_view title)
     const float label_half = 0.5f * Font_Height_From_Size(pr.G2D_Scale_Y.Size) * sp.gr_height;
     const float y = sp.area_y2 * sp.gr_height + label_half + 0.3f * Font_Height_From_Size(pr.G2D_Title.Size) * sp.gr_height;
     const float xt = letter == 'L' ? sp.area_x1 * sp.gr_width : letter == 'R' ? sp.area_x2 * sp.gr_width : 0.5f * sp.gr_width;
+    // The room from the title's place to the window's sides, a small margin kept.
+    const float margin = 0.01f * sp.gr_width;
+    const float room = letter == 'L' ? sp.gr_width - margin - xt
+                       : letter == 'R' ? xt - margin
+                                       : 2.0f * std::min(xt - margin, sp.gr_width - margin - xt);
     Pen(pr.G2D_Title.Colour);
     Font(pr.G2D_Title.Font, pr.G2D_Title.Style, pr.G2D_Title.Size);
+    const float length = kit::IGrCharLength(title);
+    float height = Font_Height_From_Size(pr.G2D_Title.Size);
+    if (length > room) height *= std::max(0.75f, room / length);
+    kit::WGrTextFont(Font_Family(pr.G2D_Title.Font), height, Font_Style_Bits(pr.G2D_Title.Style));
+    const std::vector<std::string> lines =
+        kit::IGrCharLength(title) > room ? Wrapped_Title(title, room) : std::vector<std::string>{std::string(title)};
     kit::IGrCharJustify(letter);
-    kit::IGrCharOut(xt, y, title);
+    const float spacing = 1.2f * height * sp.gr_height;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        kit::IGrCharOut(xt, y + static_cast<float>(lines.size() - 1 - k) * spacing, lines[k]);
     kit::IGrCharJustify('L');
 }
 

@@ -2,6 +2,8 @@
 // target and renames; a device that cannot write says so in a box and leaves the file as it was.
 #include "plotter/plot/plot_export.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "halvane/fitting/message_boxes.h"
@@ -31,12 +33,13 @@ constexpr Format Formats[] = {
     {res::Export_Metafile, kit::Hardcopy_Metafile, "Windows Metafile (*.emf)|*.emf|All files|*.*"},
 };
 
-// The present plot and the label into the copy; what the kit could not write is said.
-void Copy_Plot(const std::string& file)
+// The present plot and the label into the copy (of the window's size unless given); what the
+// kit could not write is said.
+void Copy_Plot(const std::string& file, int width = 0, int height = 0)
 {
     kit::Clear_Error();
     kit::IGrSelect(kit::Target_Window, 0);
-    kit::IGrHardcopy(file);
+    kit::IGrHardcopy(file, width, height);
     Plot_Redraw();
     Draw_Program_Label();
     kit::IGrHardcopyEnd();
@@ -45,6 +48,20 @@ void Copy_Plot(const std::string& file)
         boxes::Error_Message(file.empty() ? std::string("The plot could not be printed")
                                           : "The graphic could not be written to " + file);
     }
+}
+
+// A print: the window's picture scaled whole into the selected device's page. A printer's page
+// turns to the window's orientation; a PostScript file's upright A4 holds either.
+void Print_Fitted(const std::string& file)
+{
+    const int device = kit::Hardcopy_Device();
+    const double w = std::max(1, kit::Window_Width(0)), h = std::max(1, kit::Window_Height(0));
+    if (device == kit::Hardcopy_Printer)
+        kit::IGrHardcopyOptions(kit::Hardcopy_Orientation, w > h ? kit::Orientation_Landscape : kit::Orientation_Portrait);
+    int page_width = 0, page_height = 0;
+    kit::Hardcopy_Extent(page_width, page_height);
+    const double scale = std::min(page_width / w, page_height / h);
+    Copy_Plot(file, std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
 }
 
 }  // namespace
@@ -123,12 +140,12 @@ void Print_Plot()
         kit::WHardcopyOptions(name);
         if (kit::Exit_State() != kit::Common_OK) return;
         if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename");
-        Copy_Plot(std::string(text::Trimmed(name)));
+        Print_Fitted(std::string(text::Trimmed(name)));
     } else if (tag == "WIND") {
         kit::IGrHardcopySelect(kit::Hardcopy_Printer);
         kit::WHardcopyOptions();
         if (kit::Exit_State() != kit::Common_OK) return;
-        Copy_Plot(kit::Hardcopy_File());
+        Print_Fitted(kit::Hardcopy_File());
     } else {
         boxes::Error_Message("Error detecting the Operating System");
     }

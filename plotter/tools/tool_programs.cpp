@@ -7,9 +7,11 @@
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "plotter/core/pattern_opening.h"
 #include "plotter/core/prf_reader.h"
 #include "plotter/core/profiles.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_state.h"
 
 namespace bremtok::pendrake {
 
@@ -133,7 +135,12 @@ bool Load_Run_Profile(const std::string& file)
     bool failed = false;
     std::string message(256, ' ');
     Read_Prf_File(file, l.Profiles[l.nperfiles - 1], l.Profile_Infos[l.nperfiles - 1], failed, message);
-    if (!failed) return true;
+    if (!failed) {
+        // The reloaded profile as a fresh opening shows it, titles and x-space included.
+        Show_Prf_Profile(l.Profiles[l.nperfiles - 1]);
+        Main_Plot().PRF_loaded = true;
+        return true;
+    }
     boxes::Error_Message(message.starts_with("ERROR 00") ? "PRF File not found" : "Unknown PRF Format");
     --l.nperfiles;
     return false;

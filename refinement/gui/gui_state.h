@@ -18,7 +18,7 @@ struct GUI_State {
     std::string os_flavour;  // "WIN", "LIN" or "MAC"
     char separator = '/';
     std::string suite_directory;      // with a trailing separator when not blank
-    std::string last_directory_file;  // .bremtok_dir (bremtok.dir on Windows)
+    std::string last_directory_file;  // bremtok.dir in the settings directory, where Pendrake reads it
     std::string dimension_file;       // bremtok.dim
     std::string working_directory;    // with a trailing separator when not blank
     std::string command_line_text;    // the words of a sequential series

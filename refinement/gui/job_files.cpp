@@ -1,8 +1,9 @@
 // Choosing the job's files from the command line and through the Load selectors.
 #include "refinement/gui/job_files.h"
 
-#include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "halvane/base/units.h"
 #include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/open_files.h"
 #include "refinement/engine/shell/sequential_mode.h"
 
 namespace bremtok::gui {
@@ -36,6 +38,12 @@ bool Exists_Here(const std::string& name)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(name, ec);
+}
+
+// The box's line after the Part's: the file and the system's reason.
+std::string Open_Reason(const std::string& name, int error)
+{
+    return "\nThe file " + name + " cannot be opened (" + std::strerror(error) + ")";
 }
 
 void Set_Data_File(const Data_File& d)
@@ -154,22 +162,10 @@ Control_Scan Scan_Control(std::istream& in)
 
 bool Probe_Data_File(std::string_view code, const File_Exists& exists, Data_File& found)
 {
-    struct Probe {
-        std::string_view suffix;
-        std::string_view extension;
-    };
-    static constexpr std::array<Probe, 8> Probes = {{{".dat", ".dat"},
-                                                     {".uxd", ".uxd"},
-                                                     {".int", ".int"},
-                                                     {"1.int", ".int"},
-                                                     {".udf", ".udf"},
-                                                     {".csv", ".csv"},
-                                                     {".xrdml", ".xrdml"},
-                                                     {".xys", ".xys"}}};
     const std::string c(text::Trimmed(code));
-    for (const Probe& p : Probes) {
-        if (!exists(c + std::string(p.suffix))) continue;
-        found = {c, std::string(p.extension)};
+    for (const std::string& name : engine::Observation_File_Names(c)) {
+        if (!exists(name)) continue;
+        found = {c, ""};
         return true;
     }
     return false;
@@ -217,8 +213,8 @@ bool Select_Job_Files(GUI_State& state, int& job)
 
     state.multi_pattern = false;
     std::ifstream in(name);
-    if (!in) {
-        Show_Error_Message("! error opening the " + name + " file !");
+    if (const int error = errno; !in) {
+        Show_Error_Message("! error opening the " + name + " file !" + Open_Reason(name, error));
     } else {
         const Control_Scan scan = Scan_Control(in);
         if (!scan.title_read || !scan.job_read) Show_Error_Message("! Error reading the " + name + " file !");
@@ -248,8 +244,8 @@ void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
 
     const std::string pcr = code + ".pcr";
     std::ifstream in(pcr);
-    if (!in) {
-        Show_Error_Message("! Error opening the " + pcr + " file !");
+    if (const int error = errno; !in) {
+        Show_Error_Message("! Error opening the " + pcr + " file !" + Open_Reason(pcr, error));
     } else {
         const Head_Scan scan = Scan_Head(in);
         state.multi_pattern = scan.multi_pattern;

@@ -58,8 +58,8 @@ struct Data_File {
 };
 using File_Exists = std::function<bool(const std::string&)>;
 
-// The first of code + .dat, .uxd, .int, 1.int (extension .int), .udf, .csv, .xrdml, .xys that
-// exists; false when none does.
+// True when one of the files brk2k reads a bare code's observations from exists: the data file
+// is then the code with a blank extension, for the run to find as brk2k does.
 bool Probe_Data_File(std::string_view code, const File_Exists& exists, Data_File& found);
 
 // A data file given as the second word: quotes stripped; name before the last ".", the

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/program.h"
+#include "halvane/base/units.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/shell/job_driver.h"
@@ -30,11 +32,37 @@ void Set_Mode(GUI_State& state, int mode)
     kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, mode == 1 ? 0 : 1);
 }
 
+// A job or series until it ends or a stop box ends it: the box ends the job, not the program.
+// The job's files are closed (one written whole keeps its old bytes) and the window waits for
+// the next command.
+template <class Body>
+void Run_Until_Stop(GUI_State& state, const Body& body)
+{
+    try {
+        body();
+    } catch (const halvane::program::Program_Stop&) {
+        halvane::io::Close_All_Units(true);
+        state.message_unit = Pane_Unit;
+        engine::Job_Model& m = Job();
+        m.Flags.Message_Unit = Pane_Unit;
+        // The next job's opens leave the error record as they find it.
+        m.Error.Error_Flag = false;
+        m.Error.Error_Text = "";
+    }
+}
+
+// Edit PCR needs a job: greyed until the first Load or run.
+void Set_Job_Loaded(GUI_State& state)
+{
+    state.job_loaded = true;
+    kit::WMenuSetState(menu::Menu_Edit_Pcr, kit::Item_Enabled, 1);
+}
+
 // The series of the command-line text, from the command line or from Run.
 void Start_Series(GUI_State& state)
 {
     if (state.command_line_text.find("multi_pattern") != std::string::npos) state.multi_pattern = true;
-    GUI_Run_Driver(state, state.command_line_text);
+    Run_Until_Stop(state, [&] { GUI_Run_Driver(state, state.command_line_text); });
 }
 
 }  // namespace
@@ -107,7 +135,7 @@ void GUI_Start_Run(GUI_State& state)
     // pattern 1's name, which a single-pattern job reads anyway.
     Job().Flags.Data_File_Given = false;
     Job().Flags.Seq_Count = 0;
-    engine::Run_Job(0, 1);
+    Run_Until_Stop(state, [] { engine::Run_Job(0, 1); });
     Mark_New_Run();
 }
 
@@ -121,6 +149,7 @@ void Open_Main_Window(GUI_State& state)
     o.title = "Bremtok Program";
     kit::WindowOpen(o);
     kit::WMenuSetState(menu::Menu_Normal, kit::Item_Checked, 1);
+    kit::WMenuSetState(menu::Menu_Edit_Pcr, kit::Item_Enabled, state.job_loaded ? 1 : 0);
     // The messages take a little under half the width, the plot the rest.
     const int sizes[] = {o.width * 9 / 20, o.width - o.width * 9 / 20};
     const int kinds[] = {kit::Child_Editor, kit::Child_Graphics};
@@ -144,13 +173,13 @@ void Take_Command_Line(GUI_State& state, std::span<const std::string> words)
         state.command_line_text = Sequence_Text(words);
         Set_Mode(state, 1);
         Start_Series(state);
-        state.job_loaded = true;
+        Set_Job_Loaded(state);
         return;
     }
     Command_Line_Files(state, words);
     Set_Mode(state, 0);
     GUI_Start_Run(state);
-    state.job_loaded = true;
+    Set_Job_Loaded(state);
 }
 
 bool Serve_Message(GUI_State& state, int kind, const kit::Message& m)
@@ -164,14 +193,14 @@ bool Serve_Message(GUI_State& state, int kind, const kit::Message& m)
         case menu::Menu_Load:
             if (state.sequential_mode == 1) {
                 state.command_line_text.clear();
-                GUI_Run_Driver(state, state.command_line_text);
-                state.job_loaded = true;
+                Run_Until_Stop(state, [&] { GUI_Run_Driver(state, state.command_line_text); });
+                Set_Job_Loaded(state);
             } else {
                 // An unreadable control file leaves Job as the last Load read it.
                 static int job = 0;
                 if (Select_Job_Files(state, job)) break;
                 GUI_Start_Run(state);
-                state.job_loaded = true;
+                Set_Job_Loaded(state);
             }
             break;
         case menu::Menu_Run:

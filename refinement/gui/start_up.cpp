@@ -42,9 +42,13 @@ std::string With_Separator(std::string_view directory, char separator)
 void Set_Suite_Files(GUI_State& state, std::string_view variable_value)
 {
     state.suite_directory = With_Separator(variable_value, state.separator);
-    state.last_directory_file =
-        text::Adjust_Left(state.suite_directory + (state.os_tag == "WIND" ? "bremtok.dir" : ".bremtok_dir"));
-    state.last_directory_file = std::string(text::Trimmed(state.last_directory_file));
+    // The last job goes where Pendrake reads it: bremtok.dir in the settings directory, beside
+    // tvk.set (the suite directory on Windows, HOME's .bks elsewhere; none without HOME).
+    const bool windows = state.os_tag == "WIND";
+    state.last_directory_file.clear();
+    if (windows || !state.suite_directory.empty())
+        state.last_directory_file = state.suite_directory + (windows ? "" : std::string(".bks") + state.separator) +
+                                    "bremtok.dir";
     state.dimension_file = state.suite_directory + "bremtok.dim";
 }
 
@@ -82,13 +86,16 @@ int Window_Side(int screen_pixels, float shorten)
 void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::string& current_directory)
 {
     const std::string& file = state.last_directory_file;
+    std::error_code made;
+    if (const std::filesystem::path folder = std::filesystem::path(file).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, made);
     if (have_arguments) {
         state.working_directory = With_Separator(current_directory, state.separator);
         state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
         return;
     }
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (file.empty() || !std::filesystem::exists(file, ec)) {
         state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
         return;
     }

@@ -18,8 +18,9 @@ void Set_System(GUI_State& state, int os_code, char separator);
 // A directory with the separator appended when it is not blank and does not end with it.
 std::string With_Separator(std::string_view directory, char separator);
 
-// Suite directory (BREMTOK on Windows, HOME elsewhere; blank when unset) and the names of the
-// last-directory and dimension files in it.
+// Suite directory (BREMTOK on Windows, HOME elsewhere; blank when unset), the dimension file in
+// it and the last-directory file bremtok.dir in the settings directory (the suite directory on
+// Windows, its .bks elsewhere; blank, and so none, when HOME is unset).
 void Set_Suite_Files(GUI_State& state, std::string_view variable_value);
 
 // The first line holding "shorten" decides: no "=" there keeps current, else the real after the

@@ -49,7 +49,7 @@ inline constexpr kit::Tool_Item_Template Tool_Bar_30102[] = {
     {Cmd_Atoms_Overlay, {}, "Active the Atoms Representation"},
     {0, {}, {}},
     {Cmd_Print_View, {}, "Print the actual view"},
-    {Cmd_Metafile, {}, "Create a Windows Metafile of the actual vision"},
+    {Cmd_Metafile, {}, "Create an Enhanced Metafile of the actual vision"},
     {Cmd_PostScript, {}, "Create a Postscript File of the actual vision"},
     {Cmd_Ascii, {}, "Create an ASCII File of the actual vision"},
     {0, {}, {}},

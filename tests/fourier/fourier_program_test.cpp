@@ -99,7 +99,7 @@ TEST_F(Fourier_Program, ListingOfAGoodRun)
     const auto lines = bremtok_test::Lines_Of(listing);
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], " !***************************************************************************!");
-    EXPECT_EQ(lines[1], " !****  FOURIER MAPS CALCULATION PROGRAM (Version: Windows XP/Vista/7)   ****!");
+    EXPECT_EQ(lines[1], " !****  FOURIER MAPS CALCULATION PROGRAM (Version: Linux)                ****!");
     for (int i = 0; i < 7; ++i) EXPECT_EQ(lines[i].size(), 78u) << i;
     EXPECT_EQ(lines[2].substr(57), "Release:  04.06 ****!");
     EXPECT_EQ(lines[5].substr(0, 14), " !****  Date: ");

@@ -331,6 +331,40 @@ TEST(Glinkval_Session, BrowseAndTheResultViews)
     EXPECT_TRUE(fs::exists(s.Root() / "saved.as.kvf"));
 }
 
+// The real Linkval failing: the box gives its reason, never the results or CPU-time lines that
+// follow its end line.
+TEST(Glinkval_Session, AFailedRealLinkvalShowsItsReason)
+{
+    struct Failing {
+        const char* name;
+        std::string kvf;
+        const char* box;
+    };
+    const Failing cases[] = {
+        {"no charges",
+         "Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\n"
+         "Atom Na Na 0.0 0.0 0.0 1.0 1.0\nAtom Cl Cl 0.5 0.5 0.5 1.0 1.0\nDISTANCE\n",
+         "Linkval finished with status 1: no bond-valence sums: ionic charges must be provided"},
+        {"an atom given twice",
+         "Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\n"
+         "Atom Na Na+1 0.0 0.0 0.0 1.0 1.0\nAtom Na Na+1 0.0 0.0 0.0 1.0 1.0\nDISTANCE\n",
+         "Linkval finished with status 1: => The ATOM line 8 repeats the atom of line 7"},
+    };
+    for (const Failing& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s("glinkval_real_failure", BREMTOK_LINKVAL);
+        glinkval_test::Write_Text("job.kvf", c.kvf);
+        gl::Model().Base_Path = gl::Model().Code = "job";
+        gl::Load_Kvf_File();
+        glinkval_test::Close_Next_Viewer();
+        gl::Dispatch_Command(res::Cmd_Run);
+        ASSERT_EQ(Box_Texts().size(), 1u);
+        EXPECT_EQ(Box_Texts()[0], c.box);
+        EXPECT_EQ(Box_Texts()[0].find("CPU-time"), std::string::npos) << Box_Texts()[0];
+        EXPECT_EQ(Box_Texts()[0].find("Global results"), std::string::npos) << Box_Texts()[0];
+    }
+}
+
 TEST(Glinkval_Session, TheRealLinkvalRunsOnAnImportedJob)
 {
     Session s("glinkval_real_run", BREMTOK_LINKVAL);

@@ -38,17 +38,6 @@ const std::vector<Read_Case>& Read_Cases()
              EXPECT_TRUE(d.Cell_Given);
              EXPECT_EQ(d.Cell, (std::array<float, 6>{5, 5, 5, 90, 90, 90}));
          }},
-        {"title without its blank", {"TITLE My crystal"}, "",
-         [](const Red_Input_Type& d) { EXPECT_EQ(d.Title, "My crystal"); }},
-        {"input path after blanks", {"INPFIL   /x/y.hkl  ", "OUTFIL  out1"}, "",
-         [](const Red_Input_Type& d) {
-             EXPECT_EQ(d.Reflection_File, "/x/y.hkl");
-             EXPECT_EQ(d.Output_Name, "out1");
-         }},
-        {"input line without a blank", {"INPFIL"}, "",
-         [](const Red_Input_Type& d) { EXPECT_EQ(d.Reflection_File, ""); }},
-        {"long path read whole", {"INPFIL " + Long_Path}, "",
-         [](const Red_Input_Type& d) { EXPECT_EQ(d.Reflection_File, Long_Path); }},
         {"TRANSFORM is TRANS", {"TRANSFORM 1 0 0 0 1 0 0 0 1"}, "",
          [](const Red_Input_Type& d) {
              EXPECT_TRUE(d.Transformation_Given);
@@ -122,9 +111,66 @@ const std::vector<Read_Case>& Read_Cases()
     return cases;
 }
 
+// The title, reflection file and output code stand in the first three lines, whatever their words,
+// as Normix reads them.
+const std::vector<Read_Case>& Head_Cases()
+{
+    static const std::vector<Read_Case> cases = {
+        {"title without its blank", {"TITLE My crystal", "INPFIL x.hkl", "OUTFIL x"}, "",
+         [](const Red_Input_Type& d) { EXPECT_EQ(d.Title, "My crystal"); }},
+        {"input path after blanks", {"TITLE", "INPFIL   /x/y.hkl  ", "OUTFIL  out1"}, "",
+         [](const Red_Input_Type& d) {
+             EXPECT_EQ(d.Reflection_File, "/x/y.hkl");
+             EXPECT_EQ(d.Output_Name, "out1");
+         }},
+        {"input line without a blank", {"TITLE", "INPFIL", "OUTFIL"}, "",
+         [](const Red_Input_Type& d) { EXPECT_EQ(d.Reflection_File, ""); }},
+        {"long path read whole", {"TITLE", "INPFIL " + Long_Path}, "",
+         [](const Red_Input_Type& d) { EXPECT_EQ(d.Reflection_File, Long_Path); }},
+        {"Normix's own words", {"Rutile TiO2, neutrons", "INPUT rutile.hkl", "OUTPT rutile_merged", "HKL_T 2"}, "",
+         [](const Red_Input_Type& d) {
+             EXPECT_EQ(d.Title, "Rutile TiO2, neutrons");
+             EXPECT_EQ(d.Reflection_File, "rutile.hkl");
+             EXPECT_EQ(d.Output_Name, "rutile_merged");
+             EXPECT_EQ(d.Data_Type, 2);
+         }},
+        {"no HKL_T line reads Normix's format 1", {"t", "INPUT a.hkl", "OUTPT a"}, "",
+         [](const Red_Input_Type& d) { EXPECT_EQ(d.Data_Type, 1); }},
+        {"a keyword in the first lines is its value", {"SPGR P 1", "CELL  a.hkl", "WAVE  out"}, "",
+         [](const Red_Input_Type& d) {
+             EXPECT_EQ(d.Title, "SPGR P 1");
+             EXPECT_EQ(d.Space_Group, "");
+             EXPECT_FALSE(d.Cell_Given);
+             EXPECT_EQ(d.Reflection_File, "a.hkl");
+             EXPECT_EQ(d.Output_Name, "out");
+         }},
+        {"head keywords later are no keys", {"T", "INPFIL a.hkl", "OUTFIL a", "TITLE b", "INPFIL b.hkl", "OUTFIL b"}, "",
+         [](const Red_Input_Type& d) {
+             EXPECT_EQ(d.Title, "T");
+             EXPECT_EQ(d.Reflection_File, "a.hkl");
+             EXPECT_EQ(d.Output_Name, "a");
+         }},
+    };
+    return cases;
+}
+
+const std::vector<std::string> Head = {"TITLE t", "INPFIL f.hkl", "OUTFIL o"};
+
+std::vector<std::string> With_Head(const std::vector<std::string>& body)
+{
+    std::vector<std::string> lines = Head;
+    lines.insert(lines.end(), body.begin(), body.end());
+    return lines;
+}
+
 TEST(RedFile, ReadCases)
 {
-    for (const Read_Case& c : Read_Cases()) {
+    std::vector<Read_Case> cases = Head_Cases();
+    for (Read_Case c : Read_Cases()) {
+        c.lines = With_Head(c.lines);
+        cases.push_back(c);
+    }
+    for (const Read_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Red_Input_Type d;
         std::string message;
@@ -141,7 +187,7 @@ TEST(RedFile, ALawWithoutItsTypeIsWrittenWithoutOne)
 {
     Red_Input_Type d, back;
     std::string message;
-    ASSERT_TRUE(Read_Red_Lines({"TWIN", "TWIN_mat 1 0 0 0 1 0 0 0 1"}, d, message));
+    ASSERT_TRUE(Read_Red_Lines(With_Head({"TWIN", "TWIN_mat 1 0 0 0 1 0 0 0 1"}), d, message));
     const std::vector<std::string> saved = Red_File_Lines(d, "t");
     EXPECT_EQ(std::count(saved.begin(), saved.end(), "TWIN_typ    0"), 0);
     EXPECT_TRUE(Read_Red_Lines(saved, back, message)) << message;
@@ -149,7 +195,7 @@ TEST(RedFile, ALawWithoutItsTypeIsWrittenWithoutOne)
 
 TEST(RedFile, MoreThan24DomainsFail)
 {
-    std::vector<std::string> lines = {"TWIN", "TWIN_typ 1"};
+    std::vector<std::string> lines = With_Head({"TWIN", "TWIN_typ 1"});
     for (int n = 0; n < 25; ++n) lines.push_back("TWIN_mat 1 0 0 0 1 0 0 0 1");
     Red_Input_Type d;
     std::string message;
@@ -326,13 +372,19 @@ TEST(RedFile, FileErrorsShowTheirBoxes)
     Session session("file_errors");
     Red_Input_Type d;
     EXPECT_FALSE(Read_Red_File("none.red", d));
-    bremtok_test::Write_File("bad.red", "TITLE t\nKVEC 1 x\n");
+    bremtok_test::Write_File("bad.red", "TITLE t\nINPFIL a.hkl\nOUTFIL a\nKVEC 1 x\n");
     EXPECT_FALSE(Read_Red_File("bad.red", d));
     EXPECT_EQ(d.Title, "t");
     EXPECT_FALSE(Write_Red_File("no_such_dir/x.red", "x", d));
-    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"Cannot Found the Input Normix File!",
+    std::filesystem::create_directory("folder.red");
+    EXPECT_FALSE(Read_Red_File("folder.red", d));
+    EXPECT_FALSE(Read_Red_File("  ", d));
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"Cannot Found the Input Normix File!\nThe file none.red does not exist",
                                                      "Error reading the propagation vector!",
-                                                     "Save procedure was impossible for the Input Normix File!"}));
+                                                     "Save procedure was impossible for the Input Normix File!",
+                                                     "Open procedure was impossible for the Input Normix File!\n"
+                                                     "folder.red is a directory, not a file",
+                                                     "Cannot Found the Input Normix File!\nNo file was named"}));
     EXPECT_FALSE(std::filesystem::exists("no_such_dir"));
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "gnormix_session.h"
 #include "tools/gnormix/main_window.h"
 #include "tools/gnormix/run_normix.h"
+#include "tools/normix/control_file.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ bool Called(const std::string& call)
     const auto& c = kit::script::Calls();
     return std::find(c.begin(), c.end(), call) != c.end();
 }
+
+const std::string Modified_Question = "The Normix input has been modified. Save it first?";
 
 const std::string Plain_Red = "TITLE Plain\nINPFIL data.hkl\nOUTFIL x\nCELL 5 5 5 90 90 90\nHKL_T 1\n";
 
@@ -223,8 +227,9 @@ TEST(Session, StartUpCases)
         {"no word", {}, true, "", ""},
         {"several dots", {"a.b.red"}, true, "a", ""},
         {"no extension read as named", {"plain"}, true, "plain", ""},
-        {"missing file ends the program", {"none.red"}, false, "none", "Cannot Found the Input Normix File!"},
-        {"no extension, no such file", {"a"}, false, "a", "Cannot Found the Input Normix File!"},
+        {"missing file ends the program", {"none.red"}, false, "none",
+         "Cannot Found the Input Normix File!\nThe file none.red does not exist"},
+        {"no extension, no such file", {"a"}, false, "a", "Cannot Found the Input Normix File!\nThe file a does not exist"},
     };
     for (const Start_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,7 +260,7 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     EXPECT_EQ(Text_Of(res::Field_Title), "");
     EXPECT_EQ(State().Code, "");
 
-    Write_File(s.path() / "other" / "w.red", Plain_Red + "TITLE Other\n");
+    Write_File(s.path() / "other" / "w.red", "TITLE Other\nINPFIL data.hkl\nOUTFIL w\n");
     kit::script::Answer(kit::Common_OK, (s.path() / "other" / "w.red").string());
     kit::script::Choose_Menu(res::Cmd_Open);
     EXPECT_FALSE(Serve());  // Print is enabled by the reading
@@ -279,13 +284,220 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     EXPECT_TRUE(Box_Texts().empty());
 
     // An unreadable file opened: its box, the commands off, the program goes on.
-    Write_File("bad.red", "KVEC 1 x\n");
+    Write_File("bad.red", "TITLE b\nINPFIL b.hkl\nOUTFIL b\nKVEC 1 x\n");
+    kit::script::Answer(kit::Common_No);  // the browsed file is an edit: dropped
     kit::script::Answer(kit::Common_OK, (s.path() / "other" / "bad.red").string());
     kit::script::Answer(kit::Common_OK);
     kit::script::Choose_Menu(res::Cmd_Open);
     EXPECT_FALSE(Serve());
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading the propagation vector!"});
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{Modified_Question, "Error reading the propagation vector!"}));
     EXPECT_FALSE(Enabled(res::Cmd_Run));
+}
+
+// New, Open, Exit and the close box keep an edit until the user answers: Cancel keeps it, No
+// drops it, Yes saves it first (a cancelled save keeps it too). Without an edit none of them asks.
+TEST(Session, EditsAreNotDroppedWithoutAQuestion)
+{
+    Program_Session s("session_edits", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    Write_File("w.red", "TITLE Other\nINPFIL w.hkl\nOUTFIL w\nCELL 5 5 5 90 90 90\n");
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Choose_Menu(res::Cmd_New);  // nothing edited yet: neither asks
+    kit::script::Close_Window(0);
+    EXPECT_TRUE(Serve());
+    EXPECT_TRUE(Box_Texts().empty());
+    ASSERT_TRUE(s.Start({"x.red"}));
+
+    const auto edit = [] { kit::script::Type(res::Dialog_Main, res::Field_Title, "Edited"); };
+    const auto then = [](int command, int answer) {
+        kit::script::Answer(answer);
+        if (command) kit::script::Choose_Menu(command);
+        else kit::script::Close_Window(0);
+        return Serve();
+    };
+    edit();
+    for (int command : {res::Cmd_New, res::Cmd_Open, res::Cmd_Exit, 0}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(then(command, 0));  // Cancel answers as the box's close
+        EXPECT_EQ(Text_Of(res::Field_Title), "Edited");
+        EXPECT_FALSE(Called("select file Open Normix Files"));
+    }
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>(4, Modified_Question));
+
+    // No: Open drops the edit for the file chosen.
+    kit::script::Answer(kit::Common_No);
+    kit::script::Answer(kit::Common_OK, (s.path() / "w.red").string());
+    kit::script::Choose_Menu(res::Cmd_Open);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Text_Of(res::Field_Title), "Other");
+
+    // Yes, and the save's chooser cancelled: the edit stays; Yes and a save: New then clears.
+    edit();
+    kit::script::Answer(kit::Common_Yes);
+    kit::script::Answer(kit::Common_Cancel);
+    kit::script::Choose_Menu(res::Cmd_New);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Text_Of(res::Field_Title), "Edited");
+    kit::script::Answer(kit::Common_Yes);
+    kit::script::Answer(kit::Common_OK, (s.path() / "saved.red").string());
+    kit::script::Choose_Menu(res::Cmd_New);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Text_Of(res::Field_Title), "");
+    EXPECT_EQ(Lines_Of(Read_File("saved.red"))[0], "TITLE Edited");
+
+    // Yes at the close box saves, then the program ends.
+    edit();
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "5 5 5 90 90 90");
+    kit::script::Answer(kit::Common_Yes);
+    kit::script::Answer(kit::Common_OK, (s.path() / "last.red").string());
+    kit::script::Close_Window(0);
+    EXPECT_TRUE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("last.red"))[0], "TITLE Edited");
+}
+
+// The dialog refuses a number its .red field cannot hold, naming it, and writes nothing.
+TEST(Session, ANumberTooWideForItsFieldIsRefused)
+{
+    Program_Session s("session_wide", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    ASSERT_TRUE(s.Start({"x.red"}));
+    struct Wide {
+        int field;
+        const char* typed;
+        const char* box;
+    };
+    const Wide cases[] = {
+        {res::Field_Cell, "12345.5 5 5 90 90 90", "Bad Cell Parameters were introduced!\n12345.5 is too wide for its field of the .red file"},
+        {res::Field_Cell, "5 5 5 90 90 -1234567", "Bad Cell Parameters were introduced!\n-1234567 is too wide for its field of the .red file"},
+        {res::Field_K_Vector, "0.5 0 1e7", "Incorrect Propagation Vector!\n1e+07 is too wide for its field of the .red file"},
+        {res::Field_Transformation, "1 0 0 0 1 0 0 0 -2e6", "Incorrect Transformation Matrix!\n-2e+06 is too wide for its field of the .red file"},
+    };
+    for (const Wide& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit::script::Reset();
+        Clear_Red_Input(Red_Input());
+        ASSERT_TRUE(s.Start({"x.red"}));
+        kit::script::Type(res::Dialog_Main, c.field, c.typed);
+        kit::script::Answer(kit::Common_OK);
+        kit::script::Choose_Menu(res::Cmd_Save);
+        EXPECT_FALSE(Serve());
+        ASSERT_EQ(Box_Texts().size(), 1u);
+        EXPECT_EQ(Box_Texts()[0], c.box);
+        EXPECT_EQ(Field_Background(c.field), Failed_Field_Background);
+        EXPECT_FALSE(Called("select file Save Normix Files"));
+    }
+    // At the field's widest the value is written whole and Normix reads it back.
+    kit::script::Reset();
+    Clear_Red_Input(Red_Input());
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "9999.5 5 5 90 90 -99999.5");
+    kit::script::Answer(kit::Common_OK, (s.path() / "wide.red").string());
+    kit::script::Choose_Menu(res::Cmd_Save);
+    EXPECT_FALSE(Serve());
+    EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
+    EXPECT_EQ(Read_File("wide.red").find('*'), std::string::npos);
+}
+
+// The settings Normix reads from a file, compared where the front end holds them.
+void Expect_Same_Settings(const bremtok::normix::Normix_Settings& a, const bremtok::normix::Normix_Settings& b)
+{
+    EXPECT_EQ(a.input_file, b.input_file);
+    EXPECT_EQ(a.hkl_type, b.hkl_type);
+    EXPECT_EQ(a.spg_symbol, b.spg_symbol);
+    EXPECT_TRUE(b.cell_given);
+    for (int i = 0; i < 3; ++i) {
+        if (a.cell_given) {
+            EXPECT_NEAR(a.cell.Cell_Lengths[i], b.cell.Cell_Lengths[i], 1e-5);
+            EXPECT_NEAR(a.cell.Cell_Angles[i], b.cell.Cell_Angles[i], 1e-4);
+        }
+        EXPECT_NEAR(a.kvec[i], b.kvec[i], 1e-4);
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(a.trans[i][j], b.trans[i][j], 1e-4);
+    }
+    EXPECT_EQ(a.kvec_given, b.kvec_given);
+    EXPECT_EQ(a.trans_given, b.trans_given);
+    EXPECT_NEAR(a.scale, b.scale, 1e-3 * std::fabs(a.scale));
+    EXPECT_EQ(a.eps_given, b.eps_given);
+    EXPECT_NEAR(a.eps, b.eps, 1e-4);
+    EXPECT_EQ(a.friedel, b.friedel);
+    EXPECT_EQ(a.powder, b.powder);
+    EXPECT_EQ(a.domains, b.domains);
+    EXPECT_EQ(a.stati, b.stati);
+    EXPECT_EQ(a.twin, b.twin);
+    EXPECT_EQ(a.twin_law.type, b.twin_law.type);
+    EXPECT_EQ(a.twin_law.nd, b.twin_law.nd);
+    EXPECT_EQ(a.twin_law.spg_symbol, b.twin_law.spg_symbol);
+    // The dialog shows 1 for a wavelength a file leaves out, and so the saved file gives it.
+    if (a.wave_given) EXPECT_NEAR(a.wavelength, b.wavelength, 1e-5);
+}
+
+bremtok::normix::Normix_Settings Normix_Reads(const std::string& file)
+{
+    bremtok::normix::Normix_Settings settings;
+    std::string message;
+    const std::vector<std::string> lines = Lines_Of(Read_File(file));
+    EXPECT_TRUE(bremtok::normix::Read_Control_Lines(lines, settings, message)) << file << ": " << message;
+    return settings;
+}
+
+// Each .red shipped with the suite, in Normix's own words or gnormix's, opens through File >
+// Open, is saved through File > Save, and Normix reads the saved file as it read the shipped one.
+TEST(Session, EveryShippedRedFileOpensAndSavesAsNormixReadsIt)
+{
+    std::vector<fs::path> shipped = {fs::path(BREMTOK_EXAMPLES) / "normix" / "rutile.red"};
+    for (const auto& e : fs::directory_iterator(fs::path(BREMTOK_SOURCE) / "fuzz" / "corpus" / "normix_red"))
+        shipped.push_back(e.path());
+    std::sort(shipped.begin(), shipped.end());
+    ASSERT_GE(shipped.size(), 6u);
+    Program_Session s("session_shipped", GNORMIX_NORMIX_STUB);
+    for (const fs::path& file : shipped) {
+        SCOPED_TRACE(file.string());
+        kit::script::Reset();
+        Clear_Red_Input(Red_Input());
+        ASSERT_TRUE(s.Start({}));
+        const bremtok::normix::Normix_Settings before = Normix_Reads(file.string());
+        fs::copy_file(file, s.path() / "in.red", fs::copy_options::overwrite_existing);
+        kit::script::Answer(kit::Common_OK, (s.path() / "in.red").string());
+        kit::script::Choose_Menu(res::Cmd_Open);
+        EXPECT_FALSE(Serve());
+        EXPECT_EQ(Text_Of(res::Field_File), before.input_file);
+        EXPECT_EQ(State().Code, "in");
+        // The dialog saves no file without a cell: one Normix read without it gets one typed.
+        if (!before.cell_given) kit::script::Type(res::Dialog_Main, res::Field_Cell, "5 6 7 90 90 90");
+        kit::script::Answer(kit::Common_OK, (s.path() / "out.red").string());
+        kit::script::Choose_Menu(res::Cmd_Save);
+        EXPECT_FALSE(Serve());
+        EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
+        const bremtok::normix::Normix_Settings after = Normix_Reads((s.path() / "out.red").string());
+        Expect_Same_Settings(before, after);
+        EXPECT_EQ(after.output_code, "out");
+    }
+}
+
+// The shipped rutile example, in the words gnormix writes and in Normix's own, runs through
+// gnormix's Run with the real Normix: its report under the file's output code.
+TEST(Session, TheShippedRutileExampleRunsInEitherWording)
+{
+    const std::string shipped = Read_File(std::string(BREMTOK_EXAMPLES) + "/normix/rutile.red");
+    std::vector<std::string> own = Lines_Of(shipped);
+    ASSERT_GE(own.size(), 3u);
+    own[0] = "Rutile TiO2";
+    own[1] = "INPUT rutile.hkl";
+    own[2] = "OUTPT rutile_merged";
+    std::string normix_words;
+    for (const std::string& l : own) normix_words += l + "\n";
+    for (const std::string& text : {shipped, normix_words}) {
+        Program_Session s("session_rutile", BREMTOK_NORMIX);
+        Write_File("rutile.hkl", Read_File(std::string(BREMTOK_EXAMPLES) + "/normix/rutile.hkl"));
+        Write_File("rutile.red", text);
+        ASSERT_TRUE(s.Start({"rutile.red"}));
+        EXPECT_EQ(Text_Of(res::Field_File), "rutile.hkl");
+        kit::script::Choose_Menu(res::Cmd_Run);
+        kit::script::Close_Window(1);
+        EXPECT_FALSE(Serve());
+        EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
+        EXPECT_TRUE(Called("edit rutile_merged.out"));
+        EXPECT_NE(Read_File("rutile_merged.out").find("DATA REDUCTION PROGRAM: Normix"), std::string::npos);
+    }
 }
 
 // The real Normix on a file gnormix saved: its report and the merged intensities in the views.

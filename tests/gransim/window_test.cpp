@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/menu_walk.h"
 #include "gransim/gransim_session.h"
 #include "halvane/base/fixed_text.h"
 #include "tools/gransim/gransim_window.h"
@@ -61,6 +62,15 @@ protected:
     gransim_test::Session session{std::string("gransim_window_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     Gransim_State s;
     void SetUp() override { Open_Gransim(s); }
+    // A fresh start of the program in the same folder.
+    void Restart()
+    {
+        script::Reset();
+        kit::Register_Dialogs(res::Dialogs);
+        kit::Register_Menus(res::Menus);
+        s = {};
+        Open_Gransim(s);
+    }
     void Template()
     {
         script::Answer(kit::Common_OK, "SrTiO3_Template.kvf");
@@ -69,6 +79,8 @@ protected:
 };
 
 constexpr int E = kit::Field_Enabled, D = kit::Field_Disabled, R = kit::Field_Read_Only;
+// Close, Save, Save as, Print and Pattern Calculation with the group on: Print, with no action, greyed.
+const std::vector<int> On_Group = {1, 1, 1, 0, 1};
 
 TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
 {
@@ -79,7 +91,7 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
         if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip;
     EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);  // the form fills the main window
     Command(s, res::Cmd_New);
-    EXPECT_EQ(Menu_States(), std::vector<int>(5, 1));
+    EXPECT_EQ(Menu_States(), On_Group);
     std::vector<int> want(std::size(res::Field_Group), E);
     want[4] = want[5] = want[7] = D;  // 1031, 1028, 1034
     EXPECT_EQ(Field_States(res::Field_Group), want);
@@ -105,7 +117,7 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
     EXPECT_EQ(s.Status, 0);
     kit::WDialogGetString(res::Title_Field, t);
     EXPECT_EQ(t, "kept");
-    EXPECT_EQ(Menu_States(), std::vector<int>(5, 1));
+    EXPECT_EQ(Menu_States(), On_Group);
     EXPECT_TRUE(std::filesystem::is_empty(session.Path()));
 }
 
@@ -207,7 +219,7 @@ TEST_F(GransimWindow, CancelledOpenKeepsTheJobAndSaveAsRenamesIt)
     script::Answer(kit::Common_Cancel);
     Command(s, res::Cmd_Open);
     EXPECT_EQ(s.Code, "SrTiO3_Template");
-    EXPECT_EQ(Menu_States(), std::vector<int>(5, 1));
+    EXPECT_EQ(Menu_States(), On_Group);
     script::Answer(kit::Common_OK, (session.Path() / "other.kvf").string());
     Command(s, res::Cmd_Save_As);
     EXPECT_EQ(s.Code, "other");
@@ -229,6 +241,104 @@ TEST_F(GransimWindow, CancelledOpenKeepsTheJobAndSaveAsRenamesIt)
     kit::Message m;
     ASSERT_TRUE(kit::WMessagePeek(kind, m));
     EXPECT_FALSE(Serve_Gransim_Message(s, kind, m));
+}
+
+// Every menu item, tool-bar button and push button of the form acts or stands greyed, from the
+// bare start and with a job on the form.
+TEST_F(GransimWindow, EveryItemActsOrIsGreyed)
+{
+    bool ended = false;
+    const auto choose = [&](int command) {
+        script::Choose_Menu(command);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) ended = !Serve_Gransim_Message(s, kind, m) || ended;
+    };
+    const auto click = [&](int field) {
+        script::Click(res::Dialog_Main, field);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) ended = !Serve_Gransim_Message(s, kind, m) || ended;
+    };
+    const auto program_state = [&] { return std::to_string(ended) + s.Code; };
+    for (const bool with_job : {false, true}) {
+        SCOPED_TRACE(with_job ? "with a job" : "bare");
+        const auto prepare = [&] {
+            Restart();
+            ended = false;
+            if (with_job) Template();
+        };
+        std::vector<bremtok_test::Menu_Walk_Item> walked =
+            bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, session.Path(), program_state);
+        const auto tools = bremtok_test::Walk_Tool_Bar(res::Tool_Bar_30101, prepare, choose, session.Path(), program_state);
+        const auto buttons = bremtok_test::Walk_Push_Buttons(res::Dialogs[0], prepare, click, session.Path(), program_state);
+        walked.insert(walked.end(), tools.begin(), tools.end());
+        walked.insert(walked.end(), buttons.begin(), buttons.end());
+        EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+        const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
+        for (const int c : {res::Cmd_Print, res::Cmd_About, res::Cmd_Manual})
+            EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+    }
+}
+
+// The close box asks before it drops what the form holds: Cancel keeps the program, No ends it,
+// Yes writes the job file and ends it; a form untouched since it was saved ends at once.
+TEST_F(GransimWindow, TheCloseBoxAsksBeforeItDropsTheFormsEdits)
+{
+    const auto close_box = [&] {
+        script::Close_Window(0);
+        int kind = 0;
+        kit::Message m;
+        bool goes_on = true;
+        while (kit::WMessagePeek(kind, m)) goes_on = Serve_Gransim_Message(s, kind, m) && goes_on;
+        return goes_on;
+    };
+    Template();
+    EXPECT_FALSE(close_box()) << "nothing typed since the template was read";
+    EXPECT_TRUE(gransim_test::Box_Texts().empty());
+    Restart();
+    Template();
+    script::Type(res::Dialog_Main, res::Title_Field, "SrTiO3 at 10 K");
+    Pump(s);
+    script::Answer(0);  // Cancel: the box closed
+    EXPECT_TRUE(close_box());
+    EXPECT_EQ(gransim_test::Box_Texts(), std::vector<std::string>{"Do you want to save the changes of the form?"});
+    script::Answer(kit::Common_No);
+    EXPECT_FALSE(close_box());
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("SrTiO3_Template.kvf"))[0].find("10 K"), std::string::npos);
+    script::Answer(kit::Common_Yes);
+    EXPECT_FALSE(close_box());
+    // The job file Yes wrote reads back with the title typed.
+    Gransim_State back;
+    back.Input_File = "SrTiO3_Template.kvf";
+    back.Code = "SrTiO3_Template";
+    Read_Job_File(back);
+    EXPECT_EQ(back.Cond.Title, "SrTiO3 at 10 K");
+}
+
+// The default title names the radiation the form shows; a title of the user's own stays.
+TEST_F(GransimWindow, TheDefaultTitleFollowsTheRadiation)
+{
+    Template();
+    const auto title = [] {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WDialogGetString(res::Title_Field, t);
+        return t;
+    };
+    script::Type(res::Dialog_Main, res::Title_Field, "Default Powder Pattern (neutrons)");
+    script::Click(res::Dialog_Main, res::Xray_Button);
+    Pump(s);
+    EXPECT_EQ(title(), "Default Powder Pattern (X-rays)");
+    script::Click(res::Dialog_Main, res::Neutron_Button);
+    Pump(s);
+    EXPECT_EQ(title(), "Default Powder Pattern (neutrons)");
+    script::Type(res::Dialog_Main, res::Title_Field, "SrTiO3");
+    script::Click(res::Dialog_Main, res::Xray_Button);
+    Pump(s);
+    EXPECT_EQ(title(), "SrTiO3");
+    ASSERT_TRUE(Read_Dialog(s));
+    EXPECT_EQ(s.Cond.Job, 0);
 }
 
 }  // namespace

@@ -135,6 +135,8 @@ TEST_F(GuiJobFiles, CommandLines)
     Write_File("c.pcr", "t\n");
     Write_File("obs.xy", "");
     Write_File("raw.int", "");
+    Write_File("m.pcr", "t\n");
+    Write_File("m1.int", "");
     struct Case {
         std::vector<std::string> words;
         const char* code;
@@ -143,7 +145,9 @@ TEST_F(GuiJobFiles, CommandLines)
         bool multi;
     };
     const Case cases[] = {
-        {{"\"a.PCR\""}, "a", "a", ".dat", false},
+        // The run finds a bare code's observations as brk2k does: a.dat, or m1.int of phase 1.
+        {{"\"a.PCR\""}, "a", "a", "", false},
+        {{"m.pcr"}, "m", "m", "", false},
         {{"b"}, "b", "b", "", true},
         {{"c.pcr", "\"obs.xy\""}, "c", "obs", ".xy", false},
         {{"c.pcr", "raw"}, "c", "raw", ".dat", false},    // raw.int exists
@@ -163,7 +167,7 @@ TEST_F(GuiJobFiles, CommandLines)
     GUI_State s = State_In(dir.path());
     SetUp();
     Command_Line_Files(s, std::vector<std::string>{"gone"});
-    EXPECT_TRUE(Boxed("! Error opening the gone.pcr file !"));
+    EXPECT_TRUE(Boxed("! Error opening the gone.pcr file !\nThe file gone.pcr cannot be opened (No such file or directory)"));
     EXPECT_FALSE(std::filesystem::exists("gone.pcr"));
 }
 
@@ -199,12 +203,14 @@ TEST_F(GuiJobFiles, SelectJobFilesWithCannedAnswers)
     const std::vector<std::string> calls = {"select file Select input PCR file", "select file Select data file"};
     EXPECT_EQ(kit::script::Calls(), calls);
 
-    // Only run71.int: name run7, extension .int.
+    // Only run71.int, which brk2k reads for the bare code run7 (phase 1's reflections): no
+    // selector, the data file is the code with no extension.
     SetUp();
     kit::script::Answer(kit::Common_OK, d + "run7.pcr");
     EXPECT_FALSE(Select_Job_Files(s, job));
     EXPECT_EQ(Data_Name(), "run7");
-    EXPECT_EQ(Data_Ext(), ".int");
+    EXPECT_EQ(Data_Ext(), "");
+    EXPECT_EQ(kit::script::Calls(), std::vector<std::string>{"select file Select input PCR file"});
 
     // The data-file selector cancelled: cancelled, blank data file.
     SetUp();
@@ -225,7 +231,7 @@ TEST_F(GuiJobFiles, SelectJobFilesWithCannedAnswers)
     kit::script::Answer(kit::Common_OK, d + "gone.pcr");
     kit::script::Answer(kit::Exit_Cancelled);
     Select_Job_Files(s, job);
-    EXPECT_TRUE(Boxed("! error opening the gone.pcr file !"));
+    EXPECT_TRUE(Boxed("! error opening the gone.pcr file !\nThe file gone.pcr cannot be opened (No such file or directory)"));
     EXPECT_FALSE(std::filesystem::exists("gone.pcr"));
 }
 

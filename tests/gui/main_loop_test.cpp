@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "gui/main_window_session.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
+#include "plotter/core/start_config.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/gui/main_program.h"
 #include "refinement/gui/plot.h"
@@ -29,6 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace menu = bremtok::resources::wbrk2k;
+namespace pendrake = bremtok::pendrake;
 using namespace bremtok::gui;
 using bremtok::engine::Job;
 using bremtok_test::Lines_Of;
@@ -105,42 +110,9 @@ bool Called(std::string_view prefix)
     return false;
 }
 
-void Menu(int command)
-{
-    kit::Message m;
-    m.value1 = command;
-    kit::script::Queue(kit::Menu_Select, m);
-}
+using bremtok_test::Menu;
 
-class GuiMainLoop : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        kit::WInitialise();
-        kit::script::Reset();
-        GUI() = GUI_State{};
-        GUI().os_tag = "UNIX";
-        GUI().os_flavour = "LIN";
-        for (int p : {0, 1}) Job().Patterns.Data_File_Name(p).assign("");
-        Job().Patterns.Data_File_Ext(1).assign("");
-        // A fatal stop ends the program before anything clears the engine's open error.
-        Job().Error.Error_Flag = false;
-    }
-    void TearDown() override
-    {
-        halvane::io::Close_All_Units();
-        kit::script::Reset();
-        GUI() = GUI_State{};
-    }
-    static void Open(const fs::path& dir)
-    {
-        GUI().working_directory = dir.string() + "/";
-        GUI().last_directory_file = (dir / ".bremtok_dir").string();
-        GUI().last_directory_kept = true;
-        Open_Main_Window(GUI());
-        kit::script::Settle();
-    }
-};
+class GuiMainLoop : public bremtok_test::Main_Window_Session {};
 
 TEST_F(GuiMainLoop, MenuAndWindow)
 {
@@ -237,13 +209,13 @@ TEST_F(GuiMainLoop, LoadInNormalModeRunsTheJobAndRunWritesTheLastDirectory)
     EXPECT_TRUE(ended);
     const std::string out = Read_File("pbso4.out");
     EXPECT_NE(out.find("pbso4"), std::string::npos);
-    EXPECT_FALSE(fs::exists(".bremtok_dir"));  // Load writes nothing there
+    EXPECT_FALSE(fs::exists("bremtok.dir"));  // Load writes nothing there
 
     // Run: the two lines, then the job again (its banner a second time).
     const std::size_t after_load = Pane_Lines().size();
     Menu(40003);
     Message_Loop(GUI());
-    EXPECT_EQ(Read_File(".bremtok_dir"), dir.path().string() + "/\npbso4\n");
+    EXPECT_EQ(Read_File("bremtok.dir"), dir.path().string() + "/\npbso4\n");
     EXPECT_GT(Pane_Lines().size(), after_load + 20);
     EXPECT_EQ(Pane_Lines()[after_load + 2], " => ** PROGRAM Bremtok.2k (Version 5.90) **");
 
@@ -271,6 +243,36 @@ TEST_F(GuiMainLoop, LoadCancelledAndLoadInSequentialMode)
     // nor the banner of a single job: the series dialog (no answer here) cancels the series
     ASSERT_EQ(Pane_Lines().size(), 1u);
     EXPECT_EQ(Pane_Lines()[0].rfind(" => Sequential run of Bremtok cancelled!", 0), 0u) << Pane_Lines()[0];
+}
+
+// After the OK of a stop box the window serves the next command: a Load runs its job as if
+// nothing had stopped before. Edit PCR is greyed until there is a job.
+TEST_F(GuiMainLoop, AStopBoxEndsTheJobAndTheWindowServesTheNext)
+{
+    Work_Dir dir("gui_loop_stop_box");
+    Write_Example(dir.path() / "broken", "  x  0.10");
+    Write_Example(dir.path() / "job");
+    Open(dir.path());
+    EXPECT_EQ(kit::WMenuGetState(40007, kit::Item_Enabled), 0);
+    // The answers in the order they are asked for: each box's OK, then the next selector's.
+    Menu(40003);  // no job yet: the control file ".pcr" cannot be opened
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_OK, (dir.path() / "broken" / "pbso4.pcr").string());
+    Menu(40001);
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_OK, (dir.path() / "job" / "pbso4.pcr").string());
+    Menu(40001);
+    Menu(40004);
+    Message_Loop(GUI());
+    ASSERT_EQ(kit::script::Boxes().size(), 2u);
+    for (const kit::script::Box_Shown& box : kit::script::Boxes()) EXPECT_EQ(box.title, "Stop/Warning Box");
+    EXPECT_NE(kit::script::Boxes()[1].text.find("Error reading the PCR file:"), std::string::npos);
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+    EXPECT_TRUE(GUI().job_loaded);
+    EXPECT_EQ(kit::WMenuGetState(40007, kit::Item_Enabled), 1);
+    const std::string out = Read_File(dir.path() / "job" / "pbso4.out");
+    EXPECT_NE(out.find("Run finished at:"), std::string::npos);
+    EXPECT_EQ(Read_File(dir.path() / "broken" / "pbso4.out").find("Run finished at:"), std::string::npos);
 }
 
 TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
@@ -387,21 +389,34 @@ TEST_F(GuiProgram, CommandLineJobRunsAtStart)
     EXPECT_TRUE(kit::script::Boxes().empty());
     EXPECT_TRUE(fs::exists(dir.path() / "job" / "pbso4.out"));
     EXPECT_TRUE(fs::exists(dir.path() / "job" / "pbso4.prf"));
-    // The end keeps the working directory (the control file's) and the code.
-    EXPECT_EQ(Read_File(dir.path() / ".bremtok_dir"), (dir.path() / "job").string() + "/\npbso4\n");
+    // The end keeps the working directory (the control file's) and the code in the settings
+    // directory, where Pendrake's start-up finds the last job.
+    EXPECT_EQ(Read_File(dir.path() / ".bks" / "bremtok.dir"), (dir.path() / "job").string() + "/\npbso4\n");
     EXPECT_FALSE(kit::Window_Is_Open(0));  // closed at the end
+    const std::optional<std::string> suite =
+        std::getenv("BREMTOK") ? std::optional<std::string>(std::getenv("BREMTOK")) : std::nullopt;
+    setenv("BREMTOK", dir.path().c_str(), 1);
+    setenv("HOME", dir.path().c_str(), 1);
+    pendrake::Configure_For_System(kit::Os_Linux);
+    pendrake::Start_Config().Suite_Directory = "";
+    pendrake::Init_Directories();
+    if (suite) setenv("BREMTOK", suite->c_str(), 1);
+    else unsetenv("BREMTOK");
+    EXPECT_EQ(pendrake::Start_Config().Last_Control_File.trimmed(), (dir.path() / "job" / "pbso4").string());
 }
 
-TEST_F(GuiProgram, RunBeforeAnyLoadEndsInTheStopBox)
+// The stop box ends the job, not the program: the window stays, and ends as the user closes it.
+TEST_F(GuiProgram, RunBeforeAnyLoadStopsInTheBoxAndTheWindowStays)
 {
     Work_Dir dir("gui_program_run_first");
     Menu(40003);
-    EXPECT_EQ(Run(dir.path(), {}), halvane::messages::Fatal_Exit_Status);
+    EXPECT_EQ(Run(dir.path(), {}), 0);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_EQ(kit::script::Boxes()[0].title, "Stop/Warning Box");
     EXPECT_EQ(kit::script::Boxes()[0].icon, kit::Icon_Stop);
     EXPECT_NE(kit::script::Boxes()[0].text.find(".pcr"), std::string::npos) << kit::script::Boxes()[0].text;
     EXPECT_FALSE(GUI().job_loaded);
+    EXPECT_FALSE(kit::Window_Is_Open(0));  // closed at the close request that follows
 }
 
 // A finish request ends a window job after the cycle it finds, and the refined control file
@@ -438,19 +453,76 @@ TEST_F(GuiProgram, FinishRequestEndsTheWindowJobAndKeepsLs2)
 }
 
 // A control file that cannot be read: the stop box tells why (the pane behind it is not all the
-// user sees), the status tells a failure, and the last-directory file keeps the folder.
+// user sees), the job ends there and the last-directory file keeps the folder.
 TEST_F(GuiProgram, BrokenControlFileStopsWithTheReasonInTheBox)
 {
     Work_Dir dir("gui_program_broken");
     Write_Example(dir.path() / "job", "  x  0.10");
-    EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), halvane::messages::Fatal_Exit_Status);
+    EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     const kit::script::Box_Shown& box = kit::script::Boxes()[0];
     EXPECT_EQ(box.title, "Stop/Warning Box");
     EXPECT_EQ(box.text.rfind("Program interrupted\n\nError reading the PCR file:\n", 0), 0u) << box.text;
     for (const char* why : {"FindFMT: invalid character in a numeric field", "at line:     13"})
         EXPECT_NE(box.text.find(why), std::string::npos) << box.text;
-    EXPECT_EQ(Read_File(dir.path() / ".bremtok_dir"), (dir.path() / "job").string() + "/\npbso4\n");
+    EXPECT_EQ(Read_File(dir.path() / ".bks" / "bremtok.dir"), (dir.path() / "job").string() + "/\npbso4\n");
+}
+
+// The permissions bind a user, not root: under root the program runs as nobody for a while.
+class As_Nobody {
+public:
+    As_Nobody()
+    {
+        if (geteuid() != 0) return;
+        EXPECT_EQ(setegid(65534), 0);
+        EXPECT_EQ(seteuid(65534), 0);
+        root_ = true;
+    }
+    ~As_Nobody()
+    {
+        if (!root_) return;
+        EXPECT_EQ(seteuid(0), 0);
+        EXPECT_EQ(setegid(0), 0);
+    }
+
+private:
+    bool root_ = false;
+};
+
+// A control file the user may only read is read, as brk2k reads it, by a job that keeps it
+// (Pcr 0); one nobody may read is named in the boxes with the system's reason.
+TEST_F(GuiProgram, AReadOnlyControlFileIsReadByAJobThatKeepsIt)
+{
+    Work_Dir dir("gui_program_read_only");
+    const fs::path job = dir.path() / "job";
+    Write_Example(job);
+    std::string pcr = Read_File(job / "pbso4.pcr");
+    const std::string keeps = "\n   0   0   1   0   1   0   4   0";
+    ASSERT_NE(pcr.find(keeps), std::string::npos);
+    pcr.replace(pcr.find(keeps), keeps.size(), "\n   0   0   1   0   0   0   4   0");
+    Write_File(job / "pbso4.pcr", pcr);
+    using fs::perms;
+    for (const fs::path& d : {dir.path(), job}) fs::permissions(d, perms::all);
+    fs::permissions(job / "pbso4.pcr", perms::owner_read | perms::group_read | perms::others_read);
+    {
+        As_Nobody nobody;
+        EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
+    }
+    EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes()[0].text;
+    EXPECT_NE(Read_File(job / "pbso4.sum").find("Run finished at:"), std::string::npos);
+    EXPECT_EQ(Read_File(job / "pbso4.pcr"), pcr);
+
+    fs::permissions(job / "pbso4.pcr", perms::none);
+    kit::script::Reset();
+    {
+        As_Nobody nobody;
+        EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
+    }
+    fs::permissions(job / "pbso4.pcr", perms::owner_read | perms::owner_write);
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "! Error opening the pbso4.pcr file !\nThe file pbso4.pcr cannot be opened (Permission denied)");
+    EXPECT_EQ(boxes[1], " => Error opening file: pbso4.pcr Unit: 1 (Permission denied)");
 }
 
 // After a job that converged before its last cycle a redraw (a resize, a zoom, the right button)

@@ -25,9 +25,10 @@ TEST(GuiStartUp, SystemTagsAndSuiteFiles)
         const char* dim_file;
     };
     const Case cases[] = {
-        {kit::Os_Linux, "UNIX", "LIN", "/home/u", "/home/u/.bremtok_dir", "/home/u/bremtok.dim"},
-        {kit::Os_Mac, "UNIX", "MAC", "/Users/u/", "/Users/u/.bremtok_dir", "/Users/u/bremtok.dim"},
-        {kit::Os_Linux, "UNIX", "LIN", "", ".bremtok_dir", "bremtok.dim"},  // HOME unset: the current directory
+        // The last job in the settings directory, beside tvk.set.
+        {kit::Os_Linux, "UNIX", "LIN", "/home/u", "/home/u/.bks/bremtok.dir", "/home/u/bremtok.dim"},
+        {kit::Os_Mac, "UNIX", "MAC", "/Users/u/", "/Users/u/.bks/bremtok.dir", "/Users/u/bremtok.dim"},
+        {kit::Os_Linux, "UNIX", "LIN", "", "", "bremtok.dim"},  // HOME unset: no settings directory
     };
     for (const Case& c : cases) {
         GUI_State s;
@@ -75,8 +76,10 @@ TEST(GuiStartUp, LastDirectoryFile)
     Set_System(s, kit::Os_Linux, '/');
     Set_Suite_Files(s, dir.path().string());
 
-    // Without arguments and without the file: it is made, the working directory stays blank.
+    // Without arguments and without the file: it is made (its settings directory first), the
+    // working directory stays blank.
     Set_Working_Directory(s, false, "/elsewhere");
+    EXPECT_EQ(s.last_directory_file, (dir.path() / ".bks" / "bremtok.dir").string());
     EXPECT_TRUE(s.last_directory_kept);
     EXPECT_TRUE(s.working_directory.empty());
     EXPECT_EQ(Read_File(s.last_directory_file), "");
@@ -95,6 +98,14 @@ TEST(GuiStartUp, LastDirectoryFile)
     EXPECT_EQ(s.working_directory, "/here/");
     EXPECT_TRUE(s.last_directory_kept);
     EXPECT_EQ(Read_File(s.last_directory_file), "");
+
+    // No settings directory (HOME unset): nothing is kept, nothing is written.
+    GUI_State none;
+    Set_System(none, kit::Os_Linux, '/');
+    Set_Suite_Files(none, "");
+    Set_Working_Directory(none, false, "/elsewhere");
+    EXPECT_FALSE(none.last_directory_kept);
+    EXPECT_TRUE(none.working_directory.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The window program's Open_Files: its own rows (control file, listings, reflection input), the
-// rows it shares with the engine's table, the sticky naming switch and the alternative name.
+// The window program's Open_Files: its own rows (control file, listings), the rows it shares with
+// the engine's table (the reflection input brk2k reads), the job's own naming switch and the
+// alternative name.
 #include "refinement/engine/job/open_files.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/control_file/job_reset.h"
 
 namespace {
 
@@ -56,16 +58,17 @@ TEST(GuiOpenFiles, OwnAndSharedRows)
         {"code starting creates its control file", "starting", 1, 1, 1, {}, 1, "starting.pcr"},
         {"and its refined control file", "starting", -1, 1, 1, {}, 1, "starting.new"},
         {"starting, a longer code", "starting2", 1, 1, 1, {}, 1, "starting2.pcr"},
-        {"a missing control file is not created", "cc", 1, 1, 1, {}, 0, "", " => Error opening file: cc.pcr Unit: 1"},
+        {"a missing control file is not created", "cc", 1, 1, 1, {}, 0, "", " => Error opening file: cc.pcr Unit: 1 (No such file or directory)"},
         {"refined control file", "cc", -1, 1, 1, {"cc.new"}, 1, "cc.new"},
         {"listings", "cc", 2, 1, 1, {}, 8, "cc.sum"},
         {"a listing that cannot be made is reported", "cc", 2, 1, 1, {"cc.out/"}, 8, "cc.sum",
          " => Error opening file: cc.out Unit: 7"},
         {"reflections of a phase", "cc", 6, 1, 2, {"cc2.hkl", "dd.int"}, 15, "cc2.hkl"},
         {"reflections: the pattern's .int", "cc", 6, 1, 2, {"dd.int", "hkl2.hkl"}, 15, "dd.int"},
-        {"reflections: the code's .int", "cc", 6, 1, 3, {"cc.int", "cc3.int"}, 15, "cc.int"},
-        {"reflections missing", "cc", 6, 1, 1, {"cc1.int"}, 0, "",
-         " => Error opening a (hkl)-file: cc.hkl,hkl1.hkl,dd.int Unit:15"},
+        // As brk2k reads them: the code's .int carries the phase number.
+        {"reflections: the code's .int", "cc", 6, 1, 3, {"cc.int", "cc3.int"}, 15, "cc3.int"},
+        {"reflections missing", "cc", 6, 1, 1, {"cc.int"}, 0, "",
+         " => Error opening a (hkl)-file: cc1.hkl,hkl1.hkl,dd.int Unit:15"},
         {"blank extension: .dat", "cc", 5, 1, 1, {"dd.dat"}, 4, "dd.dat", "", "", ".dat"},
         {"background update", "cc", -12, 1, 1, {}, 12, "cc.bac"},
         {"resolution file missing", "cc", 13, 1, 1, {}, 0, "", "Error opening Instrumental Resolution File: inst.irf"},
@@ -116,21 +119,27 @@ TEST(GuiOpenFiles, AnAlternativeReflectionNameRenamesTheOutput)
     EXPECT_EQ(Read_File("hkl1.hkl"), "old\n");
 }
 
-TEST(GuiOpenFiles, TheNamingSwitchStaysOn)
+TEST(GuiOpenFiles, TheNamingSwitchIsTheJobsOwn)
 {
     Work_Dir dir("gui_open_naming");
     New_Job("cc", true);
     Open_Files(11, 12, 0);
     EXPECT_EQ(io::Unit_File_Name(17), "cc_12.prf");
     Close_Units();
-    // The next job of the same run has one pattern (a fresh model); its profile file keeps
-    // the suffix. The switch stays on for the rest of this test program.
-    New_Job("cc", false);
-    Open_Files(11, 1, 0);
-    EXPECT_EQ(io::Unit_File_Name(17), "cc_1.prf");
-    Close_Units();
+    // The next job of the same run, with one pattern, names its files without the suffix: a
+    // fresh model, or the same one through the job reset.
+    for (bool fresh : {true, false}) {
+        if (fresh) New_Job("cc", false);
+        else {
+            Open_Files(1000, 0, 0);
+            Init_Job();
+        }
+        Open_Files(11, 1, 0);
+        EXPECT_EQ(io::Unit_File_Name(17), "cc.prf") << fresh;
+        Close_Units();
+    }
     EXPECT_TRUE(std::filesystem::exists("cc_12.prf"));
-    EXPECT_TRUE(std::filesystem::exists("cc_1.prf"));
+    EXPECT_FALSE(std::filesystem::exists("cc_1.prf"));
 }
 
 }  // namespace

@@ -107,9 +107,15 @@ protected:
         dir_ = keltam_test::Fresh_Test_Dir("keltam_terminal_");
         socket_ = "keltam_test_" + std::to_string(::getpid());
         const fs::path stub = dir_ / "bin" / "clear";
-        // The pause lets the terminal take in what the program wrote before its screen is read.
-        std::ofstream(stub) << "#!/bin/sh\nsleep 0.2\ntmux -L " << socket_ << " capture-pane -p >> " << (dir_ / "screens.log").string()
-                            << "\necho '<clear>' >> " << (dir_ / "screens.log").string() << "\nprintf '\\033[H\\033[2J'\n";
+        // The terminal takes in what it is sent in order: once the stub's own mark shows, everything
+        // the program wrote before the clear is on the screen, however loaded the machine is.
+        const std::string log = (dir_ / "screens.log").string();
+        const std::string screen = (dir_ / "screen.tmp").string();
+        std::ofstream(stub) << "#!/bin/sh\nmark=\"#K$$#\"\nprintf '%s' \"$mark\"\ni=0\n"
+                            << "while [ $i -lt 1200 ]; do\n  tmux -L " << socket_ << " capture-pane -p -J > " << screen
+                            << "\n  grep -qF \"$mark\" " << screen << " && break\n  sleep 0.05\n  i=$((i+1))\ndone\n"
+                            << "tmux -L " << socket_ << " capture-pane -p | sed \"s/$mark//\" >> " << log
+                            << "\necho '<clear>' >> " << log << "\nprintf '\\033[H\\033[2J'\n";
         fs::permissions(stub, fs::perms::owner_all);
     }
     void TearDown() override { bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "kill-server"}); }
@@ -123,7 +129,7 @@ protected:
                                     (path ? path : "/usr/bin:/bin") + " " + BREMTOK_KELTAM + " < input; echo $? > status";
         bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "100", "-y",
                                    "50", command});
-        for (int i = 0; i < 200 && !fs::exists(dir_ / "status"); ++i) ::usleep(50000);
+        for (int i = 0; i < 1200 && !fs::exists(dir_ / "status"); ++i) ::usleep(50000);
         std::ifstream st(dir_ / "status");
         st >> status_;
         std::ifstream in(dir_ / "screens.log");

@@ -35,6 +35,29 @@ protected:
     int bitmap = 0;
 };
 
+// A text's advance in the current units: the back end's width of it in the font, over the area's
+// pixels across; twice the units across give twice the length, and a copy being made measures
+// on the copy.
+TEST_F(Drawing_Calls, CharLengthIsTheTextsAdvanceInTheUnits) {
+    WGrTextFont("Helvetica", 0.1f, Font_Bold);
+    IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
+    IGrUnits(0, 0, 10, 1);
+    const std::string text = "Lead sulphate";
+    const double pixels = backend::Text_Width("Helvetica", 0.1f, Font_Bold, text, 240, 160);
+    ASSERT_GT(pixels, 10);
+    EXPECT_NEAR(IGrCharLength(text), pixels / 120 * 10, 1e-4);
+    EXPECT_LT(IGrCharLength("Lead"), IGrCharLength(text));
+    EXPECT_EQ(IGrCharLength(""), 0.0f);
+    IGrUnits(0, 0, 20, 1);
+    EXPECT_NEAR(IGrCharLength(text), pixels / 120 * 20, 1e-4);
+    IGrHardcopySelect(Hardcopy_PostScript);
+    IGrHardcopy((kit_tests::Test_Directory("kit_char_length") / "copy.ps").string(), 480, 320);
+    const double copied = backend::Text_Width("Helvetica", 0.1f, Font_Bold, text, 480, 320);
+    EXPECT_NEAR(IGrCharLength(text), copied / 240 * 20, 1e-4);
+    IGrHardcopyEnd();
+    EXPECT_EQ(Ops().size(), 0u);  // measuring draws nothing
+}
+
 TEST_F(Drawing_Calls, ShapesKeepTheirPointsFillAndPen) {
     const float x[] = {10, 70, 70, 30, 30, 10}, y[] = {10, 10, 30, 30, 70, 70};
     IGrColourN(0xff0000);

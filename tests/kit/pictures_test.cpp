@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,39 @@ TEST_F(Pictures, ClippedLinesStayInsideTheirArea) {
     const auto [first, last] = columns(true);
     EXPECT_NEAR(first, 50, 1);
     EXPECT_NEAR(last, 149, 1);
+}
+
+// An SVG, whose painter does not clip, gets a clipped curve cut to its area: one polyline a run,
+// every point inside the area.
+TEST_F(Pictures, AnSvgKeepsAClippedCurveInItsAreaAsWholePolylines) {
+    const fs::path file = dir / "clipped.svg";
+    IGrSelect(Target_Bitmap, bitmap);
+    IGrHardcopySelect(Hardcopy_SVG);
+    IGrHardcopy(file.string(), 200, 100);
+    IGrArea(0.25f, 0.0f, 0.75f, 1.0f);
+    IGrUnits(0, 0, 10, 10);
+    IGrClip(true);
+    IGrMoveTo(-5, 2);
+    for (int i = -4; i <= 15; ++i) IGrLineTo(static_cast<float>(i), 2 + 0.1f * static_cast<float>(i));
+    IGrClip(false);
+    IGrHardcopyEnd();
+    ASSERT_EQ(Info_Error(), Err_None);
+    std::ifstream in(file);
+    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    int polylines = 0;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        ++polylines;
+        const std::size_t from = svg.find("points=\"", at) + 8, to = svg.find('"', from);
+        std::istringstream points(svg.substr(from, to - from));
+        int count = 0;
+        for (std::string pair; points >> pair; ++count) {
+            const double px = std::stod(pair.substr(0, pair.find(',')));
+            EXPECT_GE(px, 50 - 1e-3) << pair;
+            EXPECT_LE(px, 150 + 1e-3) << pair;
+        }
+        EXPECT_EQ(count, 11);  // the points from the area's left edge to its right
+    }
+    EXPECT_EQ(polylines, 1);
 }
 
 #else

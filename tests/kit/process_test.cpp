@@ -2,11 +2,16 @@
 // shell, a wait serves repaints but keeps clicks for the program's loop.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -85,6 +90,42 @@ TEST_F(Process, HideIsAcceptedAndTheChildRuns) {
     EXPECT_EQ(Lines(out), std::vector<std::string>{"shown nowhere"});
     IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "3"}, Process_Hide | Process_Wait);
     EXPECT_EQ(Last_Exit_Status(), 3);
+}
+
+// Waits (at most 5 s) for a child not waited for to end.
+bool Ended(int child) {
+    for (int i = 0; i < 500 && Child_Running(child); ++i) usleep(10000);
+    return !Child_Running(child);
+}
+
+// Reaped: the system knows it no more as a child of ours (a zombie would still be one).
+bool Reaped(int child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+TEST_F(Process, AChildNotWaitedForIsReapedAsItEndsWithoutAnotherStart) {
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "5"});
+    const int quick = Last_Started_Child();
+    ASSERT_GT(quick, 0);
+    ASSERT_TRUE(Ended(quick));
+    EXPECT_TRUE(Reaped(quick));
+    EXPECT_EQ(Child_Exit_Status(quick), 5);
+    // One that runs on is followed until it ends; killed, it has no status.
+    IOsCommand(std::vector<std::string>{"sleep", "30"});
+    const int slow = Last_Started_Child();
+    ASSERT_NE(slow, quick);
+    EXPECT_TRUE(Child_Running(slow));
+    EXPECT_EQ(Child_Exit_Status(slow), -1);
+    kill(slow, SIGTERM);
+    ASSERT_TRUE(Ended(slow));
+    EXPECT_TRUE(Reaped(slow));
+    EXPECT_EQ(Child_Exit_Status(slow), -1);
+    // A waited child is no child to follow; nor is a number the kit did not start.
+    IOsCommand(std::vector<std::string>{KIT_ARGV_STUB, "--exit", "0"}, Process_Wait);
+    EXPECT_EQ(Last_Started_Child(), slow);
+    EXPECT_FALSE(Child_Running(getpid()));
+    EXPECT_EQ(Child_Exit_Status(getpid()), -1);
 }
 
 TEST_F(Process, NothingStartedIsError13) {

@@ -3,6 +3,7 @@
 // the picture's pixels; and the PCX encoding decoded again over images that test its runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,47 @@ TEST_F(Vector_Devices, DxfEntitiesAndTheCurvesVertices) {
         EXPECT_NEAR(vertices[static_cast<std::size_t>(i)].first, Px(curve_x[i]), 1e-3) << i;
         EXPECT_NEAR(vertices[static_cast<std::size_t>(i)].second, Py(curve_y[i]), 1e-3) << i;
     }
+}
+
+TEST_F(Vector_Devices, DxfCutsClippedCurvesToTheirAreaInWholeRuns) {
+    devices::Register_Devices();
+    const fs::path file = dir / "clipped.dxf";
+    IGrHardcopySelect(Hardcopy_DXF);
+    IGrHardcopy(file.string());
+    IGrArea(0.1f, 0.1f, 0.9f, 0.9f);
+    IGrUnits(0, 0, 10, 5);
+    IGrClip(true);
+    IGrColourN(0x0000ff);
+    // In, out over the top, in again, out on the right; then a line across the whole picture.
+    const float x[] = {1, 2, 3, 4, 5, 6, 12}, y[] = {1, 2, 8, 2, 1, 2, 2};
+    IGrMoveTo(x[0], y[0]);
+    for (int i = 1; i < 7; ++i) IGrLineTo(x[i], y[i]);
+    IGrMoveTo(-2, 1);
+    IGrLineTo(12, 1);
+    IGrClip(false);
+    IGrHardcopyEnd();
+    ASSERT_EQ(Info_Error(), Err_None);
+    std::istringstream in(Text_Of(file));
+    std::vector<std::vector<std::pair<double, double>>> runs;
+    std::vector<double> line_x;
+    std::string code, value, kind;
+    for (double vx = 0; std::getline(in, code) && std::getline(in, value);) {
+        const int c = std::stoi(code);
+        if (c == 0) kind = value;
+        if (c == 0 && value == "POLYLINE") runs.emplace_back();
+        if (c == 10) vx = std::stod(value);
+        if (c == 20 && kind == "VERTEX") runs.back().emplace_back(vx, std::stod(value));
+        if ((c == 10 || c == 11) && kind == "LINE") line_x.push_back(std::stod(value));
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].size(), 3u);
+    EXPECT_EQ(runs[1].size(), 5u);
+    EXPECT_NEAR(runs[0].back().first, Px(2.5f), 1e-3);
+    EXPECT_NEAR(runs[0].back().second, Py(5), 1e-3);
+    EXPECT_NEAR(runs[1].front().first, Px(3.5f), 1e-3);
+    EXPECT_NEAR(runs[1].back().first, Px(10), 1e-3);
+    EXPECT_EQ(line_x.size(), 2u);
+    for (double lx : line_x) EXPECT_TRUE(std::abs(lx - Px(0)) < 1e-3 || std::abs(lx - Px(10)) < 1e-3) << lx;
 }
 
 TEST_F(Vector_Devices, CgmElementsAndTheCurvesPoints) {

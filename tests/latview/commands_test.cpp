@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "common/menu_walk.h"
 #include "common/process.h"
 #include "latview_session.h"
 #include "ppm_picture.h"
@@ -239,6 +240,53 @@ TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
     int ellipses = 0;
     for (std::size_t at = svg.find("<ellipse"); at != std::string::npos; at = svg.find("<ellipse", at + 1)) ++ellipses;
     EXPECT_EQ(static_cast<std::size_t>(ellipses), shown);
+}
+
+// Every menu item and tool-bar button acts or stands greyed, walked from the bare start, from
+// silicon's plane view and from its 3D view; List Reflections and both Helps, with no action,
+// are greyed.
+TEST(LatviewCommands, EveryItemActsOrIsGreyed)
+{
+    Session session("latview_walk");
+    bool ended = false;
+    const auto serve = [&] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) ended = !lv::Serve_Message(kind, m) || ended;
+    };
+    const auto choose = [&](int command) {
+        kit::script::Choose_Menu(command);
+        serve();
+    };
+    const auto program_state = [&] { return std::to_string(ended); };
+    std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        const auto prepare = [&] {
+            fs::current_path(session.Work());
+            kit::script::Reset();
+            latview_test::Reset_Program();
+            lv::Open_Main_Window();
+            lv::Begin_Message_Loop();
+            kit::script::Settle();
+            ended = false;
+            if (start >= 1) Open_Silicon(session);
+            if (start == 2) choose(res::Cmd_View_3D);
+        };
+        std::vector<bremtok_test::Menu_Walk_Item> walked =
+            bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, session.Work(), program_state);
+        for (const auto& bar : {std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101),
+                                start == 2 ? std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30103)
+                                           : std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102)}) {
+            const auto tools = bremtok_test::Walk_Tool_Bar(bar, prepare, choose, session.Work(), program_state);
+            walked.insert(walked.end(), tools.begin(), tools.end());
+        }
+        const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
+        for (const int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button})
+            EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+        walks.push_back(walked);
+    }
+    EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST(Tvk_Commands, EveryProgramCommandStartsItsProgramOnItsFile)
         {40111, "LINU", "ab", {"ab.prf"}, "pendrake-2006", false, "ab.prf", false},
         {40108, "WIND", "ab", {"ab.prf"}, "pendrake", false, "ab.prf", false},
         {40108, "WIND", "", {"ab.prf"}, "pendrake", false, "", false},
-        {40108, "LINU", "ab", {"ab.prf"}, "", false, "", false},
+        {40108, "LINU", "ab", {"ab.prf"}, "pendrake", false, "ab.prf", false},
+        {40108, "LINU", "", {"ab.prf"}, "pendrake", false, "", false},
         {40002, "LINU", "ab", All_Kinds, "", false, "", false},
         {40138, "LINU", "ab", All_Kinds, "", false, "", false},
     };
@@ -106,8 +107,8 @@ TEST(Tvk_Commands, EveryProgramCommandStartsItsProgramOnItsFile)
         }
         EXPECT_EQ(kit::WMenuGetState(40035, kit::Item_Enabled), c.menus ? 1 : 0) << what;
     }
-    ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "Sorry, this version of Pendrake is not running under Linux/MacOS!");
+    // Pendrake runs on Linux too: no box at all.
+    EXPECT_TRUE(kit::script::Boxes().empty());
 }
 
 TEST(Tvk_Commands, NewerEditorOnlyWhenInstalledAndOutsideProgramsAsWords)

@@ -1,5 +1,6 @@
-// The dimension-file editor through dialog 101: the template written with the defaults, edits
-// that the refinement program's own reader takes back, the layouts it refuses, long files kept.
+// The dimension-file editor through dialog 101: brk2k's own values without a file, an OK without
+// a change writing nothing, edits that rewrite only their line and that the refinement program's
+// own reader takes back, the layouts it refuses, long files kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,7 @@ using tvk_test::Launcher_Test;
 // Types the values into the dialog the command opens and presses a button (OK or Cancel).
 void Answer_Dialog(Launcher_State& s, const std::vector<std::string>& values, int button)
 {
-    Open_Dimensions_Dialog(s);
+    const Dimension_Values shown = Open_Dimensions_Dialog(s);
     const int fields[] = {res::Dim_Points, res::Dim_Reflections, res::Dim_Parameters, res::Dim_Overlaps, res::Dim_Shorten};
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (values[k].empty()) continue;
@@ -35,40 +36,74 @@ void Answer_Dialog(Launcher_State& s, const std::vector<std::string>& values, in
             continue;
         }
         // A spin field steps from what it shows to the value.
-        int shown = 0;
-        kit::WDialogGetInteger(fields[k], shown);
-        kit::script::Step_Spinner(res::Dialog_Dimensions, fields[k], std::stoi(values[k]) - shown);
+        int on_show = 0;
+        kit::WDialogGetInteger(fields[k], on_show);
+        kit::script::Step_Spinner(res::Dialog_Dimensions, fields[k], std::stoi(values[k]) - on_show);
     }
     kit::script::Click(res::Dialog_Dimensions, button);
     kit::script::Click(res::Dialog_Dimensions, 2);  // leaves a dialog a refusal kept open
-    Serve_Dimensions_Dialog(s);
+    Serve_Dimensions_Dialog(s, shown);
     kit::script::Settle();
 }
 
-TEST(Tvk_Dimensions, TheTemplateWithTheDefaultsAndEditsTheEngineReadsBack)
+// What the dialog shows: the numbers, and the fraction's text.
+std::vector<std::string> Shown_Texts(Launcher_State& s)
+{
+    Open_Dimensions_Dialog(s);
+    std::vector<std::string> texts;
+    for (int field : {res::Dim_Points, res::Dim_Reflections, res::Dim_Parameters, res::Dim_Overlaps}) {
+        int n = 0;
+        kit::WDialogGetInteger(field, n);
+        texts.push_back(std::to_string(n));
+    }
+    texts.emplace_back();
+    kit::WDialogGetString(res::Dim_Shorten, texts.back());
+    kit::WDialogUnload(res::Dialog_Dimensions);
+    return texts;
+}
+
+TEST(Tvk_Dimensions, WithoutAFileTheDialogShowsTheRefinementProgramsOwnValues)
+{
+    Launcher_Test t("tvk_dimensions_defaults");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    ASSERT_EQ(s.Dim_File, t.Suite() + "/bremtok.dim");
+    ASSERT_FALSE(fs::exists(s.Dim_File));
+    // brk2k's reader, without a file, adopts the very values the dialog shows.
+    fs::current_path(t.Root());
+    bremtok::engine::Read_Dim_File();
+    const auto& d = bremtok::engine::Job().Dimensions;
+    const std::vector<std::string> engine = {std::to_string(d.MaxPOINT), std::to_string(d.MaxREFLX),
+                                             std::to_string(d.MaxPARAM), std::to_string(d.MaxOVERL), "0.7"};
+    EXPECT_EQ(engine, (std::vector<std::string>{"70000", "20000", "500", "2024", "0.7"}));
+    EXPECT_EQ(Shown_Texts(s), engine);
+    // An OK without a change writes nothing, as Cancel.
+    for (int button : {1, 2}) {
+        Answer_Dialog(s, {}, button);
+        EXPECT_FALSE(fs::exists(s.Dim_File)) << button;
+    }
+    // The fraction shows as the file writes it.
+    for (const char* fraction : {"0.700", "0.65", "1"}) {
+        Write_File(s.Dim_File, "MaxPOINT  =  60000    ! p\nMaxREFLX  = 20000 ! r\nMaxPARAM  =   500 ! q\nMaxOVERL  =  2024 ! o\n"
+                               "shorten   =  " + std::string(fraction) + "    ! s\n");
+        EXPECT_EQ(Shown_Texts(s).back(), fraction);
+    }
+}
+
+TEST(Tvk_Dimensions, AnEditRewritesOnlyItsLineAndTheEngineReadsItBack)
 {
     Launcher_Test t("tvk_dimensions_edit");
     Launcher_State& s = t.State();
     Open_Main_Window(s);
-    ASSERT_EQ(s.Dim_File, t.Suite() + "/bremtok.dim");
-    // No file: the dialog shows the defaults; Cancel writes nothing, OK the template.
-    Open_Dimensions_Dialog(s);
-    int points = 0;
-    double shorten = 0;
-    kit::WDialogGetInteger(res::Dim_Points, points);
-    kit::WDialogGetReal(res::Dim_Shorten, shorten);
-    EXPECT_EQ(points, 50000);
-    EXPECT_DOUBLE_EQ(shorten, 0.7);
-    kit::WDialogUnload(res::Dialog_Dimensions);
-    Answer_Dialog(s, {}, 2);
-    EXPECT_FALSE(fs::exists(s.Dim_File));
-    Answer_Dialog(s, {}, 1);
+    // No file: one edit writes the template, brk2k's values on the lines not edited.
+    Answer_Dialog(s, {"", "", "800"}, 1);
+    EXPECT_TRUE(kit::script::Boxes().empty());
     EXPECT_EQ(bremtok_test::Read_File(s.Dim_File),
-              "MaxPOINT  =  50000    ! Maximum number of data points per pattern\n"
-              "MaxREFLX  =  20000    ! Maximum number of reflections\n"
-              "MaxPARAM  =    300    ! Maximum number of free parameters\n"
-              "MaxOVERL  =   2000    ! Maximum number of reflections contributing to a point\n"
-              "shorten   =  0.700    ! Control the size of the window corresponding to the wbrk2k program\n");
+              "MaxPOINT  = 70000     ! Maximum number of data points per pattern\n"
+              "MaxREFLX  = 20000     ! Maximum number of reflections\n"
+              "MaxPARAM  =    800    ! Maximum number of free parameters\n"
+              "MaxOVERL  =  2024     ! Maximum number of reflections contributing to a point\n"
+              "shorten   =  0.7      ! Control the size of the window corresponding to the wbrk2k program\n");
     // New values, read back by the refinement program's reader from the suite folder.
     Answer_Dialog(s, {"120000", "35000", "1200", "4096", "0.55"}, 1);
     EXPECT_TRUE(kit::script::Boxes().empty());
@@ -81,12 +116,28 @@ TEST(Tvk_Dimensions, TheTemplateWithTheDefaultsAndEditsTheEngineReadsBack)
     EXPECT_EQ(d.MaxOVERL, 4096);
     const std::vector<std::string> lines = Read_Dimension_Lines(s.Dim_File);
     EXPECT_EQ(lines[0], "MaxPOINT  = 120000    ! Maximum number of data points per pattern");
-    EXPECT_DOUBLE_EQ(Dimension_Values_Of(lines).shorten, 0.55);
-    // By position: a file with the keys in another order takes the points into its first line.
-    Write_File(s.Dim_File, "MaxREFLX = 9000    ! r\nMaxPOINT = 8000    ! p\nMaxPARAM = 100    ! q\nMaxOVERL = 50     ! o\n");
+    EXPECT_EQ(lines[4], "shorten   =  0.550    ! Control the size of the window corresponding to the wbrk2k program");
+    // By position: a file with the keys in another order takes the points into its first line;
+    // the lines not edited keep their bytes.
+    const std::string others = "MaxPOINT = 8000    ! p\nMaxPARAM =  100! q\nMaxOVERL = 50     ! o\nshorten = 0.70 ! s\n";
+    Write_File(s.Dim_File, "MaxREFLX = 9000    ! r\n" + others);
     EXPECT_EQ(Dimension_Values_Of(Read_Dimension_Lines(s.Dim_File)).points, 9000);
     Answer_Dialog(s, {"77"}, 1);
-    EXPECT_EQ(Read_Dimension_Lines(s.Dim_File)[0], "MaxREFLX =     77  ! r");
+    EXPECT_EQ(bremtok_test::Read_File(s.Dim_File), "MaxREFLX =     77  ! r\n" + others);
+}
+
+TEST(Tvk_Dimensions, AValueFollowedAtOnceByItsCommentKeepsNoneOfTheOldDigits)
+{
+    Launcher_Test t("tvk_dimensions_bang");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    Write_File(s.Dim_File, "MaxPOINT  =   50000!\nMaxREFLX  = 20000 ! r\nMaxPARAM  =   500 ! q\nMaxOVERL  =  2024 ! o\n");
+    Answer_Dialog(s, {"73"}, 1);
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    EXPECT_EQ(Read_Dimension_Lines(s.Dim_File)[0], "MaxPOINT  =     73 !");
+    fs::current_path(t.Root());
+    bremtok::engine::Read_Dim_File();
+    EXPECT_EQ(bremtok::engine::Job().Dimensions.MaxPOINT, 73);
 }
 
 TEST(Tvk_Dimensions, LayoutsThatCannotTakeTheirValuesAreRefusedByLine)
@@ -98,23 +149,40 @@ TEST(Tvk_Dimensions, LayoutsThatCannotTakeTheirValuesAreRefusedByLine)
         std::string message;
     };
     const std::vector<std::string> good = Dimension_Template();
+    const Dimension_Values shown = Dimension_Values_Of(good);
     auto with = [&](std::size_t k, const std::string& line) {
         std::vector<std::string> l = good;
         l[k] = line;
         return l;
     };
+    auto changed = [&](int Dimension_Values::*field, int value) {
+        Dimension_Values v = shown;
+        v.*field = value;
+        return v;
+    };
+    Dimension_Values wide_fraction = shown;
+    wide_fraction.shorten = 123.0;
+    Dimension_Values new_fraction = shown;
+    new_fraction.shorten = 0.5;
     const Refusal cases[] = {
-        {"no !", with(1, "MaxREFLX  = 20000"), {}, "line 2 of the dimension file has no \"=\" followed by \"!\""},
-        {"no =", with(2, "MaxPARAM    300 ! x"), {}, "line 3 of the dimension file has no \"=\" followed by \"!\""},
-        {"narrow span", with(3, "MaxOVERL=2000  ! x"), {}, "line 4 of the dimension file has no room for 7 digits between \"=\" and \"!\""},
-        {"too wide", good, {123456789, 20000, 300, 2000, 0.7}, "The value 123456789 is too wide for line 1 of the dimension file"},
-        {"shorten over a comment", with(4, "shorten =0.7 ! x"), {}, "line 5 of the dimension file has no room for the fraction before its \"!\""},
-        {"fraction too wide", good, {50000, 20000, 300, 2000, 123.0}, "The fraction is too wide for line 5 of the dimension file"},
+        {"no !", with(1, "MaxREFLX  = 20000"), changed(&Dimension_Values::reflections, 1),
+         "line 2 of the dimension file has no \"=\" followed by \"!\""},
+        {"no =", with(2, "MaxPARAM    300 ! x"), changed(&Dimension_Values::parameters, 1),
+         "line 3 of the dimension file has no \"=\" followed by \"!\""},
+        {"narrow span", with(3, "MaxOVERL=2000  ! x"), changed(&Dimension_Values::overlaps, 1),
+         "line 4 of the dimension file has no room for 7 digits between \"=\" and \"!\""},
+        {"too wide", good, changed(&Dimension_Values::points, 123456789),
+         "The value 123456789 is too wide for line 1 of the dimension file"},
+        {"shorten over a comment", with(4, "shorten =0.7 ! x"), new_fraction,
+         "line 5 of the dimension file has no room for the fraction before its \"!\""},
+        {"fraction too wide", good, wide_fraction, "The fraction is too wide for line 5 of the dimension file"},
     };
     for (const Refusal& c : cases) {
         std::vector<std::string> lines = c.lines;
-        EXPECT_EQ(Rewrite_Dimension_Lines(lines, c.values), c.message) << c.name;
+        EXPECT_EQ(Rewrite_Dimension_Lines(lines, c.values, shown), c.message) << c.name;
         EXPECT_EQ(lines, c.lines) << c.name;
+        // A line that is not edited is not looked at.
+        EXPECT_EQ(Rewrite_Dimension_Lines(lines, shown, shown), std::nullopt) << c.name;
     }
     // Through the dialog: the box names the line and the old file stays.
     Launcher_Test t("tvk_dimensions_refused");
@@ -122,7 +190,7 @@ TEST(Tvk_Dimensions, LayoutsThatCannotTakeTheirValuesAreRefusedByLine)
     Open_Main_Window(s);
     const std::string old = "MaxPOINT=5 ! p\nMaxREFLX = 9000    ! r\nMaxPARAM = 100    ! q\nMaxOVERL = 50    ! o\n";
     Write_File(s.Dim_File, old);
-    Answer_Dialog(s, {}, 1);
+    Answer_Dialog(s, {"6"}, 1);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_EQ(kit::script::Boxes()[0].text,
               "line 1 of the dimension file has no room for 7 digits between \"=\" and \"!\" (" + s.Dim_File + ")");

@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "launcher/launcher_state.h"
+#include "launcher/main_window.h"
 #include "launcher/settings.h"
 
 namespace tvk_test {
@@ -58,6 +59,7 @@ public:
         unsetenv("BREMTOK");
         unsetenv("TVK_STUB_SLEEP");
         unsetenv("TVK_STUB_EXIT");
+        unsetenv("TVK_STUB_GATE");
         kit::script::Reset();
     }
     std::string Suite() const { return (root_ / "suite").string(); }
@@ -88,6 +90,21 @@ public:
         }
         fs::remove(Log());
         return all;
+    }
+    // Serves the launcher's messages as its loop does, the run's timer among them, until the
+    // refinement run the timer follows has ended and been followed (at most 10 s).
+    void Follow_Run()
+    {
+        for (int i = 0; i < 1000 && state_.Run.child != 0; ++i) {
+            if (kit::Child_Running(state_.Run.child)) {
+                usleep(10000);
+                continue;
+            }
+            int kind = 0;
+            kit::Message m;
+            kit::WMessage(kind, m);
+            bremtok::launcher::Serve_Message(state_, kind, m);
+        }
     }
     // Waits (at most 5 s) until n starts not waited for have written their lines.
     std::vector<Argv> Started_After(std::size_t n)

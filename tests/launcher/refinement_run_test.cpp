@@ -1,6 +1,7 @@
 // The launcher's refinement run through its command: when the control file needs a data file,
-// the arguments of both builds, the wait, the after-run starts after the run, the failed run's
-// box; the scan's cases; the real refinement program on the lead sulphate example.
+// the arguments of both builds, the tool bar serving while the run is open, the after-run starts
+// after its end, the failed run's box; the scan's cases; the real refinement program on the lead
+// sulphate example.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -85,6 +86,10 @@ TEST(Tvk_Refinement, ArgumentsOfBothBuildsAndTheDataFileQuestion)
         {"data elsewhere, console", {{"ab.pcr", job1}}, true, kit::Common_OK, "elsewhere/scan7.dat",
          {"ab", "@elsewhere/scan7.dat", "lprompt"}},
         {"no control file", {{"ab.xrdml", "x"}}, false, -1, "", {"-"}},
+        // brk2k finds these by itself: the first phase's integrated intensities, its other scans.
+        {"code1.int beside", {{"ab.pcr", job1}, {"ab1.int", "x"}}, false, -1, "", {"ab"}},
+        {"acq beside", {{"ab.pcr", job1}, {"ab.acq", "x"}}, true, -1, "", {"ab", "ab", "lprompt"}},
+        {"jcp beside", {{"ab.pcr", job1}, {"ab.jcp", "x"}}, false, -1, "", {"ab"}},
     };
     for (const Run_Case& c : cases) {
         const fs::path dir = t.Root() / "cases" / c.name;
@@ -120,7 +125,20 @@ TEST(Tvk_Refinement, ArgumentsOfBothBuildsAndTheDataFileQuestion)
     }
 }
 
-TEST(Tvk_Refinement, AfterRunStartsFollowTheEndAndAFailedRunStartsNothing)
+// A command chosen the user's way and served as the launcher's loop serves it; false when the
+// item is greyed and nothing came.
+bool Choose(Launcher_State& s, int command)
+{
+    kit::script::Settle();
+    kit::script::Choose_Menu(command);
+    int kind = 0;
+    kit::Message m;
+    if (!kit::WMessagePeek(kind, m)) return false;
+    Serve_Message(s, kind, m);
+    return true;
+}
+
+TEST(Tvk_Refinement, TheToolBarServesWhileTheRunsWindowIsOpenAndItsEndStartsTheAfterRunPrograms)
 {
     Launcher_Test t("tvk_refinement_after");
     Launcher_State& s = t.State();
@@ -131,24 +149,53 @@ TEST(Tvk_Refinement, AfterRunStartsFollowTheEndAndAFailedRunStartsNothing)
     const std::string wbrk2k = t.Link_Suite_Program("wbrk2k");
     const std::string pendrake = t.Link_Suite_Program("pendrake-2006");
     const std::string vistrom = t.Link_Suite_Program("vistrom");
+    const std::string quenmap = t.Link_Suite_Program("quenmap");
     s.Current_Code = "ab";
     s.Run_Pendrake_2006 = s.Run_Vistrom = true;
-    setenv("TVK_STUB_SLEEP", "1", 1);
-    Dispatch_Command(s, res::Cmd_Bremtok);
-    // The refinement's line is written after its second of sleep, before either start.
+    // wbrk2k's window stays open after its job, until its user closes it.
+    const fs::path closed = t.Root() / "closed";
+    setenv("TVK_STUB_GATE", closed.c_str(), 1);
+    ASSERT_TRUE(Choose(s, res::Cmd_Bremtok));
+    ASSERT_GT(s.Run.child, 0);
+    EXPECT_TRUE(kit::Child_Running(s.Run.child));
+    // Meanwhile Bk is greyed and the other buttons serve.
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Bremtok, kit::Item_Enabled), 0);
+    EXPECT_FALSE(Choose(s, res::Cmd_Bremtok));
+    ASSERT_TRUE(Choose(s, res::Cmd_Quenmap));
+    EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{quenmap}}));
+    // The window closed: the timer finds the end, the after-run programs follow it.
+    Write_File(closed, "");
+    t.Follow_Run();
+    EXPECT_EQ(s.Run.child, 0);
     const std::vector<Argv> seen = t.Started_After(3);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], (Argv{wbrk2k, "ab"}));
     std::vector<Argv> later(seen.begin() + 1, seen.end());
     std::sort(later.begin(), later.end());
     EXPECT_EQ(later, (std::vector<Argv>{{pendrake, "ab.prf"}, {vistrom, "ab.vsr"}}));
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Bremtok, kit::Item_Enabled), 1);
     EXPECT_TRUE(kit::script::Boxes().empty());
+    // The after-run programs are the run's own: its folder and code, whatever was chosen since.
+    fs::create_directories(t.Root() / "other");
+    fs::remove(closed);
+    ASSERT_TRUE(Choose(s, res::Cmd_Bremtok));
+    const fs::path run_folder = fs::current_path();
+    fs::current_path(t.Root() / "other");
+    s.Current_Code = "cd";
+    Write_File(closed, "");
+    t.Follow_Run();
+    std::vector<Argv> own = t.Started_After(3);
+    std::sort(own.begin() + 1, own.end());
+    EXPECT_EQ(own, (std::vector<Argv>{{wbrk2k, "ab"}, {pendrake, "ab.prf"}, {vistrom, "ab.vsr"}}));
+    EXPECT_EQ(fs::current_path(), t.Root() / "other");
+    fs::current_path(run_folder);
+    s.Current_Code = "ab";
     // A run ending with 1: its box with the status and the listing's error, and nothing after it.
     Write_File("ab.out", " => Start\n ERROR: the cell is singular\n => Program interrupted\n");
     setenv("TVK_STUB_EXIT", "1", 1);
-    unsetenv("TVK_STUB_SLEEP");
     kit::script::Reset();
     Dispatch_Command(s, res::Cmd_Bremtok);
+    t.Follow_Run();
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{wbrk2k, "ab"}}));
     EXPECT_EQ(Commands_Started(), 1);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
@@ -163,6 +210,7 @@ TEST(Tvk_Refinement, AfterRunStartsFollowTheEndAndAFailedRunStartsNothing)
     const std::string brk2k = t.Link_Suite_Program("brk2k");
     fs::last_write_time("ab.prf", fs::file_time_type::clock::now() - std::chrono::hours(1));
     Dispatch_Command(s, res::Cmd_Bremtok);
+    t.Follow_Run();
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{"xterm", "-e", brk2k, "ab", "ab", "lprompt"}}));
     EXPECT_EQ(Commands_Started(), 1);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
@@ -180,6 +228,7 @@ TEST(Tvk_Refinement, TheRefinementProgramOnTheLeadSulphateExampleFeedsThePlotter
     s.Current_Code = "pbso4";
     s.Run_Pendrake_2006 = true;
     Dispatch_Command(s, res::Cmd_Bremtok);
+    t.Follow_Run();
     EXPECT_TRUE(fs::exists("pbso4.prf"));
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{pendrake, "pbso4.prf"}}));
     EXPECT_TRUE(kit::script::Boxes().empty());
@@ -209,7 +258,9 @@ TEST(Tvk_Refinement, FoldersWithBlanksReachTheRefinementProgramWhole)
         kit::script::Reset();
         kit::script::Answer(kit::Common_OK, (data / "pbso4.dat").string());
         Dispatch_Command(s, res::Cmd_Bremtok);
-        EXPECT_EQ(kit::Last_Exit_Status(), 0) << console;
+        const int run = s.Run.child;
+        t.Follow_Run();
+        EXPECT_EQ(kit::Child_Exit_Status(run), 0) << console;
         EXPECT_TRUE(fs::exists(job / "pbso4.prf")) << console;
         EXPECT_TRUE(kit::script::Boxes().empty()) << console;
         EXPECT_EQ(s.Data_File, "pbso4.dat") << console;

@@ -156,7 +156,7 @@ TEST(Tvk_Settings, WriterLinesInTheirOrder)
                          "r_brk2k        !Run brk2k (Bremtok console) instead of wbrk2k"}));
 }
 
-TEST(Tvk_Settings, SaveLoadSaveIsByteIdenticalAndTheFolderFollows)
+TEST(Tvk_Settings, SaveLoadSaveIsByteIdenticalAndTheFolderIsRead)
 {
     Launcher_Test t("tvk_settings_round");
     const fs::path run = t.Root() / "run7";
@@ -179,8 +179,11 @@ TEST(Tvk_Settings, SaveLoadSaveIsByteIdenticalAndTheFolderFollows)
     fs::current_path(t.Root() / "work");
     Launcher_State loaded;
     Load_Settings(loaded);
-    EXPECT_EQ(fs::current_path(), run);
+    // The folder is read; whether it becomes current is the start-up's choice (Tvk_Window).
+    EXPECT_EQ(fs::current_path(), t.Root() / "work");
     EXPECT_EQ(loaded.Working_Dir, run.string() + "/");
+    EXPECT_EQ(loaded.Last_Directory, run.string() + "/");
+    fs::current_path(run);
     EXPECT_TRUE(loaded.Run_Vistrom && loaded.Run_VESTA && !loaded.Run_Fourier);
     EXPECT_EQ(loaded.Tool_Count, 3);
     EXPECT_EQ(loaded.Tools[1].Tool_Command, "sh -c 'ls > list.txt'");

@@ -56,7 +56,9 @@ TEST(Tvk_Window, CommandLineCases)
         EXPECT_EQ(s.Current_Code, c.code) << what;
         EXPECT_EQ(s.Current_Type, c.type) << what;
         EXPECT_EQ(s.Data_File, "") << what;
-        if (c.sep == '/' && !c.dir.empty()) EXPECT_EQ(fs::current_path().string() + "/", c.dir) << what;
+        if (c.sep == '/' && !c.dir.empty()) {
+            EXPECT_EQ(fs::current_path().string() + "/", c.dir) << what;
+        }
     }
 }
 
@@ -186,6 +188,45 @@ TEST(Tvk_Window, TheProgramSavesItsSettingsWhenItEnds)
     const std::string set = bremtok_test::Read_File(t.Root() / "home" / ".bks" / "tvk.set");
     EXPECT_NE(set.find("  LastDirectory = " + (t.Root() / "run").string() + "\n"), std::string::npos) << set;
     EXPECT_EQ(Launcher().Current_Code, "ab");
+}
+
+TEST(Tvk_Window, AFileNamedOnTheCommandLineAndItsFolderWinOverTheLastFolder)
+{
+    Launcher_Test t("tvk_window_start_folder");
+    const fs::path last = t.Root() / "w" / "nacl", named = t.Root() / "w" / "nacl2";
+    for (const fs::path& d : {last, named}) {
+        fs::create_directories(d);
+        bremtok_test::Write_File(d / "nacl.pcr", "COMM\n");
+    }
+    struct Start_Case {
+        const char* name;
+        fs::path from;
+        std::vector<std::string> arguments;
+        fs::path works_in;
+    };
+    const Start_Case cases[] = {
+        {"a bare name in its folder", named, {"nacl.pcr"}, named},
+        {"a folder below the start", t.Root() / "w", {"nacl2/nacl.pcr"}, named},
+        {"a full name", t.Root() / "work", {(named / "nacl.pcr").string()}, named},
+        {"no file", t.Root() / "work", {}, last},
+        {"three arguments: no file", t.Root() / "work", {"nacl.pcr", "b", "c"}, last},
+    };
+    for (const Start_Case& c : cases) {
+        bremtok_test::Write_File(t.Root() / "home" / ".bks" / "tvk.set", "  LastDirectory = " + last.string() + "\n");
+        fs::current_path(c.from);
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_Yes);
+        std::vector<char*> argv = {const_cast<char*>("tvk")};
+        for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        Launcher_Main(static_cast<int>(argv.size()) - 1, argv.data());
+        EXPECT_EQ(fs::current_path(), c.works_in) << c.name;
+        EXPECT_EQ(Launcher().Working_Dir, c.works_in.string() + "/") << c.name;
+        EXPECT_EQ(Launcher().Current_Code, c.arguments.size() == 1 ? "nacl" : "") << c.name;
+        // The folder worked in is the one saved for the next start without a file.
+        const std::string set = bremtok_test::Read_File(t.Root() / "home" / ".bks" / "tvk.set");
+        EXPECT_NE(set.find("  LastDirectory = " + c.works_in.string() + "\n"), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "lodsen/lodsen_session.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/menu_30001.h"
+#include "resources/lodsen/template_dialogs.h"
 
 namespace {
 
@@ -273,7 +274,8 @@ TEST(ImportFreeFormat, KeywordsAreFirstWordsAndAtomLinesTakeThreeFourOrFiveNumbe
         const char* type;
         float biso, occ;
     };
-    const Case cases[] = {{"Na1", "Na", 1.0f, 1.0f}, {"Cl1", "Cl", 0.8f, 1.0f}, {"O1", "O2", 1.2f, 0.3f}};
+    // Occupancies on the control file's scale, occupancy x m / M: 4a and 4b of 192, 8c.
+    const Case cases[] = {{"Na1", "Na", 1.0f, 4.0f / 192}, {"Cl1", "Cl", 0.8f, 4.0f / 192}, {"O1", "O2", 1.2f, 0.3f * 8 / 192}};
     for (int k = 1; k <= 3; ++k) {
         const Case& c = cases[k - 1];
         EXPECT_EQ(m.Atoms.Atom(k).trimmed(), c.label);
@@ -472,3 +474,123 @@ TEST(Imports, TheMenusConversionsChooseTheFileAndMoveTheLastDirectory)
 }
 
 }  // namespace
+
+namespace {
+
+void Menu(int command)
+{
+    kit::Message m;
+    m.value1 = command;
+    Serve_Message(kit::Menu_Select, m);
+}
+
+// The file imported through the menu's conversion and the template dialog's OK, saved under
+// code.pcr through the save selector.
+void Import_And_Save(int command, const std::string& file, const std::string& code)
+{
+    Start();
+    kit::script::Answer(kit::Common_OK, (fs::current_path() / file).string());
+    kit::Message ok;
+    ok.win = res::Dialog_Calculation_Template;
+    ok.value1 = 1;
+    kit::script::Queue(kit::Push_Button, ok);
+    Menu(command);
+    kit::script::Answer(kit::Common_OK, (fs::current_path() / (code + ".pcr")).string());
+    Menu(res::Menu_Save);
+}
+
+// The 2theta range of a single-pattern control file: Thmin, Step, Thmax.
+std::vector<std::string> Range_Words(const std::string& pcr)
+{
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(pcr);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].starts_with("!NCY  Eps") && lines[i].find("Thmax") != std::string::npos) {
+            const auto w = Words(lines[i + 1]);
+            if (w.size() >= 9) return {w[6], w[7], w[8]};
+        }
+    return {};
+}
+
+}  // namespace
+
+// thpp at Mo Ka (0.71073 A) has far more than MaxREFLX reflections to 160 degrees: the import
+// takes the highest whole degree whose reflections to 10 degrees beyond fit, and brk2k runs the
+// job; at 150 degrees it refuses it. At Cu Ka rutile keeps 150 degrees.
+TEST(Imports, AShortWavelengthGetsARangeBrk2kTakes)
+{
+    Work_Dir dir("lodsen_import_range");
+    fs::copy_file(Source_Of("thpp.ins"), "thpp.ins");
+    Import_And_Save(res::Menu_Ins_To_Pcr, "thpp.ins", "thpp_mo");
+    const std::string saved = Read_File("thpp_mo.pcr");
+    const std::vector<std::string> range = Range_Words(saved);
+    ASSERT_EQ(range.size(), 3u) << saved;
+    const double thmax = std::stod(range[2]);
+    EXPECT_LT(thmax, 150.0);
+    EXPECT_GT(thmax, 60.0);
+    EXPECT_DOUBLE_EQ(thmax, std::floor(thmax));
+    EXPECT_EQ(lodsen_tests::Run_Refinement_Program("thpp_mo").status, 0);
+    Write_File("thpp_150.pcr", Edited(saved, {{range[2] + "   0.000   0.000", "150.0000   0.000   0.000"}}));
+    ASSERT_EQ(Range_Words(Read_File("thpp_150.pcr"))[2], "150.0000");
+    const auto refused = lodsen_tests::Run_Refinement_Program("thpp_150");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE((refused.out + Read_File("thpp_150.out")).find("Too many reflections"), std::string::npos) << refused.out;
+
+    fs::copy_file(bremtok_test::Fixture_Path("rutile.ins"), "rutile.ins");
+    Import_And_Save(res::Menu_Ins_To_Pcr, "rutile.ins", "rutile_cu");
+    EXPECT_EQ(Range_Words(Read_File("rutile_cu.pcr"))[2], "150.0000");
+}
+
+// A cell of 8.472 comes out 8.472000 from each importer, not 8.471999.
+TEST(Imports, ImportedCellsKeepTheirFilesDigits)
+{
+    Work_Dir dir("lodsen_import_digits");
+    const auto edit = [](const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits) {
+        Write_File(name, Edited(Read_File(bremtok_test::Fixture_Path(name)), edits));
+    };
+    edit("rutile.cif", {{"_cell_length_a 4.5937", "_cell_length_a 8.472"}, {"_cell_length_b 4.5937", "_cell_length_b 8.472"},
+                        {"_cell_length_c 2.9587", "_cell_length_c 5.398"}});
+    edit("rutile.ins", {{"4.5937 4.5937 2.9587", "8.472 8.472 5.398"}});
+    edit("rutile.txt", {{"cell 4.5937 4.5937 2.9587", "cell 8.472 8.472 5.398"}});
+    struct Case {
+        int command;
+        const char* file;
+    };
+    for (const Case& c : {Case{res::Menu_Cif_To_Pcr, "rutile.cif"}, Case{res::Menu_Ins_To_Pcr, "rutile.ins"}}) {
+        SCOPED_TRACE(c.file);
+        Import_And_Save(c.command, c.file, "digits");
+        EXPECT_NE(Read_File("digits.pcr").find("   8.472000   8.472000   5.398000  90.000000"), std::string::npos)
+            << Read_File("digits.pcr");
+    }
+    Start();
+    ASSERT_TRUE(Import_Free_Format(State(), "rutile.txt"));
+    kit::script::Answer(kit::Common_OK, (dir.path() / "digits.pcr").string());
+    Menu(res::Menu_Save);
+    EXPECT_NE(Read_File("digits.pcr").find("   8.472000   8.472000   5.398000  90.000000"), std::string::npos);
+}
+
+// After a Save As of an imported job nothing is left to save: Exit asks nothing and ends.
+TEST(Imports, ASaveAsLeavesNothingToSave)
+{
+    Work_Dir dir("lodsen_import_save_as");
+    fs::copy_file(bremtok_test::Fixture_Path("rutile.cif"), "rutile.cif");
+    for (int command : {res::Menu_Save_As, res::Menu_Save}) {
+        SCOPED_TRACE(command);
+        Start();
+        kit::script::Answer(kit::Common_OK, (dir.path() / "rutile.cif").string());
+        kit::Message ok;
+        ok.win = res::Dialog_Calculation_Template;
+        ok.value1 = 1;
+        kit::script::Queue(kit::Push_Button, ok);
+        Menu(res::Menu_Cif_To_Pcr);
+        kit::script::Answer(kit::Common_OK, (dir.path() / "rutile_job.pcr").string());
+        kit::script::Answer(kit::Common_Yes);  // a second pass replaces the first file
+        Menu(command);
+        ASSERT_TRUE(fs::exists("rutile_job.pcr"));
+        const std::size_t shown = kit::script::Boxes().size();
+        EXPECT_FALSE(Job_Modified(State()));
+        kit::Message exit;
+        exit.value1 = res::Menu_Exit;
+        EXPECT_FALSE(Serve_Message(kit::Menu_Select, exit));
+        EXPECT_EQ(kit::script::Boxes().size(), shown) << testing::PrintToString(Box_Texts());
+    }
+}

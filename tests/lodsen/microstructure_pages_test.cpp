@@ -100,10 +100,17 @@ Texts Headings(int page, int grid)
     return h;
 }
 
+// A cell typed into, with the change the user's typing sends (after the messages queued before).
 void Type(int page, int grid, int column, int row, std::string_view text)
 {
     kit::WDialogSelect(page);
     kit::WGridPutCellString(grid, column, row, text);
+    kit::Message m;
+    m.win = page;
+    m.value1 = m.value2 = grid;
+    m.column = m.old_column = column;
+    m.row = m.old_row = row;
+    kit::script::Queue(kit::Field_Changed, m);
 }
 
 float Slot(int s) { return Job().Phase_Params.Phase_Par(1, s, 1); }
@@ -116,6 +123,8 @@ const Model Models[] = {
     {"platelet", 0, 0, 0, 0, 1},      {"harmonics 15", 0, 0, 0, 0, 15}, {"harmonics 16", 0, 0, 0, 0, 16},
     {"harmonics 17", 0, 0, 0, 0, 17}, {"harmonics 18", 0, 0, 2, 0, 18}, {"harmonics 19", 0, 0, 0, 0, 19},
     {"harmonics 20", 0, 0, 0, 0, 20}, {"harmonics 21", 0, 0, 0, 0, 21}, {"harmonics 22", 0, 0, 0, 0, 22},
+    {"platelet -1", 0, 0, 0, 0, -1},  {"str 2 axial", 0, 0, 2, 7, 0},   {"str 3 additional", 0, 0, 3, 9, 0},
+    {"str 0 additional 10", 0, 0, 0, 10, 0},
 };
 
 TEST(MicrostructurePages, AnOkWithoutAChangeWritesTheSameFileAsNoVisit)
@@ -147,7 +156,10 @@ TEST(MicrostructurePages, TheStrainModelsAFormulationDoesNotShowAreStoredAsItsOw
                           Case{{"str 0 additional 12", 0, 0, 0, 12, 0}, 9}}) {
         Load_Example();
         Make(c.v);
+        // Untouched, the page's OK keeps the model whatever it shows.
         Microstructure();
+        EXPECT_EQ(Job().Phase_Params.Strain_Model(1), c.v.strain) << c.v.name;
+        Microstructure([] { Type(res::Page_Strain, res::Strain_Grid, 1, 1, "0.5"); });
         EXPECT_EQ(Job().Phase_Params.Strain_Model(1), c.strain_after) << c.v.name;
         EXPECT_TRUE(kit::script::Boxes().empty()) << c.v.name << testing::PrintToString(lodsen_tests::Box_Texts());
     }
@@ -218,13 +230,16 @@ TEST(MicrostructurePages, TheShiftPageShowsAndStoresEachModel)
     }, {1, 2});
     EXPECT_EQ(lodsen_tests::Box_Texts(), Texts{"Some cells are undefined"});
     EXPECT_EQ(job.Phases.Sol(1), 1);
-    // An axis of either sign stores -1; no model reads an empty axis.
+    // An untouched page keeps the axis model as it was; an edited axis of either sign stores
+    // -1; no model reads an empty axis.
     kit::script::Reset();
     Make({"", 1, 1, 0, 0, 0});
     Shifts();
+    EXPECT_EQ(pp.ModS(1), 1);
+    Shifts([] { Type(res::Page_Shift_Axis, res::Shift_Axis_Grid, 1, 1, "0.5"); });
     EXPECT_EQ(pp.ModS(1), -1);
     Make({"", 1, 0, 0, 0, 0});
-    Shifts({}, {1, 2});
+    Shifts([] { Type(res::Dialog_Shifts, res::Shifts_Grid, 1, 1, "0.1"); }, {1, 2});
     EXPECT_EQ(lodsen_tests::Box_Texts(), Texts{"Some cells are undefined in axis vector"});
     // Three rules with the third emptied store two; a single complete one stores nothing.
     kit::script::Reset();

@@ -21,7 +21,9 @@
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
 #include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/refinement_dialogs.h"
 
 namespace {
@@ -270,6 +272,59 @@ TEST(RefinementPages, TheMainDialogsRefinementButtonOpensTheDialog)
     EXPECT_EQ(Job().Phases.Contributes(1, 1), 1);
     EXPECT_EQ(Job().Flags.NCY, 3);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Refinement));
+}
+
+// The line after the first line that begins with head.
+std::string Line_After(const std::string& pcr, std::string_view head)
+{
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(pcr);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].starts_with(head)) return lines[i + 1];
+    return {};
+}
+
+// NaCl numbers its eight parameters by hand (Aut 0), and so it stays: a newly ticked value takes
+// the number after the highest, and the hole an untick leaves is closed, so brk2k runs the job.
+TEST(RefinementPages, HandNumberingGivesANewCodeAfterTheHighestAndClosesTheHoles)
+{
+    Work_Dir dir("lodsen_pages_hand_numbers");
+    Load_Example();
+    Run_Page(Instrumental, [] { kit::script::Click_Cell(res::Dialog_Instrumental, res::Instrumental_Grid, 2, 1); });
+    const std::string ticked = Writer_Text();
+    EXPECT_TRUE(Line_After(ticked, "!  Zero    Code").starts_with("  0.00000   91.0")) << Line_After(ticked, "!  Zero");
+    EXPECT_TRUE(Line_After(ticked, "!Nph Dum Ias Nre Cry Opt Aut").ends_with("   0")) << ticked;
+    // The background, parameter 1, no longer refined: the highest takes its number.
+    Run_Page(Coefficients, [] { kit::script::Click_Cell(res::Dialog_Background_Coefficients, res::Polynomial_Grid, 2, 1); });
+    kit::Message save;
+    save.value1 = res::Menu_Save;
+    Serve_Message(kit::Menu_Select, save);
+    const std::string saved = bremtok_test::Read_File("nacl.pcr");
+    EXPECT_NE(saved.find("      8    !Number of refined parameters"), std::string::npos) << saved;
+    EXPECT_TRUE(Line_After(saved, "!  Zero    Code").starts_with("  0.00000   11.0")) << Line_After(saved, "!  Zero");
+    EXPECT_EQ(saved.find("     11.00      0.00      0.00      0.00      0.00      0.00"), std::string::npos) << saved;
+    const auto run = lodsen_tests::Refine_Example();
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("Hole in the matrix"), std::string::npos) << run.out;
+}
+
+// The constraints dialog numbers the codes as a save would, so its Cancel leaves the job the
+// save writes: a value ticked by hand keeps its tick.
+TEST(RefinementPages, CancelOnTheConstraintsDialogChangesNothing)
+{
+    Work_Dir dir("lodsen_pages_constraints_cancel");
+    Load_Example();
+    Run_Page(Instrumental, [] { kit::script::Click_Cell(res::Dialog_Instrumental, res::Instrumental_Grid, 2, 1); });
+    const std::string before = Writer_Text();
+    kit::Message cancel;
+    cancel.win = res::Dialog_Constraints;
+    cancel.value1 = 2;
+    kit::script::Queue(kit::Push_Button, cancel);
+    kit::Message button;
+    button.win = res::Dialog_Main;
+    button.value1 = res::Button_Constraints;
+    EXPECT_TRUE(Serve_Message(kit::Push_Button, button));
+    EXPECT_EQ(lodsen_tests::Lines_Changed(before, Writer_Text()), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(std::fabs(Job().Globals.Pattern_Par_Code(1, 1)), 91.0f);
 }
 
 TEST(RefinementPages, BackgroundPointsKeepTheirCodewordsAndRefuseTooFewSplinePoints)

@@ -220,6 +220,15 @@ TEST(NumorPaths, CompressedNumorExpandedWithoutShell)
     EXPECT_FALSE(fs::exists(here + "/tmp/pwned"));
 }
 
+TEST(NumorPaths, CompressedOnlyWhenTheNameEndsInDotZ)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"000123.Z", true},         {"d/000123.Z  ", true},      {"exp.Zn2/000123", false}, {"exp.Z/000123", false},
+        {"000123.Zold", false},     {"000123.z", false},         {".Z", true},              {"", false},
+    };
+    for (const auto& [path, compressed] : cases) EXPECT_EQ(pt::Is_Compressed_Numor_Name(path), compressed) << path;
+}
+
 TEST(NumorPaths, FrameLayout)
 {
     Work_Dir dir("numor_frames");

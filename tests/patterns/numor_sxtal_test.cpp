@@ -173,6 +173,10 @@ TEST(NumorSXTAL, FaultsAndTheirMessages)
     EXPECT_FLOAT_EQ(n.Frame_Values(1, 2), 0.0f);
     EXPECT_FLOAT_EQ(n.Counts(1, 2), 201.0f);
 
+    // A folder whose name holds ".Z" is no compression.
+    Write_File("exp.Zn2/012345", SXTAL_Numor_File{}.Text(false));
+    pt::Read_SXTAL_Numor("exp.Zn2/012345", "J7", n);
+    EXPECT_FALSE(pt::Numor_Error) << Message();
     // A compressed name is refused before anything is read; the flag stays clear.
     pt::Read_SXTAL_Numor("dir/012345.Z", "J7", n, true);
     EXPECT_EQ(Message(), " Numor file is compressed. Please uncompress the numor before to use this routine");

@@ -343,6 +343,10 @@ TEST(PowderNumorDispatch, KeysAndCompressedNames)
     EXPECT_FALSE(pt::Numor_Error) << Message();
     pt::Read_Powder_Numor("sub/numor.Z", "W4K", n);
     EXPECT_EQ(Message(), " Numor file is compressed. Please uncompress the numor before to use this routine");
+    // A ".Z" inside a name that does not end in it is no compression.
+    Write_File("exp.Zn2/w.Zr", W4K_Numor(1));
+    pt::Read_Powder_Numor("exp.Zn2/w.Zr", "W4K", n);
+    EXPECT_FALSE(pt::Numor_Error) << Message();
     pt::Read_Powder_Numor("sub/numor.z", "W4K", n);
     EXPECT_EQ(Message(), " Problems trying to read the Numor for W4K Instrument in file sub/numor.z");
     pt::Read_Powder_Numor("", "W4K", n);

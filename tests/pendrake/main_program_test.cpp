@@ -3,11 +3,15 @@
 // editor window's close box.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "halvane/base/program.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
+#include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/window_commands.h"
 #include "window_session.h"
 
 namespace {
@@ -17,6 +21,12 @@ using namespace pendrake_test;
 const std::string No_Preferences =
     "WARNING: No preferences file.\rDefault preferences will be used\r"
     "Go to <Options> menu, click on <Preferences>\rand then on <Save global preferences>";
+
+std::string Unread(const std::string& name)
+{
+    return "ERROR: Unkown Data File format\r" + name +
+           ": Pendrake reads .prf, .pkl, .dat, .xys, .xy, .uxd, .xrdml, .csv, .xye and .udf files";
+}
 
 struct Start {
     std::vector<std::string> arguments;
@@ -29,15 +39,16 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
     const Start starts[] = {
         {{}, 800, 500, {}},
         {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unkown Data File format"}},
-        {{"f.txt", "wide", "768"}, 800, 768, {}},
-        {{"f.txt", "1024"}, 800, 500, {}},
+        // An extension Pendrake does not read is said, with the file.
+        {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
+        {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
         // Named files are opened by the file openers, whose messages name them.
         // "@" stands for the job's folder.
         {{"\"a b.XRDML\""}, 800, 500, {"ERROR in file: a b.XRDML\r The file @/a b.XRDML doesn't exist"}},
         {{"f.xy"}, 800, 500, {"ERROR in file: f.xy\r The file @/f.xy doesn't exist"}},
         {{"f.xye"}, 800, 500, {"ERROR in file: f.xye\r The file @/f.xye doesn't exist"}},
-        {{"f.xyz"}, 800, 500, {}},
-        {{"f.PKL"}, 800, 500, {"ERROR 00: File not found"}},
+        {{"f.xyz"}, 800, 500, {Unread("f.xyz")}},
+        {{"f.PKL"}, 800, 500, {"ERROR 00: File not found\rThe file f.PKL does not exist"}},
     };
     for (const Start& s : starts) {
         SCOPED_TRACE(s.arguments.empty() ? "" : s.arguments[0]);
@@ -75,6 +86,52 @@ TEST(Pendrake_Main_Program, AnUnreadablePreferencesFileKeepsTheDefaultsAndSaysWh
     EXPECT_EQ(text.substr(0, 33), "ERROR: loading preferences file.\r");
     EXPECT_EQ(text.substr(text.size() - 33), "\rDefault preferences will be used");
     EXPECT_EQ(pd::Preferences().Win_Width, 800);
+}
+
+// The close box ends the program through its shut-down, as the loop gives it.
+void Close_Main_Window()
+{
+    EXPECT_THROW(pd::Route_Message(kit::Close_Request, kit::Message{.win = 0}), halvane::program::Program_Stop);
+    kit::script::Reset();
+}
+
+TEST(Pendrake_Main_Program, TheNoPreferencesBoxComesOnceAndTheCloseBoxWritesTheFile)
+{
+    Window_Session w("once");
+    setenv("HOME", w.Dir().c_str(), 1);
+    const std::filesystem::path file = w.Dir() / ".bks" / "pdrk050.set";
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{No_Preferences});
+    Close_Main_Window();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // The next start reads it and says nothing; its close leaves the file as it is.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto written = std::filesystem::last_write_time(file);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    Close_Main_Window();
+    EXPECT_EQ(std::filesystem::last_write_time(file), written);
+}
+
+TEST(Pendrake_Main_Program, PreferencesSavedDuringASessionWithoutAFileAreNotOverwrittenAtTheClose)
+{
+    Window_Session w("saved");
+    setenv("HOME", w.Dir().c_str(), 1);
+    const std::filesystem::path file = w.Dir() / ".bks" / "pdrk050.set";
+    kit::Register_Dialogs(bremtok::resources::pendrake::Preferences_Dialogs);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    // Options/Preferences, "Save global preferences", Exit.
+    Press(bremtok::resources::pendrake::Dialog_Preferences, bremtok::resources::pendrake::Pref_Save_Global);
+    Press(bremtok::resources::pendrake::Dialog_Preferences, bremtok::resources::pendrake::Pref_Exit);
+    pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = bremtok::resources::pendrake::Cmd_Preferences});
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto saved = std::filesystem::last_write_time(file);
+    Close_Main_Window();
+    EXPECT_EQ(std::filesystem::last_write_time(file), saved);
 }
 
 TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)

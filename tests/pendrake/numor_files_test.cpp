@@ -189,6 +189,16 @@ TEST(Pendrake_Numor_Files, ChosenNumorsTakeTheirInstrumentFromTheTreeOrDialog180
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"This numor does not correspond with W4K Format"});
 }
 
+TEST(Pendrake_Numor_Files, AFolderWhoseNameHoldsDotZIsNoCompression)
+{
+    Numor_Job j("exp.Zn2");
+    j.Write_Plain();
+    kit::script::Answer_Files({(j.data / "000005").string()});
+    pd::Dispatch_Command(res::Cmd_Open_Numors);
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+}
+
 TEST(Pendrake_Numor_Files, HeadersOfChosenNumorsShowInAViewerThatTakesItsListingAlong)
 {
     Window_Session w("headers");

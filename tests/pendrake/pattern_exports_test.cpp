@@ -1,4 +1,4 @@
-// The free-format and XY exports of the first profile shown: header and value lines, the
+// The free-format and XY exports of the profile shown on top (the last ticked): header and value lines, the
 // decimals rule, the resampling spline (exact on a straight line and at the knots of an even
 // grid), the extension, the x window and background, and the refusals.
 #include <cmath>
@@ -8,7 +8,10 @@
 
 #include "files_session.h"
 #include "halvane/base/format.h"
+#include "plotter/core/main_program.h"
 #include "plotter/core/pattern_exports.h"
+#include "resources/pendrake/calculation_dialogs.h"
+#include "resources/pendrake/menu_30001.h"
 
 namespace {
 
@@ -169,6 +172,28 @@ TEST(Pendrake_Exports, ExportedIsTheFirstShown)
     kit::script::Answer(kit::Common_OK, s.Path("s.dat"));
     pd::Export_Dat_File();
     EXPECT_EQ(Lines(s.Path("s.dat")).at(0), "       5.000000       1.000000       7.000000  second");
+}
+
+TEST(Pendrake_Exports, TheSumShownOnTopIsWhatIsWritten)
+{
+    Files_Session s;
+    namespace res = bremtok::resources::pendrake;
+    const auto command = [](int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); };
+    // Two scans opened from File/Open, then their sum made by Summation, every row chosen.
+    kit::script::Answer_Files({s.Write("a.xy", Xy_Text({10, 11, 12})), s.Write("b.xy", Xy_Text({10, 11, 12}))});
+    command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    Press(res::Dialog_Sum, res::Select_All);
+    Press(res::Dialog_Sum, 1);
+    command(res::Cmd_Summation);
+    ASSERT_EQ(pd::Loaded().nperfiles, 3);
+    ASSERT_TRUE(pd::Main_Plot().ProfileShown[2]);
+    kit::script::Answer(kit::Common_OK, s.Path("sum.dat"));
+    command(res::Cmd_Export_Dat);
+    const std::vector<std::string> lines = Lines(s.Path("sum.dat"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "      10.000000       1.000000      12.000000  Summation of profiles");
+    EXPECT_EQ(lines[1], " 220.000 222.000 224.000");
 }
 
 TEST(Pendrake_Exports, RefusalsWriteNothing)

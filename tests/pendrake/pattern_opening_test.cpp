@@ -7,7 +7,9 @@
 
 #include "files_session.h"
 #include "halvane/patterns/pattern_file.h"
+#include "plotter/core/main_program.h"
 #include "plotter/core/raw_two_axis.h"
+#include "resources/pendrake/menu_30001.h"
 
 namespace {
 
@@ -333,6 +335,40 @@ TEST(Pendrake_Opening, RawFilesByTheirName)
         EXPECT_EQ(pd::Efficiency_Correction(), c.corrected) << c.name;
         EXPECT_EQ(pd::Start_Config().Recent_Files[0], "-");
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pendrake_test;
+namespace res = bremtok::resources::pendrake;
+
+void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
+
+TEST(Pendrake_Opening, AnXyFileAfterAUxdScanHasOnlyTheLabelsItGives)
+{
+    Files_Session s;
+    const std::string uxd = s.Write("scan.uxd", "_START=10\n_STEPSIZE=0.5\n_2THETACOUNTS\n10.0 5\n10.5 6\n11.0 7\n");
+    const std::string xy = s.Write("plain.xy", Xy_Text({10, 11, 12}));
+    // The labels the XY file gives when it is opened first.
+    kit::script::Answer(kit::Common_OK, xy);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const std::string x_label(Slot(1).X_Label.trimmed()), y_label(Slot(1).Y_Label.trimmed());
+    Command(res::Cmd_Reset);
+    kit::script::Answer(kit::Common_OK, uxd);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    EXPECT_EQ(Slot(1).X_Label.trimmed(), "2theta(degrees)");
+    // File/Reset, then the XY file into the slot the scan had.
+    Command(res::Cmd_Reset);
+    kit::script::Answer(kit::Common_OK, xy);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    EXPECT_EQ(Slot(1).X_Label.trimmed(), x_label);
+    EXPECT_EQ(Slot(1).Y_Label.trimmed(), y_label);
+    EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(kit::script::Box_Texts());
 }
 
 }  // namespace

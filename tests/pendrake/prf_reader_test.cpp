@@ -278,7 +278,7 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
     const std::string pkl_head = Lines({"Fit", "pklt", "line 3", "Number of points: 3", "Number of peaks: 1", "heading"});
 
     const std::vector<Case> cases = {
-        {"a missing file", "absent.prf", "", "ERROR 00: File not found", {}},
+        {"a missing file", "absent.prf", "", "ERROR 00: File not found\rThe file absent.prf does not exist", {}},
         {"IGOR in column 1", "igor.prf", "IGOR\nWAVES\n", "ERROR: file type IGOR", {}},
         {"IGOR after blanks is a title", "igor2.prf", " IGOR title\n" + one_column, nullptr,
          [](const Read& r) { EXPECT_EQ(r.p.Title.trimmed(), "IGOR title"); }},

@@ -97,7 +97,7 @@ TEST(Pendrake_Raw_Two_Axis, EfficiencyRulesHeaderFailuresAndRoom)
     EXPECT_EQ(l.Profiles[4].Num_Points, 0);
     EXPECT_EQ(l.Profiles[4].X_Max, -std::numeric_limits<float>::max());
 
-    EXPECT_EQ(Read_Raw("absent.h93", 3).why(), "ERROR 00: File not found");
+    EXPECT_EQ(Read_Raw("absent.h93", 3).why(), "ERROR 00: File not found\rThe file absent.h93 does not exist");
     pd::Loaded().nperfiles = 1990;
     o = Read_Raw("three.h93", 20);
     EXPECT_EQ(o.why(), "ERROR: more than 2000 profiles would be loaded");

@@ -8,7 +8,11 @@
 
 #include <sys/resource.h>
 
+#include "plotter/core/main_program.h"
 #include "plotter/core/prf_reader.h"
+#include "plotter/plot/plot_state.h"
+#include "resources/pendrake/menu_30001.h"
+#include "resources/pendrake/window_commands.h"
 #include "plotter/tools/refinement_run.h"
 #include "run_session.h"
 
@@ -167,6 +171,41 @@ TEST(Pendrake_Refinement_Run, FailedOrSilentRunShowsWhyAndLoadsNothing)
         box.replace(box.find('@'), 1, s.Suite().string());
         EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{box}) << c.name;
     }
+}
+
+struct Shown_Titles {
+    std::string x, y, space;
+    bool operator==(const Shown_Titles&) const = default;
+};
+
+Shown_Titles Titles()
+{
+    const pd::Plot_State_Type& p = pd::Plot_State();
+    return {std::string(p.Plot_X_Title.trimmed()), std::string(p.Plot_Y_Title.trimmed()), std::string(p.XSpace.trimmed())};
+}
+
+void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
+
+TEST(Pendrake_Refinement_Run, TheReloadedProfileKeepsTheTitlesAndXSpaceOfAFreshOpening)
+{
+    Shown_Titles fresh;
+    {
+        Run_Session s("pendrake_refinement_titles_fresh");
+        kit::script::Answer(kit::Common_OK, Prf_Fixture.string());
+        Command(bremtok::resources::pendrake::Cmd_Open_Prf);
+        fresh = Titles();
+    }
+    EXPECT_EQ(fresh, (Shown_Titles{"2theta (deg)", "Intensity (arb. units)", "2theta"}));
+    Run_Session s("pendrake_refinement_titles");
+    Write_File("t.pcr", "title\n!Job Npr\n   0   7\n");
+    Write_File("t.dat", "");
+    setenv("PDRK_STUB_WRITE", "t.prf", 1);
+    kit::script::Answer(kit::Common_OK, (s.Root() / "t.pcr").string());
+    Command(bremtok::resources::pendrake::Cmd_Run_Bremtok);
+    EXPECT_TRUE(kit::script::Box_Texts().empty()) << testing::PrintToString(kit::script::Box_Texts());
+    EXPECT_EQ(pd::Main_Plot().mode, "single");
+    EXPECT_TRUE(pd::Main_Plot().PRF_loaded);
+    EXPECT_EQ(Titles(), fresh);
 }
 
 TEST(Pendrake_Refinement_Run, BlankSuitePathFindsTheProgramOnPath)

@@ -2,7 +2,8 @@
 // fails on its first read: the run ends with status 1 within its limits (no loop over a failing
 // read), says what is wrong with the file, adds no file, and leaves the outputs of an earlier good
 // run byte for byte (the listings of fourier and brk2k aside: they are rewritten to say the run
-// finished in error).
+// finished in error). Pullscan leaves an unreadable numor of a range out as it does a missing one:
+// it says why, writes the others again as they were and ends with status 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@ struct Reader_Case {
     const char* input;    // the file made unreadable
     std::vector<std::string> words;
     std::string directory_message, failing_message;  // parts of the console text
+    int status = 1;
 };
 
 std::map<std::string, std::string> Files_Here(const std::string& except)
@@ -59,6 +61,8 @@ TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
         {"phasemill", BREMTOK_PHASEMILL, "phasemill", "anatase.cif", {"anatase.cif"}, directory("anatase.cif"),
          cannot_read("anatase.cif")},
         {"castplate", BREMTOK_CASTPLATE, "castplate", "nio.mcif", {"nio.mcif"}, directory("nio.mcif"), cannot_read("nio.mcif")},
+        {"pullscan", BREMTOK_PULLSCAN, "pullscan", "data/000002", {"-ins", "r7m", "-num", "1", "3", "-dir", "data"},
+         directory("data/000002"), cannot_read("data/000002"), 0},
         // The refinement program names the control file it could not open, or fails at its first line.
         {"brk2k", BREMTOK_BRK2K, "nacl", "nacl.pcr", {"nacl"}, "Error opening file: nacl.pcr", "Error reading the *.PCR at the first line"},
     };
@@ -74,13 +78,13 @@ TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
             const auto good = bremtok_test::Run_Process(argv, o);
             ASSERT_EQ(good.status, 0) << good.out << good.err;
             std::map<std::string, std::string> earlier = Files_Here(c.input);
-            for (const char* listing : {"pbso4.fout", "nacl.out", "nacl.sum"}) earlier.erase(listing);
+            for (const char* listing : {"pbso4.fout", "nacl.out", "nacl.sum", "pullscan.log"}) earlier.erase(listing);
             fs::remove(c.input);
             bremtok_test::Write_Input(c.input, as_directory ? bremtok_test::As_Directory : bremtok_test::Failing_On_Read);
             const std::vector<std::string> before = bremtok_test::Directory_Names();
 
             const auto r = bremtok_test::Run_Process_Limited(argv, o);
-            EXPECT_EQ(r.status, 1) << r.out << r.err;
+            EXPECT_EQ(r.status, c.status) << r.out << r.err;
             const std::string& message = as_directory ? c.directory_message : c.failing_message;
             EXPECT_NE(r.out.find(message), std::string::npos) << message << "\n" << r.out;
             EXPECT_EQ(bremtok_test::Directory_Names(), before);

@@ -81,16 +81,16 @@ TEST(Quenmap_Graphics_Exports, NamesProposedAndMended)
     struct Proposal {
         const char *code, *ext, *name;
     };
-    for (const Proposal& p : {Proposal{"sample", "wmf", "sample.wmf"}, {"", "ps", "quenmap.ps"}, {"   ", "asc", "quenmap.asc"},
+    for (const Proposal& p : {Proposal{"sample", "emf", "sample.emf"}, {"", "ps", "quenmap.ps"}, {"   ", "asc", "quenmap.asc"},
                               {"run.2", "asc", "run.2.asc"}})
         EXPECT_EQ(q::Proposed_Export_Name(p.code, p.ext), p.name) << p.code;
     struct Chosen {
         const char *chosen, *ext, *file;
     };
     // Everything after the first "." of the base name gives way; a dot in a folder does not count.
-    for (const Chosen& c : {Chosen{"pic.old.out", "wmf", "pic.wmf"}, {"/d/v1.2/pic", "wmf", "/d/v1.2/pic.wmf"},
+    for (const Chosen& c : {Chosen{"pic.old.out", "emf", "pic.emf"}, {"/d/v1.2/pic", "emf", "/d/v1.2/pic.emf"},
                             {"/d/v1.2/pic.x.y", "ps", "/d/v1.2/pic.ps"}, {"pic", "asc", "pic.asc"}, {"pic.", "ps", "pic.ps"},
-                            {"dir.d/a.b.c  ", "asc", "dir.d/a.asc"}, {"sample.wmf", "wmf", "sample.wmf"}})
+                            {"dir.d/a.b.c  ", "asc", "dir.d/a.asc"}, {"sample.wmf", "emf", "sample.emf"}})
         EXPECT_EQ(q::Export_Name(c.chosen, c.ext), c.file) << c.chosen;
 }
 
@@ -102,12 +102,12 @@ TEST(Quenmap_Graphics_Exports, MetafileHoldsTheWindowsContourLines)
     // Cancelled: the proposal kept, nothing written.
     kit::script::Answer(kit::Exit_Cancelled);
     Command(res::Cmd_Metafile);
-    EXPECT_EQ(q::View().Metafile_Name, "sample.wmf");
-    EXPECT_FALSE(fs::exists(dir / "sample.wmf"));
+    EXPECT_EQ(q::View().Metafile_Name, "sample.emf");
+    EXPECT_FALSE(fs::exists(dir / "sample.emf"));
     kit::script::Answer(kit::Common_OK, (dir / "pic.old.out").string());
     Command(res::Cmd_Metafile);
     EXPECT_TRUE(kit::script::Boxes().empty());
-    const fs::path emf = dir / "pic.wmf";
+    const fs::path emf = dir / "pic.emf";
     ASSERT_TRUE(fs::exists(emf));
     EXPECT_EQ(q::View().Metafile_Name, emf.string());
     EXPECT_EQ(kit::Hardcopy_Option(6), 2) << "the black background is dark";

@@ -106,8 +106,8 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
         {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEGEEEE"},
         {"Title cancelled", res::Cmd_Title, false, "-------"},
         {"Cell Parameters cancelled", res::Cmd_Cell_Parameters, false, "-------"},
-        // A cancelled dialog leaves Cancel_Flag set: Fourier Program does nothing.
-        {"Fourier Program after a cancel", res::Cmd_Fourier_Program, true, "-------"},
+        // A cancelled dialog does not stand in the way of the next run.
+        {"Fourier Program after a cancel runs again", res::Cmd_Fourier_Program, true, "-------"},
         {"Title confirmed", res::Cmd_Title, true, "--E--EE"},
         {"Cell Parameters confirmed", res::Cmd_Cell_Parameters, true, "--E-GEE"},
         {"Scan Peaks confirmed", res::Cmd_Scan_Peaks, true, "--E-GEE"},
@@ -120,11 +120,11 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
         EXPECT_TRUE(kit::script::Boxes().empty()) << step.name << ": " << Box_Texts().front();
     }
     EXPECT_EQ(Inputs_Written, 2);  // by New, and by Fourier Program for the edits New confirmed
-    EXPECT_EQ(Graphics_Windows, 1);
+    EXPECT_EQ(Graphics_Windows, 2);
     EXPECT_EQ(q::Model().Input_File, "job.inp");
     EXPECT_EQ(q::Model().Grid, (std::array<int, 3>{16, 16, 16}));
     EXPECT_EQ(Tabs, (std::vector<std::optional<int>>{std::nullopt, -1, 103, -1, 103, 109}));
-    EXPECT_FALSE(q::Main_State().Run_Ok);
+    EXPECT_TRUE(q::Main_State().Run_Ok);
     // The kit shows an item enabled only with its pop-up: Fourier Program and Output Fourier
     // in the Calculations pop-up, the edit items in Edit.
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Fourier_Program, kit::Item_Enabled), 1);
@@ -162,12 +162,13 @@ TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
     EXPECT_TRUE(q::Model().Error_Flag);
     EXPECT_EQ(Graphics_Windows, 0);
     fs::create_symlink(BREMTOK_FOURIER, s.Root() / "suite" / "fourier");
-    q::Dispatch_Command(res::Cmd_Fourier_Program);  // does nothing while the flag stands
+    q::Dispatch_Command(res::Cmd_Fourier_Program);  // runs again once fourier is there
     EXPECT_EQ(Box_Texts().size(), 1u);
-    EXPECT_FALSE(q::Main_State().Run_Ok);
+    EXPECT_TRUE(q::Main_State().Run_Ok);
+    EXPECT_EQ(Graphics_Windows, 1);
+    Graphics_Windows = 0;
     // A run that fails is no run: its status and the listing's error line, nothing loaded, while
     // an older map of the job stands beside it.
-    q::Model().Error_Flag = false;
     quenmap_test::Write_Text(s.Work() / "job.inp", "title no map\ncell 5 5 5 90 90 90\nspgr P 1\nend\n");
     quenmap_test::Write_Text(s.Work() / "job.bin", "an older map");
     q::Dispatch_Command(res::Cmd_Fourier_Program);
@@ -176,7 +177,6 @@ TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
     EXPECT_TRUE(q::Model().Error_Flag);
     EXPECT_FALSE(q::Main_State().Run_Ok);
     EXPECT_EQ(Graphics_Windows, 0);
-    EXPECT_FALSE(q::Model().Work_Map.allocated());
 }
 
 struct Start_Case {

@@ -119,6 +119,9 @@ TEST(ShubdexProgram, AnswersOnTheConsoleAndInTheResultsFile)
          {"Group Ordering"}},
         {"OG serial far from its place", "1\n553\n\n\n0\n", {" => Enter a new BNS setting"}, {"OG:65.9.553"}, {"outside the range"}},
         {"BNS label", "5\n45.237\n\n\n0\n", {}, {"BNS:45.237"}, {}},
+        {"OG label where the BNS one is asked", "5\n62.8.509\n\n\n0\n", {}, {"BNS:62.448", "OG:62.8.509"}, {"not correct"}},
+        {"BNS label where the OG one is asked", "3\n62.448\n\n\n0\n", {}, {"BNS:62.448", "OG:62.8.509"}, {"not correct"}},
+        {"a label of neither kind", "5\n62\n\n0\n", {" => The BNS number: 62 is not correct! "}, {}, {"Group Ordering"}},
         {"OG symbol", "2\nPn'ma'\n\n\n0\n", {}, {"OG:62.8.509"}, {}},
         {"symbols compare exactly", "4\npnma\n\n\n0\n", {" => The BNS symbol: pnma is illegal! "}, {}, {"Group Ordering"}},
         {"no option", "9\n\n0\n", {" => Error in the previous command ..."}, {}, {"Group Ordering"}},
@@ -133,6 +136,8 @@ TEST(ShubdexProgram, AnswersOnTheConsoleAndInTheResultsFile)
         SCOPED_TRACE(c.what);
         const Shubdex_Run r = Shubdex("answers", "1\n" + c.input);
         EXPECT_EQ(r.status, 0);
+        // Its output is a pipe here: no escape codes clear a screen.
+        EXPECT_EQ(r.console.find('\x1b'), std::string::npos);
         for (const auto& t : c.console) EXPECT_NE(r.console.find(t), std::string::npos) << t;
         for (const auto& t : c.results) EXPECT_NE(r.results.find(t), std::string::npos) << t << "\n" << r.results.substr(0, 400);
         for (const auto& t : c.absent) {

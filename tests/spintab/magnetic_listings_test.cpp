@@ -74,7 +74,8 @@ TEST(MagneticListings, EverySystemAndTypeListAgreesWithSpglib)
 {
     Load();
     const int bounds[8] = {1, 8, 99, 661, 1231, 1339, 1503, 1652};
-    int type4_seen = 0, cut_lists = 0;
+    int type4_seen = 0;
+    std::size_t longest = 0;
     int per_type[5] = {};
     for (int system = 1; system <= 7; ++system) {
         EXPECT_EQ(System_Range(system).first, bounds[system - 1]);
@@ -88,41 +89,35 @@ TEST(MagneticListings, EverySystemAndTypeListAgreesWithSpglib)
                                           : " List of Magnetic Space Group of type: " + std::to_string(type - 1) +
                                                 " for Crystal System: " + std::string(text::Trimmed(name)));
             EXPECT_EQ(lines[2], " " + std::string(71, '='));
-            // A list longer than the text's capacity loses its end, the last line cut.
-            const bool full = out.text.size() == Output_Text_Capacity;
-            std::size_t complete = 0;
-            for (std::size_t offset = 0; complete < lines.size() && offset + 300 < Output_Text_Capacity; ++complete)
-                offset += lines[complete].size() + 2;
-            if (!full) complete = lines.size();
             std::size_t k = 4;
             int count = 0;
             for (int g = bounds[system - 1]; g < bounds[system]; ++g) {
                 const Reference& r = References().at(g);
                 if (type > 1 && r.type != type - 1) continue;
-                if (full && k + (r.type == 4 ? 2 : 1) > complete) break;
                 ASSERT_LT(k, lines.size());
                 Check_Group_Line(lines[k++], ++count, g, " -> Number: ", 40);
                 if (type > 1) ++per_type[type - 1];
                 if (r.type == 4) {
-                    type4_seen += !full;
+                    ++type4_seen;
                     const std::string head = "           OG-BNS transformation: ";
                     ASSERT_EQ(lines[k].substr(0, head.size()), head);
                     EXPECT_EQ(Packed(lines[k].substr(head.size())), r.trn) << g;
                     ++k;
                 }
             }
-            if (!full) EXPECT_EQ(k + 1, lines.size()) << system << " " << type;
-            if (full) ++cut_lists;
+            // Each list whole, to its last group.
+            EXPECT_EQ(k + 1, lines.size()) << system << " " << type;
+            longest = std::max(longest, out.text.size());
         }
     }
-    // Every type-4 group is checked in its type list; the "all" lists of the orthorhombic and
-    // tetragonal systems pass the capacity.
-    EXPECT_EQ(cut_lists, 2);
+    // Every type-4 group is checked in its type list and in its "all" list; the "all" lists of
+    // the orthorhombic and tetragonal systems pass 65,500 characters.
+    EXPECT_GT(longest, 65500u);
     EXPECT_EQ(per_type[1], 230);
     EXPECT_EQ(per_type[2], 230);
     EXPECT_EQ(per_type[3], 674);
     EXPECT_EQ(per_type[4], 517);
-    EXPECT_GE(type4_seen, 517);
+    EXPECT_EQ(type4_seen, 2 * 517);
 }
 
 TEST(MagneticListings, FamilyOf62HasNineOGAndSixteenBNSGroups)

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <vector>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +17,7 @@
 #include "kit/script.h"
 #include "resources/spintab/dialogs.h"
 #include "spintab_test_lines.h"
+#include "tools/spintab/magnetic_listings.h"
 #include "tools/spintab/spintab_window.h"
 
 namespace {
@@ -161,6 +167,65 @@ TEST(SpintabWindow, CancelInTheSelectionStillLists)
     EXPECT_EQ(lines[1], " List of Magnetic Space Group of all types for Crystal System: Triclinic");
     EXPECT_EQ(lines.size(), 4u + 7u + 3u);  // seven groups, three of type 4 with their transformation
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Selection), kit::Modal);
+}
+
+// The elements of a point-group symbol, sorted: "m'm2'" and "mm'2'" give the same.
+std::vector<std::string> Places(const std::string& symbol)
+{
+    static const std::regex element("-?[0-9]'?(/m'?)?|m'?");
+    std::vector<std::string> places;
+    for (auto it = std::sregex_iterator(symbol.begin(), symbol.end(), element); it != std::sregex_iterator(); ++it)
+        places.push_back(it->str());
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// Go! on every group of the database by its number, its BNS label and its OG label (spglib's
+// numbers): the same group each time, its magnetic point group as spglib's operators give it and,
+// in the standard setting, the identity as the transformation to the standard.
+TEST(SpintabWindow, GoTakesNumbersAndLabelsAndFillsThePointGroupOfEveryGroup)
+{
+    bremtok_test::Work_Dir dir("spintab_window_labels");
+    Window w;
+    std::map<int, std::string> point_groups;
+    for (const auto& row : spintab_test::Fixture_Rows(std::string(BREMTOK_FIXTURES) + "/magnetic_point_groups.txt"))
+        point_groups[std::stoi(row.at(0))] = row.at(1);
+    const auto rows = spintab_test::Fixture_Rows(std::string(BREMTOK_FIXTURES) + "/magnetic_groups.txt");
+    ASSERT_EQ(rows.size(), 1651u);
+    ASSERT_EQ(point_groups.size(), 1651u);
+    int orthorhombic_permuted = 0;
+    for (const auto& row : rows) {
+        const int uni = std::stoi(row.at(0));
+        for (const std::string& typed : {row.at(0), row.at(2), row.at(3)}) {
+            SCOPED_TRACE(typed);
+            w.Type(res::Group_Field, typed);
+            ASSERT_TRUE(w.Press(res::Go_Button));
+            ASSERT_EQ(w.s.current.Shubnikov_Number, uni) << w.Last_Box();
+        }
+        const std::string shown = w.Field(res::Point_Group_Field);
+        if (shown != point_groups.at(uni) && uni >= 99 && uni <= 660 && Places(shown) == Places(point_groups.at(uni)))
+            ++orthorhombic_permuted;
+        else
+            EXPECT_EQ(shown, point_groups.at(uni)) << uni << " " << w.Field(res::BNS_Field);
+        EXPECT_EQ(w.Field(res::Standard_Field), "a,b,c;0,0,0") << uni;
+    }
+    // Nine orthorhombic groups of spglib's table stand with two axes exchanged against their BNS
+    // symbol (P2'2'2 as P2'22', Pc'c2' as Pcc'2', ...): the same elements, in other places.
+    EXPECT_EQ(orthorhombic_permuted, 9);
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    // In another setting the field gives the way back to the standard one.
+    w.Type(res::Group_Field, "62.448");
+    w.Type(res::Setting_Field, "b,c,a;1/2,0,0");
+    ASSERT_TRUE(w.Press(res::Go_Button));
+    const std::optional<Setting> there = Read_Setting("b,c,a;1/2,0,0"), back = Read_Setting(w.Field(res::Standard_Field));
+    ASSERT_TRUE(there && back) << w.Field(res::Standard_Field);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float product = 0;
+            for (int k = 0; k < 3; ++k) product += there->matrix[i][k] * back->matrix[k][j];
+            EXPECT_NEAR(product, i == j ? 1.0f : 0.0f, 1e-6) << w.Field(res::Standard_Field);
+        }
+    EXPECT_EQ(w.Field(res::Point_Group_Field), "m'mm'");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "common/menu_walk.h"
 #include "kit/gl.h"
 #include "kit/model.h"
 #include "kit/script.h"
@@ -320,6 +321,57 @@ TEST_F(Viewer_Session, DialogsStandAsTheirResources) {
     int n = 0;
     kit::WDialogGetMenu(res::Atoms_List, n);
     EXPECT_EQ(n, 1);
+}
+
+// Every menu item and tool-bar button acts or stands greyed: walked once from a picture that
+// shows everything and once from one that hides everything, each item chosen as the loop takes
+// it (the scene drawn again after it); the items with no action are greyed.
+TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
+    const fs::path file = Tmp("walk/walk.vsr");
+    const fs::path dir = file.parent_path();
+    fs::copy_file(Fixture("walk.vsr"), file, fs::copy_options::overwrite_existing);
+    setenv("BREMTOK", dir.c_str(), 1);  // the manual's folder
+    Start(file.string());
+    unsetenv("BREMTOK");
+    const auto serve = [] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) {
+            Viewer_Message(kind, m);
+            Redraw();
+        }
+    };
+    const auto choose = [&](int command) {
+        kit::script::Choose_Menu(command);
+        serve();
+    };
+    const auto program_state = [] { return std::to_string(Viewer().Running); };
+    std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
+    const std::vector<int> starts[] = {
+        {res::Cmd_Show_Atoms, res::Cmd_Show_H, res::Cmd_Show_Bonds, res::Cmd_Show_Moments, res::Cmd_Show_Axes, res::Cmd_Single_Cell},
+        {res::Cmd_Hide_Atoms, res::Cmd_Hide_H, res::Cmd_Hide_Bonds, res::Cmd_Hide_Moments, res::Cmd_Hide_Axes, res::Cmd_Hide_Cell}};
+    for (const std::vector<int>& start : starts) {
+        const auto prepare = [&] {
+            Viewer().Running = true;
+            // The windows the last item opened closed by their close boxes.
+            if (Viewer().Child_Window != 0) kit::script::Close_Window(Viewer().Child_Window);
+            for (const auto& [id, d] : kit::model::S().dialogs)
+                if (d->shown && id != res::Dialog_View) kit::script::Close_Window(id);
+            serve();
+            kit::script::Answer(kit::Common_OK, file.string());
+            choose(res::Cmd_Open);
+            for (int command : start) choose(command);
+        };
+        walks.push_back(bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, dir, program_state));
+        for (const auto& bar : {std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102),
+                                std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101)}) {
+            const auto tools = bremtok_test::Walk_Tool_Bar(bar, prepare, choose, dir, program_state);
+            walks.back().insert(walks.back().end(), tools.begin(), tools.end());
+        }
+        EXPECT_EQ(bremtok_test::Greyed_Items(walks.back()),
+                  (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
+    }
+    EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
 
 }  // namespace

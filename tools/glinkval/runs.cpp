@@ -89,12 +89,25 @@ void Import_Cif()
     Import_Cif_File(chosen);
 }
 
+// Linkval's reason stands before its end line in error, or in that line's parentheses; the
+// lines after it (results file, CPU time) say nothing about the failure.
 std::string Last_Error_Line(const std::vector<std::string>& console_lines)
 {
-    for (auto it = console_lines.rbegin(); it != console_lines.rend(); ++it) {
-        const std::string_view l = text::Trimmed(*it);
-        if (l.empty() || text::Equal(l, text::Trimmed(linkval::Failed_End))) continue;
-        return std::string(text::Trimmed(text::Adjust_Left(l)));
+    const std::string failed(text::Trimmed(text::Adjust_Left(linkval::Failed_End)));
+    auto end = console_lines.rend();
+    for (auto it = console_lines.rbegin(); it != console_lines.rend(); ++it)
+        if (text::Trimmed(text::Adjust_Left(*it)).starts_with(failed)) {
+            end = it;
+            break;
+        }
+    if (end != console_lines.rend()) {
+        const std::string line(text::Trimmed(text::Adjust_Left(*end)));
+        const std::string rest(text::Trimmed(text::Adjust_Left(std::string_view(line).substr(failed.size()))));
+        if (rest.size() > 2 && rest.front() == '(' && rest.back() == ')') return std::string(rest.substr(1, rest.size() - 2));
+    }
+    for (auto it = end == console_lines.rend() ? console_lines.rbegin() : std::next(end); it != console_lines.rend(); ++it) {
+        const std::string l(text::Trimmed(text::Adjust_Left(*it)));
+        if (!l.empty() && !l.starts_with(failed)) return l;
     }
     return {};
 }

@@ -23,6 +23,9 @@ struct Gnormix_State {
     std::string Suite_Directory;
     // Set when Normix stopped in error: its earlier result files are not this run's.
     bool Run_Failed = false;
+    // The dialog's contents when the data were last shown fresh or saved: any other contents are
+    // edits that New, Open, Exit and the close box ask about.
+    std::string Unedited_Contents;
 };
 
 Gnormix_State& State();

@@ -3,6 +3,7 @@
 #include "tools/gnormix/main_dialog.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,15 @@ bool Fail(int field, std::string_view message, int row = 0)
     return false;
 }
 
+// A value the .red file cannot hold in its field is refused here: written, it would be
+// asterisks that neither Normix nor a later Open reads.
+bool Fits(int field, std::string_view message, std::string_view format, std::span<const float> values, int row = 0)
+{
+    const std::string wide = Too_Wide_Value(format, values);
+    if (wide.empty()) return true;
+    return Fail(field, std::string(message) + "\n" + wide + " is too wide for its field of the .red file", row);
+}
+
 // An optional matrix field: empty gives zeros and not given; nine numbers give it.
 bool Optional_Matrix(int field, Matrix& m, bool& given, std::string_view message)
 {
@@ -106,6 +116,7 @@ bool Optional_Matrix(int field, Matrix& m, bool& given, std::string_view message
         return true;
     }
     if (!Exact_Numbers(t, m)) return Fail(field, message);
+    if (!Fits(field, message, Element_Field, m)) return false;
     given = true;
     return true;
 }
@@ -197,9 +208,15 @@ bool Check_Main_Dialog()
     d.Title = Field_Text(res::Field_Title, Title_Length);
     d.Powder_Output = Check_Box(res::Box_Powder);
     d.Cell_Given = Exact_Numbers(Field_Text(res::Field_Cell, Number_Field_Length), d.Cell);
-    if (!d.Cell_Given) return Fail(res::Field_Cell, "Bad Cell Parameters were introduced!");
+    constexpr std::string_view Bad_Cell = "Bad Cell Parameters were introduced!";
+    if (!d.Cell_Given) return Fail(res::Field_Cell, Bad_Cell);
+    if (!Fits(res::Field_Cell, Bad_Cell, Length_Field, std::span<const float>(d.Cell).first(3)) ||
+        !Fits(res::Field_Cell, Bad_Cell, Angle_Field, std::span<const float>(d.Cell).last(3)))
+        return false;
     d.Space_Group = Field_Text(res::Field_Space_Group, Space_Group_Length);
     Real_Field(res::Field_Wavelength, d.Wavelength, d.Wavelength_Given);
+    if (d.Wavelength_Given && !Fits(res::Field_Wavelength, "Bad Wavelength!", Wavelength_Field, {&d.Wavelength, 1}))
+        return false;
     d.Reflection_File = Field_Text(res::Field_File, Path_Length);
     int item = 1;
     kit::WDialogGetMenu(res::List_Format, item);
@@ -215,6 +232,7 @@ bool Check_Main_Dialog()
     } else {
         d.K_Vector_Given = Exact_Numbers(k, d.K_Vector);
         if (!d.K_Vector_Given) return Fail(res::Field_K_Vector, "Incorrect Propagation Vector!");
+        if (!Fits(res::Field_K_Vector, "Incorrect Propagation Vector!", Element_Field, d.K_Vector)) return false;
         d.Domain_Average = Check_Box(res::Box_Domains);
     }
     if (!Check_Box(res::Box_Twin)) {
@@ -239,6 +257,8 @@ bool Check_Main_Dialog()
             m = {};
         else if (!Exact_Numbers(cell, m))
             return Fail(res::Grid_Domains, "Bad TWIN Matrix parameters!", n);
+        else if (!Fits(res::Grid_Domains, "Bad TWIN Matrix parameters!", Element_Field, m, n))
+            return false;
     }
     if (!Optional_Matrix(res::Field_UB_Matrix, t.UB_Matrix, t.UB_Matrix_Given, "Bad UB Matrix parameters!")) return false;
     if (!Optional_Matrix(res::Field_UB_Transformation, t.UB_Transformation, t.UB_Transformation_Given,
@@ -246,6 +266,34 @@ bool Check_Main_Dialog()
         return false;
     d.Twin = true;
     return true;
+}
+
+std::string Main_Dialog_Contents()
+{
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string all;
+    const auto add = [&](std::string_view t) { (all += t) += '\n'; };
+    for (const kit::Field_Template& f : res::Dialog_102_Fields) {
+        std::string t;
+        bool on = false;
+        int n = 0;
+        switch (f.kind) {
+        case kit::Field_Kind::String:
+        case kit::Field_Kind::Real: kit::WDialogGetString(f.id, t); add(t); break;
+        case kit::Field_Kind::Check_Box: kit::WDialogGetCheckBox(f.id, on); add(on ? "1" : "0"); break;
+        case kit::Field_Kind::Menu: kit::WDialogGetMenu(f.id, n); add(std::to_string(n)); break;
+        case kit::Field_Kind::Spinner: kit::WDialogGetInteger(f.id, n); add(std::to_string(n)); break;
+        case kit::Field_Kind::Grid:
+            for (int row = 1; row <= kit::Grid_Rows(f.id); ++row) {
+                kit::WGridGetCellString(f.id, 1, row, t);
+                add(t);
+            }
+            break;
+        default: break;
+        }
+    }
+    kit::Clear_Error();
+    return all;
 }
 
 void Handle_Field_Change(int first, int second)

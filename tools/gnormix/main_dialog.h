@@ -2,6 +2,8 @@
 // save, and its reactions to the user's edits. A failed check marks its field in red.
 #pragma once
 
+#include <string>
+
 namespace bremtok::gnormix {
 
 // The background of a field whose check failed (RGB).
@@ -15,6 +17,9 @@ void Fill_Main_Dialog();
 // False after the first failed check, its box shown and its field marked; the fields taken
 // before it stay in the data.
 bool Check_Main_Dialog();
+
+// What the fields hold, as one text: the same text means no edit since it was taken.
+std::string Main_Dialog_Contents();
 
 // A field-change message: the field left and the field entered.
 void Handle_Field_Change(int first, int second);

@@ -69,19 +69,39 @@ void Forget_File()
     State().Run_Failed = false;
 }
 
+void Take_Unedited() { State().Unedited_Contents = Main_Dialog_Contents(); }
+
+bool Save_File();
+
+// True when the edits may go: none, saved, or the user drops them; false keeps them (Cancel, the
+// box's close, or a save that failed or was cancelled).
+bool Settle_Edits()
+{
+    if (Main_Dialog_Contents() == State().Unedited_Contents) return true;
+    kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, "The Normix input has been modified. Save it first?", "");
+    switch (kit::Exit_State()) {
+    case kit::Common_Yes: return Save_File();
+    case kit::Common_No: return true;
+    default: return false;
+    }
+}
+
 void New_File()
 {
+    if (!Settle_Edits()) return;
     Forget_File();
     Set_Save_Print_Run(false);
     Fill_Main_Dialog();
+    Take_Unedited();
 }
 
 void Open_File()
 {
-    Forget_File();
+    if (!Settle_Edits()) return;
     std::string name;
     kit::WSelectFile(Red_Filter, kit::Load_Dialog, name, "Open Normix Files", 255);
     if (kit::Exit_State() != kit::Common_OK) return;
+    Forget_File();
     Take_Path(name);
     // The commands reach their files by bare names, in the chosen folder.
     kit::IOsDirChange(State().Work_Directory);
@@ -89,15 +109,16 @@ void Open_File()
     const bool read = Read_Red_File(State().Red_File_Name, Red_Input());
     Set_Save_Print_Run(read);
     if (read) Fill_Main_Dialog();
+    Take_Unedited();
 }
 
-void Save_File()
+bool Save_File()
 {
-    if (!Check_Main_Dialog()) return;
+    if (!Check_Main_Dialog()) return false;
     Gnormix_State& s = State();
     std::string name = s.Code.empty() ? s.Red_File_Name : s.Code + ".red";
     kit::WSelectFile(Red_Filter, kit::Save_Dialog, name, "Save Normix Files", 255);
-    if (kit::Exit_State() != kit::Common_OK) return;
+    if (kit::Exit_State() != kit::Common_OK) return false;
     if (name.find(s.Path_Separator) != std::string::npos) {
         Take_Path(name);
         kit::IOsDirChange(s.Work_Directory);
@@ -105,10 +126,11 @@ void Save_File()
     } else {
         s.Red_File_Name = Cut(name, Path_Length);
     }
-    if (Write_Red_File(s.Red_File_Name, s.Code, Red_Input())) {
-        Red_Input().Output_Name = s.Code;
-        s.Run_Failed = false;
-    }
+    if (!Write_Red_File(s.Red_File_Name, s.Code, Red_Input())) return false;
+    Red_Input().Output_Name = s.Code;
+    s.Run_Failed = false;
+    Take_Unedited();
+    return true;
 }
 
 void Print_File()
@@ -195,6 +217,7 @@ bool Start_Gnormix()
         Set_Save_Print_Run(true);
     }
     Fill_Main_Dialog();
+    Take_Unedited();
     return true;
 }
 
@@ -205,7 +228,7 @@ bool Handle_Menu_Command(int command)
     case res::Cmd_Open: Open_File(); break;
     case res::Cmd_Save: Save_File(); break;
     case res::Cmd_Print: Print_File(); break;
-    case res::Cmd_Exit: return true;
+    case res::Cmd_Exit: return Settle_Edits();
     case res::Cmd_Run: Run_Normix(); break;
     case res::Cmd_Manual: Show_Help(); break;
     case res::Cmd_About: Show_About(); break;
@@ -242,7 +265,7 @@ bool Dispatch_Message(int kind, const kit::Message& m)
     } else if (kind == kit::Push_Button) {
         Handle_Push_Button(m.value1);
     } else if (kind == kit::Close_Request) {
-        return m.win == 0;
+        return m.win == 0 && Settle_Edits();
     }
     return false;
 }

@@ -1,9 +1,11 @@
-// The .red file of gnormix: keyword lines by their first five characters, values from the
-// columns each key names, the twin-law block by its eight-character keys, and the writer's
-// fixed layout, written whole.
+// The .red file of gnormix: the title, reflection file and output code by position, then keyword
+// lines by their first five characters, values from the columns each key names, the twin-law
+// block by its eight-character keys, and the writer's fixed layout, written whole.
 #include "tools/gnormix/red_file.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -158,6 +160,12 @@ std::string Matrix_Text(const Matrix& m)
     return io::Format("(9(1x,f11.4))", {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
 }
 
+// The second and third lines as Normix takes them: from column 7 on, whatever their first word.
+std::string Head_Value(std::string_view line)
+{
+    return Text_Value(From_Column(line, 7), Path_Length);
+}
+
 }  // namespace
 
 Red_Input_Type& Red_Input()
@@ -170,7 +178,20 @@ void Clear_Red_Input(Red_Input_Type& data) { data = Red_Input_Type{}; }
 
 bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, std::string& message)
 {
-    for (std::size_t k = 0; k < lines.size();) {
+    // Normix reads the title, the reflection file and the output code by position, so the
+    // front end does too: a file Normix runs opens here with the same three values.
+    if (!lines.empty()) {
+        const std::string first(text::Trimmed(text::Adjust_Left(lines[0])));
+        d.Title = halvane::strings::U_Case(text::Pad(first, 5).substr(0, 5)) == "TITLE"
+                      ? Text_Value(From_Column(first, 6), Title_Length)
+                      : Cut(first, Title_Length);
+    }
+    if (lines.size() > 1) d.Reflection_File = Head_Value(lines[1]);
+    if (lines.size() > 2) d.Output_Name = Head_Value(lines[2]);
+    // Without an HKL_T line Normix reads format 1: so does the front end, or a save would
+    // write 0 and change the job.
+    bool data_type_read = false;
+    for (std::size_t k = 3; k < lines.size();) {
         // Lines are read whole: a long path stays whole.
         const std::string line(text::Trimmed(text::Adjust_Left(lines[k])));
         ++k;
@@ -180,13 +201,7 @@ bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, st
             message = Item_Error(item);
             return false;
         };
-        if (key == "TITLE") {
-            d.Title = Text_Value(From_Column(line, 6), Title_Length);
-        } else if (key == "INPFI") {
-            d.Reflection_File = Text_Value(After_First_Blank(line), Path_Length);
-        } else if (key == "OUTFI") {
-            d.Output_Name = Text_Value(After_First_Blank(line), Path_Length);
-        } else if (key == "KVEC ") {
+        if (key == "KVEC ") {
             if (!Read_Numbers(From_Column(line, 6), d.K_Vector)) {
                 message = "Error reading the propagation vector!";
                 return false;
@@ -216,6 +231,7 @@ bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, st
             // The dialog's format list has an entry for each of 0 to 9 only.
             if (!Read_Integer(From_Column(line, 6), type) || type < 0 || type > Max_Data_Type) return bad("HKL_T");
             d.Data_Type = type;
+            data_type_read = true;
         } else if (key == "WARN ") {
             d.Kept.push_back(line);
         } else if (key == "POWDE") {
@@ -230,6 +246,7 @@ bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, st
             d.Kept.push_back(line);
         }
     }
+    if (!data_type_read && lines.size() > 2) d.Data_Type = 1;
     return true;
 }
 
@@ -238,14 +255,18 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
     namespace mb = halvane::message_boxes;
     const std::string name(text::Trimmed(file_name));
     std::error_code ec;
+    // The box's own text first, then the file and what is wrong with it.
     if (name.empty() || !std::filesystem::exists(name, ec)) {
-        mb::Error_Message("Cannot Found the Input Normix File!");
+        mb::Error_Message("Cannot Found the Input Normix File!\n" +
+                          io::File_Reading_Problem(name, name.empty() ? "No file was named" : std::optional<std::string_view>()));
         return false;
     }
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        mb::Error_Message("Open procedure was impossible for the Input Normix File!");
+        const std::string why = io::File_Reading_Problem(name);
+        mb::Error_Message("Open procedure was impossible for the Input Normix File!\n" +
+                          (why.empty() ? "The file " + name + " cannot be opened" : why));
         return false;
     }
     std::vector<std::string> lines;
@@ -262,8 +283,20 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
 
 std::string Scale_Text(float scale) { return io::Format("(g12.4)", {scale}); }
 
+std::string Too_Wide_Value(std::string_view field, std::span<const float> values)
+{
+    for (const float v : values) {
+        const std::string written = io::Format(field, {v});
+        if (written.find('*') == std::string::npos) continue;
+        std::array<char, 32> shortest{};
+        return std::string(shortest.data(), std::to_chars(shortest.begin(), shortest.end(), v).ptr);
+    }
+    return "";
+}
+
 // The numbers of a line keep a blank between them: one filling its whole field ran into the next
-// and the line no longer read; one too wide now shows as asterisks, which a later Open refuses.
+// and the line no longer read. The dialog refuses a value too wide for its field (Too_Wide_Value),
+// so no field is written as asterisks.
 std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_view code)
 {
     std::vector<std::string> out;

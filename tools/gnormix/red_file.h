@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,18 @@ std::vector<std::string> Red_File_Lines(const Red_Input_Type& data, std::string_
 
 // Writes the file whole (a temporary beside it, renamed over it); a failure shows its box.
 bool Write_Red_File(std::string_view file_name, std::string_view code, const Red_Input_Type& data);
+
+// The writer's fixed fields of one number (each written after a blank), which a value must fit
+// to be written whole: the cell's lengths and angles, the wavelength, the epsilon, and each
+// element of a matrix or of the k-vector. SCALE's general field takes any value.
+inline constexpr std::string_view Length_Field = "(f11.6)";
+inline constexpr std::string_view Angle_Field = "(f11.4)";
+inline constexpr std::string_view Wavelength_Field = "(f12.5)";
+inline constexpr std::string_view Epsilon_Field = "(f12.4)";
+inline constexpr std::string_view Element_Field = "(f11.4)";
+
+// The first of the values too wide for the field, as typed in the message ("" when all fit).
+std::string Too_Wide_Value(std::string_view field, std::span<const float> values);
 
 // The SCALE field: twelve characters, four significant digits, fixed point with four trailing
 // blanks from 0.1 up to below 10000, else exponent form.

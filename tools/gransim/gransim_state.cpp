@@ -11,7 +11,7 @@ namespace bremtok::gransim {
 void Set_Defaults(Gransim_State& s)
 {
     Pattern_Conditions& c = s.Cond;
-    c.Title = "Default Powder Pattern (neutrons)";
+    c.Title = Default_Title(true);
     c.Job = 1;
     c.Lambda = 1.56f;
     c.U = 0.02f;
@@ -29,6 +29,11 @@ void Set_Defaults(Gransim_State& s)
     s.Code.clear();
     s.Output_File.clear();
     s.Work_Dir.clear();
+}
+
+std::string Default_Title(bool neutrons)
+{
+    return neutrons ? "Default Powder Pattern (neutrons)" : "Default Powder Pattern (X-rays)";
 }
 
 float Stl_Maximum(float thmax, float lambda)

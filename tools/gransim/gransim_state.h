@@ -47,6 +47,7 @@ struct Gransim_State {
     halvane::symmetry::Space_Group_Type Spg;
     halvane::atoms::Atom_List_Type Atoms;
     int Status = 0;  // 0 the last step succeeded, 1 it failed, -1 end the program
+    bool Edited = false;  // the form changed since it was last filled, emptied or saved
     char Sep = '/';
     // A fixed seed of the supercell's displacements (the tests'); without it, the clock's.
     std::optional<unsigned> Seed;
@@ -54,6 +55,9 @@ struct Gransim_State {
 
 // The defaults of the start and of New; flags, supercell and structure are left as they are.
 void Set_Defaults(Gransim_State& s);
+
+// The title of the defaults, named after the radiation.
+std::string Default_Title(bool neutrons);
 
 // sin(theta_m)/lambda with theta_m = min((Thmax + 10)/2, 90) degrees.
 float Stl_Maximum(float thmax, float lambda);

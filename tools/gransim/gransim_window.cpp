@@ -91,10 +91,21 @@ void Atom_Count_Rule()
     if (n <= 8) Atom_Rows_State(n + 1, 9, kit::Field_Read_Only);
 }
 
+// The default title names its radiation: a click on the other one renames it, a title of the
+// user's own stays.
+void Title_Rule(bool neutrons)
+{
+    const std::string title = Field_Text(res::Title_Field, Title_Length);
+    if (title != Default_Title(true) && title != Default_Title(false)) return;
+    kit::WDialogPutString(res::Title_Field, Default_Title(neutrons));
+}
+
 void Field_Rule(Gransim_State& s, int field)
 {
     bool on = false;
     switch (field) {
+    case res::Xray_Button:
+    case res::Neutron_Button: Title_Rule(field == res::Neutron_Button); break;
     case res::Supercell_Box:
         kit::WDialogGetCheckBox(res::Supercell_Box, on);
         Supercell_Fields(on);
@@ -216,7 +227,8 @@ int Open_Results(const Gransim_State& s)
 
 void Enable_Groups(bool on)
 {
-    for (const int c : res::Menu_Group) kit::WMenuSetState(c, kit::Item_Enabled, on ? 1 : 0);
+    // Print has no action: it stays greyed with the group.
+    for (const int c : res::Menu_Group) kit::WMenuSetState(c, kit::Item_Enabled, on && c != res::Cmd_Print ? 1 : 0);
     kit::WDialogSelect(res::Dialog_Main);
     for (const int f : res::Field_Group) {
         const bool held = std::find(std::begin(res::Held_Fields), std::end(res::Held_Fields), f) != std::end(res::Held_Fields);
@@ -403,8 +415,30 @@ void Run_Command(Gransim_State& s, int command)
     case res::Cmd_Exit: s.Status = -1; break;
     case res::Cmd_Calculation: Calculation_Command(s); break;
     case res::Cmd_Results: Results_Command(s); break;
-    default: break;  // Print, About and Manual do nothing
+    default: return;  // Print, About and Manual stand greyed
     }
+    // What the form shows now is what was filled, emptied or written.
+    if (s.Status == 0 && command != res::Cmd_Calculation && command != res::Cmd_Results) s.Edited = false;
+}
+
+bool Close_Box_Ends(Gransim_State& s)
+{
+    if (!s.Edited) return true;
+    kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, "Do you want to save the changes of the form?",
+                     res::Window_Title);
+    const int answer = kit::Exit_State();
+    if (answer == kit::Common_No) return true;
+    if (answer != kit::Common_Yes) return false;
+    // Yes writes the job file; a form that cannot be read or a name not given keeps the program.
+    const bool asks_name = text::Is_Blank(s.Code);
+    if (!Read_Dialog(s)) {
+        s.Status = 0;
+        return false;
+    }
+    Write_Job_File(s);
+    const bool written = s.Status == 0 && (!asks_name || kit::Exit_State() == kit::Common_OK);
+    s.Status = 0;
+    return written;
 }
 
 bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m)
@@ -426,9 +460,13 @@ bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m)
         if (m.value1 == m.value2) {
             kit::WDialogSelect(res::Dialog_Main);
             Field_Rule(s, m.value1);
+            s.Edited = true;
         }
         return true;
-    case kit::Close_Request: kit::WMessageEnable(kit::Field_Changed, false); return false;
+    case kit::Close_Request:
+        if (!Close_Box_Ends(s)) return true;
+        kit::WMessageEnable(kit::Field_Changed, false);
+        return false;
     default: return true;
     }
 }
@@ -455,6 +493,7 @@ void Open_Gransim(Gransim_State& s)
     s.Status = 0;
     Set_Defaults(s);
     Enable_Groups(false);
+    for (const int c : {res::Cmd_About, res::Cmd_Manual}) kit::WMenuSetState(c, kit::Item_Enabled, 0);
     kit::WMessageEnable(kit::Field_Changed, true);
 }
 

@@ -183,7 +183,9 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             fs::remove(expanded, ec);
         }
         if (pt::Numor_Error) {
-            Report_Error(pt::Numor_Error_Message.str());
+            // A file that opens but fails on read is said with the system's reason.
+            const std::string problem = halvane::io::File_Reading_Problem(file);
+            Report_Error(problem.empty() ? pt::Numor_Error_Message.str() : problem);
             list.pop_back();
             --k;
         }

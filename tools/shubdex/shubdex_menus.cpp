@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
@@ -46,9 +48,11 @@ std::string Answer(std::size_t n)
     return text::Pad(record, n);
 }
 
-// The terminal's own clear: no program runs for it.
+// The terminal's own clear: no program runs for it. Output to a pipe or a file gets no escape
+// codes.
 void Clear()
 {
+    if (!isatty(STDOUT_FILENO)) return;
     io::Write_Text(Out, "\x1b[H\x1b[2J");
     io::Flush_Unit(Out);
 }
@@ -82,18 +86,6 @@ void Menu()
                                " [8] List of OG-BNS transformations for Type 4 groups", ""})
         Line(l);
     Prompt(" OPTION: ");
-}
-
-std::string OG_Label(const mag::Db_Group& g)
-{
-    const auto& p = g.OG_Number_Parts;
-    return std::string(text::Trimmed(strings::Remove_Blanks(io::Format("(i3,a,i3,a,i4)", {p[0], ".", p[1], ".", p[2]}))));
-}
-
-std::string BNS_Label(const mag::Db_Group& g)
-{
-    const auto& p = g.BNS_Number_Parts;
-    return std::string(text::Trimmed(strings::Remove_Blanks(io::Format("(i3,a,i3)", {p[0], ".", p[1]}))));
 }
 
 // The first group of the database that the test accepts; 0 when none.
@@ -138,8 +130,9 @@ int Select_Group(int option)
             if (const int g = Find([a](const mag::Db_Group& d) { return d.OG_Symbol.trimmed() == a; })) return g;
             Line(" => The OG symbol: " + std::string(a) + " is illegal! ");
             continue;
+        // Options 3 and 5 take either label: the BNS one has one point, the OG one two.
         case 3:
-            if (const int g = Find([a](const mag::Db_Group& d) { return OG_Label(d) == a; })) return g;
+            if (const int g = bremtok::spintab::Group_Of_Label(a)) return g;
             Line(" => The OG number label: " + std::string(a) + " is not correct! ");
             continue;
         case 4:
@@ -147,7 +140,7 @@ int Select_Group(int option)
             Line(" => The BNS symbol: " + std::string(a) + " is illegal! ");
             continue;
         default:
-            if (const int g = Find([a](const mag::Db_Group& d) { return BNS_Label(d) == a; })) return g;
+            if (const int g = bremtok::spintab::Group_Of_Label(a)) return g;
             Line(" => The BNS number: " + std::string(a) + " is not correct! ");
             continue;
         }

@@ -1,6 +1,7 @@
 // The magnetic-group answers of Spintab.
 #include "tools/spintab/magnetic_listings.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -74,6 +75,52 @@ std::string Group_Line_Text(int count, std::string_view number_text, int i, std:
 std::string Transformation_Line(int group, std::size_t width)
 {
     return "           OG-BNS transformation: " + T(text::Pad(Transformation_Text(group), width));
+}
+
+std::string BNS_Label(int group)
+{
+    const auto& p = mag::Db_Group_Of(group).BNS_Number_Parts;
+    return std::to_string(p[0]) + "." + std::to_string(p[1]);
+}
+
+std::string OG_Label(int group)
+{
+    const auto& p = mag::Db_Group_Of(group).OG_Number_Parts;
+    return std::to_string(p[0]) + "." + std::to_string(p[1]) + "." + std::to_string(p[2]);
+}
+
+int Group_Of_Label(std::string_view label)
+{
+    const std::string wanted(text::Trimmed(label));
+    // A BNS label has one point, an OG label two.
+    const auto points = std::count(wanted.begin(), wanted.end(), '.');
+    if (points != 1 && points != 2) return 0;
+    for (int g = 1; g <= mag::Num_Magnetic_Groups; ++g)
+        if ((points == 1 ? BNS_Label(g) : OG_Label(g)) == wanted) return g;
+    return 0;
+}
+
+std::string Magnetic_Point_Group(int group)
+{
+    const mag::Db_Group& d = mag::Db_Group_Of(group);
+    const std::string bns(text::Trimmed(d.BNS_Symbol.str()));
+    // The lattice letter, and the subscript of a type-4 lattice ("P_a", "C_c").
+    std::size_t k = bns.size() > 2 && bns[1] == '_' ? 3 : 1;
+    std::string pg;
+    for (; k < bns.size(); ++k) {
+        const char c = bns[k];
+        if (c == '_') {
+            ++k;  // a screw's subscript
+        } else if (c == 'a' || c == 'b' || c == 'c' || c == 'd' || c == 'e' || c == 'n') {
+            pg += 'm';
+        } else if (c == '\'' && d.Mag_Type == 4) {
+            // A type-4 group is grey as a point group: its elements unprimed.
+        } else if (c != ' ') {
+            pg += c;
+        }
+    }
+    if (d.Mag_Type == 4) pg += "1'";
+    return pg;
 }
 
 std::optional<Setting> Read_Setting(std::string_view text)

@@ -25,6 +25,17 @@ struct Setting {
 // when it does not read.
 std::optional<Setting> Read_Setting(std::string_view text);
 
+// The database's BNS ("62.448") and OG ("62.8.509") labels of a group.
+std::string BNS_Label(int group);
+std::string OG_Label(int group);
+// The group whose BNS or OG label the text is (trailing blanks ignored); 0 when none.
+int Group_Of_Label(std::string_view text);
+
+// The magnetic point group of a database group, from its BNS symbol: one element for each
+// symbol place ("m'mm'", "4'/mm'm", "-3m1"), screws as rotations, glides as mirrors, primes
+// kept; a grey group (type 2, and type 4 through its anti-translations) ends in "1'".
+std::string Magnetic_Point_Group(int group);
+
 // The crystal systems of the lists: name (12 characters) and first and last group number.
 struct Crystal_System_Range {
     std::string_view name;

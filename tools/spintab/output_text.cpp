@@ -9,14 +9,13 @@ namespace text = halvane::text;
 
 void Set_Text(Output_Text& out, std::string_view more)
 {
-    out.text.assign(more.substr(0, Output_Text_Capacity));
+    out.text.assign(more);
 }
 
 void Append(Output_Text& out, std::string_view more)
 {
     out.text.resize(text::Len_Trim(out.text));
-    const std::size_t room = Output_Text_Capacity - out.text.size();
-    out.text.append(more.substr(0, room));
+    out.text.append(more);
 }
 
 void Append_Line(Output_Text& out, std::string_view line)

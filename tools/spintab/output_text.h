@@ -1,5 +1,6 @@
-// The one answer text of the symmetry calculators: lines joined by CR LF, at most 65,500
-// characters, each addition appended after the text's trailing blanks are dropped.
+// The one answer text of the symmetry calculators: lines joined by CR LF, each addition appended
+// after the text's trailing blanks are dropped. It holds a whole answer, however long: the
+// orthorhombic and tetragonal lists pass 65,500 characters.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +9,15 @@
 
 namespace bremtok::spintab {
 
-inline constexpr std::size_t Output_Text_Capacity = 65500;
 inline constexpr std::string_view CR_LF = "\r\n";
 
 struct Output_Text {
     std::string text;
 };
 
-// The text becomes the addition (cut at the capacity).
+// The text becomes the addition.
 void Set_Text(Output_Text& out, std::string_view more);
-// The text without its trailing blanks, then the addition; what passes the capacity is lost.
+// The text without its trailing blanks, then the addition.
 void Append(Output_Text& out, std::string_view more);
 // The line and CR LF.
 void Append_Line(Output_Text& out, std::string_view line);

@@ -99,6 +99,8 @@ void General_Information(Spintab_State& s)
     kit::WDialogPutInteger(res::Number_Field, g.Shubnikov_Number);
     kit::WDialogPutString(res::BNS_Field, g.BNS_Symbol.trimmed());
     kit::WDialogPutString(res::OG_Field, g.OG_Symbol.trimmed());
+    kit::WDialogPutString(res::Standard_Field, g.Trn_To_Standard.trimmed());
+    kit::WDialogPutString(res::Point_Group_Field, g.Shubnikov_Number >= 1 ? Magnetic_Point_Group(g.Shubnikov_Number) : "");
     kit::WDialogPutString(res::System_Field, g.Crystal_System.trimmed());
     kit::WDialogPutString(res::Lattice_Field, g.Lattice_Letter.trimmed());
     kit::WDialogPutString(res::Centre_Field, g.Centre_Text.trimmed());
@@ -115,7 +117,10 @@ void Go(Spintab_State& s)
         return;
     }
     const std::string setting = halvane::strings::Remove_Blanks(Field(res::Setting_Field, 90));
-    mag::Set_Magnetic_Group_BNS(text::Trimmed(group), setting, s.working, std::nullopt, std::nullopt, true);
+    // A BNS or OG label names its group by the group's number.
+    const int labelled = Group_Of_Label(group);
+    const std::string id = labelled > 0 ? std::to_string(labelled) : std::string(text::Trimmed(group));
+    mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
     if (mag::Mag_Error) Error_Message(mag::Mag_Error_Message.trimmed());
     else s.current = s.working;
     General_Information(s);

@@ -33,6 +33,9 @@ void Init_Job_Header()
     f.N_Refined_Params = f.NLI = f.Rpa = f.Sym = f.Sho = f.Dum = f.Ias = f.Cry = f.Nre = f.Mat = 0;
     f.Cycle_Number = f.Maximum_Lcode = f.Uij_Converted = f.Conv_By_Shifts = 0;
     f.Codes_Decoded = false;
+    // The multi-pattern naming is each job's own: a job after a multi-pattern one names its
+    // files without the suffix.
+    f.Pattern_Suffix_On = false;
     f.Asymmetry_Quadrature_Ready = false;
     f.Chi2_First = f.WSS_Total = f.Cond_Number = f.Chi2_Linear = 0.0f;
 
@@ -105,9 +108,15 @@ void Init_Phase_Counters()
          ph.Kvec_Used);
     Zero(ph.Irf, ph.Npr);
     Zero(ph.Moments_Ready, ph.Mode_Positions_Ready, ph.MagPh_Folded);
+    // What the set-up, the structure factors and the listings set only for the phases and atoms
+    // a job has (No_Atom_Codes only ever set): a second job of a window session must find what a
+    // fresh program finds, not the first job's values.
+    Zero(ph.No_Atom_Codes, ph.Phase_Atom_Param_Count, ph.Occ_Factor, ph.Cell_Volume, ph.Cell_Volume_Variance,
+         ph.Scale_Variance, ph.R_Bragg, ph.Chi2_Xtal);
 
     Phase_Atoms& a = m.Atoms;
     Zero(a.Mag, a.Vek, a.Dep, a.Dvek, a.In, a.Fin, a.N_t, a.Mag_Vector_Used, a.Mod_Vector_Used);
+    Zero(a.Atom_Mult, a.Imag, a.Cov_Radius);
     a.Max_Amplitude.fill(2.0f);
     Zero(a.Max_Amplitude_Given);
 

@@ -100,7 +100,7 @@ void Phase_Reflections(Integer n, Integer kp, Integer nref, Phase_Sums& sums)
             const Real s = delta * delta / (width * width);
             if (s > wdt * wdt) continue;
             Real value = Profile_Value(n, code, s, X0);
-            if (shape.asym_on) value *= CW_Asymmetry(shape, delta).a;
+            value *= CW_Asymmetry_Factor(shape, delta);
             const Real omega = Point_Step(n, j) * value;
             s_omega += omega;
             const Real yc = m.Points.YC(j, n);

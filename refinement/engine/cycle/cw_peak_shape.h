@@ -51,5 +51,8 @@ struct Asymmetry_Terms {
     bool floored = false;
 };
 Asymmetry_Terms CW_Asymmetry(const CW_Peak_Shape& s, Real delta);
+// Its factor a alone: 1 without the asymmetry on or with its four coefficients 0 (1 - 0 Fa - 0 Fb
+// is 1 too), without the exponential.
+Real CW_Asymmetry_Factor(const CW_Peak_Shape& s, Real delta);
 
 }  // namespace bremtok::engine

@@ -23,7 +23,8 @@ Point_Profile Windowed(Integer n, const CW_Peak_Shape& shape, Real pos, Real x, 
     if (!(u <= wdt2)) return {};
     args.Prof_Delta = delta;
     args.Prof_X = x;
-    return {true, Profile_Function(n, shape.code, u, pos), 1.0f};
+    // The passes sum values alone: no derivative sums of the axial shape.
+    return {true, Profile_Value(n, shape.code, u, pos), 1.0f};
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ Point_Profile Profile_At_Point(Integer k, Integer n, Real x, Real wdt2)
     const Real tan_2theta = std::abs(t - 90.0f) < 1.0e-5f ? 1.0e37f : std::tan(t / 57.29578f);
     const CW_Peak_Shape shape = Set_CW_Peak_Shape(k, n, tan_theta, tan_2theta);
     Point_Profile p = Windowed(n, shape, shape.pos, x, wdt2, delta);
-    if (p.inside) p.a = CW_Asymmetry(shape, delta).a;
+    if (p.inside) p.a = CW_Asymmetry_Factor(shape, delta);
     return p;
 }
 

@@ -10,7 +10,8 @@ namespace bremtok::engine {
 // wdt2, H the right-hand FWHM of code 11 above the peak). omega is the profile, a the asymmetry
 // factor (1 for time-of-flight and energy peaks), apart so that each caller keeps its own product.
 // Sets the peak's part of the profile-argument block (its phase, for a time-of-flight peak the
-// Lorentz flag of HALFL), and Prof_Delta and Prof_X inside the window.
+// Lorentz flag of HALFL), and Prof_Delta and Prof_X inside the window; the profile's derivative
+// fields are the cycle's (Profile_Value).
 struct Point_Profile {
     bool inside = false;
     Real omega = 0.0f, a = 1.0f;

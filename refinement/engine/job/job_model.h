@@ -18,6 +18,7 @@
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
+#include "refinement/engine/job/dimension_lines.h"
 #include "refinement/engine/job/logical.h"
 #include "refinement/engine/peak_shapes/pearson_vii.h"
 
@@ -69,11 +70,6 @@ inline constexpr Integer N_Domain_Max = 24;            // magnetic domains of on
 inline constexpr Integer N_Moment_Atom_Max = NATS;     // magnetic atoms of a phase in the moment tables: all may carry one
 inline constexpr Integer N_Irf_Row_Max = 400;          // rows of a resolution list of a pattern
 
-// Standard dimensions, used when the dimension file gives none.
-inline constexpr Integer Standard_MaxPOINT = 70000;
-inline constexpr Integer Standard_MaxREFLX = 20000;
-inline constexpr Integer Standard_MaxPARAM = 500;
-inline constexpr Integer Standard_MaxOVERL = 2024;
 
 // Bytes of the fixed part of the job model: the memory counter starts from it.
 inline constexpr std::int64_t Fixed_Model_Bytes = 97726916;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -127,9 +128,13 @@ bool Parts_Valid(std::string_view tmpl, const Call& c)
     return true;
 }
 
-std::string Expand(std::string_view tmpl, const Call& c)
+// The parts a name template is made of, without trailing blanks.
+struct Name_Parts {
+    std::string_view code, data, ext, suffix, phase, phase_selected, resolution;
+};
+
+std::string Expand_Parts(std::string_view tmpl, const Name_Parts& parts)
 {
-    const Job_Model& m = Job();
     std::string out;
     for (std::size_t i = 0; i < tmpl.size(); ++i) {
         if (tmpl[i] != '{' || i + 2 >= tmpl.size() || tmpl[i + 2] != '}') {
@@ -137,17 +142,29 @@ std::string Expand(std::string_view tmpl, const Call& c)
             continue;
         }
         switch (tmpl[i + 1]) {
-            case 'C': out += m.Patterns.Data_File_Name(0).trimmed(); break;
-            case 'D': out += m.Patterns.Data_File_Name(c.p).trimmed(); break;
-            case 'E': out += m.Patterns.Data_File_Ext(c.p).trimmed(); break;
-            case 'S': out += m.Flags.Pattern_Suffix.trimmed(); break;
-            case 'P': out += text::Trimmed(Phase_Number_Text(c.n)); break;
-            case 'Q': out += text::Trimmed(Phase_Number_Text(-c.n)); break;
-            case 'I': out += m.Patterns.Irf_File(c.p).trimmed(); break;
+            case 'C': out += parts.code; break;
+            case 'D': out += parts.data; break;
+            case 'E': out += parts.ext; break;
+            case 'S': out += parts.suffix; break;
+            case 'P': out += parts.phase; break;
+            case 'Q': out += parts.phase_selected; break;
+            case 'I': out += parts.resolution; break;
         }
         i += 2;
     }
     return out;
+}
+
+std::string Expand(std::string_view tmpl, const Call& c)
+{
+    const Job_Model& m = Job();
+    const bool pattern = c.p >= 0 && c.p <= NPATT, named = c.p >= 1 && c.p <= NPATT;
+    return Expand_Parts(tmpl, {m.Patterns.Data_File_Name(0).trimmed(),
+                               pattern ? m.Patterns.Data_File_Name(c.p).trimmed() : std::string_view{},
+                               named ? m.Patterns.Data_File_Ext(c.p).trimmed() : std::string_view{},
+                               m.Flags.Pattern_Suffix.trimmed(), text::Trimmed(Phase_Number_Text(c.n)),
+                               text::Trimmed(Phase_Number_Text(-c.n)),
+                               named ? m.Patterns.Irf_File(c.p).trimmed() : std::string_view{}});
 }
 
 bool Applies(When w, const Call& c)
@@ -299,6 +316,17 @@ bool Open_Table_Rows(Integer nopf, Integer p, Integer n, std::span<const Option>
         Open_Row(row, c);
     }
     return found;
+}
+
+std::vector<std::string> Observation_File_Names(std::string_view code)
+{
+    const std::string c(text::Trimmed(code));
+    const Name_Parts parts{c, c, {}, {}, text::Trimmed(Phase_Number_Text(1)), {}, {}};
+    std::vector<std::string> names;
+    for (std::span<const Try> tries : {std::span<const Try>(Data), std::span<const Try>(Reflections_In)})
+        for (const Try& t : tries)
+            if (t.when != When::Ext_Given) names.push_back(Expand_Parts(t.name, parts));
+    return names;
 }
 
 void Set_Illegal_Option(Integer nopf) { Set_Error(io::Format("(a,i0)", {" => Illegal option nopf:", nopf})); }

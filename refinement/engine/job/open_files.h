@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/job/open_table.h"
@@ -17,8 +18,9 @@ inline constexpr int Summary_Unit = 8;
 // Open_Files has one body per build, linked with the program (the console's in
 // bremtok_engine_console); both drive the table below.
 // Opens the file of option nopf for pattern p and phase (or selector) n. Option 1000 only
-// switches the pattern suffix on for the rest of the process. A failure is recorded in
-// Job().Error (Error_Flag and Error_Text), never written; an open that succeeds leaves them.
+// switches the pattern suffix on for the rest of the job (the job reset turns it off). A
+// failure is recorded in Job().Error (Error_Flag and Error_Text), never written; an open that
+// succeeds leaves them.
 // The listing of option 2 is the one file without an error branch: when it cannot be created
 // the program stops.
 void Open_Files(Integer nopf, Integer p, Integer n);
@@ -34,6 +36,12 @@ bool Open_Table_Rows(Integer nopf, Integer p, Integer n);
 // The same, where the rows of own_rows for nopf (when it has any) take the place of the
 // engine's rows for it: a build's table shares every other row.
 bool Open_Table_Rows(Integer nopf, Integer p, Integer n, std::span<const open_table::Option> own_rows);
+
+// The files a job whose data file is its code (a bare code on brk2k's command line) reads its
+// observations from, in the order tried: the data rows' names (blank extension) and the
+// reflection rows' names for pattern 1 and phase 1, without the pattern suffix. A program that
+// finds one of them leaves the data file to the run, as brk2k does.
+std::vector<std::string> Observation_File_Names(std::string_view code);
 
 // Error_Flag set, Error_Text " => Illegal option nopf:" + nopf.
 void Set_Illegal_Option(Integer nopf);

@@ -122,7 +122,7 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         constexpr std::size_t Lane_Count = 8;
         Integer points[Lane_Count];
         float xs[Lane_Count];
-        Axial_Point_Terms terms[Lane_Count];
+        float values[Lane_Count];
         std::size_t held = 0;
         const auto add_point = [&](Integer i, Real omega) {
             const Real c = Point_Step(n, i) * omega;
@@ -138,11 +138,11 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         };
         const auto add_points = [&] {
             if (held == 0) return;
-            Axial_Asymmetry_PseudoVoigt_Points(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL, xs, held,
-                                               a.Prof_Pos, static_cast<bool>(a.Prof_Asym_Mode), terms);
+            Axial_Asymmetry_PseudoVoigt_Point_Values(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL, xs,
+                                                     held, a.Prof_Pos, static_cast<bool>(a.Prof_Asym_Mode), values);
             for (std::size_t k = 0; k < held; ++k) {
-                Real omega = terms[k].P;
-                if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, xs[k] - r.P).a;
+                Real omega = values[k];
+                omega *= CW_Asymmetry_Factor(peak.shape, xs[k] - r.P);
                 add_point(points[k], omega);
             }
             // The point last evaluated, as the profile routine leaves it; its derivative fields
@@ -169,8 +169,8 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
             a.Prof_X = x;
             a.Prof_Delta = delta;
             Real omega = plain ? PV_Terms(x - a.Prof_Pos, plain_eta, a.Prof_H, Libm_Exp_Minus{}).P
-                               : Profile_Function(n, code, u, r.P);
-            if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
+                               : Profile_Value(n, code, u, r.P);
+            omega *= CW_Asymmetry_Factor(peak.shape, delta);
             add_point(i, omega);
         }
         add_points();

@@ -68,7 +68,7 @@ Real Contribution(Job_Model& m, Integer j, Integer ph, Integer i, Integer n)
         a.Prof_X = x;
         const Real h = shape.H;
         const Real omega = h > 0.0f ? Profile_Value(n, shape.code, delta * delta / (h * h), shape.pos) : 0.0f;
-        return omega * CW_Asymmetry(shape, delta).a * rf.REFS(j, 3, n) * rf.CORR(j, n);
+        return omega * CW_Asymmetry_Factor(shape, delta) * rf.REFS(j, 3, n) * rf.CORR(j, n);
     }
     const bool lorentz = rf.HALFL(j, n) > 0.001f;
     m.Profile_Args.Tof_Lorentz_On = lorentz;

@@ -212,11 +212,26 @@ struct Chunk_Sums {
     const V8 u = 1.6651093f * delta * invH;
     const V8 g = u * u;
     const auto inside = Abs(delta) * invH <= 6.0f;
-    // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all.
-    const V8 G = Any(inside) ? (inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero) : zero;
+    // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all, and
+    // none of the Gaussian's terms. Those are +-0 there, and a +-0 term leaves a sum that starts
+    // at +0 as it is (such a sum is never -0), so leaving them out gives the same bits.
+    const bool core = Any(inside);
     const V8 d4 = 4.0f * delta * delta;
     const V8 id = one / (H2 + d4);
     const V8 L = 0.63661975f * H * id;
+    if (!core) {
+        const V8 p = e * L;
+        a.p += t * p;
+        if (!derivatives) return;
+        const V8 id2 = id * id;
+        a.x += t * (e * (5.092958f * H * delta * id2));
+        a.h += t * (e * (0.63661975f * (d4 - H2) * id2));
+        a.e += t * L;
+        a.s += dS * p;
+        a.d += dD * p;
+        return;
+    }
+    const V8 G = inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero;
     const V8 p = ce * G + e * L;
     a.p += t * p;
     if (!derivatives) return;
@@ -276,9 +291,9 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 // Quadrature at eight points at once (xs[0..8)), each node's terms across the points: lane by
 // lane the operations of Quadrature, its float sums per node lane and chunk and their double
 // sums in its order, so the same numbers. The padding nodes are left out: their terms are +-0,
-// which adds nothing to a sum that cannot be -0.
+// which adds nothing to a sum that cannot be -0. Without derivatives only P is summed.
 BREMTOK_CLONES
-void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
+void Quadrature_Points(float eta, float H, const float* xs, float x0, bool derivatives, Sums* out)
 {
     const Quadrature_Nodes& q = Nodes;
     const V8 zero = Splat(0.0f);
@@ -287,15 +302,16 @@ void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
     // The first chunk sets them (0 + v is v: a float sum here is never -0), which spares
     // clearing them at every call.
     D4 acc[6][Lanes][2];
-    const std::size_t n = q.phi.size(), used = q.used;
+    const std::size_t n = q.phi.size(), used = q.used, kinds = derivatives ? 6 : 1;
     for (std::size_t j0 = 0; j0 < n; j0 += Chunk) {
         const std::size_t end = std::min(used, j0 + Chunk);
         for (std::size_t l = 0; l < Lanes; ++l) {
             Chunk_Sums a{zero, zero, zero, zero, zero, zero};
             for (std::size_t j = j0 + l; j < end; j += Lanes)
-                Add_Node_Terms((xpx0 - q.phi[j]) - x0, Splat(q.t[j]), Splat(q.dS[j]), Splat(q.dD[j]), eta, H, true, a);
+                Add_Node_Terms((xpx0 - q.phi[j]) - x0, Splat(q.t[j]), Splat(q.dS[j]), Splat(q.dD[j]), eta, H,
+                               derivatives, a);
             const V8* sums[6] = {&a.p, &a.x, &a.h, &a.e, &a.s, &a.d};
-            for (std::size_t k = 0; k < 6; ++k) {
+            for (std::size_t k = 0; k < kinds; ++k) {
                 if (j0 == 0) {
                     acc[k][l][0] = Low(*sums[k]);
                     acc[k][l][1] = High(*sums[k]);
@@ -307,8 +323,8 @@ void Quadrature_Points(float eta, float H, const float* xs, float x0, Sums* out)
         }
     }
     // Sum's order: (lane 0 + lane 4) + (lane 1 + lane 5), then lanes 2, 6 and 3, 7.
-    double total[6][Lanes];
-    for (std::size_t k = 0; k < 6; ++k)
+    double total[6][Lanes] = {};
+    for (std::size_t k = 0; k < kinds; ++k)
         for (std::size_t h = 0; h < 2; ++h) {
             const auto& a = acc[k];
             const D4 v = ((a[0][h] + a[4][h]) + (a[1][h] + a[5][h])) + ((a[2][h] + a[6][h]) + (a[3][h] + a[7][h]));
@@ -452,8 +468,19 @@ void Axial_Asymmetry_PseudoVoigt_Points(float eta, float H, float S_L, float D_L
     float xs[Lanes];
     for (std::size_t i = 0; i < Lanes; ++i) xs[i] = x[std::min(i, count - 1)];
     Sums sums[Lanes];
-    Quadrature_Points(eta, H, xs, x0, sums);
+    Quadrature_Points(eta, H, xs, x0, true, sums);
     for (std::size_t i = 0; i < count; ++i) out[i] = Point_Terms_Of(sums[i], mapped);
+}
+
+void Axial_Asymmetry_PseudoVoigt_Point_Values(float eta, float H, float S_L, float D_L, const float* x,
+                                              std::size_t count, float x0, bool sum_mode, float* out)
+{
+    Prepare_Peak(x0, S_L, D_L, sum_mode || D_L < 1e-6f);
+    float xs[Lanes];
+    for (std::size_t i = 0; i < Lanes; ++i) xs[i] = x[std::min(i, count - 1)];
+    Sums sums[Lanes];
+    Quadrature_Points(eta, H, xs, x0, false, sums);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(sums[i].P / sums[i].W);
 }
 
 float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,

@@ -107,6 +107,9 @@ struct Axial_Point_Terms {
 };
 void Axial_Asymmetry_PseudoVoigt_Points(float eta, float H, float S_L, float D_L, const float* x, std::size_t count,
                                         float x0, bool sum_mode, Axial_Point_Terms* out);
+// Their P alone (out[0..count)), the same bits without the derivative sums.
+void Axial_Asymmetry_PseudoVoigt_Point_Values(float eta, float H, float S_L, float D_L, const float* x,
+                                              std::size_t count, float x0, bool sum_mode, float* out);
 
 // The P of Axial_Asymmetry_PseudoVoigt alone, the same value without the derivative sums.
 float Axial_Asymmetry_PseudoVoigt_Value(float eta, float H, float S_L, float D_L, float x, float x0, bool use_asym,

@@ -132,9 +132,21 @@ Integer Partner_Set(Integer k, Integer n)
     return iww(k, n);
 }
 
-Real& Magnetic_F2(Integer k, Integer n)
+namespace {
+
+std::vector<Real>& Magnetic_Store()
 {
     static std::vector<Real> store;
+    return store;
+}
+
+}  // namespace
+
+void Reset_Magnetic_F2() { Magnetic_Store().clear(); }
+
+Real& Magnetic_F2(Integer k, Integer n)
+{
+    std::vector<Real>& store = Magnetic_Store();
     static Real none = 0.0f;
     const Integer maxreflx = std::max<Integer>(Job().Dimensions.MaxREFLX, 1);
     if (k < 1 || k > maxreflx || n < 1 || n > NPATT) return none = 0.0f;

@@ -68,6 +68,10 @@ Integer Partner_Set(Integer k, Integer n);
 // would collide with the background and index below 1 when MaxREFLX >= MaxPOINT.
 Real& Magnetic_F2(Integer k, Integer n);
 
+// Empties that store, where a job's run starts: a job reads no magnetic part an earlier job of
+// the same program left.
+void Reset_Magnetic_F2();
+
 // The observation groups of integrated data. An observation with a negative observed value
 // joins the group of the next one processed (when grouping, as for twins, powder clusters and
 // Laue spots); a group is closed by an observation of non-negative value, observed when it

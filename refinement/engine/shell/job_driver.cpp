@@ -12,6 +12,7 @@
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/job/timer.h"
 #include "refinement/engine/output/final_output.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 #include "refinement/engine/searches/searches.h"
 #include "refinement/engine/setup/setup_run.h"
 #include "refinement/engine/shell/shell.h"
@@ -67,6 +68,8 @@ bool Run_Job(Integer mode, std::optional<Integer> request)
 {
     Job_Model& m = Job();
     CPU_Timer(1);
+    // Not in the job reset, which the writer's read-back also runs while this job is live.
+    Reset_Magnetic_F2();
     Open_Files(mode == 1 ? -1 : 1, 1, 1);
     Stop_On_Open_Error();
     Open_Files(2, 1, 1);

@@ -174,7 +174,6 @@ TEST(JobReset, WhatIsNotReset)
     m.Flags.Seq_Count = 4;
     m.Flags.Title = "a title";
     m.Flags.N_Patterns = 2;
-    m.Flags.Pattern_Suffix_On = true;
     m.Error.Read_Error_Code = 7;
     m.Error.Line_Number = 12;
     m.Patterns.Data_File_Name(0) = "code";
@@ -194,7 +193,6 @@ TEST(JobReset, WhatIsNotReset)
     EXPECT_EQ(m.Flags.Seq_Count, 4);
     EXPECT_EQ(m.Flags.Title, "a title");
     EXPECT_EQ(m.Flags.N_Patterns, 2);
-    EXPECT_TRUE(m.Flags.Pattern_Suffix_On);
     EXPECT_EQ(m.Error.Read_Error_Code, 7);
     EXPECT_EQ(m.Error.Line_Number, 12);
     EXPECT_EQ(m.Patterns.Data_File_Name(0), "code");
@@ -210,6 +208,36 @@ TEST(JobReset, WhatIsNotReset)
     EXPECT_EQ(m.Phase_Params.Ext_Model(1), 2);
     EXPECT_EQ(m.Dimensions.Allocated_Memory, memory);
     EXPECT_EQ(m.Dimensions.MaxPARAM, 4);
+    Deallocate_Job_Arrays();
+}
+
+// What a job sets only for its own phases and atoms, and its multi-pattern naming, start again
+// from a fresh model's values: a later job with fewer phases or atoms finds none of them.
+TEST(JobReset, TheLastJobsPhaseAndAtomResultsAndItsNaming)
+{
+    Job_Model& m = Allocated_Model();
+    m.Flags.Pattern_Suffix_On = true;
+    m.Phases.No_Atom_Codes(2) = true;
+    m.Phases.Phase_Atom_Param_Count(1) = 3;
+    m.Phases.Occ_Factor(1) = 0.5f;
+    m.Phases.Cell_Volume(1, 2) = 308.0f;
+    m.Phases.Cell_Volume_Variance(1, 2) = 0.1f;
+    m.Phases.Scale_Variance(1, 1) = 0.2f;
+    m.Phases.R_Bragg(1, 1) = 4.0f;
+    m.Phases.Chi2_Xtal(1, 1) = 1.5f;
+    m.Atoms.Atom_Mult(5) = 4;
+    m.Atoms.Imag(5) = 2;
+    m.Atoms.Cov_Radius(5) = 1.4f;
+    Init_Job();
+    EXPECT_FALSE(m.Flags.Pattern_Suffix_On);
+    EXPECT_FALSE(m.Phases.No_Atom_Codes(2));
+    EXPECT_EQ(m.Phases.Phase_Atom_Param_Count(1), 0);
+    for (Real v : {m.Phases.Occ_Factor(1), m.Phases.Cell_Volume(1, 2), m.Phases.Cell_Volume_Variance(1, 2),
+                   m.Phases.Scale_Variance(1, 1), m.Phases.R_Bragg(1, 1), m.Phases.Chi2_Xtal(1, 1),
+                   m.Atoms.Cov_Radius(5)})
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(m.Atoms.Atom_Mult(5), 0);
+    EXPECT_EQ(m.Atoms.Imag(5), 0);
     Deallocate_Job_Arrays();
 }
 

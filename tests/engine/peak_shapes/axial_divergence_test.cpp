@@ -317,18 +317,23 @@ TEST(AxialDivergence, PointsInLanesAreThePointByPointNumbers)
 {
     // Eight points (and fewer, the last lanes repeating the last point) of one peak at once give
     // each point's profile and derivatives bit for bit, over peaks whose rules run from 6 to 1000
-    // nodes (more than one chunk of lanes), and a back-reflection peak of the smallest rule.
+    // nodes (more than one chunk of lanes), and a back-reflection peak of the smallest rule; the
+    // values alone are the same profiles. The wide spread puts whole lanes of nodes beyond 6 widths.
     std::vector<Peak> peaks(std::begin(Peaks), std::end(Peaks));
     peaks.push_back({150.0f, 0.02f, 0.03f, 0.05f, 0.3f, false});
     for (const Peak& k : peaks) {
-        for (std::size_t count : {std::size_t{8}, std::size_t{5}, std::size_t{1}}) {
+        for (const auto& [count, spread] : {std::pair{std::size_t{8}, 0.83f}, std::pair{std::size_t{5}, 0.83f},
+                                           std::pair{std::size_t{1}, 0.83f}, std::pair{std::size_t{8}, 3.1f}}) {
             float x[8];
-            for (std::size_t i = 0; i < count; ++i) x[i] = k.x0 + (-3.0f + 0.83f * static_cast<float>(i)) * k.h;
+            for (std::size_t i = 0; i < count; ++i) x[i] = k.x0 + (-3.0f + spread * static_cast<float>(i)) * k.h;
             Axial_Point_Terms t[8];
             Axial_Asymmetry_PseudoVoigt_Points(k.eta, k.h, k.sl, k.dl, x, count, k.x0, k.sum_mode, t);
+            float values[8];
+            Axial_Asymmetry_PseudoVoigt_Point_Values(k.eta, k.h, k.sl, k.dl, x, count, k.x0, k.sum_mode, values);
             for (std::size_t i = 0; i < count; ++i) {
                 const Value v = Eval(k, x[i]);
                 EXPECT_EQ(t[i].P, v.p) << k.x0 << " at " << x[i];
+                EXPECT_EQ(values[i], v.p) << k.x0 << " at " << x[i];
                 EXPECT_EQ(t[i].dP_dx0, v.dx0) << k.x0 << " at " << x[i];
                 EXPECT_EQ(t[i].dP_dH, v.dh) << k.x0 << " at " << x[i];
                 EXPECT_EQ(t[i].dP_deta, v.deta) << k.x0 << " at " << x[i];

@@ -233,15 +233,11 @@ case "$case_name" in
     viewer="$(window "Linkval Text Editor")"
     expect_file_line rutile_sum.bvs 5 "^    Ti .* 4\.068("
     expect_file_line rutile_sum.bvs 5 "^    O  .* 2\.034("
-    # The main window's frame stands a pixel past the screen's left edge (the kit's layout), which
-    # the close box's frame check refuses: the window manager's close key instead.
     close_window "$viewer"
-    activate_window "$main"
-    xdotool key alt+F4
-    timeout 3 tail -s 0.1 --pid="$pid" -f /dev/null || fail "still running 3 s after the close key"
-    status=0
-    wait "$pid" || status=$?
-    [[ $status -eq 0 ]] || fail "the close key ended it with status $status"
+    # The kit puts the window at the screen's corner with its frame's left edge a pixel past the
+    # screen (kit/qt's placement at 0, 0): moved that pixel in, as a user would drag it.
+    xdotool windowmove --sync "$main" 1 0
+    end_by_close_box "$main"
     ;;
   Gransim)
     mkdir -p "$work/run" && cd "$work/run"

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
@@ -120,6 +124,68 @@ TEST_F(Qt_Glinkval, EachDialogAsItsResourceLaysItOut)
     std::set<int> registered;
     for (const auto& [id, t] : kit::model::S().dialog_templates) registered.insert(id);
     EXPECT_EQ(registered, (std::set<int>{res::Dialog_Main, res::Dialog_Running, res::Dialog_Operators}));
+}
+
+// The text a label shows: beside its field Qt reads "&&" as "&" and drops a lone "&".
+QString Shown_Text(const QLabel& l)
+{
+    if (!l.buddy()) return l.text();
+    QString shown;
+    const QString t = l.text();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('&') && i + 1 < t.size()) ++i;
+        shown += t[i];
+    }
+    return shown;
+}
+
+QWidget* Widget_Of(int dialog, int field)
+{
+    return static_cast<QWidget*>(kit::model::S().dialogs.at(dialog)->fields.at(field).widget);
+}
+
+// A filled form, read by File > Open: every caption as written and whole, and every grid's
+// headings, row labels and cells whole, on both screens.
+TEST_F(Qt_Glinkval, AFilledFormShowsItsCaptionsHeadingsRowLabelsAndCellsWhole)
+{
+    fs::create_directories(dir_ / "filled");
+    std::ofstream kvf(dir_ / "filled" / "garnet.kvf");
+    kvf << "Title  Pyrope garnet Mg3Al2Si3O12, refined at 100 K from single-crystal neutron data\n"
+           "Cell 11.4566 11.4566 11.4566 90 90 90\nSpgr I a -3 d\n";
+    for (int n = 1; n <= 12; ++n)
+        kvf << "Atom O" << n << "long  O-2  0.0328" << n << "  0.0502" << n << "  0.6533" << n << "  0.3651  1.0000\n";
+    kvf << "BVPARM Mg+2 O-2 1.693 0.37 2.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+    kvf << "VSR_CMD conn Mg O 0.0 2.4\nDISTANCE\nDMAX 3.2 0.0\n";
+    kvf.close();
+    kit::script::Answer(kit::Common_OK, (dir_ / "filled" / "garnet.kvf").string());
+    gl::Dispatch_Command(res::Cmd_Open);
+    kit::script::Settle();
+    ASSERT_EQ(gl::Model().Code, "garnet");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+
+    auto* map_label = qobject_cast<QLabel*>(Widget_Of(res::Dialog_Main, res::Field_Map)->property("kit_caption").value<QObject*>());
+    ASSERT_NE(map_label, nullptr);
+    EXPECT_EQ(Shown_Text(*map_label).toStdString(), "Number of Divisions along x,y,z, Atom Species, Drmax & delta");
+    for (QLabel* l : Widget_Of(res::Dialog_Main, res::Field_Map)->window()->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty()) continue;
+        const int need = l->fontMetrics().horizontalAdvance(Shown_Text(*l)) + 2 * l->frameWidth();
+        EXPECT_GE(l->contentsRect().width() + 2 * l->frameWidth(), need) << Shown_Text(*l).toStdString();
+    }
+    for (int grid : {res::Grid_Atoms, res::Grid_Bvpar, res::Grid_Vsr}) {
+        auto* t = qobject_cast<QTableWidget*>(Widget_Of(res::Dialog_Main, grid));
+        ASSERT_NE(t, nullptr) << grid;
+        QHeaderView* rows = t->verticalHeader();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QString label = t->verticalHeaderItem(r) ? t->verticalHeaderItem(r)->text() : QString();
+            EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(label)) << grid << " row " << r + 1;
+            const QTableWidgetItem* cell = t->item(r, 0);
+            if (!cell) continue;
+            EXPECT_GE(t->columnWidth(0), t->fontMetrics().horizontalAdvance(cell->text())) << grid << " row " << r + 1;
+        }
+        const QString heading = t->horizontalHeaderItem(0) ? t->horizontalHeaderItem(0)->text() : QString();
+        EXPECT_GE(t->columnWidth(0), t->horizontalHeader()->fontMetrics().horizontalAdvance(heading)) << grid;
+    }
+    EXPECT_EQ(kit::Grid_Rows(res::Grid_Atoms), 12);
 }
 
 TEST_F(Qt_Glinkval, TheSelectorsListTheFilesOfTheirFilters)

@@ -98,8 +98,11 @@ click_close_box "$view"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Normix Text Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the intensity window is still shown after its close box"; exit 1; }
 
-# The main window's close box ends it.
+# The main window's close box asks about the cell typed above; No ends it without a save.
 click_close_box "$main"
+sleep 0.5
+kill -0 "$pid" 2> /dev/null || { echo "gnormix ended at its close box without asking about the edit"; exit 1; }
+xdotool key alt+n
 timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "gnormix still runs 2 s after its close box"; exit 1; }
 status=0
 wait "$pid" || status=$?

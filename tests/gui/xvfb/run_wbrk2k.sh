@@ -3,15 +3,17 @@
 #   example     the PbSO4 example named on the command line runs at once; its .out, .sum and .prf
 #               equal a console brk2k run (timing lines masked); the pane shows the banner and
 #               the engine's lines, as text and as pixels; Exit ends it cleanly
-#   missing     a missing control file ends in the stop box and a failure status
-#   unreadable  a data file that cannot be read: the stop box, the listing flushed
+#   missing     a missing control file ends its job in the stop box; the window stays for the
+#               next command, and Exit ends it with status 0
+#   unreadable  a data file that cannot be read: the stop box, the listing flushed, the window kept
 #   window_manager  under openbox, after the example's job: idle in its loop at most 5 % of a core
 #               over 5 s; the close box of the main window's frame ends it within 2 s with
 #               status 0 and the last-directory file written
 #   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
 #               waits for the job's end (the listing complete), then ends it as above
 #   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept
-#   broken      a control file that cannot be read: the reason in the box, the folder kept
+#   broken      a control file that cannot be read: the reason in the box, the folder kept, the
+#               window kept
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -42,6 +44,23 @@ answer_box() {
 # Masks what a run's clock decides: dates, times and the timer lines.
 masked() { sed -E -e 's/[0-9]+\.[0-9]+ (seconds|minutes)/T \1/' -e 's/(Date|Time)[: =>]+[0-9/: .-]+/\1 T/g' "$1"; }
 
+# Exit from the menu bar of window $1 by keyboard (Alt, then Left to its last item): a clean end.
+exit_by_menu() {
+  xdotool windowfocus --sync "$1" key alt
+  sleep 0.1
+  xdotool key Left Return
+  wait_end
+  [[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
+}
+# After a stop box the window stays, serving the menu.
+exit_after_stop() {
+  local main
+  main="$(find_window "Bremtok Program")"
+  [[ -n "$main" ]] || { echo "no main window after the stop box"; cat "$work/err.txt"; exit 1; }
+  kill -0 "$pid" || { echo "wbrk2k ended with the stop box"; exit 1; }
+  exit_by_menu "$main"
+}
+
 # Waits for the end of $pid; its status in $status.
 wait_end() {
   status=0
@@ -52,7 +71,8 @@ wait_end() {
 case "$case_name" in
 example)
 for d in console window; do cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/$d"; done
-(cd "$work/console" && "$brk2k" pbso4 pbso4.dat > console.txt)
+# The window finds the observations as brk2k does for the bare code.
+(cd "$work/console" && "$brk2k" pbso4 > console.txt)
 # The window opens once the job is done (the loop serves it from then on).
 start_in "$work/window" pbso4.pcr
 main="$(find_window "Bremtok Program")"
@@ -75,14 +95,9 @@ for line in " => ** PROGRAM Bremtok.2k (Version 5.90) **" " => (Multi_Pattern:  
     " => Reading control file *.PCR ..." " => Convergence reached at this CYCLE" " => END   Date:"; do
   grep -qF -- "$line" "$work/pane.txt" || { echo "the pane does not show \"$line\""; head -20 "$work/pane.txt"; exit 1; }
 done
-# Exit from the menu bar by keyboard (Alt, then Left to its last item): a clean end that keeps
-# the working directory and the code in the last-directory file.
-xdotool windowfocus --sync "$main" key alt
-sleep 0.1
-xdotool key Left Return
-wait_end
-[[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
-[[ "$(cat "$HOME/.bremtok_dir")" == "$work/window/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
+# Exit keeps the working directory and the code in the last-directory file.
+exit_by_menu "$main"
+[[ "$(cat "$HOME/.bks/bremtok.dir")" == "$work/window/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bks/bremtok.dir"; exit 1; }
 ;;
 missing)
 # The error box of the command line, then the engine's stop box.
@@ -90,8 +105,7 @@ cp "$examples/pbso4/pbso4.dat" "$work/missing"
 start_in "$work/missing" missing.pcr pbso4.dat
 answer_box "Error Message"
 answer_box "Stop/Warning Box"
-wait_end
-[[ $status -ne 0 ]] || { echo "a missing control file ended with status 0"; exit 1; }
+exit_after_stop
 [[ ! -e "$work/missing/missing.pcr" ]] || { echo "missing.pcr was created"; exit 1; }
 ;;
 unreadable)
@@ -100,8 +114,7 @@ cp "$examples/pbso4/pbso4.pcr" "$work/unreadable"
 : > "$work/unreadable/pbso4.dat"
 start_in "$work/unreadable" pbso4.pcr
 answer_box "Stop/Warning Box"
-wait_end
-[[ $status -ne 0 ]] || { echo "an unreadable data file ended with status 0"; exit 1; }
+exit_after_stop
 grep -q "PCR file code: pbso4" "$work/unreadable/pbso4.out" || { echo "the listing was not flushed"; exit 1; }
 ;;
 window_manager | close_in_job)
@@ -116,14 +129,14 @@ timeout 20 bash -c "until grep -q ' minutes' '$work/window/pbso4.sum' 2> /dev/nu
 if [[ $case_name == window_manager ]]; then
   sleep 1  # the pane and the plot drawn after the job
   check_idle "$pid"
-  rm -f "$HOME/.bremtok_dir"
+  rm -f "$HOME/.bks/bremtok.dir"
   click_close_box "$main"
 fi
 timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "wbrk2k still runs 2 s after its close box and the job"; exit 1; }
 wait_end
 [[ $status -eq 0 ]] || { echo "the close box ended wbrk2k with status $status"; exit 1; }
-[[ "$(cat "$HOME/.bremtok_dir" 2> /dev/null)" == "$work/window/"$'\n'"pbso4" ]] ||
-  { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
+[[ "$(cat "$HOME/.bks/bremtok.dir" 2> /dev/null)" == "$work/window/"$'\n'"pbso4" ]] ||
+  { echo "last directory:"; cat "$HOME/.bks/bremtok.dir"; exit 1; }
 ;;
 finish)
 # A finish request in the job's folder from the start: the window job ends after its first
@@ -145,16 +158,12 @@ cycles="$(grep -c 'CYCLE No.:' "$work/finish/pbso4.out")"
 ls2="$(awk '/^!Ipr/ { for (i = 1; i <= NF; ++i) if ($i == "Ls2") k = i; getline; print $k; exit }' "$work/finish/pbso4.pcr")"
 [[ "$ls2" == -4 ]] || { echo "the refined control file has Ls2 = $ls2"; exit 1; }
 kill -0 "$pid" || { echo "wbrk2k ended with its job"; exit 1; }
-xdotool windowfocus --sync "$main" key alt
-sleep 0.1
-xdotool key Left Return
-wait_end
-[[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
+exit_by_menu "$main"
 ;;
 broken)
 # A control file that cannot be read: the box itself says why (its lines under the first; the
-# words themselves are read from the kit's recorded boxes in gui_tests), the status tells a
-# failure, and the last-directory file keeps the folder.
+# words themselves are read from the kit's recorded boxes in gui_tests), the window stays, and
+# the last-directory file keeps the folder.
 mkdir -p "$work/broken"
 cp "$examples/pbso4/pbso4.pcr" "$examples/pbso4/pbso4.dat" "$work/broken"
 sed -i -E '/^!NCY/{n;s/^ *20 /  x /}' "$work/broken/pbso4.pcr"
@@ -169,9 +178,8 @@ import -window "$box" "BMP3:$work/box.bmp"
 # Text beside the icon and left of the button, below the first line.
 "$check" "$work/box.bmp" 12 30 75 70 1500
 answer_box "Stop/Warning Box"
-wait_end
-[[ $status -ne 0 ]] || { echo "a broken control file ended with status 0"; exit 1; }
-[[ "$(cat "$HOME/.bremtok_dir")" == "$work/broken/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bremtok_dir"; exit 1; }
+exit_after_stop
+[[ "$(cat "$HOME/.bks/bremtok.dir")" == "$work/broken/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bks/bremtok.dir"; exit 1; }
 ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

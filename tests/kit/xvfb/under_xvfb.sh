@@ -101,5 +101,9 @@ click_close_box() {
   IFS=", " read -r _ right top _ <<< "$extents"
   [[ -n "$top" && "$top" -gt 4 ]] || { echo "window $1 has no title bar: extents \"$extents\""; exit 1; }
   frame_on_screen "$1"
-  xdotool mousemove --sync $((ax + w + right - top / 2 - 2)) $((ay - top / 2)) click 1
+  local x=$((ax + w + right - top / 2 - 2)) y=$((ay - top / 2))
+  # Away first: a --sync move waits ~15 s for a motion that never comes when the pointer already
+  # stands there.
+  xdotool mousemove $((x - 20)) $((y + 20))
+  xdotool mousemove --sync "$x" "$y" click 1
 }

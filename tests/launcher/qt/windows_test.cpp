@@ -93,9 +93,9 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_About, (pictures / "dialog_102.png").string()));
     opened.insert(res::Dialog_About);
     kit::WDialogUnload(res::Dialog_About);
-    // The dimensions: semi-modeless, each label beside its field, the values of the template.
+    // The dimensions: semi-modeless, each label beside its field, brk2k's own values.
     state_.Dim_File = (dir_ / "bremtok.dim").string();
-    Open_Dimensions_Dialog(state_);
+    const Dimension_Values shown = Open_Dimensions_Dialog(state_);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Dimensions), Resource_Order(res::Dialog_Dimensions));
     const std::pair<const char*, int> beside[] = {
         {"Maximum number of data points per pattern", res::Dim_Points},
@@ -108,12 +108,15 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Dimensions), kit::Semi_Modeless);
     int points = 0;
     kit::WDialogGetInteger(res::Dim_Points, points);
-    EXPECT_EQ(points, 50000);
+    EXPECT_EQ(points, 70000);
+    std::string fraction;
+    kit::WDialogGetString(res::Dim_Shorten, fraction);
+    EXPECT_EQ(fraction, "0.7");
     kit_tests::Expect_Dialog_Fits(res::Dialog_Dimensions);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Dimensions, (pictures / "dialog_101.png").string()));
     opened.insert(res::Dialog_Dimensions);
     kit::script::Click(res::Dialog_Dimensions, 2);
-    Serve_Dimensions_Dialog(state_);
+    Serve_Dimensions_Dialog(state_, shown);
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Dimensions));
     EXPECT_FALSE(fs::exists(state_.Dim_File));
     // The settings: semi-modeless, each label beside its field, the group captions in place.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # tvk as a process under openbox on Xvfb, on a file of a fresh folder: the window's geometry, the
 # tool bar's pictures and the eight status fields read in pixels, at most 5 % of a core idle over
-# 5 s, and as little while it waits for a refinement run (a stub that sleeps 3 s), serving a
-# resize meanwhile; the built-in editor's close box closes it alone (a second Run Editor opens it again); the
-# main window's close box: the quit question, Yes, the end within 2 s with status 0 and tvk.set
-# written with the folder as its last directory.
+# 5 s, and as little while a refinement run is open (a stub that stays until it is told to end,
+# as wbrk2k's window stays after its job), serving a resize and the Run Editor button meanwhile;
+# the run's end leaves no zombie; the built-in editor's close box closes it alone (a second Run
+# Editor opens it again); the main window's close box: the quit question, Yes, the end within 2 s
+# with status 0 and tvk.set written with the folder as its last directory.
 #   run_tvk.sh TVK CHECK_PIXELS
 set -euo pipefail
 tvk="$1"
@@ -14,9 +15,10 @@ mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 echo "COMM" > "$work/run/ab.pcr"
 touch "$work/run/ab.dat"
-# The refinement program the run starts: a stub in the suite directory, marking its start and end.
+# The refinement program the run starts: a stub in the suite directory, marking its start and
+# end, that stays until the file "closed" appears (its window closed by the user).
 mkdir -p "$work/suite"
-printf '#!/bin/sh\ntouch started\nsleep 3\ntouch ended\n' > "$work/suite/wbrk2k"
+printf '#!/bin/sh\ntouch started\nwhile [ ! -e closed ]; do sleep 0.05; done\ntouch ended\n' > "$work/suite/wbrk2k"
 chmod +x "$work/suite/wbrk2k"
 export BREMTOK="$work/suite"
 start_window_manager
@@ -46,14 +48,23 @@ sleep 0.5
 import -window "$main" "BMP3:$work/waiting.bmp"
 sleep 1.5
 used=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
-[[ ! -e "$work/run/ended" ]] || { echo "the run ended before the wait was measured"; exit 1; }
 limit=$(($(getconf CLK_TCK) * 2 / 20))
-echo "waiting for the run: $used ticks in 2 s (at most $limit)"
-[[ $used -le $limit ]] || { echo "the wait for the run used $used ticks in 2 s"; exit 1; }
-# The resize was served during the wait: the status fields stand where 1200 pixels put them, the widened strip drawn too.
+echo "while the run is open: $used ticks in 2 s (at most $limit)"
+[[ $used -le $limit ]] || { echo "following the run used $used ticks in 2 s"; exit 1; }
+# The resize was served during the run: the status fields stand where 1200 pixels put them, the widened strip drawn too.
 "$check" "$work/waiting.bmp" status 1200 4350 650 1400 410 560 425 1005
+# The tool bar takes clicks while the run is open: Run Editor opens the kit's editor.
+xdotool mousemove --window "$main" 62 40 click 1
+editor="$(find_window "Bremtok Suite Editor")"
+[[ -n "$editor" ]] || { echo "no editor window while the run is open: tvk waits for it"; exit 1; }
+[[ ! -e "$work/run/ended" ]] || { echo "the run ended before the editor was asked for"; exit 1; }
+click_close_box "$editor"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Bremtok Suite Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the editor window stays after its close box"; exit 1; }
+touch "$work/run/closed"
 timeout 5 bash -c "until [[ -e '$work/run/ended' ]]; do sleep 0.05; done" || { echo "the run did not end"; exit 1; }
-sleep 0.5
+# The ended run is reaped at once, with no other start: no zombie child of tvk.
+timeout 5 bash -c "while ps --ppid $pid -o stat= | grep -q Z; do sleep 0.05; done" || { echo "the ended run stays a zombie"; ps --ppid "$pid" -o pid=,stat=,comm=; exit 1; }
 kill -0 "$pid" || { echo "tvk ended with the run"; exit 1; }
 # Run Editor, the second button (no Editor set: the kit's editor on ab.pcr); its close box.
 for round in 1 2; do

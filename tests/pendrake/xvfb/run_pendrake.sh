@@ -3,9 +3,10 @@
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box; the main window's close box ends it within
-# 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory. Given a pixel
-# fixture, it is started again on a profile file, whose curve shows where the frame puts it, and
-# pendrake.mlf is written beside it at the close.
+# 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
+# file written. Given a pixel fixture, it is started again on a profile file, with no preferences
+# box, whose curve shows where the frame puts it, and pendrake.mlf is written beside it at the
+# close.
 #   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
 set -euo pipefail
 pendrake="$1"
@@ -70,12 +71,15 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Pendrake text edi
   { echo "the editor window is still shown after its close box"; exit 1; }
 kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its editor window"; exit 1; }
 end_by_close_box
+[[ -s "$HOME/.bks/pdrk050.set" ]] || { echo "no preferences file written at the close"; exit 1; }
 
 if [[ -n "$pixels" ]]; then
   rm -f "$HOME/.bks/pendrake.dir"
   run f.prf 1024 768
-  answer_box "Loading preferences file"
   main="$(find_window "$title")"
+  if xdotool search --onlyvisible --name '^Loading preferences file$' > /dev/null 2>&1; then
+    echo "the preferences box is shown again"; exit 1
+  fi
   sleep 1
   import -window "$main" "BMP3:$work/shot.bmp"
   "$check" curves "$work/shot.bmp" "$pixels"

@@ -114,7 +114,7 @@ TEST_F(Qt_Quenmap_Exports, ExportSelectorsListTheirOwnExtension)
     }
     const auto& shown = kit::script::Selectors();
     ASSERT_EQ(shown.size(), 3u);
-    const std::vector<std::string> listed[] = {{"x.wmf"}, {"x.ps"}, {"x.asc"}};
+    const std::vector<std::string> listed[] = {{"x.emf"}, {"x.ps"}, {"x.asc"}};
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].title, "Graphics File");

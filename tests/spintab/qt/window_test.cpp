@@ -3,6 +3,7 @@
 // selection's radio buttons choosing the list; the answers unwrapped in a fixed font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -166,6 +167,56 @@ TEST_F(Qt_Spintab, AnswersShowUnwrappedInAFixedFont)
     std::string shown;
     kit::WDialogGetString(res::Output_Field, shown);
     EXPECT_EQ(shown, Shown_Text(s_.out));
+}
+
+// The orthorhombic list of all types, past 65,500 characters, shows whole in the answer field.
+TEST_F(Qt_Spintab, TheLongestListShowsWhole)
+{
+    kit::Message ok;
+    ok.win = res::Dialog_Selection;
+    ok.value1 = kit::Common_Cancel;
+    ASSERT_TRUE(Press(res::List_Button, &ok));
+    kit::WDialogSelect(res::Dialog_Selection);
+    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Selection, res::System_Buttons[2]);
+    kit::script::Click(res::Dialog_Selection, res::Type_Buttons[0]);
+    kit::script::Settle();
+    kit::WDialogHide();
+    ok.value1 = kit::Common_OK;
+    kit::WDialogSelect(res::Dialog_Main);
+    ASSERT_TRUE(Press(res::List_Button, &ok));
+    kit::script::Settle();
+    const std::string text = Shown_Text(s_.out);
+    ASSERT_GT(text.size(), 65500u);
+    EXPECT_NE(text.find("for Crystal System: Orthorhombic"), std::string::npos);
+    // The field's lines that hold text, the last group's among them.
+    std::size_t lines = 0;
+    for (std::size_t a = 0; a <= text.size();) {
+        const std::size_t b = std::min(text.find("\r\n", a), text.size());
+        lines += b > a;
+        a = b + 2;
+    }
+    const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
+    EXPECT_EQ(static_cast<std::size_t>(view.lines), lines);
+    EXPECT_EQ(view.visual_lines, view.lines);
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string shown;
+    kit::WDialogGetString(res::Output_Field, shown);
+    EXPECT_EQ(shown, text);
+}
+
+// After Go! fills its fields, the form still fits both screens.
+TEST_F(Qt_Spintab, AFilledFormFits)
+{
+    Type(res::Group_Field, "62.448");
+    ASSERT_TRUE(Press(res::Go_Button));
+    kit::script::Settle();
+    kit::WDialogSelect(res::Dialog_Main);
+    std::string bns;
+    kit::WDialogGetString(res::BNS_Field, bns);
+    EXPECT_EQ(bns, "Pn'ma'");
+    kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
 }
 
 }  // namespace

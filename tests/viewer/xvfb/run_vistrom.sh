@@ -92,11 +92,11 @@ xdotool mousemove --window "$panel" $((margin + 300)) $((margin + 240)) mousedow
 sleep 1
 shoot turned
 "$check" "$work/turned.bmp" 300 240 360 240 || fail "the turned picture"
-# File, Export Graphics (the sixth item).
+# File, Export Graphics (the fifth of the items not greyed: New is).
 activate_window "$main"
 xdotool key alt+f
 sleep 0.5
-for _ in 1 2 3 4 5; do xdotool key Down; done
+for _ in 1 2 3 4; do xdotool key Down; done
 xdotool key Return
 selector="$(find_again "Save as Bitmap")"
 [[ -n "$selector" ]] || fail "no bitmap selector"
@@ -106,13 +106,13 @@ xdotool key Return
 timeout 5 bash -c "until [[ -s '$work/export.bmp' ]]; do sleep 0.1; done" || fail "no export"
 identify "$work/export.bmp" | grep -q " 600x480 " || fail "export: $(identify "$work/export.bmp")"
 "$check" --same "$work/export.bmp" "$work/turned.bmp" || fail "the export is not the picture on the screen"
-# Magnetism, List magnetic moments (the fourth item).
+# Magnetism, List magnetic moments (the third of the items not greyed: Magnetic atoms is).
 sleep 0.5
 activate_window "$main"
 sleep 0.5
 xdotool key alt+m
 sleep 0.5
-for _ in 1 2 3; do xdotool key Down; done
+for _ in 1 2; do xdotool key Down; done
 xdotool key Return
 listing="$(find_again "Vistrom Magnetic list")"
 [[ -n "$listing" ]] || fail "no moment listing"

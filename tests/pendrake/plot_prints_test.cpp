@@ -1,0 +1,149 @@
+// The plot's prints and exports as the user makes them: Pendrake started, the PbSO4 profile file
+// opened from File/Open, the window sized, then File/Print or an export command answered in its
+// selector. The print holds the whole window in an A4 page in either orientation; the DXF export
+// cuts what the window clips to the frame (the reflection ticks beyond it too).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "kit/model.h"
+#include "plotter/core/main_program.h"
+#include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_export.h"
+#include "plotter/plot/plot_preferences.h"
+#include "resources/pendrake/menu_30001.h"
+#include "window_session.h"
+
+namespace {
+
+using namespace pendrake_test;
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::pendrake;
+
+const std::string Prf = std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_prf3.prf";
+
+std::string Text_Of(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
+
+// Pendrake started, its window of the given size, the profile file opened from File/Open.
+void Start_And_Open(const Window_Session& w, int width, int height)
+{
+    setenv("HOME", w.Dir().c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    kit::script::Resize_Window(0, width, height);
+    kit::script::Answer(kit::Common_OK, Prf);
+    Command(res::Cmd_Open_Prf);
+    ASSERT_EQ(pd::Main_Plot().mode, "single");
+}
+
+TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientation)
+{
+    struct Case {
+        int width, height;
+    } cases[] = {{1400, 600}, {1000, 700}, {600, 900}, {500, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Window_Session w("print");
+        Start_And_Open(w, c.width, c.height);
+        ASSERT_EQ(kit::Window_Width(0), c.width);
+        const fs::path ps = w.Dir() / "print.ps";
+        kit::script::Answer(kit::Common_OK, ps.string());
+        Command(res::Cmd_Print);
+        const std::string text = Text_Of(ps);
+        const std::size_t at = text.find("%%BoundingBox: 0 0 ");
+        ASSERT_NE(at, std::string::npos);
+        std::istringstream box(text.substr(at + 19));
+        int width = 0, height = 0;
+        box >> width >> height;
+        // Within the A4 page in points, touching it on one side, in the window's proportions.
+        EXPECT_LE(width, 595);
+        EXPECT_LE(height, 842);
+        EXPECT_TRUE(width == 595 || height == 842);
+        EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
+    }
+}
+
+TEST(Pendrake_Plot_Prints, TheDxfExportKeepsTheTicksAndCurvesInTheFrame)
+{
+    Window_Session w("dxf");
+    Start_And_Open(w, 1000, 700);
+    // Save graphic in the DXF format (the script cannot tick a radio button inside the format
+    // dialog's own loop), the file answered in its selector.
+    const fs::path dxf = w.Dir() / "plot.dxf";
+    kit::script::Answer(kit::Common_OK, dxf.string());
+    pd::Export_Plot(kit::Hardcopy_DXF);
+    std::istringstream in(Text_Of(dxf));
+    const pd::Drawing_Space& sp = pd::Space();
+    const double left = sp.area_x1 * 1000 - 0.5, right = sp.area_x2 * 1000 + 0.5;
+    const double bottom = sp.area_y1 * 700 - 0.5, top = sp.area_y2 * 700 + 0.5;
+    // Every vertex of the curves and every vertical line (the reflection ticks, the x axis's
+    // marks) within the frame.
+    std::string code, value, kind;
+    double x = 0, x2 = 0;
+    int vertical = 0, vertices = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const int c = std::stoi(code);
+        if (c == 0) {
+            if (kind == "LINE" && std::abs(x - x2) < 1e-6) {
+                ++vertical;
+                EXPECT_TRUE(x >= left && x <= right) << x;
+            }
+            kind = value;
+        }
+        if (c == 10) x = std::stod(value);
+        if (c == 11) x2 = std::stod(value);
+        if (c == 20 && kind == "VERTEX") {
+            ++vertices;
+            const double y = std::stod(value);
+            EXPECT_TRUE(x >= left && x <= right && y >= bottom && y <= top) << x << ", " << y;
+        }
+    }
+    EXPECT_GE(vertical, 14);  // the ticks of the file's reflections
+    EXPECT_GT(vertices, 1000);
+}
+
+TEST(Pendrake_Plot_Prints, TheTitleFitsTheWindowSmallerThenWrapped)
+{
+    const std::string title = "PbSO4 (anglesite), Cu Ka X-ray pattern of the powder-diffraction round robin";
+    struct Case {
+        int width, height;
+        std::size_t lines;
+    } cases[] = {{1600, 700, 1}, {1000, 700, 1}, {600, 700, 2}, {350, 700, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Window_Session w("title");
+        Start_And_Open(w, c.width, c.height);
+        const float full = pd::Font_Height_From_Size(pd::Preferences().G2D_Title.Size);
+        std::vector<const kit::model::Draw_Op*> lines;
+        for (const auto& op : Bitmap_Ops())
+            if (op.kind == kit::model::Draw_Op::Kind::Text && op.text.size() >= 5 && title.find(op.text) != std::string::npos)
+                lines.push_back(&op);
+        ASSERT_EQ(lines.size(), c.lines);
+        std::string joined;
+        for (const auto* op : lines) {
+            joined += (joined.empty() ? "" : " ") + op->text;
+            // In the window's pixels, the centred text's ends.
+            const double width = kit::backend::Text_Width(op->font, op->font_height, op->font_style, op->text, c.width, c.height);
+            const double x = (op->x1 - op->ux1) / (op->ux2 - op->ux1) * c.width;
+            EXPECT_GE(x - width / 2, 0) << op->text;
+            EXPECT_LE(x + width / 2, c.width) << op->text;
+            EXPECT_GE(op->font_height, 0.75f * full - 1e-6f);
+            EXPECT_LE(op->font_height, full + 1e-6f);
+        }
+        EXPECT_EQ(joined, title);
+        // Lines read downwards, each above the frame.
+        for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_LT(lines[k]->y1, lines[k - 1]->y1);
+    }
+}
+
+}  // namespace
