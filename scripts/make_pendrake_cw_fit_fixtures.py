@@ -11,8 +11,8 @@
   eta shift of each peak): index, start value, refinement code, the value
   scipy.optimize.least_squares (method "lm") refines from that start on the same model, and its
   standard deviation sqrt(diag((J^T J)^-1)) at the solution, J the model's exact Jacobian
-  (written out below, so that no difference quotient meets the 80-half-width cut); then the
-  chi-square over m - n.
+  (written out below, so that no difference quotient meets the 80-half-width cut; the fit
+  scales it by sqrt(chi2), and so does the test); then the chi-square over m - n.
 
 The model is the fit's: a line is counted only where |2 (x - x0) / H| < 80 (K-alpha1) or <= 80
 (K-alpha2), the Gaussian is 0 beyond 6 FWHM, and the K-alpha2 position is

@@ -24,7 +24,7 @@ centre on either side, in double precision with exact erfc and scipy's complex e
 scipy.optimize.least_squares (MINPACK lm, ftol = xtol = 1e-12) minimises the weighted residuals
 (y - yc) / sqrt(variance) over the points strictly inside the range; chi2 = |r|^2 / (m - n), and
 the esd of a parameter is sqrt((J^T J)^-1), not scaled by chi2, as the suite's least squares
-report it. The benchmark's peer
+give it (the fit then scales it by sqrt(chi2), and so does the test). The benchmark's peer
 (bench/tof_fit_scipy.py) reads these files and times the same fit.
 """
 

@@ -141,13 +141,6 @@ void Toolbar_2D_Handler(const kit::Message& m)
     case res::Cmd_2D_Square_Root: Scale(2, res::Cmd_2D_Square_Root); break;
     case res::Cmd_2D_Contour: Picture_Display(); break;
     case res::Cmd_2D_Omega: Omega_Display(); break;
-    // The selection buttons only show the tool the child views chose: a click (which a check
-    // button takes as a toggle) is put back.
-    case res::Cmd_2D_Rectangle:
-    case res::Cmd_2D_Line:
-        Check(res::Cmd_2D_Rectangle, Detector2D().SelectKind == 0);
-        Check(res::Cmd_2D_Line, Detector2D().SelectKind == 1);
-        break;
     default: break;
     }
 }
@@ -191,6 +184,9 @@ void Reset_Toolbar_2D()
                   res::Cmd_2D_Square_Root, res::Cmd_2D_Line})
         Check(c, false);
     Child_Views_Enabled(true);
+    // The selection buttons only show the tool the child views chose: greyed, a click cannot
+    // toggle their marks.
+    for (int c : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line}) kit::WMenuSetState(c, kit::Item_Enabled, 0);
 }
 
 // The mode's tool bar on the mode's own window, its groups at their first choices.

@@ -54,6 +54,11 @@ namespace bremtok::pendrake {
 // The window (menu 30002; its command ids in resources/pendrake/model3d_dialogs.h). Model3D_Main
 // opens it over the present grid and returns when it is left, the main window's menus restored.
 void Model3D_Main();
+// Its two halves around the loop, so that a user's steps can come between: the window opened,
+// drawn and its mouse messages on (false, with the box, when it could not be opened); then the
+// mouse messages off and the window left.
+bool Model3D_Open();
+void Model3D_Close();
 void Model3D_Redraw();
 // One command of menu 30002; leave is set by "Exit 3D OpenGL Model".
 void Model3D_Command(int command, bool& leave);

@@ -522,7 +522,7 @@ void Model3D_Message(int kind, const kit::Message& m, bool& leave) {
     }
 }
 
-void Model3D_Main() {
+bool Model3D_Open() {
     Register_Resources();
     Model3D_State_Type& s = Model3D_State();
     const Start_Config_Type& c = Start_Config();
@@ -533,7 +533,10 @@ void Model3D_Main() {
     o.menu = res::Menu_Model3D;
     o.title = title;
     s.window = kit::WindowOpenChild(o, kit::Child_OpenGL);
-    if (s.window == 0) return boxes::Error_Message("The 3D model window could not be opened");
+    if (s.window == 0) {
+        boxes::Error_Message("The 3D model window could not be opened");
+        return false;
+    }
     kit::WindowSelect(s.window);
     const int widths[] = {4500, 1500, 1500, 1500, 0};
     kit::WindowStatusBarParts(widths);
@@ -554,6 +557,18 @@ void Model3D_Main() {
     Model3D_Redraw();
     kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::WMessageEnable(kit::Mouse_Move, true);
+    return true;
+}
+
+void Model3D_Close() {
+    kit::WMessageEnable(kit::Mouse_Button_Down, false);
+    kit::WMessageEnable(kit::Mouse_Move, false);
+    kit::WMessageEnable(kit::Mouse_Button_Up, false);
+    Leave();
+}
+
+void Model3D_Main() {
+    if (!Model3D_Open()) return;
     for (;;) {
         Select_Model_Window();
         int kind = 0;
@@ -563,10 +578,7 @@ void Model3D_Main() {
         Model3D_Message(kind, m, leave);
         if (leave) break;
     }
-    kit::WMessageEnable(kit::Mouse_Button_Down, false);
-    kit::WMessageEnable(kit::Mouse_Move, false);
-    kit::WMessageEnable(kit::Mouse_Button_Up, false);
-    Leave();
+    Model3D_Close();
 }
 
 }  // namespace bremtok::pendrake

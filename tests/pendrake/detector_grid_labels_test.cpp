@@ -2,7 +2,7 @@
 // reciprocal space chosen in its view list; the grid's box starts from the scan's reflection (an
 // omega scan has no hkl end), each plane is labelled with what its cells hold; the panel is
 // titled after the mode; the omega-scan display greys the child views that draw from a picture,
-// and the selection buttons show the tool in use whatever is clicked.
+// and the selection buttons, greyed, only show the tool in use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,16 +117,14 @@ TEST(Detector2D_Grid, TheSelectionButtonsOnlyShowTheToolInUse)
     Detector_Session d("selection_buttons");
     Enter_With_Bar_And_Read(d);
     auto Checked = [](int c) { return kit::WMenuGetState(c, kit::Item_Checked) == 1; };
-    // A click toggles a check button's mark before its command comes: the handler puts it back.
+    // Greyed, so a click cannot toggle them; the cross section's line tool shows on them.
     for (const bool section : {false, true}) {
-        if (section) Command(res::Cmd_2D_Cross_Section);  // the line tool with the cross section
-        for (const int clicked : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line}) {
-            kit::WMenuSetState(clicked, kit::Item_Checked, Checked(clicked) ? 0 : 1);
-            Command(clicked);
-            EXPECT_EQ(Checked(res::Cmd_2D_Line), section) << clicked;
-            EXPECT_EQ(Checked(res::Cmd_2D_Rectangle), !section) << clicked;
-            EXPECT_EQ(pd::Detector2D().SelectKind, section ? 1 : 0);
-        }
+        if (section) Command(res::Cmd_2D_Cross_Section);
+        for (const int c : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line})
+            EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 0) << c;
+        EXPECT_EQ(Checked(res::Cmd_2D_Line), section);
+        EXPECT_EQ(Checked(res::Cmd_2D_Rectangle), !section);
+        EXPECT_EQ(pd::Detector2D().SelectKind, section ? 1 : 0);
     }
 }
 

@@ -1,7 +1,8 @@
 // Clicks of the calculation tools on the pick tables: the three-click fitting range with its
 // width estimate, deletion within 0.001 of the range and the full table; detected peaks with
 // the neighbours' background and the 1 % tolerance; background points within 1 % of the window
-// in x and y; the switches of the Insert, Delete and Enable commands.
+// in x and y; the switches of the Insert, Delete and Enable commands, each chosen as the menu
+// gives it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "halvane/patterns/peak_width.h"
 #include "plot_session.h"
+#include "plotter/core/win_root.h"
 #include "plotter/plot/picking.h"
 
 namespace {
@@ -133,7 +135,7 @@ TEST(Pendrake_Picking, DetectedPeaksTakeTheirNeighboursBackground)
     pd::Peak_List& p = pd::Peaks();
     pd::Insert_Delete_Peak(30.0f, 100.0f);  // no switch chosen yet
     EXPECT_EQ(p.npeaks, 0);
-    pd::Set_Pick_Switch(res::Cmd_Peak_Insert);
+    pd::Dispatch_Command(res::Cmd_Peak_Insert);
     // The first peak has no neighbour: profile 1's lowest ordinate in the window.
     pd::Insert_Delete_Peak(30.0f, 100.0f);
     ASSERT_EQ(p.npeaks, 1);
@@ -157,18 +159,18 @@ TEST(Pendrake_Picking, DetectedPeaksTakeTheirNeighboursBackground)
     EXPECT_FLOAT_EQ(p.peak_y[1], 100.0f);  // heights move with their positions
 
     // Deleting looks at x alone, within 1 % of the window width (0.04).
-    pd::Set_Pick_Switch(res::Cmd_Peak_Delete);
+    pd::Dispatch_Command(res::Cmd_Peak_Delete);
     pd::Insert_Delete_Peak(30.47f, 0.0f);
     EXPECT_EQ(p.npeaks, 4);
     EXPECT_FLOAT_EQ(p.peak_x[2], 31.0f);
     pd::Insert_Delete_Peak(30.47f, 0.0f);
     EXPECT_EQ(p.npeaks, 4);
     EXPECT_EQ(kit::script::Box_Texts().back(), "No peaks found in this position for removing");
-    pd::Set_Pick_Switch(res::Cmd_Peak_Enable);
+    pd::Dispatch_Command(res::Cmd_Peak_Enable);
     pd::Insert_Delete_Peak(31.0f, 0.0f);
     EXPECT_EQ(p.npeaks, 4);
 
-    pd::Set_Pick_Switch(res::Cmd_Peak_Insert);
+    pd::Dispatch_Command(res::Cmd_Peak_Insert);
     p.npeaks = pd::Max_Picks;
     pd::Insert_Delete_Peak(30.0f, 1.0f);
     EXPECT_EQ(p.npeaks, pd::Max_Picks);
@@ -179,21 +181,21 @@ TEST(Pendrake_Picking, BackgroundPointsWithinOnePercentOfTheWindow)
 {
     Picking_Session s;
     pd::Background_Points& b = pd::Background();
-    pd::Set_Pick_Switch(res::Cmd_Bkg_Insert);
-    pd::Set_Pick_Switch(res::Cmd_Bkg_Enable);
+    pd::Dispatch_Command(res::Cmd_Bkg_Insert);
+    pd::Dispatch_Command(res::Cmd_Bkg_Enable);
     pd::Insert_Delete_Background_Point(30.0f, 10.0f);
     EXPECT_EQ(b.nbkg, 0);
     EXPECT_TRUE(kit::script::Boxes().empty());
     EXPECT_FALSE(pd::Set_Pick_Switch(res::Cmd_Peak_Auto));
 
-    pd::Set_Pick_Switch(res::Cmd_Bkg_Insert);
+    pd::Dispatch_Command(res::Cmd_Bkg_Insert);
     for (float x : {31.0f, 29.0f, 30.0f}) pd::Insert_Delete_Background_Point(x, x - 19.0f);
     ASSERT_EQ(b.nbkg, 3);
     EXPECT_FLOAT_EQ(b.bkg_x[0], 29.0f);
     EXPECT_FLOAT_EQ(b.bkg_y[0], 10.0f);
     EXPECT_FLOAT_EQ(b.bkg_y[2], 12.0f);
 
-    pd::Set_Pick_Switch(res::Cmd_Bkg_Delete);
+    pd::Dispatch_Command(res::Cmd_Bkg_Delete);
     struct Case {
         float x, y;
         int left;
@@ -207,7 +209,7 @@ TEST(Pendrake_Picking, BackgroundPointsWithinOnePercentOfTheWindow)
     EXPECT_EQ(kit::script::Box_Texts().size(), 2u);
     EXPECT_EQ(kit::script::Box_Texts()[0], "No background point found in this position for removing");
 
-    pd::Set_Pick_Switch(res::Cmd_Bkg_Insert);
+    pd::Dispatch_Command(res::Cmd_Bkg_Insert);
     b.nbkg = pd::Max_Picks;
     pd::Insert_Delete_Background_Point(30.0f, 10.0f);
     EXPECT_EQ(b.nbkg, pd::Max_Picks);
