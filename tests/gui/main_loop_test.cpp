@@ -275,6 +275,17 @@ TEST_F(GuiMainLoop, AStopBoxEndsTheJobAndTheWindowServesTheNext)
     EXPECT_EQ(Read_File(dir.path() / "broken" / "pbso4.out").find("Run finished at:"), std::string::npos);
 }
 
+// A job reached as the user reaches it: the example through Load's menu command and selector.
+void Load_Example(const fs::path& dir)
+{
+    Write_Example(dir);
+    kit::script::Answer(kit::Common_OK, (dir / "pbso4.pcr").string());
+    Menu(40001);
+    Menu(40004);
+    Message_Loop(GUI());
+    ASSERT_TRUE(GUI().job_loaded);
+}
+
 TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
 {
     Work_Dir dir("gui_loop_plot");
@@ -308,17 +319,17 @@ TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
         {kit::Resize, 0, 0, true},
     };
     for (const Case& c : cases) EXPECT_FALSE(Route_Plot_Message(GUI(), c.kind, message(c.win, c.button)));
-    GUI().job_loaded = true;
+    // The loop passes them on and goes on.
+    kit::script::Mouse(2, kit::Mouse_Button_Down, 5, 5);
+    Menu(40005);
+    Menu(40006);
+    Message_Loop(GUI());
+    EXPECT_EQ(GUI().sequential_mode, 0);
+    Load_Example(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(Route_Plot_Message(GUI(), c.kind, message(c.win, c.button)), c.taken) << c.kind << " " << c.win;
     kit::WindowCloseChild(2);  // no plot pane, no plot messages
     EXPECT_FALSE(Route_Plot_Message(GUI(), kit::Expose, message(2, 0)));
-    // The loop passes them on and goes on.
-    GUI().job_loaded = false;
-    kit::script::Mouse(2, kit::Mouse_Button_Down, 5, 5);
-    Menu(40005);
-    Message_Loop(GUI());
-    EXPECT_EQ(GUI().sequential_mode, 1);
 }
 
 // The zoom takes the pointer's pixel position in the plot pane, whatever units the pane was left in.
@@ -326,7 +337,7 @@ TEST_F(GuiMainLoop, ZoomDragsAreReadFromThePointersPixels)
 {
     Work_Dir dir("gui_loop_zoom");
     Open(dir.path());
-    GUI().job_loaded = true;
+    Load_Example(dir.path());
     Reset_Plot_State();
     Limits() = Plot_Limits{10.0f, 50.0f, 0.0f, 100.0f, 8.0f};
     const int width = kit::Window_Width(GUI().plot_pane), height = kit::Window_Height(GUI().plot_pane);
