@@ -46,7 +46,7 @@ Fit_Peak_Table& Fit_Peaks()
 void Plot_Fault(std::string_view fault)
 {
     halvane::message_boxes::Error_Message(fault);
-    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+    throw Plot_Fault_Raised{};
 }
 
 namespace {
