@@ -4,6 +4,7 @@
 // cuts what the window clips to the frame (the reflection ticks beyond it too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,6 +145,22 @@ TEST(Pendrake_Plot_Prints, TheTitleFitsTheWindowSmallerThenWrapped)
         // Lines read downwards, each above the frame.
         for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_LT(lines[k]->y1, lines[k - 1]->y1);
     }
+}
+
+TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
+{
+    Window_Session w("labels");
+    Start_And_Open(w, 1000, 700);
+    std::vector<std::string> tips;
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(2)) tips.push_back(t.tip);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), "Right"), 1);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), "All right"), 1);
+    std::vector<std::string> texts;
+    for (const kit::script::Menu_Shown& m : kit::script::Menu_Bar()) texts.push_back(m.text);
+    for (const char* t : {"Enable fitting", "Disable fitting", "Enable peak detection", "Disable peak detection",
+                          "Enable background points", "Disable background points"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), t), 1) << t;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Disabled"), 0);
 }
 
 }  // namespace
