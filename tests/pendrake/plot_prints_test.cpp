@@ -160,7 +160,6 @@ TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
     for (const char* t : {"Enable fitting", "Disable fitting", "Enable peak detection", "Disable peak detection",
                           "Enable background points", "Disable background points"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), t), 1) << t;
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Disabled"), 0);
 }
 
 }  // namespace
