@@ -147,6 +147,24 @@ TEST(Pendrake_Plot_Prints, TheTitleFitsTheWindowSmallerThenWrapped)
     }
 }
 
+TEST(Pendrake_Plot_Prints, ANameTypedWithoutAnExtensionGetsTheFormats)
+{
+    Window_Session w("extension");
+    Start_And_Open(w, 1000, 700);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "print").string());
+    Command(res::Cmd_Print);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "plot").string());
+    pd::Export_Plot(kit::Hardcopy_DXF);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "v1.2" / "kept.ps").string());
+    fs::create_directories(w.Dir() / "v1.2");
+    Command(res::Cmd_Print);
+    EXPECT_TRUE(fs::exists(w.Dir() / "print.ps"));
+    EXPECT_TRUE(fs::exists(w.Dir() / "plot.dxf"));
+    EXPECT_TRUE(fs::exists(w.Dir() / "v1.2" / "kept.ps"));
+    EXPECT_FALSE(fs::exists(w.Dir() / "print"));
+    EXPECT_TRUE(kit::script::Boxes().size() <= 1u) << testing::PrintToString(kit::script::Box_Texts());
+}
+
 TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
 {
     Window_Session w("labels");
