@@ -279,9 +279,6 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
     Graph_Area(xmin, xmax, ymin, ymax);
     kit::IGrLineWidth(static_cast<float>(std::max(1, pr.Refl_Pitch)));
     const bool distance = pat.Scattering_Variable.trimmed() == "Distance" && !Contains(pat.X_Label.str(), "ixel");
-    // The record keeps one phase name; it stands for every phase.
-    const std::string_view name = info.Phase_Name.trimmed();
-    const bool magnetic = info.Num_Refl >= 1 && Contains(name, "Mag.");
     const int rows = std::min({s.nphases_prf, Max_Tick_Rows, info.Num_Phases});
     const int nrefl = std::min({info.Num_Refl, static_cast<int>(info.Refl_Pos.size()), static_cast<int>(info.Refl_Phase.size())});
     for (int k = 1; k <= nrefl; ++k) {
@@ -291,8 +288,10 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
         if (distance) {
             const int code = k <= static_cast<int>(info.Refl_Code.size()) ? info.Refl_Code(k) : 0;
             colour = Distance_Colours[static_cast<std::size_t>(std::max(1, code % 20) - 1)];
-        } else if (magnetic) {
-            colour = Contains(name, "Nuc.+Mag.") ? RGB(0, 0, 255) : RGB(255, 0, 0);
+        } else if (h <= Max_Prf_Phases && Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Mag.")) {
+            // Each phase's own name says whether its reflections are magnetic.
+            colour = Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Nuc.+Mag.") ? RGB(0, 0, 255)
+                                                                                                      : RGB(255, 0, 0);
         }
         Pen(colour);
         const float x = info.Refl_Pos(k);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -36,13 +38,13 @@ std::string Text_Of(const fs::path& file)
 void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
 
 // Pendrake started, its window of the given size, the profile file opened from File/Open.
-void Start_And_Open(const Window_Session& w, int width, int height)
+void Start_And_Open(const Window_Session& w, int width, int height, const std::string& prf = Prf)
 {
     setenv("HOME", w.Dir().c_str(), 1);
     kit::model::S().arguments = {"Pendrake"};
     pd::Start_Up();
     kit::script::Resize_Window(0, width, height);
-    kit::script::Answer(kit::Common_OK, Prf);
+    kit::script::Answer(kit::Common_OK, prf);
     Command(res::Cmd_Open_Prf);
     ASSERT_EQ(pd::Main_Plot().mode, "single");
 }
@@ -163,6 +165,27 @@ TEST(Pendrake_Plot_Prints, ANameTypedWithoutAnExtensionGetsTheFormats)
     EXPECT_TRUE(fs::exists(w.Dir() / "v1.2" / "kept.ps"));
     EXPECT_FALSE(fs::exists(w.Dir() / "print"));
     EXPECT_TRUE(kit::script::Boxes().size() <= 1u) << testing::PrintToString(kit::script::Box_Texts());
+}
+
+TEST(Pendrake_Plot_Prints, EachPhasesTicksTakeTheColourOfItsOwnName)
+{
+    Window_Session w("phases");
+    Start_And_Open(w, 1000, 700, std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_two_prf3.prf");
+    pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
+    ASSERT_EQ(info.Num_Phases, 2);
+    // No file Pendrake reads names its phases: the names are set as a reader would.
+    info.Phase_Name[0] = "PbSO4";
+    info.Phase_Name[1] = "Mn Mag.";
+    pd::Plot_ReMake();
+    const int plain = pd::Kit_Colour(pd::Preferences().Refl_Colour), red = Shown(255, 0, 0);
+    std::map<int, std::set<int>> colours;  // phase -> tick colours
+    std::map<float, int> phase_at;
+    for (int r = 1; r <= info.Num_Refl; ++r) phase_at[info.Refl_Pos(r)] = info.Refl_Phase(r);
+    for (const auto& op : Bitmap_Ops())
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.x1 == op.x2 && phase_at.count(op.x1))
+            colours[phase_at[op.x1]].insert(op.colour);
+    EXPECT_EQ(colours[1], std::set<int>{plain});
+    EXPECT_EQ(colours[2], std::set<int>{red});
 }
 
 TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
