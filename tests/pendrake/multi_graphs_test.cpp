@@ -287,7 +287,8 @@ TEST(Pendrake_Graph_3D, LinesStopAtTheShortestPatternAndColoursRepeatAfterTwelve
     EXPECT_EQ(lines[12]->colour, lines[0]->colour);
     EXPECT_EQ(lines[0]->colour, Shown(10, 0, 0));
     EXPECT_EQ(lines[11]->colour, Shown(21, 0, 0));
-    EXPECT_EQ(kit::Status_Bar_Text(3), " Rotation :     0.00");
+    // Opened turned 30 degrees off end-on, at an elevation of 22.
+    EXPECT_EQ(kit::Status_Bar_Text(3), " Rotation :    30.00");
     EXPECT_EQ(kit::Status_Bar_Text(4), " Elevation :    22.00");
 }
 
@@ -307,10 +308,10 @@ TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
     pd::Graph_3D_Surface_Command();
     ASSERT_EQ(s.mode.trimmed(), "graph3dsurf");
     pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 500));  // no drag: nothing
-    EXPECT_EQ(pd::Angles().rotation_3d, 0);
+    EXPECT_EQ(pd::Angles().rotation_3d, 30);
     pd::MouseMovement_graph3d(kit::Mouse_Button_Down, At(600, 400));
     pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 410));  // straight up
-    EXPECT_EQ(pd::Angles().rotation_3d, -1);
+    EXPECT_EQ(pd::Angles().rotation_3d, 29);
     EXPECT_EQ(pd::Angles().elevation_3d, 23);
     float gx = 600;
     for (int k = 0; k < 400; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, At(gx += 5, 410 + k));
@@ -325,7 +326,7 @@ TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
     EXPECT_EQ(pd::Angles().rotation_3d, -180);
     // Entering again starts from the entry angles.
     pd::Graph_3D_Command();
-    EXPECT_EQ(pd::Angles().rotation_3d, 0);
+    EXPECT_EQ(pd::Angles().rotation_3d, 30);
     EXPECT_EQ(pd::Angles().elevation_3d, 22);
 }
 
