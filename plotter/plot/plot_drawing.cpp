@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -301,6 +302,25 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
     kit::IGrLineWidth(1);
 }
 
+// A legend text's colour readable on its background: one whose brightness lies too near the
+// background's is taken towards black (on a bright background) or white, keeping its hue.
+int Readable_On(int colour, int background)
+{
+    constexpr double Least_Contrast = 80;
+    const auto part = [](int c, int shift) { return static_cast<double>((c >> shift) & 0xff); };
+    const auto luma = [&](int c) { return 0.299 * part(c, 0) + 0.587 * part(c, 8) + 0.114 * part(c, 16); };
+    const double y = luma(colour), back = luma(background);
+    if (std::fabs(y - back) >= Least_Contrast) return colour;
+    int shaded = 0;
+    for (int shift : {0, 8, 16}) {
+        const double c = part(colour, shift);
+        const double v = back >= 128 ? c * std::max(0.0, back - Least_Contrast) / std::max(y, 1.0)
+                                     : 255 - (255 - c) * (255 - std::min(255.0, back + Least_Contrast)) / std::max(255 - y, 1.0);
+        shaded |= static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))) << shift;
+    }
+    return shaded;
+}
+
 void Draw_Legend(int n)
 {
     const Plot_Preferences& pr = Preferences();
@@ -318,7 +338,10 @@ void Draw_Legend(int n)
         kit::IGrMarkerSize(Font_Width_From_Size(st.Marker_Size), Font_Height_From_Size(st.Marker_Size));
         kit::IGrMarker(x, y, std::max(221, Kit_Marker(st.Marker)));
         kit::IGrMarkerSize(0, 0);
-        Pen(st.Colour);
+        // The frame's area is filled in the foreground colour, the rest in the background's.
+        const bool in_frame = x > sp.area_x1 * sp.gr_width && x < sp.area_x2 * sp.gr_width &&
+                              y > sp.area_y1 * sp.gr_height && y < sp.area_y2 * sp.gr_height;
+        Pen(Readable_On(st.Colour, in_frame ? pr.G2D_Foreground : pr.G2D_Background));
         kit::IGrCharOut(x + 0.01f * sp.gr_width, y, Info_Of(c).File_Name.trimmed());
     }
 }

@@ -17,6 +17,7 @@
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/core/preferences_file.h"
 #include "plotter/plot/plot_preferences.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
@@ -186,6 +187,42 @@ TEST(Pendrake_Plot_Prints, EachPhasesTicksTakeTheColourOfItsOwnName)
             colours[phase_at[op.x1]].insert(op.colour);
     EXPECT_EQ(colours[1], std::set<int>{plain});
     EXPECT_EQ(colours[2], std::set<int>{red});
+}
+
+TEST(Pendrake_Plot_Prints, ALegendEntryTooNearTheBackgroundIsDrawnInAReadableShadeOfItsColour)
+{
+    Window_Session w("legend");
+    setenv("HOME", w.Dir().c_str(), 1);
+    // The user's saved preferences: profile 2 in yellow, profile 1 in dark blue.
+    pd::Set_Default_Preferences();
+    pd::Preferences().Profile_Line[0].Colour = pd::RGB(0, 0, 160);
+    pd::Preferences().Profile_Line[1].Colour = pd::RGB(255, 255, 0);
+    int status = 1;
+    std::string message;
+    pd::Write_Preferences(status, message, "global");
+    ASSERT_EQ(status, 0) << message;
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    std::vector<std::string> files;
+    for (const char* name : {"a.xy", "b.xy"}) {
+        files.push_back((w.Dir() / name).string());
+        std::ofstream(files.back()) << "10 5 1\n11 7 1\n12 6 1\n";
+    }
+    kit::script::Answer_Files(files);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    const int frame = pd::Kit_Colour(pd::Preferences().G2D_Foreground);
+    const auto luma = [](int c) { return 0.299 * ((c >> 16) & 0xff) + 0.587 * ((c >> 8) & 0xff) + 0.114 * (c & 0xff); };
+    std::map<std::string, int> legend;
+    for (const auto& op : Bitmap_Ops())
+        if (op.kind == kit::model::Draw_Op::Kind::Text && (op.text == "a.xy" || op.text == "b.xy")) legend[op.text] = op.colour;
+    ASSERT_EQ(legend.size(), 2u);
+    // The selection's last listed file comes first.
+    EXPECT_EQ(legend["b.xy"], Shown(0, 0, 160));  // readable as it is
+    const int yellow = legend["a.xy"];
+    EXPECT_GE(std::abs(luma(yellow) - luma(frame)), 79.5);
+    EXPECT_EQ((yellow >> 16) & 0xff, (yellow >> 8) & 0xff);  // still a yellow, darker
+    EXPECT_EQ(yellow & 0xff, 0);
 }
 
 TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
