@@ -5,8 +5,8 @@
 # editor closed alone by its close box; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
-# box, whose curve shows where the frame puts it, and pendrake.mlf is written beside it at the
-# close.
+# box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
+# closed alone by its close box, and pendrake.mlf is written beside it at the close.
 #   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
 set -euo pipefail
 pendrake="$1"
@@ -83,6 +83,23 @@ if [[ -n "$pixels" ]]; then
   sleep 1
   import -window "$main" "BMP3:$work/shot.bmp"
   "$check" curves "$work/shot.bmp" "$pixels"
+  # Xspace/Change wavelength (Up from the first item: the last enabled in 2theta): the constants dialog,
+  # whose close box closes it alone.
+  activate_window "$main"
+  xdotool key alt
+  sleep 0.3
+  xdotool key Right Right Right Right Return Up Return
+  constants=""
+  for _ in 1 2 3; do
+    sleep 0.3
+    constants="$(find_window "Convert Xspace" 2> /dev/null || true)"
+    [[ -z "$constants" ]] || break
+  done
+  [[ -n "$constants" ]] || { echo "no constants dialog after Change wavelength"; cat "$work/err.txt"; exit 1; }
+  click_close_box "$constants"
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^Convert Xspace\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the constants dialog is still shown after its close box"; exit 1; }
+  kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its constants dialog"; exit 1; }
   end_by_close_box
   [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
 fi
