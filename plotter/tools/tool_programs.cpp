@@ -7,7 +7,7 @@
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
-#include "plotter/core/pattern_opening.h"
+#include "plotter/core/axis_titles.h"
 #include "plotter/core/prf_reader.h"
 #include "plotter/core/profiles.h"
 #include "plotter/plot/plot_export.h"
