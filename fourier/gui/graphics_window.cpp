@@ -195,7 +195,8 @@ bool Serve_Graphics_Message(int kind, const kit::Message& m)
     case kit::Expose:
     case kit::Resize: Call(g.Refresh_View); break;
     case kit::Close_Request:
-        if (m.win == 0) Ends = true;
+        // The window's close box ends the program, as it does on the main window.
+        if (m.win == 0) Ends = Main_State().End_Asked = true;
         else if (m.win > 0 && m.win == Main_State().Output_Window) {
             kit::WindowCloseChild(m.win);
             Main_State().Output_Window = -1;

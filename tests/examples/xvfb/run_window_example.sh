@@ -148,11 +148,8 @@ case "$case_name" in
     [[ -s pbso4.bin && -s pbso4.fout ]] || fail "fourier wrote no pbso4.bin and pbso4.fout"
     sleep 1
     expect_colour "$main" "#00ffff" 35% 1500   # the section's contour lines
-    # The graphics window's close box leaves it for the menu; the menu's ends the program.
-    click_close_box "$main"
-    sleep 0.5
-    xdotool mousemove 0 0  # the same close box again: a pointer already there would not be moved
-    end_by_close_box "$(window "Quenmap Program")"
+    # One click of the graphics window's close box ends the program.
+    end_by_close_box "$main"
     ;;
   Symview)
     mkdir -p "$work/run" && cd "$work/run"
