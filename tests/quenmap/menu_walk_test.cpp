@@ -118,4 +118,36 @@ TEST(Quenmap_Menu_Walk, EveryButtonOfTheGraphicsWindowActsOrIsGreyed)
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
 
+// A map opened after the graphics window was left in the isosurface view gets back the items
+// that view greyed.
+TEST(Quenmap_Menu_Walk, ANewMapGivesBackWhatTheIsosurfaceViewGreyed)
+{
+    Session s("quenmap_walk_isosurface");
+    {
+        bremtok_test::Work_Dir source("quenmap_walk_isosurface_source");
+        quenmap_test::Write_Command_File(source.path(), "job", 5);
+        bremtok_test::Run_Process({BREMTOK_FOURIER, "job.inp"});
+        fs::copy_file(source.path() / "job.bin", s.Work() / "job.bin");
+    }
+    Fresh_Start(s, q::Enter_Graphics_Window);
+    const auto graphics_command = [](int command) { return q::Serve_Graphics_Message(kit::Menu_Select, kit::Message{0, command}); };
+    const auto enabled = [] {
+        std::vector<int> on;
+        for (int command : q::Isosurface_Locked_Items)
+            if (kit::WMenuGetState(command, kit::Item_Enabled) == 1) on.push_back(command);
+        return on;
+    };
+    kit::script::Answer(kit::Common_OK, (s.Work() / "job.bin").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    const std::vector<int> all(std::begin(q::Isosurface_Locked_Items), std::end(q::Isosurface_Locked_Items));
+    ASSERT_EQ(enabled(), all);
+    EXPECT_TRUE(graphics_command(res::Cmd_Isosurface));
+    EXPECT_TRUE(enabled().empty());
+    EXPECT_FALSE(graphics_command(res::Cmd_Leave_Graphics));
+    kit::script::Answer(kit::Common_OK, (s.Work() / "job.bin").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    EXPECT_EQ(enabled(), all);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Contour_2D, kit::Item_Checked), 1);
+}
+
 }  // namespace
