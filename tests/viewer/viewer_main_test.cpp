@@ -374,4 +374,46 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
 
+// The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1
+// apart beyond the rule's 2 A, the cell given back brings the bond back, and a group with a
+// mirror at x = 1/4 gives O1 a copy the rule binds as well.
+TEST_F(Viewer_Session, BondsFollowACellOrGroupChange) {
+    Start(Fixture("walk.vsr"));
+    const auto serve = [] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) {
+            Viewer_Message(kind, m);
+            Redraw();
+        }
+    };
+    const auto bonds = [] {
+        std::size_t n = 0;
+        for (const Bond_Type& b : Bond_Rules().Rules.at(0).Bonds)
+            for (const auto& segment : b.Segments) n += segment != std::array<float, 6>{} ? 1 : 0;  // an empty pair holds a zero one
+        return n;
+    };
+    const auto cell = [&](const char* a) {
+        Viewer_Command(res::Cmd_Lattice);
+        kit::script::Type(res::Dialog_Cell, res::Cell_Fields[0], a);
+        kit::script::Click(res::Dialog_Cell, res::Button_OK);
+        serve();
+    };
+    ASSERT_EQ(Bond_Rules().Rules.size(), 1u);
+    const std::size_t first = bonds();
+    ASSERT_GT(first, 0u);
+    const std::vector<std::string> drawn = kit::gl::Recorded_List(Bond_Rules().Rules[0].Rule_List.Id());
+    cell("15.0");
+    EXPECT_EQ(bonds(), 0u);
+    EXPECT_NE(kit::gl::Recorded_List(Bond_Rules().Rules[0].Rule_List.Id()), drawn) << "the list is compiled again";
+    cell("5.0");
+    EXPECT_EQ(bonds(), first);
+    Viewer_Command(res::Cmd_Symmetry);
+    kit::script::Type(res::Dialog_Symmetry, res::Sym_Symbol, "P 1");
+    kit::script::Click(res::Dialog_Symmetry, res::Button_OK);
+    serve();
+    const std::size_t in_p1 = bonds();
+    EXPECT_LT(in_p1, first) << "P m m m's copies of the pair are gone in P 1";
+}
+
 }  // namespace
