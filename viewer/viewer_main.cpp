@@ -183,6 +183,8 @@ void Export_Bitmap() {
     std::string name;
     kit::WSelectFile("Bitmap file|*.bmp|", kit::Save_Dialog, name, "Save as Bitmap");
     if (kit::Exit_State() != kit::Common_OK) return;
+    // A name typed without an extension is the bitmap the selector offers.
+    if (fs::path(name).extension().empty()) name += ".bmp";
     // The picture is the export's size: its framebuffer is the bitmap.
     kit::IGrSelect(kit::Target_Window, Viewer().Picture_Window);
     kit::IGrSaveImage(name);

@@ -45,6 +45,16 @@ std::string Read_All(const fs::path& p) {
 
 std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
 
+// What the kit has pending, served as the loop serves it: the scene drawn again after each message.
+void Serve_As_The_Loop() {
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        Viewer_Message(kind, m);
+        Redraw();
+    }
+}
+
 class Viewer_Session : public ::testing::Test {
 protected:
     void Start(const std::string& file) {
@@ -333,14 +343,7 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     setenv("BREMTOK", dir.c_str(), 1);  // the manual's folder
     Start(file.string());
     unsetenv("BREMTOK");
-    const auto serve = [] {
-        int kind = 0;
-        kit::Message m;
-        while (kit::WMessagePeek(kind, m)) {
-            Viewer_Message(kind, m);
-            Redraw();
-        }
-    };
+    const auto serve = Serve_As_The_Loop;
     const auto choose = [&](int command) {
         kit::script::Choose_Menu(command);
         serve();
@@ -379,14 +382,7 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
 // mirror at x = 1/4 gives O1 a copy the rule binds as well.
 TEST_F(Viewer_Session, BondsFollowACellOrGroupChange) {
     Start(Fixture("walk.vsr"));
-    const auto serve = [] {
-        int kind = 0;
-        kit::Message m;
-        while (kit::WMessagePeek(kind, m)) {
-            Viewer_Message(kind, m);
-            Redraw();
-        }
-    };
+    const auto serve = Serve_As_The_Loop;
     const auto bonds = [] {
         std::size_t n = 0;
         for (const Bond_Type& b : Bond_Rules().Rules.at(0).Bonds)
@@ -414,6 +410,19 @@ TEST_F(Viewer_Session, BondsFollowACellOrGroupChange) {
     serve();
     const std::size_t in_p1 = bonds();
     EXPECT_LT(in_p1, first) << "P m m m's copies of the pair are gone in P 1";
+}
+
+// Export Graphics asks for the picture under a name typed without ".bmp" as that bitmap (the
+// recording GL has no pixels to write: the picture itself is checked under Xvfb).
+TEST_F(Viewer_Session, ExportGivesAPlainNameItsBitmapExtension) {
+    Start(Fixture("cscl1.vsr"));
+    const fs::path dir = Tmp("export/x").parent_path();
+    for (const auto& [typed, written] : {std::pair<std::string, std::string>{"pic", "pic.bmp"}, {"shot.bmp", "shot.bmp"}}) {
+        kit::script::Answer(kit::Common_OK, (dir / typed).string());
+        Viewer_Command(res::Cmd_Export);
+        const auto& calls = kit::script::Calls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "save image " + (dir / written).string()), calls.end()) << typed;
+    }
 }
 
 }  // namespace

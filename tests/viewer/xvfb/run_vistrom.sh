@@ -101,7 +101,7 @@ xdotool key Return
 selector="$(find_again "Save as Bitmap")"
 [[ -n "$selector" ]] || fail "no bitmap selector"
 activate_window "$selector"
-xdotool type "$work/export.bmp"
+xdotool type "$work/export"  # no extension: the bitmap's is given it
 xdotool key Return
 timeout 5 bash -c "until [[ -s '$work/export.bmp' ]]; do sleep 0.1; done" || fail "no export"
 identify "$work/export.bmp" | grep -q " 600x480 " || fail "export: $(identify "$work/export.bmp")"
