@@ -74,15 +74,18 @@ void Paint(int window) {
     Render_Scene();
 }
 
+// The file read into the model; one that is no structure file leaves the model and says why.
 void Read_File(bool take_view) {
     Viewer_State& v = Viewer();
+    Quaternion q{};
+    const std::string fault = Read_VSR_File(v.Structure_File, take_view ? &q : nullptr);
+    if (!fault.empty()) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, fault, "Open Vistrom files");
+        return;
+    }
     if (take_view) {
-        Quaternion q{};
-        Read_VSR_File(v.Structure_File, &q);
         Settings().View_Quaternion = q;
         Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
-    } else {
-        Read_VSR_File(v.Structure_File);
     }
 }
 

@@ -425,4 +425,19 @@ TEST_F(Viewer_Session, ExportGivesAPlainNameItsBitmapExtension) {
     }
 }
 
+// Open on a file that is no structure file: a box names the file and the fault, and the picture
+// keeps the structure shown; the start on one says so as well.
+TEST_F(Viewer_Session, OpenOnAFileThatIsNoStructureSaysWhy) {
+    Start(Fixture("cscl1.vsr"));
+    const fs::path empty = Tmp("faults/empty.vsr");
+    { std::ofstream(empty).flush(); }
+    kit::script::Answer(kit::Common_OK, empty.string());
+    Viewer_Command(res::Cmd_Open);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The file " + empty.string() + " contains nothing");
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    Start(Tmp("faults/missing.vsr").string());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + Tmp("faults/missing.vsr").string() + " does not exist"});
+}
+
 }  // namespace
