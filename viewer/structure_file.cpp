@@ -36,6 +36,11 @@ halvane::cells::Cell_Type& VSR_Cell() {
     return c;
 }
 
+std::string& VSR_Title() {
+    static std::string title;
+    return title;
+}
+
 std::vector<std::string>& Viewer_Generators() {
     static std::vector<std::string> g;
     return g;
@@ -521,8 +526,15 @@ void Reader::Line_Keywords() {
 }
 
 void Reader::Run() {
+    bool titled = false;
     while (Read()) {
-        if (Comment(line)) continue;
+        if (Comment(line)) {
+            if (!titled && line.rfind(VSR_Title_Key, 0) == 0) {
+                VSR_Title() = Trim(std::string_view(line).substr(VSR_Title_Key.size()));
+                titled = true;
+            }
+            continue;
+        }
         Line_Keywords();
         if (upper.find("MAG_STRUCTURE") != std::string::npos || (!line.empty() && line[0] == '{')) in_block = true;
         if (upper.find("END_MAG_STRUCTURE") != std::string::npos || (!line.empty() && line[0] == '}')) {
@@ -602,6 +614,7 @@ void Start_Read() {
 
 void Read_Opened(const std::vector<std::string>& lines, Quaternion* view) {
     halvane::Clear_Error(VSR_Error, VSR_Error_Message);
+    VSR_Title().clear();
     Reset_Box();
     Clear_Atoms();
     Clear_Bond_Rules();

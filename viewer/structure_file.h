@@ -28,6 +28,9 @@ inline constexpr int Max_VSR_Components = 24;
 halvane::cells::Cell_Type& VSR_Cell();
 // The generator or operator texts the group was last built from (empty for a symbol).
 std::vector<std::string>& Viewer_Generators();
+// The title of the file last read: its first "!Title:" line's text, trimmed ("" without one).
+std::string& VSR_Title();
+inline constexpr std::string_view VSR_Title_Key = "!Title:";
 
 // Groups "(...)" replaced by blanks; an unclosed "(" blanks to the end.
 std::string Blank_Parentheses(std::string_view text);
