@@ -7,7 +7,7 @@
 # Then on a job in another folder: the argument's folder is where fourier runs, its map opens
 # the graphics window (black, with contour lines) whose close box ends Quenmap within 2 s. On a
 # command file that asks for no map, the run's box and then the menu: the listing viewer's close
-# box ends only it and a new one opens after; the input dialog's eight tabs, switched by keys,
+# box ends only it and a new one opens after; the input dialog's close box cancels it; its eight tabs, switched by keys,
 # show eight different pictures; at the main window's close box the question on the confirmed
 # edits, answered yes, and the save write the command file and end Quenmap.
 # Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core; after it, one close
@@ -98,7 +98,16 @@ viewer="$(find_window "View of calculations")"
 [[ -n "$viewer" ]] || { echo "no second listing viewer"; exit 1; }
 click_close_box "$viewer"
 sleep 0.5
-# Edit, Cell Parameters: the dialog on its tab; each tab shown by ctrl+Tab, one picture each.
+# Edit, Cell Parameters: the dialog's close box acts as its Cancel, Quenmap goes on.
+menu alt+e c
+dialog="$(find_window "Input Data")"
+[[ -n "$dialog" ]] || { echo "no input dialog"; exit 1; }
+click_close_box "$dialog"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Input Data\$' > /dev/null; do sleep 0.1; done" ||
+  { echo "the input dialog's close box did not close it"; exit 1; }
+kill -0 "$pid" || { echo "Quenmap ended with the input dialog's close box"; exit 1; }
+xdotool mousemove 0 0  # a pointer left on a close box would not be moved there again
+# Edit, Cell Parameters again: the dialog on its tab; each tab shown by ctrl+Tab, one picture each.
 menu alt+e c
 dialog="$(find_window "Input Data")"
 [[ -n "$dialog" ]] || { echo "no input dialog"; exit 1; }
