@@ -440,4 +440,15 @@ TEST_F(Viewer_Session, OpenOnAFileThatIsNoStructureSaysWhy) {
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + Tmp("faults/missing.vsr").string() + " does not exist"});
 }
 
+// The main window is titled with the file it shows: at the start, after Open and not before one.
+TEST_F(Viewer_Session, TheMainWindowIsTitledWithItsFile) {
+    Start("");
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0");
+    kit::script::Answer(kit::Common_OK, Fixture("nacl1.vsr"));
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0 - nacl1.vsr");
+    Start(Fixture("cscl1.vsr"));
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0 - cscl1.vsr");
+}
+
 }  // namespace

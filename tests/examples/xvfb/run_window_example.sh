@@ -134,7 +134,7 @@ case "$case_name" in
     "$bin/brk2k" pbso4 > /dev/null
     [[ -s pbso41.vsr ]] || fail "brk2k wrote no pbso41.vsr"
     start Vistrom pbso41.vsr
-    main="$(window "Vistrom Ver-2.0")"
+    main="$(window "Vistrom Ver-2.0 - pbso41.vsr")"  # titled with its file
     sleep 3  # the splash picture, then the view panel beside the main window
     expect_colour root "#ff0000" 30% 3000   # the oxygen atoms
     expect_colour root "#ffff00" 30% 1500   # the lead atoms
