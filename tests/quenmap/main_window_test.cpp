@@ -144,7 +144,7 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
     EXPECT_EQ(States(), expected);
 }
 
-TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
+TEST(Quenmap_Main_Window, AFailedRunOpensNoWindowAndFourierProgramRunsAgain)
 {
     Session s("quenmap_failed_run");
     quenmap_test::Write_Command_File(s.Work(), "job");
