@@ -333,9 +333,10 @@ TEST_F(Viewer_Session, DialogsStandAsTheirResources) {
     EXPECT_EQ(n, 1);
 }
 
-// Every menu item and tool-bar button acts or stands greyed: walked once from a picture that
-// shows everything and once from one that hides everything, each item chosen as the loop takes
-// it (the scene drawn again after it); the items with no action are greyed.
+// Every menu item, tool-bar button and push button of the view panel acts or stands greyed:
+// walked once from a picture that shows everything and once from one that hides everything and
+// is panned, each item chosen as the loop takes it (the scene drawn again after it); the items
+// with no action are greyed.
 TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     const fs::path file = Tmp("walk/walk.vsr");
     const fs::path dir = file.parent_path();
@@ -353,7 +354,13 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     const std::vector<int> starts[] = {
         {res::Cmd_Show_Atoms, res::Cmd_Show_H, res::Cmd_Show_Bonds, res::Cmd_Show_Moments, res::Cmd_Show_Axes, res::Cmd_Single_Cell},
         {res::Cmd_Hide_Atoms, res::Cmd_Hide_H, res::Cmd_Hide_Bonds, res::Cmd_Hide_Moments, res::Cmd_Hide_Axes, res::Cmd_Hide_Cell}};
+    const auto click = [&](int field) {
+        kit::script::Click(res::Dialog_View, field);
+        serve();
+    };
+    const kit::Dialog_Template panel{res::Dialog_View, "", res::View_Fields};
     for (const std::vector<int>& start : starts) {
+        const bool panned = &start == &starts[1];
         const auto prepare = [&] {
             Viewer().Running = true;
             // The windows the last item opened closed by their close boxes.
@@ -364,6 +371,16 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
             kit::script::Answer(kit::Common_OK, file.string());
             choose(res::Cmd_Open);
             for (int command : start) choose(command);
+            if (panned) {
+                // A drag in the pan mode moves the picture off its centre.
+                click(res::View_Pan);
+                const int w = Viewer().Picture_Window;
+                kit::script::Mouse(w, kit::Mouse_Button_Down, 300, 240);
+                kit::script::Mouse(w, kit::Mouse_Move, 340, 260);
+                kit::script::Mouse(w, kit::Mouse_Button_Up, 340, 260);
+                serve();
+                click(res::View_Rotate);
+            }
         };
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, dir, program_state));
         for (const auto& bar : {std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102),
@@ -371,6 +388,8 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
             const auto tools = bremtok_test::Walk_Tool_Bar(bar, prepare, choose, dir, program_state);
             walks.back().insert(walks.back().end(), tools.begin(), tools.end());
         }
+        const auto buttons = bremtok_test::Walk_Push_Buttons(panel, prepare, click, dir, program_state);
+        walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
         EXPECT_EQ(bremtok_test::Greyed_Items(walks.back()),
                   (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
     }
