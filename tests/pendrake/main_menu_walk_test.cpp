@@ -26,6 +26,7 @@
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/run_dialogs.h"
+#include "generic_session.h"
 #include "user_session.h"
 
 namespace {
@@ -173,6 +174,62 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
     session.reset();
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(stops, std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+}
+
+// The generic graphs window's own menu and bar, from its start screen and with a file shown: the
+// window opened as its menu command opens it, each item then served as the mode's loop serves it.
+// The main menu is not walked there: while the mode runs, the main window waits for its close.
+TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
+{
+    Register_Program_Dialogs();
+    std::optional<User_Session> session;
+    const auto serve = [] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m))
+            if (!pd::Generic_Mode_Message(kind, m)) return;
+    };
+    std::vector<std::string> faults;
+    const auto choose = [&](int command) {
+        const std::size_t boxes = kit::script::Boxes().size();
+        kit::script::Choose_Menu(command);
+        serve();
+        for (std::size_t b = boxes; b < kit::script::Boxes().size(); ++b)
+            if (kit::script::Boxes()[b].text.find("Fault") != std::string::npos) faults.push_back(kit::script::Boxes()[b].text);
+    };
+    const auto program_state = [] {
+        const pd::Generic_Graph_State& g = pd::Generic();
+        return std::to_string(g.CurveCount) + " " + std::string(g.CurrentFile.trimmed()) + " " +
+               std::to_string(kit::Window_Is_Open(g.WindowHandle));
+    };
+    std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
+    for (const bool with_file : {false, true}) {
+        SCOPED_TRACE(with_file);
+        const auto prepare = [&] {
+            session.reset();
+            session.emplace("generic_walk");
+            pd::Generic() = pd::Generic_Graph_State{};
+            ASSERT_TRUE(pd::Enter_Generic_Mode(std::nullopt));
+            if (with_file) {
+                const fs::path file = session->Window().Dir() / "lattice.gdf";
+                std::ofstream out(file);
+                for (const std::string& line : Example_Gdf) out << line << '\n';
+                out.close();
+                kit::script::Answer(kit::Common_OK, file.string());
+                choose(res::Cmd_Generic_Open);
+                ASSERT_EQ(pd::Generic().CurveCount, 2);
+            }
+            kit::script::Settle();
+        };
+        prepare();
+        const fs::path dir = session->Window().Dir();
+        walks.push_back(bremtok_test::Walk_Menu(res::Menu_30004_Items, prepare, choose, dir, program_state));
+        const auto buttons = bremtok_test::Walk_Tool_Bar(res::Toolbar_30108_Items, prepare, choose, dir, program_state);
+        walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
+    }
+    session.reset();
+    EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
 
