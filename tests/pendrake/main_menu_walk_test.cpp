@@ -1,9 +1,9 @@
 // A walk of Pendrake's main menu and tool bars, as its user meets them: before each item the
 // program is started afresh and brought to one state through the File menu and the mouse (no
 // file; a profile file; an XY pattern; that pattern zoomed by a drag; four patterns opened
-// together, also shown as a 3D graph and as a contour; the profile fitting enabled), then the
-// item is chosen as the loop takes it, its dialogs and selectors left to their Cancel. Each acts
-// or is greyed, no fault box shows, and only Exit ends the program.
+// together, also shown as a 3D graph and as a contour; each tool of the calculations enabled),
+// then the item is chosen as the loop takes it, its dialogs and selectors left to their Cancel.
+// Each acts or is greyed, no fault box shows, and only Exit ends the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +135,20 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
          [&](User_Session& s) {
              open_xy(s);
              Menu(res::Cmd_Fit_Enable);
+         }},
+        // On a profile file, whose reflections the satellites' detection takes.
+        {"peak detection enabled",
+         {single, side},
+         [&](User_Session&) {
+             kit::script::Answer(kit::Common_OK, prf);
+             Menu(res::Cmd_Open_Prf);
+             Menu(res::Cmd_Peak_Enable);
+         }},
+        {"background enabled",
+         {single, side},
+         [&](User_Session& s) {
+             open_xy(s);
+             Menu(res::Cmd_Bkg_Enable);
          }},
     };
     Register_Program_Dialogs();
