@@ -66,6 +66,7 @@ std::size_t Program_Starts(std::size_t since)
 
 struct Start {
     const char* name;
+    const char* mode;       // the plot mode it is in
     std::vector<Bar> bars;  // the bars the state shows
     std::function<void(User_Session&)> reach;
 };
@@ -91,65 +92,47 @@ std::string Program_State()
 TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUserReaches)
 {
     const std::string prf = std::string(BREMTOK_FIXTURES) + "/prf/pbso4_prf3.prf";
-    const auto open_xy = [](User_Session& s) { s.Open_Pattern(Write_Pattern(s.Window().Dir() / "a.xy", 25)); };
+    using Reach = std::function<void(User_Session&)>;
+    const Reach open_prf = [&](User_Session&) {
+        kit::script::Answer(kit::Common_OK, prf);
+        Menu(res::Cmd_Open_Prf);
+    };
+    const Reach open_xy = [](User_Session& s) { s.Open_Pattern(Write_Pattern(s.Window().Dir() / "a.xy", 25)); };
     // Four, the fewest a contour takes.
-    const auto open_four = [](User_Session& s) {
+    const Reach open_four = [](User_Session& s) {
         std::vector<std::string> files;
         for (int j = 0; j < 4; ++j)
             files.push_back(Write_Pattern(s.Window().Dir() / ("p" + std::to_string(j) + ".xy"), 20.0f + 2.0f * static_cast<float>(j)));
         kit::script::Answer_Files(files);
         Menu(res::Cmd_Open_Pattern);
     };
+    // A state reached, then a command chosen in it.
+    const auto then = [](const Reach& reach, int command) -> Reach {
+        return [reach, command](User_Session& s) {
+            reach(s);
+            Menu(command);
+        };
+    };
     const Bar none(res::Toolbar_30101), single(res::Toolbar_30102), multi(res::Toolbar_30103), side(res::Toolbar_30104);
     const std::vector<Start> starts = {
-        {"no file", {none}, [](User_Session&) {}},
-        {"profile file",
-         {single, side},
-         [&](User_Session&) {
-             kit::script::Answer(kit::Common_OK, prf);
-             Menu(res::Cmd_Open_Prf);
-         }},
-        {"XY pattern", {single, side}, open_xy},
-        {"zoomed",
+        {"no file", "none", {none}, [](User_Session&) {}},
+        {"profile file", "single", {single, side}, open_prf},
+        {"XY pattern", "single", {single, side}, open_xy},
+        {"zoomed", "single",
          {single, side},
          [&](User_Session& s) {
              open_xy(s);
              const pd::Main_Plot_Type& p = pd::Main_Plot();
              Drag(20, p.ymin_win + 0.1f * (p.ymax_win - p.ymin_win), 30, p.ymax_win - 0.1f * (p.ymax_win - p.ymin_win));
+             ASSERT_NEAR(p.xmin_win, 20, 0.2f);
          }},
-        {"four patterns", {multi, side}, open_four},
-        {"graph 3D",
-         {multi},
-         [&](User_Session& s) {
-             open_four(s);
-             Menu(res::Cmd_Graph_3D);
-         }},
-        {"contour",
-         {multi},
-         [&](User_Session& s) {
-             open_four(s);
-             Menu(res::Cmd_Graph_Contour);
-         }},
-        {"fitting enabled",
-         {single, side},
-         [&](User_Session& s) {
-             open_xy(s);
-             Menu(res::Cmd_Fit_Enable);
-         }},
+        {"four patterns", "multi", {multi, side}, open_four},
+        {"graph 3D", "graph3d", {multi}, then(open_four, res::Cmd_Graph_3D)},
+        {"contour", "graph2dcontour", {multi}, then(open_four, res::Cmd_Graph_Contour)},
+        {"fitting enabled", "calculation", {single, side}, then(open_xy, res::Cmd_Fit_Enable)},
         // On a profile file, whose reflections the satellites' detection takes.
-        {"peak detection enabled",
-         {single, side},
-         [&](User_Session&) {
-             kit::script::Answer(kit::Common_OK, prf);
-             Menu(res::Cmd_Open_Prf);
-             Menu(res::Cmd_Peak_Enable);
-         }},
-        {"background enabled",
-         {single, side},
-         [&](User_Session& s) {
-             open_xy(s);
-             Menu(res::Cmd_Bkg_Enable);
-         }},
+        {"peak detection enabled", "calculation", {single, side}, then(open_prf, res::Cmd_Peak_Enable)},
+        {"background enabled", "calculation", {single, side}, then(open_xy, res::Cmd_Bkg_Enable)},
     };
     Register_Program_Dialogs();
     std::optional<User_Session> session;
@@ -178,6 +161,7 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
                                      kit::script::Boxes()[b].text);
         };
         prepare();
+        ASSERT_EQ(pd::Main_Plot().mode.trimmed(), start.mode);
         const fs::path dir = session->Window().Dir();
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, dir, Program_State));
         for (const Bar& bar : start.bars) {
