@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "refinement/engine/control_file/pattern_files.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
@@ -240,7 +241,8 @@ void Run_Refinement(Editor_State& s)
     const eng::Job_Model& job = eng::Job();
     if (s.job_open && job.Flags.Single_Pattern_Layout) {
         const bool found = Exists(control + ".dat") || Exists(control + ".int") || Exists(control + ".csv");
-        if (!found && std::abs(job.Patterns.Job(1)) <= 1) {
+        // A calculation, a Laue job or a single-crystal one reads none: brk2k runs it alone.
+        if (!found && eng::Reads_Data_File(job, 1)) {
             std::string name;
             kit::WSelectFile("Bremtok Data File|*.dat;*.int;*.csv|", kit::Load_Dialog, name,
                              "Bremtok Files (DAT, INT, etc)");

@@ -1,5 +1,6 @@
 // Fuzz target: the viewer's structure-file reader on the headless GL record. Input: the lines of
-// a structure file. Promise: the read ends, the stored magnetic lists stay within the buffer
+// a structure file. Promise: the file's check names the file when it refuses it, the read ends,
+// the stored magnetic lists stay within the buffer
 // limits, every magnetic component names a stored vector and moment operator, the box stays
 // within -50 .. 50, and a frame of the scene draws.
 #include <cmath>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace v = bremtok::vistrom;
     std::vector<std::string> lines;
     for (std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) lines.emplace_back(l);
+    const std::string fault = v::VSR_Lines_Fault(lines, "fuzz.vsr");
+    Check(fault.empty() || fault.find("fuzz.vsr") != std::string::npos, "a refusal that names no file");
     v::Quaternion view{};
     v::Read_VSR_Lines(lines, &view);
     const auto& store = v::Magnetic_Symmetry();

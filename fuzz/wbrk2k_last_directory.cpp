@@ -1,4 +1,4 @@
-// Fuzz target: the window program's last-directory file (.bremtok_dir: the working directory on
+// Fuzz target: the window program's last-directory file (bremtok.dir: the working directory on
 // its first line, the code after it), read at a start without arguments. Whatever it holds, the
 // working directory read is blank or ends with the separator, and written back with a code it
 // reads the same.
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace bremtok::gui;
-    const std::string file = bremtok_fuzz::Input_File(data, size, ".bremtok_dir") + ".bremtok_dir";
+    const std::string file = bremtok_fuzz::Input_File(data, size, "bremtok.dir") + "bremtok.dir";
     for (const char separator : {'/', '\\'}) {
         GUI_State state;
         state.separator = separator;

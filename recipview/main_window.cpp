@@ -91,6 +91,8 @@ void Repaint(bool resized)
     } else if (v.Mode_3D) {
         Drawing_State& d = Drawing();
         if (resized && d.View_Bitmap != 0) {
+            // Fitted again to the new size (a tool bar's row shown after the fit is one).
+            Refit_Plot_Scale();
             kit::WBitmapDestroy(d.View_Bitmap);
             d.View_Bitmap = kit::WBitmapCreate(kit::Window_Width(0), kit::Window_Height(0));
             Draw_Space_View();

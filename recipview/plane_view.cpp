@@ -279,6 +279,17 @@ void Draw_Splash()
     kit::IGrCharOut(0.5f, 0.35f, std::string(Version_Text) + "  " + Version_Date);
 }
 
+void Refit_Plot_Scale()
+{
+    Drawing_State& d = Drawing();
+    const auto& [x_min, x_max, y_min, y_max] = d.Plot_Limits;
+    const float dx = x_max - x_min, dy = y_max - y_min;
+    if (!(dx > 0.0f) || !(dy > 0.0f)) return;
+    const float w = static_cast<float>(std::max(1, kit::Window_Width(0)));
+    const float h = static_cast<float>(std::max(1, kit::Window_Height(0)));
+    d.Plot_Scale = std::min(0.9f * w / dx, 0.9f * h / dy);
+}
+
 void Set_Plane_Units()
 {
     const Visualiser_Model& m = Model();

@@ -10,6 +10,9 @@ void Draw_Splash();
 // Plot_Scale and the user units from the node coordinates (or the spots), the points filling
 // 90 % of the window's limiting side, centred.
 void Set_Plane_Units();
+// Plot_Scale for the window's present size over the last fit's limits, which a zoom or a turn
+// leaves as they were: after a resize the points fill the window as at the fit.
+void Refit_Plot_Scale();
 void Draw_Plane_View();
 
 }  // namespace bremtok::latview

@@ -220,6 +220,33 @@ def generic_tool_pictures():
     write_header("pendrake", "generic_pictures.h", "The generic graphs window's tool-bar pictures, 16 x 16.", pics)
 
 
+def quick_view_pictures():
+    """The Quick View window's tool bar, 16 x 16: directory, previous, next, to the main window, close."""
+    pics = []
+    img, d = canvas(16, 16)
+    d.polygon([(1, 4), (6, 4), (7, 5), (14, 5), (14, 13), (1, 13)], fill=YELLOW, outline=INK)
+    d.ellipse([7, 7, 12, 12], outline=INK)
+    d.line([(11, 11), (14, 14)], fill=INK, width=2)
+    pics.append(("QV_Directory_Picture", img, 6))
+    img, d = canvas(16, 16)
+    d.polygon([(11, 2), (11, 14), (3, 8)], fill=BLUE, outline=INK)
+    pics.append(("QV_Previous_Picture", img, 6))
+    img, d = canvas(16, 16)
+    d.polygon([(4, 2), (4, 14), (12, 8)], fill=BLUE, outline=INK)
+    pics.append(("QV_Next_Picture", img, 6))
+    img, d = canvas(16, 16)
+    d.rectangle([6, 1, 14, 9], fill=PAPER, outline=INK)
+    powder_pattern(d, 7, 3, 13, 8)
+    d.line([(1, 14), (8, 7)], fill=GREEN, width=2)
+    arrow_head(d, (9, 6), (1, -1), 5, GREEN)
+    pics.append(("QV_To_Main_Picture", img, 6))
+    img, d = canvas(16, 16)
+    d.rectangle([1, 1, 14, 14], fill=PAPER, outline=INK)
+    cross(d, (4, 4, 11, 11), RED, 2)
+    pics.append(("QV_Close_Picture", img, 6))
+    write_header("pendrake", "quick_view_pictures.h", "The Quick View window's tool-bar pictures, 16 x 16.", pics)
+
+
 def arrow_head(d, tip, direction, size, colour):
     ang = math.atan2(direction[1], direction[0])
     left = (tip[0] - size * math.cos(ang - 0.5), tip[1] - size * math.sin(ang - 0.5))
@@ -335,6 +362,7 @@ def latview_pictures():
 gransim_pictures()
 player_pictures()
 generic_tool_pictures()
+quick_view_pictures()
 view_panel_pictures()
 lodsen_pictures()
 glinkval_pictures()

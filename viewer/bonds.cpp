@@ -42,6 +42,17 @@ void Add_Rule(std::string_view name1, std::string_view name2, float dmin, float 
     Rebuild_Bonds_List();
 }
 
+// The rule's bonds among the atoms as they stand now, in the colour the rule gave them.
+void Search_Rule_Again(Bond_Rule_Type& r) {
+    bool found1 = false, found2 = false;
+    const std::string name1(r.Label1.trimmed()), name2(r.Label2.trimmed());
+    const auto set1 = r.By_Species ? Find_Atoms_By_Species(name1, found1) : Find_Atoms_By_Label(name1, found1);
+    const auto set2 = r.By_Species ? Find_Atoms_By_Species(name2, found2) : Find_Atoms_By_Label(name2, found2);
+    std::optional<Rgba> colour;
+    if (r.Colour_Given && !r.Bonds.empty()) colour = r.Bonds.front().Colour1;
+    r.Bonds = found1 && found2 ? Search_Bonds(set1, set2, r.Dmin, r.Dmax, r.By_Species, colour) : std::vector<Bond_Type>{};
+}
+
 void Half(const Vec3_SP& from, const Vec3_SP& angles, const Rgba& colour, float radius) {
     const float c[4] = {colour[0], colour[1], colour[2], colour[3]};
     gl::Push_Matrix();
@@ -111,8 +122,13 @@ void Set_Bond_Rules_Hidden(bool hidden) {
 
 void Draw_Bond_Rules() {
     const Scene_State& s = Scene();
-    if (s.Box_Changed && !Bond_Rules().Rules.empty())
-        for (Bond_Rule_Type& r : Bond_Rules().Rules) Build_Bond_Rule_List(r);
+    // A new cell or group moves the atoms: which pairs are bonds is asked again.
+    const bool moved = s.Cell_Changed || s.Group_Changed;
+    if ((s.Box_Changed || moved) && !Bond_Rules().Rules.empty())
+        for (Bond_Rule_Type& r : Bond_Rules().Rules) {
+            if (moved) Search_Rule_Again(r);
+            Build_Bond_Rule_List(r);
+        }
     if (Bond_Rules().Bonds_List.Held()) gl::Call_List(Bond_Rules().Bonds_List.Held());
 }
 

@@ -36,6 +36,11 @@ halvane::cells::Cell_Type& VSR_Cell() {
     return c;
 }
 
+std::string& VSR_Title() {
+    static std::string title;
+    return title;
+}
+
 std::vector<std::string>& Viewer_Generators() {
     static std::vector<std::string> g;
     return g;
@@ -521,8 +526,15 @@ void Reader::Line_Keywords() {
 }
 
 void Reader::Run() {
+    bool titled = false;
     while (Read()) {
-        if (Comment(line)) continue;
+        if (Comment(line)) {
+            if (!titled && line.rfind(VSR_Title_Key, 0) == 0) {
+                VSR_Title() = Trim(std::string_view(line).substr(VSR_Title_Key.size()));
+                titled = true;
+            }
+            continue;
+        }
         Line_Keywords();
         if (upper.find("MAG_STRUCTURE") != std::string::npos || (!line.empty() && line[0] == '{')) in_block = true;
         if (upper.find("END_MAG_STRUCTURE") != std::string::npos || (!line.empty() && line[0] == '}')) {
@@ -602,6 +614,7 @@ void Start_Read() {
 
 void Read_Opened(const std::vector<std::string>& lines, Quaternion* view) {
     halvane::Clear_Error(VSR_Error, VSR_Error_Message);
+    VSR_Title().clear();
     Reset_Box();
     Clear_Atoms();
     Clear_Bond_Rules();
@@ -625,23 +638,44 @@ void Read_VSR_Lines(const std::vector<std::string>& lines, Quaternion* view) {
     Read_Opened(lines, view);
 }
 
-void Read_VSR_File(std::string_view name, Quaternion* view, std::optional<bool> retry) {
-    Start_Read();
+std::string VSR_Lines_Fault(const std::vector<std::string>& lines, std::string_view file) {
+    const std::string name(file);
+    if (lines.empty()) return io::Nothing_Read_Message(file);
+    bool structure = false;
+    for (const std::string& l : lines) {
+        for (const char c : l)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
+                return "The file " + name + " is not a text file";
+        if (l.empty() || l[0] == '!' || l[0] == '#') continue;
+        const std::string upper = strings::U_Case(l);
+        structure = structure || Has(upper, "CELL") || Has(upper, "ATOM");
+    }
+    if (!structure) return "The file " + name + " holds no structure: no CELL and no ATOM line";
+    return {};
+}
+
+std::string Read_VSR_File(std::string_view name, Quaternion* view, std::optional<bool> retry) {
     const int attempts = retry ? 10 : 1;
     int unit = -1;
     const std::string file = Trim(name);
     for (int i = 0; i < attempts; ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         strings::Get_Free_Unit(unit);
-        if (unit < 0) return;
+        if (unit < 0) break;
         if (io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) break;
         unit = -1;
     }
-    if (unit < 0) return;
+    if (unit < 0) {
+        const std::string problem = io::File_Reading_Problem(file);
+        return problem.empty() ? "The file " + file + " cannot be opened" : problem;
+    }
     std::vector<std::string> lines;
     for (std::string rec; io::Read_Record(unit, rec) == 0;) lines.push_back(rec);
     io::Close_Unit(unit);
+    if (std::string fault = VSR_Lines_Fault(lines, file); !fault.empty()) return fault;
+    Start_Read();
     Read_Opened(lines, view);
+    return {};
 }
 
 }  // namespace bremtok::vistrom

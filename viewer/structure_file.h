@@ -28,13 +28,20 @@ inline constexpr int Max_VSR_Components = 24;
 halvane::cells::Cell_Type& VSR_Cell();
 // The generator or operator texts the group was last built from (empty for a symbol).
 std::vector<std::string>& Viewer_Generators();
+// The title of the file last read: its first "!Title:" line's text, trimmed ("" without one).
+std::string& VSR_Title();
+inline constexpr std::string_view VSR_Title_Key = "!Title:";
 
 // Groups "(...)" replaced by blanks; an unclosed "(" blanks to the end.
 std::string Blank_Parentheses(std::string_view text);
 
 // view receives the file's orientation (identity when it has none); retry tries the open up to
-// 10 times, pausing between attempts, for a file another program may be rewriting.
-void Read_VSR_File(std::string_view name, Quaternion* view = nullptr, std::optional<bool> retry = std::nullopt);
+// 10 times, pausing between attempts, for a file another program may be rewriting. A file that
+// cannot be opened, is empty, is not text or holds no CELL and no atom line leaves the model as
+// it was: the fault is given back, naming the file ("" when it was read).
+std::string Read_VSR_File(std::string_view name, Quaternion* view = nullptr, std::optional<bool> retry = std::nullopt);
+// Why lines read from a file are no structure file ("" when they may be one).
+std::string VSR_Lines_Fault(const std::vector<std::string>& lines, std::string_view file);
 // The same on lines already in memory (the fuzz target and the tests of single lines).
 void Read_VSR_Lines(const std::vector<std::string>& lines, Quaternion* view = nullptr);
 

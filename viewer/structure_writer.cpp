@@ -58,6 +58,10 @@ void Write_Bond_Rules(int unit) {
 
 void Write_Magnetic_Section(int unit) {
     const Magnetic_Symmetry_Store& m = Magnetic_Symmetry();
+    // A structure with nothing magnetic has no block.
+    if (std::string_view(m.Lattice) == " " && m.Propagation_Vectors.empty() && m.Operators.empty() &&
+        Magnetic_Atoms().Atoms.empty())
+        return;
     io::Write_Formatted(unit, "(a)", {"{"});
     if (std::string_view(m.Lattice) != " ") io::Write_Formatted(unit, "(2a)", {"LATTICE ", std::string_view(m.Lattice)});
     for (const Vec3_SP& k : m.Propagation_Vectors) io::Write_Formatted(unit, "(a,3f8.4)", {"K ", k[0], k[1], k[2]});
@@ -167,10 +171,12 @@ void Write_VSR_File(std::string_view name, const Quaternion& view, std::optional
     }
     bool ok = true;
     const auto put = [&](int status) { ok = ok && status == 0; };
+    if (!VSR_Title().empty()) put(io::Write_Formatted(unit, "(3a)", {VSR_Title_Key, " ", VSR_Title()}));
     const Rgba& bg = Settings().Background_Colour;
     put(io::Write_Formatted(unit, "(a,4f7.3)", {"BKG", bg[0], bg[1], bg[2], bg[3]}));
+    // The lengths with the six decimals a refinement gives them.
     if (const auto& c = Scene().Cell)
-        put(io::Write_Formatted(unit, "(a,6f10.4,a,4f7.3,2a)",
+        put(io::Write_Formatted(unit, "(a,3f12.6,3f10.4,a,4f7.3,2a)",
                                 {"CELL ", c->a, c->b, c->c, c->alpha, c->beta, c->gamma, " COLOR", c->Cell_Colour[0],
                                  c->Cell_Colour[1], c->Cell_Colour[2], c->Cell_Colour[3],
                                  c->Multiple_Cells ? " MULTIPLE" : "         ", c->Hide_Cell ? " NODISPLAY" : "          "}));

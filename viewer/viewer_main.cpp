@@ -54,6 +54,15 @@ std::string Structure_Name(std::string_view argument) {
 
 namespace {
 
+constexpr std::string_view Main_Title = "Vistrom Ver-2.0";
+
+// The main window, which holds the picture, names the file shown (its name without the folder).
+void Title_With_File() {
+    const std::string file = fs::path(Viewer().Structure_File).filename().string();
+    kit::WindowSelect(0);
+    kit::WindowTitle(file.empty() ? std::string(Main_Title) : std::string(Main_Title) + " - " + file);
+}
+
 void Paint(int window) {
     Viewer_State& v = Viewer();
     if (!v.Painted) {
@@ -74,15 +83,19 @@ void Paint(int window) {
     Render_Scene();
 }
 
+// The file read into the model; one that is no structure file leaves the model and says why.
 void Read_File(bool take_view) {
     Viewer_State& v = Viewer();
+    Quaternion q{};
+    const std::string fault = Read_VSR_File(v.Structure_File, take_view ? &q : nullptr);
+    if (!fault.empty()) {
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, fault, "Open Vistrom files");
+        return;
+    }
+    Title_With_File();
     if (take_view) {
-        Quaternion q{};
-        Read_VSR_File(v.Structure_File, &q);
         Settings().View_Quaternion = q;
         Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
-    } else {
-        Read_VSR_File(v.Structure_File);
     }
 }
 
@@ -183,6 +196,8 @@ void Export_Bitmap() {
     std::string name;
     kit::WSelectFile("Bitmap file|*.bmp|", kit::Save_Dialog, name, "Save as Bitmap");
     if (kit::Exit_State() != kit::Common_OK) return;
+    // A name typed without an extension is the bitmap the selector offers.
+    if (fs::path(name).extension().empty()) name += ".bmp";
     // The picture is the export's size: its framebuffer is the bitmap.
     kit::IGrSelect(kit::Target_Window, Viewer().Picture_Window);
     kit::IGrSaveImage(name);
@@ -450,7 +465,7 @@ void Start_Viewer(int argc, char** argv) {
     if (!kit::IOsVariable("BREMTOK", v.Suite_Dir)) v.Suite_Dir.clear();
     kit::Register_Menus(res::Menus);
     kit::Window_Options main;
-    main.title = "Vistrom Ver-2.0";
+    main.title = Main_Title;
     main.menu = res::Menu_Main;
     // At the screen's corner with the view panel beside it: the panel, held above the main
     // window, would hide its menu if both were centred.

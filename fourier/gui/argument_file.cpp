@@ -85,6 +85,14 @@ void Take_Kind()
     m.Input_File.clear();
 }
 
+// The file opened in the status bar, the edits and calculations on offer.
+void Show_Opened(const std::string& shown)
+{
+    kit::WindowOutStatusBar(2, "File: " + shown);
+    Set_Command_State(res::Popup_Edit, true);
+    Set_Command_State(res::Popup_Calculations, true);
+}
+
 bool Can_Read(const std::string& file)
 {
     const int unit = io::Lowest_Free_Unit();
@@ -119,29 +127,35 @@ void Open_Input_File()
     Reset_View_State();
     w.Code_Name = Left_Adjusted(name);
     if (Split_Code_Name()) Take_Kind();
-    if (!m.Error_Flag && m.Input_Kind == Kind_Command_File && !Can_Read(m.Input_File)) {
+    if (m.Error_Flag) return Draw_Start_Screen();
+    if (m.Input_Kind == Kind_Command_File) {
+        Open_Command_File();
+        return;
+    }
+    Draw_Start_Screen();
+    Load_Binary_Map(false);
+    if (m.Error_Flag) return;
+    // A map opened has no command file to run.
+    Set_Command_State(res::Cmd_Fourier_Program, false);
+    Set_Command_State(res::Cmd_Plot, true);
+    Show_Opened(m.Input_Kind == Kind_Binary_Map ? m.Binary_File : m.Map_File);
+}
+
+bool Open_Command_File()
+{
+    Map_Model& m = Model();
+    const bool readable = Can_Read(m.Input_File);
+    if (!readable) {
         halvane::message_boxes::Error_Message("Error opening the input file");
         m.Error_Flag = true;
     }
     Draw_Start_Screen();
-    if (m.Error_Flag) return;
-    std::string shown;
-    if (m.Input_Kind == Kind_Command_File) {
-        Read_Input_File(m.Input_File);
-        Set_Command_State(res::Cmd_Fourier_Program, true);
-        Set_Command_State(res::Cmd_Plot, false);
-        shown = m.Input_File;
-    } else {
-        Load_Binary_Map(false);
-        if (m.Error_Flag) return;
-        // A map opened has no command file to run.
-        Set_Command_State(res::Cmd_Fourier_Program, false);
-        Set_Command_State(res::Cmd_Plot, true);
-        shown = m.Input_Kind == Kind_Binary_Map ? m.Binary_File : m.Map_File;
-    }
-    kit::WindowOutStatusBar(2, "File: " + shown);
-    Set_Command_State(res::Popup_Edit, true);
-    Set_Command_State(res::Popup_Calculations, true);
+    if (!readable) return false;
+    Read_Input_File(m.Input_File);
+    Set_Command_State(res::Cmd_Fourier_Program, true);
+    Set_Command_State(res::Cmd_Plot, false);
+    Show_Opened(m.Input_File);
+    return !m.Error_Flag;
 }
 
 }  // namespace bremtok::quenmap

@@ -13,4 +13,8 @@ void Check_Argument_File();
 // (a map); the command states and the status bar follow what was opened.
 void Open_Input_File();
 
+// The command file of Check_Argument_File or Open read into the model, its commands enabled and
+// its name in the status bar; false (with its box and Error_Flag) when it cannot be read.
+bool Open_Command_File();
+
 }  // namespace bremtok::quenmap

@@ -114,6 +114,12 @@ void Dispatch_Graphics_Command(int command)
 }
 
 // Contour lines of the levels at their heights in the 3D view, drawn as 3D lines.
+// A level's line width from its style, at least 1.
+int Level_Width(const Quenmap_Environment& env, int level)
+{
+    return std::max(1, env.Level_Style[static_cast<std::size_t>(level)].Line_Width);
+}
+
 void Draw_Contours_3D(const kit::View_3D& view, const kit::Value_Grid& grid, int nx, int ny, int n_levels)
 {
     using halvane::arrays::Array;
@@ -128,6 +134,7 @@ void Draw_Contours_3D(const kit::View_3D& view, const kit::Value_Grid& grid, int
     const View_State& v = View();
     for (int l = 1; l <= n_levels; ++l) {
         Colour(env.Level_Style[static_cast<std::size_t>(l)].Colour);
+        kit::IGrLineWidth(static_cast<float>(Level_Width(env, l)));
         // A row of cells gives at most four segments a cell.
         const int rows = std::max(1, halvane::maps::Max_Points / (8 * std::max(1, nx - 1)));
         halvane::maps::Point_List points(3, std::min(halvane::maps::Max_Points, 8 * std::max(1, nx - 1) * rows));
@@ -142,6 +149,7 @@ void Draw_Contours_3D(const kit::View_3D& view, const kit::Value_Grid& grid, int
             }
         }
     }
+    kit::IGrLineWidth(1.0f);
 }
 
 const char* const Titles[4] = {"", "x/a", "y/b", "z/c"};
@@ -195,7 +203,8 @@ bool Serve_Graphics_Message(int kind, const kit::Message& m)
     case kit::Expose:
     case kit::Resize: Call(g.Refresh_View); break;
     case kit::Close_Request:
-        if (m.win == 0) Ends = true;
+        // The window's close box ends the program, as it does on the main window.
+        if (m.win == 0) Ends = Main_State().End_Asked = true;
         else if (m.win > 0 && m.win == Main_State().Output_Window) {
             kit::WindowCloseChild(m.win);
             Main_State().Output_Window = -1;
@@ -317,8 +326,17 @@ void Draw_Section()
     if (v.Draw_Style == 1 || v.Draw_Style == 2) {
         kit::IGrUnits(u1, v1, u2, v2);
         const kit::Value_Grid grid{gx, gy, values};
-        if (v.Draw_Style == 1) kit::IGrContourLines(grid, levels, colours, types);
-        else kit::IGrContourFill(grid, levels, colours, 10);
+        if (v.Draw_Style == 1) {
+            // Each level in its own width: one level at a time, the pen's width set before it.
+            for (std::size_t i = 0; i < levels.size(); ++i) {
+                kit::IGrLineWidth(static_cast<float>(Level_Width(env, static_cast<int>(i) + 1)));
+                kit::IGrContourLines(grid, levels.subspan(i, 1), std::span<const int>(colours).subspan(i, 1),
+                                     std::span<const int>(types).subspan(i, 1));
+            }
+            kit::IGrLineWidth(1.0f);
+        } else {
+            kit::IGrContourFill(grid, levels, colours, 10);
+        }
         if (v.Show_Atoms) Draw_Section_Atoms();
         if (oblique) Mask_Oblique_Section(v.Section_Corners, v.Mask_Orientation);
         Colour(Palette_Foreground);

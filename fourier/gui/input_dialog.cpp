@@ -580,6 +580,8 @@ int Tab_Now()
 bool Read_All()
 {
     Map_Model& m = Model();
+    // Only these reads' own failures count: a map that could not be loaded before stands in no way.
+    m.Error_Flag = false;
     kit::WDialogSelect(res::Dialog_Input);
     std::string title;
     kit::WDialogGetString(res::Input_Title, title);

@@ -29,10 +29,14 @@ void Call(void (*routine)())
     if (routine) routine();
 }
 
+bool Ends;
+
 void Graphics_Window()
 {
+    Main_State().End_Asked = false;
     Call(Routines().Graphics_Window);
     if (Unix()) Draw_Start_Screen();
+    if (Main_State().End_Asked) Ends = true;
 }
 
 void Input_Dialog(std::optional<int> tab)
@@ -83,8 +87,6 @@ void Fourier_Program()
     Load_Binary_Map(true);
     if (!Model().Error_Flag) Graphics_Window();
 }
-
-bool Ends;
 
 }  // namespace
 
@@ -174,6 +176,7 @@ bool Serve_Message(int kind, const kit::Message& m)
     default: break;
     }
     if (!Ends) return true;
+    Main_State().End_Asked = false;
     return !End_Of_Program();
 }
 
@@ -223,9 +226,20 @@ void Quenmap_Main(int argc, char** argv)
         Draw_Start_Screen();
     } else {
         Check_Argument_File();
-        if (!Model().Error_Flag) Load_Binary_Map(false);
-        if (!Model().Error_Flag) Call(Routines().Graphics_Window);
+        Ends = false;
+        const bool opened = !Model().Error_Flag;
+        if (opened && Model().Input_Kind == Kind_Command_File) {
+            // A command file is opened as File > Open takes it, then run as Fourier Program runs it.
+            if (Open_Command_File()) Fourier_Program();
+        } else if (opened) {
+            Load_Binary_Map(false);
+            if (!Model().Error_Flag) Graphics_Window();
+        }
         if (Unix()) Draw_Start_Screen();
+        if (Ends) {
+            Main_State().End_Asked = false;
+            if (End_Of_Program()) return;
+        }
     }
     Main_Loop();
 }

@@ -16,6 +16,7 @@ struct Main_Window_State {
     bool Data_Changed = false;
     bool Settings_Changed = false;
     bool Run_Ok = false;
+    bool End_Asked = false;  // the graphics window's close box: the program ends when it has left
     int Output_Window = 0;  // the output viewer's child window; -1 (or 0 before its first use) none
 };
 

@@ -2,6 +2,8 @@
 #include "fourier/gui/view_state.h"
 
 #include "fourier/gui/settings.h"
+#include "fourier/gui/view_commands.h"
+#include "kit/kit.h"
 
 namespace bremtok::quenmap {
 
@@ -14,6 +16,9 @@ View_State& View()
 void Reset_View_State()
 {
     View_State& v = View();
+    // A new map is seen in the contours: what the isosurface view greyed comes back.
+    if (v.Draw_Style == 4)
+        for (int command : Isosurface_Locked_Items) kit::WMenuSetState(command, kit::Item_Enabled, 1);
     v.Draw_Style = 1;
     v.Add_Layers = v.Legends_On = v.Pointer_On = v.Show_Atoms = v.Show_Peaks = false;
     v.Levels_In_Sigma = v.Levels_User_Range = v.User_Colours_Set = v.Cluster_Loaded = false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/patterns/diffraction_pattern.h"
 #include "kit/kit.h"
 #include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/menu_30001.h"
@@ -150,6 +151,17 @@ void Set_Axis_Titles(std::string_view New_XSpace, std::optional<std::string_view
         for (int c : row.enabled) kit::WMenuSetState(c, kit::Item_Enabled, 1);
         return;
     }
+}
+
+void Show_Prf_Profile(Diffraction_Pattern_Type& p)
+{
+    halvane::patterns::Purge_Diffraction_Pattern(p, "PRF");
+    if (!p.X_Label.blank() && !p.Y_Label.blank())
+        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed(), p.Y_Label.trimmed());
+    else if (!p.X_Label.blank())
+        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed());
+    else
+        Set_Axis_Titles(p.Scattering_Variable, "PRF");
 }
 
 void Check_Lambda(const Diffraction_Pattern_Type& pattern, std::string_view name, int& status, std::string& message)

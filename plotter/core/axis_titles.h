@@ -28,6 +28,9 @@ Plot_State_Type& Plot_State();
 void Set_Axis_Titles(std::string_view New_XSpace, std::optional<std::string_view> Kind = std::nullopt,
                      std::optional<std::string_view> X_Label = std::nullopt,
                      std::optional<std::string_view> Y_Label = std::nullopt);
+// A profile file just read, shown as its opening shows it: purged, the plot in its x-space with
+// the axis titles of its variable and labels (Kind "PRF").
+void Show_Prf_Profile(Diffraction_Pattern_Type& p);
 
 // Status 0 when Lambda1 > 0 (the message untouched), else -1 with the reason naming the file;
 // messages are cut or padded to the caller's text's length.

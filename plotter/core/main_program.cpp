@@ -165,7 +165,9 @@ void Start_Up()
     if (!file.empty()) Open_Command_Line_File(file);
 }
 
-void Route_Message(int kind, const kit::Message& m)
+namespace {
+
+void Route(int kind, const kit::Message& m)
 {
     if (m.win == 0) {
         // The main window's commands set its own bars, whichever child was selected last.
@@ -182,6 +184,17 @@ void Route_Message(int kind, const kit::Message& m)
     if (m.win == res::Dialog_Clipboard) return Clipboard_Message(kind, m);
     if (m.win == res::Dialog_HKLGen) return ihand_winhklgen(kind, m);
     if (Quick_View().qv_window != 0 && m.win == Quick_View().qv_window) return ihand_winqvprf(kind, m);
+}
+
+}  // namespace
+
+void Route_Message(int kind, const kit::Message& m)
+{
+    try {
+        Route(kind, m);
+    } catch (const Plot_Fault_Raised&) {
+        // The fault's box was shown and its command given up: the plot goes on.
+    }
 }
 
 void Pendrake_Main(int argc, char** argv)

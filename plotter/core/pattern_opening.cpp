@@ -248,17 +248,6 @@ void Open_Data_Files(std::string_view names)
     Set_Uniform(before);
 }
 
-void Show_Prf_Profile(Diffraction_Pattern_Type& p)
-{
-    patterns::Purge_Diffraction_Pattern(p, "PRF");
-    if (!p.X_Label.blank() && !p.Y_Label.blank())
-        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed(), p.Y_Label.trimmed());
-    else if (!p.X_Label.blank())
-        Set_Axis_Titles(p.Scattering_Variable, "PRF", p.X_Label.trimmed());
-    else
-        Set_Axis_Titles(p.Scattering_Variable, "PRF");
-}
-
 void Open_Prf_File(std::string_view name)
 {
     std::string file;

@@ -37,9 +37,6 @@ bool Register_Profile(std::string_view name, std::string_view prefix, std::strin
 void Open_Data_Files(std::string_view names);
 // Command 40016 after its selector, the command line and the recent files.
 void Open_Prf_File(std::string_view name);
-// A profile file just read, shown as its opening shows it: purged, the plot in its x-space with
-// the axis titles of its variable and labels.
-void Show_Prf_Profile(Diffraction_Pattern_Type& p);
 // Command 40157 after its selector.
 void Open_Raw_Data_File(std::string_view name);
 

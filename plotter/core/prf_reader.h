@@ -10,8 +10,6 @@
 
 namespace bremtok::pendrake {
 
-inline constexpr int Max_Prf_Phases = 16;
-
 // Resets both records, then reads the file by the layout its line 2 names (".pkl" forces PKL).
 // failed is true when no profile was read; the message (cut or padded to its length) is then set,
 // and left as passed on success. A missing file gives a message beginning "ERROR 00".

@@ -2,6 +2,7 @@
 // in two arrays of Max_Profiles slots, and the copies, exchanges, resets, trims and the sort.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace text = halvane::text;
 
 inline constexpr int Max_Profiles = 2000;
 inline constexpr int Max_Excluded_Regions = 100;
+inline constexpr int Max_Prf_Phases = 16;
 
 // What the plotting program adds to a pattern. An array not allocated is absent; one allocated
 // with no element is empty, and a copy keeps the two apart.
@@ -24,7 +26,7 @@ struct Profile_Info {
     text::Fixed_Text<250> Directory;
     text::Fixed_Text<10> File_Kind;
     text::Fixed_Text<30> Format_Name;
-    text::Fixed_Text<80> Phase_Name;
+    std::array<text::Fixed_Text<80>, Max_Prf_Phases> Phase_Name;  // one a phase, 1 first
     int Num_Phases = 0;
     int Num_Refl = 0;
     halvane::arrays::Array<int, 1> Phase_Num_Kvec;

@@ -41,12 +41,28 @@ void Select_Window()
     kit::IGrUnits(0, 0, 1, 1);
 }
 
+// Close (menu item and button) only while a file is shown.
 void Repaint()
 {
     Select_Window();
+    kit::WMenuSetState(res::Cmd_Generic_Close, kit::Item_Enabled, Generic().CurveCount >= 1 ? 1 : 0);
     if (Generic().CurveCount < 1) Draw_Generic_Welcome();
     else Redraw_Generic_Graph();
 }
+
+// A command of the mode's menu or tool bar.
+bool Generic_Command(int command)
+{
+    for (const kit::Menu_Item_Template& item : res::Menu_30004_Items)
+        if (item.command == command && command > 0) return true;
+    for (const kit::Tool_Item_Template& item : res::Toolbar_30108_Items)
+        if (item.command == command && command > 0) return true;
+    return false;
+}
+
+constexpr std::string_view Main_Waits =
+    "The generic graphics window is open: the main window's commands wait until it is left "
+    "by its Exit command or its close box";
 
 }  // namespace
 
@@ -148,9 +164,8 @@ void Generic_Menu_Command(int command, int& status)
         break;
     case res::Cmd_Generic_Close:
         Free_Generic_Tables();
-        Select_Window();
         Reset_Generic_State();
-        Draw_Generic_Welcome();
+        Repaint();
         break;
     case res::Cmd_Generic_Print: Print_Generic_Graph(); break;
     case res::Cmd_Generic_Export_PS: Export_Generic_Graph("ps"); break;
@@ -182,6 +197,7 @@ bool Enter_Generic_Mode(std::optional<bool> open_now)
     Select_Window();
     kit::WMenuToolbar(res::Toolbar_30108_Items);
     Reset_Generic_State();
+    kit::WMenuSetState(res::Cmd_Generic_Close, kit::Item_Enabled, 0);
     if (!open_now) {
         Draw_Generic_Welcome();
     } else if (*open_now) {
@@ -195,6 +211,11 @@ bool Enter_Generic_Mode(std::optional<bool> open_now)
 bool Generic_Mode_Message(int kind, const kit::Message& m)
 {
     Generic_Graph_State& g = Generic();
+    if (kind == kit::Menu_Select && m.win != g.WindowHandle && !Generic_Command(m.value1)) {
+        // The main window's command would be lost in silence: the mode's loop serves this window only.
+        boxes::Error_Message(Main_Waits);
+        return true;
+    }
     if (kind == kit::Menu_Select) {
         int status = 0;
         Generic_Menu_Command(m.value1, status);

@@ -3,6 +3,7 @@
 #include "plotter/plot/multi_graphs.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <string>
@@ -118,12 +119,22 @@ void Build_Multi_Pattern_Grid(float xmin, float xmax, int first, int last, bool&
         return Refuse("Graphic type not permitted in present xspace");
     for (int c = 1; c < n; ++c)
         if (Pattern_Of(c).X.size() != Pattern_Of(c + 1).X.size()) return Refuse("X Size mismatch data");
+    // Abscissae agree within a tenth of the finest step: a profile file and the data it was
+    // refined from give the same points in different digits.
+    double finest = std::numeric_limits<double>::infinity();
+    for (int c = 1; c <= n; ++c) {
+        const std::vector<float>& x = Pattern_Of(c).X;
+        for (std::size_t i = 1; i < x.size(); ++i)
+            if (const double d = std::fabs(static_cast<double>(x[i]) - x[i - 1]); d > 0) finest = std::min(finest, d);
+    }
+    const double tolerance = std::isfinite(finest) ? 0.1 * finest : 0.0;
     for (int c = 1; c < n; ++c) {
         const std::vector<float>& a = Pattern_Of(c).X;
         const std::vector<float>& b = Pattern_Of(c + 1).X;
         // Not a number differs from everything, itself too.
         for (std::size_t i = 0; i < Pattern_Of(1).X.size(); ++i)
-            if (!(a[i] == b[i])) return Refuse("X-values of different patterns are not equal");
+            if (!(std::fabs(static_cast<double>(a[i]) - b[i]) <= tolerance))
+                return Refuse("X-values of different patterns are not equal");
     }
     const Diffraction_Pattern_Type& p1 = Pattern_Of(1);
     const int np = std::min(p1.Num_Points, static_cast<int>(p1.X.size()));

@@ -35,7 +35,8 @@ void Draw_Contour_Values(const kit::Value_Grid& values, float zmin, float span);
 void plot_graph2dcontour(float xmin, float xmax, int first, int last);
 
 struct View_Angles {
-    float rotation_3d = 0, elevation_3d = 22;
+    // Turned off end-on, so that the three axes and their labels show apart.
+    float rotation_3d = 30, elevation_3d = 22;
 };
 View_Angles& Angles();
 

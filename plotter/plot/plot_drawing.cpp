@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -279,9 +280,6 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
     Graph_Area(xmin, xmax, ymin, ymax);
     kit::IGrLineWidth(static_cast<float>(std::max(1, pr.Refl_Pitch)));
     const bool distance = pat.Scattering_Variable.trimmed() == "Distance" && !Contains(pat.X_Label.str(), "ixel");
-    // The record keeps one phase name; it stands for every phase.
-    const std::string_view name = info.Phase_Name.trimmed();
-    const bool magnetic = info.Num_Refl >= 1 && Contains(name, "Mag.");
     const int rows = std::min({s.nphases_prf, Max_Tick_Rows, info.Num_Phases});
     const int nrefl = std::min({info.Num_Refl, static_cast<int>(info.Refl_Pos.size()), static_cast<int>(info.Refl_Phase.size())});
     for (int k = 1; k <= nrefl; ++k) {
@@ -291,8 +289,10 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
         if (distance) {
             const int code = k <= static_cast<int>(info.Refl_Code.size()) ? info.Refl_Code(k) : 0;
             colour = Distance_Colours[static_cast<std::size_t>(std::max(1, code % 20) - 1)];
-        } else if (magnetic) {
-            colour = Contains(name, "Nuc.+Mag.") ? RGB(0, 0, 255) : RGB(255, 0, 0);
+        } else if (h <= Max_Prf_Phases && Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Mag.")) {
+            // Each phase's own name says whether its reflections are magnetic.
+            colour = Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Nuc.+Mag.") ? RGB(0, 0, 255)
+                                                                                                      : RGB(255, 0, 0);
         }
         Pen(colour);
         const float x = info.Refl_Pos(k);
@@ -300,6 +300,25 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
         kit::IGrLineTo(x, s.dif_base + s.tick_bot[static_cast<std::size_t>(h - 1)]);
     }
     kit::IGrLineWidth(1);
+}
+
+// A legend text's colour readable on its background: one whose brightness lies too near the
+// background's is taken towards black (on a bright background) or white, keeping its hue.
+int Readable_On(int colour, int background)
+{
+    constexpr double Least_Contrast = 80;
+    const auto part = [](int c, int shift) { return static_cast<double>((c >> shift) & 0xff); };
+    const auto luma = [&](int c) { return 0.299 * part(c, 0) + 0.587 * part(c, 8) + 0.114 * part(c, 16); };
+    const double y = luma(colour), back = luma(background);
+    if (std::fabs(y - back) >= Least_Contrast) return colour;
+    int shaded = 0;
+    for (int shift : {0, 8, 16}) {
+        const double c = part(colour, shift);
+        const double v = back >= 128 ? c * std::max(0.0, back - Least_Contrast) / std::max(y, 1.0)
+                                     : 255 - (255 - c) * (255 - std::min(255.0, back + Least_Contrast)) / std::max(255 - y, 1.0);
+        shaded |= static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))) << shift;
+    }
+    return shaded;
 }
 
 void Draw_Legend(int n)
@@ -319,7 +338,10 @@ void Draw_Legend(int n)
         kit::IGrMarkerSize(Font_Width_From_Size(st.Marker_Size), Font_Height_From_Size(st.Marker_Size));
         kit::IGrMarker(x, y, std::max(221, Kit_Marker(st.Marker)));
         kit::IGrMarkerSize(0, 0);
-        Pen(st.Colour);
+        // The frame's area is filled in the foreground colour, the rest in the background's.
+        const bool in_frame = x > sp.area_x1 * sp.gr_width && x < sp.area_x2 * sp.gr_width &&
+                              y > sp.area_y1 * sp.gr_height && y < sp.area_y2 * sp.gr_height;
+        Pen(Readable_On(st.Colour, in_frame ? pr.G2D_Foreground : pr.G2D_Background));
         kit::IGrCharOut(x + 0.01f * sp.gr_width, y, Info_Of(c).File_Name.trimmed());
     }
 }

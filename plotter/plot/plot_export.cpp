@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "halvane/base/string_basics.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "plotter/core/profiles.h"
 #include "plotter/core/start_config.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_state.h"
@@ -48,6 +50,39 @@ void Copy_Plot(const std::string& file, int width = 0, int height = 0)
         boxes::Error_Message(file.empty() ? std::string("The plot could not be printed")
                                           : "The graphic could not be written to " + file);
     }
+}
+
+// The extension of a selector filter's first pattern: ".ps" of "PostScript (*.ps)|*.ps|".
+std::string Filter_Extension(std::string_view filter)
+{
+    const std::size_t bar = filter.find('|');
+    const std::size_t star = filter.find("*.", bar == std::string_view::npos ? 0 : bar);
+    if (star == std::string_view::npos) return {};
+    const std::size_t end = filter.find_first_of(";|", star);
+    return std::string(filter.substr(star + 1, (end == std::string_view::npos ? filter.size() : end) - star - 1));
+}
+
+// A save selector's proposal: the name of the file on top of the plot with the format's
+// extension ("filename" without a profile).
+std::string Proposed_Name(const std::string& extension)
+{
+    const Loaded_Profiles& l = Loaded();
+    std::string shown = "filename";
+    for (int k = l.nperfiles - 1; k >= 0; --k)
+        if (Main_Plot().ProfileShown[static_cast<std::size_t>(k)]) {
+            const std::string name(l.Profile_Infos[static_cast<std::size_t>(k)].File_Name.trimmed());
+            if (!name.empty()) shown = name;
+            break;
+        }
+    if (const std::size_t dot = halvane::strings::Extension_Dot(shown); dot != std::string::npos) shown.resize(dot);
+    return shown + extension;
+}
+
+// A name typed without an extension gets the format's.
+std::string With_Extension(std::string name, const std::string& extension)
+{
+    if (halvane::strings::Extension_Dot(name) == std::string::npos) name += extension;
+    return name;
 }
 
 // A print: the window's picture scaled whole into the selected device's page. A printer's page
@@ -118,11 +153,12 @@ void Export_Plot(int device)
     for (const Format& f : Formats)
         if (f.device == device) format = &f;
     if (!format) return;
-    std::string name = "filename";
+    const std::string extension = Filter_Extension(format->filter);
+    std::string name = Proposed_Name(extension);
     kit::WSelectFile(format->filter, kit::Save_Dialog, name, "Exporting Graphics");
     if (kit::Exit_State() != kit::Common_OK) return;
     if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename ");
-    Export_Plot_To(device, std::string(text::Trimmed(name)));
+    Export_Plot_To(device, With_Extension(std::string(text::Trimmed(name)), extension));
 }
 
 void Export_Plot_To(int device, const std::string& file)
@@ -136,11 +172,11 @@ void Print_Plot()
     const std::string_view tag = Start_Config().OS_Tag.trimmed();
     if (tag == "LINU" || tag == "MACO") {
         kit::IGrHardcopySelect(kit::Hardcopy_PostScript);
-        std::string name = "filename.ps";
+        std::string name = Proposed_Name(".ps");
         kit::WHardcopyOptions(name);
         if (kit::Exit_State() != kit::Common_OK) return;
         if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename");
-        Print_Fitted(std::string(text::Trimmed(name)));
+        Print_Fitted(With_Extension(std::string(text::Trimmed(name)), ".ps"));
     } else if (tag == "WIND") {
         kit::IGrHardcopySelect(kit::Hardcopy_Printer);
         kit::WHardcopyOptions();

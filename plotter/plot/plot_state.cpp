@@ -46,7 +46,7 @@ Fit_Peak_Table& Fit_Peaks()
 void Plot_Fault(std::string_view fault)
 {
     halvane::message_boxes::Error_Message(fault);
-    halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
+    throw Plot_Fault_Raised{};
 }
 
 namespace {
@@ -228,7 +228,8 @@ void Clear_All_Profiles()
     HKLGen_List().clear();
     HKLGen().hkl_window_open = false;
     halvane::message_boxes::Close_Info_Window();
-    Quick_View().qv_open = false;
+    // The Quick View goes with its flag: a window left on screen would no longer be served.
+    Close_QuickView_Window();
     Preferences().QV_Show_Excluded = true;
 }
 

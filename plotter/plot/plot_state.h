@@ -90,7 +90,9 @@ void Set_Mode_Calculation(int tool);
 void Reset_Fit_Peaks();
 void Clear_All_Profiles();
 
-// Ends the program after the fault box, for states the menus never allow.
+// For states the menus never allow: the fault box, then the command is given up (the message
+// loop catches Plot_Fault_Raised and goes on; only Shut_Down ends the program).
+struct Plot_Fault_Raised {};
 [[noreturn]] void Plot_Fault(std::string_view fault);
 
 }  // namespace bremtok::pendrake

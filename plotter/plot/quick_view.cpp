@@ -39,9 +39,24 @@ void Set_Menu_Item(int command, bool on)
     if (!kit::Menu_Text(command).empty()) kit::WMenuSetState(command, kit::Item_Enabled, on ? 1 : 0);
 }
 
-void Set_Button(int command, bool on) { Quick_View().buttons[command] = on; }
+// A button of the window's own tool bar, and a field of its status bar.
+void Set_Button(int command, bool on)
+{
+    Quick_View().buttons[command] = on;
+    kit::WMenuSetState(command, kit::Item_Enabled, on ? 1 : 0);
+}
 
-void Status(int field, std::string text) { Quick_View().status[static_cast<std::size_t>(field - 1)] = std::move(text); }
+void Status(int field, std::string text)
+{
+    Quick_View_State& q = Quick_View();
+    const int before = kit::Window_Current();
+    if (q.qv_window != 0 && kit::Window_Is_Open(q.qv_window)) {
+        kit::WindowSelect(q.qv_window);
+        kit::WindowOutStatusBar(field, text);
+        kit::WindowSelect(kit::Window_Is_Open(before) ? before : 0);
+    }
+    q.status[static_cast<std::size_t>(field - 1)] = std::move(text);
+}
 
 std::string Joined(std::string_view directory, std::string_view name)
 {
@@ -208,6 +223,7 @@ void Send_To_Main()
 void Close_Window(bool mouse_off)
 {
     Quick_View_State& q = Quick_View();
+    if (q.qv_window == 0 && !q.qv_open) return;
     if (mouse_off && Main_Plot().mode.trimmed() == "none")
         for (int kind : {kit::Mouse_Button_Down, kit::Mouse_Button_Up, kit::Mouse_Move}) kit::WMessageEnable(kind, false);
     kit::WindowSelect(0);
@@ -280,6 +296,8 @@ void Mouse(int kind, const kit::Message& m)
 
 }  // namespace
 
+void Close_QuickView_Window() { Close_Window(false); }
+
 void Quick_View_Command()
 {
     if (Quick_View().qv_open) return;
@@ -295,6 +313,11 @@ void Open_QuickView_Window()
     o.width = 400, o.height = 300;
     o.title = "Quick View PRF Window";
     q.qv_window = kit::WindowOpenChild(o);
+    const int before = kit::Window_Current();
+    kit::WindowSelect(q.qv_window);
+    kit::WMenuToolbar(res::Toolbar_30105_Items);
+    kit::WindowStatusBarParts(res::Quick_View_Status_Widths);
+    kit::WindowSelect(kit::Window_Is_Open(before) ? before : 0);
     q.status = {};
     q.qv_count = 0;
     for (int c : res::QV_Commands) Set_Button(c, true);

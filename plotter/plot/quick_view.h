@@ -28,8 +28,7 @@ struct Quick_View_State {
     std::array<float, 4> qv_full{}, qv_view{}, qv_drawn{};  // xmin, xmax, ybot, ymax
     int qv_drag = 0;
     std::array<float, 4> band{};  // the zoom band's corners, graphics units
-    // The window's own tool-bar states and status-bar fields (1..4), kept here: the kit gives
-    // a child window neither.
+    // The window's own tool-bar states and status-bar fields (1..4), as its bars show them.
     std::map<int, bool> buttons;
     std::array<std::string, 4> status;
 };
@@ -38,6 +37,8 @@ Quick_View_State& Quick_View();
 // Menu entry 40030 "Quick View PRF": opens the window (the item stays disabled while it is open).
 void Quick_View_Command();
 void Open_QuickView_Window();
+// Closes the window, when it is open, with its flag, and gives the menu item back (Reset).
+void Close_QuickView_Window();
 // The messages of the Quick View window: its tool-bar commands (40127, 40103, 40131, 40126,
 // 40114 as Menu_Select), mouse, expose, resize and close request.
 void ihand_winqvprf(int kind, const kit::Message& message);

@@ -7,7 +7,7 @@
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
-#include "plotter/core/pattern_opening.h"
+#include "plotter/core/axis_titles.h"
 #include "plotter/core/prf_reader.h"
 #include "plotter/core/profiles.h"
 #include "plotter/plot/plot_export.h"
@@ -133,7 +133,7 @@ bool Load_Run_Profile(const std::string& file)
     }
     ++l.nperfiles;
     bool failed = false;
-    std::string message(256, ' ');
+    std::string message(600, ' ');
     Read_Prf_File(file, l.Profiles[l.nperfiles - 1], l.Profile_Infos[l.nperfiles - 1], failed, message);
     if (!failed) {
         // The reloaded profile as a fresh opening shows it, titles and x-space included.
@@ -141,7 +141,9 @@ bool Load_Run_Profile(const std::string& file)
         Main_Plot().PRF_loaded = true;
         return true;
     }
-    boxes::Error_Message(message.starts_with("ERROR 00") ? "PRF File not found" : "Unknown PRF Format");
+    // The Part's words, then the reader's, which name the file and what was wrong.
+    boxes::Error_Message(std::string(message.starts_with("ERROR 00") ? "PRF File not found" : "Unknown PRF Format") + "\r" +
+                         std::string(text::Trimmed(message)));
     --l.nperfiles;
     return false;
 }

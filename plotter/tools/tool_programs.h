@@ -45,8 +45,9 @@ std::optional<std::string> Run_For_Profile(const std::vector<std::string>& argv,
 // main window puts the plot bitmap back, every other message is passed over.
 int Next_Dialog_Button(int dialog);
 
-// Reads a profile file into the next slot: false, with the reader's box shown ("PRF File not
-// found", "Unknown PRF Format") or "profile table full", and nperfiles as before.
+// Reads a profile file into the next slot: false, with the box shown ("PRF File not found" or
+// "Unknown PRF Format", then the reader's message naming the file) or "profile table full", and
+// nperfiles as before.
 bool Load_Run_Profile(const std::string& file);
 
 }  // namespace bremtok::pendrake

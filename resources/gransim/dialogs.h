@@ -1,6 +1,5 @@
 // Gransim's dialog 102 (the form the main window shows), its menu 30001 and its tool bar 30101,
-// with the choosers' filters and titles. Group boxes have no field of their own in the kit:
-// their captions are labels, with negative ids.
+// with the choosers' filters and titles. Its four group boxes frame the fields their parts name.
 #pragma once
 
 #include <string_view>
@@ -99,10 +98,10 @@ inline constexpr kit::Column_Template Atom_Columns[] = {
 };
 
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
-    {-1001, kit::Field_Kind::Label, "Title"},
+    {.id = -1001, .kind = kit::Field_Kind::Group_Box, .caption = "Title", .framed = 1},
     {Title_Field, kit::Field_Kind::String, ""},
     {Group_Field, kit::Field_Kind::String, "Space Group:"},
-    {-1003, kit::Field_Kind::Label, "Crystallographic parameters"},
+    {.id = -1003, .kind = kit::Field_Kind::Group_Box, .caption = "Crystallographic parameters", .framed = 1},
     {Cell_Grid, kit::Field_Kind::Grid, "", Cell_Columns},
     {Xray_Button, kit::Field_Kind::Radio_Button, "X-Rays", {}, {}, 1},
     {Neutron_Button, kit::Field_Kind::Radio_Button, "Neutrons", {}, {}, 1},
@@ -110,14 +109,14 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Fwhm_Grid, kit::Field_Kind::Grid, "FWHM:", Fwhm_Columns},
     {Range_Grid, kit::Field_Kind::Grid, "Range:", Range_Columns},
     {Background_Field, kit::Field_Kind::Real, "Background level:"},
-    {-1040, kit::Field_Kind::Label, "Size"},
+    {.id = -1040, .kind = kit::Field_Kind::Group_Box, .caption = "Size", .framed = 2},
     {Lorentzian_Field, kit::Field_Kind::Real, "Lorentzian:"},
     {Gaussian_Field, kit::Field_Kind::Real, "Gaussian:"},
     {Supercell_Box, kit::Field_Kind::Check_Box, "Activate Ormsay calculations"},
     {Distortion_Field, kit::Field_Kind::Real, "Random distortion:"},
     {Multiplier_Grid, kit::Field_Kind::Grid, "Ormsay:", Multiplier_Columns},
     {Atom_Count_Field, kit::Field_Kind::Spinner, "Number of Atoms:"},
-    {-1035, kit::Field_Kind::Label, "Atoms Information"},
+    {.id = -1035, .kind = kit::Field_Kind::Group_Box, .caption = "Atoms Information", .framed = 1},
     {Atoms_Grid, kit::Field_Kind::Grid, "", Atom_Columns},
     {Atom_List_Box, kit::Field_Kind::Check_Box, "Save a list for all Atoms generated"},
     {Reflection_List_Box, kit::Field_Kind::Check_Box, "Save a list of Reflections generated"},

@@ -89,7 +89,7 @@ inline constexpr kit::Tool_Item_Template Toolbar_30103[] = {
     {Cmd_Run_Sequential, {}, "Run Bremtok sequential refinement"},
     {Cmd_Sequential_Results, {}, "View result of sequential refinements"}};
 inline constexpr kit::Tool_Item_Template Toolbar_30104[] = {
-    {40133, {}, "All left"}, {40106, {}, "Left"}, {40109, {}, "Right"}, {40116, {}, "Right"},
+    {40133, {}, "All left"}, {40106, {}, "Left"}, {40109, {}, "Right"}, {40116, {}, "All right"},
     {40118, {}, "Go Up"}, {40119, {}, "Go Down"}, {40136, {}, "Contract graph"}, {40137, {}, "Expand graph"},
     {Cmd_Shift_End, {}, "End the shift"}, {Cmd_Shift_Graphically, {}, "Shift all profiles graphically"},
     {Cmd_Focus, {}, "Focus"}};

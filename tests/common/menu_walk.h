@@ -118,31 +118,9 @@ inline bool Drawn_Since(const std::map<int, std::size_t>& marks)
     return drawn;
 }
 
-// A mark on each dialog's place: a dialog shown takes its place anew, also a modal one that was
-// shown and closed again within act().
-constexpr int Unshown = -32123;
-inline std::map<int, int> Mark_Dialogs()
-{
-    std::map<int, int> places;
-    for (auto& [id, d] : kit::model::S().dialogs) {
-        places[id] = d->x;
-        d->x = Unshown;
-    }
-    return places;
-}
-
-// True when a dialog was shown since its mark; the places are given back.
-inline bool Shown_Since(const std::map<int, int>& places)
-{
-    bool shown = false;
-    for (auto& [id, d] : kit::model::S().dialogs) {
-        const auto it = places.find(id);
-        if (it == places.end()) shown = shown || d->shown;  // loaded meanwhile
-        else if (d->x != Unshown) shown = true;
-        else d->x = it->second;
-    }
-    return shown;
-}
+// The exit state's mark: every box, selector and dialog shown sets the exit state, also one
+// loaded, shown and unloaded again within the act.
+constexpr int Unasked = -32123;
 
 // Whether act() did anything a user or a later step meets.
 inline bool Acts(const std::function<void()>& act, const std::filesystem::path& folder,
@@ -153,17 +131,14 @@ inline bool Acts(const std::function<void()>& act, const std::filesystem::path& 
     const auto files = Folder_State(folder);
     const std::string look = Kit_Look(), state = program_state ? program_state() : std::string();
     const auto marks = Mark_Surfaces();
-    const auto places = Mark_Dialogs();
-    // Every box, selector and dialog shown sets the exit state, also one loaded, shown and
-    // unloaded within act(): a mark in it shows that the user was asked something.
     int& exit = kit::model::S().exit;
     const int exit_before = exit;
-    exit = Unshown;
+    exit = Unasked;
     act();
-    const bool asked = exit != Unshown;
+    const bool asked = exit != Unasked;
     if (!asked) exit = exit_before;
-    const bool drawn = Drawn_Since(marks), shown = Shown_Since(places);
-    return drawn || shown || asked || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
+    const bool drawn = Drawn_Since(marks);
+    return drawn || asked || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
            Gl_Look() != gl || Kit_Look() != look || Folder_State(folder) != files ||
            (program_state && program_state() != state);
 }

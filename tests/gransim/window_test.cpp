@@ -341,4 +341,20 @@ TEST_F(GransimWindow, TheDefaultTitleFollowsTheRadiation)
     EXPECT_EQ(s.Cond.Job, 0);
 }
 
+// The form's four parts are group boxes round their fields.
+TEST_F(GransimWindow, TheFormsPartsAreGroupBoxes)
+{
+    const std::pair<int, const char*> framed[] = {{res::Title_Field, "Title"},
+                                                  {res::Cell_Grid, "Crystallographic parameters"},
+                                                  {res::Lorentzian_Field, "Size"},
+                                                  {res::Gaussian_Field, "Size"},
+                                                  {res::Atoms_Grid, "Atoms Information"}};
+    for (const auto& [field, caption] : framed) {
+        const int box = script::Group_Box_Of(res::Dialog_Main, field);
+        ASSERT_NE(box, 0) << field;
+        EXPECT_EQ(script::Group_Box_Caption(res::Dialog_Main, box), caption);
+    }
+    EXPECT_EQ(script::Group_Box_Of(res::Dialog_Main, res::Lambda_Field), 0);
+}
+
 }  // namespace

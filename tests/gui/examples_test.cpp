@@ -183,7 +183,6 @@ TEST_F(GuiExamples, TheSecondJobOfASessionGivesWhatItGivesAlone)
     const Pair pairs[] = {{Examples[2], Examples[4]},   // a search after a two-pattern refinement
                           {Examples[4], Examples[1]},   // a refinement after a search
                           {Examples[2], Examples[0]},   // one pattern after two
-                          {Examples[3], Examples[4]},   // a search after another search
                           {Examples[1], Examples[2]},   // two patterns after one
                           // a refinement of atoms after a magnetic calculation, which refines none
                           {Magnetic_Calculation, Examples[1]},

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "common/menu_walk.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "gui/main_window_session.h"
@@ -275,6 +276,17 @@ TEST_F(GuiMainLoop, AStopBoxEndsTheJobAndTheWindowServesTheNext)
     EXPECT_EQ(Read_File(dir.path() / "broken" / "pbso4.out").find("Run finished at:"), std::string::npos);
 }
 
+// A job reached as the user reaches it: the example through Load's menu command and selector.
+void Load_Example(const fs::path& dir)
+{
+    Write_Example(dir);
+    kit::script::Answer(kit::Common_OK, (dir / "pbso4.pcr").string());
+    Menu(40001);
+    Menu(40004);
+    Message_Loop(GUI());
+    ASSERT_TRUE(GUI().job_loaded);
+}
+
 TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
 {
     Work_Dir dir("gui_loop_plot");
@@ -308,17 +320,17 @@ TEST_F(GuiMainLoop, PlotMessagesOnlyOnceAJobIsLoaded)
         {kit::Resize, 0, 0, true},
     };
     for (const Case& c : cases) EXPECT_FALSE(Route_Plot_Message(GUI(), c.kind, message(c.win, c.button)));
-    GUI().job_loaded = true;
+    // The loop passes them on and goes on.
+    kit::script::Mouse(2, kit::Mouse_Button_Down, 5, 5);
+    Menu(40005);
+    Menu(40006);
+    Message_Loop(GUI());
+    EXPECT_EQ(GUI().sequential_mode, 0);
+    Load_Example(dir.path());
     for (const Case& c : cases)
         EXPECT_EQ(Route_Plot_Message(GUI(), c.kind, message(c.win, c.button)), c.taken) << c.kind << " " << c.win;
     kit::WindowCloseChild(2);  // no plot pane, no plot messages
     EXPECT_FALSE(Route_Plot_Message(GUI(), kit::Expose, message(2, 0)));
-    // The loop passes them on and goes on.
-    GUI().job_loaded = false;
-    kit::script::Mouse(2, kit::Mouse_Button_Down, 5, 5);
-    Menu(40005);
-    Message_Loop(GUI());
-    EXPECT_EQ(GUI().sequential_mode, 1);
 }
 
 // The zoom takes the pointer's pixel position in the plot pane, whatever units the pane was left in.
@@ -326,7 +338,7 @@ TEST_F(GuiMainLoop, ZoomDragsAreReadFromThePointersPixels)
 {
     Work_Dir dir("gui_loop_zoom");
     Open(dir.path());
-    GUI().job_loaded = true;
+    Load_Example(dir.path());
     Reset_Plot_State();
     Limits() = Plot_Limits{10.0f, 50.0f, 0.0f, 100.0f, 8.0f};
     const int width = kit::Window_Width(GUI().plot_pane), height = kit::Window_Height(GUI().plot_pane);
@@ -347,6 +359,61 @@ TEST_F(GuiMainLoop, ZoomDragsAreReadFromThePointersPixels)
     EXPECT_NEAR(Limits().xmax, 40.0f, pixel);
     EXPECT_FLOAT_EQ(Limits().ymin, 0.0f);  // a drag flat in y keeps the y limits
     EXPECT_FLOAT_EQ(Limits().ymax, 100.0f);
+}
+
+// Every menu item, chosen as the user chooses it, acts or is greyed, from no job and from the
+// example loaded through Load's menu command and selector, each in Normal and Sequential mode
+// (a tick already set shows nothing new). The window has no tool bar. The mode and the loop's
+// end are the program's own state, which the walk is given.
+TEST_F(GuiMainLoop, EveryMenuItemActsOrIsGreyed)
+{
+    Work_Dir dir("gui_loop_menu_walk");
+    // Edit PCR starts an editor that does nothing.
+    fs::create_directories(dir.path() / "suite");
+    fs::create_symlink("/bin/true", dir.path() / "suite" / "Lodsen");
+    const char* suite = std::getenv("BREMTOK");
+    const std::optional<std::string> kept_suite = suite ? std::optional<std::string>(suite) : std::nullopt;
+    setenv("BREMTOK", (dir.path() / "suite").c_str(), 1);
+    bool ended = false;
+    auto prepare_from = [&](bool loaded, int mode) {
+        return [&, loaded, mode] {
+            halvane::io::Close_All_Units();
+            SetUp();
+            fs::current_path(dir.path());
+            Open(dir.path());
+            if (loaded) Load_Example(dir.path());
+            if (mode == 1) {
+                Menu(menu::Menu_Sequential);
+                Menu(menu::Menu_Exit);
+                Message_Loop(GUI());
+            }
+            kit::script::Settle();
+            ended = false;
+        };
+    };
+    auto choose = [&](int command) {
+        kit::script::Choose_Menu(command);
+        int kind = 0;
+        kit::Message m;
+        if (kit::WMessagePeek(kind, m)) ended = !Serve_Message(GUI(), kind, m);
+    };
+    auto program_state = [&] { return std::to_string(GUI().sequential_mode) + (ended ? " ended" : ""); };
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "a job loaded" : "no job");
+        std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
+        for (int mode : {0, 1})
+            walks.push_back(bremtok_test::Walk_Menu(menu::Menu_30001_Items, prepare_from(loaded, mode), choose,
+                                                    dir.path(), program_state));
+        EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+        for (const auto& walked : walks)
+            EXPECT_EQ(bremtok_test::Greyed_Items(walked), loaded ? std::vector<int>{} : std::vector<int>{menu::Menu_Edit_Pcr});
+        // Exit acts by ending the loop, in every mode.
+        for (const auto& walked : walks)
+            for (const auto& w : walked)
+                if (w.command == menu::Menu_Exit) EXPECT_TRUE(w.acted);
+    }
+    if (kept_suite) setenv("BREMTOK", kept_suite->c_str(), 1);
+    else unsetenv("BREMTOK");
 }
 
 // GUI_Main_Program as the program runs it, HOME the test directory.

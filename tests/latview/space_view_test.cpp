@@ -415,4 +415,36 @@ TEST(LatviewViewMouse, MapDragTurnsTheSurfaceByTwoDegrees)
     EXPECT_FLOAT_EQ(d.Map_Elevation, 10.0f) << "no drag, no turn";
 }
 
+// A resize after the 3D view was fitted (the 3D tool bar's row is one) fits it again to the new
+// size, keeping the turn and the zoom the user gave it.
+TEST(LatviewSpaceCommands, AResizeFitsThe3DViewAgainKeepingTheTurnAndTheZoom)
+{
+    Session session("latview_refit");
+    kit::script::Resize_Window(0, 800, 600);
+    kit::script::Settle();
+    latview_test::Open_Fixtures(session, "mono.kvf", "mono.ang");
+    ASSERT_TRUE(lv::View().Mode_3D);
+    const auto serve = [] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) lv::Serve_Message(kind, m);
+    };
+    // A turn by a drag, then a zoom by a drag in the zoom mode, each through the loop.
+    for (const int command : {res::Cmd_Rotate_XY, res::Cmd_Zoom}) {
+        latview_test::Command(command);
+        kit::script::Mouse(0, kit::Mouse_Button_Down, 400, 300);
+        kit::script::Mouse(0, kit::Mouse_Move, 440, 280);
+        kit::script::Mouse(0, kit::Mouse_Button_Up, 440, 280);
+        serve();
+    }
+    ASSERT_NE(lv::View().Zoom_Factor, 1.0f);
+    const auto spots = lv::Model().Spot_Table;
+    const float scale = lv::Drawing().Plot_Scale, zoom = lv::View().Zoom_Factor;
+    kit::script::Resize_Window(0, 400, 300);
+    serve();
+    EXPECT_NEAR(lv::Drawing().Plot_Scale, scale / 2, 1e-4f * scale) << "fitted to the window half as large";
+    EXPECT_EQ(lv::Model().Spot_Table, spots) << "the turn and the zoom kept";
+    EXPECT_EQ(lv::View().Zoom_Factor, zoom);
+}
+
 }  // namespace

@@ -125,6 +125,35 @@ TEST(EditorWindow, TheRunIsAnArgumentVectorInTheControlFilesFolder)
     EXPECT_EQ(Lines_Of(Read_File(log)), (std::vector<std::string>{odd, (dir.path() / "data" / "obs").string()}));
 }
 
+// A job that reads no data file (a single-crystal calculation, a Laue job, a calculated powder
+// pattern) is run with its code alone: no selector asks for one.
+TEST(EditorWindow, ARunOfAJobThatReadsNoDataFileAsksForNone)
+{
+    // Each with the files of its own block beside it.
+    const std::vector<std::vector<std::string>> jobs = {{"tests/engine/fixtures/pbso4_sx.pcr"},
+                                                        {"tests/engine/fixtures/nacl_laue.pcr", "tests/engine/fixtures/nacl_laue.hkl"},
+                                                        {"tests/lodsen/fixtures/mn_cone.pcr"}};
+    for (const std::vector<std::string>& files : jobs) {
+        SCOPED_TRACE(files[0]);
+        Work_Dir dir("lodsen_window_run_no_data");
+        Start();
+        for (const std::string& file : files) {
+            const fs::path from = fs::path(BREMTOK_SOURCE) / file;
+            const std::string to = from.extension() == ".pcr" ? std::string("job.pcr") : from.filename().string();
+            fs::copy_file(from, to);
+            fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
+        }
+        ASSERT_TRUE(Load_Job(State(), "job")) << testing::PrintToString(Box_Texts());
+        const fs::path log = dir.path() / "run.log";
+        Settings().bremtok = Stub_Logging_To(log);
+        kit::script::Answer(kit::Common_No);
+        Run_Refinement(State());
+        EXPECT_EQ(Lines_Of(Read_File(log)), std::vector<std::string>{"job"});
+        for (const std::string& call : kit::script::Calls()) EXPECT_FALSE(call.starts_with("select file")) << call;
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Re-load PCR File?"});
+    }
+}
+
 TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
 {
     Work_Dir dir("lodsen_window_run_fails");

@@ -727,9 +727,7 @@ TEST(PhasePages, TheCoefficientTypesAreChoiceCellsOfTheFilesIndicators)
     EXPECT_EQ(Job().Phases.Bas_Imag_Flag(3, 1), 0);
     ASSERT_TRUE(Save_Job(State())) << testing::PrintToString(lodsen_tests::Box_Texts());
     EXPECT_EQ(Line_After(bremtok_test::Read_File("mn.pcr"), indicator), "  0  1  0");
-    // Read back, the page shows the saved choice. The calculation's rewrite names a data file
-    // the reader looks for (until the engine knows which jobs read none): one stands there.
-    bremtok_test::Write_File("mn.int", "");
+    // Read back (the calculation reads no data file), the page shows the saved choice.
     ASSERT_TRUE(Load_Job(State(), "mn")) << testing::PrintToString(lodsen_tests::Box_Texts());
     Run_Symmetry(1, kind, [] {
         EXPECT_EQ(kit::script::Cell_Text(res::Page_Representations, res::Coefficient_Grid, 2, 2), "Imaginary");

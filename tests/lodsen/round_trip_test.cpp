@@ -31,9 +31,7 @@ struct Job_Case {
     bool random = false;  // a Monte-Carlo search: its solutions differ from run to run
 };
 
-// The calculations without observations (mnx_calc, mnx_magnetic, the mn_ fixtures, pbso4_sx,
-// nacl_laue) wait for the engine's rule of which jobs read a data file: rewritten in the
-// multi-pattern layout they name one that brk2k then demands.
+// The calculations read no data file: each is opened and refined with none beside it.
 const Job_Case Jobs[] = {
     {"examples/nacl", "nacl"},
     {"examples/pbso4", "pbso4"},
@@ -42,8 +40,15 @@ const Job_Case Jobs[] = {
     {"examples/fep21c", "fep21c_sa"},
     {"tests/engine/fixtures", "thpp"},
     {"tests/engine/fixtures", "fe_flipping"},
+    {"tests/engine/fixtures", "pbso4_sx"},
+    {"tests/engine/fixtures", "nacl_laue"},
     {"tests/castplate/fixtures", "NiO"},
+    {"tests/chains/fixtures", "mnx_calc"},
+    {"tests/programs/fixtures", "mnx_magnetic"},
     {"tests/lodsen/fixtures", "mn_minus_k"},
+    {"tests/lodsen/fixtures", "mn_cone"},
+    {"tests/lodsen/fixtures", "mn_moments_basis"},
+    {"tests/lodsen/fixtures", "mn_moments_group"},
 };
 
 // The run's summary without its clock, its times and the data file's name as it was given.
@@ -109,6 +114,11 @@ TEST(EditorRoundTrip, EveryExampleSavedUneditedIsRefinedAsTheOriginal)
         Menu(res::Menu_Save);
         EXPECT_EQ(Read_File(file), first);
         EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(kit::script::Box_Texts());
+        // The two opens' control-file selectors, and none asking for a data file.
+        std::vector<std::string> selectors;
+        for (const std::string& call : kit::script::Calls())
+            if (call.starts_with("select file")) selectors.push_back(call);
+        EXPECT_EQ(selectors, std::vector<std::string>(2, "select file Bremtok Files (PCR)"));
         for (const std::string& line : bremtok_test::Lines_Of(first)) EXPECT_FALSE(line.ends_with(' ')) << line;
         const std::string source_text = Read_File(source / (std::string(c.code) + ".pcr"));
         if (source_text.find("! Current global Chi2") != std::string::npos)
@@ -120,6 +130,12 @@ TEST(EditorRoundTrip, EveryExampleSavedUneditedIsRefinedAsTheOriginal)
         const std::string sum = std::string(c.code) + ".sum";
         if (!c.random) EXPECT_EQ(Summary(edited / sum), Summary(original / sum));
         EXPECT_FALSE(Summary(edited / sum).empty());
+        // The calculated pattern and reflections, where the run writes them.
+        for (const char* ext : {".prf", ".int"}) {
+            const std::string name = std::string(c.code) + ext;
+            if (c.random || !fs::exists(original / name)) continue;
+            EXPECT_EQ(Read_File(edited / name), Read_File(original / name)) << name;
+        }
     }
 }
 

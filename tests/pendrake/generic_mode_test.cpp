@@ -16,6 +16,7 @@
 #include "generic_session.h"
 #include "plotter/core/start_config.h"
 #include "plotter/generic/generic_export.h"
+#include "resources/pendrake/menu_30001.h"
 
 namespace {
 
@@ -98,10 +99,25 @@ TEST(Pendrake_Generic_Mode, ItsWindowHasItsMenuAndToolBarAndReloadReadsAgain)
         while (kit::WMessagePeek(kind, m)) open = pd::Generic_Mode_Message(kind, m) && open;
         return open;
     };
+    // Close is greyed until a file is shown; a main-window command says why it waits.
+    EXPECT_EQ(kit::WMenuGetState(gres::Cmd_Generic_Close, kit::Item_Enabled), 0);
+    kit::script::Choose_Menu(bremtok::resources::pendrake::Cmd_Open_Prf);
+    EXPECT_TRUE(serve());
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text,
+              "The generic graphics window is open: the main window's commands wait until it is left by its Exit "
+              "command or its close box");
     kit::script::Answer(kit::Common_OK, file);
     kit::script::Choose_Menu(gres::Cmd_Generic_Open);
     EXPECT_TRUE(serve());
     EXPECT_EQ(pd::Generic().CurveCount, 2);
+    EXPECT_EQ(kit::WMenuGetState(gres::Cmd_Generic_Close, kit::Item_Enabled), 1);
+    kit::script::Choose_Menu(gres::Cmd_Generic_Close);
+    EXPECT_TRUE(serve());
+    EXPECT_EQ(kit::WMenuGetState(gres::Cmd_Generic_Close, kit::Item_Enabled), 0);
+    kit::script::Answer(kit::Common_OK, file);
+    kit::script::Choose_Menu(gres::Cmd_Generic_Open);
+    EXPECT_TRUE(serve());
     // One set fewer on disk: Reload shows what the file holds now.
     std::vector<std::string> one = Example_Gdf;
     one.resize(12);

@@ -52,7 +52,7 @@ TEST(Pendrake_Multi_Grid, RefusalsComeInTheirOrder)
         float xmin, xmax;
         int first, last;
         const char* xspace;
-        int spoil;  // 1: one x differs in the last place, 2: a NaN, 3: one pattern a point longer
+        int spoil;  // 1: one x differs in the last place, 2: a NaN, 3: one pattern a point longer, 4: one x 1/5 step off
         const char* want;
     } cases[] = {
         {"four equal patterns", 4, 0, 100, 1, 4, "2theta", 0, "built"},
@@ -61,7 +61,9 @@ TEST(Pendrake_Multi_Grid, RefusalsComeInTheirOrder)
         {"ten points strictly inside", 4, 9.5f, 20, 1, 4, "2theta", 0, "built"},
         {"x-space Q", 4, 0, 100, 1, 4, "Q", 0, "Graphic type not permitted in present xspace"},
         {"x-space TOF", 4, 0, 100, 1, 4, "TOF", 0, "built"},
-        {"last decimal", 4, 0, 100, 1, 4, "2theta", 1, "X-values of different patterns are not equal"},
+        // A profile file and its own data: the last decimal apart is one grid; a fifth of a step is not.
+        {"last decimal", 4, 0, 100, 1, 4, "2theta", 1, "built"},
+        {"a fifth of a step", 4, 0, 100, 1, 4, "2theta", 4, "X-values of different patterns are not equal"},
         {"not a number", 4, 0, 100, 1, 4, "2theta", 2, "X-values of different patterns are not equal"},
         {"sizes", 4, 0, 100, 1, 4, "2theta", 3, "X Size mismatch data"},
         {"sizes before x-space", 4, 0, 100, 1, 4, "Q", 3, "Graphic type not permitted in present xspace"},
@@ -78,6 +80,7 @@ TEST(Pendrake_Multi_Grid, RefusalsComeInTheirOrder)
             pd::Loaded().Profiles[1].X[20] = NAN;
         }
         if (c.spoil == 3) x.push_back(31);
+        if (c.spoil == 4) x[20] += 0.2f;
         EXPECT_EQ(Build(c.xmin, c.xmax, c.first, c.last), c.want);
     }
 }
@@ -284,7 +287,8 @@ TEST(Pendrake_Graph_3D, LinesStopAtTheShortestPatternAndColoursRepeatAfterTwelve
     EXPECT_EQ(lines[12]->colour, lines[0]->colour);
     EXPECT_EQ(lines[0]->colour, Shown(10, 0, 0));
     EXPECT_EQ(lines[11]->colour, Shown(21, 0, 0));
-    EXPECT_EQ(kit::Status_Bar_Text(3), " Rotation :     0.00");
+    // Opened turned 30 degrees off end-on, at an elevation of 22.
+    EXPECT_EQ(kit::Status_Bar_Text(3), " Rotation :    30.00");
     EXPECT_EQ(kit::Status_Bar_Text(4), " Elevation :    22.00");
 }
 
@@ -304,10 +308,10 @@ TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
     pd::Graph_3D_Surface_Command();
     ASSERT_EQ(s.mode.trimmed(), "graph3dsurf");
     pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 500));  // no drag: nothing
-    EXPECT_EQ(pd::Angles().rotation_3d, 0);
+    EXPECT_EQ(pd::Angles().rotation_3d, 30);
     pd::MouseMovement_graph3d(kit::Mouse_Button_Down, At(600, 400));
     pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 410));  // straight up
-    EXPECT_EQ(pd::Angles().rotation_3d, -1);
+    EXPECT_EQ(pd::Angles().rotation_3d, 29);
     EXPECT_EQ(pd::Angles().elevation_3d, 23);
     float gx = 600;
     for (int k = 0; k < 400; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, At(gx += 5, 410 + k));
@@ -322,7 +326,7 @@ TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
     EXPECT_EQ(pd::Angles().rotation_3d, -180);
     // Entering again starts from the entry angles.
     pd::Graph_3D_Command();
-    EXPECT_EQ(pd::Angles().rotation_3d, 0);
+    EXPECT_EQ(pd::Angles().rotation_3d, 30);
     EXPECT_EQ(pd::Angles().elevation_3d, 22);
 }
 

@@ -9,6 +9,8 @@
 
 #include "halvane/base/program.h"
 #include "plot_session.h"
+#include "plotter/core/main_program.h"
+#include "resources/pendrake/menu_30001.h"
 
 namespace {
 
@@ -295,18 +297,32 @@ TEST(Pendrake_Plot_Drawing, LabelsAndTitlesKeepApart)
     }
 }
 
-TEST(Pendrake_Plot_Drawing, RemakeOutsideItsModesAndBadPrfIndexStop)
+TEST(Pendrake_Plot_Drawing, RemakeOutsideItsModesAndBadPrfIndexGiveUpTheirCommand)
 {
     Plot_Session s;
     Load_Ranged(Pattern("2theta", {1, 2}), Info("a.dat"));
     pd::Set_Mode_Calculation(1);
-    EXPECT_THROW(pd::Plot_ReMake(), halvane::program::Program_Stop);
+    EXPECT_THROW(pd::Plot_ReMake(), pd::Plot_Fault_Raised);
     ASSERT_FALSE(kit::script::Boxes().empty());
     EXPECT_EQ(kit::script::Boxes().back().text, "Fault /pdrk_graphics/Plot_ReMake/02 mode invalid por this subroutine");
     pd::Main_Plot().PRF_loaded = true;
     pd::Loaded().ProfilePRFactive = 0;
-    EXPECT_THROW(pd::plot_graph2d(1, 0, 3, 0, 40), halvane::program::Program_Stop);
+    EXPECT_THROW(pd::plot_graph2d(1, 0, 3, 0, 40), pd::Plot_Fault_Raised);
     EXPECT_EQ(kit::script::Boxes().back().text, "Fault /pdrk_graphics/plot_graph2d/034");
+}
+
+TEST(Pendrake_Plot_Drawing, AFaultThroughTheLoopShowsItsBoxAndThePlotGoesOn)
+{
+    Plot_Session s;
+    // The Show command with no profile, a state its greyed menu item never gives.
+    pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = bremtok::resources::pendrake::Cmd_Show});
+    ASSERT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Fault /pdrk_dialogs/ShowProfile_Config/017"});
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+    Load_Ranged(Pattern("2theta", {1, 2, 3}), Info("a.dat"));
+    pd::Set_Mode_Single();
+    pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = bremtok::resources::pendrake::Cmd_Reset});
+    EXPECT_EQ(pd::Main_Plot().mode, "none");
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // cuts what the window clips to the frame (the reflection ticks beyond it too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_export.h"
+#include "plotter/core/preferences_file.h"
 #include "plotter/plot/plot_preferences.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
@@ -35,13 +39,13 @@ std::string Text_Of(const fs::path& file)
 void Command(int id) { pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = id}); }
 
 // Pendrake started, its window of the given size, the profile file opened from File/Open.
-void Start_And_Open(const Window_Session& w, int width, int height)
+void Start_And_Open(const Window_Session& w, int width, int height, const std::string& prf = Prf)
 {
     setenv("HOME", w.Dir().c_str(), 1);
     kit::model::S().arguments = {"Pendrake"};
     pd::Start_Up();
     kit::script::Resize_Window(0, width, height);
-    kit::script::Answer(kit::Common_OK, Prf);
+    kit::script::Answer(kit::Common_OK, prf);
     Command(res::Cmd_Open_Prf);
     ASSERT_EQ(pd::Main_Plot().mode, "single");
 }
@@ -144,6 +148,96 @@ TEST(Pendrake_Plot_Prints, TheTitleFitsTheWindowSmallerThenWrapped)
         // Lines read downwards, each above the frame.
         for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_LT(lines[k]->y1, lines[k - 1]->y1);
     }
+}
+
+TEST(Pendrake_Plot_Prints, ANameTypedWithoutAnExtensionGetsTheFormats)
+{
+    Window_Session w("extension");
+    Start_And_Open(w, 1000, 700);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "print").string());
+    Command(res::Cmd_Print);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "plot").string());
+    pd::Export_Plot(kit::Hardcopy_DXF);
+    kit::script::Answer(kit::Common_OK, (w.Dir() / "v1.2" / "kept.ps").string());
+    fs::create_directories(w.Dir() / "v1.2");
+    Command(res::Cmd_Print);
+    EXPECT_TRUE(fs::exists(w.Dir() / "print.ps"));
+    EXPECT_TRUE(fs::exists(w.Dir() / "plot.dxf"));
+    EXPECT_TRUE(fs::exists(w.Dir() / "v1.2" / "kept.ps"));
+    EXPECT_FALSE(fs::exists(w.Dir() / "print"));
+    EXPECT_TRUE(kit::script::Boxes().size() <= 1u) << testing::PrintToString(kit::script::Box_Texts());
+}
+
+TEST(Pendrake_Plot_Prints, EachPhasesTicksTakeTheColourOfItsOwnName)
+{
+    Window_Session w("phases");
+    Start_And_Open(w, 1000, 700, std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_two_prf3.prf");
+    pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
+    ASSERT_EQ(info.Num_Phases, 2);
+    // No file Pendrake reads names its phases: the names are set as a reader would.
+    info.Phase_Name[0] = "PbSO4";
+    info.Phase_Name[1] = "Mn Mag.";
+    pd::Plot_ReMake();
+    const int plain = pd::Kit_Colour(pd::Preferences().Refl_Colour), red = Shown(255, 0, 0);
+    std::map<int, std::set<int>> colours;  // phase -> tick colours
+    std::map<float, int> phase_at;
+    for (int r = 1; r <= info.Num_Refl; ++r) phase_at[info.Refl_Pos(r)] = info.Refl_Phase(r);
+    for (const auto& op : Bitmap_Ops())
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.x1 == op.x2 && phase_at.count(op.x1))
+            colours[phase_at[op.x1]].insert(op.colour);
+    EXPECT_EQ(colours[1], std::set<int>{plain});
+    EXPECT_EQ(colours[2], std::set<int>{red});
+}
+
+TEST(Pendrake_Plot_Prints, ALegendEntryTooNearTheBackgroundIsDrawnInAReadableShadeOfItsColour)
+{
+    Window_Session w("legend");
+    setenv("HOME", w.Dir().c_str(), 1);
+    // The user's saved preferences: profile 2 in yellow, profile 1 in dark blue.
+    pd::Set_Default_Preferences();
+    pd::Preferences().Profile_Line[0].Colour = pd::RGB(0, 0, 160);
+    pd::Preferences().Profile_Line[1].Colour = pd::RGB(255, 255, 0);
+    int status = 1;
+    std::string message;
+    pd::Write_Preferences(status, message, "global");
+    ASSERT_EQ(status, 0) << message;
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    std::vector<std::string> files;
+    for (const char* name : {"a.xy", "b.xy"}) {
+        files.push_back((w.Dir() / name).string());
+        std::ofstream(files.back()) << "10 5 1\n11 7 1\n12 6 1\n";
+    }
+    kit::script::Answer_Files(files);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    const int frame = pd::Kit_Colour(pd::Preferences().G2D_Foreground);
+    const auto luma = [](int c) { return 0.299 * ((c >> 16) & 0xff) + 0.587 * ((c >> 8) & 0xff) + 0.114 * (c & 0xff); };
+    std::map<std::string, int> legend;
+    for (const auto& op : Bitmap_Ops())
+        if (op.kind == kit::model::Draw_Op::Kind::Text && (op.text == "a.xy" || op.text == "b.xy")) legend[op.text] = op.colour;
+    ASSERT_EQ(legend.size(), 2u);
+    // The selection's last listed file comes first.
+    EXPECT_EQ(legend["b.xy"], Shown(0, 0, 160));  // readable as it is
+    const int yellow = legend["a.xy"];
+    EXPECT_GE(std::abs(luma(yellow) - luma(frame)), 79.5);
+    EXPECT_EQ((yellow >> 16) & 0xff, (yellow >> 8) & 0xff);  // still a yellow, darker
+    EXPECT_EQ(yellow & 0xff, 0);
+}
+
+TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
+{
+    Window_Session w("labels");
+    Start_And_Open(w, 1000, 700);
+    std::vector<std::string> tips;
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(2)) tips.push_back(t.tip);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), "Right"), 1);
+    EXPECT_EQ(std::count(tips.begin(), tips.end(), "All right"), 1);
+    std::vector<std::string> texts;
+    for (const kit::script::Menu_Shown& m : kit::script::Menu_Bar()) texts.push_back(m.text);
+    for (const char* t : {"Enable fitting", "Disable fitting", "Enable peak detection", "Disable peak detection",
+                          "Enable background points", "Disable background points"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), t), 1) << t;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "kit/model.h"
 #include "kit/script.h"
 #include "plot_session.h"
+#include "plotter/core/main_program.h"
 #include "plotter/plot/quick_view.h"
+#include "resources/pendrake/menu_30001.h"
 #include "resources/pendrake/quick_view_dialogs.h"
 
 namespace {
@@ -224,6 +226,75 @@ TEST_F(Quick_View, SendingToTheMainPlotByMode)
     EXPECT_EQ(kit::script::Box_Texts().back(), "profile table full");
     EXPECT_EQ(pd::Loaded().nperfiles, pd::Max_Profiles);
     pd::Loaded().nperfiles = 1;
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::pendrake;
+using namespace pendrake_test;
+
+// Every message the script has queued, through the program's loop.
+void Loop()
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) pd::Route_Message(kind, m);
+}
+
+TEST(Quick_View_Window, ItsToolBarAndStatusBarServeItFromTheMainMenuAndResetClosesIt)
+{
+    Plot_Session ps;
+    kit::Register_Dialogs(res::Quick_View_Dialogs);
+    pd::Quick_View() = pd::Quick_View_State{};
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("quick_view_bars_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* f : {"pbso4_prf3.prf", "pbso4_prf1.prf"})
+        fs::copy_file(fs::path(BREMTOK_FIXTURES) / "prf" / f, dir / f);
+    kit::script::Choose_Menu(res::Cmd_Quick_View);
+    Loop();
+    const int window = pd::Quick_View().qv_window;
+    ASSERT_TRUE(window != 0 && kit::Window_Is_Open(window));
+    // Five pictured buttons in the Part's order, four status fields.
+    std::vector<int> commands;
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(1, window)) {
+        commands.push_back(t.command);
+        EXPECT_EQ(t.width, 16);
+        EXPECT_EQ(t.height, 16);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{res::Cmd_QV_Directory, res::Cmd_QV_Previous, res::Cmd_QV_Next,
+                                          res::Cmd_QV_To_Main, res::Cmd_QV_Close}));
+    EXPECT_EQ(kit::script::Status_Bar(window).size(), 4u);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Next, kit::Item_Enabled), 0);
+    // Directory, answered in its chooser; then Next.
+    kit::script::Answer(kit::Common_OK, dir.string());
+    kit::script::Choose_Menu(res::Cmd_QV_Directory);
+    Loop();
+    EXPECT_EQ(kit::script::Status_Bar(window).at(1).text, "( 001 / 002 )");
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Previous, kit::Item_Enabled), 0);
+    kit::script::Choose_Menu(res::Cmd_QV_Next);
+    Loop();
+    EXPECT_EQ(kit::script::Status_Bar(window).at(1).text, "( 002 / 002 )");
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Next, kit::Item_Enabled), 0);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Previous, kit::Item_Enabled), 1);
+    EXPECT_NE(kit::script::Status_Bar(window).at(0).text.find("pbso4_prf3.prf"), std::string::npos);
+    // File/Reset closes the window with its flag and gives the menu item back.
+    kit::script::Choose_Menu(res::Cmd_Reset);
+    Loop();
+    EXPECT_FALSE(kit::Window_Is_Open(window));
+    EXPECT_FALSE(pd::Quick_View().qv_open);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Quick_View, kit::Item_Enabled), 1);
+    kit::script::Choose_Menu(res::Cmd_Quick_View);
+    Loop();
+    EXPECT_TRUE(pd::Quick_View().qv_open);
+    kit::script::Choose_Menu(res::Cmd_QV_Close);
+    Loop();
+    EXPECT_FALSE(pd::Quick_View().qv_open);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -208,6 +208,31 @@ TEST(Pendrake_Refinement_Run, TheReloadedProfileKeepsTheTitlesAndXSpaceOfAFreshO
     EXPECT_EQ(Titles(), fresh);
 }
 
+TEST(Pendrake_Refinement_Run, ADamagedProfileOfTheRunIsRefusedWithTheFileAndItsLine)
+{
+    Run_Session s("pendrake_refinement_damaged");
+    Write_File("t.pcr", "title\n!Job Npr\n   0   7\n");
+    Write_File("t.dat", "");
+    std::string text = Read_File(Prf_Fixture);
+    const std::size_t line6 = [&] {
+        std::size_t at = 0;
+        for (int n = 1; n < 6; ++n) at = text.find('\n', at) + 1;
+        return at;
+    }();
+    text.replace(line6, text.find('\n', line6) - line6, "     10.0250\t   NaN\t   150.0\t -8310.4\t   112.5");
+    Write_File(s.Root() / "damaged.prf", text);
+    setenv("PDRK_STUB_PRF", (s.Root() / "damaged.prf").c_str(), 1);
+    setenv("PDRK_STUB_WRITE", "t.prf", 1);
+    kit::script::Answer(kit::Common_OK, (s.Root() / "t.pcr").string());
+    Command(bremtok::resources::pendrake::Cmd_Run_Bremtok);
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].rfind("Unknown PRF Format\rERROR: a value that is not a finite number, or of 1E+30 or more, in line 6 of ",
+                             0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("t.prf:\r     10.0250\t   NaN"), std::string::npos) << boxes[0];
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
+}
+
 TEST(Pendrake_Refinement_Run, BlankSuitePathFindsTheProgramOnPath)
 {
     Run_Session s("pendrake_refinement_path");

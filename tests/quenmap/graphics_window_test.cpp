@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,37 @@ TEST(Quenmap_Graphics_Window, ContourLinesMatchSkimage)
         }
         if (length > 1e-3) EXPECT_NEAR(drawn_length, length, 0.02 * length) << "level " << l;
     }
+}
+
+// Each contour level is drawn in the width its style gives (quenmap.set's level lines), in the 2D
+// contours and in the Contour 3D view.
+TEST(Quenmap_Graphics_Window, ContoursTakeEachLevelsLineWidth)
+{
+    Session s("quenmap_graphics_widths");
+    std::string set = "!---- Background /Foreground ----!\n                   0        16777215\n!---- Levels ----!\n  1\n";
+    for (int level = 1; level <= 20; ++level) set += "    0    " + std::to_string(level % 3 + 1) + "\n";
+    quenmap_test::Write_Text(std::filesystem::path(s.Home()) / ".bks" / "quenmap.set", set);
+    Start(s);
+    ASSERT_EQ(q::Environment().Level_Style[2].Line_Width, 3);
+    q::Map_Model& m = q::Model();
+    for (long long p = 0; p < m.Rho.size(); ++p) m.Rho.data()[p] = static_cast<float>(p % 23) / 23.0f;
+    q::Build_Work_Map();
+    q::Graphics() = {};
+    const auto widths = [](kit::model::Draw_Op::Kind kind) {
+        std::set<float> w;
+        for (const auto& o : Picture())
+            if (o.kind == kind && o.colour != 0xffffff) w.insert(o.width);
+        return w;
+    };
+    q::View().Draw_Style = 1;
+    q::Enter_Graphics_Window();
+    EXPECT_EQ(widths(kit::model::Draw_Op::Kind::Polyline), (std::set<float>{1.0f, 2.0f, 3.0f}));
+    q::View().Draw_Style = 3;
+    q::Draw_Section();
+    const std::set<float> lines = widths(kit::model::Draw_Op::Kind::Line), polylines = widths(kit::model::Draw_Op::Kind::Polyline);
+    std::set<float> all = lines;
+    all.insert(polylines.begin(), polylines.end());
+    EXPECT_EQ(all, (std::set<float>{1.0f, 2.0f, 3.0f}));
 }
 
 }  // namespace

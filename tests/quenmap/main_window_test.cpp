@@ -2,6 +2,7 @@
 // file), the command states after each step against the program's table, the end questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "fourier/gui/command_states.h"
+#include "fourier/gui/graphics_window.h"
+#include "kit/model.h"
 #include "quenmap_session.h"
 #include "resources/quenmap/menu_30001.h"
 
@@ -141,7 +144,7 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
     EXPECT_EQ(States(), expected);
 }
 
-TEST(Quenmap_Main_Window, AFailedRunLeavesFourierProgramIdleAndTheWindowClosed)
+TEST(Quenmap_Main_Window, AFailedRunOpensNoWindowAndFourierProgramRunsAgain)
 {
     Session s("quenmap_failed_run");
     quenmap_test::Write_Command_File(s.Work(), "job");
@@ -195,6 +198,9 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         {"bare", {}, "", {}, 0, 0, "GGGGGGE"},
         {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEGEEEE"},
         {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGEEEE"},
+        // Opened as a command file and run: with no map asked for, its edits and runs stay on offer.
+        {"command file without a bin line", {"inp without bin"}, "job.inp", {"Error opening the binary file"}, 0, 0,
+         "EEEEEGE"},
         {"binary map", {"bin"}, "job.bin", {}, 1, 1, "EEEGEEE"},
         {"density map", {"map"}, "map.map", {}, 1, 3, "EEEGEEE"},
         {"ASCII map beside its binary map", {"bin", "asc"}, "job.asc", {}, 1, 2, "EEEGEEE"},
@@ -208,6 +214,11 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         Install_Stand_Ins();
         for (const std::string& f : c.files) {
             if (f == "inp") quenmap_test::Write_Command_File(s.Work(), "job");
+            if (f == "inp without bin") {
+                quenmap_test::Write_Command_File(s.Work(), "job");
+                quenmap_test::Write_Text(s.Work() / "job.inp", "title job\ncell 6.3 7.1 5.9 81 97 104\nspgr P -1\n"
+                                                               "grid 16 16 16\nfourier patt fcsq\nfile fou p-1.fou\nend\n");
+            }
             if (f == "txt") quenmap_test::Write_Text(s.Work() / "job.txt", "x\n");
             if (f == "asc") quenmap_test::Write_Text(s.Work() / "job.asc", "a section\n");
             if (f == "map") quenmap_test::Write_Text(s.Work() / "map.map", quenmap_test::Density_Map_Text(4, 3, 2));
@@ -226,6 +237,8 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         EXPECT_EQ(Graphics_Windows, c.graphics_windows);
         EXPECT_EQ(q::Model().Input_Kind, c.kind);
         EXPECT_EQ(States(), c.states);
+        // A command file is read as the command file it is: its title is the model's.
+        if (c.files.size() == 1 && c.files[0].rfind("inp", 0) == 0) EXPECT_EQ(q::Model().Title, "job");
         // The loop ended on the close request: the last directory is written.
         EXPECT_EQ(bremtok_test::Read_File(s.Home() + "/.quenmap_dir"), s.Work().string() + "\n");
         if (c.graphics_windows == 1) {
@@ -299,6 +312,43 @@ TEST(Quenmap_Main_Window, ChildCloseBoxesAndRepaints)
     EXPECT_TRUE(q::Serve_Message(kit::Expose, kit::Message{0}));
     EXPECT_TRUE(q::Serve_Message(kit::Menu_Select, kit::Message{0, 12345}));  // not a command: ignored
     EXPECT_FALSE(q::Serve_Message(kit::Close_Request, kit::Message{0}));
+}
+
+// While a map shows, one click of the window's close box ends the program, from the start on a
+// map and from a map opened later; the last directory is written as at the main window's end.
+TEST(Quenmap_Main_Window, OneCloseBoxEndsTheProgramWhileAMapShows)
+{
+    Session s("quenmap_close_map");
+    {
+        bremtok_test::Work_Dir source("quenmap_close_map_source");
+        quenmap_test::Write_Command_File(source.path(), "job");
+        bremtok_test::Run_Process({BREMTOK_FOURIER, "job.inp"});
+        fs::copy_file(source.path() / "job.bin", s.Work() / "job.bin");
+    }
+    fs::current_path(s.Work());
+    for (const bool at_start : {true, false}) {
+        SCOPED_TRACE(at_start ? "started on the map" : "the map opened");
+        kit::script::Reset();
+        quenmap_test::Reset_Program();
+        q::Routines().Graphics_Window = q::Graphics_Window;
+        // The graphics window's close box, then About: a program still running would show it.
+        kit::script::Queue(kit::Close_Request, kit::Message{0});
+        kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_About});
+        if (at_start) {
+            Start({"job.bin"});
+        } else {
+            q::Reset_Map_Model();
+            q::Start_Up(0, nullptr);
+            kit::script::Answer(kit::Common_OK, (s.Work() / "job.bin").string());
+            EXPECT_FALSE(q::Serve_Message(kit::Menu_Select, kit::Message{0, res::Cmd_Open})) << "the loop ends";
+        }
+        EXPECT_TRUE(kit::script::Boxes().empty());
+        const auto& queue = kit::model::S().queue;
+        EXPECT_TRUE(std::any_of(queue.begin(), queue.end(), [](const auto& e) {
+            return e.first == kit::Menu_Select && e.second.value1 == res::Cmd_About;
+        })) << "About was never taken";
+        EXPECT_EQ(bremtok_test::Read_File(s.Home() + "/.quenmap_dir"), s.Work().string() + "\n");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // components) against numpy, the buffer limits, and the reader's edge cases as a table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -243,13 +246,34 @@ TEST(StructureFile, EdgeCasesOfTheReader) {
     }
 }
 
-TEST(StructureFile, AMissingFileLeavesTheModelAndGivesP1) {
+// A file that is no structure file leaves the model, group included, as it was and says why,
+// naming the file.
+TEST(StructureFile, AFileThatIsNoStructureLeavesTheModelAndSaysWhy) {
     viewer_tests::Fresh_Viewer();
-    Read_VSR_File(Fixture("cscl1.vsr"));
+    ASSERT_EQ(Read_VSR_File(Fixture("cscl1.vsr")), "");
     ASSERT_EQ(Atom_List().Atoms.size(), 2u);
-    Read_VSR_File(Fixture("no_such_file.vsr"), nullptr, true);
-    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
-    EXPECT_EQ(Trimmed(std::string_view(Viewer_SpaceGroup().HM_Symbol)), "P 1");
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("BREMTOK_TEST_TMP") ? std::getenv("BREMTOK_TEST_TMP") : "/tmp") /
+                                      "vistrom_faults";
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string missing = (dir / "no_such_file.vsr").string();
+    const std::string empty = write("empty.vsr", "");
+    const std::string binary = write("binary.vsr", std::string("CELL 5 5 5 90 90 90\n\x00\x01\x02\xff ATOM", 30));
+    const std::string bare = write("bare.vsr", "! only a remark\nBOX 0 1 0 1 0 1\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "The file " + missing + " does not exist"},
+        {empty, "The file " + empty + " contains nothing"},
+        {binary, "The file " + binary + " is not a text file"},
+        {bare, "The file " + bare + " holds no structure: no CELL and no ATOM line"},
+    };
+    for (const auto& [file, fault] : cases) {
+        EXPECT_EQ(Read_VSR_File(file, nullptr, true), fault);
+        EXPECT_EQ(Atom_List().Atoms.size(), 2u) << file;
+        EXPECT_EQ(Trimmed(std::string_view(Viewer_SpaceGroup().HM_Symbol)), "P m -3 m") << file;
+    }
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST(StructureWriter, WriteReadWriteGivesTheSameBytes) {
             EXPECT_NE(first.find(" EDGE EDGECOL  1.00 0.00 0.00 RADIUS  0.05          "), std::string::npos) << first;
         } else {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), "SPACEG P n m a             "), 1) << first;
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), "{"), 1);
-            EXPECT_EQ(std::count(lines.begin(), lines.end(), "}"), 1);
+            // Nothing magnetic: no empty block.
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "{"), 0);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "}"), 0);
         }
     }
 }

@@ -45,6 +45,16 @@ std::string Read_All(const fs::path& p) {
 
 std::string Fixture(const std::string& name) { return std::string(BREMTOK_FIXTURES) + "/" + name; }
 
+// What the kit has pending, served as the loop serves it: the scene drawn again after each message.
+void Serve_As_The_Loop() {
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) {
+        Viewer_Message(kind, m);
+        Redraw();
+    }
+}
+
 class Viewer_Session : public ::testing::Test {
 protected:
     void Start(const std::string& file) {
@@ -323,9 +333,10 @@ TEST_F(Viewer_Session, DialogsStandAsTheirResources) {
     EXPECT_EQ(n, 1);
 }
 
-// Every menu item and tool-bar button acts or stands greyed: walked once from a picture that
-// shows everything and once from one that hides everything, each item chosen as the loop takes
-// it (the scene drawn again after it); the items with no action are greyed.
+// Every menu item, tool-bar button and push button of the view panel acts or stands greyed:
+// walked once from a picture that shows everything and once from one that hides everything and
+// is panned, each item chosen as the loop takes it (the scene drawn again after it); the items
+// with no action are greyed.
 TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     const fs::path file = Tmp("walk/walk.vsr");
     const fs::path dir = file.parent_path();
@@ -333,14 +344,7 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     setenv("BREMTOK", dir.c_str(), 1);  // the manual's folder
     Start(file.string());
     unsetenv("BREMTOK");
-    const auto serve = [] {
-        int kind = 0;
-        kit::Message m;
-        while (kit::WMessagePeek(kind, m)) {
-            Viewer_Message(kind, m);
-            Redraw();
-        }
-    };
+    const auto serve = Serve_As_The_Loop;
     const auto choose = [&](int command) {
         kit::script::Choose_Menu(command);
         serve();
@@ -350,7 +354,13 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     const std::vector<int> starts[] = {
         {res::Cmd_Show_Atoms, res::Cmd_Show_H, res::Cmd_Show_Bonds, res::Cmd_Show_Moments, res::Cmd_Show_Axes, res::Cmd_Single_Cell},
         {res::Cmd_Hide_Atoms, res::Cmd_Hide_H, res::Cmd_Hide_Bonds, res::Cmd_Hide_Moments, res::Cmd_Hide_Axes, res::Cmd_Hide_Cell}};
+    const auto click = [&](int field) {
+        kit::script::Click(res::Dialog_View, field);
+        serve();
+    };
+    const kit::Dialog_Template panel{res::Dialog_View, "", res::View_Fields};
     for (const std::vector<int>& start : starts) {
+        const bool panned = &start == &starts[1];
         const auto prepare = [&] {
             Viewer().Running = true;
             // The windows the last item opened closed by their close boxes.
@@ -361,6 +371,16 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
             kit::script::Answer(kit::Common_OK, file.string());
             choose(res::Cmd_Open);
             for (int command : start) choose(command);
+            if (panned) {
+                // A drag in the pan mode moves the picture off its centre.
+                click(res::View_Pan);
+                const int w = Viewer().Picture_Window;
+                kit::script::Mouse(w, kit::Mouse_Button_Down, 300, 240);
+                kit::script::Mouse(w, kit::Mouse_Move, 340, 260);
+                kit::script::Mouse(w, kit::Mouse_Button_Up, 340, 260);
+                serve();
+                click(res::View_Rotate);
+            }
         };
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, dir, program_state));
         for (const auto& bar : {std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102),
@@ -368,10 +388,86 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
             const auto tools = bremtok_test::Walk_Tool_Bar(bar, prepare, choose, dir, program_state);
             walks.back().insert(walks.back().end(), tools.begin(), tools.end());
         }
+        const auto buttons = bremtok_test::Walk_Push_Buttons(panel, prepare, click, dir, program_state);
+        walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
         EXPECT_EQ(bremtok_test::Greyed_Items(walks.back()),
                   (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+}
+
+// The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1
+// apart beyond the rule's 2 A, the cell given back brings the bond back, and a group with a
+// mirror at x = 1/4 gives O1 a copy the rule binds as well.
+TEST_F(Viewer_Session, BondsFollowACellOrGroupChange) {
+    Start(Fixture("walk.vsr"));
+    const auto serve = Serve_As_The_Loop;
+    const auto bonds = [] {
+        std::size_t n = 0;
+        for (const Bond_Type& b : Bond_Rules().Rules.at(0).Bonds)
+            for (const auto& segment : b.Segments) n += segment != std::array<float, 6>{} ? 1 : 0;  // an empty pair holds a zero one
+        return n;
+    };
+    const auto cell = [&](const char* a) {
+        Viewer_Command(res::Cmd_Lattice);
+        kit::script::Type(res::Dialog_Cell, res::Cell_Fields[0], a);
+        kit::script::Click(res::Dialog_Cell, res::Button_OK);
+        serve();
+    };
+    ASSERT_EQ(Bond_Rules().Rules.size(), 1u);
+    const std::size_t first = bonds();
+    ASSERT_GT(first, 0u);
+    const std::vector<std::string> drawn = kit::gl::Recorded_List(Bond_Rules().Rules[0].Rule_List.Id());
+    cell("15.0");
+    EXPECT_EQ(bonds(), 0u);
+    EXPECT_NE(kit::gl::Recorded_List(Bond_Rules().Rules[0].Rule_List.Id()), drawn) << "the list is compiled again";
+    cell("5.0");
+    EXPECT_EQ(bonds(), first);
+    Viewer_Command(res::Cmd_Symmetry);
+    kit::script::Type(res::Dialog_Symmetry, res::Sym_Symbol, "P 1");
+    kit::script::Click(res::Dialog_Symmetry, res::Button_OK);
+    serve();
+    const std::size_t in_p1 = bonds();
+    EXPECT_LT(in_p1, first) << "P m m m's copies of the pair are gone in P 1";
+}
+
+// Export Graphics asks for the picture under a name typed without ".bmp" as that bitmap (the
+// recording GL has no pixels to write: the picture itself is checked under Xvfb).
+TEST_F(Viewer_Session, ExportGivesAPlainNameItsBitmapExtension) {
+    Start(Fixture("cscl1.vsr"));
+    const fs::path dir = Tmp("export/x").parent_path();
+    for (const auto& [typed, written] : {std::pair<std::string, std::string>{"pic", "pic.bmp"}, {"shot.bmp", "shot.bmp"}}) {
+        kit::script::Answer(kit::Common_OK, (dir / typed).string());
+        Viewer_Command(res::Cmd_Export);
+        const auto& calls = kit::script::Calls();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "save image " + (dir / written).string()), calls.end()) << typed;
+    }
+}
+
+// Open on a file that is no structure file: a box names the file and the fault, and the picture
+// keeps the structure shown; the start on one says so as well.
+TEST_F(Viewer_Session, OpenOnAFileThatIsNoStructureSaysWhy) {
+    Start(Fixture("cscl1.vsr"));
+    const fs::path empty = Tmp("faults/empty.vsr");
+    { std::ofstream(empty).flush(); }
+    kit::script::Answer(kit::Common_OK, empty.string());
+    Viewer_Command(res::Cmd_Open);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The file " + empty.string() + " contains nothing");
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    Start(Tmp("faults/missing.vsr").string());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + Tmp("faults/missing.vsr").string() + " does not exist"});
+}
+
+// The main window is titled with the file it shows: at the start, after Open and not before one.
+TEST_F(Viewer_Session, TheMainWindowIsTitledWithItsFile) {
+    Start("");
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0");
+    kit::script::Answer(kit::Common_OK, Fixture("nacl1.vsr"));
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0 - nacl1.vsr");
+    Start(Fixture("cscl1.vsr"));
+    EXPECT_EQ(kit::script::Window_Title(0), "Vistrom Ver-2.0 - cscl1.vsr");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/control_file/pattern_files.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/vary_fix_lines.h"
 #include "refinement/engine/job/job_model.h"
@@ -70,7 +71,8 @@ bool Read_Reflection_Files(int m, std::vector<std::string>& names)
             Set_Pcr_Error({" Error reading the names of Laue reflections files of pattern " + Pattern_Text(m)});
             return false;
         }
-        std::string file(text::Trimmed(name));
+        // Beside the control file, as its data files are.
+        std::string file = Beside_Control_File(text::Trimmed(name));
         if (!File_Exists(file)) {
             Set_Pcr_Error({" The LAUE reflection file: " + file + " does not exist! -> Pattern#" + Pattern_Text(m)});
             return false;
@@ -99,7 +101,7 @@ bool Read_Incident_Spectrum(int m)
             }
             const std::size_t at = line.find("W_HISTOGRAM");
             if (at == std::string::npos) continue;
-            p.Histogram_File(m) = text::Trimmed(text::Adjust_Left(line.substr(at + 11)));
+            p.Histogram_File(m) = Beside_Control_File(text::Trimmed(text::Adjust_Left(line.substr(at + 11))));
             const std::string file(p.Histogram_File(m).trimmed());
             if (!File_Exists(file)) {
                 Set_Pcr_Error({" The F(L) histogram file: " + file + " does not exist! -> Pattern#" + Pattern_Text(m)});

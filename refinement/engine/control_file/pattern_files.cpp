@@ -31,9 +31,21 @@ std::string Control_File_Folder()
     return slash == std::string::npos ? std::string() : code.substr(0, slash + 1);
 }
 
-// A relative name the control file gives is the working folder's file, else the control file's
-// folder's: the rewrite names files beside it as the control file sees them, so a rerun from
-// inside the folder and one from its parent read the same data.
+// An integrated pattern whose named file is missing reads its phases' own files, as the run
+// that wrote the name did.
+bool Phase_Files_Stand_For(Integer m) { return Job().Patterns.Int(m) && File_Exists(Integrated_Phase_File(m, 1)); }
+
+}  // namespace
+
+bool Reads_Data_File(const Job_Model& job, Integer m)
+{
+    const Pattern_Setup& p = job.Patterns;
+    if (job.Flags.Cry == 4 || p.Uni(m) == 10) return false;
+    return p.Int(m) || p.Job(m) == 4 || (p.Job(m) >= -1 && p.Job(m) <= 1);
+}
+
+// The rewrite names files beside the control file as that file sees them, so a rerun from
+// inside its folder and one from its parent read the same files.
 std::string Beside_Control_File(std::string_view name, std::string_view ext)
 {
     const std::string folder = Control_File_Folder();
@@ -42,9 +54,7 @@ std::string Beside_Control_File(std::string_view name, std::string_view ext)
     return File_Exists(folder + whole) ? folder + std::string(name) : std::string(name);
 }
 
-// An integrated pattern whose named file is missing reads its phases' own files, as the run
-// that wrote the name did.
-bool Phase_Files_Stand_For(Integer m) { return Job().Patterns.Int(m) && File_Exists(Integrated_Phase_File(m, 1)); }
+namespace {
 
 bool Read_Data_File_Names()
 {
@@ -79,7 +89,7 @@ bool Read_Data_File_Names()
             p.Data_File_Ext(m) = has_dat ? ".dat" : ".int";
         }
         const std::string file = std::string(p.Data_File_Name(m).trimmed()) + std::string(p.Data_File_Ext(m).trimmed());
-        if (!File_Exists(file) && !Phase_Files_Stand_For(m)) {
+        if (Reads_Data_File(job, m) && !File_Exists(file) && !Phase_Files_Stand_For(m)) {
             Set_Pcr_Error({" The data file: " + file + " does not exist! -> Pattern#" + Pattern_Number(m)});
             return false;
         }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -13,6 +14,16 @@ namespace bremtok::engine {
 // overrides, the resolution-file names, the checks of Nba and Nex and the resolution files.
 // False on a reading error (Read_Error_Code) or a resolution file that failed (Error_Flag).
 bool Read_Pattern_Files();
+
+// Whether a run opens pattern m's data file: not for a calculation of integrated intensities
+// (Cry 4), a Laue pattern (its files are named in its own block) or a calculated powder
+// pattern (Job other than 4 and -1 to 1). Only those files must exist when the job is read.
+bool Reads_Data_File(const Job_Model& job, Integer m);
+
+// A relative name the control file gives: the working folder's file when it exists there, else
+// the control file's folder's when it exists there (the name with that folder before it), else
+// as given. ext completes the name for the test only.
+std::string Beside_Control_File(std::string_view name, std::string_view ext = {});
 
 // The integrated-intensity file of a phase of pattern m that a pattern without a file of its
 // own reads: the code, the phase number, the pattern's suffix and ".int".

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -88,6 +89,19 @@ void Store_Range(int m, const float (&v)[5])
     Real* fields[5] = {&p.Thmin(m), &p.Step(m), &p.Thmax(m), &p.PSD(m), &p.Sent0(m)};
     for (int k = 0; k < 5; ++k)
         *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
+}
+
+// The next data line holds a range (three numbers or more before any remark), not the count of
+// refined parameters that follows the range lines; the line is read again by the caller.
+bool Range_Line_Follows()
+{
+    std::string line;
+    if (!Read_Pcr_Raw_Non_Comment(line, false)) return false;
+    Step_Back_Pcr_Line();
+    std::istringstream words(line.substr(0, line.find('!')));
+    int count = 0;
+    for (std::string w; words >> w;) ++count;
+    return count >= 3;
 }
 
 bool In_Excluded_Region(int m, Real x)
@@ -198,6 +212,11 @@ bool Read_Instrument_Lines()
     return true;
 }
 
+bool Has_Range_Line(const Job_Model& job, Integer m)
+{
+    return !job.Patterns.Int(m) || (job.Flags.Cry == 4 && m == 1);
+}
+
 bool Read_Range_Lines()
 {
     Job_Model& job = Job();
@@ -211,7 +230,9 @@ bool Read_Range_Lines()
     } else {
         if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl})) return false;
         for (int m = 1; m <= f.N_Patterns; ++m) {
-            if (p.Int(m)) continue;
+            if (!Has_Range_Line(job, m)) continue;
+            // A calculation rewritten by an older build has no range line: it keeps the defaults.
+            if (p.Int(m) && !Range_Line_Follows()) continue;
             float v[5] = {};
             if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]})) return false;
             Store_Range(m, v);

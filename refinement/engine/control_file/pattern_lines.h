@@ -2,7 +2,14 @@
 // excluded regions and additional scattering factors, and the plot line at the end of the file.
 #pragma once
 
+#include "refinement/engine/job/job_model.h"
+
 namespace bremtok::engine {
+
+// Whether the multi-pattern layout gives pattern m a range line, for the reader and the writer
+// alike: every powder pattern, and pattern 1 of a calculation of integrated intensities (Cry 4),
+// whose range bounds the reflections it calculates.
+bool Has_Range_Line(const Job_Model& job, Integer m);
 
 // Each reader takes its lines for every pattern of the job in file order; false on a reading
 // error (Read_Error_Code and the error lines of Job().Error are set).

@@ -49,16 +49,6 @@ std::string Data_File_Read(Integer m)
     return File_Exists(phase_file) ? phase_file : own;
 }
 
-// A data file in the control file's own folder is named as that file sees it (the reader
-// looks there too), so the rewrite reruns from inside the folder and from its parent alike.
-std::string Beside_Control_File(const std::string& file)
-{
-    const std::string code = Trim(Job().Patterns.Data_File_Name(0).value);
-    const std::size_t slash = code.find_last_of('/');
-    if (slash == std::string::npos) return file;
-    const std::string folder = code.substr(0, slash + 1);
-    return file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
-}
 
 // The failure goes where the readers' errors go (FindFMT's state, Job_Error) and to the screen.
 void Report_Failure(const std::string& line)
@@ -207,7 +197,7 @@ void Put_File_Names(Pcr_Lines& out)
             if (m == 1 && !advance && f.Data_File_Given && !p.Data_File_In_Control.blank())
                 out.Text(Trim(p.Data_File_In_Control.value));
             else
-                out.Text(Beside_Control_File(Data_File_Read(m)));
+                out.Text(Seen_From_Control_File(Data_File_Read(m)));
         }
     }
     out.Text("!");
@@ -398,6 +388,15 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
 }
 
 }  // namespace
+
+std::string Seen_From_Control_File(const std::string& file)
+{
+    const std::string code = Trim(Job().Patterns.Data_File_Name(0).value);
+    const std::size_t slash = code.find_last_of('/');
+    if (slash == std::string::npos) return file;
+    const std::string folder = code.substr(0, slash + 1);
+    return file.compare(0, folder.size(), folder) == 0 ? file.substr(folder.size()) : file;
+}
 
 void Pcr_Lines::Put(std::string_view format, std::span<const io::Out_Item> items)
 {

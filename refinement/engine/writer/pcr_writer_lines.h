@@ -42,6 +42,10 @@ void Append_Global_Codes(Out_Items& items, int m, std::initializer_list<int> slo
 void Put_Slot_Pair(Pcr_Lines& out, std::string_view comment, std::string_view format, int ph, int m,
                    std::initializer_list<int> slots);
 
+// A file in the control file's own folder named as that file sees it (the reader looks there
+// too), so the rewrite reruns from inside the folder and from its parent alike.
+std::string Seen_From_Control_File(const std::string& file);
+
 // The layout of the file: one pattern read without an NPATT line (the flag as the frame left it).
 bool Single_Pattern_File();
 

@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "refinement/engine/control_file/pattern_lines.h"
 #include "refinement/engine/writer/pcr_writer_lines.h"
 
 namespace bremtok::engine {
@@ -70,7 +71,7 @@ void Put_Laue_Group(Pcr_Lines& out, int m)
     out.Text("!   List of Intensity files:");
     const bool files = p.Laue_File.allocated() && m <= p.Laue_File.extent(2);
     for (int k = 1; files && k <= std::min<int>(p.Laue_Sets(m), p.Laue_File.extent(1)); ++k)
-        out.Text("     " + Trim(p.Laue_File(k, m).value));
+        out.Text("     " + Seen_From_Control_File(Trim(p.Laue_File(k, m).value)));
     Put_Vary_Line(out, m, true);
     if (p.Has_Fix(m)) {
         out.Text(Trim(p.Fix_Line(m).value));
@@ -88,7 +89,7 @@ void Put_Laue_Group(Pcr_Lines& out, int m)
         for (int first = 41; first <= 95; first += 6) Put_Global_Values(out, "(6f12.5)", m, first, first + 5);
     } else if (spectrum == 2) {
         out.Text("! The incident spectrum is fixed and stored in the file below");
-        out.Text("W_HISTOGRAM  " + Trim(p.Histogram_File(m).value));
+        out.Text("W_HISTOGRAM  " + Seen_From_Control_File(Trim(p.Histogram_File(m).value)));
         out.Text("!");
     } else if (spectrum != 0) {
         out.Text("!");
@@ -204,7 +205,7 @@ void Put_Cycle_Control(Pcr_Lines& out)
     out.Text(ncy);
     out.Put("(i3,1x,5(f5.2,1x))", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl});
     for (int m = 1; m <= f.N_Patterns; ++m) {
-        if (p.Int(m)) continue;
+        if (!Has_Range_Line(Job(), m)) continue;
         const int uni = p.Uni(m);
         if (uni == 1) {
             out.Put("(a,i2)", {"!    TOF-min      <Step>       TOF-max  -> Patt#:", m});

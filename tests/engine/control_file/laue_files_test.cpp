@@ -97,6 +97,21 @@ TEST(LaueFiles, ChebychevSpectrumAndHistogramFile)
     EXPECT_EQ(Job().Patterns.Histogram_File(1), h);
 }
 
+// The reflection files and the histogram file are looked for beside the control file, as its
+// data files are: a job run from the folder's parent finds them.
+TEST(LaueFiles, FilesBesideTheControlFile)
+{
+    bremtok_test::Work_Dir dir("laue_beside");
+    for (const char* f : {"job/d.int", "job/flux.his"}) bremtok_test::Write_File(f, "1 0 0 100.0 1.0\n");
+    Open_Pcr_Fragment("laue_beside.pcr", " 1 2 0 0 0 0.7 0.02\nd.int\nW_HISTOGRAM  flux.his\n");
+    Job().Patterns.Uni(1) = 10;
+    Job().Patterns.Data_File_Name(0) = "job/x";
+    Read_Laue_Files(1);
+    ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
+    EXPECT_EQ(Job().Patterns.Laue_File(1, 1), "job/d.int");
+    EXPECT_EQ(Job().Patterns.Histogram_File(1), "job/flux.his");
+}
+
 TEST(LaueFiles, RefusedBlocks)
 {
     const std::string f1 = Made_File("d.int");

@@ -134,7 +134,7 @@ case "$case_name" in
     "$bin/brk2k" pbso4 > /dev/null
     [[ -s pbso41.vsr ]] || fail "brk2k wrote no pbso41.vsr"
     start Vistrom pbso41.vsr
-    main="$(window "Vistrom Ver-2.0")"
+    main="$(window "Vistrom Ver-2.0 - pbso41.vsr")"  # titled with its file
     sleep 3  # the splash picture, then the view panel beside the main window
     expect_colour root "#ff0000" 30% 3000   # the oxygen atoms
     expect_colour root "#ffff00" 30% 1500   # the lead atoms
@@ -148,10 +148,8 @@ case "$case_name" in
     [[ -s pbso4.bin && -s pbso4.fout ]] || fail "fourier wrote no pbso4.bin and pbso4.fout"
     sleep 1
     expect_colour "$main" "#00ffff" 35% 1500   # the section's contour lines
-    # The graphics window's close box leaves it for the menu; the menu's ends the program.
-    click_close_box "$main"
-    sleep 0.5
-    end_by_close_box "$(window "Quenmap Program")"
+    # One click of the graphics window's close box ends the program.
+    end_by_close_box "$main"
     ;;
   Symview)
     mkdir -p "$work/run" && cd "$work/run"

@@ -50,9 +50,7 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
     for (const auto& f : res::Dialog_102_Fields) order.push_back(f.id);
     EXPECT_EQ(kit::script::Field_Order(res::Dialog_Main), order);
     const std::pair<const char*, int> beside[] = {
-        {"Title", res::Title_Field},
         {"Space Group:", res::Group_Field},
-        {"Crystallographic parameters", res::Cell_Grid},
         {"Wavelength:", res::Lambda_Field},
         {"FWHM:", res::Fwhm_Grid},
         {"Range:", res::Range_Grid},
@@ -62,11 +60,17 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
         {"Random distortion:", res::Distortion_Field},
         {"Ormsay:", res::Multiplier_Grid},
         {"Number of Atoms:", res::Atom_Count_Field},
-        {"Atoms Information", res::Atoms_Grid},
         {"Work Directory:", res::Work_Dir_Field},
         {"Output Data File:", res::Output_File_Field},
     };
     for (const auto& [label, field] : beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Main, label), field) << label;
+    // The four parts are framed group boxes on the real widgets too.
+    const std::pair<int, const char*> framed[] = {{res::Title_Field, "Title"},
+                                                  {res::Cell_Grid, "Crystallographic parameters"},
+                                                  {res::Gaussian_Field, "Size"},
+                                                  {res::Atoms_Grid, "Atoms Information"}};
+    for (const auto& [field, caption] : framed)
+        EXPECT_EQ(kit::script::Group_Box_Caption(res::Dialog_Main, kit::script::Group_Box_Of(res::Dialog_Main, field)), caption);
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Main), kit::Modeless);
     // The form fills the main window, whose title stands over it.
     EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);

@@ -10,7 +10,8 @@
 set -euo pipefail
 gransim="$1"
 check="$2"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+# A screen tall enough for the whole form with its group boxes: a shorter one scrolls it.
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1400x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run" "$work/suite"
 export HOME="$work/home"
 # The plotting program's stand-in: its arguments, one a line.
@@ -32,26 +33,27 @@ rows() { "$check" "$work/$1.bmp" | tail -n +4 | awk '{ print $2 }' | tr '\n' ' '
 expect_rows() {
   [[ "$(rows "$1")" == "$2" ]] || { echo "$1: rows $(rows "$1"), not $2"; exit 1; }
 }
-# The form's rows of text, top to bottom: Title, Space Group, Crystallographic parameters,
-# X-Rays, Neutrons, Wavelength, FWHM, Range, Background level, Size, Lorentzian, Gaussian, the
-# supercell box, Random distortion, Ormsay, Number of Atoms, Atoms Information, the two list
-# boxes, Work Directory, the Browse button, Output Data File. The group captions
-# (Title, Crystallographic parameters, Size, Atoms Information) are never greyed.
+# The form's rows of text, top to bottom: Title and its group box, Space Group, Crystallographic
+# parameters and its group box (the cell grid), X-Rays, Neutrons, Wavelength, FWHM, Range,
+# Background level, Size, Lorentzian, Gaussian, the supercell box, Random distortion, Ormsay,
+# Number of Atoms, Atoms Information and its group box (the atoms grid), the two list boxes, Work
+# Directory, the Browse button, Output Data File. The group captions (Title, Crystallographic
+# parameters, Size, Atoms Information) are never greyed.
 shot start
-expect_rows start "dark grey dark grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey grey grey grey grey "
+expect_rows start "dark grey grey dark grey grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey grey grey grey grey grey "
 check_idle "$pid"
 # New: the first tool-bar button, below the menu bar.
 activate_window "$main"
 xdotool mousemove --window "$main" 23 32 click 1
 shot new
-expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark dark dark dark "
-read -r grid _ <<< "$("$check" "$work/new.bmp" 20)"
+expect_rows new "dark grey dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark dark "
+read -r grid _ <<< "$("$check" "$work/new.bmp" 23)"
 [[ "$grid" == grey ]] || { echo "the atoms grid is not greyed after New"; exit 1; }
-read -r _ x y <<< "$("$check" "$work/new.bmp" 19)"
+read -r _ x y <<< "$("$check" "$work/new.bmp" 21)"
 activate_window "$form"
 for _ in 1 2 3; do xdotool mousemove --window "$form" "$x" "$y" click 1; sleep 0.2; done
 shot three
-read -r grid _ <<< "$("$check" "$work/three.bmp" 20)"
+read -r grid _ <<< "$("$check" "$work/three.bmp" 23)"
 [[ "$grid" == dark ]] || { echo "the atoms grid did not open for 3 atoms"; exit 1; }
 # Template from the File menu (its second item), named in its chooser by keys.
 activate_window "$main"
@@ -67,7 +69,7 @@ xdotool key Return
 timeout 5 bash -c "until [[ -f '$work/run/srtio3.kvf' ]]; do sleep 0.1; done" || { echo "no template written"; exit 1; }
 # Filled from a job without a supercell: its atom-list box is off too.
 shot template
-expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark "
+expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark grey dark dark dark dark "
 # Pattern Calculation: the menu bar's second item.
 activate_window "$main"
 xdotool mousemove --window "$main" 90 6 click 1

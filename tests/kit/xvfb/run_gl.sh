@@ -23,9 +23,9 @@ fail() {
   cat "$work/out.txt" "$work/err.txt"
   exit 1
 }
-# Waits (at most 10 s) for the program to end; its status in $status.
+# Waits (at most 30 s) for the program to end; its status in $status.
 wait_program() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -57,7 +57,8 @@ if [[ "$mode" == field ]]; then
   width="$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p')"
   margin=$(((width - 200) / 2))
 fi
-for _ in $(seq 50); do
+# Mesa's software renderer on a loaded machine takes its time: wait up to 30 s.
+for _ in $(seq 300); do
   grep -q '^ready 0$' "$work/out.txt" && break
   sleep 0.1
 done
@@ -89,7 +90,7 @@ if [[ "$mode" != close ]]; then
 else
   activate_window "$window"
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     grep -q '^close ' "$work/out.txt" && break
     sleep 0.1
   done

@@ -12,9 +12,7 @@ source "$(dirname "$0")/latview_steps.sh"
 latview_home
 cp "$fixtures/mono.kvf" "$fixtures/mono.ang" "$work/data/"
 start_latview "$latview" "$work/data"
-# Opened twice, as the first one brings the 3D tool bar, whose row resizes the view after it was
-# fitted.
-open_input "$work/data/mono.kvf"
+# Opened once: the 3D tool bar's row, which resizes the view after its fit, fits it again.
 open_input "$work/data/mono.kvf"
 # The drag: pressed inside the view, moved right by 120 pixels, released.
 dx=120

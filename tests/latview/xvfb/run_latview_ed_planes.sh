@@ -13,8 +13,7 @@ source "$(dirname "$0")/latview_steps.sh"
 latview_home
 cp "$fixtures/tilt.kvf" "$fixtures/tilt.eld" "$work/data/"
 start_latview "$latview" "$work/data"
-# Twice, as the first one brings the 3D tool bar, whose row resizes the view after it was fitted.
-open_input "$work/data/tilt.kvf"
+# Opened once: the 3D tool bar's row, which resizes the view after its fit, fits it again.
 open_input "$work/data/tilt.kvf"
 import -window "$main" -depth 8 "PPM:$work/before.ppm"
 # Settings, the third menu: Up from its top reaches its last item, the plane angles.

@@ -19,10 +19,20 @@ awk 'BEGIN { for (i = 0; i <= 20; i++) for (j = 0; j <= 20; j++) {
   printf "%.4f %.4f %.3f %.3f\n", x, y, 0.01 * ((i + j) % 3 - 1), w } }' > "$work/data/pts.ref"
 start_latview "$latview" "$work/data"
 open_input "$work/data/map.kvf"
-# Settings, the third menu: its first item opens the circles dialog, left by its OK.
+# Settings, the third menu: its first item opens the circles dialog; its close box acts as its
+# Cancel, Latview goes on.
 menu 112 Down Return
 circles="$(find_window "Resolution Circles Plot")"
 [[ -n "$circles" ]] || { echo "no resolution circles dialog"; exit 1; }
+click_close_box "$circles"
+timeout 3 bash -c "while xdotool search --onlyvisible --name '^Resolution Circles Plot\$' > /dev/null; do sleep 0.1; done" ||
+  { echo "the circles dialog's close box did not close it"; exit 1; }
+kill -0 "$pid" || { echo "Latview ended with the circles dialog's close box"; exit 1; }
+xdotool mousemove 0 0  # a pointer left on a close box would not be moved there again
+# Opened again, left by its OK.
+menu 112 Down Return
+circles="$(find_window "Resolution Circles Plot")"
+[[ -n "$circles" ]] || { echo "no resolution circles dialog the second time"; exit 1; }
 activate_window "$circles"
 sleep 0.3
 # OK, the first of the two buttons in the row at its foot, from its left margin.

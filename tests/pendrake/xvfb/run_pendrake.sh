@@ -5,8 +5,9 @@
 # editor closed alone by its close box; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
-# box, whose curve shows where the frame puts it, and pendrake.mlf is written beside it at the
-# close.
+# box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
+# closed alone by its close box, and pendrake.mlf is written beside it at the close; then on
+# the same profile in time of flight, whose constants dialog (Change ddt1/dtt2) closes alike.
 #   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
 set -euo pipefail
 pendrake="$1"
@@ -41,6 +42,26 @@ end_by_close_box() {
   wait "$pid" || status=$?
   [[ $status -eq 0 ]] || { echo "the close box ended Pendrake with status $status"; cat "$work/err.txt"; exit 1; }
   [[ "$(cat "$HOME/.bks/pendrake.dir")" == "$work/job" ]] || { echo "pendrake.dir does not hold $work/job"; exit 1; }
+}
+
+# Xspace/Change wavelength or Change ddt1/dtt2 (Up from the first item: the last one enabled in
+# 2theta, in TOF): the constants dialog of that title, closed alone by its close box.
+close_constants_dialog() {
+  local constants=""
+  activate_window "$main"
+  xdotool key alt
+  sleep 0.3
+  xdotool key Right Right Right Right Return Up Return
+  for _ in 1 2 3; do
+    sleep 0.3
+    constants="$(find_window "$1" 2> /dev/null || true)"
+    [[ -z "$constants" ]] || break
+  done
+  [[ -n "$constants" ]] || { echo "no constants dialog \"$1\""; cat "$work/err.txt"; exit 1; }
+  click_close_box "$constants"
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$1\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the dialog \"$1\" is still shown after its close box"; exit 1; }
+  kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its dialog \"$1\""; exit 1; }
 }
 
 run noext 1024 768
@@ -83,7 +104,17 @@ if [[ -n "$pixels" ]]; then
   sleep 1
   import -window "$main" "BMP3:$work/shot.bmp"
   "$check" curves "$work/shot.bmp" "$pixels"
+  close_constants_dialog "Convert Xspace"
   end_by_close_box
   [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
+  # The same profile as a time-of-flight one (line 2: dtt1 5000 and the TOF flag).
+  awk 'NR == 2 { printf "%3d%7d%12.5f%12.5f%12.5f%12.5f%12.5f%5d\n", 1, 601, 1.54056, 1.54439, -0.03, 5000, 0, 1; next }
+       { print }' "$work/job/f.prf" > "$work/job/t.prf"
+  run t.prf 1024 768
+  main="$(find_window "$title")"
+  [[ -n "$main" ]] || { echo "no main window on t.prf"; cat "$work/err.txt"; exit 1; }
+  sleep 0.5
+  close_constants_dialog "Convert Xspace from TOF"
+  end_by_close_box
 fi
-echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's and the main close box, pendrake.dir written"
+echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's, the constants dialogs' and the main close box, pendrake.dir and the preferences written"

@@ -5,12 +5,13 @@
 # status 0 (nothing changed: no question), .quenmap_dir written with the folder and quenmap.set
 # left as it was.
 # Then on a job in another folder: the argument's folder is where fourier runs, its map opens
-# the graphics window (black, with contour lines) whose close box leaves it for the menu; the listing
-# viewer's close box ends only it and a new one opens after; the input dialog's eight tabs,
-# switched by keys, show eight different pictures; at the main window's close box the question
-# on the confirmed edits, answered yes, and the save write the command file and end Quenmap.
+# the graphics window (black, with contour lines) whose close box ends Quenmap within 2 s. On a
+# command file that asks for no map, the run's box and then the menu: the listing viewer's close
+# box ends only it and a new one opens after; the input dialog's close box cancels it; its eight tabs, switched by keys,
+# show eight different pictures; at the main window's close box the question on the confirmed
+# edits, answered yes, and the save write the command file and end Quenmap.
 # Last, while fourier runs a longer job, Quenmap uses at most 5 % of a core; after it, one close
-# box leaves the graphics window and a second ends Quenmap.
+# box ends Quenmap.
 #   run_quenmap.sh QUENMAP FOURIER P-1.FOU
 set -euo pipefail
 quenmap="$1"
@@ -65,8 +66,23 @@ dark="$(convert "$work/graphics.bmp" -fill white +opaque "#000000" -fill black -
 awk -v d="$dark" -v t="$total" 'BEGIN { exit !(d > 0.4 * t && d < 0.995 * t) }' ||
   { echo "the graphics window shows $dark black pixels of $total"; exit 1; }
 click_close_box "$main"
-sleep 1
-kill -0 "$pid" || { echo "Quenmap ended at the graphics window's close box"; cat "$work/err2.txt"; exit 1; }
+timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs 2 s after the graphics window's close box"; exit 1; }
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || { echo "Quenmap ended with status $status at the graphics window's close box"; cat "$work/err2.txt"; exit 1; }
+# The same job without its file bin line: fourier runs and writes its listing, but no map; the
+# command file's edits and runs stay on offer in the menu.
+grep -v "^file bin" "$work/job/job.inp" > "$work/job/nomap.inp"
+(cd "$work/start" && exec "$quenmap" ../job/nomap.inp > "$work/out2.txt" 2> "$work/err2.txt") &
+pid=$!
+box="$(find_window "Error Message")"
+[[ -n "$box" ]] || { echo "no box for the map not written"; cat "$work/err2.txt"; exit 1; }
+activate_window "$box"
+xdotool key Return
+main="$(find_window "Quenmap Program")"
+[[ -n "$main" ]] || { echo "no main window on the command file"; cat "$work/err2.txt"; exit 1; }
+[[ -f "$work/job/nomap.fout" ]] || { echo "fourier did not run on nomap.inp"; ls "$work/job"; exit 1; }
+sleep 0.5
 menu() { activate_window "$main"; xdotool key --clearmodifiers --delay 80 "$@"; sleep 0.5; }
 # Output Fourier, the second item of Calculations: its child window, then its close box.
 menu alt+c Down Return
@@ -82,7 +98,16 @@ viewer="$(find_window "View of calculations")"
 [[ -n "$viewer" ]] || { echo "no second listing viewer"; exit 1; }
 click_close_box "$viewer"
 sleep 0.5
-# Edit, Cell Parameters: the dialog on its tab; each tab shown by ctrl+Tab, one picture each.
+# Edit, Cell Parameters: the dialog's close box acts as its Cancel, Quenmap goes on.
+menu alt+e c
+dialog="$(find_window "Input Data")"
+[[ -n "$dialog" ]] || { echo "no input dialog"; exit 1; }
+click_close_box "$dialog"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Input Data\$' > /dev/null; do sleep 0.1; done" ||
+  { echo "the input dialog's close box did not close it"; exit 1; }
+kill -0 "$pid" || { echo "Quenmap ended with the input dialog's close box"; exit 1; }
+xdotool mousemove 0 0  # a pointer left on a close box would not be moved there again
+# Edit, Cell Parameters again: the dialog on its tab; each tab shown by ctrl+Tab, one picture each.
 menu alt+e c
 dialog="$(find_window "Input Data")"
 [[ -n "$dialog" ]] || { echo "no input dialog"; exit 1; }
@@ -146,11 +171,8 @@ echo "waiting on fourier: $used ticks in $elapsed_ticks (at most $limit)"
 [[ $used -le $limit ]] || { echo "the wait on fourier used $used ticks of $elapsed_ticks"; exit 1; }
 main="$(find_window "Quenmap Program: big")"
 [[ -n "$main" ]] || { echo "no main window after the long run"; cat "$work/err3.txt"; exit 1; }
-# The first close box leaves the graphics window, the second ends Quenmap.
+# One close box ends Quenmap.
 sleep 1
-click_close_box "$main"
-sleep 1
-kill -0 "$pid" || { echo "Quenmap ended at the graphics window's close box after the long run"; exit 1; }
 click_close_box "$main"
 timeout 5 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs after the long run's close box"; exit 1; }
 status=0

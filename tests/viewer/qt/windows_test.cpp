@@ -60,7 +60,13 @@ TEST_F(Qt_Vistrom, EveryDialogAsItsResourceLaysItOut) {
         EXPECT_EQ(kit::script::Dialog_Modality(dialog), kit::Modeless) << dialog;
     }
     for (const kit::Dialog_Template& d : res::Dialogs) {
-        if (d.id == res::Dialog_Splash || d.id == res::Dialog_About) continue;
+        // The splash shows only at the start and About modally: each is shown here to be measured.
+        const bool transient = d.id == res::Dialog_Splash || d.id == res::Dialog_About;
+        if (transient) {
+            kit::WDialogSelect(d.id);
+            kit::WDialogShow(-1, -1, 0, kit::Modeless);
+            kit::script::Settle();
+        }
         std::vector<int> want;
         for (const kit::Field_Template& f : d.fields) want.push_back(f.id);
         const bool page = d.id == res::Page_Atom_General || d.id == res::Page_Atom_Display || d.id == res::Page_Atom_Thermal ||
@@ -69,6 +75,10 @@ TEST_F(Qt_Vistrom, EveryDialogAsItsResourceLaysItOut) {
             EXPECT_EQ(kit::script::Field_Order(d.id), want) << d.id;
             kit_tests::Expect_Dialog_Fits(d.id);
             EXPECT_TRUE(kit::script::Save_Dialog_Picture(d.id, (pictures / ("dialog_" + std::to_string(d.id) + ".png")).string()));
+        }
+        if (transient) {
+            kit::WDialogSelect(d.id);
+            kit::WDialogHide();
         }
     }
     EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Box, "Xmin :"), res::Box_Fields[0]);

@@ -66,6 +66,8 @@ untitled_wait() {
 panel="$(untitled_wait '$2 >= 600' 60)"
 [[ -n "$panel" ]] || fail "no view panel"
 untitled | awk '$2 < 600 { exit 1 }' || fail "the splash picture stays with the view panel"
+# The file read, the main window is titled with it.
+[[ "$(xdotool getwindowname "$main")" == "Vistrom Ver-2.0 - cscl.vsr" ]] || fail "the main window is titled $(xdotool getwindowname "$main")"
 # Both tool bars, one under the other, with their pictures.
 activate_window "$main"
 sleep 0.3
@@ -101,7 +103,7 @@ xdotool key Return
 selector="$(find_again "Save as Bitmap")"
 [[ -n "$selector" ]] || fail "no bitmap selector"
 activate_window "$selector"
-xdotool type "$work/export.bmp"
+xdotool type "$work/export"  # no extension: the bitmap's is given it
 xdotool key Return
 timeout 5 bash -c "until [[ -s '$work/export.bmp' ]]; do sleep 0.1; done" || fail "no export"
 identify "$work/export.bmp" | grep -q " 600x480 " || fail "export: $(identify "$work/export.bmp")"
