@@ -18,6 +18,7 @@
 #include "common/menu_walk.h"
 #include "halvane/base/program.h"
 #include "plotter/core/win_root.h"
+#include "plotter/plot/quick_view.h"
 #include "resources/pendrake/detector_dialogs.h"
 #include "resources/pendrake/file_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
@@ -62,6 +63,14 @@ std::size_t Program_Starts(std::size_t since)
     const std::vector<std::string>& calls = kit::script::Calls();
     return static_cast<std::size_t>(std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(since), calls.end(),
                                                   [](const std::string& c) { return c.rfind("command ", 0) == 0; }));
+}
+
+// The fault boxes shown since the box of that number, each after what the caller names.
+void Keep_Faults(std::size_t since, const std::string& named, std::vector<std::string>& faults)
+{
+    const auto& boxes = kit::script::Boxes();
+    for (std::size_t b = since; b < boxes.size(); ++b)
+        if (boxes[b].text.find("Fault") != std::string::npos) faults.push_back(named + boxes[b].text);
 }
 
 struct Start {
@@ -155,10 +164,7 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
             }
             // The programs started write their lines before their folder goes.
             session->Window().Starts_After(Program_Starts(commands));
-            for (std::size_t b = boxes; b < kit::script::Boxes().size(); ++b)
-                if (kit::script::Boxes()[b].text.find("Fault") != std::string::npos)
-                    faults.push_back(std::string(start.name) + ": " + std::to_string(command) + " " +
-                                     kit::script::Boxes()[b].text);
+            Keep_Faults(boxes, std::string(start.name) + ": " + std::to_string(command) + " ", faults);
         };
         prepare();
         ASSERT_EQ(pd::Main_Plot().mode.trimmed(), start.mode);
@@ -193,8 +199,7 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
         const std::size_t boxes = kit::script::Boxes().size();
         kit::script::Choose_Menu(command);
         serve();
-        for (std::size_t b = boxes; b < kit::script::Boxes().size(); ++b)
-            if (kit::script::Boxes()[b].text.find("Fault") != std::string::npos) faults.push_back(kit::script::Boxes()[b].text);
+        Keep_Faults(boxes, "", faults);
     };
     const auto program_state = [] {
         const pd::Generic_Graph_State& g = pd::Generic();
@@ -227,6 +232,54 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
         walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
     }
     session.reset();
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+}
+
+// The Quick View window's bar, as its user meets it: the window opened from the File menu, then
+// a folder of two profile files chosen from its bar, at the first file and at the second.
+TEST(Pendrake_Main_Menu_Walk, EveryButtonOfTheQuickViewBarActsOrIsGreyed)
+{
+    Register_Program_Dialogs();
+    std::optional<User_Session> session;
+    std::vector<std::string> faults;
+    const auto choose = [&](int command) {
+        const std::size_t boxes = kit::script::Boxes().size();
+        Menu(command);
+        Keep_Faults(boxes, "", faults);
+    };
+    const auto program_state = [] {
+        const pd::Quick_View_State& q = pd::Quick_View();
+        return std::to_string(q.qv_open) + " " + std::to_string(q.qv_current) + " " + std::to_string(q.qv_count) + " " +
+               std::to_string(pd::Loaded().nperfiles) + " " + std::string(pd::Main_Plot().mode.trimmed());
+    };
+    std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
+    for (const int files_on : {0, 1, 2}) {
+        SCOPED_TRACE(files_on);
+        const auto prepare = [&] {
+            session.reset();
+            pd::Quick_View() = pd::Quick_View_State{};
+            session.emplace("quick_view_walk");
+            const fs::path folder = session->Window().Dir() / "profiles";
+            fs::create_directories(folder);
+            for (const char* f : {"pbso4_prf3.prf", "pbso4_prf1.prf"})
+                fs::copy_file(fs::path(BREMTOK_FIXTURES) / "prf" / f, folder / f);
+            Menu(res::Cmd_Quick_View);
+            ASSERT_TRUE(kit::Window_Is_Open(pd::Quick_View().qv_window));
+            if (files_on >= 1) {
+                kit::script::Answer(kit::Common_OK, folder.string());
+                Menu(res::Cmd_QV_Directory);
+                ASSERT_EQ(pd::Quick_View().qv_count, 2);
+            }
+            if (files_on == 2) Menu(res::Cmd_QV_Next);
+            kit::script::Settle();
+        };
+        prepare();
+        const fs::path dir = session->Window().Dir();
+        walks.push_back(bremtok_test::Walk_Tool_Bar(res::Toolbar_30105_Items, prepare, choose, dir, program_state));
+    }
+    session.reset();
+    pd::Quick_View() = pd::Quick_View_State{};
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
 }
