@@ -21,7 +21,8 @@ struct Mode_Row {
 
 inline constexpr Mode_Row Mode_Rows[] = {
     {Cmd_Open_Pattern, "EEE----"}, {Cmd_Open_Prf, "EEE----"}, {Cmd_Open_Buffer, "EEE----"},
-    {Cmd_Open_Raw, "EEE----"}, {Cmd_Save_Buffer, "-EEEEEE"}, {Cmd_Print, "-EEEEEE"},
+    {Cmd_Open_Raw, "EEE----"}, {Cmd_Open_Numors, "EEE----"}, {Cmd_Open_Instrument_Numors, "EEE----"},
+    {Cmd_Export_Dat, "-EE    "}, {Cmd_Export_Xys, "-EE    "}, {Cmd_Save_Buffer, "-EEEEEE"}, {Cmd_Print, "-EEEEEE"},
     {Cmd_Save_Graphic, "-EEEEEE"}, {Cmd_Focus, "-EE---E"}, {Cmd_Shift, "--E----"},
     {Cmd_Offset_Align, "-EE----"}, {Cmd_Scaling_X, "-EE----"}, {Cmd_Scaling_Y, "-EE----"},
     {Cmd_Shift_Graphically, "-EE----"}, {Cmd_Shift_End, "-------"}, {Cmd_Normalize, "--E----"},
