@@ -182,8 +182,8 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
 }
 
 // The generic graphs window's own menu and bar, from its start screen and with a file shown: the
-// window opened as its menu command opens it, each item then served as the mode's loop serves it.
-// The main menu is not walked there: while the mode runs, the main window waits for its close.
+// window opened as its menu command opens it, each item then served as the mode's loop serves it;
+// and the main menu's items while the mode runs, which its loop answers.
 TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
 {
     Register_Program_Dialogs();
@@ -231,9 +231,20 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
         const auto buttons = bremtok_test::Walk_Tool_Bar(res::Toolbar_30108_Items, prepare, choose, dir, program_state);
         walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
     }
+    // The main window's items chosen while the mode runs: each says why it waits.
+    const auto in_mode = [&] {
+        session.reset();
+        session.emplace("generic_walk");
+        pd::Generic() = pd::Generic_Graph_State{};
+        ASSERT_TRUE(pd::Enter_Generic_Mode(std::nullopt));
+        kit::script::Settle();
+    };
+    in_mode();
+    const auto main_items = bremtok_test::Walk_Menu(res::Menu_30001_Items, in_mode, choose, session->Window().Dir(), program_state);
     session.reset();
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_Items(main_items), std::vector<std::string>{});
 }
 
 // The Quick View window's bar, as its user meets it: the window opened from the File menu, then
