@@ -360,7 +360,9 @@ void Dxf_Filled(std::ostringstream& o, const std::vector<model::Pixel_Point>& v,
         };
         std::vector<Crossing> crossings;
         for (std::size_t i = 0; i < n; ++i) {
-            const auto [a, b] = edge(i);
+            const auto ends = edge(i);
+            const auto& a = ends.first;
+            const auto& b = ends.second;
             if ((a.y > ym) == (b.y > ym)) continue;
             auto x = [&](double y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
             crossings.push_back({x(ym), x(y0), x(y1)});

@@ -33,9 +33,17 @@ inline std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_tim
     const std::filesystem::path& folder)
 {
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> state;
+    // Other tests may add and remove files under the folder meanwhile: the walk's steps never
+    // throw, and an entry that vanished under them is left out.
     std::error_code ec;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
-        if (e.is_regular_file(ec)) state[e.path().string()] = {e.file_size(ec), e.last_write_time(ec)};
+    std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code entry;
+        if (!it->is_regular_file(entry)) continue;
+        const std::uintmax_t size = it->file_size(entry);
+        const auto time = it->last_write_time(entry);
+        if (!entry) state[it->path().string()] = {size, time};
+    }
     return state;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "halvane/base/fixed_text.h"
@@ -310,6 +311,8 @@ TEST(SymviewWindow, TheLoopServesAWholeSessionUntilTheCloseBox)
 // P n m a, two generators, a cell and an atom.
 TEST(SymviewWindow, EveryButtonOfTheFormActs)
 {
+    // In a folder of its own: the walk watches the working folder for files a button writes.
+    bremtok_test::Work_Dir dir("symview_window_walk");
     std::optional<Window> w;
     const auto prepare = [&] {
         w.reset();
