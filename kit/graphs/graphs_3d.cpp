@@ -262,7 +262,9 @@ void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::strin
         const double across = e.axis == 2 ? line : std::fabs(n.x) * w + std::fabs(n.y) * line;
         Text_Box box{};
         Pixel c{};
-        for (double out = std::max(l.reach, tick) + gap + across / 2, tries = 0; tries < 60; ++tries, out += line / 2) {
+        const double first = std::max(l.reach, tick) + gap + across / 2;
+        for (int tries = 0; tries < 60; ++tries) {
+            const double out = first + tries * line / 2;
             c = {mid.x + out * n.x, mid.y + out * n.y};
             box = e.axis == 2 ? Text_Box{c.x - line / 2, c.y - w / 2, c.x + line / 2, c.y + w / 2}
                               : Text_Box{c.x - w / 2, c.y - line / 2, c.x + w / 2, c.y + line / 2};
