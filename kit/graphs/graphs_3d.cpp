@@ -48,6 +48,18 @@ Fit Fit_Of(const View_3D& v) {
     return {1 / span, (x0 + x1) / 2, (y0 + y1) / 2};
 }
 
+struct Pixel {
+    double x = 0, y = 0;
+};
+
+// A text's extent in the target's pixels, y down.
+struct Text_Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Meets(const Text_Box& o, double margin) const {
+        return x0 < o.x1 + margin && o.x0 < x1 + margin && y0 < o.y1 + margin && o.y0 < y1 + margin;
+    }
+};
+
 struct Area_Units {
     model::Draw_Op saved;
     Area_Units() : saved(model::S().pen) { IGrUnits(0, 0, 1, 1); }
@@ -131,7 +143,8 @@ void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::strin
     IGrColourN(keep.saved.colour);
     for (const auto& w : walls) Outline(w);
 
-    // Ticks and numbers on the front edges of the base (x, y) and on the left vertical edge (z).
+    // Ticks and numbers on the front edges of the base (x, y) and on the left vertical edge (z),
+    // laid out in the target's pixels (y down) where the font's metrics hold.
     struct Edge {
         int axis;
         double a, b;
@@ -141,39 +154,133 @@ void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::strin
                                         {2, view.z1, view.z2, z_title}}};
     const auto left = P(xf, yb, view.z1)[0] < P(xb, yf, view.z1)[0] ? std::array<double, 2>{xf, yb}
                                                                     : std::array<double, 2>{xb, yf};
-    IGrCharJustify('C');
-    double ascent = 0, descent = 0;
+    const model::Draw_Op& pen = keep.saved;
     const model::Surface& target = model::Current_Surface();
-    backend::Font_Extent(keep.saved.font, keep.saved.font_height, std::max(1, target.width), std::max(1, target.height),
-                         ascent, descent);
-    const float line = static_cast<float>((ascent + descent) / std::max(1, target.height) /
-                                          std::max(1e-6f, keep.saved.ay2 - keep.saved.ay1));
+    const double W = std::max(1, target.width), H = std::max(1, target.height);
+    const double aw = std::max(1e-6f, pen.ax2 - pen.ax1), ah = std::max(1e-6f, pen.ay2 - pen.ay1);
+    auto Px = [&](std::array<float, 2> p) { return Pixel{(pen.ax1 + p[0] * aw) * W, (1 - pen.ay1 - p[1] * ah) * H}; };
+    auto Unit = [&](Pixel q) { return std::array<float, 2>{static_cast<float>((q.x / W - pen.ax1) / aw),
+                                                           static_cast<float>((1 - q.y / H - pen.ay1) / ah)}; };
+    double ascent = 0, descent = 0;
+    backend::Font_Extent(pen.font, pen.font_height, pen.font_style, static_cast<int>(W), static_cast<int>(H), ascent, descent);
+    const double line = ascent + descent, tick = std::max(3.0, 0.3 * line), gap = 0.25 * line, margin = 0.15 * line;
+    auto Width_Of = [&](std::string_view text) {
+        return backend::Text_Width(pen.font, pen.font_height, pen.font_style, std::string(text), static_cast<int>(W),
+                                   static_cast<int>(H));
+    };
+    const Pixel centre = Px(P((view.x1 + view.x2) / 2, (view.y1 + view.y2) / 2, (view.z1 + view.z2) / 2));
+    std::vector<Text_Box> placed;
+    auto Free = [&](const Text_Box& b) {
+        return std::none_of(placed.begin(), placed.end(), [&](const Text_Box& o) { return b.Meets(o, margin); });
+    };
+    struct Axis_Layout {
+        Pixel normal;      // away from the box, unit length
+        double reach = 0;  // how far the drawn labels stand out along it
+    };
+    std::array<Axis_Layout, 3> layout;
+    IGrCharJustify('C');
     for (const Edge& e : edges) {
         auto At = [&](double t) {
             if (e.axis == 0) return P(t, yf, view.z1);
             if (e.axis == 1) return P(xf, t, view.z1);
             return P(left[0], left[1], t);
         };
-        double step = 1;
-        const float dx = e.axis == 2 ? -0.02f : 0, dy = e.axis == 2 ? 0 : -0.02f;
-        IGrCharJustify(e.axis == 2 ? 'R' : 'C');
-        for (double t : Ticks(e.a, e.b, step)) {
-            const auto p = At(t);
-            IGrMoveTo(p[0], p[1]);
-            IGrLineTo(p[0] + dx / 2, p[1] + dy / 2);
-            IGrCharOut(p[0] + dx, p[1] + dy - (e.axis == 2 ? line / 3 : line), Tick_Text(t, step));
+        // The edge's outward normal on the screen; an edge seen end-on points away from the centre.
+        const Pixel A = Px(At(e.a)), B = Px(At(e.b)), mid{(A.x + B.x) / 2, (A.y + B.y) / 2};
+        Pixel n{-1, 0};
+        if (e.axis != 2) {
+            const double dx = B.x - A.x, dy = B.y - A.y, len = std::hypot(dx, dy);
+            const double ox = mid.x - centre.x, oy = mid.y - centre.y, out = std::hypot(ox, oy);
+            if (len > 1e-3) n = {dy / len, -dx / len};
+            else if (out > 1e-3) n = {ox / out, oy / out};
+            else n = {0, 1};
+            const double side = n.x * ox + n.y * oy;
+            if (side < -1e-6 * std::max(1.0, out) || (std::fabs(side) <= 1e-6 * std::max(1.0, out) && n.y < 0))
+                n = {-n.x, -n.y};
         }
+        layout[static_cast<std::size_t>(e.axis)].normal = n;
+        struct Label {
+            long long k;
+            std::string text;
+            Pixel at;  // the text's point: its centre, on the base line
+            Text_Box box;
+        };
+        std::vector<Label> labels;
+        double step = 1;
+        for (double t : Ticks(e.a, e.b, step)) {
+            const Pixel p = Px(At(t));
+            const auto end = Unit({p.x + tick * n.x, p.y + tick * n.y});
+            const auto from = At(t);
+            IGrMoveTo(from[0], from[1]);
+            IGrLineTo(end[0], end[1]);
+            Label l{std::llround(t / step), Tick_Text(t, step), {}, {}};
+            const double w = Width_Of(l.text), out = tick + gap + std::fabs(n.x) * w / 2 + std::fabs(n.y) * line / 2;
+            const Pixel c{p.x + out * n.x, p.y + out * n.y};
+            l.at = {c.x, c.y + (ascent - descent) / 2};
+            l.box = {c.x - w / 2, c.y - line / 2, c.x + w / 2, c.y + line / 2};
+            labels.push_back(std::move(l));
+        }
+        // Every second, fifth, tenth ... label where neighbours would touch, kept on round values.
+        long long stride = 1;
+        for (int round = 0; round < 40; ++round) {
+            bool apart = true;
+            for (std::size_t i = 0; i < labels.size() && apart; ++i)
+                for (std::size_t j = i + 1; j < labels.size() && apart; ++j)
+                    if (labels[i].k % stride == 0 && labels[j].k % stride == 0 && labels[i].box.Meets(labels[j].box, margin))
+                        apart = false;
+            if (apart) break;
+            const long long decade = std::llround(std::pow(10.0, std::floor(std::log10(static_cast<double>(stride)))));
+            stride = stride == decade ? 2 * decade : stride == 2 * decade ? 5 * decade : 10 * decade;
+        }
+        for (Label& l : labels) {
+            if (l.k % stride != 0) continue;
+            // One meeting another axis's label (at a shared corner) stands further out, or is left out.
+            int tries = 0;
+            for (; tries < 8 && !Free(l.box); ++tries) {
+                const double dx = n.x * line / 2, dy = n.y * line / 2;
+                l.at.x += dx, l.at.y += dy;
+                l.box = {l.box.x0 + dx, l.box.y0 + dy, l.box.x1 + dx, l.box.y1 + dy};
+            }
+            if (tries == 8) continue;
+            placed.push_back(l.box);
+            const auto u = Unit(l.at);
+            IGrCharOut(u[0], u[1], l.text);
+            double& reach = layout[static_cast<std::size_t>(e.axis)].reach;
+            reach = std::max(reach, tick + gap + tries * line / 2 + std::fabs(n.x) * (l.box.x1 - l.box.x0) + std::fabs(n.y) * line);
+        }
+    }
+    // Each title beyond its axis's labels, moved further out while it would meet a label or title.
+    for (const Edge& e : edges) {
         if (e.title.empty()) continue;
-        const auto m = At((e.a + e.b) / 2);
+        const Axis_Layout& l = layout[static_cast<std::size_t>(e.axis)];
+        const Pixel n = l.normal;
+        const auto m = e.axis == 0 ? P((e.a + e.b) / 2, yf, view.z1)
+                                   : e.axis == 1 ? P(xf, (e.a + e.b) / 2, view.z1) : P(left[0], left[1], (e.a + e.b) / 2);
+        const Pixel mid = Px(m);
+        const double w = Width_Of(e.title);
+        // A turned title's extent across the axis is the line, along it its width.
+        const double across = e.axis == 2 ? line : std::fabs(n.x) * w + std::fabs(n.y) * line;
+        Text_Box box{};
+        Pixel c{};
+        const double first = std::max(l.reach, tick) + gap + across / 2;
+        for (int tries = 0; tries < 60; ++tries) {
+            const double out = first + tries * line / 2;
+            c = {mid.x + out * n.x, mid.y + out * n.y};
+            box = e.axis == 2 ? Text_Box{c.x - line / 2, c.y - w / 2, c.x + line / 2, c.y + w / 2}
+                              : Text_Box{c.x - w / 2, c.y - line / 2, c.x + w / 2, c.y + line / 2};
+            if (Free(box)) break;
+        }
+        placed.push_back(box);
         if (e.axis == 2) {
-            model::Draw_Op& pen = model::S().pen;
-            IGrCharJustify('C');
-            const float turned = pen.angle;
-            pen.angle = 90;
-            IGrCharOut(m[0] - 0.02f - 6 * line, m[1], e.title);
-            pen.angle = turned;
+            model::Draw_Op& now = model::S().pen;
+            const float turned = now.angle;
+            now.angle = 90;
+            const auto u = Unit({c.x + (ascent - descent) / 2, c.y});
+            IGrCharOut(u[0], u[1], e.title);
+            now.angle = turned;
         } else {
-            IGrCharOut(m[0], m[1] - 2.5f * line, e.title);
+            const auto u = Unit({c.x, c.y + (ascent - descent) / 2});
+            IGrCharOut(u[0], u[1], e.title);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "kit/model.h"
 #include "bmp_reader.h"
 #include "kit_session.h"
+#include "text_box.h"
 
 namespace {
 
@@ -22,22 +23,8 @@ namespace fs = std::filesystem;
 using namespace kit;
 using model::Draw_Op;
 
-struct Box {
-    double x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-// A text's box in the target's pixels, y downwards, as a replay draws it.
-Box Text_Box(const Draw_Op& op, int width, int height) {
-    const double px = (op.ax1 + (op.x1 - op.ux1) / (op.ux2 - op.ux1) * (op.ax2 - op.ax1)) * width;
-    const double py = (1 - op.ay1 - (op.y1 - op.uy1) / (op.uy2 - op.uy1) * (op.ay2 - op.ay1)) * height;
-    const double w = backend::Text_Width(op.font, op.font_height, op.text, width, height);
-    double a = 0, d = 0;
-    backend::Font_Extent(op.font, op.font_height, width, height, a, d);
-    const double shift = op.justify == 'R' ? w : op.justify == 'C' ? w / 2 : 0;
-    if (op.angle == 90) return {px - a, py + shift - w, px + d, py + shift};  // reading upwards
-    return {px - shift, py - a, px - shift + w, py + d};
-}
+using kit_tests::Box;
+using kit_tests::Text_Box;
 
 // The step of 1, 2 or 5 times a power of ten nearest to a value, by ratio.
 double Nearest_Nice(double step) {

@@ -16,6 +16,7 @@
 #include "bmp_reader.h"
 #include "graph_fixtures.h"
 #include "kit_session.h"
+#include "text_box.h"
 
 namespace {
 
@@ -275,6 +276,84 @@ TEST_F(Graphs, LinesAndBoxAreRecordedUnderTheCallersUnits) {
     for (const char* t : {"Patterns", "2Theta", "Intensity", "0", "100", "20"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
     EXPECT_FLOAT_EQ(model::S().pen.ux2, x.back());
+}
+
+using Pixel_Box = kit_tests::Box;
+using kit_tests::Text_Box;
+
+P2 Pixel_Of(const Draw_Op& op, float x, float y, int width, int height) {
+    return {(op.ax1 + (x - op.ux1) / (op.ux2 - op.ux1) * (op.ax2 - op.ax1)) * width,
+            (1 - op.ay1 - (y - op.uy1) / (op.uy2 - op.uy1) * (op.ay2 - op.ay1)) * height};
+}
+
+// Whether a segment passes through a box's inside (Liang-Barsky).
+bool Crosses(P2 a, P2 b, const Pixel_Box& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    for (auto [p, q] : {std::pair{-dx, a.x - r.x0}, {dx, r.x1 - a.x}, {-dy, a.y - r.y0}, {dy, r.y1 - a.y}}) {
+        if (p == 0) {
+            if (q <= 0) return false;
+            continue;
+        }
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 >= t1) return false;
+    }
+    return true;
+}
+
+// The box's labels and titles over a table of turns and elevations, the programs' opening views
+// among them: no two texts meet, no edge or tick runs through a text, each axis keeps a label
+// (two or more at the opening views) and its titles, thinned to round values where they crowd.
+TEST_F(Graphs, BoxLabelsAndTitlesStandApartAtEveryTurn) {
+    View_3D v;
+    v.x1 = 3, v.x2 = 7, v.y1 = 1000, v.y2 = 2000, v.z1 = -5, v.z2 = 250;
+    const std::vector<std::string> x_labels = {"3", "4", "5", "6", "7"}, y_labels = {"1000", "1200", "1400", "1600", "1800", "2000"},
+                                   z_labels = {"0", "50", "100", "150", "200", "250"};
+    auto Axis_Of = [&](const std::string& t) {
+        const std::vector<std::string>* sets[] = {&x_labels, &y_labels, &z_labels};
+        for (int a = 0; a < 3; ++a)
+            if (std::find(sets[a]->begin(), sets[a]->end(), t) != sets[a]->end()) return a;
+        return -1;
+    };
+    struct View { float rotation, elevation, font; bool opening; };
+    std::vector<View> views = {{-90, 22.5f, 0.03f, true}, {30, 22, 0.03f, true}, {0, 22, 0.03f, false}, {-90, 22.5f, 0.05f, false}};
+    for (int r = -180; r <= 180; r += 15)
+        for (float e : {0.0f, 10.0f, 22.0f, 45.0f}) views.push_back({static_cast<float>(r), e, 0.03f, false});
+    for (const View& view : views) {
+        SCOPED_TRACE("rotation " + std::to_string(view.rotation) + ", elevation " + std::to_string(view.elevation));
+        IGrArea(0, 0, 1, 1);
+        IGrAreaClear();
+        IGrArea(0.15f, 0.15f, 0.85f, 0.85f);
+        WGrTextFont("Courier", view.font);
+        v.rotation = view.rotation, v.elevation = view.elevation;
+        IGrBox3D(v, std::vector<int>{0x808080, 0xa0a0a0, 0xc0c0c0}, "Patterns", "2Theta (deg)", "Intensity (arb. units)");
+        std::vector<Pixel_Box> boxes;
+        std::vector<std::string> texts;
+        std::vector<std::pair<P2, P2>> strokes;
+        int per_axis[3] = {0, 0, 0};
+        for (const Draw_Op& op : Ops()) {
+            if (op.kind == Draw_Op::Kind::Text) {
+                boxes.push_back(Text_Box(op, Width, Height)), texts.push_back(op.text);
+                if (const int a = Axis_Of(op.text); a >= 0) ++per_axis[a];
+            } else if (op.kind == Draw_Op::Kind::Line) {
+                strokes.push_back({Pixel_Of(op, op.x1, op.y1, Width, Height), Pixel_Of(op, op.x2, op.y2, Width, Height)});
+            } else if (op.kind == Draw_Op::Kind::Polyline) {
+                for (std::size_t k = 0; k + 1 < op.points.size(); ++k)
+                    strokes.push_back({Pixel_Of(op, op.points[k].x, op.points[k].y, Width, Height),
+                                       Pixel_Of(op, op.points[k + 1].x, op.points[k + 1].y, Width, Height)});
+            }
+        }
+        ASSERT_FALSE(strokes.empty());
+        for (const char* t : {"Patterns", "2Theta (deg)", "Intensity (arb. units)"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+        for (int a = 0; a < 3; ++a) EXPECT_GE(per_axis[a], view.opening ? 2 : 1) << "axis " << a;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].Meets(boxes[j])) << texts[i] << " / " << texts[j];
+            for (const auto& [a, b] : strokes) EXPECT_FALSE(Crosses(a, b, boxes[i])) << texts[i];
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// The 3D graph and the 3D surface of patterns opened together from the File menu, each chosen
+// from the Plot menu and turned by a drag: the boxes of the tick labels, the axis titles and the
+// graph's title (the back end's font metrics) never meet, at the view they open on and at each
+// turn, with tick labels still shown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plot_session.h"
+#include "plotter/plot/multi_graphs.h"
+#include "resources/pendrake/menu_30001.h"
+#include "user_session.h"
+
+namespace {
+
+using namespace pendrake_test;
+namespace res = bremtok::resources::pendrake;
+
+// Five XY patterns of 2theta 20..50, a peak growing from one to the next.
+std::vector<std::string> Growing_Peaks(const User_Session& s)
+{
+    std::vector<std::string> paths;
+    for (int k = 1; k <= 5; ++k) {
+        paths.push_back((s.Window().Dir() / ("scan" + std::to_string(k) + ".xy")).string());
+        std::ofstream file(paths.back());
+        for (int i = 0; i <= 120; ++i) {
+            const double two_theta = 20 + 0.25 * i, u = (two_theta - 33) / 0.6;
+            file << two_theta << " " << 50 + 400 * k * std::exp(-u * u) << " 8\n";
+        }
+    }
+    return paths;
+}
+
+// The texts of the picture apart from each other; the tick labels standing for each axis.
+void Expect_Texts_Apart(const std::string& view)
+{
+    SCOPED_TRACE(view);
+    const kit::model::Surface& picture = kit::model::S().bitmaps[pd::Main_Plot().plot_bitmap];
+    std::vector<Box> boxes;
+    std::vector<std::string> texts;
+    int numbers = 0;
+    for (const kit::model::Draw_Op& op : picture.ops)
+        if (op.kind == kit::model::Draw_Op::Kind::Text && !op.text.empty()) {
+            boxes.push_back(Text_Box(op, picture.width, picture.height));
+            texts.push_back(op.text);
+            numbers += op.text.find_first_not_of("-.0123456789") == std::string::npos;
+        }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Intensity (arb. units)"), texts.end());
+    EXPECT_GE(numbers, 3);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].Meets(boxes[j])) << texts[i] << " / " << texts[j];
+}
+
+TEST(Pendrake_Graph_3D_Labels, ApartAtTheOpeningViewAndAtEachTurnOfBothGraphs)
+{
+    User_Session s("graph3d_labels");
+    kit::script::Answer_Files(Growing_Peaks(s));
+    Menu(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 5);
+    for (int command : {res::Cmd_Graph_3D, res::Cmd_Graph_Surface}) {
+        SCOPED_TRACE(command == res::Cmd_Graph_3D ? "Graph 3D" : "Graph 3D Surface");
+        Menu(command);
+        ASSERT_EQ(pd::Main_Plot().mode.trimmed(), command == res::Cmd_Graph_3D ? "graph3d" : "graph3dsurf");
+        ASSERT_EQ(pd::Angles().rotation_3d, 30);
+        ASSERT_EQ(pd::Angles().elevation_3d, 22);
+        Expect_Texts_Apart("opening view");
+        // Turns of 30 degrees left, then right across the whole range, the eye raised and lowered.
+        Pixel_At p{500, 300};
+        Pointer(kit::Mouse_Button_Down, p);
+        for (int turn = 0; turn < 14; ++turn) {
+            const int dx = turn < 6 ? -3 : 3, dy = turn % 4 < 2 ? -2 : 2;
+            for (int k = 0; k < 30; ++k) {
+                p.x += dx, p.y += dy;
+                Pointer(kit::Mouse_Move, p);
+            }
+            Expect_Texts_Apart("rotation " + std::to_string(pd::Angles().rotation_3d) + ", elevation " +
+                               std::to_string(pd::Angles().elevation_3d));
+        }
+        Pointer(kit::Mouse_Button_Up, p);
+        EXPECT_EQ(pd::Angles().rotation_3d, 90);  // 30 - 6 x 30 + 8 x 30
+    }
+}
+
+}  // namespace
