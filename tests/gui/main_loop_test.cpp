@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -556,11 +557,36 @@ private:
     bool root_ = false;
 };
 
+// A folder nobody reaches by its whole path, wherever the build tree stands (a clone in a folder
+// only root may enter, say): the program moves into the job's folder by that path.
+class Open_Temp_Dir {
+public:
+    Open_Temp_Dir()
+    {
+        std::string name = (fs::temp_directory_path() / "bremtok_gui_read_only_XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = name;
+        fs::permissions(path_, fs::perms::all);
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~Open_Temp_Dir()
+    {
+        std::error_code ec;
+        fs::current_path(previous_, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_, previous_;
+};
+
 // A control file the user may only read is read, as brk2k reads it, by a job that keeps it
 // (Pcr 0); one nobody may read is named in the boxes with the system's reason.
 TEST_F(GuiProgram, AReadOnlyControlFileIsReadByAJobThatKeepsIt)
 {
-    Work_Dir dir("gui_program_read_only");
+    Open_Temp_Dir dir;
     const fs::path job = dir.path() / "job";
     Write_Example(job);
     std::string pcr = Read_File(job / "pbso4.pcr");
