@@ -2,13 +2,15 @@
 # Sets up a fresh machine, builds the suite and runs it.
 #   ./build.sh        build the programs and libraries and refine the shipped examples
 #   ./build.sh test   build everything (tests, fuzz targets, benchmarks) and run every test
-# Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build.
+# Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build,
+# BREMTOK_WERROR=ON to fail on any compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-run}"
 build_dir="${BUILD_DIR:-build}"
 sanitize="${BREMTOK_SANITIZE:-OFF}"
+werror="${BREMTOK_WERROR:-OFF}"
 
 # Debian packages the build and the tests need.
 packages=(cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libfftw3-dev libcminpack-dev
@@ -33,7 +35,7 @@ fi
 
 jobs="$(nproc)"
 status=0
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE="$sanitize" -DBREMTOK_WERROR="$werror" >/dev/null
 if [[ "$mode" == test ]]; then
   cmake --build "$build_dir" -j "$jobs"
 else

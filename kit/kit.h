@@ -91,13 +91,13 @@ enum class Column_Kind { String, Integer, Real, Check_Box, Choice };
 
 struct Column_Template {
     Column_Kind kind = Column_Kind::String;
-    std::string_view heading;
+    std::string_view heading = {};
 };
 
 struct Field_Template {
     int id = 0;
     Field_Kind kind = Field_Kind::Label;
-    std::string_view caption;
+    std::string_view caption = {};
     std::span<const Column_Template> columns = {};  // a grid's columns
     std::span<const int> pages = {};                // a tab's page dialogs, in tab order
     int group = 0;                                  // radio buttons of one group share it
@@ -115,7 +115,7 @@ struct Field_Template {
 
 struct Dialog_Template {
     int id = 0;
-    std::string_view title;
+    std::string_view title = {};
     std::span<const Field_Template> fields;
 };
 
@@ -124,7 +124,7 @@ inline constexpr int Menu_Separator = -1;
 
 struct Menu_Item_Template {
     int command = 0;       // 0: a pop-up of the items that follow at depth + 1; Menu_Separator: a line
-    std::string_view text;
+    std::string_view text = {};
     int depth = 0;         // 0: the menu bar
     int popup = 0;         // a pop-up's own identifier (0: none): greyed as an item, it sends nothing
     // Shown in the first field of the window's status bar while the item (or a tool-bar button
@@ -182,7 +182,7 @@ inline constexpr int Child_OpenGL = 3;
 struct Window_Options {
     int x = -1, y = -1, width = 640, height = 480;  // -1: centred
     int menu = 0;                                  // a registered menu, 0 none
-    std::string_view title;
+    std::string_view title = {};
     bool on_top = false;                           // the main window stays above every other
     // A registered dialog that fills the main window's client area under its menu and bars
     // (0: none): loaded anew by the opening, current, shown modeless. Its close box is the main
@@ -263,7 +263,7 @@ void WMenuToolbar(std::span<const int> commands);  // buttons with the commands'
 struct Tool_Item_Template {
     int command = 0;
     std::span<const char* const> picture = {};
-    std::string_view tip;
+    std::string_view tip = {};
     std::string_view hint = {};  // a command no menu holds: its status-bar hint, as a menu item's
 };
 void WMenuToolbar(std::span<const Tool_Item_Template> items);
@@ -586,7 +586,7 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
 // A text's own font, style and colour: a blank family, a height of 0 or a colour of -1 takes
 // the current one, and a style left as it starts with them the current style too.
 struct Text_Style {
-    std::string_view family;
+    std::string_view family = {};
     float height = 0;
     int style = 0;
     int colour = -1;

@@ -216,7 +216,7 @@ struct Menu_Item {
     bool from_menu = false;  // an item of the window's menu (else a tool-bar button's command)
     std::string hint = {};
     void* action = nullptr;
-    std::vector<void*> tool_actions;  // its buttons on tool bars beside its own action
+    std::vector<void*> tool_actions = {};  // its buttons on tool bars beside its own action
 };
 
 struct Timer {

@@ -119,16 +119,6 @@ std::string Chemical_Symbol(const std::string& w)
     return s;
 }
 
-// A value and its uncertainty from a word; the string module's error is not consulted.
-void Value_Sigma(const std::string& word, float& value, float& sigma)
-{
-    std::array<float, 6> v{}, s{};
-    int count = 0;
-    strings::Get_Values_With_Sigma(word, v, s, count);
-    value = v[0];
-    sigma = s[0];
-}
-
 // A value that must read as one number (CIF's "?" and "." stand for 0) of magnitude below bound,
 // so that a damaged word never enters a structure as 0 nor overflows a template's field.
 bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma)

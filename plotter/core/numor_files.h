@@ -47,12 +47,12 @@ std::string Instrument_From_Path(std::string_view directory);
 
 // The numor-retrieval program's options as dialog 182 holds them, and its command line.
 struct Pullscan_Options {
-    std::string instrument, directory;
+    std::string instrument = {}, directory = {};
     int first = 0, last = 0;
     float monitor = 10000.0f;
     bool xy_sigma = true;
     bool code_on = false;
-    std::string code;
+    std::string code = {};
     bool temperature_label = false;
     int add_mode = 1;  // 1 each numor, 2 blocks of N, 3 one file, 4 within +/- dT
     int block = 0;

@@ -120,8 +120,9 @@ TEST(RunFilesReadBack, MagneticGroupPhaseCifReadsAsTheControlFileGaveIt)
         // Each site is half of the general position: the control file's 0.5 is a full site.
         ASSERT_GT(a.Mult, 0);
         EXPECT_NEAR(a.Occ * static_cast<float>(g.Multiplicity) / static_cast<float>(a.Mult), 1.0f, 1e-5f);
-        if (i == 0)
+        if (i == 0) {
             for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(a.SkR[0][k], sites[i].moment[k], 1e-5f);
+        }
     }
 }
 

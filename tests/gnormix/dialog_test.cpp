@@ -123,7 +123,7 @@ TEST(MainDialog, ChecksStopAtTheFirstFailureAndMarkItsField)
         EXPECT_EQ(Box_Texts(), ok ? std::vector<std::string>{} : std::vector<std::string>{c.box});
         for (int f : {res::Field_Cell, res::Field_Transformation, res::Field_K_Vector, res::Field_UB_Matrix,
                       res::Field_UB_Transformation})
-            if (f != c.marked) EXPECT_EQ(Field_Background(f), -1) << f;
+            if (f != c.marked) { EXPECT_EQ(Field_Background(f), -1) << f; }
         int fg = 0, bg = Field_Background(c.marked);
         if (c.row > 0) kit::Grid_Cell_Colour(res::Grid_Domains, 1, c.row, fg, bg);
         EXPECT_EQ(bg, c.marked ? Failed_Field_Background : -1);

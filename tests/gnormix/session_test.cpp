@@ -430,7 +430,7 @@ void Expect_Same_Settings(const bremtok::normix::Normix_Settings& a, const bremt
     EXPECT_EQ(a.twin_law.nd, b.twin_law.nd);
     EXPECT_EQ(a.twin_law.spg_symbol, b.twin_law.spg_symbol);
     // The dialog shows 1 for a wavelength a file leaves out, and so the saved file gives it.
-    if (a.wave_given) EXPECT_NEAR(a.wavelength, b.wavelength, 1e-5);
+    if (a.wave_given) { EXPECT_NEAR(a.wavelength, b.wavelength, 1e-5); }
 }
 
 bremtok::normix::Normix_Settings Normix_Reads(const std::string& file)

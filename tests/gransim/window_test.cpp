@@ -88,7 +88,7 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
     EXPECT_EQ(Field_States(res::Field_Group), std::vector<int>(std::size(res::Field_Group), D));
     // The tool bar's buttons show pictures, not words.
     for (const auto& t : kit::script::Tool_Bar())
-        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip;
+        if (t.command != 0) { EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip; }
     EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Main);  // the form fills the main window
     Command(s, res::Cmd_New);
     EXPECT_EQ(Menu_States(), On_Group);

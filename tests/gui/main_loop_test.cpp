@@ -411,7 +411,7 @@ TEST_F(GuiMainLoop, EveryMenuItemActsOrIsGreyed)
         // Exit acts by ending the loop, in every mode.
         for (const auto& walked : walks)
             for (const auto& w : walked)
-                if (w.command == menu::Menu_Exit) EXPECT_TRUE(w.acted);
+                if (w.command == menu::Menu_Exit) { EXPECT_TRUE(w.acted); }
     }
     if (kept_suite) setenv("BREMTOK", kept_suite->c_str(), 1);
     else unsetenv("BREMTOK");

@@ -113,7 +113,7 @@ TEST(Contour_Band, ValuesFallInTheBandAboveTheLevelsBelowThem) {
 }
 
 // The colour drawn last over a point of the units: the filled rectangles covering it.
-int Colour_At(const std::vector<Draw_Op>& ops, float px, float py) {
+[[maybe_unused]] int Colour_At(const std::vector<Draw_Op>& ops, float px, float py) {
     int colour = -1;
     for (const Draw_Op& op : ops)
         if (op.kind == Draw_Op::Kind::Rectangle && op.fill == Fill_Solid && std::min(op.x1, op.x2) <= px &&

@@ -56,7 +56,7 @@ TEST(LatviewAngleSpots, GeometriesOneToFourAgainstNumpyAndTheBraggAngle)
         ASSERT_TRUE(lv::Scattering_Vector(code, r, lambda, distance, z1));
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(z1[i], row[8 + i], 2e-5) << "geometry " << code << " component " << i;
         const float d2 = 3.14159265f / 180.0f;
-        if (code == 1) EXPECT_NEAR(Length(z1), 2.0f * std::fabs(std::sin(r[0] * d2 / 2)) / lambda, 1e-5) << "2theta = gamma";
+        if (code == 1) { EXPECT_NEAR(Length(z1), 2.0f * std::fabs(std::sin(r[0] * d2 / 2)) / lambda, 1e-5) << "2theta = gamma"; }
         if (code == 3) {
             const float two_theta = std::acos(std::cos(r[0] * d2) * std::cos(r[1] * d2));
             EXPECT_NEAR(Length(z1), 2.0f * std::sin(two_theta / 2) / lambda, 1e-5) << "cos 2theta = cos gamma cos nu";

@@ -95,7 +95,7 @@ void Expect_Nodes(const Reference& r)
         EXPECT_NEAR(r.kind == "lattice" ? 1.0f / value : value, ref->second.d, 1e-5f) << r.name;
     }
     for (const auto& [h, n] : r.nodes)
-        if (n.d >= r.d_min + 1e-4f) EXPECT_TRUE(generated.count(h)) << r.name << ": " << h[0] << " " << h[1] << " " << h[2] << " missed";
+        if (n.d >= r.d_min + 1e-4f) { EXPECT_TRUE(generated.count(h)) << r.name << ": " << h[0] << " " << h[1] << " " << h[2] << " missed"; }
 }
 
 // M^T M is the reciprocal metric, u1 lies along x, u2 in the xy plane, right-handed.
@@ -135,8 +135,9 @@ TEST(LatviewLatticeNodes, SectionsAndLatticesMatchTheReferences)
         ASSERT_EQ(m.Reader_Status, 0) << r.name;
         Expect_Nodes(r);
         Expect_Frame(r);
-        if (r.kind == "section")
+        if (r.kind == "section") {
             for (const auto& c : m.Plane_Coordinates) EXPECT_NEAR(c[2], 0.0f, 1e-5f) << r.name;
+        }
     }
 }
 

@@ -191,7 +191,7 @@ TEST(PhasePages, AnOkWithoutAChangeWritesTheSameFileWhichTheEngineReadsAndRuns)
         // The lines the OK built: 2 representations x 4 operators of complex functions, 20 lines;
         // a modulated phase's displacement line before its moment line, as the engine reads them.
         const auto& p = Job().Phases;
-        if (std::string(fx.name) == "basis complex") EXPECT_EQ(p.N_Mag_Group_Lines(1), 20);
+        if (std::string(fx.name) == "basis complex") { EXPECT_EQ(p.N_Mag_Group_Lines(1), 20); }
         if (std::string(fx.name) == "modulated") {
             ASSERT_EQ(p.N_Mag_Group_Lines(1), 6);
             EXPECT_EQ(p.Mag_Group_Lines(1, 2).trimmed(), "DSYM u,v,w, 0.500");

@@ -637,8 +637,8 @@ TEST(ResolutionDialog, HandWrittenFilesLoadedAndSavedThroughTheMenuReadTheSameIn
         if (p.geom_flag == 1) {
             ASSERT_GE(p.geometry, 1);
             EXPECT_EQ(halvane::resolution::Geometry_Words[static_cast<std::size_t>(p.geometry - 1)].ilo, job.Patterns.Ilo(1));
-            if (p.geometry == 3) EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.Rpolarz(1));
-            if (p.geometry == 4 || p.geometry == 6) EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.PSD(1));
+            if (p.geometry == 3) { EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.Rpolarz(1)); }
+            if (p.geometry == 4 || p.geometry == 6) { EXPECT_FLOAT_EQ(p.geometry_value, job.Patterns.PSD(1)); }
         }
     }
 }

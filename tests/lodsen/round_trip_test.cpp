@@ -121,14 +121,15 @@ TEST(EditorRoundTrip, EveryExampleSavedUneditedIsRefinedAsTheOriginal)
         EXPECT_EQ(selectors, std::vector<std::string>(2, "select file Bremtok Files (PCR)"));
         for (const std::string& line : bremtok_test::Lines_Of(first)) EXPECT_FALSE(line.ends_with(' ')) << line;
         const std::string source_text = Read_File(source / (std::string(c.code) + ".pcr"));
-        if (source_text.find("! Current global Chi2") != std::string::npos)
+        if (source_text.find("! Current global Chi2") != std::string::npos) {
             EXPECT_NE(first.find("! Current global Chi2"), std::string::npos);
+        }
 
         const auto a = Refine(original, c.code), b = Refine(edited, c.code);
         EXPECT_EQ(a.status, 0) << a.out;
         EXPECT_EQ(b.status, 0) << b.out;
         const std::string sum = std::string(c.code) + ".sum";
-        if (!c.random) EXPECT_EQ(Summary(edited / sum), Summary(original / sum));
+        if (!c.random) { EXPECT_EQ(Summary(edited / sum), Summary(original / sum)); }
         EXPECT_FALSE(Summary(edited / sum).empty());
         // The calculated pattern and reflections, where the run writes them.
         for (const char* ext : {".prf", ".int"}) {

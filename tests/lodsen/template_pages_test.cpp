@@ -141,10 +141,11 @@ TEST(TemplateDialog, AResolutionFileSetsTheKindAndTheProfileOfPhaseOne)
         EXPECT_EQ(job.Patterns.Res(1), c.res);
         EXPECT_EQ(job.Patterns.Prf(1), 3);
         EXPECT_EQ(job.Patterns.Irf_File(1).trimmed(), "inst.irf");
-        if (c.npr > 0) EXPECT_EQ(job.Phases.Npr(1, 1), c.npr);
-        if (c.res != 0)
+        if (c.npr > 0) { EXPECT_EQ(job.Phases.Npr(1, 1), c.npr); }
+        if (c.res != 0) {
             for (int s : {3, 4, 5, 14, 15, 16, 33, 37, 43, 49, 60, 63}) EXPECT_EQ(job.Phase_Params.Phase_Par(1, s, 1), 0.0f) << s;
-        if (c.res == 5) EXPECT_FLOAT_EQ(job.Resolution.Dtt1_i(1), 6000.0f);
+        }
+        if (c.res == 5) { EXPECT_FLOAT_EQ(job.Resolution.Dtt1_i(1), 6000.0f); }
     }
 }
 

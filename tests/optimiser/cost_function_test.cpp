@@ -440,7 +440,7 @@ TEST(CombinedCost, BondValenceAndCoulombTermsInTheTotal)
         float cost = 0.0f;
         opt::Combined_Cost_Function(state, cost);
         EXPECT_NEAR(c.Cost_Value[5], c5, 2e-4 * c5) << k.opti;
-        if (k.w6 > 0.0) EXPECT_NEAR(c.Cost_Value[6], c6, 2e-4 * c6) << k.opti;
+        if (k.w6 > 0.0) { EXPECT_NEAR(c.Cost_Value[6], c6, 2e-4 * c6) << k.opti; }
         const double total = k.w5 * c5 + k.w6 * c6;
         EXPECT_NEAR(cost, total, 2e-4 * total) << k.opti;
     }

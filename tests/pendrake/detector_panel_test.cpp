@@ -87,7 +87,7 @@ TEST(Detector2D, TheInstrumentListSizesTheDetector)
         EXPECT_EQ(s.PixelsPerFrame, c.x * c.y) << c.entry;
         EXPECT_EQ(s.HasGeometry2D, c.geometry) << c.entry;
         EXPECT_EQ(d.State(res::Panel_Search), c.geometry ? kit::Field_Enabled : kit::Field_Disabled) << c.entry;
-        if (c.x > 0) EXPECT_EQ(s.ImageAxisX.back(), static_cast<float>(c.x)) << c.entry;
+        if (c.x > 0) { EXPECT_EQ(s.ImageAxisX.back(), static_cast<float>(c.x)) << c.entry; }
     }
     // Only J7 has a folder in this tree: the others say so, and ask for an instrument file.
     Detector_Session d("sizes");
@@ -274,7 +274,7 @@ TEST(Detector2D, SearchErrors)
         d.Press(res::Panel_Search);
         EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{c.box})) << c.year_entry;
         // Not found: the numor goes back to 1.
-        if (c.cycle == 8 && c.year_entry == 1) EXPECT_EQ(d.Integer(res::Panel_Numor), 1);
+        if (c.cycle == 8 && c.year_entry == 1) { EXPECT_EQ(d.Integer(res::Panel_Numor), 1); }
     }
     // Found in the tree's block folder: that folder becomes the data directory and the range
     // that numor.

@@ -201,7 +201,7 @@ TEST(Detector2D_Picture, CustomLevelsAreClampedWrittenBackAndFillTheirBands)
         EXPECT_GE(fills, c.drawn);
         const std::vector<std::string> t = Texts();
         EXPECT_TRUE(Has(t, "1 Min"));
-        if (c.drawn <= 8) EXPECT_TRUE(Has(t, std::to_string(c.drawn) + " Max"));
+        if (c.drawn <= 8) { EXPECT_TRUE(Has(t, std::to_string(c.drawn) + " Max")); }
     }
 }
 
@@ -225,9 +225,9 @@ TEST(Detector2D_Picture, EqualValuesDrawFlatInOneBand)
             lines += op.kind == Draw_Op::Kind::Polyline;
         }
         EXPECT_EQ(lines, 0);
-        if (type <= 2) EXPECT_TRUE(colours.empty());
-        if (type == 3 || type == 4) EXPECT_EQ(colours, std::vector<int>{pd::Kit_Colour(pr.Contour_Min_Colour)});
-        if (type == 5) EXPECT_EQ(colours, std::vector<int>{pd::Kit_Colour(pr.Contour_Palette[0])});
+        if (type <= 2) { EXPECT_TRUE(colours.empty()); }
+        if (type == 3 || type == 4) { EXPECT_EQ(colours, std::vector<int>{pd::Kit_Colour(pr.Contour_Min_Colour)}); }
+        if (type == 5) { EXPECT_EQ(colours, std::vector<int>{pd::Kit_Colour(pr.Contour_Palette[0])}); }
     }
 }
 

@@ -173,7 +173,7 @@ TEST(DetectorToolbar, GroupsShowTheirChoiceAndChildViewsSwitchTheSelection)
     std::vector<int> tools;
     for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(1, s.ModeWindow)) {
         tools.push_back(t.command);
-        if (t.command != 0) EXPECT_EQ(t.width * 100 + t.height, 1616) << t.tip;
+        if (t.command != 0) { EXPECT_EQ(t.width * 100 + t.height, 1616) << t.tip; }
     }
     EXPECT_EQ(tools, (std::vector<int>{40189, 40190, 0, 40181, 40182, 0, 40183, 40184, 40185, 0, 40186, 40187}));
     EXPECT_EQ(kit::script::Tool_Bar(1, s.ModeWindow)[0].tip, "Contour Plot");
@@ -279,7 +279,7 @@ TEST(DetectorSurface, ZonesGiveTheirVerticesAndFacetsWithinThePicture)
         EXPECT_EQ(kit::W3d_Vertex_Count(), c.vertices) << c.columns << " " << c.zone[1];
         EXPECT_EQ(kit::W3d_Facet_Count(), c.facets);
         EXPECT_EQ(kit::script::Box_Texts().size(), c.refused ? 1u : 0u);
-        if (c.refused) EXPECT_EQ(kit::script::Box_Texts()[0], "You need to increase the zone to PLOT");
+        if (c.refused) { EXPECT_EQ(kit::script::Box_Texts()[0], "You need to increase the zone to PLOT"); }
         // Refused, the window stays open and empty; shown, its close ends it.
         EXPECT_EQ(s.Surface3DWindow == -1, !c.refused);
         const auto& m = kit::W3d_Current();

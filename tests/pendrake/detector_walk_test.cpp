@@ -60,9 +60,10 @@ TEST(Detector2D_Walk, EveryButtonOfTheBarActsOrIsGreyed)
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walks.back());
         for (const int c : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
-        if (starts[k] == res::Cmd_2D_Omega)
+        if (starts[k] == res::Cmd_2D_Omega) {
             for (const int c : {res::Cmd_2D_Cross_Section, res::Cmd_2D_Surface})
                 EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+        }
         for (std::size_t b = boxes; b < kit::script::Boxes().size(); ++b)
             EXPECT_EQ(kit::script::Boxes()[b].text.find("Fault"), std::string::npos) << kit::script::Boxes()[b].text;
     }

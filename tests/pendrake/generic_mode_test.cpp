@@ -87,7 +87,7 @@ TEST(Pendrake_Generic_Mode, ItsWindowHasItsMenuAndToolBarAndReloadReadsAgain)
     std::vector<int> buttons;
     for (const auto& t : kit::script::Tool_Bar(1, w)) {
         buttons.push_back(t.command);
-        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.tip;
+        if (t.command != 0) { EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.tip; }
     }
     EXPECT_EQ(buttons, (std::vector<int>{gres::Cmd_Generic_Open, gres::Cmd_Generic_Close, gres::Cmd_Generic_Reload, 0,
                                          gres::Cmd_Generic_Print, 0, gres::Cmd_Generic_Exit}));

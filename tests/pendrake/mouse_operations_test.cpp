@@ -65,13 +65,6 @@ float Read_X(float x)
     return rx;
 }
 
-std::vector<float> Regions()
-{
-    std::vector<float> out;
-    for (int k = 0; k < Info_Of(1).Num_Excl; ++k) out.push_back(Info_Of(1).Excl_Min[k]), out.push_back(Info_Of(1).Excl_Max[k]);
-    return out;
-}
-
 TEST(Pendrake_Mouse_Operations, PanKeepsTheGrabbedPointUnderThePointer)
 {
     Operations_Session s;

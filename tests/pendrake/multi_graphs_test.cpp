@@ -196,7 +196,7 @@ TEST(Pendrake_Contour_Graph, CustomFillWritesBackItsLevelsAndKeysTheBands)
             if (t->ax1 + (t->x1 - t->ux1) / (t->ux2 - t->ux1) * (t->ax2 - t->ax1) > 0.86f) key.push_back(t->text);
         ASSERT_GE(key.size(), 2u);
         EXPECT_EQ(key.front(), "1 Min");
-        if (c.drawn <= 8) EXPECT_EQ(key.back(), std::to_string(c.drawn) + " Max");
+        if (c.drawn <= 8) { EXPECT_EQ(key.back(), std::to_string(c.drawn) + " Max"); }
         for (const std::string& k : key) EXPECT_LE(k.size(), 8u);
     }
 }

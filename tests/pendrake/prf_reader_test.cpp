@@ -113,7 +113,7 @@ TEST(Pendrake_Prf_Reader, FilesAgainstTheirIndependentParse)
             EXPECT_FLOAT_EQ(r.info.Refl_Pos(i), e.pos[j]) << "reflection " << i;
         }
         // Phase 10 takes the code 8 - 10 in the phase bits.
-        if (f.starts_with("ten_phases")) EXPECT_EQ(r.info.Refl_Code(10) / (1 << 27), -2);
+        if (f.starts_with("ten_phases")) { EXPECT_EQ(r.info.Refl_Code(10) / (1 << 27), -2); }
     }
     fs::current_path(previous);
 }

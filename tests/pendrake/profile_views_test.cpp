@@ -69,8 +69,8 @@ TEST(Pendrake_Profile_Views, FocusSetsTheWindowAndRefusesAnEmptyOne)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(Window(), c.window.empty() ? before : c.window);
         EXPECT_EQ(kit::script::Boxes().size(), static_cast<std::size_t>(c.boxes));
-        if (c.boxes) EXPECT_EQ(kit::script::Boxes()[0].text, "Xmin must be below Xmax and Ymin below Ymax");
-        if (status != 0) EXPECT_EQ(text::Trimmed(message), "Cancelled");
+        if (c.boxes) { EXPECT_EQ(kit::script::Boxes()[0].text, "Xmin must be below Xmax and Ymin below Ymax"); }
+        if (status != 0) { EXPECT_EQ(text::Trimmed(message), "Cancelled"); }
         EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Focus));
     }
 }

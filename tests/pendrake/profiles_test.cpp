@@ -153,7 +153,7 @@ TEST(Pendrake_Profiles, SortIsStrictAndStable)
     for (const Case& c : cases) {
         std::vector<float> keys;
         EXPECT_EQ(Sorted_Names(c.mode, c.keys, &keys), c.order) << c.mode << " " << c.keys.size();
-        if (c.mode == 1 && c.keys.size() == 3 && !std::isnan(c.keys[1])) EXPECT_EQ(keys, (std::vector<float>{1, 2, 2}));
+        if (c.mode == 1 && c.keys.size() == 3 && !std::isnan(c.keys[1])) { EXPECT_EQ(keys, (std::vector<float>{1, 2, 2})); }
     }
 }
 

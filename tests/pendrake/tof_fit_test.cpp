@@ -83,7 +83,7 @@ TEST(Tof_Fit, Fits_As_Scipy_Least_Squares_From_The_Main_Window)
             // Positions, widths, rates and background within a fifth of their esd, intensities
             // within 0.5 %; the esds, scaled by sqrt(chi2), within 2 %.
             EXPECT_NEAR(v.Value[k], f.value, 0.2 * f.esd);
-            if (v.Param_Name[k].trimmed().starts_with("Intensity_")) EXPECT_NEAR(v.Value[k], f.value, 0.005 * f.value);
+            if (v.Param_Name[k].trimmed().starts_with("Intensity_")) { EXPECT_NEAR(v.Value[k], f.value, 0.005 * f.value); }
             EXPECT_NEAR(v.Std_Dev[k], f.esd * std::sqrt(s.c.chi2), 0.02 * f.esd * std::sqrt(s.c.chi2));
         }
         // Copied back, shown, and written as the job file beside the pattern's name.

@@ -273,7 +273,7 @@ TEST(Quenmap_Graphics_Window, ContourLinesMatchSkimage)
             for (const auto& d : drawn) best = std::min(best, std::hypot(d.x - u, d.y - v));
             EXPECT_LT(best, 1e-5f) << "level " << l << " vertex " << u << " " << v;
         }
-        if (length > 1e-3) EXPECT_NEAR(drawn_length, length, 0.02 * length) << "level " << l;
+        if (length > 1e-3) { EXPECT_NEAR(drawn_length, length, 0.02 * length) << "level " << l; }
     }
 }
 

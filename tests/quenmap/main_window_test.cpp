@@ -238,7 +238,7 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         EXPECT_EQ(q::Model().Input_Kind, c.kind);
         EXPECT_EQ(States(), c.states);
         // A command file is read as the command file it is: its title is the model's.
-        if (c.files.size() == 1 && c.files[0].rfind("inp", 0) == 0) EXPECT_EQ(q::Model().Title, "job");
+        if (c.files.size() == 1 && c.files[0].rfind("inp", 0) == 0) { EXPECT_EQ(q::Model().Title, "job"); }
         // The loop ended on the close request: the last directory is written.
         EXPECT_EQ(bremtok_test::Read_File(s.Home() + "/.quenmap_dir"), s.Work().string() + "\n");
         if (c.graphics_windows == 1) {

@@ -68,7 +68,7 @@ TEST(Quenmap_Map_Loading, EveryBinaryMapFourierWritesLoads)
         EXPECT_EQ(m.Binary_File, code + ".bin");
         EXPECT_EQ(m.Work_Map(m.Grid[0] + 1, 2, 1), m.Rho(1, 2, 1));
         EXPECT_LE(m.Rho_Min, m.Rho_Max);
-        if (m.N_Peaks >= 1) EXPECT_GE(m.Atoms.Num_Atoms, 1);
+        if (m.N_Peaks >= 1) { EXPECT_GE(m.Atoms.Num_Atoms, 1); }
         ++loaded;
     }
     EXPECT_GE(loaded, 20);

@@ -95,9 +95,9 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
         EXPECT_EQ(q::Command_State(res::Cmd_Plot), c.plot);
         EXPECT_TRUE(q::Command_State(res::Popup_Edit));
         EXPECT_TRUE(q::Command_State(res::Popup_Calculations));
-        if (c.kind == 0) EXPECT_EQ(q::Model().Grid[0], c.files[0] == "INP" ? 8 : 16);
+        if (c.kind == 0) { EXPECT_EQ(q::Model().Grid[0], c.files[0] == "INP" ? 8 : 16); }
         // The map's group stands for the symbol the input dialog looks up.
-        if (c.kind == 1) EXPECT_EQ(q::Model().Spg_Symbol, "P -1");
+        if (c.kind == 1) { EXPECT_EQ(q::Model().Spg_Symbol, "P -1"); }
     }
 }
 

@@ -106,7 +106,7 @@ TEST(Quenmap_Settings, WrittenWholeAndReadBackUnchanged)
         ASSERT_EQ(lines.size(), (mode <= 3 ? 24u : 4u) + 3u);
         EXPECT_EQ(lines[1], Right("1971210", 20) + Right("3302600", 20));
         EXPECT_EQ(lines[3], Right(std::to_string(mode), 3));
-        if (mode == 3) EXPECT_EQ(lines[4], Right(std::to_string(q::Pack_RGB(10, 254, 1)), 15) + Right("1", 5) + Right("2", 5));
+        if (mode == 3) { EXPECT_EQ(lines[4], Right(std::to_string(q::Pack_RGB(10, 254, 1)), 15) + Right("1", 5) + Right("2", 5)); }
         EXPECT_EQ(lines.back(), " ");
         EXPECT_EQ(lines[lines.size() - 2].size(), 12u + 150u);
         const q::Quenmap_Environment written = env;
@@ -122,7 +122,7 @@ TEST(Quenmap_Settings, WrittenWholeAndReadBackUnchanged)
             const auto l = static_cast<std::size_t>(i);
             EXPECT_EQ(back.Level_Style[l].Line_Type, written.Level_Style[l].Line_Type);
             EXPECT_EQ(back.Level_Style[l].Line_Width, written.Level_Style[l].Line_Width);
-            if (mode == 3) EXPECT_EQ(back.Palette[196 + l], q::Pack_RGB(10 * i, 255 - i, i));
+            if (mode == 3) { EXPECT_EQ(back.Palette[196 + l], q::Pack_RGB(10 * i, 255 - i, i)); }
         }
         EXPECT_EQ(fs::directory_iterator(s.Home() + "/.bks")->path().filename(), "quenmap.set");  // no temporary left
     }

@@ -73,7 +73,7 @@ TEST(Sgprobe_Reading, Layouts)
         EXPECT_EQ(Read_Reflections(lines, "f.hkl", s, d), c.error);
         EXPECT_EQ(d.N_Refl, c.n_refl);
         EXPECT_FLOAT_EQ(d.I_Max, c.i_max);
-        if (c.powder && !lines.empty()) EXPECT_EQ(s.Title, "Pattern x");
+        if (c.powder && !lines.empty()) { EXPECT_EQ(s.Title, "Pattern x"); }
     }
 }
 

@@ -214,7 +214,7 @@ TEST(ShubdexProgram, FamilyAndTransformationListsAgreeWithSpglib)
                 }
             }
             // Family 62: 9 OG groups, 16 BNS ones.
-            if (f == 62) EXPECT_EQ(count, og ? 9 : 16);
+            if (f == 62) { EXPECT_EQ(count, og ? 9 : 16); }
         }
     }
     int type4 = 0;

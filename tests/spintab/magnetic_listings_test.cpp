@@ -142,7 +142,7 @@ TEST(MagneticListings, FamilyOf62HasNineOGAndSixteenBNSGroups)
             const int family = std::stoi(c.og ? r.og : r.bns);
             if (family != 62 || c.groups == 0) continue;
             Check_Group_Line(lines[k++], ++count, g, " -> Group Number: ", 42);
-            if (r.type == 4) EXPECT_EQ(Packed(lines[k++].substr(34)), r.trn) << g;
+            if (r.type == 4) { EXPECT_EQ(Packed(lines[k++].substr(34)), r.trn) << g; }
         }
         EXPECT_EQ(count, c.groups) << c.name;
         EXPECT_EQ(k + 1, lines.size()) << c.name;

@@ -155,7 +155,7 @@ std::string Unoriented(std::string_view name)
 // hold builds a group of number 0).
 void Expect_Group(const sym::Space_Group_Type& g, const Setting_Reference& r, bool number = true)
 {
-    if (number || g.Spg_Number != 0) EXPECT_EQ(g.Spg_Number, r.number);
+    if (number || g.Spg_Number != 0) { EXPECT_EQ(g.Spg_Number, r.number); }
     EXPECT_EQ(Unoriented(g.Laue_Class.str()), Unoriented(r.laue));
     EXPECT_EQ(Unoriented(g.Point_Group.str()), Unoriented(r.point));
     EXPECT_EQ(g.Multiplicity, r.order_z);
@@ -343,7 +343,7 @@ TEST(SymviewGenerators, FieldSplitsAtSemicolons)
 TEST(SymviewListings, OperatorSymbolsOverwriteFromColumn45WithoutHeaderOrFinalLineEnd)
 {
     const sym::Space_Group_Type g = Group("P 21/c");
-    for (const auto [choice, n] : {std::pair{Operator_Choice::Full_List, 4}, {Operator_Choice::Reduced_Set, 2},
+    for (const auto& [choice, n] : {std::pair{Operator_Choice::Full_List, 4}, {Operator_Choice::Reduced_Set, 2},
                                    {Operator_Choice::No_Centring, 4}, {Operator_Choice::None, 0}}) {
         ASSERT_EQ(Operator_Count(g, choice), n);
         Output_Text out;

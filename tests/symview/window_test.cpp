@@ -208,7 +208,7 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
         w.Type(c.field, c.text);
         EXPECT_TRUE(w.Press(c.button));
         ASSERT_EQ(w.Boxes(), boxes + (c.box.empty() ? 0 : 1));
-        if (!c.box.empty() && c.box != "?") EXPECT_EQ(w.Last_Box(), c.box);
+        if (!c.box.empty() && c.box != "?") { EXPECT_EQ(w.Last_Box(), c.box); }
         EXPECT_EQ(w.s.current.Spg_Number, 14);
         EXPECT_EQ(w.s.out.text, shown);
         EXPECT_EQ(w.Number(res::Number_Field), 14);

@@ -44,7 +44,7 @@ struct Reader {
     Observations& obs;
 
     int line_number = 0;  // of the last record read, from the file's start
-    std::string last;     // that record
+    std::string last = {};  // that record
     bool read_failed = false;
 
     bool Next(std::string& rec)

@@ -279,9 +279,9 @@ TEST(Brk2kIntegrated, NeutronAtomWithoutTabulatedLengthStopsUntilItsLengthIsGive
         const std::string out = Read_File((dir / "thpp.out").string());
         if (!given) {
             EXPECT_NE(r.status, 0);
-            for (const std::string& line : {" => No neutron scattering length is tabulated for * PO *",
-                                            " => Give it on a scattering-factor line of the pattern (Nsc >= 1): PO  "
-                                            "b(1e-12 cm)  0.0  0"}) {
+            for (const char* line : {" => No neutron scattering length is tabulated for * PO *",
+                                     " => Give it on a scattering-factor line of the pattern (Nsc >= 1): PO  "
+                                     "b(1e-12 cm)  0.0  0"}) {
                 EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
                 EXPECT_NE(out.find(line), std::string::npos);
             }

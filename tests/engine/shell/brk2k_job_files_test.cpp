@@ -79,7 +79,7 @@ TEST(Brk2kJobNames, DottedCodesNameTheWholeJob)
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_TRUE(r.out.find("- " + job + ".dat") != std::string::npos) << r.out;
         for (const char* ext : {".out", ".sum", ".prf"}) EXPECT_TRUE(fs::exists(dir / (job + ext))) << ext;
-        if (cut != job) EXPECT_FALSE(fs::exists(dir / (cut + ".out")));
+        if (cut != job) { EXPECT_FALSE(fs::exists(dir / (cut + ".out"))); }
     }
 }
 

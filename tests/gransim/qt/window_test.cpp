@@ -86,7 +86,7 @@ TEST_F(Qt_Gransim, TheDialogAsItsResourceLaysItOut)
                                        res::Cmd_Calculation, 0, res::Cmd_Manual, 0, res::Cmd_Exit}));
     // Each button shows its 24 x 24 picture, its words as its tip.
     for (const auto& t : kit::script::Tool_Bar())
-        if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip;
+        if (t.command != 0) { EXPECT_EQ(std::pair(t.width, t.height), std::pair(24, 24)) << t.tip; }
     // New on the real widgets: the held fields stay disabled; a picture of the form.
     kit::script::Choose_Menu(res::Cmd_New);
     int kind = 0;

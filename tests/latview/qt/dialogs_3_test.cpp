@@ -60,9 +60,10 @@ TEST(Qt_Latview_Dialogs, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(d.id), order) << d.id;
         for (std::size_t i = 0; i + 1 < d.fields.size(); ++i)
             if (d.fields[i].kind == kit::Field_Kind::Label && d.fields[i + 1].caption.empty() &&
-                d.fields[i + 1].kind != kit::Field_Kind::Label && Unique(d, d.fields[i].caption))
+                d.fields[i + 1].kind != kit::Field_Kind::Label && Unique(d, d.fields[i].caption)) {
                 EXPECT_EQ(kit::script::Field_Beside(d.id, d.fields[i].caption), d.fields[i + 1].id)
                     << d.id << " " << d.fields[i].caption;
+            }
         kit_tests::Expect_Dialog_Fits(d.id);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(d.id, (pictures / ("dialog_" + std::to_string(d.id) + ".png")).string()));
         kit::WDialogUnload(d.id);

@@ -238,7 +238,7 @@ TEST_F(Qt_Tvk, ToolBarButtonsShowTheirPictures)
         if (bar[k].command == 0) continue;
         EXPECT_EQ(bar[k].width, 32) << bar[k].command;
         EXPECT_EQ(bar[k].height, 32) << bar[k].command;
-        if (!res::Tool_Bar_30101[k].tip.empty()) EXPECT_EQ(bar[k].tip, res::Tool_Bar_30101[k].tip);
+        if (!res::Tool_Bar_30101[k].tip.empty()) { EXPECT_EQ(bar[k].tip, res::Tool_Bar_30101[k].tip); }
     }
 }
 

@@ -309,7 +309,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
         EXPECT_EQ(kit::script::Field_Order(c.id), Resource_Order(c.id)) << c.id;
         for (const auto& [label, field] : c.labels) EXPECT_EQ(kit::script::Field_Beside(c.id, label), field) << label;
         // Nothing else takes input while it is up, but for the multiply grid beside the plot.
-        if (c.mode >= 0) EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id;
+        if (c.mode >= 0) { EXPECT_EQ(kit::script::Dialog_Modality(c.id), c.mode) << c.id; }
         const fs::path picture = pictures / ("dialog_" + std::to_string(c.id) + ".png");
         if (c.mode < 0) kit::WDialogShow(-1, -1, 0, kit::Modeless);
         kit_tests::Expect_Dialog_Fits(c.id);

@@ -46,8 +46,9 @@ void Check_Layout(int dialog, const fs::path& pictures)
     EXPECT_EQ(kit::script::Dialog_Title(dialog), Template(dialog).title);
     const auto& f = Template(dialog).fields;
     for (std::size_t k = 0; k + 1 < f.size(); ++k)
-        if (f[k].kind == kit::Field_Kind::Label && f[k + 1].caption.empty() && f[k + 1].kind != kit::Field_Kind::Label)
+        if (f[k].kind == kit::Field_Kind::Label && f[k + 1].caption.empty() && f[k + 1].kind != kit::Field_Kind::Label) {
             EXPECT_EQ(kit::script::Field_Beside(dialog, f[k].caption), f[k + 1].id) << f[k].caption;
+        }
     kit_tests::Expect_Dialog_Fits(dialog);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(dialog, (pictures / ("dialog_" + std::to_string(dialog) + ".png")).string()));
 }

@@ -103,8 +103,9 @@ TEST_F(Qt_Quenmap, EveryDialogAsItsResourceLaysItOut)
             if (d.id == page)
                 for (std::size_t f = 0; f + 1 < d.fields.size(); ++f)
                     if (d.fields[f].kind == kit::Field_Kind::Label && d.fields[f + 1].caption.empty() &&
-                        d.fields[f + 1].kind != kit::Field_Kind::Label && d.fields[f + 1].kind != kit::Field_Kind::Radio_Button)
+                        d.fields[f + 1].kind != kit::Field_Kind::Label && d.fields[f + 1].kind != kit::Field_Kind::Radio_Button) {
                         EXPECT_EQ(kit::script::Field_Beside(page, d.fields[f].caption), d.fields[f + 1].id) << d.fields[f].caption;
+                        }
         kit_tests::Expect_Dialog_Fits(res::Dialog_Input);
         EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Input, (pictures / ("dialog_116_" + std::to_string(page) + ".png")).string()));
         opened.insert(page);

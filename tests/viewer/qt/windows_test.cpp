@@ -96,7 +96,7 @@ TEST_F(Qt_Vistrom, BothToolBarsShowTheirPictures) {
     EXPECT_EQ(kit::script::Tool_Bar(2).size(), std::size(res::Tool_Bar_30101));
     for (int b = 1; b <= 2; ++b)
         for (const auto& t : kit::script::Tool_Bar(b))
-            if (t.command != 0) EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.command;
+            if (t.command != 0) { EXPECT_EQ(std::pair(t.width, t.height), std::pair(16, 16)) << t.command; }
 }
 
 // The box dialog's spinners step by a tenth and, with the page keys, by a half.
