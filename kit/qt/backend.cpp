@@ -505,6 +505,27 @@ void Spin_Box::Step(int steps, bool large_steps) { setValue(value() + steps * (l
 
 namespace {
 
+// A grid as large as its rows and columns. Its last column stretches over the room the grid is
+// given; measured stretched, the grid would ask for the width it has, and the window grew by
+// its margins at every fit.
+class Grid_Table : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QSize viewportSizeHint() const override {
+        QSize hint = QTableWidget::viewportSizeHint();
+        const QHeaderView* h = horizontalHeader();
+        int natural = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            natural += c + 1 < columnCount() ? columnWidth(c) : std::max(h->sectionSizeHint(c), sizeHintForColumn(c));
+        }
+        if (h->stretchLastSection() && natural < h->length()) hint.rwidth() -= h->length() - natural;
+        return hint;
+    }
+};
+
 // A field's picture onto its label or button: a button shows it in place of its caption, which
 // becomes its tool tip.
 void Show_Picture(const Field& f, QWidget* w) {
@@ -655,7 +676,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Progress_Bar:
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
-        auto* w = new QTableWidget(0, Column_Count(f), parent);
+        auto* w = new Grid_Table(0, Column_Count(f), parent);
         w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
         // As large as its rows and columns where the dialog has room; it scrolls beyond.

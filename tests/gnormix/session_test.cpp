@@ -10,6 +10,8 @@
 
 #include "common/menu_walk.h"
 #include "gnormix_session.h"
+#include "halvane/base/suite_directory.h"
+#include "kit/help_pages.h"
 #include "spintab/form_walk.h"
 #include "tools/gnormix/main_window.h"
 #include "tools/gnormix/run_normix.h"
@@ -252,10 +254,36 @@ TEST(Session, StartUpCases)
     }
 }
 
+// The documents' folder for a test's length, holding one page (or none when page is empty).
+struct Documents_Directory {
+    std::string saved = halvane::suite::Build_Documents_Directory;
+    Documents_Directory(const fs::path& dir, const std::string& page)
+    {
+        fs::create_directories(dir);
+        if (!page.empty()) Write_File(dir / page, "# The page\n");
+        halvane::suite::Build_Documents_Directory = dir.string();
+    }
+    ~Documents_Directory() { halvane::suite::Build_Documents_Directory = saved; }
+};
+
+// A page missing from the documents is said in a box that names it.
+TEST(Session, HelpSaysWhichPageIsMissing)
+{
+    Program_Session s("session_help_missing", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    const Documents_Directory docs(s.path() / "no_documents", "");
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Choose_Menu(res::Cmd_Manual);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{kit::Missing_Page_Text("docs/programs/normix.md", "gnormix")});
+}
+
 TEST(Session, NewOpenPrintHelpAndAbout)
 {
     Program_Session s("session_commands", GNORMIX_NORMIX_STUB);
     Write_File("x.red", Plain_Red);
+    // Help opens the suite's own page of the program.
+    const Documents_Directory docs(s.path() / "documents", "docs/programs/normix.md");
     ASSERT_TRUE(s.Start({"x.red"}));
     kit::script::Choose_Menu(res::Cmd_New);
     EXPECT_FALSE(Serve());
@@ -280,7 +308,7 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     EXPECT_EQ(fs::current_path(), s.path() / "other");
     EXPECT_TRUE(Called("print w.red"));
     EXPECT_EQ(kit::Hardcopy_Option(kit::Hardcopy_Orientation), kit::Orientation_Portrait);
-    EXPECT_TRUE(Called("help " + (s.suite / "Html" / "normix.html").string()));
+    EXPECT_TRUE(Called("help " + (s.path() / "documents" / "docs" / "programs" / "normix.md").string()));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_About));
     EXPECT_EQ(Text_Of(res::Field_File), "/r/f.hkl");
     EXPECT_TRUE(Called("select file Select Reflections Files"));

@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "resources/gnormix/dialogs.h"
 #include "resources/gnormix/menu_30001.h"
@@ -148,14 +149,8 @@ void Print_File()
     }
 }
 
-void Show_Help()
-{
-    const Gnormix_State& s = State();
-    if (text::Is_Blank(s.Suite_Directory)) return;
-    const std::string sep(1, s.Path_Separator);
-    kit::WHelpFile(s.OS_Tag == "WIND" ? s.Suite_Directory + sep + "Help" + sep + "normix.chm"
-                                      : s.Suite_Directory + sep + "Html" + sep + "normix.html");
-}
+// The suite's own page of the program, or a box naming the page missing.
+void Show_Help() { kit::Show_Program_Help("gnormix"); }
 
 void Show_About()
 {
