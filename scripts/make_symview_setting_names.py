@@ -11,10 +11,12 @@ a change of basis in parentheses names no table setting and is
 written "none".
 """
 import os
-from fractions import Fraction
+import sys
 
-import numpy as np
 from cctbx import sgtbx
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_symview_fixtures import setting_change  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "symview", "fixtures", "setting_names.txt")
@@ -27,14 +29,7 @@ CASES = [("P 21/c", "-b,a,c;0,0,0"), ("P 21/c", "c,b,-a;0,0,0"), ("P n m a", "b,
 def main():
     lines = ["# group | setting | cctbx's symbol | Hall symbol of the group in the setting (none: no table setting)"]
     for symbol, setting in CASES:
-        axes, origin = setting.split(";")
-        unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
-        p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
-        shift = [Fraction(v) for v in origin.split(",")]
-        m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) for v in p_mat.flatten()], 1),
-                        sgtbx.tr_vec([int(v * 24) for v in shift], 24))
-        cb = sgtbx.change_of_basis_op(m.inverse())
-        g = sgtbx.space_group_info(symbol).group().change_basis(cb)
+        g = sgtbx.space_group_info(symbol).group().change_basis(setting_change(setting))
         t = sgtbx.space_group_info(group=g).type()
         name = t.lookup_symbol()
         lines.append(f"{symbol} | {setting} | " + ("none" if "(" in name else f"{name} | {sgtbx.space_group_symbols(name).hall().strip()}"))
