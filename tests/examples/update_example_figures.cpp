@@ -1,9 +1,9 @@
-// Writes the figures of a run into examples/README.md (the blocks the test ExampleFigures
-// checks):   build/tests/update_example_figures
+// Writes the figures of a run into examples/README.md and docs/tutorial.md (the blocks the tests
+// ExampleFigures and Tutorial check):   build/tests/update_example_figures
 #include <cstdio>
 #include <fstream>
 
-#include "common/example_figures.h"
+#include "common/tutorial_run.h"
 
 int main()
 {
@@ -15,10 +15,20 @@ int main()
         std::fprintf(stderr, "%s", runs.failure.c_str());
         return 1;
     }
-    const std::string text = bremtok_test::With_Figure_Blocks(bremtok_test::Read_File(readme), runs.blocks);
-    const fs::path temp = readme.string() + ".new";
-    if (!(std::ofstream(temp, std::ios::binary) << text)) return 1;
-    fs::rename(temp, readme);
-    std::printf("%s: the figures of the run written\n", readme.c_str());
+    const bremtok_test::Tutorial_Run tutorial = bremtok_test::Run_Tutorial(
+        BREMTOK_EXAMPLES, fs::temp_directory_path() / "bremtok_tutorial_figures",
+        {BREMTOK_PROG_PHASEMILL, BREMTOK_BRK2K, BREMTOK_PROG_FOURIER});
+    if (!tutorial.figures.failure.empty()) {
+        std::fprintf(stderr, "%s", tutorial.figures.failure.c_str());
+        return 1;
+    }
+    const fs::path doc = fs::path(BREMTOK_SOURCE) / "docs" / "tutorial.md";
+    for (const auto& [file, blocks] : {std::pair{readme, runs.blocks}, std::pair{doc, tutorial.figures.blocks}}) {
+        const std::string text = bremtok_test::With_Figure_Blocks(bremtok_test::Read_File(file), blocks);
+        const fs::path temp = file.string() + ".new";
+        if (!(std::ofstream(temp, std::ios::binary) << text)) return 1;
+        fs::rename(temp, file);
+        std::printf("%s: the figures of the run written\n", file.c_str());
+    }
     return 0;
 }
