@@ -25,7 +25,8 @@ const std::map<std::string, std::string>& Programs()
     static const std::map<std::string, std::string> p = {
         {"Propfind", BREMTOK_PROG_PROPFIND}, {"fourier", BREMTOK_PROG_FOURIER}, {"Normix", BREMTOK_PROG_NORMIX},
         {"Bodygen", BREMTOK_PROG_BODYGEN},   {"Linkval", BREMTOK_PROG_LINKVAL}, {"Phasemill", BREMTOK_PROG_PHASEMILL},
-        {"Castplate", BREMTOK_PROG_CASTPLATE}};
+        {"Castplate", BREMTOK_PROG_CASTPLATE}, {"Modegen", BREMTOK_PROG_MODEGEN}, {"Pairdist", BREMTOK_PROG_PAIRDIST},
+        {"Heatwalk", BREMTOK_PROG_HEATWALK}, {"Layerfit", BREMTOK_PROG_LAYERFIT}};
     return p;
 }
 
