@@ -1,9 +1,11 @@
 // The example of every reference page docs/programs/<program>.md run as its page says: the page
-// names its example folder ("<!-- example: FOLDER -->"), shows its input files (a fenced block
-// whose info string ends "file=NAME"), which are the folder's files after the run to the character, the command
-// (a block "sh run") and what the run writes ("<!-- expect: FILE: TEXT -->", FILE "console" for
-// what it prints); the command runs
-// in a copy of the folder, ends 0 and writes each text into its file.
+// names its example folder ("<!-- example: FOLDER -->"), shows its files (fenced blocks whose info
+// string ends "file=NAME": the folder's files after the run, to the character), the command (a
+// block "sh run") and what the run writes ("<!-- expect: FILE: TEXT -->", FILE "console" for
+// what it prints); the command runs in a copy of the folder, ends 0 and writes each text.
+// A window program's page names instead the walk that runs its example under Xvfb
+// ("<!-- window: PROGRAM -->", a case of tests/examples/xvfb/run_window_example.sh starting it on
+// the page's example folder).
 #include <gtest/gtest.h>
 
 #include <filesystem>
