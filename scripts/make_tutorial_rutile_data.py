@@ -24,7 +24,7 @@ from cctbx import crystal, xray
 from cctbx.array_family import flex
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_nacl_example_data import L1, L2, RATIO, dispersion, pseudo_voigt, tch  # noqa: E402
+from make_nacl_example_data import dispersion, powder_pattern  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "examples/tutorial/rutile.dat"
@@ -48,26 +48,7 @@ def main():
     structure = xray.structure(crystal_symmetry=sym, scatterers=flex.xray_scatterer(scatterers))
     structure.scattering_type_registry(table="it1992")
     two_theta = THMIN + STEP * np.arange(NPTS)
-    d_min = L2 / (2.0 * math.sin(math.radians(min(two_theta[-1] + 5.0, 179.0) / 2.0)))
-    f = structure.structure_factors(d_min=d_min, algorithm="direct").f_calc()
-    mult = f.multiplicities().data()
-    d = f.d_spacings().data()
-    amp = f.data()
-    y = np.zeros(NPTS)
-    for i in range(f.size()):
-        f2 = abs(amp[i]) ** 2 * mult[i]
-        for lam, weight in ((L1, 1.0), (L2, RATIO)):
-            s = lam / (2.0 * d[i])
-            if s >= 1.0:
-                continue
-            th = math.asin(s)
-            pos = math.degrees(2.0 * th) + ZERO
-            lp = (1.0 + CTHM * math.cos(2.0 * th) ** 2) / (math.sin(th) ** 2 * math.cos(th))
-            t = math.tan(th)
-            hg = math.sqrt(max(U * t * t + V * t + W, 1e-20))
-            h, eta = tch(hg, X * t)
-            near = np.abs(two_theta - pos) < 20.0 * h
-            y[near] += weight * f2 * lp * pseudo_voigt(two_theta[near] - pos, h, eta)
+    y = powder_pattern(structure, two_theta, (U, V, W, X), CTHM, ZERO)
     y *= PEAK / y.max()
     mean = y + background(two_theta)
     counts = np.random.default_rng(20261231).poisson(mean)
