@@ -135,7 +135,7 @@ private:
                 m_.F000 = n.count >= 1 ? n.value[0] : 0.0f;
                 if (n.count == 2) m_.Scale = n.value[1];
             }
-        } else if (key == "spgr") m_.Spg_Symbol = strings::U_Case(text::Trimmed(Padded(rest, Symbol_Length)));
+        } else if (key == "spgr") m_.Spg_Symbol = std::string(text::Trimmed(Padded(rest, Symbol_Length)));
         else if (key == "atom") return Atom(rest);
         else if (key == "four") Fourier(rest);
         else if (key == "tran") return Transform(rest);
@@ -239,14 +239,15 @@ private:
     void File(std::string& rest)
     {
         const std::string word = Key_Of(Take_Word(rest));
+        const std::string name = fourier::File_Name_Of(rest);
         if (word == "bin ") {
-            if (!text::Trimmed(rest).empty()) {
-                m_.Binary_File = Take_Word(rest);
+            if (!name.empty()) {
+                m_.Binary_File = name;
                 if (m_.Binary_File.find('.') == std::string::npos) m_.Binary_File += ".bin";
             }
             m_.Binary_Output = true;
-        } else if (word == "fou ") m_.Reflection_File = Take_Word(rest);
-        else if (word == "atom") m_.Atom_File = Take_Word(rest);
+        } else if (word == "fou ") m_.Reflection_File = name;
+        else if (word == "atom") m_.Atom_File = name;
     }
 
     bool List(std::string& rest)
@@ -288,7 +289,7 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     add(" ");
     if (!text::Trimmed(m.Atom_File).empty()) {
         add(" !---- Atoms file ----!");
-        add(" File atom " + Padded(Relative_Name(m.Atom_File, dir), Name_Length));
+        add(" File atom " + fourier::Written_File_Name(Relative_Name(m.Atom_File, dir)));
         add(" ");
     } else if (m.Atoms.Num_Atoms > 0) {
         add(" !---- Atoms list ----!");
@@ -308,8 +309,9 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     if (std::abs(m.Sigma_Cut) > 0.0001f) add(io::Format("(a,f10.4)", {" Reflec Sigma ", m.Sigma_Cut}));
     add(" ");
     add(" !---- Files Information ----!");
-    add(" File fou " + Relative_Name(m.Reflection_File, dir));
-    add(" File bin ");
+    add(" File fou " + fourier::Written_File_Name(Relative_Name(m.Reflection_File, dir)));
+    // The map keeps the name the job gave it, so that the map opened after a run is the one written.
+    add(" File bin " + fourier::Written_File_Name(Relative_Name(m.Binary_File, dir)));
     add(" Form " + Column_Text(m.Column_Order));
     add(" ");
     if (m.List_Mode != 0) {

@@ -126,7 +126,7 @@ void Draw_Section_Atoms()
     Map_Model& m = Model();
     View_State& v = View();
     if (!v.Cell_Atoms_Ready) {
-        halvane::atoms::Expand_Atom_List_To_Cell(m.SpG, m.Atoms, v.Cell_Atoms, true);
+        halvane::atoms::Expand_Atom_List_To_Cell(m.SpG, m.Map_Atoms, v.Cell_Atoms, true);
         v.Cell_Atoms_Ready = true;
     }
     const int va = std::clamp(v.View_Axis, 1, 3);
