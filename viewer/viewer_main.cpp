@@ -7,6 +7,7 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -83,15 +84,17 @@ void Paint(int window) {
     Render_Scene();
 }
 
-// The file read into the model; one that is no structure file leaves the model and says why.
-void Read_File(bool take_view) {
+// The file read into the model, and then the one shown; one that is no structure file leaves
+// the model and the file shown (which Save writes) as they were and says why.
+void Read_File(const std::string& file, bool take_view) {
     Viewer_State& v = Viewer();
     Quaternion q{};
-    const std::string fault = Read_VSR_File(v.Structure_File, take_view ? &q : nullptr);
+    const std::string fault = Read_VSR_File(file, take_view ? &q : nullptr);
     if (!fault.empty()) {
         kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, fault, "Open Vistrom files");
         return;
     }
+    v.Structure_File = file;
     Title_With_File();
     if (take_view) {
         Settings().View_Quaternion = q;
@@ -272,14 +275,15 @@ void Viewer_Command(int command) {
     Scene_State& s = Scene();
     switch (command) {
     case res::Cmd_Open:
-    case res::Cmd_Open_File:
-        kit::WSelectFile("Vistrom Input File (*.vsr or *.kvf))|*.vsr;*.kvf|", kit::Load_Dialog, v.Structure_File,
-                         "Open Vistrom files");
+    case res::Cmd_Open_File: {
+        std::string chosen = v.Structure_File;
+        kit::WSelectFile("Vistrom Input File (*.vsr or *.kvf))|*.vsr;*.kvf|", kit::Load_Dialog, chosen, "Open Vistrom files");
         if (kit::Exit_State() == kit::Common_OK) {
-            Read_File(true);
+            Read_File(chosen, true);
             Refresh_Viewer_Dialogs();
         }
         break;
+    }
     case res::Cmd_Close:
         if (v.Structure_File.empty()) break;
         kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, "Do you want to save the changes ?", "Save");
@@ -367,7 +371,7 @@ void Viewer_Command(int command) {
     case res::Cmd_Hide_Moments: Set_Magnetic_Atoms_Hidden(command == res::Cmd_Hide_Moments); break;
     case res::Cmd_Reload:
         if (!v.Structure_File.empty()) {
-            Read_File(false);
+            Read_File(v.Structure_File, false);
             Refresh_Viewer_Dialogs();
         }
         break;
@@ -500,7 +504,9 @@ void Start_Viewer(int argc, char** argv) {
     }
     Select_Picture();
     if (!v.Structure_File.empty()) {
-        Read_File(true);
+        // A file that cannot be shown is not one that Save would write over.
+        const std::string named = std::exchange(v.Structure_File, std::string());
+        Read_File(named, true);
         std::tie(v.Read_Size, v.Read_Time) = File_Stamp(v.Structure_File);
         Refresh_Viewer_Dialogs();
     }
