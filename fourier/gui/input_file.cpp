@@ -98,6 +98,9 @@ void Reset_Input_Fields(Map_Model& m)
     m.Binary_Output = false;
 }
 
+constexpr std::array<std::string_view, 13> Keys = {"titl", "cell", "f000", "spgr", "atom", "four", "tran",
+                                                  "refl", "grid", "form", "file", "scan", "list"};
+
 class Reader {
 public:
     Reader(std::span<const std::string> lines, Map_Model& m) : lines_(lines), m_(m) {}
@@ -110,14 +113,20 @@ public:
             if (line.empty() || line[0] == '!') continue;
             const std::string key = Key_Of(line);
             if (key == "end ") return true;
+            if (std::find(Keys.begin(), Keys.end(), key) != Keys.end()) ++commands;
             Take_Word(line);
             line = std::string(text::Trimmed(line));
-            if (!Command(key, line)) return false;
+            if (!Command(key, line)) {
+                failed_line = next_;
+                return false;
+            }
         }
         return true;
     }
 
     std::vector<halvane::atoms::Atom_Type> atoms;
+    int commands = 0;             // lines of a keyword fourier knows
+    std::size_t failed_line = 0;  // from 1, the malformed line that ended the reading
 
 private:
     bool Command(const std::string& key, std::string& rest)
@@ -330,7 +339,10 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     return out;
 }
 
-void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m)
+namespace {
+
+// The reading of the lines into the model; the reader that did it, for what it found.
+Reader Read_Into(std::span<const std::string> lines, Map_Model& m)
 {
     m.Error_Flag = false;
     Reset_Input_Fields(m);
@@ -339,11 +351,49 @@ void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m)
     halvane::atoms::Allocate_Atom_List(static_cast<std::int32_t>(reader.atoms.size()), m.Atoms);
     if (m.Atoms.Num_Atoms == static_cast<std::int32_t>(reader.atoms.size()))
         std::copy(reader.atoms.begin(), reader.atoms.end(), m.Atoms.Atoms.begin());
+    return reader;
+}
+
+}  // namespace
+
+void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m) { Read_Into(lines, m); }
+
+std::string Command_File_Fault(std::string_view file)
+{
+    const std::string name(text::Trimmed(file));
+    std::vector<std::string> lines;
+    const int unit = io::Lowest_Free_Unit();
+    int status = -1;
+    if (unit >= 0 && io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
+        std::string record;
+        while ((status = io::Read_Record(unit, record)) == 0) lines.push_back(record);
+        io::Close_Unit(unit);
+    }
+    if (status != io::Iostat_End) {
+        const std::string why = io::File_Reading_Problem(name);
+        return "Reading instructions on Input File " + name + (why.empty() ? std::string() : "\n" + why);
+    }
+    for (const std::string& l : lines)
+        for (const char c : l)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
+                return "The file " + name + " is not a text file";
+    Map_Model scratch;
+    const Reader r = Read_Into(lines, scratch);
+    if (r.failed_line > 0)
+        return "The file " + name + ", line " + std::to_string(r.failed_line) + ": the line cannot be read (" +
+               std::string(text::Trimmed(Left_Adjusted(lines[r.failed_line - 1], Input_Line_Length))) + ")";
+    if (r.commands == 0) return "The file " + name + " holds no command of fourier";
+    return {};
 }
 
 void Read_Input_File(std::string_view file)
 {
     Map_Model& m = Model();
+    if (const std::string fault = Command_File_Fault(file); !fault.empty()) {
+        halvane::message_boxes::Error_Message(fault);
+        m.Error_Flag = true;
+        return;
+    }
     std::vector<std::string> lines;
     const int unit = io::Lowest_Free_Unit();
     int status = -1;
