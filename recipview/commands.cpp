@@ -115,11 +115,21 @@ void Mouse_Mode(int command)
 
 void Open_File()
 {
+    // A file cancelled or refused leaves the job shown, its name and its folder as they were.
+    const Visualiser_Model kept = Model();
+    const std::string kept_command = Run().Command_File;
+    std::string kept_dir;
+    kit::IOsDirName(kept_dir);
+    const auto restore = [&] {
+        Model() = kept;
+        Run().Command_File = kept_command;
+        kit::IOsDirChange(std::string(text::Trimmed(kept_dir)));
+    };
     Select_Input_File();
     Visualiser_Model& m = Model();
-    if (text::Is_Blank(m.Input_File_Name)) return;
+    if (text::Is_Blank(m.Input_File_Name)) return restore();
     Read_Visualiser_Input();
-    if (m.Reader_Status == -1) return;
+    if (m.Reader_Status == -1) return restore();
     if (m.Geometry_Code != -1) return Open_In_Space_View();
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) Enable(c, true);
     Check(res::Cmd_View_2D, true);

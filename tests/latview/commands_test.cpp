@@ -78,17 +78,37 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     EXPECT_TRUE(lv::Drawing().Show_Intensities);
     EXPECT_EQ(latview_test::Count(Kind::Circle), 40) << "the 20 allowed nodes of hk0 and their intensity symbols";
 
-    // A failed read leaves menus, tool bars and view as they were.
+    // A failed read leaves menus, tool bars, view and the job shown as they were: a wrong
+    // keyword, a reflection file of words or of other bytes than text, each named with its reason.
+    const std::size_t reflections = m.Model_Reflections.Ref.size();
     latview_test::Write_Text(dir / "bad.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nWAVE 1 2\n");
-    latview_test::Open((dir / "bad.kvf").string());
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Error reading the Wavelength"});
-    EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
-    EXPECT_TRUE(Checked(res::Cmd_View_C));
-    // A cancelled selector reads nothing.
+    latview_test::Write_Text(dir / "words.hkl", "1 0 0 10.0 1.0\nnot a reflection\n");
+    latview_test::Write_Text(dir / "junk.hkl", std::string("\x7f" "ELF\x02\x01\x01\x00\x00 1 0 0 5 1\n", 18));
+    const std::string atom = "CELL 5 5 5 90 90 90\nSPGR P m -3 m\nATOM Fe Fe 0 0 0 0.5\nHKLFIL ";
+    latview_test::Write_Text(dir / "words.kvf", atom + "words.hkl\n");
+    latview_test::Write_Text(dir / "junk.kvf", atom + "junk.hkl\n");
+    const std::pair<const char*, std::string> failed[] = {
+        {"bad.kvf", "Error reading the Wavelength"},
+        {"words.kvf", "The reflection file words.hkl, line 2: h k l F sigma or h k l Fobs Fcalc sigma expected (not a reflection)"},
+        {"junk.kvf", "The file junk.hkl is not a text file"},
+    };
+    for (const auto& [file, box] : failed) {
+        const std::size_t shown = kit::script::Box_Texts().size();
+        latview_test::Open((dir / file).string());
+        ASSERT_EQ(kit::script::Box_Texts().size(), shown + 1) << file;
+        EXPECT_EQ(kit::script::Box_Texts().back(), box);
+        EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
+        EXPECT_TRUE(Checked(res::Cmd_View_C));
+        EXPECT_EQ(lv::Model().Input_File_Name, "si.kvf") << file;
+        EXPECT_EQ(lv::Run().Command_File, "si");
+        EXPECT_EQ(lv::Model().Model_Reflections.Ref.size(), reflections);
+    }
+    // A cancelled selector reads nothing and keeps the job.
     kit::script::Answer(kit::Exit_Cancelled);
     Command(res::Cmd_Open);
-    EXPECT_EQ(lv::Run().Command_File, "");
-    EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_EQ(lv::Run().Command_File, "si");
+    EXPECT_EQ(lv::Model().Input_File_Name, "si.kvf");
+    EXPECT_EQ(kit::script::Box_Texts().size(), 3u);
 }
 
 TEST(LatviewCommands, DirectionsLayersAndToggles)
