@@ -71,10 +71,13 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
     EXPECT_FALSE(Checked(res::Cmd_View_3D));
     EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
+    // Without an action they stay greyed with a file open.
+    for (int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button}) EXPECT_FALSE(Enabled(c)) << c;
     EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
     EXPECT_EQ(Bar(2), Commands_Of(res::Tool_Bar_30102));
     EXPECT_EQ(kit::Status_Bar_Text(2), "      5.4310      5.4310      5.4310   90.00   90.00   90.00");
     EXPECT_EQ(kit::Status_Bar_Text(4), "F d -3 m");
+    EXPECT_EQ(kit::Status_Bar_Text(6), " ") << "no indices of an earlier file";
     EXPECT_TRUE(lv::Drawing().Show_Intensities);
     EXPECT_EQ(latview_test::Count(Kind::Circle), 40) << "the 20 allowed nodes of hk0 and their intensity symbols";
 
@@ -215,7 +218,7 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     Command(res::Cmd_I_Calc);  // a file without observed values: the calculated ones have sizes
     Command(res::Cmd_PostScript);
     ASSERT_TRUE(fs::exists(dir / "si.ps")) << "named after the input file";
-    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot was written to " + (dir / "si.ps").string()});
     if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
     const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",
                                               "-r72", "-sOutputFile=" + (dir / "si.ppm").string(), (dir / "si.ps").string()});
@@ -245,7 +248,7 @@ TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
     ASSERT_TRUE(fs::exists(dir / "si.emf"));
     // The file converts into one ellipse for each of the window's circles and round markers (the
     // origin's marker is a plus).
-    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot was written to " + (dir / "si.emf").string()});
     std::size_t shown = 0;
     for (const auto& op : latview_test::Window_Ops()) {
         const bool round = kit::model::Marker_Outline(op.marker, 0, 0, 1, 1, false).circle;
