@@ -56,17 +56,19 @@ void Build_Cell_List(Scene_Cell_Type& cell) {
     gl::End_List();
 }
 
+// Red, green and blue for a, b and c; the letters' height as a part of the picture's half height.
+constexpr float Axis_Colours[3][3] = {{0.85f, 0.0f, 0.0f}, {0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, 0.9f}};
+constexpr float Axis_Letter_Part = 0.08f;
+
 void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
     if (!Primitives().Axis_Arrow_List.Held()) Build_Axis_Arrow_List();
-    static constexpr float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-    static const char* const letters[3] = {"a", "b", "c"};
     gl::New_List(axes.Axes_List.Id());
     for (int i = 0; i < 3; ++i) {
         Vec3_SP e{};
         e[static_cast<std::size_t>(i)] = axes.Axes_Length;
         const Vec3_SP w = math3d::Matrix_Times_Vector_SP(cell.Unit_Axes, e);
         const Vec3_SP rpt = Vector_To_Spherical(w);
-        const float colour[4] = {colours[i][0], colours[i][1], colours[i][2], colours[i][3]};
+        const float colour[4] = {Axis_Colours[i][0], Axis_Colours[i][1], Axis_Colours[i][2], 1.0f};
         gl::Push_Matrix();
         gl::Rotate(rpt[1], 0, 0, 1);
         gl::Rotate(-rpt[2], 0, 1, 0);
@@ -75,16 +77,33 @@ void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
         gl::Material(gl::Front, gl::Diffuse, colour);
         gl::Call_List(Primitives().Axis_Arrow_List.Id());
         gl::Pop_Matrix();
+    }
+    gl::End_List();
+}
+
+// The letters at the arrows' tips, drawn with the view: upright and facing the eye whatever the
+// turn, a fixed part of the picture's height whatever the cell, in their axes' colours (unlit,
+// so that a light background does not wash them out).
+void Draw_Axis_Letters(const Scene_State& s) {
+    static const char* const letters[3] = {"a", "b", "c"};
+    const auto& r = s.Rotation_Matrix;
+    // The view's turn undone: its transpose, the matrix being a rotation.
+    const float undo[16] = {r[0], r[4], r[8], 0, r[1], r[5], r[9], 0, r[2], r[6], r[10], 0, 0, 0, 0, 1};
+    const float size = Axis_Letter_Part * static_cast<float>(s.Zoom_Factor * s.Scene_Extent);
+    gl::Disable(gl::Lighting);
+    for (int i = 0; i < 3; ++i) {
+        Vec3_SP e{};
+        e[static_cast<std::size_t>(i)] = s.Axes->Axes_Length;
+        const Vec3_SP w = math3d::Matrix_Times_Vector_SP(s.Cell->Unit_Axes, e);
         gl::Push_Matrix();
         gl::Translate(w[0], w[1], w[2]);
-        gl::Colour(colour[0], colour[1], colour[2]);
-        gl::Rotate(rpt[1], 0, 0, 1);
-        gl::Rotate(-rpt[2], 0, 1, 0);
-        gl::Scale(1.5f, 1.5f, 1.5f);
+        gl::Mult_Matrix(undo);
+        gl::Scale(size, size, size);
+        gl::Colour(Axis_Colours[i][0], Axis_Colours[i][1], Axis_Colours[i][2]);
         gl::Outline_Text(letters[i]);
         gl::Pop_Matrix();
     }
-    gl::End_List();
+    gl::Enable(gl::Lighting);
 }
 
 void Draw_Cell() {
@@ -119,6 +138,7 @@ void Draw_Axes() {
     gl::Push_Matrix();
     gl::Translate(o[0], o[1], o[2]);
     gl::Call_List(s.Axes->Axes_List.Id());
+    Draw_Axis_Letters(s);
     gl::Pop_Matrix();
 }
 

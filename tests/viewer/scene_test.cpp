@@ -66,10 +66,39 @@ TEST_F(SceneTest, CubicCellFrameEdgesAndAxes) {
     EXPECT_EQ(r[8], "vertex 10 10 0");
     EXPECT_EQ(r[24], "vertex 10 10 10");
     EXPECT_EQ(r[25], "end");
-    // The letters stand at the tips, 2 from the axes origin.
+}
+
+// The letters stand at the arrows' tips, 2 from the axes origin, unlit in their axes' colours,
+// upright to the eye whatever the turn (the view's rotation undone) and a fixed part of the
+// picture whatever the cell.
+TEST_F(SceneTest, AxisLettersFaceTheEyeAtOneSizeInTheirColours) {
+    const auto letter = [](const std::vector<std::string>& f, const std::string& name) {
+        const auto at = std::find(f.begin(), f.end(), "outline text " + name + " depth 0.1");
+        EXPECT_NE(at, f.end()) << name;
+        return at - f.begin();
+    };
+    const auto scale_of = [](const std::string& l) { return std::stof(l.substr(6)); };
+    Set_Scene_Cell({10, 10, 10}, {90, 90, 90});
+    std::vector<std::string> f = Frame();
+    std::ptrdiff_t b = letter(f, "b");
+    ASSERT_GE(b, 4);
+    EXPECT_EQ(f[static_cast<std::size_t>(b - 4)].substr(0, 10), "translate ");
+    EXPECT_EQ(f[static_cast<std::size_t>(b - 4)].substr(f[static_cast<std::size_t>(b - 4)].size() - 4), " 2 0");
+    EXPECT_EQ(f[static_cast<std::size_t>(b - 3)], "mult matrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1");
+    EXPECT_EQ(f[static_cast<std::size_t>(b - 1)], "colour 0 0.6 0");
+    const float small = scale_of(f[static_cast<std::size_t>(b - 2)]) / static_cast<float>(Scene().Scene_Extent);
+    EXPECT_NE(std::find(f.begin(), f.begin() + b, "disable 2896"), f.begin() + b);
+    // A turn of 90 degrees about z: the letters turned back by its transpose.
+    Scene().Rotation_Matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    f = Frame();
+    b = letter(f, "b");
+    EXPECT_EQ(f[static_cast<std::size_t>(b - 3)], "mult matrix 0 -1 0 0 1 0 0 0 0 0 1 0 0 0 0 1");
+    Set_Scene_Cell({30, 30, 30}, {90, 90, 90});
+    f = Frame();
+    b = letter(f, "b");
+    EXPECT_NEAR(scale_of(f[static_cast<std::size_t>(b - 2)]) / static_cast<float>(Scene().Scene_Extent), small, 1e-6f);
     const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
-    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text a ", 0) == 0; }), 1);
-    EXPECT_NE(std::find(a.begin(), a.end(), "translate 2 0 0"), a.end());
+    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text", 0) == 0; }), 0);
 }
 
 TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {
@@ -83,8 +112,8 @@ TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {
     EXPECT_EQ(calls[3], "enable 16384");
     EXPECT_EQ(calls.back(), "text font 102 0.1");
     Set_Scene_Cell({10, 10, 10}, {90, 90, 90});
-    const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
-    EXPECT_EQ(std::count(a.begin(), a.end(), "outline text b depth 0.1"), 1);
+    const std::vector<std::string> f = Frame();
+    EXPECT_EQ(std::count(f.begin(), f.end(), "outline text b depth 0.1"), 1);
 }
 
 TEST_F(SceneTest, CellsThatCannotExistAreRefused) {

@@ -122,6 +122,30 @@ TEST_F(Viewer_Session, OpenOfADamagedFileKeepsThePictureShown) {
     EXPECT_EQ(Atom_List().Atoms.size(), 2u);
 }
 
+// The view panel bears the file's name; closed by its box, the Options menu's View panel and
+// the Open of a file bring it back.
+TEST_F(Viewer_Session, TheViewPanelComesBack) {
+    Start(Fixture("cscl1.vsr"));
+    const auto shown = [] { return kit::model::S().dialogs.at(res::Dialog_View)->shown; };
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_View), "cscl1.vsr");
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 1);
+    kit::script::Close_Window(res::Dialog_View);
+    Serve_As_The_Loop();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 0);
+    kit::script::Choose_Menu(res::Cmd_View_Panel);
+    Serve_As_The_Loop();
+    EXPECT_TRUE(shown());
+    kit::script::Close_Window(res::Dialog_View);
+    Serve_As_The_Loop();
+    EXPECT_FALSE(shown());
+    kit::script::Answer(kit::Common_OK, Fixture("cscl1.vsr"));
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 1);
+}
+
 TEST_F(Viewer_Session, DragsZoomAndRotate) {
     Start(Fixture("cscl1.vsr"));
     Viewer().Mouse_Mode = 2;
