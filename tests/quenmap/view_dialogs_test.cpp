@@ -265,18 +265,24 @@ TEST(Quenmap_View_Dialogs, PlaneRefusesPointsThatMakeNoPlaneOrAZSection)
 {
     Session s("quenmap_plane_refused");
     Start({5.0f, 6.0f, 7.0f});
+    halvane::atoms::Allocate_Atom_List(1, q::Model().Atoms);
+    q::Model().Atoms.Atoms[0].Label = "O1";
+    q::Model().Atoms.Atoms[0].X = {0.0f, 0.0f, 0.0f};
     q::View_State& v = q::View();
-    const std::string not_a_plane = "The points aren\xEF\xBF\xBDt defining a plane";
-    const std::string no_plane_needed = "For these points you don\xEF\xBF\xBDt need define a plane";
+    const std::string not_a_plane = "The points aren't defining a plane";
+    const std::string no_plane_needed = "For these points you don't need define a plane";
     struct Case {
         std::array<std::string, 3> points;
         std::string message;
         std::array<float, 3> normal;
     };
-    // A field of two numbers is the origin: the second case's P1.
+    // A point of two numbers, or a word that is no atom's label, is refused by its number; an
+    // atom's label stands for its place (O1 at the origin: the third case's P1).
     const Case cases[] = {
         {{"0 0 0", "0.5 0.5 0.5", "1 1 1"}, not_a_plane, {0, 0, 0}},
-        {{"0.5 0.5", "1 0 0.5", "0 1 0"}, "", {0, 0, 0}},
+        {{"0.5 0.5", "1 0 0.5", "0 1 0"}, "Point 1: three fractional coordinates or an atom's label, not \"0.5 0.5\"", {0, 0, 0}},
+        {{"0 0 0", "Zz9", "0 1 0"}, "Point 2: three fractional coordinates or an atom's label, not \"Zz9\"", {0, 0, 0}},
+        {{"o1", "1 0 0.5", "0 1 0"}, "", {0, 0, 0}},
         {{"0 0 0.5", "1 0 0.5", "0 1 0.5"}, no_plane_needed, {0, 0, 30}},
     };
     for (const Case& c : cases) {
