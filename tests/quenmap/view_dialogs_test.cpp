@@ -250,6 +250,12 @@ TEST(Quenmap_View_Dialogs, PlaneFrameAgreesWithNumpy)
         }
         EXPECT_TRUE(Drawn());
         EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Plane));
+        // The plane's frame bears its limits in angstroms at the ends of its ticked edges.
+        std::vector<std::string> texts;
+        for (const auto& o : kit::model::S().bitmaps[v.View_Bitmap].ops)
+            if (o.kind == kit::model::Draw_Op::Kind::Text) texts.push_back(o.text);
+        for (const float limit : {v.Plane_U_Min, v.Plane_U_Max, v.Plane_V_Min, v.Plane_V_Max})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), halvane::io::Format("(f6.1)", {limit})), texts.end()) << limit;
     }
     // The texts rebuilt from the numbers, and shown so the next time.
     const q::View_State& v = q::View();
