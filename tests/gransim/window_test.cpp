@@ -527,4 +527,31 @@ TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)
     unsetenv("BREMTOK");
 }
 
+// A second calculation of the same pattern while the Pendrake started on it still shows it:
+// a question, No keeps that one, Yes starts another.
+TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
+{
+    const std::filesystem::path stub = session.Path() / "suite";
+    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
+    std::filesystem::permissions(stub / "Pendrake", std::filesystem::perms::owner_all);
+    setenv("BREMTOK", stub.c_str(), 1);
+    const auto starts = [] { return bremtok_test::Lines_Of(Read_File("starts.txt")).size(); };
+    const auto wait_for = [&](std::size_t n) {
+        for (int i = 0; i < 500 && starts() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return starts();
+    };
+    Template();
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(wait_for(1), 1u);
+    script::Answer(kit::Common_No);
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(gransim_test::Box_Texts().size(), 1u);
+    EXPECT_EQ(gransim_test::Box_Texts()[0].rfind("Pendrake, started on SrTiO3_Template_gransim.dat, still shows its earlier pattern.", 0), 0u);
+    script::Answer(kit::Common_Yes);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(wait_for(2), 2u);
+    Write_File("stop", "");
+    unsetenv("BREMTOK");
+}
+
 }  // namespace
