@@ -358,10 +358,13 @@ Reader Read_Into(std::span<const std::string> lines, Map_Model& m)
 
 void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m) { Read_Into(lines, m); }
 
-std::string Command_File_Fault(std::string_view file)
+namespace {
+
+// The command file's lines read into lines, and why they cannot be a job ("" when they can).
+std::string Read_Job_Lines(std::string_view file, std::vector<std::string>& lines)
 {
     const std::string name(text::Trimmed(file));
-    std::vector<std::string> lines;
+    lines.clear();
     const int unit = io::Lowest_Free_Unit();
     int status = -1;
     if (unit >= 0 && io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
@@ -386,27 +389,24 @@ std::string Command_File_Fault(std::string_view file)
     return {};
 }
 
+}  // namespace
+
+std::string Command_File_Fault(std::string_view file)
+{
+    std::vector<std::string> lines;
+    return Read_Job_Lines(file, lines);
+}
+
 void Read_Input_File(std::string_view file)
 {
     Map_Model& m = Model();
-    if (const std::string fault = Command_File_Fault(file); !fault.empty()) {
+    std::vector<std::string> lines;
+    if (const std::string fault = Read_Job_Lines(file, lines); !fault.empty()) {
         halvane::message_boxes::Error_Message(fault);
         m.Error_Flag = true;
         return;
     }
-    std::vector<std::string> lines;
-    const int unit = io::Lowest_Free_Unit();
-    int status = -1;
-    if (unit >= 0 && io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
-        std::string record;
-        while ((status = io::Read_Record(unit, record)) == 0) lines.push_back(record);
-        io::Close_Unit(unit);
-    }
     Read_Command_Lines(lines, m);
-    if (status != io::Iostat_End) {
-        halvane::message_boxes::Error_Message("Reading instructions on Input File");
-        m.Error_Flag = true;
-    }
 }
 
 void Write_Input_File()
