@@ -56,11 +56,13 @@ void Build_Cell_List(Scene_Cell_Type& cell) {
     gl::End_List();
 }
 
-// Red, green and blue for a, b and c; the letters' height as a part of the picture's half height.
+// Red, green and blue for a, b and c; the letters' height as a part of the cell's longest edge.
 constexpr float Axis_Colours[3][3] = {{0.85f, 0.0f, 0.0f}, {0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, 0.9f}};
 constexpr float Axis_Letter_Part = 0.08f;
 
 void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
+    static const char* const letters[3] = {"a", "b", "c"};
+    const float size = Axis_Letter_Part * std::max({cell.a, cell.b, cell.c});
     if (!Primitives().Axis_Arrow_List.Held()) Build_Axis_Arrow_List();
     gl::New_List(axes.Axes_List.Id());
     for (int i = 0; i < 3; ++i) {
@@ -77,33 +79,19 @@ void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
         gl::Material(gl::Front, gl::Diffuse, colour);
         gl::Call_List(Primitives().Axis_Arrow_List.Id());
         gl::Pop_Matrix();
-    }
-    gl::End_List();
-}
-
-// The letters at the arrows' tips, drawn with the view: upright and facing the eye whatever the
-// turn, a fixed part of the picture's height whatever the cell, in their axes' colours (unlit,
-// so that a light background does not wash them out).
-void Draw_Axis_Letters(const Scene_State& s) {
-    static const char* const letters[3] = {"a", "b", "c"};
-    const auto& r = s.Rotation_Matrix;
-    // The view's turn undone: its transpose, the matrix being a rotation.
-    const float undo[16] = {r[0], r[4], r[8], 0, r[1], r[5], r[9], 0, r[2], r[6], r[10], 0, 0, 0, 0, 1};
-    const float size = Axis_Letter_Part * static_cast<float>(s.Zoom_Factor * s.Scene_Extent);
-    gl::Disable(gl::Lighting);
-    for (int i = 0; i < 3; ++i) {
-        Vec3_SP e{};
-        e[static_cast<std::size_t>(i)] = s.Axes->Axes_Length;
-        const Vec3_SP w = math3d::Matrix_Times_Vector_SP(s.Cell->Unit_Axes, e);
+        // The letter at the tip: upright as the axes' frame stands, unlit in its axis' colour
+        // (a light background would wash out a lit white one), a fixed part of the cell's size,
+        // which the picture fits, so that it reads alike for every cell.
         gl::Push_Matrix();
         gl::Translate(w[0], w[1], w[2]);
-        gl::Mult_Matrix(undo);
+        gl::Disable(gl::Lighting);
+        gl::Colour(colour[0], colour[1], colour[2]);
         gl::Scale(size, size, size);
-        gl::Colour(Axis_Colours[i][0], Axis_Colours[i][1], Axis_Colours[i][2]);
         gl::Outline_Text(letters[i]);
+        gl::Enable(gl::Lighting);
         gl::Pop_Matrix();
     }
-    gl::Enable(gl::Lighting);
+    gl::End_List();
 }
 
 void Draw_Cell() {
@@ -138,7 +126,6 @@ void Draw_Axes() {
     gl::Push_Matrix();
     gl::Translate(o[0], o[1], o[2]);
     gl::Call_List(s.Axes->Axes_List.Id());
-    Draw_Axis_Letters(s);
     gl::Pop_Matrix();
 }
 

@@ -60,7 +60,8 @@ std::string File_Name_Of(std::string_view rest)
 std::string Written_File_Name(std::string_view name)
 {
     const std::string n(halvane::text::Trimmed(name));
-    return n.find_first_of(" \t") == std::string::npos ? n : "\"" + n + "\"";
+    // A name holding a quote is written bare: the rest of the line gives it back.
+    return n.find_first_of(" \t") == std::string::npos || n.find('"') != std::string::npos ? n : "\"" + n + "\"";
 }
 
 bool Has_Infinite_Number(std::string_view line)

@@ -69,36 +69,26 @@ TEST_F(SceneTest, CubicCellFrameEdgesAndAxes) {
 }
 
 // The letters stand at the arrows' tips, 2 from the axes origin, unlit in their axes' colours,
-// upright to the eye whatever the turn (the view's rotation undone) and a fixed part of the
-// picture whatever the cell.
-TEST_F(SceneTest, AxisLettersFaceTheEyeAtOneSizeInTheirColours) {
-    const auto letter = [](const std::vector<std::string>& f, const std::string& name) {
-        const auto at = std::find(f.begin(), f.end(), "outline text " + name + " depth 0.1");
-        EXPECT_NE(at, f.end()) << name;
-        return at - f.begin();
+// upright (no turn of their own along their axes) and a fixed part of the cell, which the
+// picture fits, so that they read alike whatever the cell.
+TEST_F(SceneTest, AxisLettersStandUprightAtOneSizeInTheirColours) {
+    const auto letter_scale = [](float edge) {
+        Set_Scene_Cell({edge, edge, edge}, {90, 90, 90});
+        const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
+        const auto at = std::find_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text b ", 0) == 0; });
+        EXPECT_NE(at, a.end());
+        if (at - a.begin() < 4) return 0.0f;
+        const std::vector<std::string> before(at - 4, at);
+        EXPECT_EQ(before[0].substr(0, 10), "translate ");
+        EXPECT_EQ(before[0].substr(before[0].size() - 4), " 2 0");
+        EXPECT_EQ(before[1], "disable 2896");
+        EXPECT_EQ(before[2], "colour 0 0.6 0");
+        EXPECT_EQ(before[3].substr(0, 6), "scale ");
+        return std::stof(before[3].substr(6)) / edge;
     };
-    const auto scale_of = [](const std::string& l) { return std::stof(l.substr(6)); };
-    Set_Scene_Cell({10, 10, 10}, {90, 90, 90});
-    std::vector<std::string> f = Frame();
-    std::ptrdiff_t b = letter(f, "b");
-    ASSERT_GE(b, 4);
-    EXPECT_EQ(f[static_cast<std::size_t>(b - 4)].substr(0, 10), "translate ");
-    EXPECT_EQ(f[static_cast<std::size_t>(b - 4)].substr(f[static_cast<std::size_t>(b - 4)].size() - 4), " 2 0");
-    EXPECT_EQ(f[static_cast<std::size_t>(b - 3)], "mult matrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1");
-    EXPECT_EQ(f[static_cast<std::size_t>(b - 1)], "colour 0 0.6 0");
-    const float small = scale_of(f[static_cast<std::size_t>(b - 2)]) / static_cast<float>(Scene().Scene_Extent);
-    EXPECT_NE(std::find(f.begin(), f.begin() + b, "disable 2896"), f.begin() + b);
-    // A turn of 90 degrees about z: the letters turned back by its transpose.
-    Scene().Rotation_Matrix = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    f = Frame();
-    b = letter(f, "b");
-    EXPECT_EQ(f[static_cast<std::size_t>(b - 3)], "mult matrix 0 -1 0 0 1 0 0 0 0 0 1 0 0 0 0 1");
-    Set_Scene_Cell({30, 30, 30}, {90, 90, 90});
-    f = Frame();
-    b = letter(f, "b");
-    EXPECT_NEAR(scale_of(f[static_cast<std::size_t>(b - 2)]) / static_cast<float>(Scene().Scene_Extent), small, 1e-6f);
-    const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
-    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text", 0) == 0; }), 0);
+    const float small = letter_scale(10.0f);
+    EXPECT_GT(small, 0.0f);
+    EXPECT_NEAR(letter_scale(30.0f), small, 1e-6f);
 }
 
 TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {
@@ -112,8 +102,8 @@ TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {
     EXPECT_EQ(calls[3], "enable 16384");
     EXPECT_EQ(calls.back(), "text font 102 0.1");
     Set_Scene_Cell({10, 10, 10}, {90, 90, 90});
-    const std::vector<std::string> f = Frame();
-    EXPECT_EQ(std::count(f.begin(), f.end(), "outline text b depth 0.1"), 1);
+    const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
+    EXPECT_EQ(std::count(a.begin(), a.end(), "outline text b depth 0.1"), 1);
 }
 
 TEST_F(SceneTest, CellsThatCannotExistAreRefused) {
