@@ -93,6 +93,7 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     std::string reason;
     try {
         eng::Init_Job();
+        eng::Job().Flags.Data_Files_Unchecked = true;
         eng::Job().Patterns.Data_File_Name(0) = code;
         // The name brk2k takes for pattern 1 when it is given the code alone, so the reader
         // asks no one on a console the editor's user never sees.
@@ -128,6 +129,16 @@ bool Has_Chi2_Comment(const std::string& file)
     return false;
 }
 
+// The extension of the first of code's own observation files brk2k tries that is there; blank
+// when none is.
+std::string Found_Data_Extension(const std::string& code)
+{
+    for (const std::string& name : eng::Observation_File_Names(code))
+        if (name.size() > code.size() && name.starts_with(code + ".") && kit::IOsFileSize(name) >= 0)
+            return name.substr(code.size());
+    return {};
+}
+
 // What every read ends with: Nba negative again where the file had it so, codes decoded and
 // synchronised, the numbering the file asks for kept (automatic numbering would add the site
 // constraints to a refinement numbered by hand), its chi-square line kept.
@@ -139,12 +150,13 @@ void Settle_Read_Job(const std::string& code)
     eng::Decode_Codes();
     eng::Sync_Codewords();
     if (Has_Chi2_Comment(code + ".pcr")) job.Refined.Global_Chi2 = job.Flags.Start_Chi2;
-    // A title without "COMM" is written in the layout that names each data file, which is read
-    // back as code.dat, or else code.int: the name takes its extension now, as the next read does.
+    // A title without "COMM" is written in the layout that names each data file: the name takes
+    // the extension of the file brk2k would read; with none there yet it stays bare, as brk2k
+    // then looks for code.dat (or code.int) itself.
     eng::Pattern_Setup& p = job.Patterns;
     if (job.Flags.Single_Pattern_Layout && std::string_view(job.Flags.Title.value).substr(0, 4) != "COMM" &&
         p.Data_File_Ext(1).blank())
-        p.Data_File_Ext(1) = kit::IOsFileSize(std::string(p.Data_File_Name(1).trimmed()) + ".dat") >= 0 ? ".dat" : ".int";
+        p.Data_File_Ext(1) = Found_Data_Extension(std::string(p.Data_File_Name(1).trimmed()));
 }
 
 void Set_Group(std::span<const int> commands, bool on)

@@ -1,0 +1,125 @@
+// A job saved from the editor's File menu runs as saved: a control file opened without its data
+// files beside it keeps their names as written, in both layouts, and brk2k refines the saved
+// file once the data are copied in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "editor/job_files.h"
+#include "editor/main_program.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "lodsen/lodsen_session.h"
+#include "resources/lodsen/menu_30001.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::lodsen;
+using namespace bremtok::editor;
+using bremtok_test::Lines_Of;
+using bremtok_test::Read_File;
+using bremtok_test::Work_Dir;
+using lodsen_tests::Box_Texts;
+
+void Menu(int command)
+{
+    kit::Message m;
+    m.value1 = command;
+    Serve_Message(kit::Menu_Select, m);
+}
+
+// The control file copied alone into the folder, opened and saved through the File menu.
+void Open_And_Save_Alone(const fs::path& pcr)
+{
+    lodsen_tests::Start();
+    fs::copy_file(pcr, pcr.filename());
+    fs::permissions(pcr.filename(), fs::perms::owner_write, fs::perm_options::add);
+    kit::script::Answer(kit::Common_OK, (fs::current_path() / pcr.filename()).string());
+    Menu(res::Menu_Open);
+    Menu(res::Menu_Save);
+}
+
+// The lines that follow the data-file heading of a file in the layout that names them.
+std::vector<std::string> Data_File_Lines(const std::string& pcr, int count)
+{
+    const std::vector<std::string> lines = Lines_Of(pcr);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].starts_with("!File names of data"))
+            return {lines.begin() + static_cast<long>(i) + 1,
+                    lines.begin() + static_cast<long>(std::min(lines.size(), i + 1 + static_cast<std::size_t>(count)))};
+    return {};
+}
+
+struct Saved_Job {
+    const char* pcr;                  // under the source tree
+    std::vector<const char*> data;    // copied in after the save, each under the name given
+    std::vector<const char*> names;   // the data-file lines the saved file holds
+};
+
+// The shipped examples, and the single-pattern powder files of the control-file corpus given the
+// example's pattern under their own code.
+const Saved_Job Saved_Jobs[] = {
+    {"examples/nacl/nacl.pcr", {"examples/nacl/nacl.dat"}, {"nacl"}},
+    {"examples/pbso4/pbso4.pcr", {"examples/pbso4/pbso4.dat"}, {"pbso4"}},
+    {"examples/pbso4/pbso4_xn.pcr", {"examples/pbso4/pbso4.dat", "examples/pbso4/pbso4_neutron.dat"},
+     {"pbso4.dat", "pbso4_neutron.dat"}},
+    {"fuzz/corpus/control_file/nacl.pcr", {"examples/nacl/nacl.dat"}, {"nacl"}},
+    {"fuzz/corpus/control_file/pbso4.pcr", {"examples/pbso4/pbso4.dat"}, {"pbso4"}},
+    {"fuzz/corpus/control_file/magnetic_atoms.pcr", {"examples/nacl/nacl.dat"}, {"magnetic_atoms"}},
+    {"fuzz/corpus/control_file/modulated_atoms.pcr", {"examples/nacl/nacl.dat"}, {"modulated_atoms"}},
+    {"fuzz/corpus/control_file/nuclear_magnetic_group.pcr", {"examples/nacl/nacl.dat"}, {"nuclear_magnetic_group"}},
+    {"fuzz/corpus/control_file/objects_soft_constraints.pcr", {"examples/nacl/nacl.dat"}, {"objects_soft_constraints"}},
+    {"fuzz/corpus/control_file/rigid_body.pcr", {"examples/nacl/nacl.dat"}, {"rigid_body"}},
+    {"fuzz/corpus/control_file/symmetry_modes.pcr", {"examples/nacl/nacl.dat"}, {"symmetry_modes"}},
+};
+
+TEST(EditorSavedJob, AJobOpenedWithoutItsDataKeepsTheirNamesAndRunsOnceTheyAreCopied)
+{
+    for (const Saved_Job& job : Saved_Jobs) {
+        SCOPED_TRACE(job.pcr);
+        Work_Dir dir("lodsen_saved_without_data");
+        const fs::path pcr = fs::path(BREMTOK_SOURCE) / job.pcr;
+        Open_And_Save_Alone(pcr);
+        EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+        ASSERT_TRUE(State().saved);
+        const std::string saved = Read_File(pcr.filename());
+        std::vector<std::string> names(job.names.begin(), job.names.end());
+        EXPECT_EQ(Data_File_Lines(saved, static_cast<int>(names.size())), names);
+
+        // The data come in beside it; brk2k finds them under the names saved.
+        std::vector<std::string> copied;
+        for (std::size_t k = 0; k < job.data.size(); ++k) {
+            copied.push_back(job.names[k] + std::string(fs::path(job.names[k]).has_extension() ? "" : ".dat"));
+            fs::copy_file(fs::path(BREMTOK_SOURCE) / job.data[k], copied.back());
+        }
+        const auto run = lodsen_tests::Run_Refinement_Program(pcr.stem().string());
+        EXPECT_EQ(run.out.find("does not exist"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Error opening file"), std::string::npos) << run.out;
+        std::vector<std::string> read;
+        for (const std::string& line : Lines_Of(run.out))
+            if (line.starts_with(" => Reading intensity file of pattern")) read.push_back(line.substr(line.rfind(' ') + 1));
+        EXPECT_EQ(read, copied) << run.out;
+    }
+}
+
+// The examples refine as the originals do.
+TEST(EditorSavedJob, TheExamplesSavedWithoutTheirDataRefineToTheEnd)
+{
+    for (const Saved_Job& job : {Saved_Jobs[0], Saved_Jobs[2]}) {
+        SCOPED_TRACE(job.pcr);
+        Work_Dir dir("lodsen_saved_example_runs");
+        const fs::path pcr = fs::path(BREMTOK_SOURCE) / job.pcr;
+        Open_And_Save_Alone(pcr);
+        for (const char* data : job.data) fs::copy_file(fs::path(BREMTOK_SOURCE) / data, fs::path(data).filename());
+        const auto run = lodsen_tests::Run_Refinement_Program(pcr.stem().string());
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("=> END"), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
