@@ -9,12 +9,15 @@
 
 #include "common/process.h"
 #include "common/work_dir.h"
+#include "editor/dialogs/pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
+#include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
+#include "resources/lodsen/pattern_dialogs.h"
 
 namespace {
 
@@ -31,6 +34,21 @@ void Menu(int command)
     kit::Message m;
     m.value1 = command;
     Serve_Message(kit::Menu_Select, m);
+}
+
+// The buttons pressed in turn on a dialog the main dialog's button opens.
+void Main_Button(int button, int dialog, std::initializer_list<int> presses)
+{
+    for (int field : presses) {
+        kit::Message m;
+        m.win = dialog;
+        m.value1 = field;
+        kit::script::Queue(kit::Push_Button, m);
+    }
+    kit::Message m;
+    m.win = res::Dialog_Main;
+    m.value1 = button;
+    Serve_Message(kit::Push_Button, m);
 }
 
 // The control file copied alone into the folder, opened and saved through the File menu.
@@ -120,6 +138,34 @@ TEST(EditorSavedJob, TheExamplesSavedWithoutTheirDataRefineToTheEnd)
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("=> END"), std::string::npos) << run.out;
     }
+}
+
+// File > New and a pattern added: an X-ray calculation in the Cu tube's two lines, which its
+// radiation page shows as the Cu anode's and its OK keeps.
+TEST(EditorSavedJob, ANewJobsPatternIsAnXrayCalculationInTheCuLines)
+{
+    Work_Dir dir("lodsen_saved_new_job");
+    lodsen_tests::Start();
+    Menu(res::Menu_New);
+    Main_Button(res::Button_Patterns, res::Dialog_Patterns, {res::Patterns_Add, 1});
+    Show_Data_File_Page(1);
+    kit::script::Settle();
+    kit::WDialogSelect(res::Page_Radiation);
+    int radio = 0, anode = 0;
+    kit::WDialogGetRadioButton(res::Job_Radios[0].radio, radio);
+    kit::WDialogGetMenu(res::Anode_Combo, anode);
+    EXPECT_EQ(radio, 1156);  // "Pattern Calculation (X-Ray)"
+    EXPECT_EQ(anode, 4);     // "Cu"
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Lambda1_Field), " 1.540560");
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Lambda2_Field), " 1.544390");
+    kit::script::Click(res::Dialog_Data_File, 1);
+    Serve_Data_File_Page(1);
+
+    const auto& p = bremtok::engine::Job().Patterns;
+    EXPECT_EQ(p.Job(1), 2);
+    EXPECT_FLOAT_EQ(p.Lambda1(1), 1.54056f);
+    EXPECT_FLOAT_EQ(p.Lambda2(1), 1.54439f);
+    EXPECT_FLOAT_EQ(p.Lambda_Weight(2, 1), 0.5f);
 }
 
 }  // namespace
