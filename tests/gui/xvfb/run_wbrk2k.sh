@@ -11,7 +11,8 @@
 #               status 0 and the last-directory file written
 #   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
 #               waits for the job's end (the listing complete), then ends it as above
-#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept
+#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept, and the
+#               listing says so before that cycle
 #   broken      a control file that cannot be read: the reason in the box, the folder kept, the
 #               window kept
 #   sequential  started without words where a series' files are, after a job in another folder:
@@ -159,6 +160,10 @@ timeout 20 bash -c "until grep -q 'Run finished at' '$work/finish/pbso4.sum' 2> 
 sleep 0.2
 cycles="$(grep -c 'CYCLE No.:' "$work/finish/pbso4.out")"
 [[ "$cycles" == 1 ]] || { echo "the finish request left $cycles cycles"; exit 1; }
+# The listing said so before the first cycle.
+said="$(grep -n 'asks BREMTOK FINISH REQUIRED' "$work/finish/pbso4.out" | head -1 | cut -d: -f1)"
+first="$(grep -n 'CYCLE No.:' "$work/finish/pbso4.out" | head -1 | cut -d: -f1)"
+[[ -n "$said" && $said -lt $first ]] || { echo "the listing does not say the request before the first cycle"; exit 1; }
 ls2="$(awk '/^!Ipr/ { for (i = 1; i <= NF; ++i) if ($i == "Ls2") k = i; getline; print $k; exit }' "$work/finish/pbso4.pcr")"
 [[ "$ls2" == -4 ]] || { echo "the refined control file has Ls2 = $ls2"; exit 1; }
 kill -0 "$pid" || { echo "wbrk2k ended with its job"; exit 1; }
