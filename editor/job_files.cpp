@@ -78,10 +78,21 @@ std::string Read_Failure(const std::string& file)
         joined += Trim(e.Error_Lines(i).value);
     }
     if (joined.size() > Joined_Lines_Limit) joined.resize(Joined_Lines_Limit);
+    // The reader's unit number tells the user nothing: where the file ends does.
     if (joined.find("End of file") != std::string::npos)
-        joined += "\r" + file + ": the file ends after line " + std::to_string(Line_Count(file)) +
-                  ", before the job is complete";
-    return joined.empty() ? "The control file " + file + " could not be read" : joined;
+        return file + ": the file ends after line " + std::to_string(Line_Count(file)) + ", before the job is complete";
+    return joined;
+}
+
+// The box of a control file that did not read: the file first, then the reason, each byte that
+// is no text (a binary file's) shown as '?'.
+std::string Unreadable_Box_Text(const std::string& file, const std::string& reason)
+{
+    if (reason.starts_with(file + ":")) return reason;
+    std::string shown = reason.empty() ? std::string("it holds no job the reader takes") : reason;
+    for (char& c : shown)
+        if (const auto u = static_cast<unsigned char>(c); (u < 32 && c != '\r' && c != '\n') || u >= 127) c = '?';
+    return "The control file " + file + " cannot be read:\r" + shown;
 }
 
 // Reads code.pcr into a fresh model: it becomes the job when it read, else the open job is put
@@ -107,11 +118,14 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     } catch (const halvane::program::Program_Stop&) {
         reason = Engine_Stop_Reason();
         if (reason.empty()) reason = Read_Failure(Trim(code) + ".pcr");
-        if (reason.empty()) reason = "The control file could not be read";
+        if (reason.empty()) reason = "the reader stopped before the end of the job";
     }
     io::Close_Unit(Pcr_Unit);
     halvane::strings::Reset_FindFMT(0);
-    if (!reason.empty()) eng::Exchange_Job_Model(std::move(open));
+    if (!reason.empty()) {
+        eng::Exchange_Job_Model(std::move(open));
+        return Unreadable_Box_Text(Trim(code) + ".pcr", reason);
+    }
     return reason;
 }
 

@@ -168,4 +168,43 @@ TEST(EditorSavedJob, ANewJobsPatternIsAnXrayCalculationInTheCuLines)
     EXPECT_FLOAT_EQ(p.Lambda_Weight(2, 1), 0.5f);
 }
 
+// A damaged control file opened through File > Open: one box whose first line names the file and
+// why (where a cut file ends), in text a box shows; the open job stays as it was.
+TEST(EditorSavedJob, ADamagedControlFileGetsABoxNamingItAndTheOpenJobStays)
+{
+    Work_Dir dir("lodsen_damaged_open");
+    const std::string whole = Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr");
+    std::string junk;
+    for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+    struct Case {
+        std::string what, bytes, first_line;
+    };
+    const std::string file = (dir.path() / "junk.pcr").string();
+    const std::vector<Case> cases = {
+        {"binary junk", junk, "The control file " + file + " cannot be read:"},
+        {"cut after a third", whole.substr(0, whole.size() / 3), file + ": the file ends after line "},
+        {"cut in the phase", whole.substr(0, whole.size() * 3 / 4), file + ": the file ends after line "},
+        {"empty", "", "The control file " + file + " cannot be read:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lodsen_tests::Start();
+        lodsen_tests::Copy_Example("nacl");
+        kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pcr").string());
+        Menu(res::Menu_Open);
+        ASSERT_TRUE(Box_Texts().empty());
+        bremtok_test::Write_File("junk.pcr", c.bytes);
+        kit::script::Answer(kit::Common_OK, file);
+        Menu(res::Menu_Open);
+        ASSERT_EQ(Box_Texts().size(), 1u);
+        const std::string box = Box_Texts()[0];
+        EXPECT_TRUE(box.starts_with(c.first_line)) << box;
+        for (const char ch : box)
+            EXPECT_TRUE(ch == '\r' || ch == '\n' || (static_cast<unsigned char>(ch) >= 32 && static_cast<unsigned char>(ch) < 127))
+                << static_cast<int>(static_cast<unsigned char>(ch));
+        EXPECT_EQ(State().code, (dir.path() / "nacl").string());
+        EXPECT_EQ(kit::Status_Bar_Text(1), (dir.path() / "nacl").string());
+    }
+}
+
 }  // namespace
