@@ -101,8 +101,11 @@ void Fit_Columns(QTableWidget* t) {
     int columns = 0;
     for (int c = 0; c < t->columnCount(); ++c) {
         if (t->isColumnHidden(c)) continue;
-        const int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
-                                           static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
+                                     static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        // Shown, a column never narrows: one that shrank as a value was typed would move the
+        // cells under the pointer.
+        if (t->isVisible()) need = std::max(need, t->columnWidth(c));
         t->setColumnWidth(c, need);
         columns += need;
     }

@@ -10,6 +10,7 @@
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "kit/kit.h"
@@ -18,6 +19,8 @@
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/pattern_dialogs.h"
+#include "resources/lodsen/phase_dialogs.h"
+#include "resources/lodsen/phase_pattern_dialogs.h"
 
 namespace {
 
@@ -205,6 +208,26 @@ TEST(EditorSavedJob, ADamagedControlFileGetsABoxNamingItAndTheOpenJobStays)
         EXPECT_EQ(State().code, (dir.path() / "nacl").string());
         EXPECT_EQ(kit::Status_Bar_Text(1), (dir.path() / "nacl").string());
     }
+}
+
+// A phase added to a new job takes its pattern's profile: the profile page's shape grid shows the
+// names of its parameters.
+TEST(EditorSavedJob, ANewJobsPhaseHasItsPatternsProfileAndNamedShapeColumns)
+{
+    Work_Dir dir("lodsen_new_job_shapes");
+    lodsen_tests::Start();
+    Menu(res::Menu_New);
+    Main_Button(res::Button_Patterns, res::Dialog_Patterns, {res::Patterns_Add, 1});
+    Main_Button(res::Button_Phases, res::Dialog_Phases, {res::Phase_Add, 1});
+    const auto& job = bremtok::engine::Job();
+    ASSERT_EQ(job.Flags.Nph, 1);
+    EXPECT_EQ(job.Phases.Npr(1, 1), job.Patterns.Npr(1));
+    Show_Profile_Page(1, 1);
+    kit::script::Settle();
+    std::vector<std::string> headings;
+    for (int c = 1; c <= 6; c += 2) headings.push_back(kit::script::Column_Heading(res::Page_Fwhm, res::Shape_Grid, c));
+    EXPECT_EQ(headings, (std::vector<std::string>{"X", "Y", "SZ"}));
+    kit::WDialogUnload(res::Dialog_Profile);
 }
 
 }  // namespace
