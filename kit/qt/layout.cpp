@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
@@ -103,9 +104,10 @@ void Fit_Columns(QTableWidget* t) {
         if (t->isColumnHidden(c)) continue;
         int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
                                      static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
-        // Shown, a column never narrows: one that shrank as a value was typed would move the
-        // cells under the pointer.
-        if (t->isVisible()) need = std::max(need, t->columnWidth(c));
+        // While the user works in the grid, a column never narrows: one that shrank as a value
+        // was typed would move the cells under the pointer.
+        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f)))
+            need = std::max(need, t->columnWidth(c));
         t->setColumnWidth(c, need);
         columns += need;
     }

@@ -401,15 +401,19 @@ TEST_F(Dialog_Controls, ALoadSelectorMayTakeANewName) {
 }
 
 #ifdef KIT_QT_BACKEND
-// A shown grid's column keeps its width while its values change (as they do while a user types
-// and the program answers each change): the cells stay under the pointer.
-TEST_F(Dialog_Controls, AShownGridsColumnsDoNotNarrowAsItsValuesChange) {
+// The grid the user works in keeps its columns' widths while its values change (as they do while
+// a value is typed and the program answers each change): the cells stay under the pointer.
+TEST_F(Dialog_Controls, AGridInUseKeepsItsColumnsAsItsValuesChange) {
     WGridRows(1001, 2);
     WGridPutCellString(1001, 1, 1, "a rather long atom label");
     script::Settle();
     auto* grid = static_cast<QTableWidget*>(model::S().dialogs.at(901)->fields.at(1001).widget);
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->isVisible());
+    grid->window()->activateWindow();
+    grid->setFocus();
+    script::Settle();
+    ASSERT_TRUE(grid->hasFocus());
     const int wide = grid->columnWidth(0);
     WGridPutCellString(1001, 1, 1, "O");
     script::Settle();

@@ -360,7 +360,7 @@ TEST(ResolutionDialog, EveryKindSavedLoadedAndSavedAgainIsReadByBothReadersWithI
 
 // A file written as content, then loaded through the dialog's Load button; the dialog stays
 // shown for the test to read.
-void Load_Through_Dialog(const std::string& content)
+void Load_Through_Dialog(const std::string& content, const std::string& name = "got")
 {
     if (!content.empty()) Write_File("got.irf", content);
     lodsen_tests::Start();
@@ -368,7 +368,7 @@ void Load_Through_Dialog(const std::string& content)
     kit::script::Settle();
     kit::WMessageEnable(kit::Field_Changed, true);
     kit::WDialogSelect(res::Dialog_Resolution);
-    kit::WDialogPutString(res::Irf_Name, "got");
+    kit::WDialogPutString(res::Irf_Name, name);
     kit::script::Click(res::Dialog_Resolution, res::Irf_Load);
     lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
 }
@@ -662,13 +662,7 @@ TEST(ResolutionDialog, ANameTypedWithItsExtensionLoadsAndSavesThatFile)
     Work_Dir dir("lodsen_irf_name_with_extension");
     const std::string text = "d5000 ireso 1\nPROF 7 0.5000 0.1000 0.2000\nWAVE 1.540560 1.544390 0.5\n";
     Write_File("d5000.irf", text);
-    lodsen_tests::Start();
-    Show_Resolution_Dialog();
-    kit::script::Settle();
-    kit::WMessageEnable(kit::Field_Changed, true);
-    kit::WDialogSelect(res::Dialog_Resolution);
-    kit::WDialogPutString(res::Irf_Name, "d5000.irf");
-    kit::script::Click(res::Dialog_Resolution, res::Irf_Load);
+    Load_Through_Dialog("", "d5000.irf");
     kit::script::Click(res::Dialog_Resolution, res::Irf_Save);
     lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
     EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
