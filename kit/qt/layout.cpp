@@ -1,10 +1,10 @@
 // Sizes and places on real screens: a dialog as large as its contents where its screen has room
 // and scrolling beyond it, grids and text fields as wide as what the program puts in them, and
 // every frame, title bar included, on the screen.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
