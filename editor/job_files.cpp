@@ -78,10 +78,21 @@ std::string Read_Failure(const std::string& file)
         joined += Trim(e.Error_Lines(i).value);
     }
     if (joined.size() > Joined_Lines_Limit) joined.resize(Joined_Lines_Limit);
+    // The reader's unit number tells the user nothing: where the file ends does.
     if (joined.find("End of file") != std::string::npos)
-        joined += "\r" + file + ": the file ends after line " + std::to_string(Line_Count(file)) +
-                  ", before the job is complete";
-    return joined.empty() ? "The control file " + file + " could not be read" : joined;
+        return file + ": the file ends after line " + std::to_string(Line_Count(file)) + ", before the job is complete";
+    return joined;
+}
+
+// The box of a control file that did not read: the file first, then the reason, each byte that
+// is no text (a binary file's) shown as '?'.
+std::string Unreadable_Box_Text(const std::string& file, const std::string& reason)
+{
+    if (reason.starts_with(file + ":")) return reason;
+    std::string shown = reason.empty() ? std::string("it holds no job the reader takes") : reason;
+    for (char& c : shown)
+        if (const auto u = static_cast<unsigned char>(c); (u < 32 && c != '\r' && c != '\n') || u >= 127) c = '?';
+    return "The control file " + file + " cannot be read:\r" + shown;
 }
 
 // Reads code.pcr into a fresh model: it becomes the job when it read, else the open job is put
@@ -93,6 +104,7 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     std::string reason;
     try {
         eng::Init_Job();
+        eng::Job().Flags.Data_Files_Unchecked = true;
         eng::Job().Patterns.Data_File_Name(0) = code;
         // The name brk2k takes for pattern 1 when it is given the code alone, so the reader
         // asks no one on a console the editor's user never sees.
@@ -106,11 +118,14 @@ std::string Read_Into_Fresh_Model(const std::string& code)
     } catch (const halvane::program::Program_Stop&) {
         reason = Engine_Stop_Reason();
         if (reason.empty()) reason = Read_Failure(Trim(code) + ".pcr");
-        if (reason.empty()) reason = "The control file could not be read";
+        if (reason.empty()) reason = "the reader stopped before the end of the job";
     }
     io::Close_Unit(Pcr_Unit);
     halvane::strings::Reset_FindFMT(0);
-    if (!reason.empty()) eng::Exchange_Job_Model(std::move(open));
+    if (!reason.empty()) {
+        eng::Exchange_Job_Model(std::move(open));
+        return Unreadable_Box_Text(Trim(code) + ".pcr", reason);
+    }
     return reason;
 }
 
@@ -128,6 +143,16 @@ bool Has_Chi2_Comment(const std::string& file)
     return false;
 }
 
+// The extension of the first of code's own observation files brk2k tries that is there; blank
+// when none is.
+std::string Found_Data_Extension(const std::string& code)
+{
+    for (const std::string& name : eng::Observation_File_Names(code))
+        if (name.size() > code.size() && name.starts_with(code + ".") && kit::IOsFileSize(name) >= 0)
+            return name.substr(code.size());
+    return {};
+}
+
 // What every read ends with: Nba negative again where the file had it so, codes decoded and
 // synchronised, the numbering the file asks for kept (automatic numbering would add the site
 // constraints to a refinement numbered by hand), its chi-square line kept.
@@ -139,12 +164,13 @@ void Settle_Read_Job(const std::string& code)
     eng::Decode_Codes();
     eng::Sync_Codewords();
     if (Has_Chi2_Comment(code + ".pcr")) job.Refined.Global_Chi2 = job.Flags.Start_Chi2;
-    // A title without "COMM" is written in the layout that names each data file, which is read
-    // back as code.dat, or else code.int: the name takes its extension now, as the next read does.
+    // A title without "COMM" is written in the layout that names each data file: the name takes
+    // the extension of the file brk2k would read; with none there yet it stays bare, as brk2k
+    // then looks for code.dat (or code.int) itself.
     eng::Pattern_Setup& p = job.Patterns;
     if (job.Flags.Single_Pattern_Layout && std::string_view(job.Flags.Title.value).substr(0, 4) != "COMM" &&
         p.Data_File_Ext(1).blank())
-        p.Data_File_Ext(1) = kit::IOsFileSize(std::string(p.Data_File_Name(1).trimmed()) + ".dat") >= 0 ? ".dat" : ".int";
+        p.Data_File_Ext(1) = Found_Data_Extension(std::string(p.Data_File_Name(1).trimmed()));
 }
 
 void Set_Group(std::span<const int> commands, bool on)

@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/constraint_pages.h"
 #include "editor/dialogs/general_pages.h"
+#include "editor/dialogs/page_loop.h"
 #include "editor/dialogs/output_pages.h"
 #include "editor/dialogs/pattern_pages.h"
 #include "editor/dialogs/phase_pages.h"
@@ -82,7 +83,7 @@ bool Serve_Menu(Editor_State& s, int command)
         case res::Menu_Sarlind: halvane::message_boxes::Info_Message("Sorry! This option is under construction!"); break;
         case res::Menu_Modegen: Start_Command("gmodegen", {}, false); break;
         case res::Menu_Quenmap: Start_Command("quenmap", {}, false); break;
-        case res::Menu_Manual: kit::WHelpFile(Settings().manual_directory + "index.htm"); break;
+        case res::Menu_Manual: Open_Manual("index.htm"); break;
         case res::Menu_About: Show_About(); break;
         case res::Menu_Exit:
         case res::Menu_Exit_2: return !Settle_Modified_Job(s);
@@ -105,7 +106,7 @@ bool Serve_Message(int kind, const kit::Message& m)
         case kit::Menu_Select: going = Serve_Menu(s, m.value1); break;
         case kit::Push_Button:
             if (m.win == res::Dialog_Main && m.value1 == res::Main_Help)
-                kit::WHelpFile(Settings().manual_directory + "dialog_main.htm");
+                Open_Manual("dialog_main.htm");
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Patterns) {
                 Edit_Patterns();
                 Update_Status_Bar(s);

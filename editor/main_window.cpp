@@ -274,9 +274,13 @@ void Run_Refinement(Editor_State& s)
             failure = "The refinement program was interrupted";
         if (const std::string said = Last_Run_Line(output); !failure.empty() && !said.empty()) failure += "\n" + said;
         if (!failure.empty()) boxes::Error_Message(failure);
+        // A run that failed refined nothing to read again (a file it rewrote all the same is
+        // the loop's external change, which asks).
+        if (!started || !failure.empty()) return;
     } else {
         kit::Clear_Error();
         boxes::Error_Message("The folder " + folder + " cannot be entered");
+        return;
     }
     boxes::Question_Message("Re-load PCR File?");
     if (kit::Exit_State() == kit::Common_Yes) Load_Job(s, control);

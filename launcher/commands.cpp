@@ -44,7 +44,8 @@ constexpr Program_Command Commands[] = {
     {40133, "Pairdist", true, {".kvf"}, true},
     {40101, "glinkval", false, {".kvf"}, true},
     {40110, "gmodegen", false, {".smb"}, true},
-    {40113, "keltam", false, {}, false},
+    // Keltam talks on its console: a terminal of its own, or the user sees nothing.
+    {40113, "keltam", true, {}, false},
 };
 
 bool Have_Code(const Launcher_State& state) { return !text::Is_Blank(state.Current_Code); }

@@ -1,7 +1,11 @@
 // The launcher's manual, help and news commands.
 #include "launcher/help_commands.h"
 
+#include <filesystem>
+
 #include "halvane/base/fixed_text.h"
+#include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "launcher/runner.h"
 
@@ -20,55 +24,56 @@ struct Help_Row {
     int command;
     Route route;
     Place place;
-    std::string_view file;  // the help pages without their extension
+    std::string_view file;     // the help pages without their extension
+    std::string_view program;  // whose page of the suite's documents stands in when the file is not there
 };
 
 constexpr Help_Row Rows[] = {
-    {40074, Route::H2, Place::Help, "modegen"},
-    {40046, Route::H2, Place::Help, "linkval"},
-    {40047, Route::H2, Place::Help, "normix"},
-    {40083, Route::H3, Place::Help, "sgprobe"},
-    {40086, Route::H3, Place::Help, "dicvol06"},
-    {40092, Route::H3, Place::Help, "lodsen"},
-    {40062, Route::H3, Place::Help, "fourier"},
-    {40090, Route::H3, Place::Help, "vistrom"},
-    {40077, Route::O, Place::Docs, "modegen.pdf"},
-    {40080, Route::O, Place::Docs, "linkval.pdf"},
-    {40075, Route::P, Place::Docs, "normix.pdf"},
-    {40084, Route::P, Place::Docs, "sgprobe.pdf"},
-    {40087, Route::P, Place::Docs, "dicvol06.pdf"},
-    {40093, Route::O, Place::Docs, "lodsen.pdf"},
-    {40064, Route::O, Place::Docs, "Layerfit_Manual.pdf"},
-    {40089, Route::O, Place::Docs, "fourier.pdf"},
-    {40098, Route::P, Place::Docs, "Bremtok_Manual.pdf"},
-    {40049, Route::P, Place::Docs, "Flipping_Ratios_in_Bremtok.pdf"},
-    {40099, Route::P, Place::Docs, "TOF_Bremtok.pdf"},
-    {40121, Route::P, Place::Docs, "Heatwalk.pdf"},
-    {40008, Route::P, Place::Docs, "Short_Guide_to_Pairdist.pdf"},
-    {40137, Route::P, Place::Docs, "Computational_aspects_PDF_refinement.pdf"},
-    {40091, Route::P, Place::Docs, "Manual_Vistrom.pdf"},
-    {40095, Route::P, Place::Docs, "pendrake.pdf"},
-    {40079, Route::T, Place::Docs, "modegen.inf"},
-    {40081, Route::T, Place::Docs, "linkval.inf"},
-    {40082, Route::T, Place::Docs, "normix.inf"},
-    {40085, Route::T, Place::Docs, "sgprobe.inf"},
-    {40088, Route::T, Place::Docs, "dicvol06.inf"},
-    {40054, Route::T, Place::Docs, "ito15.inf"},
-    {40094, Route::T, Place::Docs, "Propfind.inf"},
-    {40058, Route::T, Place::Docs, "Latview.inf"},
-    {40015, Route::T, Place::Docs, "Ormsay.inf"},
-    {40073, Route::T, Place::Docs, "treor90.inf"},
-    {40096, Route::T, Place::Docs, "pendrake.inf"},
-    {40061, Route::T, Place::Docs, "brk2k.inf"},
-    {40097, Route::T, Place::Docs, "pendrake.new"},
-    {40100, Route::T, Place::Calculator, "KELTAMC_news.txt"},
-    {40050, Route::P, Place::Lodsen_Manual, "index.htm"},
-    {40072, Route::P, Place::Calculator, "keltamc.html"},
-    {40106, Route::W, Place::Calculator_Page, "progs/keltamc/keltamc_main.htm"},
-    {40060, Route::P, Place::Docs, "Bremtok_News.htm"},
-    {40068, Route::P, Place::Docs, "pendrake_news.htm"},
-    {40016, Route::W, Place::News_Page, "sites/bremtok/php/Bremtok_News.htm"},
-    {40013, Route::W, Place::Download_Page, "sites/bremtok/php/downloads.html"},
+    {40074, Route::H2, Place::Help, "modegen", "Modegen"},
+    {40046, Route::H2, Place::Help, "linkval", "Linkval"},
+    {40047, Route::H2, Place::Help, "normix", "Normix"},
+    {40083, Route::H3, Place::Help, "sgprobe", "Sgprobe"},
+    {40086, Route::H3, Place::Help, "dicvol06", ""},
+    {40092, Route::H3, Place::Help, "lodsen", "Lodsen"},
+    {40062, Route::H3, Place::Help, "fourier", "fourier"},
+    {40090, Route::H3, Place::Help, "vistrom", "Vistrom"},
+    {40077, Route::O, Place::Docs, "modegen.pdf", "Modegen"},
+    {40080, Route::O, Place::Docs, "linkval.pdf", "Linkval"},
+    {40075, Route::P, Place::Docs, "normix.pdf", "Normix"},
+    {40084, Route::P, Place::Docs, "sgprobe.pdf", "Sgprobe"},
+    {40087, Route::P, Place::Docs, "dicvol06.pdf", ""},
+    {40093, Route::O, Place::Docs, "lodsen.pdf", "Lodsen"},
+    {40064, Route::O, Place::Docs, "Layerfit_Manual.pdf", "Layerfit"},
+    {40089, Route::O, Place::Docs, "fourier.pdf", "fourier"},
+    {40098, Route::P, Place::Docs, "Bremtok_Manual.pdf", "brk2k"},
+    {40049, Route::P, Place::Docs, "Flipping_Ratios_in_Bremtok.pdf", "brk2k"},
+    {40099, Route::P, Place::Docs, "TOF_Bremtok.pdf", "brk2k"},
+    {40121, Route::P, Place::Docs, "Heatwalk.pdf", "Heatwalk"},
+    {40008, Route::P, Place::Docs, "Short_Guide_to_Pairdist.pdf", "Pairdist"},
+    {40137, Route::P, Place::Docs, "Computational_aspects_PDF_refinement.pdf", "Pairdist"},
+    {40091, Route::P, Place::Docs, "Manual_Vistrom.pdf", "Vistrom"},
+    {40095, Route::P, Place::Docs, "pendrake.pdf", "Pendrake"},
+    {40079, Route::T, Place::Docs, "modegen.inf", "Modegen"},
+    {40081, Route::T, Place::Docs, "linkval.inf", "Linkval"},
+    {40082, Route::T, Place::Docs, "normix.inf", "Normix"},
+    {40085, Route::T, Place::Docs, "sgprobe.inf", "Sgprobe"},
+    {40088, Route::T, Place::Docs, "dicvol06.inf", ""},
+    {40054, Route::T, Place::Docs, "ito15.inf", ""},
+    {40094, Route::T, Place::Docs, "Propfind.inf", "Propfind"},
+    {40058, Route::T, Place::Docs, "Latview.inf", "Latview"},
+    {40015, Route::T, Place::Docs, "Ormsay.inf", ""},
+    {40073, Route::T, Place::Docs, "treor90.inf", ""},
+    {40096, Route::T, Place::Docs, "pendrake.inf", "Pendrake"},
+    {40061, Route::T, Place::Docs, "brk2k.inf", "brk2k"},
+    {40097, Route::T, Place::Docs, "pendrake.new", "Pendrake"},
+    {40100, Route::T, Place::Calculator, "KELTAMC_news.txt", ""},
+    {40050, Route::P, Place::Lodsen_Manual, "index.htm", "Lodsen"},
+    {40072, Route::P, Place::Calculator, "keltamc.html", ""},
+    {40106, Route::W, Place::Calculator_Page, "progs/keltamc/keltamc_main.htm", ""},
+    {40060, Route::P, Place::Docs, "Bremtok_News.htm", "tvk"},
+    {40068, Route::P, Place::Docs, "pendrake_news.htm", "Pendrake"},
+    {40016, Route::W, Place::News_Page, "sites/bremtok/php/Bremtok_News.htm", ""},
+    {40013, Route::W, Place::Download_Page, "sites/bremtok/php/downloads.html", ""},
 };
 
 std::string Folder(const Launcher_State& state, Place place)
@@ -121,6 +126,19 @@ bool Help_Command(Launcher_State& state, int command)
 {
     const Help_Open open = Help_Document(state, command);
     if (open.name.empty()) return false;
+    // A document the suite does not hold: the suite's own page of its program, or a box that
+    // names it and where it was looked for.
+    std::error_code ec;
+    if (open.opener != Opener::Browser && !std::filesystem::is_regular_file(open.name, ec)) {
+        std::string_view program;
+        for (const Help_Row& row : Rows)
+            if (row.command == command) program = row.program;
+        if (!program.empty()) kit::Show_Program_Help(program);
+        else
+            halvane::message_boxes::Info_Message("The document " + open.name +
+                                                 " is not there, and the suite's documents have no page of it.");
+        return true;
+    }
     switch (open.opener) {
         case Opener::Kit_Viewer: kit::WHelpFile(open.name); break;
         case Opener::Help_Opener: Open_Help_File(state, open.name); break;

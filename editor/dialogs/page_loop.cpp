@@ -1,9 +1,11 @@
 #include "editor/dialogs/page_loop.h"
 
+#include <filesystem>
 #include <string>
 
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 
 namespace bremtok::editor {
 
@@ -31,7 +33,15 @@ std::string Blank_Proposal()
     return here + Settings().separator;
 }
 
-void Open_Manual(std::string_view page) { kit::WHelpFile(Settings().manual_directory + std::string(page)); }
+void Open_Manual(std::string_view page)
+{
+    // The settings' manual when it holds the page, else the suite's own page of the editor
+    // (or a box naming it and where it was looked for).
+    const std::string file = Settings().manual_directory + std::string(page);
+    std::error_code ec;
+    if (!Settings().manual_directory.empty() && std::filesystem::is_regular_file(file, ec)) kit::WHelpFile(file);
+    else kit::Show_Program_Help("Lodsen");
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "halvane/crystal/tube_wavelengths.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/data_files/resolution_file.h"
 #include "refinement/engine/job/job_model.h"
@@ -81,10 +82,14 @@ Data_File_State& Data_File_Shown()
     return s;
 }
 
+// The anodes after "User Defined": the suite's tube lines, in their order, named "Cu".
+const auto& Anodes() { return halvane::scattering::Tube_Wavelength_Table; }
+
 std::vector<std::string> Anode_Names()
 {
     std::vector<std::string> names{"User Defined"};
-    for (const res::Anode& a : res::Anodes) names.emplace_back(a.name);
+    for (const auto& a : Anodes())
+        names.push_back({a.Symbol.value[0], halvane::text::To_Lower(a.Symbol.value[1])});
     return names;
 }
 
@@ -157,8 +162,8 @@ void Show_Data_File_Page(int p)
     Put_Radio(res::Job_Radios, ps.Job(p));
     const float lambda1 = ps.Lambda1(p);
     int anode = 1;
-    for (std::size_t k = 0; k < std::size(res::Anodes); ++k)
-        if (std::fabs(res::Anodes[k].lambda1 - lambda1) <= 0.0001f) anode = static_cast<int>(k) + 2;
+    for (std::size_t k = 0; k < Anodes().size(); ++k)
+        if (std::fabs(Anodes()[k].Kalpha1 - lambda1) <= 0.0001f) anode = static_cast<int>(k) + 2;
     kit::WDialogPutMenu(res::Anode_Combo, Anode_Names(), anode);
     // Greyed fields show their values too, so that a field enabled later stores what it shows.
     Show_Wavelengths(lambda1, ps.Lambda2(p), std::fabs(ps.Lambda_Weight(2, p)));
@@ -271,9 +276,9 @@ void Serve_Data_File_Page(int p)
         if (kind == kit::Field_Changed && m.win == res::Page_Radiation && m.value1 == res::Anode_Combo) {
             int item = 0;
             kit::WDialogGetMenu(res::Anode_Combo, item);
-            if (item >= 2) {
-                const res::Anode& a = res::Anodes[static_cast<std::size_t>(item - 2)];
-                Show_Wavelengths(a.lambda1, a.lambda2, 0.5f);
+            if (item >= 2 && item - 2 < static_cast<int>(Anodes().size())) {
+                const auto& a = Anodes()[static_cast<std::size_t>(item - 2)];
+                Show_Wavelengths(a.Kalpha1, a.Kalpha2, 0.5f);
             } else if (item == 1) {
                 Show_Wavelengths(ps.Lambda1(p), ps.Lambda2(p), std::fabs(ps.Lambda_Weight(2, p)));
             }

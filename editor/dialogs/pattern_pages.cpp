@@ -8,6 +8,7 @@
 
 #include "editor/dialogs/page_loop.h"
 #include "editor/settings.h"
+#include "halvane/crystal/tube_wavelengths.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/job/job_editing.h"
 #include "refinement/engine/job/job_model.h"
@@ -91,6 +92,15 @@ void Add_Pattern()
     job.Flags.N_Patterns = n + 1;
     Shown() = n + 1;
     job.Flags.W_PAT(n + 1) = 1.0f;
+    // A pattern brk2k runs: the reset's X-ray calculation in a Cu tube's two lines, which the
+    // reset gives the first slot only.
+    for (const auto& tube : halvane::scattering::Tube_Wavelength_Table)
+        if (tube.Symbol == "CU") {
+            job.Patterns.Lambda1(n + 1) = tube.Kalpha1;
+            job.Patterns.Lambda2(n + 1) = tube.Kalpha2;
+        }
+    job.Patterns.Lambda_Weight(1, n + 1) = 1.0f;
+    job.Patterns.Lambda_Weight(2, n + 1) = 0.5f;
     // Refined, as the reader's reset makes every pattern (a new job never ran that reset).
     job.Flags.Pattern_Flag(n + 1) = 1;
 }

@@ -215,6 +215,9 @@ bool Phases_Message(int kind, const kit::Message& m)
             if (nph < Max_Phases) {
                 Reset_Phase_Slot(nph + 1);
                 job.Flags.Nph = nph + 1;
+                // Its profile on each pattern is the pattern's, so its shape parameters have
+                // their names.
+                for (int p = 1; p <= job.Flags.N_Patterns; ++p) job.Phases.Npr(nph + 1, p) = job.Patterns.Npr(p);
             }
             s.c = Phase_Count();
             Show_Phase(s.c);

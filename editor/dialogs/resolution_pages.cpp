@@ -316,6 +316,14 @@ void Angle_Field_Change(int field)
     if (field == res::Irf_Geom) Enable_If(res::Irf_Geom_Value, Geometry_With_Value(Menu_Item(res::Irf_Geom)));
 }
 
+// The shapes of a loaded file's Thompson-Cox-Hastings PROF line, which the dialog does not show:
+// a save writes them back; a profile chosen in the dialog has none.
+std::array<float, 3>& Loaded_Tch_Shapes()
+{
+    static std::array<float, 3> shapes{};
+    return shapes;
+}
+
 // The dialog's values for the kind; a reason when nothing is to be written.
 std::string Gather(Irf_Store& s, int& ireso)
 {
@@ -339,6 +347,7 @@ std::string Gather(Irf_Store& s, int& ireso)
         if (s.jobt > 6) s.jobt = 0;
         s.prof = Profile_Code(Menu_Item(res::Irf_Prof));
         if (s.prof != res::Profile_Without_Shapes) Row_Cells(res::Irf_Shapes, s.shapes);
+        else s.shapes = Loaded_Tch_Shapes();
         Row_Cells(res::Irf_Thrg, s.range);
         Row_Cells(res::Irf_Wave, s.wave);
         s.geom = Menu_Item(res::Irf_Geom);
@@ -393,6 +402,7 @@ void Show_Box(int box, bool on, std::initializer_list<int> fields)
 
 void Show_Store(const Irf_Store& s, int ireso)
 {
+    Loaded_Tch_Shapes() = s.prof_on && s.prof == res::Profile_Without_Shapes ? s.shapes : std::array<float, 3>{};
     kit::WDialogSelect(res::Dialog_Resolution);
     kit::WDialogClearField(res::Irf_Title);
     kit::WDialogPutString(res::Irf_Title, Trim(s.title));
@@ -488,7 +498,10 @@ std::string Name_Field()
     std::string name;
     kit::WDialogSelect(res::Dialog_Resolution);
     kit::WDialogGetString(res::Irf_Name, name, 255);
-    return Trim(name);
+    name = Trim(name);
+    // The name is the file's without ".irf": a name typed with it means the same file.
+    if (name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".IRF") name.resize(name.size() - 4);
+    return name;
 }
 
 }  // namespace
@@ -617,6 +630,7 @@ void Show_Resolution_Dialog()
 {
     kit::Register_Dialogs(res::Resolution_Dialogs);
     kit::WDialogLoad(res::Dialog_Resolution);
+    Loaded_Tch_Shapes() = {};
     kit::WDialogRangeInteger(res::Irf_Kind, -1, 6);
     Fill_Lists(res::Page_Irf_Angle);
     Fill_Lists(res::Page_Irf_Tof);

@@ -1,6 +1,7 @@
 // Sizes and places on real screens: a dialog as large as its contents where its screen has room
 // and scrolling beyond it, grids and text fields as wide as what the program puts in them, and
 // every frame, title bar included, on the screen.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -101,8 +102,12 @@ void Fit_Columns(QTableWidget* t) {
     int columns = 0;
     for (int c = 0; c < t->columnCount(); ++c) {
         if (t->isColumnHidden(c)) continue;
-        const int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
-                                           static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
+                                     static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        // While the user works in the grid, a column never narrows: one that shrank as a value
+        // was typed would move the cells under the pointer.
+        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f)))
+            need = std::max(need, t->columnWidth(c));
         t->setColumnWidth(c, need);
         columns += need;
     }

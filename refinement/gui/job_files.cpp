@@ -1,6 +1,7 @@
 // Choosing the job's files from the command line and through the Load selectors.
 #include "refinement/gui/job_files.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -33,6 +34,28 @@ bool Getline(std::istream& in, std::string& line)
 }
 
 bool First_Integer(std::string_view line, int& value) { return io::Read_List_Internal(line, {value}) == 0; }
+
+// A job line's Cry (15th) and Uni (16th) values name a job brk2k reads no data file for: a Laue
+// job or a single-crystal calculation.
+bool Reads_No_Data(std::string_view job_line)
+{
+    std::array<int, 16> v{};
+    std::vector<io::In_Item> items;
+    for (int& x : v) items.emplace_back(x);
+    if (io::Read_List_Internal(job_line, items) != 0) return false;
+    return v[14] == 4 || v[15] == 10;
+}
+
+// A control file that names something other than a file: the box says what it is.
+bool Refuse_Not_A_File(const std::string& name, std::string_view opening)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(name, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return false;
+    const std::string what = std::filesystem::is_directory(status) ? "a folder" : "not a regular file";
+    Show_Error_Message("! " + std::string(opening) + " the " + name + " file !\nThe file " + name + " is " + what);
+    return true;
+}
 
 bool Exists_Here(const std::string& name)
 {
@@ -139,6 +162,10 @@ Head_Scan Scan_Head(std::istream& in)
             scan.data_file_is_code = true;
             break;
         }
+        if (Reads_No_Data(line)) {
+            scan.reads_no_data = true;
+            break;
+        }
         ++i;  // the line read for Job is one of the ten
     }
     return scan;
@@ -155,6 +182,7 @@ Control_Scan Scan_Control(std::istream& in)
         if (npatt) scan.multi_pattern = true;
         if (npatt || line.starts_with("!") || line.starts_with("W_PAT")) continue;
         scan.job_read = First_Integer(line, scan.job);
+        scan.reads_no_data = !scan.multi_pattern && Reads_No_Data(line);
         return scan;
     }
     return scan;
@@ -212,6 +240,8 @@ bool Select_Job_Files(GUI_State& state, int& job)
     }
 
     state.multi_pattern = false;
+    if (Refuse_Not_A_File(name, "error opening")) return true;
+    bool reads_no_data = false;
     std::ifstream in(name);
     if (const int error = errno; !in) {
         Show_Error_Message("! error opening the " + name + " file !" + Open_Reason(name, error));
@@ -220,11 +250,12 @@ bool Select_Job_Files(GUI_State& state, int& job)
         if (!scan.title_read || !scan.job_read) Show_Error_Message("! Error reading the " + name + " file !");
         if (scan.job_read) job = scan.job;
         state.multi_pattern = scan.multi_pattern;
+        reads_no_data = scan.reads_no_data;
     }
 
     const std::string code = name.substr(0, name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
     files.Data_File_Name(0).assign(code);
-    if (job == 2 || job == 3 || job == -3 || state.multi_pattern || state.sequential_mode == 1) {
+    if (job == 2 || job == 3 || job == -3 || reads_no_data || state.multi_pattern || state.sequential_mode == 1) {
         Set_Data_File({code, ""});
         return false;
     }
@@ -243,13 +274,16 @@ void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
     state.multi_pattern = false;
 
     const std::string pcr = code + ".pcr";
+    // Asked for nothing more: the run says the same of it.
+    if (Refuse_Not_A_File(pcr, "Error opening")) return;
     std::ifstream in(pcr);
     if (const int error = errno; !in) {
         Show_Error_Message("! Error opening the " + pcr + " file !" + Open_Reason(pcr, error));
     } else {
         const Head_Scan scan = Scan_Head(in);
         state.multi_pattern = scan.multi_pattern;
-        if (scan.data_file_is_code) files.Data_File_Name(1).assign(code);
+        if (scan.data_file_is_code || scan.reads_no_data) files.Data_File_Name(1).assign(code);
+        if (scan.reads_no_data) return;
     }
     if (state.multi_pattern) return;
 

@@ -37,6 +37,7 @@ std::string Without_Pcr_Extension(std::string_view name);
 struct Head_Scan {
     bool multi_pattern = false;
     bool data_file_is_code = false;  // the |Job| 2 or 3 case
+    bool reads_no_data = false;      // a Laue job (Uni 10) or a single-crystal calculation (Cry 4)
 };
 Head_Scan Scan_Head(std::istream& control_file);
 
@@ -48,6 +49,7 @@ struct Control_Scan {
     bool job_read = false;
     int job = 0;
     bool multi_pattern = false;
+    bool reads_no_data = false;  // as in Head_Scan
 };
 Control_Scan Scan_Control(std::istream& control_file);
 

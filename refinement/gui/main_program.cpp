@@ -243,6 +243,9 @@ void GUI_Main_Program(int argc, char** argv)
     Open_Main_Window(state);
     std::vector<std::string> words;
     for (int i = 1; i <= kit::IOsArgCount(); ++i) words.push_back(kit::IOsArgument(i));
+    // Started without words it works where the last job was: the pane says where.
+    if (words.empty() && !state.working_directory.empty())
+        engine::Write_Message(" Working in the folder of the last job: " + state.working_directory);
     Take_Command_Line(state, words);
     Message_Loop(state);
     End_Program(state);

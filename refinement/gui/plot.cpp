@@ -183,9 +183,10 @@ std::string Title_Line(const Job_Model& m, Integer w, Integer cycle)
         title = "Function evaluations: " + io::Format("(i10)", {cycle}) + "           " + file;
     } else if (m.Patterns.TSAMP(w) > 1.0e-6f) {
         title = "Temperature: " + io::Format("(f8.2)", {m.Patterns.TSAMP(w)}) + "    Cycle:" + io::Format("(i3)", {cycle}) +
-                "     Chi2:" + Chi2_Text(chi2) + file;
+                "     Chi2:" + Chi2_Text(chi2) + "     " + file;
     } else {
-        title = "Cycle:" + io::Format("(i3)", {cycle}) + "     Chi2:" + Chi2_Text(chi2) + file;
+        // The file apart from the number, as the cycle is from Chi2.
+        title = "Cycle:" + io::Format("(i3)", {cycle}) + "     Chi2:" + Chi2_Text(chi2) + "     " + file;
     }
     if (title.size() > 120) title.resize(120);
     return title;

@@ -7,7 +7,9 @@
 
 #include "halvane/base/fixed_text.h"
 #include "kit/kit.h"
+#include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/open_files.h"
 
 namespace bremtok::gui {
 
@@ -44,6 +46,27 @@ std::string Request_File_Name()
     suite = std::string(text::Trimmed(suite.substr(0, Line_Length)));
     if (text::Is_Blank(suite)) return "bremtok.tmp";
     return suite + kit::Path_Separator() + "bremtok.tmp";
+}
+
+void GUI_Note_Standing_Request()
+{
+    const std::string name = Request_File_Name();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(name, ec)) return;
+    std::string line;
+    switch (Request_Of_Line(First_Line(name))) {
+        case Request::Finish:
+            line = " => The request file " + name + " asks BREMTOK FINISH REQUIRED: this job ends after its first "
+                   "cycle (delete the file to run every cycle)";
+            break;
+        case Request::Stop:
+            line = " => The request file " + name + " asks BREMTOK STOP REQUIRED: its box shows after every cycle "
+                   "(delete the file to run without it)";
+            break;
+        case Request::None: return;
+    }
+    engine::Write_Message(line);
+    if (halvane::io::Is_Unit_Open(engine::Listing_Unit)) halvane::io::Write_Record(engine::Listing_Unit, line);
 }
 
 void GUI_Check_Stop_Request(engine::Integer& cycle)

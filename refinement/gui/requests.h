@@ -22,4 +22,9 @@ std::string Request_File_Name();
 // The file is left where it is.
 void GUI_Check_Stop_Request(engine::Integer& cycle);
 
+// Body of the engine's Note_Standing_Request hook: a request already in the file when the job
+// starts is said in the messages and the listing before the first cycle, so a job it ends
+// early is not a surprise.
+void GUI_Note_Standing_Request();
+
 }  // namespace bremtok::gui

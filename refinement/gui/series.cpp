@@ -14,6 +14,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/shell/sequential_mode.h"
 #include "refinement/gui/job_files.h"
+#include "refinement/gui/start_up.h"
 #include "resources/wbrk2k/dialog_101.h"
 
 namespace bremtok::gui {
@@ -149,12 +150,41 @@ std::string Field_Text(int field)
     return std::string(text::Trimmed(text::Adjust_Left(t)));
 }
 
+// The folder the series runs in, where bare names are looked for.
+void Show_Folder()
+{
+    std::string folder;
+    kit::IOsDirName(folder);
+    kit::WDialogSelect(res::Dialog_Sequential);
+    kit::WDialogPutString(res::Sequential_Folder, "Folder: " + std::string(text::Trimmed(folder)));
+}
+
+// A control file chosen in another folder: the series moves there, so the data files' code
+// names files beside it; the code is then the bare name. Where the move fails, the whole path.
+std::string Move_To_Chosen(const std::string& chosen)
+{
+    const std::size_t dot = chosen.rfind('.');
+    const std::size_t cut = chosen.rfind(kit::Path_Separator());
+    const bool has_ext = dot != std::string::npos && (cut == std::string::npos || dot > cut);
+    const std::string code = has_ext ? chosen.substr(0, dot) : chosen;
+    if (cut == std::string::npos) return code;
+    const std::string folder = cut == 0 ? chosen.substr(0, 1) : chosen.substr(0, cut);
+    kit::Clear_Error();
+    if (!kit::IOsDirChange(folder) || kit::Info_Error() != kit::Err_None) {
+        kit::Clear_Error();
+        return code;
+    }
+    GUI().working_directory = With_Separator(folder, kit::Path_Separator());
+    return code.substr(cut + 1);
+}
+
 }  // namespace
 
 void Show_Sequential_Options()
 {
     kit::Register_Dialogs(res::Dialog_101);
     kit::WDialogLoad(res::Dialog_Sequential);
+    Show_Folder();
     for (int field : {res::Sequential_Code, res::Sequential_Data_Code, res::Sequential_Extension})
         kit::WDialogPutString(field, "");
     for (int field : {res::Sequential_First, res::Sequential_Last}) {
@@ -196,9 +226,9 @@ void Serve_Sequential_Options(Sequential_Choice& choice)
             std::string name;
             kit::WSelectFile("Starting PCR File (*.pcr)|*.pcr|", kit::Load_Dialog, name, "Select PCR file");
             if (kit::Exit_State() == kit::Common_OK && !text::Is_Blank(name)) {
-                const std::size_t dot = name.rfind('.');
-                kit::WDialogSelect(res::Dialog_Sequential);
-                kit::WDialogPutString(res::Sequential_Code, dot == std::string::npos ? name : name.substr(0, dot));
+                const std::string code = Move_To_Chosen(std::string(text::Trimmed(name)));
+                Show_Folder();
+                kit::WDialogPutString(res::Sequential_Code, code);
             }
         }
     }

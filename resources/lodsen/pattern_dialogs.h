@@ -156,16 +156,6 @@ inline constexpr int Lambda1_Field = 1159;
 inline constexpr int Lambda2_Field = 1160;
 inline constexpr int Ratio_Field = 1161;
 
-// The anodes of combo 1207 after "User Defined" (wavelengths in angstrom).
-struct Anode {
-    std::string_view name;
-    float lambda1, lambda2;
-};
-inline constexpr Anode Anodes[] = {
-    {"Cr", 2.28988f, 2.29428f}, {"Fe", 1.93631f, 1.94043f}, {"Cu", 1.54059f, 1.54431f}, {"Mo", 0.70932f, 0.71360f},
-    {"Ag", 0.55942f, 0.56380f}, {"Co", 1.78919f, 1.79321f}, {"Ni", 1.65805f, 1.66199f},
-};
-
 inline constexpr kit::Field_Template Dialog_303_Fields[] = {
     {-1, kit::Field_Kind::Label, "Simulation / Refinement Data"},
     {1153, kit::Field_Kind::Radio_Button, "X-Ray", {}, {}, 1},

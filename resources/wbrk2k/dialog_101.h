@@ -20,9 +20,11 @@ inline constexpr int Sequential_Prf = 1017;
 inline constexpr int Sequential_Hkl = 1018;
 inline constexpr int Sequential_Mic = 1019;
 inline constexpr int Sequential_Dis = 1020;
+inline constexpr int Sequential_Folder = 1021;  // the folder the series runs in
 
 // Static texts have no id of their own in the resources; negative ids keep them apart.
 inline constexpr kit::Field_Template Dialog_101_Fields[] = {
+    {Sequential_Folder, kit::Field_Kind::Label, "Folder:"},
     {Sequential_Pcr_Group, kit::Field_Kind::Label, "Starting PCR File"},
     {Sequential_Code, kit::Field_Kind::String, ""},
     {Sequential_Browse, kit::Field_Kind::Push_Button, "Browse"},

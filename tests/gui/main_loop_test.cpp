@@ -618,6 +618,46 @@ TEST_F(GuiProgram, AReadOnlyControlFileIsReadByAJobThatKeepsIt)
     EXPECT_EQ(boxes[1], " => Error opening file: pbso4.pcr Unit: 1 (Permission denied)");
 }
 
+// Started on jobs that read no data file (a single-crystal calculation, a Laue job) no selector
+// asks for one; on a folder named as a control file the box says it is a folder, before any
+// selector; a data file that is missing is said in the box, never with a console prompt in the
+// pane that no one can answer.
+TEST_F(GuiProgram, CommandLineJobsAskOnlyForTheDataTheyRead)
+{
+    struct Case {
+        std::vector<std::string> files;  // under the source tree, the first the control file
+        bool asks;                       // a data-file selector asks
+        std::string box;                 // the first box ("" none)
+    };
+    const Case cases[] = {
+        {{"tests/engine/fixtures/pbso4_sx.pcr"}, false, ""},
+        {{"tests/engine/fixtures/nacl_laue.pcr", "tests/engine/fixtures/nacl_laue.hkl"}, false, ""},
+        {{}, false, "! Error opening the job.pcr file !\nThe file job.pcr is a folder"},
+        {{"examples/pbso4/pbso4.pcr"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        Work_Dir dir("gui_program_no_data");
+        SCOPED_TRACE(c.files.empty() ? std::string("folder") : c.files[0]);
+        SetUp();
+        if (c.files.empty()) fs::create_directories(dir.path() / "job.pcr");
+        for (const std::string& f : c.files) {
+            const fs::path from = fs::path(BREMTOK_SOURCE) / f;
+            fs::copy_file(from, from.extension() == ".pcr" ? dir.path() / "job.pcr" : dir.path() / from.filename());
+        }
+        kit::script::Answer(kit::Exit_Cancelled);  // a data-file selector, were one to ask
+        Run(dir.path(), {"job.pcr"});
+        int selectors = 0;
+        for (const std::string& call : kit::script::Calls()) selectors += call.starts_with("select file Select data") ? 1 : 0;
+        EXPECT_EQ(selectors, c.asks ? 1 : 0);
+        if (!c.box.empty()) {
+            ASSERT_FALSE(kit::script::Boxes().empty());
+            EXPECT_EQ(kit::script::Boxes()[0].text, c.box);
+        }
+        for (const std::string& line : Pane_Lines()) EXPECT_EQ(line.find("(<cr> ="), std::string::npos) << line;
+        fs::current_path(dir.path());
+    }
+}
+
 // After a job that converged before its last cycle a redraw (a resize, a zoom, the right button)
 // titles the plot with the cycle the job ended on, not the engine's counter set to NCY.
 TEST_F(GuiMainLoop, RedrawAfterConvergenceShowsTheLastCycle)

@@ -377,8 +377,8 @@ TEST_F(Live_Plot, TitleLines)
         const char* title;
     };
     const Case cases[] = {
-        {0, 0.0f, "Cycle:  5     Chi2:     3.250scan.dat"},
-        {0, 300.0f, "Temperature:   300.00    Cycle:  5     Chi2:     3.250scan.dat"},
+        {0, 0.0f, "Cycle:  5     Chi2:     3.250     scan.dat"},
+        {0, 300.0f, "Temperature:   300.00    Cycle:  5     Chi2:     3.250     scan.dat"},
         {3, 0.0f, "Function evaluations:          5           scan.dat"},
     };
     for (const Case& c : cases) {

@@ -102,6 +102,7 @@ struct Request_Case {
     int cycles;     // cycles run
     bool forced;
     int boxes;
+    const char* noted;  // what the pane and the listing say of the request before cycle 1 ("" nothing)
 };
 
 void PrintTo(const Request_Case& c, std::ostream* os) { *os << c.what; }
@@ -136,17 +137,32 @@ TEST_P(Request_Jobs, RequestFileAfterEachCycle)
         ++boxes;
     }
     EXPECT_EQ(boxes, c.boxes);
+    // A request already there is said before the first cycle, in the pane and in the listing.
+    const std::string listing = Read_File("nacl.out");
+    for (const std::string* text : {&pane, &listing}) {
+        const std::size_t said = text->find(" asks BREMTOK "), first = text->find("CYCLE");
+        if (*c.noted == '\0') {
+            EXPECT_EQ(said, std::string::npos) << *text;
+            continue;
+        }
+        ASSERT_NE(said, std::string::npos) << *text;
+        EXPECT_LT(said, first);
+        EXPECT_NE(text->find(c.noted), std::string::npos) << *text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Request_File, Request_Jobs,
     ::testing::Values(
-        Request_Case{"finish_after_cycle_1_of_30", "  BREMTOK FINISH REQUIRED  \nsecond line\n", 30, -4, true, 1, true, 0},
-        Request_Case{"finish_in_the_current_directory", "BREMTOK FINISH REQUIRED\r\n", 30, -4, false, 1, true, 0},
-        Request_Case{"lower_case", "bremtok finish required\n", 2, -4, true, 2, false, 0},
-        Request_Case{"stop_a_box_after_every_cycle", "BREMTOK STOP REQUIRED\n", 2, -4, true, 2, false, 2},
-        Request_Case{"live_plot_without_requests", "BREMTOK FINISH REQUIRED\n", 2, 4, true, 2, false, 0},
-        Request_Case{"no_live_plot", "BREMTOK FINISH REQUIRED\n", 2, 0, false, 2, false, 0}),
+        Request_Case{"finish_after_cycle_1_of_30", "  BREMTOK FINISH REQUIRED  \nsecond line\n", 30, -4, true, 1, true, 0,
+                     "suite/bremtok.tmp asks BREMTOK FINISH REQUIRED: this job ends after its first cycle"},
+        Request_Case{"finish_in_the_current_directory", "BREMTOK FINISH REQUIRED\r\n", 30, -4, false, 1, true, 0,
+                     " bremtok.tmp asks BREMTOK FINISH REQUIRED: this job ends after its first cycle"},
+        Request_Case{"lower_case", "bremtok finish required\n", 2, -4, true, 2, false, 0, ""},
+        Request_Case{"stop_a_box_after_every_cycle", "BREMTOK STOP REQUIRED\n", 2, -4, true, 2, false, 2,
+                     "asks BREMTOK STOP REQUIRED: its box shows after every cycle"},
+        Request_Case{"live_plot_without_requests", "BREMTOK FINISH REQUIRED\n", 2, 4, true, 2, false, 0, ""},
+        Request_Case{"no_live_plot", "BREMTOK FINISH REQUIRED\n", 2, 0, false, 2, false, 0, ""}),
     [](const ::testing::TestParamInfo<Request_Case>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -360,6 +360,48 @@ TEST_F(Window_Series, DialogFieldsBrowseAndCancel)
     EXPECT_EQ(Pane_Lines(), std::vector<std::string>{" => Sequential run of Bremtok cancelled!"});
 }
 
+// The dialog shows the folder the series runs in; Browse to a control file in another folder
+// moves there, so the data files' code names the files beside it, and the series runs there.
+TEST_F(Window_Series, DialogShowsItsFolderAndBrowseMovesToTheChosenFilesFolder)
+{
+    using kit::script::Click;
+    Own_Dir dir("gui_series_browse_folder");
+    fs::create_directories("jobs");
+    const auto files = Numbered("scan", ".dat", 1, 2);
+    {
+        const fs::path here = fs::current_path();
+        fs::current_path("jobs");
+        Make_Files(files);
+        fs::current_path(here);
+    }
+    const auto folder_shown = [] {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Sequential);
+        kit::WDialogGetString(res::Sequential_Folder, t);
+        return t;
+    };
+    bremtok::gui::Sequential_Choice c;
+    bremtok::gui::Show_Sequential_Options();
+    EXPECT_EQ(folder_shown(), "Folder: " + fs::current_path().string());
+    kit::script::Answer(kit::Common_OK, (dir.path() / "jobs" / "run1.pcr").string());
+    Click(res::Dialog_Sequential, res::Sequential_Browse);
+    kit::script::Type(res::Dialog_Sequential, res::Sequential_Data_Code, "scan");
+    kit::script::Step_Spinner(res::Dialog_Sequential, res::Sequential_First, 1);
+    kit::script::Step_Spinner(res::Dialog_Sequential, res::Sequential_Last, 2);
+    Click(res::Dialog_Sequential, 1);
+    bremtok::gui::Serve_Sequential_Options(c);
+    EXPECT_EQ(c.code, "run1");
+    EXPECT_EQ(fs::current_path(), dir.path() / "jobs");
+    bremtok::gui::Run_Dialog_Series(GUI(), c);
+    Expect_Pane(Pane_Lines(), Pane_Head(""), files);
+    EXPECT_TRUE(fs::exists(dir.path() / "jobs" / "run1.log"));
+    bremtok::gui::Show_Sequential_Options();
+    EXPECT_EQ(folder_shown(), "Folder: " + (dir.path() / "jobs").string());
+    kit::WDialogUnload(res::Dialog_Sequential);
+    fs::current_path(dir.path());
+    eng::Job().Flags.Seq_Count = 0;  // as the menu's driver starts each series
+}
+
 TEST_F(Window_Series, DialogSeriesWithoutExtensionUsesDat)
 {
     Own_Dir dir("gui_series_dialog");

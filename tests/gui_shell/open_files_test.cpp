@@ -61,8 +61,9 @@ TEST(GuiOpenFiles, OwnAndSharedRows)
         {"a missing control file is not created", "cc", 1, 1, 1, {}, 0, "", " => Error opening file: cc.pcr Unit: 1 (No such file or directory)"},
         {"refined control file", "cc", -1, 1, 1, {"cc.new"}, 1, "cc.new"},
         {"listings", "cc", 2, 1, 1, {}, 8, "cc.sum"},
-        {"a listing that cannot be made is reported", "cc", 2, 1, 1, {"cc.out/"}, 8, "cc.sum",
-         " => Error opening file: cc.out Unit: 7"},
+        {"a listing that cannot be made is reported with why", "cc", 2, 1, 1, {"cc.out/"}, 8, "cc.sum",
+         " => Error opening file: cc.out Unit: 7 (Is a directory)"},
+        {"and the summary", "cc", 2, 1, 1, {"cc.sum/"}, 7, "cc.out", " => Error opening file: cc.sum Unit: 8 (Is a directory)"},
         {"reflections of a phase", "cc", 6, 1, 2, {"cc2.hkl", "dd.int"}, 15, "cc2.hkl"},
         {"reflections: the pattern's .int", "cc", 6, 1, 2, {"dd.int", "hkl2.hkl"}, 15, "dd.int"},
         // As brk2k reads them: the code's .int carries the phase number.

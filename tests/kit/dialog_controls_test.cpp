@@ -13,6 +13,11 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "kit_session.h"
+#ifdef KIT_QT_BACKEND
+#include <QTableWidget>
+
+#include "kit/model.h"
+#endif
 
 namespace {
 
@@ -394,5 +399,29 @@ TEST_F(Dialog_Controls, ALoadSelectorMayTakeANewName) {
     EXPECT_EQ(shown[1].listed.at(0), (std::vector<std::string>{"old.pcr"}));
 #endif
 }
+
+#ifdef KIT_QT_BACKEND
+// The grid the user works in keeps its columns' widths while its values change (as they do while
+// a value is typed and the program answers each change): the cells stay under the pointer.
+TEST_F(Dialog_Controls, AGridInUseKeepsItsColumnsAsItsValuesChange) {
+    WGridRows(1001, 2);
+    WGridPutCellString(1001, 1, 1, "a rather long atom label");
+    script::Settle();
+    auto* grid = static_cast<QTableWidget*>(model::S().dialogs.at(901)->fields.at(1001).widget);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    grid->window()->activateWindow();
+    grid->setFocus();
+    script::Settle();
+    ASSERT_TRUE(grid->hasFocus());
+    const int wide = grid->columnWidth(0);
+    WGridPutCellString(1001, 1, 1, "O");
+    script::Settle();
+    EXPECT_EQ(grid->columnWidth(0), wide);
+    WGridPutCellString(1001, 1, 2, "an even longer atom label than the first one");
+    script::Settle();
+    EXPECT_GT(grid->columnWidth(0), wide);
+}
+#endif
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(Tvk_Commands, EveryProgramCommandStartsItsProgramOnItsFile)
         {40105, "LINU", "ab", {"ab.bin"}, "quenmap", false, "ab.bin", false},
         {40101, "LINU", "ab", All_Kinds, "glinkval", false, "ab.kvf", true},
         {40110, "LINU", "ab", All_Kinds, "gmodegen", false, "ab.smb", true},
-        {40113, "LINU", "ab", All_Kinds, "keltam", false, "", false},
+        {40113, "LINU", "ab", All_Kinds, "keltam", true, "", false},
         {40107, "LINU", "ab", {"ab.vsr"}, "vistrom", false, "ab.vsr", false},
         {40111, "LINU", "ab", {"ab.prf"}, "pendrake-2006", false, "ab.prf", false},
         {40108, "WIND", "ab", {"ab.prf"}, "pendrake", false, "ab.prf", false},
@@ -187,6 +187,20 @@ TEST(Tvk_Commands, FileKindsWorkingDirectoryResultsAndExit)
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{"myeditor", (other / "ab.sum").string()}}));
     Dispatch_Command(s, res::Cmd_Exit);
     EXPECT_EQ(s.Quit_Requested, 1);
+}
+
+// A console program without the terminal of the prefix: the box names the terminal and why.
+TEST(Tvk_Commands, AConsoleProgramWithoutItsTerminalSaysSo)
+{
+    Launcher_Test t("tvk_commands_no_terminal");
+    Launcher_State& s = t.State();
+    t.Link_Suite_Program("keltam");
+    Open_Main_Window(s);
+    s.Prefix = "no-such-terminal-here -e";
+    Dispatch_Command(s, res::Cmd_Keltam);
+    EXPECT_TRUE(t.Started().empty());
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_NE(kit::script::Boxes()[0].text.find("no-such-terminal-here"), std::string::npos) << kit::script::Boxes()[0].text;
 }
 
 }  // namespace

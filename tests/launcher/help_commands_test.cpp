@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
+#include "halvane/base/suite_directory.h"
+#include "kit/script.h"
 #include "launcher/commands.h"
 #include "launcher/help_commands.h"
 #include "launcher_session.h"
@@ -63,6 +66,8 @@ TEST(Tvk_Help, OpenersStartTheirProgramsOnce)
     Launcher_Test t("tvk_help_starts");
     Launcher_State& s = t.State();
     s.Editor = "myeditor";
+    bremtok_test::Write_File(s.Help_Dir + "modegen.html", "x\n");
+    bremtok_test::Write_File(s.Docs_Dir + "brk2k.inf", "x\n");
     Dispatch_Command(s, 40074);
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{"xdg-open", s.Help_Dir + "modegen.html"}}));
     Dispatch_Command(s, 40061);
@@ -72,6 +77,31 @@ TEST(Tvk_Help, OpenersStartTheirProgramsOnce)
     s.Browser = "";
     Dispatch_Command(s, 40013);
     EXPECT_TRUE(t.Started().empty());
+}
+
+// A document the suite does not hold: the suite's own page of its program, or, for a program the
+// suite has no page of, a box naming the document with its folder. Never silence.
+TEST(Tvk_Help, AMissingDocumentOpensTheSuitesPageOrABoxThatNamesIt)
+{
+    Launcher_Test t("tvk_help_missing");
+    Launcher_State& s = t.State();
+    namespace suite = halvane::suite;
+    const std::string saved = suite::Build_Documents_Directory;
+    suite::Build_Documents_Directory = (t.Root() / "docs_tree").string();
+    const std::string page = (t.Root() / "docs_tree" / "docs" / "programs" / "modegen.md").string();
+    bremtok_test::Write_File(page, "# Modegen\n");
+    for (int command : {40074, 40077, 40079}) {
+        Dispatch_Command(s, command);
+        EXPECT_TRUE(t.Started().empty()) << command;
+        ASSERT_FALSE(kit::script::Calls().empty());
+        EXPECT_EQ(kit::script::Calls().back(), "help " + page) << command;
+    }
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    Dispatch_Command(s, 40086);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_NE(kit::script::Boxes()[0].text.find(s.Help_Dir + "dicvol06.html"), std::string::npos)
+        << kit::script::Boxes()[0].text;
+    suite::Build_Documents_Directory = saved;
 }
 
 }  // namespace

@@ -141,12 +141,11 @@ TEST(EditorJob, AFailedReadKeepsTheOpenJobAndSaysWhy)
     EXPECT_FALSE(Load_Job(State(), "broken"));
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_FALSE(kit::script::Boxes()[0].text.empty());
-    // A file that ends early: the reader's words first, then the file and where it ends.
+    // A file that ends early: the file and where it ends (the reader's unit number says nothing).
     const std::vector<std::string> head = bremtok_test::Lines_Of(good);
     Write_File("short.pcr", head[0] + "\n" + head[1] + "\n" + head[2] + "\n" + head[3] + "\n");
     EXPECT_FALSE(Load_Job(State(), "short"));
-    EXPECT_EQ(Box_Texts().back(), " => Non FATAL End of file !,  logical unit:    1\r"
-                                  "short.pcr: the file ends after line 4, before the job is complete");
+    EXPECT_EQ(Box_Texts().back(), "short.pcr: the file ends after line 4, before the job is complete");
     EXPECT_EQ(State().code, "nacl");
     EXPECT_EQ(Job().Flags.Nph, 1);
     EXPECT_EQ(std::string(Job().Patterns.Data_File_Name(0).trimmed()), "nacl");

@@ -14,11 +14,14 @@
 #include "editor/main_program.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
+#include "halvane/base/suite_directory.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
+#include "resources/lodsen/pattern_dialogs.h"
 
 namespace {
 
@@ -154,7 +157,8 @@ TEST(EditorWindow, ARunOfAJobThatReadsNoDataFileAsksForNone)
     }
 }
 
-TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
+// A failed run says why and asks nothing more: it refined nothing to read again.
+TEST(EditorWindow, AFailedRunIsShownAndAsksNoReload)
 {
     Work_Dir dir("lodsen_window_run_fails");
     Start();
@@ -164,8 +168,7 @@ TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
     kit::script::Answer(kit::Common_OK);
     kit::script::Answer(kit::Common_Yes);
     Run_Refinement(State());
-    EXPECT_EQ(Box_Texts(),
-              (std::vector<std::string>{"The refinement program ended with status 1", "Re-load PCR File?"}));
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"The refinement program ended with status 1"}));
     // brk2k's own reason follows the status: its data file is missing, and the selector that
     // offers another is cancelled. The run reads an empty input, so no prompt waits.
     kit::script::Reset();
@@ -174,7 +177,7 @@ TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
     kit::script::Answer(kit::Exit_Cancelled);
     kit::script::Answer(kit::Common_No);
     Run_Refinement(State());
-    ASSERT_EQ(Box_Texts().size(), 2u);
+    ASSERT_EQ(Box_Texts().size(), 1u);
     EXPECT_TRUE(Box_Texts()[0].starts_with("The refinement program ended with status 1\n==> Error opening file")) << Box_Texts()[0];
     EXPECT_TRUE(Box_Texts()[0].ends_with("(nacl.dat: No such file or directory)")) << Box_Texts()[0];
     kit::script::Reset();
@@ -183,11 +186,58 @@ TEST(EditorWindow, AFailedRunIsShownBeforeTheReloadQuestion)
     kit::script::Answer(kit::Common_No);
     Run_Refinement(State());
     const std::vector<std::string> boxes = Box_Texts();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].starts_with("The program no_such_program_of_the_suite could not be started\n"
                                      "no_such_program_of_the_suite was not found "))
         << boxes[0];
-    EXPECT_EQ(boxes[1], "Re-load PCR File?");
+}
+
+// Help > Manual and a dialog's Help button: the suite's page of the editor when the settings'
+// manual is not there, else a box naming the page and where it was looked for; never silence.
+TEST(EditorWindow, TheManualAndTheHelpButtonsOpenTheSuitesPageOrSayWhichIsMissing)
+{
+    Work_Dir dir("lodsen_window_help");
+    namespace suite = halvane::suite;
+    const std::string saved = suite::Build_Documents_Directory;
+    suite::Build_Documents_Directory = (dir.path() / "docs_tree").string();
+    const auto help_calls = [] {
+        std::vector<std::string> calls;
+        for (const std::string& c : kit::script::Calls())
+            if (c.starts_with("help ")) calls.push_back(c);
+        return calls;
+    };
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present);
+        Start();
+        if (present) Write_File(dir.path() / "docs_tree" / "docs" / "control-file.md", "# The control file\n");
+        kit::Message m;
+        m.value1 = res::Menu_Manual;
+        EXPECT_TRUE(Serve_Message(kit::Menu_Select, m));
+        Copy_Example("nacl");
+        ASSERT_TRUE(Load_Job(State(), "nacl"));
+        kit::Message ok;
+        ok.win = res::Dialog_Patterns;
+        ok.value1 = 1;
+        kit::Message help = ok;
+        help.value1 = res::Pattern_Help;
+        kit::script::Queue(kit::Push_Button, help);
+        kit::script::Queue(kit::Push_Button, ok);
+        kit::Message button;
+        button.win = res::Dialog_Main;
+        button.value1 = res::Button_Patterns;
+        EXPECT_TRUE(Serve_Message(kit::Push_Button, button));
+        const std::string page = (dir.path() / "docs_tree" / "docs" / "control-file.md").string();
+        if (present) {
+            EXPECT_EQ(help_calls(), (std::vector<std::string>{"help " + page, "help " + page}));
+            EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+        } else {
+            EXPECT_TRUE(help_calls().empty());
+            const std::string missing = kit::Missing_Page_Text("docs/control-file.md", "Lodsen");
+            EXPECT_EQ(Box_Texts(), (std::vector<std::string>{missing, missing}));
+            EXPECT_NE(missing.find(suite::Build_Documents_Directory), std::string::npos) << missing;
+        }
+    }
+    suite::Build_Documents_Directory = saved;
 }
 
 TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)

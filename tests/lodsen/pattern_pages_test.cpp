@@ -522,8 +522,9 @@ TEST(PatternPages, TheDataFilePageSplitsTheNameAndShowsTheAnode)
     }
     p.Lambda_Weight(2, 1) = -0.5f;
     Run_Page(Data_File, 1, [] { Choose_Item(res::Page_Radiation, res::Anode_Combo, 2); });
-    EXPECT_FLOAT_EQ(p.Lambda1(1), 2.28988f);
-    EXPECT_FLOAT_EQ(p.Lambda2(1), 2.29428f);
+    // The suite's tube lines (cctbx's characteristic wavelengths).
+    EXPECT_FLOAT_EQ(p.Lambda1(1), 2.2897f);
+    EXPECT_FLOAT_EQ(p.Lambda2(1), 2.29361f);
     EXPECT_FLOAT_EQ(p.Lambda_Weight(2, 1), 0.5f);
     // Cry not 0: wavelengths and Wdt greyed and kept.
     Job().Flags.Cry = 1;
@@ -535,7 +536,7 @@ TEST(PatternPages, TheDataFilePageSplitsTheNameAndShowsTheAnode)
     EXPECT_EQ(State_Of(res::Page_Peak_Shape, res::Range_Wdt), kit::Field_Disabled);
     kit::script::Click(res::Dialog_Data_File, 1);
     Serve_Data_File_Page(1);
-    EXPECT_FLOAT_EQ(p.Lambda1(1), 2.28988f);
+    EXPECT_FLOAT_EQ(p.Lambda1(1), 2.2897f);
     EXPECT_FLOAT_EQ(p.Wdt(1), 7.0f);
     Job().Flags.Cry = 0;
     // A time-of-flight pattern switched to 2theta takes the wavelengths typed.

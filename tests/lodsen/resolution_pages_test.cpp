@@ -360,7 +360,7 @@ TEST(ResolutionDialog, EveryKindSavedLoadedAndSavedAgainIsReadByBothReadersWithI
 
 // A file written as content, then loaded through the dialog's Load button; the dialog stays
 // shown for the test to read.
-void Load_Through_Dialog(const std::string& content)
+void Load_Through_Dialog(const std::string& content, const std::string& name = "got")
 {
     if (!content.empty()) Write_File("got.irf", content);
     lodsen_tests::Start();
@@ -368,7 +368,7 @@ void Load_Through_Dialog(const std::string& content)
     kit::script::Settle();
     kit::WMessageEnable(kit::Field_Changed, true);
     kit::WDialogSelect(res::Dialog_Resolution);
-    kit::WDialogPutString(res::Irf_Name, "got");
+    kit::WDialogPutString(res::Irf_Name, name);
     kit::script::Click(res::Dialog_Resolution, res::Irf_Load);
     lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
 }
@@ -608,6 +608,8 @@ TEST(ResolutionDialog, HandWrittenFilesLoadedAndSavedThroughTheMenuReadTheSameIn
           "GEOM BRAG", "     0.004133    -0.007618     0.006255     0.018961     0.00000     0.00000"}},
         {3, "synchrotron ireso 3\nJOBT XRD\nPROF 5 0.55 0.125 0.2\nGEOM SYNC 0.925\nUVW\n",
          {"JOBT XR", "PROF      5         0.5500      0.1250      0.2000", "GEOM SYNC       0.9250"}},
+        // A profile without shapes keeps the file's three numbers.
+        {1, "tch ireso 1\nPROF 7 0.5000 0.1000 0.2000\nUVW\n", {"PROF      7         0.5000      0.1000      0.2000"}},
         {2, "psd ireso 2\nJOBT NEUT\nGEOM PSD 12.5\nRKK 0.95\nUVW\n", {"JOBT NEUT", "GEOM PSD      12.5000", "RKK       0.9500"}},
         {-1, "transmission ireso -1\nGEOM TRMF 0.35\nUVW\n", {"GEOM TRMF       0.3500"}},
         {1, "flat plate ireso 1\nGEOM TRMB\nUVW\n", {"GEOM TRMB"}},
@@ -652,4 +654,21 @@ TEST(ResolutionDialog, ALoadShowsTheFilesDigits)
     EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Thrg, 2, 1), "    0.0250");
     EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 2, 1), "    1.54439");
     EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 3, 1), "    0.5000");
+}
+
+// The name typed with its extension is the same file: it loads, and a save writes it back.
+TEST(ResolutionDialog, ANameTypedWithItsExtensionLoadsAndSavesThatFile)
+{
+    Work_Dir dir("lodsen_irf_name_with_extension");
+    const std::string text = "d5000 ireso 1\nPROF 7 0.5000 0.1000 0.2000\nWAVE 1.540560 1.544390 0.5\n";
+    Write_File("d5000.irf", text);
+    Load_Through_Dialog("", "d5000.irf");
+    kit::script::Click(res::Dialog_Resolution, res::Irf_Save);
+    lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
+    EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    EXPECT_EQ(Kind_Shown(), 1);
+    EXPECT_FALSE(fs::exists("d5000.irf.irf"));
+    const std::string saved = Read_File("d5000.irf");
+    EXPECT_NE(saved.find("PROF      7         0.5000      0.1000      0.2000\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("WAVE       1.54056      1.54439      0.5000\n"), std::string::npos) << saved;
 }

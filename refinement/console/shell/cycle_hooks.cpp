@@ -7,4 +7,6 @@ void Update_Plot(Integer&) {}
 
 void Check_Stop_Request(Integer&) {}
 
+void Note_Standing_Request() {}
+
 }  // namespace bremtok::engine

@@ -85,11 +85,18 @@ bool Read_Data_File_Names()
         } else {
             const std::string dat = Beside_Control_File(name, ".dat");
             const bool has_dat = File_Exists(dat + ".dat");
-            p.Data_File_Name(m) = has_dat ? dat : Beside_Control_File(name, ".int");
+            const std::string in = Beside_Control_File(name, ".int");
+            if (!has_dat && f.Data_Files_Unchecked && !File_Exists(in + ".int")) {
+                // Neither is there yet: the name stays as written, so a save writes it so.
+                p.Data_File_Name(m) = name;
+                p.Data_File_Ext(m) = "";
+                continue;
+            }
+            p.Data_File_Name(m) = has_dat ? dat : in;
             p.Data_File_Ext(m) = has_dat ? ".dat" : ".int";
         }
         const std::string file = std::string(p.Data_File_Name(m).trimmed()) + std::string(p.Data_File_Ext(m).trimmed());
-        if (Reads_Data_File(job, m) && !File_Exists(file) && !Phase_Files_Stand_For(m)) {
+        if (Reads_Data_File(job, m) && !File_Exists(file) && !Phase_Files_Stand_For(m) && !f.Data_Files_Unchecked) {
             Set_Pcr_Error({" The data file: " + file + " does not exist! -> Pattern#" + Pattern_Number(m)});
             return false;
         }

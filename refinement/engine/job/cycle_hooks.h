@@ -1,5 +1,5 @@
-// The two points where a front end runs its own code during the cycles: redrawing its plot and
-// answering a finish request. The console build links the empty bodies of bremtok_engine_console;
+// The points where a front end runs its own code during a job: redrawing its plot, answering a
+// finish request, and saying before the cycles that a request stands. The console build links the empty bodies of bremtok_engine_console;
 // the GUI build links its own with the same interface.
 #pragma once
 
@@ -12,5 +12,9 @@ void Update_Plot(Integer& flag);
 
 // A front end that has received a finish request sets cycle to NCY + 1.
 void Check_Stop_Request(Integer& cycle);
+
+// Before the first cycle of a job whose cycles read requests: a front end says in its messages
+// and the listing that one is already there.
+void Note_Standing_Request();
 
 }  // namespace bremtok::engine

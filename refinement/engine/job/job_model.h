@@ -159,6 +159,7 @@ struct Job_Flags {
     Logical Seq_Calc_Pattern;
     Logical Seq_Final_Prompt = true;
     Logical Data_File_Given;                    // the command line named pattern 1's data file
+    Logical Data_Files_Unchecked;               // an editor's read: data not yet beside the job
     Logical Temp_File_Given;
     Text<512> Temp_File_Name;
     Text<70> Date_Line;

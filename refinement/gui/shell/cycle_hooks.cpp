@@ -10,4 +10,6 @@ void Update_Plot(Integer& flag) { gui::GUI_Update_Plot(flag); }
 
 void Check_Stop_Request(Integer& cycle) { gui::GUI_Check_Stop_Request(cycle); }
 
+void Note_Standing_Request() { gui::GUI_Note_Standing_Request(); }
+
 }  // namespace bremtok::engine

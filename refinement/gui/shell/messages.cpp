@@ -107,7 +107,8 @@ void Error_Stop(std::string_view t, bool stop)
 }
 
 // No console: the prompt goes to the pane, and every answer is blank.
-void Write_Prompt(std::string_view t) { Write_Message(t); }
+// No one answers a prompt in the window (the answer read is blank): it stays out of the pane.
+void Write_Prompt(std::string_view) {}
 
 void Read_Keyboard_Line(std::string& t) { t.assign(t.size(), text::Blank); }
 

@@ -15,8 +15,9 @@ constexpr Try Control[] = {{"{C}.pcr", Mode::Old_Unless_Starting}, {"{C}.pcr", M
 constexpr Option Own_Rows[] = {
     {-1, 1, Refined_Control, Failure::Generic, {}, true},
     {1, 1, Control, Failure::Generic, {}, true},
-    {2, 7, Listing},
-    {2, 8, Summary},
+    // A folder the listings cannot be made in: the system's reason with the name.
+    {2, 7, Listing, Failure::Generic, {}, true},
+    {2, 8, Summary, Failure::Generic, {}, true},
 };
 
 }  // namespace

@@ -11,9 +11,14 @@
 #               status 0 and the last-directory file written
 #   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
 #               waits for the job's end (the listing complete), then ends it as above
-#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept
+#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept, and the
+#               listing says so before that cycle
 #   broken      a control file that cannot be read: the reason in the box, the folder kept, the
 #               window kept
+#   sequential  started without words where a series' files are, after a job in another folder:
+#               the pane names the last job's folder it works in; Mode > Sequential, Load, the
+#               dialog's Browse to the series' control file moves there, and the series runs on
+#               the data files beside it
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -155,6 +160,10 @@ timeout 20 bash -c "until grep -q 'Run finished at' '$work/finish/pbso4.sum' 2> 
 sleep 0.2
 cycles="$(grep -c 'CYCLE No.:' "$work/finish/pbso4.out")"
 [[ "$cycles" == 1 ]] || { echo "the finish request left $cycles cycles"; exit 1; }
+# The listing said so before the first cycle.
+said="$(grep -n 'asks BREMTOK FINISH REQUIRED' "$work/finish/pbso4.out" | head -1 | cut -d: -f1)"
+first="$(grep -n 'CYCLE No.:' "$work/finish/pbso4.out" | head -1 | cut -d: -f1)"
+[[ -n "$said" && $said -lt $first ]] || { echo "the listing does not say the request before the first cycle"; exit 1; }
 ls2="$(awk '/^!Ipr/ { for (i = 1; i <= NF; ++i) if ($i == "Ls2") k = i; getline; print $k; exit }' "$work/finish/pbso4.pcr")"
 [[ "$ls2" == -4 ]] || { echo "the refined control file has Ls2 = $ls2"; exit 1; }
 kill -0 "$pid" || { echo "wbrk2k ended with its job"; exit 1; }
@@ -180,6 +189,57 @@ import -window "$box" "BMP3:$work/box.bmp"
 answer_box "Stop/Warning Box"
 exit_after_stop
 [[ "$(cat "$HOME/.bks/bremtok.dir")" == "$work/broken/"$'\n'"pbso4" ]] || { echo "last directory:"; cat "$HOME/.bks/bremtok.dir"; exit 1; }
+;;
+sequential)
+mkdir -p "$work/lastjob" "$work/series" "$HOME/.bks"
+printf '%s\n%s\n' "$work/lastjob/" old > "$HOME/.bks/bremtok.dir"
+cp "$examples/nacl/nacl.pcr" "$work/series/run1.pcr"
+for n in 1 2; do cp "$examples/nacl/nacl.dat" "$work/series/scan$n.dat"; done
+start_in "$work/series"
+main="$(find_window "Bremtok Program")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+sleep 0.5
+xdotool mousemove --window "$main" 100 300 click 1
+xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
+"$clipboard" > "$work/pane.txt"
+grep -qxF " => Working in the folder of the last job: $work/lastjob/" "$work/pane.txt" ||
+  { echo "the pane does not say which folder it works in"; cat "$work/pane.txt"; exit 1; }
+# Mode > Sequential (Mode is the third item from the end), then Load: the dialog.
+xdotool windowfocus --sync "$main" key alt
+sleep 0.1
+xdotool key Left Left Left Down
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool windowfocus --sync "$main" key alt
+sleep 0.1
+xdotool key Return
+dialog="$(find_window "Bremtok Sequential Options")"
+[[ -n "$dialog" ]] || { echo "no sequential dialog"; exit 1; }
+# Browse (after the code field), the control file by its whole path.
+xdotool windowfocus --sync "$dialog" key Tab space
+selector="$(find_window "Select PCR file")"
+[[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
+sleep 0.3
+xdotool windowfocus --sync "$selector" type --delay 20 "$work/series/run1.pcr"
+xdotool key Return
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^Select PCR file\$' > /dev/null 2>&1; do sleep 0.05; done"
+sleep 0.3
+# The data files' code, then the range 1 to 2 (the spin fields after the extension).
+xdotool windowfocus --sync "$dialog" key Tab
+xdotool type --delay 20 scan
+xdotool key Tab Tab ctrl+a
+xdotool type 1
+xdotool key Tab ctrl+a
+xdotool type 2
+# OK, the first of the last row's buttons.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" 50 $((HEIGHT - 22)) click 1
+# The log holds one job a data file.
+timeout 30 bash -c "until [[ \$(grep -c 'END   Date' '$work/series/run1.log' 2> /dev/null) -ge 2 ]]; do sleep 0.1; done" ||
+  { echo "no series of both data files in $work/series"; ls "$work/series" "$work/lastjob"; exit 1; }
+sleep 0.5
+exit_by_menu "$main"
 ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

@@ -125,7 +125,7 @@ TEST_F(Qt_Tvk, EveryDialogAsItsResourceLaysItOut)
     const std::pair<const char*, int> settings_beside[] = {
         {"Editor:", res::Set_Editor}, {"Browser:", res::Set_Browser}, {"PDF Viewer:", res::Set_PDF_Viewer},
         {"PS Viewer:", res::Set_PS_Viewer}, {"VESTA", res::Set_VESTA}, {"Program 1:", res::Set_Tool_Command[0]},
-        {"Prefix for console programs", res::Set_Prefix},
+        {"Prefix for console programs", res::Set_Prefix}, {"Label Program:", res::Set_Tool_Label[0]},
     };
     for (const auto& [label, field] : settings_beside) EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Settings, label), field) << label;
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Settings), kit::Semi_Modeless);

@@ -1,0 +1,233 @@
+// A job saved from the editor's File menu runs as saved: a control file opened without its data
+// files beside it keeps their names as written, in both layouts, and brk2k refines the saved
+// file once the data are copied in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pattern_pages.h"
+#include "editor/job_files.h"
+#include "editor/main_program.h"
+#include "kit/kit.h"
+#include "kit/script.h"
+#include "lodsen/lodsen_session.h"
+#include "resources/lodsen/dialogs.h"
+#include "resources/lodsen/menu_30001.h"
+#include "resources/lodsen/pattern_dialogs.h"
+#include "resources/lodsen/phase_dialogs.h"
+#include "resources/lodsen/phase_pattern_dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace res = bremtok::resources::lodsen;
+using namespace bremtok::editor;
+using bremtok_test::Lines_Of;
+using bremtok_test::Read_File;
+using bremtok_test::Work_Dir;
+using lodsen_tests::Box_Texts;
+
+void Menu(int command)
+{
+    kit::Message m;
+    m.value1 = command;
+    Serve_Message(kit::Menu_Select, m);
+}
+
+// The buttons pressed in turn on a dialog the main dialog's button opens.
+void Main_Button(int button, int dialog, std::initializer_list<int> presses)
+{
+    for (int field : presses) {
+        kit::Message m;
+        m.win = dialog;
+        m.value1 = field;
+        kit::script::Queue(kit::Push_Button, m);
+    }
+    kit::Message m;
+    m.win = res::Dialog_Main;
+    m.value1 = button;
+    Serve_Message(kit::Push_Button, m);
+}
+
+// The control file copied alone into the folder, opened and saved through the File menu.
+void Open_And_Save_Alone(const fs::path& pcr)
+{
+    lodsen_tests::Start();
+    fs::copy_file(pcr, pcr.filename());
+    fs::permissions(pcr.filename(), fs::perms::owner_write, fs::perm_options::add);
+    kit::script::Answer(kit::Common_OK, (fs::current_path() / pcr.filename()).string());
+    Menu(res::Menu_Open);
+    Menu(res::Menu_Save);
+}
+
+// The lines that follow the data-file heading of a file in the layout that names them.
+std::vector<std::string> Data_File_Lines(const std::string& pcr, int count)
+{
+    const std::vector<std::string> lines = Lines_Of(pcr);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].starts_with("!File names of data"))
+            return {lines.begin() + static_cast<long>(i) + 1,
+                    lines.begin() + static_cast<long>(std::min(lines.size(), i + 1 + static_cast<std::size_t>(count)))};
+    return {};
+}
+
+struct Saved_Job {
+    const char* pcr;                  // under the source tree
+    std::vector<const char*> data;    // copied in after the save, each under the name given
+    std::vector<const char*> names;   // the data-file lines the saved file holds
+};
+
+// The shipped examples, and the single-pattern powder files of the control-file corpus given the
+// example's pattern under their own code.
+const Saved_Job Saved_Jobs[] = {
+    {"examples/nacl/nacl.pcr", {"examples/nacl/nacl.dat"}, {"nacl"}},
+    {"examples/pbso4/pbso4.pcr", {"examples/pbso4/pbso4.dat"}, {"pbso4"}},
+    {"examples/pbso4/pbso4_xn.pcr", {"examples/pbso4/pbso4.dat", "examples/pbso4/pbso4_neutron.dat"},
+     {"pbso4.dat", "pbso4_neutron.dat"}},
+    {"fuzz/corpus/control_file/nacl.pcr", {"examples/nacl/nacl.dat"}, {"nacl"}},
+    {"fuzz/corpus/control_file/pbso4.pcr", {"examples/pbso4/pbso4.dat"}, {"pbso4"}},
+    {"fuzz/corpus/control_file/magnetic_atoms.pcr", {"examples/nacl/nacl.dat"}, {"magnetic_atoms"}},
+    {"fuzz/corpus/control_file/modulated_atoms.pcr", {"examples/nacl/nacl.dat"}, {"modulated_atoms"}},
+    {"fuzz/corpus/control_file/nuclear_magnetic_group.pcr", {"examples/nacl/nacl.dat"}, {"nuclear_magnetic_group"}},
+    {"fuzz/corpus/control_file/objects_soft_constraints.pcr", {"examples/nacl/nacl.dat"}, {"objects_soft_constraints"}},
+    {"fuzz/corpus/control_file/rigid_body.pcr", {"examples/nacl/nacl.dat"}, {"rigid_body"}},
+    {"fuzz/corpus/control_file/symmetry_modes.pcr", {"examples/nacl/nacl.dat"}, {"symmetry_modes"}},
+};
+
+TEST(EditorSavedJob, AJobOpenedWithoutItsDataKeepsTheirNamesAndRunsOnceTheyAreCopied)
+{
+    for (const Saved_Job& job : Saved_Jobs) {
+        SCOPED_TRACE(job.pcr);
+        Work_Dir dir("lodsen_saved_without_data");
+        const fs::path pcr = fs::path(BREMTOK_SOURCE) / job.pcr;
+        Open_And_Save_Alone(pcr);
+        EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+        ASSERT_TRUE(State().saved);
+        const std::string saved = Read_File(pcr.filename());
+        std::vector<std::string> names(job.names.begin(), job.names.end());
+        EXPECT_EQ(Data_File_Lines(saved, static_cast<int>(names.size())), names);
+
+        // The data come in beside it; brk2k finds them under the names saved.
+        std::vector<std::string> copied;
+        for (std::size_t k = 0; k < job.data.size(); ++k) {
+            copied.push_back(job.names[k] + std::string(fs::path(job.names[k]).has_extension() ? "" : ".dat"));
+            fs::copy_file(fs::path(BREMTOK_SOURCE) / job.data[k], copied.back());
+        }
+        const auto run = lodsen_tests::Run_Refinement_Program(pcr.stem().string());
+        EXPECT_EQ(run.out.find("does not exist"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Error opening file"), std::string::npos) << run.out;
+        std::vector<std::string> read;
+        for (const std::string& line : Lines_Of(run.out))
+            if (line.starts_with(" => Reading intensity file of pattern")) read.push_back(line.substr(line.rfind(' ') + 1));
+        EXPECT_EQ(read, copied) << run.out;
+    }
+}
+
+// The examples refine as the originals do.
+TEST(EditorSavedJob, TheExamplesSavedWithoutTheirDataRefineToTheEnd)
+{
+    for (const Saved_Job& job : {Saved_Jobs[0], Saved_Jobs[2]}) {
+        SCOPED_TRACE(job.pcr);
+        Work_Dir dir("lodsen_saved_example_runs");
+        const fs::path pcr = fs::path(BREMTOK_SOURCE) / job.pcr;
+        Open_And_Save_Alone(pcr);
+        for (const char* data : job.data) fs::copy_file(fs::path(BREMTOK_SOURCE) / data, fs::path(data).filename());
+        const auto run = lodsen_tests::Run_Refinement_Program(pcr.stem().string());
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("=> END"), std::string::npos) << run.out;
+    }
+}
+
+// File > New and a pattern added: an X-ray calculation in the Cu tube's two lines, which its
+// radiation page shows as the Cu anode's and its OK keeps.
+TEST(EditorSavedJob, ANewJobsPatternIsAnXrayCalculationInTheCuLines)
+{
+    Work_Dir dir("lodsen_saved_new_job");
+    lodsen_tests::Start();
+    Menu(res::Menu_New);
+    Main_Button(res::Button_Patterns, res::Dialog_Patterns, {res::Patterns_Add, 1});
+    Show_Data_File_Page(1);
+    kit::script::Settle();
+    kit::WDialogSelect(res::Page_Radiation);
+    int radio = 0, anode = 0;
+    kit::WDialogGetRadioButton(res::Job_Radios[0].radio, radio);
+    kit::WDialogGetMenu(res::Anode_Combo, anode);
+    EXPECT_EQ(radio, 1156);  // "Pattern Calculation (X-Ray)"
+    EXPECT_EQ(anode, 4);     // "Cu"
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Lambda1_Field), " 1.540560");
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Lambda2_Field), " 1.544390");
+    kit::script::Click(res::Dialog_Data_File, 1);
+    Serve_Data_File_Page(1);
+
+    const auto& p = bremtok::engine::Job().Patterns;
+    EXPECT_EQ(p.Job(1), 2);
+    EXPECT_FLOAT_EQ(p.Lambda1(1), 1.54056f);
+    EXPECT_FLOAT_EQ(p.Lambda2(1), 1.54439f);
+    EXPECT_FLOAT_EQ(p.Lambda_Weight(2, 1), 0.5f);
+}
+
+// A damaged control file opened through File > Open: one box whose first line names the file and
+// why (where a cut file ends), in text a box shows; the open job stays as it was.
+TEST(EditorSavedJob, ADamagedControlFileGetsABoxNamingItAndTheOpenJobStays)
+{
+    Work_Dir dir("lodsen_damaged_open");
+    const std::string whole = Read_File(fs::path(BREMTOK_EXAMPLES) / "nacl" / "nacl.pcr");
+    std::string junk;
+    for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
+    struct Case {
+        std::string what, bytes, first_line;
+    };
+    const std::string file = (dir.path() / "junk.pcr").string();
+    const std::vector<Case> cases = {
+        {"binary junk", junk, "The control file " + file + " cannot be read:"},
+        {"cut after a third", whole.substr(0, whole.size() / 3), file + ": the file ends after line "},
+        {"cut in the phase", whole.substr(0, whole.size() * 3 / 4), file + ": the file ends after line "},
+        {"empty", "", "The control file " + file + " cannot be read:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lodsen_tests::Start();
+        lodsen_tests::Copy_Example("nacl");
+        kit::script::Answer(kit::Common_OK, (dir.path() / "nacl.pcr").string());
+        Menu(res::Menu_Open);
+        ASSERT_TRUE(Box_Texts().empty());
+        bremtok_test::Write_File("junk.pcr", c.bytes);
+        kit::script::Answer(kit::Common_OK, file);
+        Menu(res::Menu_Open);
+        ASSERT_EQ(Box_Texts().size(), 1u);
+        const std::string box = Box_Texts()[0];
+        EXPECT_TRUE(box.starts_with(c.first_line)) << box;
+        for (const char ch : box)
+            EXPECT_TRUE(ch == '\r' || ch == '\n' || (static_cast<unsigned char>(ch) >= 32 && static_cast<unsigned char>(ch) < 127))
+                << static_cast<int>(static_cast<unsigned char>(ch));
+        EXPECT_EQ(State().code, (dir.path() / "nacl").string());
+        EXPECT_EQ(kit::Status_Bar_Text(1), (dir.path() / "nacl").string());
+    }
+}
+
+// A phase added to a new job takes its pattern's profile: the profile page's shape grid shows the
+// names of its parameters.
+TEST(EditorSavedJob, ANewJobsPhaseHasItsPatternsProfileAndNamedShapeColumns)
+{
+    Work_Dir dir("lodsen_new_job_shapes");
+    lodsen_tests::Start();
+    Menu(res::Menu_New);
+    Main_Button(res::Button_Patterns, res::Dialog_Patterns, {res::Patterns_Add, 1});
+    Main_Button(res::Button_Phases, res::Dialog_Phases, {res::Phase_Add, 1});
+    const auto& job = bremtok::engine::Job();
+    ASSERT_EQ(job.Flags.Nph, 1);
+    EXPECT_EQ(job.Phases.Npr(1, 1), job.Patterns.Npr(1));
+    Show_Profile_Page(1, 1);
+    kit::script::Settle();
+    std::vector<std::string> headings;
+    for (int c = 1; c <= 6; c += 2) headings.push_back(kit::script::Column_Heading(res::Page_Fwhm, res::Shape_Grid, c));
+    EXPECT_EQ(headings, (std::vector<std::string>{"X", "Y", "SZ"}));
+    kit::WDialogUnload(res::Dialog_Profile);
+}
+
+}  // namespace
