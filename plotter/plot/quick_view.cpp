@@ -105,7 +105,8 @@ void Show_File(int k)
     Profile_Info info;
     bool failed = false;
     std::string message(500, ' ');
-    Read_Prf_File(Joined(q.qv_dir.trimmed(), q.qv_names[static_cast<std::size_t>(k - 1)].trimmed()), pattern, info, failed, message);
+    Read_Prf_File(Joined(q.qv_dir.trimmed(), q.qv_names[static_cast<std::size_t>(k - 1)].trimmed()), pattern, info, failed, message,
+                  true);
     if (failed) return boxes::Error_Message(text::Trimmed(message));
     q.qv_current = k;
     Move_Profile_Data(q.qv_pattern, pattern);
