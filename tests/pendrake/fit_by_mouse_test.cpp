@@ -6,11 +6,16 @@
 // scripts/make_pendrake_fit_by_mouse_fixture.py), deviations scaled by sqrt(chi2) as curve_fit's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/fitting_dialogs.h"
+#include "resources/pendrake/hkl_dialogs.h"
 #include "user_session.h"
 
 namespace {
@@ -136,6 +141,63 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
     EXPECT_FLOAT_EQ(pd::Job().ratio, 0.5f);
     EXPECT_EQ(pd::Job().glob_code[4], 1);
     EXPECT_FLOAT_EQ(pd::Job().glob[4], 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// HKL Gen given its wavelength first (the spectral lines' K-alpha1 it offers for a GSAS file):
+// the set-up still takes the pattern's own radiation, the copper doublet, and the listing gives
+// the refined peak after the start.
+TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
+{
+    User_Session s("fit_after_hklgen");
+    const std::string dat = (s.Window().Dir() / "pbso4.dat").string();
+    std::filesystem::copy_file(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", dat);
+    s.Open_Pattern(dat, res::Data_Format_Buttons[9]);  // GSAS
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    kit::script::Choose_Menu(res::Cmd_HKL_Gen);
+    kit::script::Queue(kit::Push_Button, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen_Setup, kit::Common_OK});
+    Pump();
+    ASSERT_TRUE(pd::HKLGen().hkl_window_open);
+    EXPECT_FLOAT_EQ(pd::HKLGen().hkl_c1, pd::Spectral().Lambda1);
+    kit::script::Queue(kit::Close_Request, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen});
+    Pump();
+    ASSERT_FALSE(pd::HKLGen().hkl_window_open);
+
+    Drag(28.6f, 50.0f, 30.8f, 17000.0f);
+    Menu(res::Cmd_Fit_Enable);
+    Click_At(28.9f, 175.0f);
+    Click_At(30.5f, 165.0f);
+    Click_At(29.7f, 15702.0f);
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    const pd::Fit_Job& j = pd::Job();
+    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
+    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
+    EXPECT_NE(j.lambda[0], j.lambda[1]);
+    EXPECT_EQ(j.jobt, 1);
+    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+
+    // The listing's last table: the refined position and area, as the fit vector holds them.
+    // Named by the pattern's file in the working folder.
+    std::ifstream in("pbso4_pf.out");
+    ASSERT_TRUE(in) << "no listing in " << std::filesystem::current_path();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto at = std::find(lines.begin(), lines.end(), " => Refined peak parameters");
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 4);
+    EXPECT_EQ(*(at + 1), "      Position  Area Ka1+Ka2      D-Gamma         D-Eta          Flags");
+    std::istringstream row(*(at + 3));
+    float position = 0, area = 0;
+    row >> position >> area;
+    EXPECT_NEAR(position, Value(12), 1e-5f);
+    EXPECT_NEAR(area, Value(13), 0.01f);
 }
 
 }  // namespace
