@@ -415,7 +415,8 @@ void Draw_QuickView_Profile(float xmin, float xmax, float ybot, float ymax)
     else if (variable == "mono") x_title = "Intensity (arb. units)", y_title = "Fcalc. - Fobs.";
     Pen(pr.G2D_Label_X.Colour);
     kit::WGrTextFont(Font_Family(1), 0.04f);
-    kit::IGrAxes(6, 5, x_title, y_title, p.Title.trimmed());
+    // Titled by its file: the first line of a profile file is often a run's long header.
+    kit::IGrAxes(6, 5, x_title, y_title, info.File_Name.trimmed());
     kit::IGrArea(0, 0, 1, 1);
     kit::IGrUnits(sp.gr_x0, sp.gr_y0, sp.gr_width, sp.gr_height);
     kit::IGrColourN(0);
