@@ -235,24 +235,6 @@ void Remove_Kalpha2_Doublets(Found& p)
     Keep(p, keep);
 }
 
-// The file through a temporary beside it; false with the error set when it cannot be written.
-bool Write_Detection_File(std::string_view file, std::string_view columns, const Diffraction_Pattern_Type& pattern,
-                          std::string_view format, const Found& rows, bool with_background,
-                          std::string_view open_message, std::string_view write_message)
-{
-    std::vector<std::string> records = {"! Data file: " + std::string(pattern.File_Path.trimmed()),
-                                        "! Format:    " + std::string(halvane::text::Trimmed(format)),
-                                        std::string(columns)};
-    for (std::size_t i = 0; i < rows.position.size(); ++i)
-        records.push_back(with_background
-                              ? halvane::io::Format("(3F15.5)", {rows.position[i], rows.intensity[i], rows.background[i]})
-                              : halvane::io::Format("(3F15.5)", {rows.position[i], rows.intensity[i]}));
-    const int status = halvane::io::Write_Whole_File(file, records);
-    if (status == 0) return true;
-    Fail(status == halvane::io::Iostat_Open_Failed ? open_message : write_message);
-    return false;
-}
-
 void Fill(Detected_Peaks& result, Found&& f, bool with_background)
 {
     result.Num = static_cast<int>(f.position.size());
@@ -306,7 +288,7 @@ void Sort_Peaks(std::span<float> positions, std::span<float> values, int n, std:
 }
 
 void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_min, float x_max, std::string_view mode,
-                             Detected_Peaks& result, std::string_view file_format)
+                             Detected_Peaks& result)
 {
     Detect_Error = false;
     Detect_Error_Text = "";
@@ -343,13 +325,8 @@ void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_mi
 
     Found bkg = Select_Background_Points(xw, yw, f);
     if (bkg.position.size() < 2) return Fail(Too_Few_Background);
-    if (mode == "background") {
-        if (!Write_Detection_File("background.xy", "! position      background_value", pattern, file_format, bkg, false,
-                                  " Problem opening the 'background.xy' file",
-                                  " Problem writing in the 'background.xy' file: please check file properties ! "))
-            return;
-        return Fill(result, std::move(bkg), false);
-    }
+    // The points and peaks go to the lists; a file is written only when the user saves them.
+    if (mode == "background") return Fill(result, std::move(bkg), false);
 
     math::Smooth_Binomial(f.d2, f.M, Detection().iterations);
     Found peaks = Find_Derivative_Peaks(f, bkg, n);
@@ -358,10 +335,6 @@ void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_mi
     Filter_Peaks_Above_Background(f, peaks);
     Remove_Kalpha2_Doublets(peaks);
     if (peaks.position.empty()) return;
-    if (!Write_Detection_File("peak.aps", "! peak_position   peak_intensity   background", pattern, file_format, peaks,
-                              true, " Problem opening the 'peak.aps' file: please check the file properties. ",
-                              " Problem writing in the 'peak.aps' file: please check the file properties. "))
-        return;
     Fill(result, std::move(peaks), true);
 }
 

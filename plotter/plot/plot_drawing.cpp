@@ -653,11 +653,14 @@ void Draw_Calculation_Overlay()
         const Peak_List& p = Peaks();
         if (p.npeaks < 1) break;
         Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
-        Pen(Black);
+        // A short tick above each peak's top: a full-height line hides the profile under it.
+        Pen(RGB(200, 0, 0));
         kit::IGrLineWidth(2);
+        const float gap = 0.015f * (s.ymax_win - s.ymin_win), tick = 0.05f * (s.ymax_win - s.ymin_win);
         for (int i = 0; i < std::min(p.npeaks, Max_Picks); ++i) {
-            kit::IGrMoveTo(p.peak_x[static_cast<std::size_t>(i)], s.ymin_win);
-            kit::IGrLineTo(p.peak_x[static_cast<std::size_t>(i)], p.peak_y[static_cast<std::size_t>(i)]);
+            const float x = p.peak_x[static_cast<std::size_t>(i)], top = p.peak_y[static_cast<std::size_t>(i)] + gap;
+            kit::IGrMoveTo(x, top);
+            kit::IGrLineTo(x, top + tick);
         }
         End_Overlay();
         break;
