@@ -15,7 +15,8 @@ namespace bremtok::pendrake {
 
 // The parameters the detection dialogs edit; they keep their values until the program ends.
 struct Detection_Parameters {
-    float peak_threshold = 0.02f;
+    // The smallest prominence of a peak, as a fraction of the background under it.
+    float peak_threshold = 1.0f;
     float shoulder_threshold = 2.0f;
     float bkg_threshold = 0.05f;
     int iterations = 3;
