@@ -333,7 +333,7 @@ bool Open_HKLGen_Setup(std::string& message)
         kit::WDialogFieldState(res::Setup_Wavelength, kit::Field_Enabled);
         kit::WDialogPutRadioButton(res::Setup_2Theta);
         // A file that gives no wavelength (GSAS) is offered the spectral lines' first.
-        kit::WDialogPutReal(res::Setup_Wavelength, c[0] != 0.0f ? c[0] : Spectral().Lambda1);
+        kit::WDialogPutReal(res::Setup_Wavelength, c[0] != 0.0f ? c[0] : Spectral().Lambda1, "(F10.6)");
     } else if (xspace == "TOF") {
         kit::WDialogFieldState(res::Setup_TOF, kit::Field_Enabled);
         kit::WDialogFieldState(res::Setup_Dtt1, kit::Field_Enabled);
@@ -342,7 +342,7 @@ bool Open_HKLGen_Setup(std::string& message)
         kit::WDialogPutReal(res::Setup_Dtt1, c[0]);
         kit::WDialogPutReal(res::Setup_Dtt2, c[1]);
     } else if (xspace == "d-space" || xspace == "q-space" || xspace == "s-space") {
-        if (scat == "2theta") kit::WDialogPutReal(res::Setup_Wavelength, c[0]);
+        if (scat == "2theta") kit::WDialogPutReal(res::Setup_Wavelength, c[0], "(F10.6)");
         if (scat == "TOF") kit::WDialogPutReal(res::Setup_Dtt1, c[0]), kit::WDialogPutReal(res::Setup_Dtt2, c[1]);
     } else {
         message = "xspace not permitted for this operation";

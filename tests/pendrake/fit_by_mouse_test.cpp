@@ -157,9 +157,11 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
     std::filesystem::copy_file(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", dat);
     s.Open_Pattern(dat, res::Data_Format_Buttons[9]);  // GSAS
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const std::size_t boxes = kit::script::Box_Texts().size();
     kit::script::Choose_Menu(res::Cmd_HKL_Gen);
     kit::script::Queue(kit::Push_Button, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen_Setup, kit::Common_OK});
     Pump();
+    EXPECT_EQ(kit::script::Box_Texts().size(), boxes) << "the GSAS file's set-up offers a wavelength";
     ASSERT_TRUE(pd::HKLGen().hkl_window_open);
     EXPECT_FLOAT_EQ(pd::HKLGen().hkl_c1, pd::Spectral().Lambda1);
     kit::script::Queue(kit::Close_Request, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen});
