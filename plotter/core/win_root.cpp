@@ -217,6 +217,8 @@ void Selection(int id)
         if (id == res::Cmd_Offset_Align) return Start_Offset_Align();
         return id == res::Cmd_Scaling_X ? Start_Scaling_X() : Start_Scaling_Y();
     }
+    // The scaled profiles in view: the y range refitted over the x window.
+    if (status == 0 && id == res::Cmd_Scaling_Y) Focus_Plot_Limits();
     After_Dialog(status, message);
 }
 

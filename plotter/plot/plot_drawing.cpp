@@ -387,6 +387,7 @@ void Plot_ReMake()
     const std::string_view mode = s.mode.trimmed();
     if (mode != "none" && mode != "single" && mode != "multi")
         Plot_Fault("Fault /pdrk_graphics/Plot_ReMake/02 mode invalid por this subroutine");
+    s.zooms.clear();
     if (l.nperfiles == 0) return Draw_Welcome_Screen();
     Reset_X_Limits();
     s.ymin_dat = Pattern_Of(1).Y_Min;
