@@ -609,6 +609,8 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
     const Fit_Peak_Table& t = Fit_Peaks();
     const Fit_Region& r = t.region;
     Graph_Area(xmin, xmax, ymin, ymax);
+    // A peak near the window's edge has its width bar cut at the frame.
+    kit::IGrClip(true);
     const float s = 0.003f * (xmax - xmin);
     const float slope = r.xr_fit != r.xl_fit ? (r.yr_fit - r.yl_fit) / (r.xr_fit - r.xl_fit) : 0.0f;
     auto Background_At = [&](float x) { return r.yl_fit + (x - r.xl_fit) * slope; };
@@ -639,6 +641,7 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
             }
         }
     }
+    kit::IGrClip(false);
     End_Overlay();
 }
 

@@ -80,6 +80,14 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     EXPECT_NEAR(g.xl_fit, ref.xl, 0.006f);
     EXPECT_NEAR(g.xr_fit, ref.xr, 0.006f);
     ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    // The picks' marks and the peak's width bar are cut at the frame.
+    int blue = 0;
+    for (const kit::model::Draw_Op& op : kit::model::S().window_surfaces[0].ops)
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.colour == 0x0000ff) {
+            ++blue;
+            EXPECT_TRUE(op.clip);
+        }
+    EXPECT_GT(blue, 0);
 
     // The set-up's close box cancels: no fit, the dialog gone, no refusal.
     const std::size_t boxes_before = kit::script::Box_Texts().size();
