@@ -15,13 +15,6 @@ namespace {
 using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 
-void Serve()
-{
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) pd::Detector2D_Message(kind, m);
-}
-
 TEST(Detector2D_Fixture, TheJ7NumorOfTheFixturesIsReadThroughThePanel)
 {
     Detector_Session d("fixture");
@@ -30,15 +23,15 @@ TEST(Detector2D_Fixture, TheJ7NumorOfTheFixturesIsReadThroughThePanel)
     fs::copy_file(fs::path(BREMTOK_FIXTURES) / "numors" / "J7" / "4711", folder / "4711");
     ASSERT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_Numor_Panel));
     kit::script::Choose_Option(res::Dialog_Numor_Panel, res::Panel_Instrument, 3);
-    Serve();
+    Serve_2D();
     ASSERT_EQ(pd::Detector2D().Instrument2D.trimmed(), "J7");
     kit::script::Answer(kit::Common_OK, folder.string());
     kit::script::Click(res::Dialog_Numor_Panel, res::Panel_Choose_Directory);
-    Serve();
+    Serve_2D();
     EXPECT_EQ(d.Integer(res::Panel_Read_From), 4711);
     EXPECT_EQ(d.Integer(res::Panel_Read_To), 4711);
     kit::script::Click(res::Dialog_Numor_Panel, res::Panel_Read);
-    Serve();
+    Serve_2D();
     const pd::Detector2D_State& s = pd::Detector2D();
     EXPECT_TRUE(kit::script::Box_Texts().empty());
     ASSERT_TRUE(s.ReadOK);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,6 +54,16 @@ Reference Read_Reference()
 }
 
 float Value(int k) { return pd::Fit_Vector().Value[static_cast<std::size_t>(k - 1)]; }
+
+// A zoom dragged over one peak, fitting enabled, its two background ends and its top clicked.
+void Pick_One_Peak(std::array<float, 4> zoom, std::array<float, 2> left, std::array<float, 2> right, std::array<float, 2> top)
+{
+    Drag(zoom[0], zoom[1], zoom[2], zoom[3]);
+    Menu(res::Cmd_Fit_Enable);
+    Click_At(left[0], left[1]);
+    Click_At(right[0], right[1]);
+    Click_At(top[0], top[1]);
+}
 float Sigma(int k) { return pd::Fit_Vector().Std_Dev[static_cast<std::size_t>(k - 1)]; }
 
 TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
@@ -136,11 +147,7 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
     pd::Spectral().Lambda1 = pd::Spectral().Lambda2 = 0.7093f;  // other lines than the scan's
     s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/tests/engine/fixtures/patterns/BT86_.UXD");
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
-    Drag(8.5f, 100.0f, 9.6f, 6000.0f);
-    Menu(res::Cmd_Fit_Enable);
-    Click_At(8.7f, 330.0f);
-    Click_At(9.4f, 280.0f);
-    Click_At(9.065f, 5774.0f);
+    Pick_One_Peak({8.5f, 100.0f, 9.6f, 6000.0f}, {8.7f, 330.0f}, {9.4f, 280.0f}, {9.065f, 5774.0f});
     ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
     Menu(res::Cmd_Fit_Start);  // the close box: cancelled, the job as the dialog started
     EXPECT_FALSE(pd::Main_Plot().fit_shown);
@@ -176,11 +183,7 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
     Pump();
     ASSERT_FALSE(pd::HKLGen().hkl_window_open);
 
-    Drag(28.6f, 50.0f, 30.8f, 17000.0f);
-    Menu(res::Cmd_Fit_Enable);
-    Click_At(28.9f, 175.0f);
-    Click_At(30.5f, 165.0f);
-    Click_At(29.7f, 15702.0f);
+    Pick_One_Peak({28.6f, 50.0f, 30.8f, 17000.0f}, {28.9f, 175.0f}, {30.5f, 165.0f}, {29.7f, 15702.0f});
     ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
     kit::script::Choose_Menu(res::Cmd_Fit_Start);
     Press(res::Dialog_Setup_CW, kit::Common_OK);

@@ -56,7 +56,7 @@ TEST(Pendrake_Plot_Drawing, RemakeLimitsModeAndBitmap)
     EXPECT_EQ(kit::WMenuGetState(40042, kit::Item_Enabled), 1);
     EXPECT_EQ(kit::WMenuGetState(40043, kit::Item_Enabled), 0);
     // The profile is one polyline through its points, in the first line style's colour.
-    const auto lines = Polylines(Bitmap_Ops(), Shown(200, 0, 0));
+    const auto lines = Polylines(Bitmap_Ops(), Shown(255, 0, 0));
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0]->points.size(), 3u);
     EXPECT_FLOAT_EQ(lines[0]->points[2].y, 31);
@@ -197,11 +197,11 @@ TEST(Pendrake_Plot_Drawing, MonoErrorBarsAreTheStoredValue)
     // Sigma is the point's index: bars from y - i to y + i in the profile's colour.
     std::vector<const kit::model::Draw_Op*> bars;
     for (const auto& op : Bitmap_Ops())
-        if (op.kind == Kind::Line && op.colour == Shown(200, 0, 0)) bars.push_back(&op);
+        if (op.kind == Kind::Line && op.colour == Shown(255, 0, 0)) bars.push_back(&op);
     ASSERT_EQ(bars.size(), 5u);
     EXPECT_FLOAT_EQ(bars[2]->y1, 121 - 3);
     EXPECT_FLOAT_EQ(bars[2]->y2, 121 + 3);
-    EXPECT_TRUE(Polylines(Bitmap_Ops(), Shown(200, 0, 0)).empty()) << "no line through a MONO profile";
+    EXPECT_TRUE(Polylines(Bitmap_Ops(), Shown(255, 0, 0)).empty()) << "no line through a MONO profile";
 }
 
 std::vector<std::string> Texts(int colour)
@@ -237,7 +237,7 @@ TEST(Pendrake_Plot_Drawing, NoLegendFrom33Profiles)
     for (const auto& op : Bitmap_Ops()) ASSERT_NE(op.text.substr(0, 1), "p") << op.text;
     pd::Loaded().nperfiles = 32;
     pd::Plot_Redraw();
-    EXPECT_EQ(Texts(Shown(200, 0, 0)).size(), 6u);  // entries 1, 7, 13, 19, 25, 31
+    EXPECT_EQ(Texts(Shown(255, 0, 0)).size(), 6u);  // entries 1, 7, 13, 19, 25, 31
 }
 
 TEST(Pendrake_Plot_Drawing, OverlayStaysOutOfTheBitmap)

@@ -91,7 +91,7 @@ TEST(Pendrake_Plot_Styles, TheSavedStylesDrawTheMarkersLinesAndTexts)
     EXPECT_FLOAT_EQ(markers->marker_width, 0.008f);
     EXPECT_FLOAT_EQ(markers->marker_height, 0.016f);
     // The observed line dot-dash, the calculated curve (black) dot-dot-dash.
-    const int red = Shown(200, 0, 0);
+    const int red = Shown(255, 0, 0);
     const auto observed = Polylines(ops, red), calculated = Polylines(ops, 0);
     ASSERT_FALSE(observed.empty());
     ASSERT_FALSE(calculated.empty());
