@@ -55,6 +55,16 @@ Reference Read_Reference()
 
 float Value(int k) { return pd::Fit_Vector().Value[static_cast<std::size_t>(k - 1)]; }
 
+// The job took the spectral lines' copper doublet at the usual area ratio.
+void Expect_Copper_Doublet(const pd::Fit_Job& j)
+{
+    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
+    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
+    EXPECT_NE(j.lambda[0], j.lambda[1]);
+    EXPECT_EQ(j.jobt, 1);
+    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+}
+
 // A zoom dragged over one peak, fitting enabled, its two background ends and its top clicked.
 void Pick_One_Peak(std::array<float, 4> zoom, std::array<float, 2> left, std::array<float, 2> right, std::array<float, 2> top)
 {
@@ -116,10 +126,7 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     // What the dialog offered and OK took: the spectral lines' doublet at ratio 0.5, the profile's
     // mixing free and nothing else of it.
     const pd::Fit_Job& j = pd::Job();
-    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
-    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
-    EXPECT_EQ(j.jobt, 1);
-    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+    Expect_Copper_Doublet(j);
     EXPECT_EQ(j.glob_code, (std::array<int, 6>{0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(pd::Fit_Conditions().Num_Free, 6);  // Eta0, two background ends, position, area, FWHM
 
@@ -189,12 +196,7 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
     Press(res::Dialog_Setup_CW, kit::Common_OK);
     Pump();
     ASSERT_TRUE(pd::Main_Plot().fit_shown);
-    const pd::Fit_Job& j = pd::Job();
-    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
-    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
-    EXPECT_NE(j.lambda[0], j.lambda[1]);
-    EXPECT_EQ(j.jobt, 1);
-    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+    Expect_Copper_Doublet(pd::Job());
 
     // The listing's last table: the refined position and area, as the fit vector holds them.
     // Named by the pattern's file in the working folder.
