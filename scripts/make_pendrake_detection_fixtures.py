@@ -15,8 +15,8 @@ Into tests/pendrake/fixtures/detection/:
   wavelengths are the suite's own Cu row, halvane/crystal/tube_wavelengths_table.cpp.
 - find_peaks.txt: scipy.signal.find_peaks on the synthetic counts (prominence 300), and the ten
   most prominent peaks of D1A5.dat (its x, y from tests/patterns/fixtures/h97_xyconv.txt) and of
-  PBSO4.XRA (GSAS STD counts from 10 degrees by 0.025): per set "set <name> <count>" and the
-  positions, one per line.
+  PBSO4.XRA (GSAS STD counts from 10 degrees by 0.025), and every peak of PBSO4.XRA of
+  prominence 200 or more: per set "set <name> <count>" and the positions, one per line.
 - markers.txt: the spectral-line markers of a pointer at 2theta 30, 60 and 90: per line the
   pointer's x and 2 asin(lambda / lambda1 sin(x / 2)) for Cu K-alpha2, Cu K-beta and the fixed
   W L-alpha1 line 1.4763 A, from numpy in double precision.
@@ -123,6 +123,8 @@ def main():
     sets = [("synthetic", sorted(float(x[i]) for i in find_peaks(counts, prominence=300)[0]))]
     sets.append(("D1A5", most_prominent(*d1a5(), 10)))
     sets.append(("PBSO4", most_prominent(*pbso4(), 10)))
+    x, y = pbso4()
+    sets.append(("PBSO4_prominence_200", sorted(float(x[i]) for i in find_peaks(y, prominence=200)[0])))
     out = []
     for name, positions in sets:
         out.append(f"set {name} {len(positions)}")

@@ -110,6 +110,17 @@ bool Read_Padded(int unit, std::string& record, std::size_t length)
 
 namespace halvane::patterns {
 
+void Data_Block_Error(int line, int status, int points, int count)
+{
+    const std::string read = std::to_string(points) + " of the " + std::to_string(count) + " points of its header";
+    if (status == io::Iostat_End)
+        Set_Patterns_Error(" Error in Intensity file, the data end at line " + std::to_string(line - 1) + " after " +
+                           read + "!");
+    else
+        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) +
+                           " holds a value that cannot be read, after " + read + "!");
+}
+
 bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }

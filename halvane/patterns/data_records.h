@@ -84,6 +84,10 @@ Point_Records_Result Read_Point_Records(int unit, int first, int count, int per_
                               [](const std::string&, int, int) { return 0; });
 }
 
+// The error of a run of point records that stopped before the count its header gave: status
+// and line are those of the record that failed (io::Iostat_End: the file ended before it).
+void Data_Block_Error(int line, int status, int points, int count);
+
 // A field of a GSAS BANK record: columns first..last (1-based) of the 80-column record.
 struct Bank_Field {
     int first = 0, last = 0;

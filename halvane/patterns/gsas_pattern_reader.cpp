@@ -43,13 +43,16 @@ bool Read_Bank_Values(std::string_view record, Bank_Values& b)
     return true;
 }
 
-// Values of the data block; a block that ends early or holds a bad value keeps what was read,
-// the unit stepped back over the record that failed.
+// Values of the data block, whose first record is line first_line; false (after the error) when
+// the block ends before the channels of its BANK record or holds a value that cannot be read,
+// since the channels left at zero would be taken for counts.
 template <typename Targets>
-void Read_Block(int unit, int count, int per_record, std::string_view layout, Targets items)
+bool Read_Block(int unit, int first_line, int count, int per_record, std::string_view layout, Targets items)
 {
     const auto r = Read_Point_Records(unit, 1, count, per_record, layout, items);
-    if (r.status != 0) io::Backspace_Unit(unit);
+    if (r.status == 0) return true;
+    Data_Block_Error(first_line + r.records - 1, r.status, r.points, count);
+    return false;
 }
 
 void Constant_Range(Diffraction_Pattern_Type& p, const Bank_Values& b, float divisor)
@@ -75,7 +78,9 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
 
     std::string record;
     bool found = false;
+    int line = 0;
     for (int k = 0; k < 7 && Read_Padded(unit, record, Record_Length); ++k) {
+        ++line;
         if (k == 0) p.Title = record;
         if (record.compare(0, 4, "BANK") == 0) {
             found = true;
@@ -95,11 +100,13 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         }
         if (b.bank == wanted) break;
         found = false;
-        while (Read_Padded(unit, record, Record_Length))
+        while (Read_Padded(unit, record, Record_Length)) {
+            ++line;
             if (record.compare(0, 4, "BANK") == 0) {
                 found = true;
                 break;
             }
+        }
         if (!found) {
             Set_Patterns_Error(io::Format("(a,i2,a)", {" Error in Intensity file, BANK number: ", wanted, " not found!"}));
             return;
@@ -133,23 +140,26 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         }
         Constant_Range(p, b, divisor);
         if (type == "ESD") {
-            Read_Block(unit, p.Num_Points, 5, Ten_Values_Layout, [&](int i, std::vector<io::In_Item>& l) {
-                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                l.emplace_back(p.Sigma[static_cast<std::size_t>(i - 1)]);
-            });
+            if (!Read_Block(unit, line + 1, p.Num_Points, 5, Ten_Values_Layout, [&](int i, std::vector<io::In_Item>& l) {
+                    l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+                    l.emplace_back(p.Sigma[static_cast<std::size_t>(i - 1)]);
+                }))
+                return;
             for (float& s : p.Sigma) s = s * s;
         } else {
             std::vector<int> counters(npts, 1);
             if (mode) {
-                Read_Block(unit, p.Num_Points, 10, Ten_Values_Layout, [&](int i, std::vector<io::In_Item>& l) {
-                    l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                });
+                if (!Read_Block(unit, line + 1, p.Num_Points, 10, Ten_Values_Layout,
+                                [&](int i, std::vector<io::In_Item>& l) { l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]); }))
+                    return;
             } else {
                 std::fill(counters.begin(), counters.end(), 0);
-                Read_Block(unit, p.Num_Points, 10, Counter_Pairs_Layout, [&](int i, std::vector<io::In_Item>& l) {
-                    l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-                    l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                });
+                if (!Read_Block(unit, line + 1, p.Num_Points, 10, Counter_Pairs_Layout,
+                                [&](int i, std::vector<io::In_Item>& l) {
+                                    l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+                                    l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+                                }))
+                    return;
             }
             for (std::size_t i = 0; i < npts; ++i)
                 p.Sigma[i] = std::abs(p.Y[i]) / static_cast<float>(std::max(counters[i], 1));
@@ -165,12 +175,13 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             Set_Patterns_Error(" => Error in the input GSAS-file: a RALF bank needs at least two channels!");
             return;
         }
-        Read_Block(unit, p.Num_Points, 4, Alt_Triples_Layout, [&](int i, std::vector<io::In_Item>& l) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            l.emplace_back(p.X[k]);
-            l.emplace_back(p.Y[k]);
-            l.emplace_back(p.Sigma[k]);
-        });
+        if (!Read_Block(unit, line + 1, p.Num_Points, 4, Alt_Triples_Layout, [&](int i, std::vector<io::In_Item>& l) {
+                const auto k = static_cast<std::size_t>(i - 1);
+                l.emplace_back(p.X[k]);
+                l.emplace_back(p.Y[k]);
+                l.emplace_back(p.Sigma[k]);
+            }))
+            return;
         for (float& x : p.X) x *= 0.03125f;
         if (ralf) {
             p.Constant_Step = false;

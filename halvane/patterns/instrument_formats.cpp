@@ -272,10 +272,14 @@ void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
     auto column = [&](std::vector<float>& v) {
         return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
     };
-    // An early end of the intensities leaves the points after it at 0.
+    // The intensities start on the fourth line; an early end would leave the points after it at 0.
     const auto r = Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Y));
     if (r.status > 0) {
         Set_Patterns_Error(" Error in Intensity file (intensities), check your instr parameter!");
+        return;
+    }
+    if (r.status != 0) {
+        Data_Block_Error(3 + r.records, r.status, r.points, p.Num_Points);
         return;
     }
     // Standard deviations follow when the next record reads as ten values.

@@ -24,34 +24,44 @@ constexpr std::string_view Time_Error = " Error in  Intensity file, check your i
 
 bool Blank_Line(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
-// The next non-blank record; false at the end of the file.
-bool Next_Non_Blank(int unit, std::string& line)
+// The next record, counted in lines; false at the end of the file.
+bool Next_Record(int unit, std::string& line, int& lines)
 {
-    while (io::Read_Record(unit, line) == 0)
+    if (io::Read_Record(unit, line) != 0) return false;
+    ++lines;
+    return true;
+}
+
+// The next non-blank record; false at the end of the file.
+bool Next_Non_Blank(int unit, std::string& line, int& lines)
+{
+    while (Next_Record(unit, line, lines))
         if (!Blank_Line(line)) return true;
     return false;
 }
 
-// The values of one data line into y; false when the data end at this line.
-bool Uxd_Line(std::string_view line, char sep, std::size_t k, bool angle, std::vector<float>& y)
+enum class Uxd_Values { Read, End, Not_Finite };
+
+// The values of one data line into y; End when the data end at this line.
+Uxd_Values Uxd_Line(std::string_view line, char sep, std::size_t k, bool angle, std::vector<float>& y)
 {
     float v = 0.0f;
-    if (sep != ' ') {
-        const auto fields = Separated_Fields(line, sep, k);
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (!Free_Value(fields[f], v)) return false;
-            if (!(angle && f == 0)) y.push_back(v);
-        }
-        return true;
-    }
-    const auto words = Blank_Words(line);
     std::vector<float> values;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        if (!Free_Value(words[w], v)) return false;
-        if (!(angle && w == 0)) values.push_back(v);
-    }
+    auto take = [&](std::string_view field, bool kept) {
+        if (!Free_Value(field, v)) return Uxd_Values::End;
+        if (!std::isfinite(v)) return Uxd_Values::Not_Finite;
+        if (kept) values.push_back(v);
+        return Uxd_Values::Read;
+    };
+    const auto fields = sep != ' ' ? Separated_Fields(line, sep, k) : Blank_Words(line);
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        if (const Uxd_Values r = take(fields[f], !(angle && f == 0)); r != Uxd_Values::Read) {
+            // A separated line keeps the values before a field that ends the data.
+            if (r == Uxd_Values::End && sep != ' ') y.insert(y.end(), values.begin(), values.end());
+            return r;
+        }
     y.insert(y.end(), values.begin(), values.end());
-    return true;
+    return Uxd_Values::Read;
 }
 
 }  // namespace
@@ -65,15 +75,16 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
     float step_time = 0.0f;
     bool have_time = false;
     p.Num_Points = 0;
+    int lines = 0;
     while (kind == Uxd_Marker::None) {
-        if (io::Read_Record(unit, line) != 0) {
+        if (!Next_Record(unit, line, lines)) {
             Set_Patterns_Error(Mode_Error);
             return;
         }
         if (Blank_Line(line)) continue;
         kind = Uxd_Data_Marker(line);
         if (kind != Uxd_Marker::None) {
-            if (line.find('=') != std::string::npos && io::Read_Record(unit, line) != 0) {
+            if (line.find('=') != std::string::npos && !Next_Record(unit, line, lines)) {
                 Set_Patterns_Error(Mode_Error);
                 return;
             }
@@ -112,15 +123,15 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         return;
     }
     while (Blank_Line(line))
-        if (io::Read_Record(unit, line) != 0) {
+        if (!Next_Record(unit, line, lines)) {
             Set_Patterns_Error(Instr_Error);
             return;
         }
-    if (kind != Uxd_Marker::Cps && line.find('=') != std::string::npos && !Next_Non_Blank(unit, line)) {
+    if (kind != Uxd_Marker::Cps && line.find('=') != std::string::npos && !Next_Non_Blank(unit, line, lines)) {
         Set_Patterns_Error(Instr_Error);
         return;
     }
-    if (!Next_Non_Blank(unit, line)) {
+    if (!Next_Non_Blank(unit, line, lines)) {
         Set_Patterns_Error(Instr_Error);
         return;
     }
@@ -136,12 +147,18 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
     std::vector<float> y;
     do {
         if (Blank_Line(line)) continue;
-        if (!Uxd_Line(line, sep, k, angle, y)) break;
+        const Uxd_Values read = Uxd_Line(line, sep, k, angle, y);
+        if (read == Uxd_Values::End) break;
+        if (read == Uxd_Values::Not_Finite) {
+            Set_Patterns_Error(" Error on Socabim UXD Intensity file, a value that is not a finite number in line " +
+                               std::to_string(lines) + "!");
+            return;
+        }
         if (y.size() > static_cast<std::size_t>(Max_Pattern_Points)) {
             Too_Many_Points(Max_Pattern_Points + 1);
             return;
         }
-    } while (io::Read_Record(unit, line) == 0);
+    } while (Next_Record(unit, line, lines));
     Store_Points(p, y);
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     for (std::size_t i = 0; i < y.size(); ++i) {

@@ -199,7 +199,8 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
         strings::FindFMT(unit, data, "ffff", format);
         if (strings::FindFMT_Error_Code == -1) break;
         if (strings::FindFMT_Error_Code != 0) {
-            Set_Patterns_Error(" Error reading X,Y, Sigma Ycalc in profile DATA file");
+            Set_Patterns_Error(" Error reading X,Y, Sigma Ycalc in profile DATA file, line " +
+                               std::to_string(strings::FindFMT_Line_Count) + "!");
             return;
         }
         float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, ignored = 0.0f;
@@ -207,6 +208,11 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                               : io::Read_Internal(data, text::Trimmed(format), {x, y, s, c});
         if (status != 0) {
             Set_Patterns_Error(" Error in Intensity file, check your instr parameter!");
+            return;
+        }
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) || !std::isfinite(c)) {
+            Set_Patterns_Error(" Error in Intensity file, a value that is not a finite number in line " +
+                               std::to_string(strings::FindFMT_Line_Count) + "!");
             return;
         }
         if (j >= 10 && std::abs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;

@@ -256,7 +256,7 @@ void Open_Prf_File(std::string_view name)
     ++l.nperfiles;
     bool failed = true;
     std::string message(600, ' ');
-    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message);
+    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true);
     if (failed) {
         Error_Message(text::Trimmed(message));
         Give_Back();

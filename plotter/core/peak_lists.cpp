@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/whole_file.h"
 #include "kit/kit.h"
@@ -32,7 +33,7 @@ struct Peak_List_State {
     text::Fixed_Text<200> Background_Name;
     std::array<text::Fixed_Text<80>, 6> Propfind_Settings;  // title, lattice, cell, tolerance, k range, k divisions
     text::Fixed_Text<80> Propfind_Wavelength;
-    text::Fixed_Text<30> Indexing_Title;
+    text::Fixed_Text<80> Indexing_Title;  // the indexing programs' title lines hold 80 characters
 };
 Peak_List_State& State()
 {
@@ -338,8 +339,11 @@ std::vector<std::string> Free_Lines()
 void Save(text::Fixed_Text<200>& name, std::string_view filter, std::string_view title, std::string_view unwritable,
           const std::vector<std::string>& lines, int& status, std::string& message)
 {
-    std::string chosen = name.str();
-    if (!Choose_Output_File(filter, title, chosen, "Over Write this file?")) {
+    std::string chosen(text::Trimmed(name.str()));
+    // A name typed without an extension gets the offered one, which the reading program expects.
+    const std::size_t point = halvane::strings::Extension_Dot(chosen);
+    const std::string extension = point == std::string::npos ? std::string() : chosen.substr(point);
+    if (!Choose_Output_File(filter, title, chosen, "Over Write this file?", extension)) {
         text::Assign(message, Cancelled);
         return;
     }

@@ -465,6 +465,31 @@ int Damaged_Line(int u, std::string& line)
     return 0;
 }
 
+// The line at which a layout's reading stopped: the last line it took, 0 when none.
+int Stopped_Line(int u)
+{
+    const long long left = io::Bytes_Left(u);
+    io::Rewind_Unit(u);
+    const long long total = io::Bytes_Left(u);
+    if (left < 0 || total < left) return 0;
+    std::string rec;
+    int n = 0;
+    while (total - io::Bytes_Left(u) < total - left && io::Read_Record(u, rec) == 0) ++n;
+    return n;
+}
+
+// A refusal named by its file and the line where the reading stopped.
+void Locate_Failure(int u, const std::string& name, std::string& message)
+{
+    const std::string why(text::Trimmed(message));
+    const int line = Stopped_Line(u);
+    std::error_code ec;
+    if (line == 0 && std::filesystem::file_size(name, ec) == 0 && !ec)
+        text::Assign(message, "ERROR in file " + name + ":\rthe file is empty");
+    else
+        text::Assign(message, "ERROR in file " + name + ", line " + std::to_string(std::max(line, 1)) + ":\r" + why);
+}
+
 // A file holding a damaged number after its title is refused with the line that holds it,
 // whether its layout stopped there (a list-directed read refuses "NaN"), took it, or would
 // stop its reading there in silence; a damaged value in fields that touch, by its number.
@@ -491,7 +516,7 @@ float Prf_Position_Shift(float x, float zero, float c_cos, float c_sin, bool zer
 }
 
 void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern, Profile_Info& info, bool& failed,
-                   std::string& message)
+                   std::string& message, bool locate)
 {
     prf::Reader_State& s = prf::State();
     // The initial state of both records, texts and numbers included.
@@ -522,6 +547,7 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
     std::string& line = s.Prf_Line;
     if (Read_Line(u, line, Line_Length) != 0) {
         Fail(failed, message, "ERROR: Reading line 1");
+        if (locate) Locate_Failure(u, name, message);
         return;
     }
     if (line.compare(0, 4, "IGOR") == 0) {
@@ -536,6 +562,7 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
 
     if (Read_Line(u, line, Line_Length) != 0) {
         Fail(failed, message, "ERROR: Reading line 2");
+        if (locate) Locate_Failure(u, name, message);
         return;
     }
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && name.compare(dot, 4, ".pkl") == 0)
@@ -552,6 +579,7 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
         prf::Read_Pair_Distribution(u, pattern, info, failed, message);
     else
         prf::Read_General_Columns(u, pattern, info, failed, message);
+    if (failed && locate) Locate_Failure(u, name, message);
     Refuse_Damaged_Values(u, name, pattern, info, failed, message);
 }
 

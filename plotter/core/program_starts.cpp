@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "plotter/core/peak_lists.h"
 #include "plotter/core/start_config.h"
@@ -49,13 +50,6 @@ std::string Selected_File(std::string_view filter, std::string_view title)
     kit::WSelectFile(filter, kit::Load_Dialog, name, title);
     if (kit::Exit_State() != kit::Common_OK) return {};
     return Trim_Copy(name);
-}
-
-std::string Document_Path(std::string_view name)
-{
-    const Start_Config_Type& c = Start_Config();
-    const std::string sep(1, c.Separator);
-    return Trim_Copy(c.Suite_Directory) + sep + "Docs" + sep + std::string(name);
 }
 
 // ITO15 reads its input under one name in the working directory.
@@ -175,25 +169,21 @@ void Run_After_Selector(int command)
 void Open_Document(int command)
 {
     const Start_Config_Type& c = Start_Config();
+    // The suite's own pages, installed with it: the old manuals and news files are not part of it.
     struct Document {
         int command;
-        const text::Fixed_Text<200>* program;
-        const char* name;
+        const char* page;
     };
     const Document documents[] = {
-        {res::Cmd_Guide_Ascii, &c.Editor, "bremtok.ins"},
-        {res::Cmd_Manual_Pdf, &c.PDF_Reader, "Bremtok_Manual.pdf"},
-        {res::Cmd_Manual_Html, &c.Browser, "brk_frame.htm"},
-        {res::Cmd_Vistrom_Guide, &c.PDF_Reader, "Manual_Vistrom.pdf"},
-        {res::Cmd_News, &c.Editor, "pendrake-2006_news.txt"},
-        {res::Cmd_Brk_News_Text, &c.Editor, "brk2k.inf"},
-        {res::Cmd_Brk_News_Html, &c.Browser, "Bremtok_News.htm"},
+        {res::Cmd_Guide_Ascii, "docs/control-file.md"}, {res::Cmd_Manual_Pdf, "README.md"},
+        {res::Cmd_Manual_Html, "README.md"},             {res::Cmd_Vistrom_Guide, "docs/programs/vistrom.md"},
+        {res::Cmd_News, "docs/programs/pendrake.md"},    {res::Cmd_Brk_News_Text, "README.md"},
+        {res::Cmd_Brk_News_Html, "README.md"},
     };
-    for (const Document& d : documents) {
-        if (d.command != command) continue;
-        const std::string path = Document_Path(d.name);
-        Start_Argv(Field_Argv(d.program->trimmed(), {path}), 0, path);
-    }
+    // A page is text: the internal editor's choice shows it in the kit's window, else the editor.
+    const std::string viewer = Preferences().Internal_Editor ? std::string() : Trim_Copy(c.Editor);
+    for (const Document& d : documents)
+        if (d.command == command) kit::Show_Suite_Page(d.page, viewer, "Pendrake");
 }
 
 void Open_Web_Page(int command)

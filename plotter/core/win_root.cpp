@@ -217,6 +217,8 @@ void Selection(int id)
         if (id == res::Cmd_Offset_Align) return Start_Offset_Align();
         return id == res::Cmd_Scaling_X ? Start_Scaling_X() : Start_Scaling_Y();
     }
+    // The scaled profiles in view: the y range refitted over the x window.
+    if (status == 0 && id == res::Cmd_Scaling_Y) Focus_Plot_Limits();
     After_Dialog(status, message);
 }
 
@@ -315,6 +317,7 @@ void Detect(int id)
     if (id == res::Cmd_Fit_Auto) Auto_Detect_Fit_Peaks_Command();
     const std::string_view why = text::Trimmed(message);
     if (failed && !why.empty() && why != "Cancelled") Report_Failure(why);
+    if (!failed && (id == res::Cmd_Peak_Auto || id == res::Cmd_Peak_Satellites)) Show_Peak_Count();
     Plot_Redraw();
 }
 
@@ -331,7 +334,7 @@ void Peak_Enable(int)
 {
     Set_Pick_Switch(res::Cmd_Peak_Enable);
     Set_Mode_Calculation(2);
-    Prompt("Peaks allocation: ");
+    Show_Peak_Count();
     Plot_Redraw();
 }
 
@@ -349,8 +352,8 @@ void Pick(int id)
     const bool insert = id == res::Cmd_Peak_Insert || id == res::Cmd_Bkg_Insert;
     Set_Pick_Switch(id);
     kit::WCursorShape(kit::Cursor_Cross);
-    Prompt(peak ? (insert ? "Peaks allocation: Insert peak" : "Peaks allocation: Delete peak")
-                : (insert ? "Background allocation: Insert point" : "Background allocation: Delete point"));
+    if (peak) return Show_Peak_Count();
+    Prompt(insert ? "Background allocation: Insert point" : "Background allocation: Delete point");
 }
 
 void Bkg_Enable(int)

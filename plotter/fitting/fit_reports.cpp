@@ -50,8 +50,8 @@ Kind_Layout Layout(Fit_Kind kind)
                 "         TOF-Bragg         Intensity       Shift-sigma       Shift-alpha        Shift-beta         Shift-eta",
                 "(f14.6,f14.2,4f14.6,5x,6i2)"};
     return {Cw_Globals, Cw_Peak_Block, Cw_Report_Globals, "       2Theta        Background ",
-            "      Position      Intensity      D-Gamma         D-Eta          Flags",
-            "            2Theta         Intensity        Shift-FWHM         Shift-Eta",
+            "      Position  Area Ka1+Ka2      D-Gamma         D-Eta          Flags",
+            "            2Theta      Area Ka1+Ka2        Shift-FWHM         Shift-Eta",
             "(f14.6,f14.2,2f14.6,5x,4i3)"};
 }
 
@@ -118,6 +118,19 @@ void Banner_Tomvik(int u, std::string_view title, int npk)
     for (int k = 1; k <= Tof_Globals; ++k) Put(u, "(a,f14.6,i3)", {labels[Index(k - 1)], Value(k), Code(k)});
 }
 
+// The peaks' rows of the listing as the vector holds them now.
+void Peak_Rows(int u, const Kind_Layout& l, int npk)
+{
+    const int nbac = std::clamp(Job().nbac, 0, Max_Job_Background);
+    for (int m = 0; m < npk; ++m) {
+        const int f = l.globals + nbac + l.block * m;
+        std::vector<io::Out_Item> items;
+        for (int c = 1; c <= l.block; ++c) items.emplace_back(Value(f + c));
+        for (int c = 1; c <= l.block; ++c) items.emplace_back(Code(f + c));
+        io::Write_Formatted(u, l.peak_format, items);
+    }
+}
+
 // The background and peak sections, alike for both kinds but for the peak columns.
 void Summary_Tail(int u, const Kind_Layout& l, int npk)
 {
@@ -127,13 +140,7 @@ void Summary_Tail(int u, const Kind_Layout& l, int npk)
     Put(u, "(a)", {"      Scatt. Variable     Background  Flag"});
     for (int k = 1; k <= nbac; ++k) Put(u, "(2f18.4,i4)", {b.bkg_x[Index(k - 1)], Value(l.globals + k), Code(l.globals + k)});
     Put(u, "(/,a,/)", {l.listing_peaks});
-    for (int m = 0; m < npk; ++m) {
-        const int f = l.globals + nbac + l.block * m;
-        std::vector<io::Out_Item> items;
-        for (int c = 1; c <= l.block; ++c) items.emplace_back(Value(f + c));
-        for (int c = 1; c <= l.block; ++c) items.emplace_back(Code(f + c));
-        io::Write_Formatted(u, l.peak_format, items);
-    }
+    Peak_Rows(u, l, npk);
     Put(u, "(/,a,i4,/)", {" => Total number of refined parameters: ", Fit_Conditions().Num_Free});
 }
 
@@ -157,6 +164,7 @@ Fit_Listing Open_Fit_Listing(Fit_Kind kind, std::string_view stem, std::string_v
         return listing;
     }
     listing.unit = u;
+    listing.npk = npk;
     if (kind == Fit_Kind::Time_Of_Flight) Banner_Tomvik(u, title, npk);
     else Banner_Peklor(u, title, npk);
     Summary_Tail(u, Layout(kind), npk);
@@ -194,6 +202,10 @@ void Close_Fit_Report(Fit_Kind kind, Fit_Listing& listing, std::string_view lsq_
     Console(final_chi2);
     if (listing.unit < 0) return;
     io::Write_Formatted(listing.unit, "(a)", {final_chi2});
+    // The table above holds the start; the user reads the refined peaks here.
+    const Kind_Layout l = Layout(kind);
+    Put(listing.unit, "(/,a,/,a,/)", {" => Refined peak parameters", l.listing_peaks});
+    Peak_Rows(listing.unit, l, listing.npk);
     halvane::lsq::Write_Fit_Results(chi2, 0.0f, obs.Count(), obs.x, obs.y, obs.yc, obs.w, listing.unit, Fit_Conditions(),
                                     Fit_Vector());
     io::Close_Unit(listing.unit);

@@ -27,6 +27,7 @@ struct Fit_Observations {
 // could not be opened, with the reason.
 struct Fit_Listing {
     int unit = -1;
+    int npk = 0;
     std::string file, message;
 };
 

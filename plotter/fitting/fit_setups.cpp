@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -28,6 +29,14 @@ namespace io = halvane::io;
 namespace res = bremtok::resources::pendrake;
 
 namespace {
+
+// A float's own shortest decimal text: the double it widens to shows digits it never held.
+void Put_Real_Cell(int grid, int column, int row, float value)
+{
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    kit::WGridPutCellString(grid, column, row, std::string_view(text.data(), static_cast<std::size_t>(end - text.data())));
+}
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
@@ -163,8 +172,8 @@ void Fill_Background(const Setup_Kind& k)
     const Fit_Job& j = Job();
     kit::WGridRows(k.background, std::max(j.nbac, 2));
     for (int row = 1; row <= j.nbac; ++row) {
-        kit::WGridPutCellReal(k.background, 1, row, Background().bkg_x[Index(row - 1)]);
-        kit::WGridPutCellReal(k.background, 2, row, Background().bkg_y[Index(row - 1)]);
+        Put_Real_Cell(k.background, 1, row, Background().bkg_x[Index(row - 1)]);
+        Put_Real_Cell(k.background, 2, row, Background().bkg_y[Index(row - 1)]);
         kit::WGridPutCellCheckBox(k.background, 3, row, j.bg_code[Index(row - 1)] != 0);
     }
 }
@@ -183,7 +192,7 @@ void Fill_Peaks(const Setup_Kind& k, Row row_values)
             if (c % 2 == 1)
                 kit::WGridPutCellCheckBox(k.peaks, c, row, v != 0);
             else
-                kit::WGridPutCellReal(k.peaks, c, row, v);
+                Put_Real_Cell(k.peaks, c, row, v);
         }
     }
     for (int row = n + 1; row <= 5; ++row)
@@ -203,7 +212,7 @@ void Put_Globals(int grid, std::span<const float> values, std::span<const int> c
 {
     kit::WGridRows(grid, 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        kit::WGridPutCellReal(grid, static_cast<int>(2 * i + 1), 1, values[i]);
+        Put_Real_Cell(grid, static_cast<int>(2 * i + 1), 1, values[i]);
         kit::WGridPutCellCheckBox(grid, static_cast<int>(2 * i + 2), 1, codes[i] != 0);
     }
 }
@@ -281,9 +290,9 @@ void Load_CW_Resolution()
     if (irf.wave_flag != 0) {
         j.lambda = {irf.wave[0], irf.wave[1]};
         j.ratio = irf.wave[2];
-        kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 1, 1, j.lambda[0]);
-        kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 2, 1, j.lambda[1]);
-        kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 3, 1, j.ratio);
+        Put_Real_Cell(res::Fit_Setup_Wavelength, 1, 1, j.lambda[0]);
+        Put_Real_Cell(res::Fit_Setup_Wavelength, 2, 1, j.lambda[1]);
+        Put_Real_Cell(res::Fit_Setup_Wavelength, 3, 1, j.ratio);
     }
     if (irf.asym_flag != 0) {
         j.asym = irf.asym;
@@ -464,9 +473,9 @@ bool Open_Peklor_Setup(bool& cancel)
     Rebuild_Background();
     Fill_Background(CW);
     kit::WGridRows(res::Fit_Setup_Wavelength, 1);
-    kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 1, 1, j.lambda[0]);
-    kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 2, 1, j.lambda[1]);
-    kit::WGridPutCellReal(res::Fit_Setup_Wavelength, 3, 1, j.ratio);
+    Put_Real_Cell(res::Fit_Setup_Wavelength, 1, 1, j.lambda[0]);
+    Put_Real_Cell(res::Fit_Setup_Wavelength, 2, 1, j.lambda[1]);
+    Put_Real_Cell(res::Fit_Setup_Wavelength, 3, 1, j.ratio);
     kit::WGridPutCellCheckBox(res::Fit_Setup_Wavelength, 4, 1, j.ratio_code != 0);
     Put_Globals(res::Setup_CW_Profile, j.glob, j.glob_code);
     Put_Globals(res::Setup_Asymmetry, j.asym, j.asym_code);

@@ -242,6 +242,8 @@ void Apply_Factor(const Axis& a, const std::vector<int>& selection)
         return;
     for (std::size_t k = 0; k < selection.size() && k < static_cast<std::size_t>(Loaded().nperfiles); ++k)
         if (selection[k] == 1) a.x ? Map_Profile_X(static_cast<int>(k) + 1, f, 0) : Map_Profile_Y(static_cast<int>(k) + 1, f, 0);
+    // The scaled profiles in view: the y range refitted over the x window.
+    if (!a.x) Focus_Plot_Limits();
 }
 
 void Scaling(const Axis& a, int kind, const kit::Message& message, const std::vector<int>& selection)

@@ -26,6 +26,9 @@ Detection_Parameters& Detection()
 
 namespace {
 
+// How far above its background the curve around a kept peak stands, as a fraction of it.
+constexpr float Peak_Margin = 0.02f;
+
 constexpr std::string_view Too_Few_Background =
     " The number of determined background points is too low, peak search impossible!";
 
@@ -83,7 +86,7 @@ Found Select_Background_Points(const std::vector<float>& xw, const std::vector<f
     return b;
 }
 
-// Downward zero crossings of d1 with a large swing, then the shoulders on both sides, sorted;
+// Downward zero crossings of d1, then the shoulders on both sides, sorted;
 // at most capacity entries.
 Found Find_Derivative_Peaks(const Fine_Curve& f, const Found& bkg, int capacity)
 {
@@ -91,17 +94,7 @@ Found Find_Derivative_Peaks(const Fine_Curve& f, const Found& bkg, int capacity)
     const Detection_Parameters& par = Detection();
     const auto& d1 = f.d1;
     const auto& d2 = f.d2;
-    auto Swing = [&](int k) {
-        int a = k;
-        while (a > 2 && At(d1, a - 1) > At(d1, a)) --a;
-        int b = k + 1;
-        while (b < M - 1 && At(d1, b + 1) < At(d1, b)) ++b;
-        return At(d1, a) - At(d1, b);
-    };
     auto Crossing = [&](int k) { return At(d1, k) > 0.0f && At(d1, k + 1) < 0.0f; };
-    float S = -1e30f;
-    for (int k = 2; k <= M - 2; ++k)
-        if (Crossing(k)) S = std::max(S, Swing(k));
     Found p;
     auto Add = [&](float x, float y) {
         if (static_cast<int>(p.position.size()) >= capacity) return;
@@ -109,7 +102,9 @@ Found Find_Derivative_Peaks(const Fine_Curve& f, const Found& bkg, int capacity)
         p.intensity.push_back(y);
     };
     for (int k = 2; k <= M - 2; ++k) {
-        if (!Crossing(k) || !(Swing(k) > par.peak_threshold * S)) continue;
+        // Every crossing is a candidate: its prominence over the local background decides later,
+        // so that weak peaks far from the strongest are judged where they stand.
+        if (!Crossing(k)) continue;
         const float xk = At(f.xf, k), step = At(f.xf, k + 1) - xk;
         const float x = xk - At(d1, k) * step / (At(d1, k + 1) - At(d1, k));
         Add(x, At(f.yf, k) + (x - xk) * (At(f.yf, k + 1) - At(f.yf, k)) / step);
@@ -200,10 +195,27 @@ void Keep(Found& p, const std::vector<bool>& keep)
     p = std::move(k);
 }
 
+// The peak's prominence on the fine curve: its top over the higher of the lowest points on each
+// side before the curve rises above the top again (or the window ends).
+float Prominence(const Fine_Curve& f, int j)
+{
+    const int M = f.M;
+    int c = std::max(1, j - 3);
+    for (int t = c; t <= std::min(M, j + 1); ++t)
+        if (At(f.yf, t) > At(f.yf, c)) c = t;
+    const float top = At(f.yf, c);
+    float left = top, right = top;
+    for (int t = c - 1; t >= 1 && At(f.yf, t) <= top; --t) left = std::min(left, At(f.yf, t));
+    for (int t = c + 1; t <= M && At(f.yf, t) <= top; ++t) right = std::min(right, At(f.yf, t));
+    return top - std::max(left, right);
+}
+
+// Kept: a peak above its background by the margin over five fine points, whose prominence is
+// at least peak_threshold times the background under it.
 void Filter_Peaks_Above_Background(const Fine_Curve& f, Found& p)
 {
     const int M = f.M;
-    const float margin = 1.0f + Detection().peak_threshold;
+    const float margin = 1.0f + Peak_Margin;
     std::vector<bool> keep(p.position.size(), false);
     for (std::size_t i = 0; i < keep.size(); ++i) {
         const float bg = p.background[i];
@@ -214,7 +226,7 @@ void Filter_Peaks_Above_Background(const Fine_Curve& f, Found& p)
                 j = t;
                 break;
             }
-        keep[i] = true;
+        keep[i] = Prominence(f, j) >= Detection().peak_threshold * bg;
         for (int t = j - 3; t <= j + 1; ++t)
             if (!(At(f.yf, t) > bg * margin)) keep[i] = false;
     }
@@ -233,24 +245,6 @@ void Remove_Kalpha2_Doublets(Found& p)
         if (std::abs(ratio - r) < 0.005f && std::abs(net - 0.5f) < 0.2f) keep[k] = false;
     }
     Keep(p, keep);
-}
-
-// The file through a temporary beside it; false with the error set when it cannot be written.
-bool Write_Detection_File(std::string_view file, std::string_view columns, const Diffraction_Pattern_Type& pattern,
-                          std::string_view format, const Found& rows, bool with_background,
-                          std::string_view open_message, std::string_view write_message)
-{
-    std::vector<std::string> records = {"! Data file: " + std::string(pattern.File_Path.trimmed()),
-                                        "! Format:    " + std::string(halvane::text::Trimmed(format)),
-                                        std::string(columns)};
-    for (std::size_t i = 0; i < rows.position.size(); ++i)
-        records.push_back(with_background
-                              ? halvane::io::Format("(3F15.5)", {rows.position[i], rows.intensity[i], rows.background[i]})
-                              : halvane::io::Format("(3F15.5)", {rows.position[i], rows.intensity[i]}));
-    const int status = halvane::io::Write_Whole_File(file, records);
-    if (status == 0) return true;
-    Fail(status == halvane::io::Iostat_Open_Failed ? open_message : write_message);
-    return false;
 }
 
 void Fill(Detected_Peaks& result, Found&& f, bool with_background)
@@ -306,7 +300,7 @@ void Sort_Peaks(std::span<float> positions, std::span<float> values, int n, std:
 }
 
 void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_min, float x_max, std::string_view mode,
-                             Detected_Peaks& result, std::string_view file_format)
+                             Detected_Peaks& result)
 {
     Detect_Error = false;
     Detect_Error_Text = "";
@@ -343,13 +337,8 @@ void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_mi
 
     Found bkg = Select_Background_Points(xw, yw, f);
     if (bkg.position.size() < 2) return Fail(Too_Few_Background);
-    if (mode == "background") {
-        if (!Write_Detection_File("background.xy", "! position      background_value", pattern, file_format, bkg, false,
-                                  " Problem opening the 'background.xy' file",
-                                  " Problem writing in the 'background.xy' file: please check file properties ! "))
-            return;
-        return Fill(result, std::move(bkg), false);
-    }
+    // The points and peaks go to the lists; a file is written only when the user saves them.
+    if (mode == "background") return Fill(result, std::move(bkg), false);
 
     math::Smooth_Binomial(f.d2, f.M, Detection().iterations);
     Found peaks = Find_Derivative_Peaks(f, bkg, n);
@@ -358,10 +347,6 @@ void Detect_Peaks_Background(const Diffraction_Pattern_Type& pattern, float x_mi
     Filter_Peaks_Above_Background(f, peaks);
     Remove_Kalpha2_Doublets(peaks);
     if (peaks.position.empty()) return;
-    if (!Write_Detection_File("peak.aps", "! peak_position   peak_intensity   background", pattern, file_format, peaks,
-                              true, " Problem opening the 'peak.aps' file: please check the file properties. ",
-                              " Problem writing in the 'peak.aps' file: please check the file properties. "))
-        return;
     Fill(result, std::move(peaks), true);
 }
 

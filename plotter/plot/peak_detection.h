@@ -1,6 +1,6 @@
 // Peaks, satellites and background points of a pattern found without clicks, on the smoothed
-// first derivative of the pattern resampled twice as fine, in single precision; each successful
-// run also writes peak.aps or background.xy in the working directory.
+// first derivative of the pattern resampled twice as fine, in single precision; nothing is
+// written (the peak lists' savers write files when asked).
 #pragma once
 
 #include <optional>
@@ -15,7 +15,8 @@ namespace bremtok::pendrake {
 
 // The parameters the detection dialogs edit; they keep their values until the program ends.
 struct Detection_Parameters {
-    float peak_threshold = 0.02f;
+    // The smallest prominence of a peak, as a fraction of the background under it.
+    float peak_threshold = 1.0f;
     float shoulder_threshold = 2.0f;
     float bkg_threshold = 0.05f;
     int iterations = 3;
@@ -34,10 +35,8 @@ struct Detected_Peaks {
 };
 
 // mode "satellites" (observed - calculated + background), "background", any other text peaks.
-// The format text goes into the files' second line.
 void Detect_Peaks_Background(const halvane::patterns::Diffraction_Pattern_Type& pattern, float x_min,
-                             float x_max, std::string_view mode, Detected_Peaks& result,
-                             std::string_view file_format = {});
+                             float x_max, std::string_view mode, Detected_Peaks& result);
 
 // The window's n points resampled through their spline on 2n - 1 points (n >= 2), the last
 // fine point the last window point: the first step of a run.

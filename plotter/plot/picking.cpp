@@ -110,6 +110,15 @@ void Pick_Fit_Peak(float x, float y, bool time_of_flight)
     kit::WindowOutStatusBar(1, "A peak was added");
 }
 
+void Show_Peak_Count()
+{
+    const Pick_Switches& s = Picking();
+    const int n = Peaks().npeaks;
+    const std::string count = std::to_string(n) + (n == 1 ? " peak" : " peaks");
+    const std::string mode = s.peak_insert ? "Insert peak, " : s.peak_delete ? "Delete peak, " : "";
+    kit::WindowOutStatusBar(1, "Peaks allocation: " + mode + count);
+}
+
 void Insert_Delete_Peak(float x, float y)
 {
     const Pick_Switches& s = Picking();
@@ -130,7 +139,7 @@ void Insert_Delete_Peak(float x, float y)
         p.peak_bg[static_cast<std::size_t>(n)] = b;
         ++p.npeaks;
         Sort_Peaks(p.peak_x, p.peak_y, p.npeaks, std::span<float>(p.peak_bg));
-        return;
+        return Show_Peak_Count();
     }
     const float t = 0.01f * (Main_Plot().xmax_win - Main_Plot().xmin_win);
     for (int i = 0; i < p.npeaks; ++i) {
@@ -140,7 +149,7 @@ void Insert_Delete_Peak(float x, float y)
         Remove_At(p.peak_y, i, p.npeaks);
         Remove_At(p.peak_bg, i, p.npeaks);
         --p.npeaks;
-        return;
+        return Show_Peak_Count();
     }
     boxes::Error_Message("No peaks found in this position for removing");
 }

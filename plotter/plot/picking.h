@@ -18,6 +18,8 @@ bool Set_Pick_Switch(int command);
 // Data units of the click; time_of_flight when profile 1 is in "tof", else "2theta".
 void Pick_Fit_Peak(float x, float y, bool time_of_flight);
 void Insert_Delete_Peak(float x, float y);
+// The status bar's "Peaks allocation" line: the picking mode and the count of peaks.
+void Show_Peak_Count();
 void Insert_Delete_Background_Point(float x, float y);
 
 }  // namespace bremtok::pendrake

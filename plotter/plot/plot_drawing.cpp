@@ -387,6 +387,7 @@ void Plot_ReMake()
     const std::string_view mode = s.mode.trimmed();
     if (mode != "none" && mode != "single" && mode != "multi")
         Plot_Fault("Fault /pdrk_graphics/Plot_ReMake/02 mode invalid por this subroutine");
+    s.zooms.clear();
     if (l.nperfiles == 0) return Draw_Welcome_Screen();
     Reset_X_Limits();
     s.ymin_dat = Pattern_Of(1).Y_Min;
@@ -608,6 +609,8 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
     const Fit_Peak_Table& t = Fit_Peaks();
     const Fit_Region& r = t.region;
     Graph_Area(xmin, xmax, ymin, ymax);
+    // A peak near the window's edge has its width bar cut at the frame.
+    kit::IGrClip(true);
     const float s = 0.003f * (xmax - xmin);
     const float slope = r.xr_fit != r.xl_fit ? (r.yr_fit - r.yl_fit) / (r.xr_fit - r.xl_fit) : 0.0f;
     auto Background_At = [&](float x) { return r.yl_fit + (x - r.xl_fit) * slope; };
@@ -638,6 +641,7 @@ void Draw_Fit_Selection(float xmin, float xmax, float ymin, float ymax)
             }
         }
     }
+    kit::IGrClip(false);
     End_Overlay();
 }
 
@@ -653,11 +657,14 @@ void Draw_Calculation_Overlay()
         const Peak_List& p = Peaks();
         if (p.npeaks < 1) break;
         Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
-        Pen(Black);
+        // A short tick above each peak's top: a full-height line hides the profile under it.
+        Pen(RGB(200, 0, 0));
         kit::IGrLineWidth(2);
+        const float gap = 0.015f * (s.ymax_win - s.ymin_win), tick = 0.05f * (s.ymax_win - s.ymin_win);
         for (int i = 0; i < std::min(p.npeaks, Max_Picks); ++i) {
-            kit::IGrMoveTo(p.peak_x[static_cast<std::size_t>(i)], s.ymin_win);
-            kit::IGrLineTo(p.peak_x[static_cast<std::size_t>(i)], p.peak_y[static_cast<std::size_t>(i)]);
+            const float x = p.peak_x[static_cast<std::size_t>(i)], top = p.peak_y[static_cast<std::size_t>(i)] + gap;
+            kit::IGrMoveTo(x, top);
+            kit::IGrLineTo(x, top + tick);
         }
         End_Overlay();
         break;

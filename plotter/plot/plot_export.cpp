@@ -12,6 +12,7 @@
 #include "plotter/core/profiles.h"
 #include "plotter/core/start_config.h"
 #include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/dialogs.h"
 
@@ -96,7 +97,13 @@ void Print_Fitted(const std::string& file)
     int page_width = 0, page_height = 0;
     kit::Hardcopy_Extent(page_width, page_height);
     const double scale = std::min(page_width / w, page_height / h);
+    // Paper is white: the frame's and the area's screen colours would only use up ink.
+    Plot_Preferences& p = Preferences();
+    const int background = p.G2D_Background, foreground = p.G2D_Foreground;
+    p.G2D_Background = p.G2D_Foreground = RGB(255, 255, 255);
     Copy_Plot(file, std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
+    p.G2D_Background = background, p.G2D_Foreground = foreground;
+    Plot_Redraw();
 }
 
 }  // namespace

@@ -173,6 +173,16 @@ void Press(int button, float gx, float gy)
         return Band(gx, gy);
     }
     if (button != Right_Button) return;
+    if (!p.zooms.empty()) {
+        const std::array<float, 4> back = p.zooms.back();
+        p.zooms.pop_back();
+        p.xmin_win = back[0], p.xmax_win = back[1], p.ymin_win = back[2], p.ymax_win = back[3];
+        if (p.mode == "calculation") {
+            HKLGen_Follow_Window();
+            return Plot_Redraw();
+        }
+        return plot_graph2d(Loaded().nperfiles, p.xmin_win, p.xmax_win, p.ymin_win, p.ymax_win);
+    }
     if (p.mode != "calculation") return Plot_ReMake();
     const float r = p.ymax_dat - p.ymin_dat;
     p.xmin_win = p.xmin_dat, p.xmax_win = p.xmax_dat;
@@ -214,6 +224,7 @@ void Release(int button, float gx, float gy)
     Data_Point(gx, gy, x1, y1);
     const bool calculation = p.mode == "calculation";
     if (std::abs(x0 - x1) > 0.002f) {
+        p.zooms.push_back({p.xmin_drawn, p.xmax_drawn, p.ymin_drawn, p.ymax_drawn});
         p.xmin_win = std::min(x0, x1), p.xmax_win = std::max(x0, x1);
         // A flat drag would leave no height to draw in: the y window stays.
         if (y0 != y1) p.ymin_win = std::min(y0, y1), p.ymax_win = std::max(y0, y1);

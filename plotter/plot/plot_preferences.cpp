@@ -25,8 +25,10 @@ constexpr std::array<char, 4> Title_Letters = {'N', 'L', 'C', 'R'};
 constexpr std::array<std::string_view, 10> Y_Codes = {"--", "TV", "TR", "T9", "CV", "CR", "C9", "BV", "BR", "B9"};
 constexpr std::array<int, 8> Markers = {0, 221, 222, 223, 224, 225, 226, 227};
 
-constexpr std::array<int, 6> Line_Colours = {RGB(255, 0, 0),   RGB(0, 0, 255),   RGB(255, 255, 0),
-                                             RGB(0, 255, 0),   RGB(255, 0, 255), RGB(0, 255, 255)};
+// Dark enough to read on the plot's light area (yellow, green and cyan are not); the legend's
+// names on the frame take a readable shade of their own.
+constexpr std::array<int, 6> Line_Colours = {RGB(255, 0, 0),   RGB(0, 0, 255),   RGB(0, 128, 0),
+                                             RGB(170, 0, 170), RGB(160, 80, 0),  RGB(0, 100, 120)};
 
 constexpr std::array<int, Contour_Palette_Size> Palette = {
     RGB(0, 0, 191),     RGB(0, 0, 251),    RGB(23, 23, 255),   RGB(62, 62, 255),   RGB(31, 131, 184),

@@ -98,8 +98,12 @@ void Apply_Column(int column)
 // the drawing area then shrinks, and the resize that follows redraws the plot.
 void Show_Toolbar(std::span<const kit::Tool_Item_Template> bar, bool side)
 {
+    // The bars are the main window's, whichever window's command changed the mode.
+    const int current = kit::Window_Current();
+    kit::WindowSelect(0);
     kit::WMenuToolbar(bar);
     if (side) kit::WMenuToolbar(res::Toolbar_30104, 2);
+    if (current != 0 && kit::Window_Is_Open(current)) kit::WindowSelect(current);
 }
 
 void Mouse_And_Status(bool mouse)

@@ -25,6 +25,8 @@ struct Main_Plot_Type {
     float xmin_dat = 0, xmax_dat = 0, ymin_dat = 0, ymax_dat = 0;
     float xmin_win = 0, xmax_win = 0, ymin_win = 0, ymax_win = 0;
     float xmin_drawn = 0, xmax_drawn = 0, ymin_drawn = 0, ymax_drawn = 0;
+    // The windows a drag zoomed from, latest last: a right click goes back to the last of them.
+    std::vector<std::array<float, 4>> zooms;
     float ybot_prf = 0;
     int first_prof = 0, last_prof = 0;
     int first_drawn = 0, last_drawn = 0;  // the pattern range of the last contour graph

@@ -105,7 +105,8 @@ void Show_File(int k)
     Profile_Info info;
     bool failed = false;
     std::string message(500, ' ');
-    Read_Prf_File(Joined(q.qv_dir.trimmed(), q.qv_names[static_cast<std::size_t>(k - 1)].trimmed()), pattern, info, failed, message);
+    Read_Prf_File(Joined(q.qv_dir.trimmed(), q.qv_names[static_cast<std::size_t>(k - 1)].trimmed()), pattern, info, failed, message,
+                  true);
     if (failed) return boxes::Error_Message(text::Trimmed(message));
     q.qv_current = k;
     Move_Profile_Data(q.qv_pattern, pattern);
@@ -414,7 +415,8 @@ void Draw_QuickView_Profile(float xmin, float xmax, float ybot, float ymax)
     else if (variable == "mono") x_title = "Intensity (arb. units)", y_title = "Fcalc. - Fobs.";
     Pen(pr.G2D_Label_X.Colour);
     kit::WGrTextFont(Font_Family(1), 0.04f);
-    kit::IGrAxes(6, 5, x_title, y_title, p.Title.trimmed());
+    // Titled by its file: the first line of a profile file is often a run's long header.
+    kit::IGrAxes(6, 5, x_title, y_title, info.File_Name.trimmed());
     kit::IGrArea(0, 0, 1, 1);
     kit::IGrUnits(sp.gr_x0, sp.gr_y0, sp.gr_width, sp.gr_height);
     kit::IGrColourN(0);

@@ -18,6 +18,7 @@
 #include "plotter/core/axis_titles.h"
 #include "plotter/core/profiles.h"
 #include "plotter/plot/plot_drawing.h"
+#include "plotter/plot/plot_mouse.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/hkl_dialogs.h"
 
@@ -331,7 +332,8 @@ bool Open_HKLGen_Setup(std::string& message)
         kit::WDialogFieldState(res::Setup_2Theta, kit::Field_Enabled);
         kit::WDialogFieldState(res::Setup_Wavelength, kit::Field_Enabled);
         kit::WDialogPutRadioButton(res::Setup_2Theta);
-        kit::WDialogPutReal(res::Setup_Wavelength, c[0]);
+        // A file that gives no wavelength (GSAS) is offered the spectral lines' first.
+        kit::WDialogPutReal(res::Setup_Wavelength, c[0] != 0.0f ? c[0] : Spectral().Lambda1, "(F10.6)");
     } else if (xspace == "TOF") {
         kit::WDialogFieldState(res::Setup_TOF, kit::Field_Enabled);
         kit::WDialogFieldState(res::Setup_Dtt1, kit::Field_Enabled);
@@ -340,7 +342,7 @@ bool Open_HKLGen_Setup(std::string& message)
         kit::WDialogPutReal(res::Setup_Dtt1, c[0]);
         kit::WDialogPutReal(res::Setup_Dtt2, c[1]);
     } else if (xspace == "d-space" || xspace == "q-space" || xspace == "s-space") {
-        if (scat == "2theta") kit::WDialogPutReal(res::Setup_Wavelength, c[0]);
+        if (scat == "2theta") kit::WDialogPutReal(res::Setup_Wavelength, c[0], "(F10.6)");
         if (scat == "TOF") kit::WDialogPutReal(res::Setup_Dtt1, c[0]), kit::WDialogPutReal(res::Setup_Dtt2, c[1]);
     } else {
         message = "xspace not permitted for this operation";
@@ -356,7 +358,7 @@ void HKLGen_Dialog(bool& failed, std::string& message)
     failed = true;
     message.clear();
     HKLGen_Settings& s = HKLGen();
-    auto& c = Loaded().Profiles[0].Conversion_Constants;
+    const auto& c = Loaded().Profiles[0].Conversion_Constants;
     const std::string xspace(XSpace());
     if (!Open_HKLGen_Setup(message)) return;
     kit::WDialogSelect(res::Dialog_HKLGen_Setup);
@@ -367,6 +369,7 @@ void HKLGen_Dialog(bool& failed, std::string& message)
     }
     std::string symbol;
     kit::WDialogGetString(res::Setup_Symbol, symbol);
+    float c1 = c[0], c2 = c[1];
     if (xspace == "2theta") {
         float lambda = 0;
         kit::WDialogGetReal(res::Setup_Wavelength, lambda);
@@ -375,7 +378,7 @@ void HKLGen_Dialog(bool& failed, std::string& message)
             kit::WDialogUnload(res::Dialog_HKLGen_Setup);
             return;
         }
-        c[0] = lambda;
+        c1 = lambda;
     } else if (xspace == "TOF") {
         float dtt1 = 0, dtt2 = 0;
         kit::WDialogGetReal(res::Setup_Dtt1, dtt1);
@@ -385,8 +388,9 @@ void HKLGen_Dialog(bool& failed, std::string& message)
             kit::WDialogUnload(res::Dialog_HKLGen_Setup);
             return;
         }
-        c[0] = dtt1, c[1] = dtt2;
+        c1 = dtt1, c2 = dtt2;
     }
+    s.hkl_c1 = c1, s.hkl_c2 = c2;
     kit::WDialogUnload(res::Dialog_HKLGen_Setup);
     if (text::Trimmed(symbol).empty()) {
         message = "Empty SPGR field";
@@ -411,7 +415,7 @@ void HKLGen_Generate(bool& failed, std::string& message)
     HKLGen_Settings& s = HKLGen();
     const Main_Plot_Type& p = Main_Plot();
     const Diffraction_Pattern_Type& first = Loaded().Profiles[0];
-    const float c1 = first.Conversion_Constants[0], c2 = first.Conversion_Constants[1];
+    const float c1 = s.hkl_c1, c2 = s.hkl_c2;
     const std::string xspace(XSpace());
     float smin = 0, smax = 0;
     if (!HKLGen_S_Range(xspace, p.xmin_win, p.xmax_win, c1, c2, smin, smax, message)) return;

@@ -26,6 +26,9 @@ struct HKLGen_Settings {
     // The x window the list was generated for; generated false until a generation of this window.
     bool generated = false;
     float gen_xmin = 0, gen_xmax = 0;
+    // The wavelength (2theta) or dtt1, dtt2 (TOF) of the set-up: the generator's own, so that
+    // the pattern keeps the radiation of its file for the other tools.
+    float hkl_c1 = 0, hkl_c2 = 0;
 };
 HKLGen_Settings& HKLGen();
 // Parameter k of the settings: 0 a .. 5 gamma.

@@ -134,7 +134,7 @@ bool Load_Run_Profile(const std::string& file)
     ++l.nperfiles;
     bool failed = false;
     std::string message(600, ' ');
-    Read_Prf_File(file, l.Profiles[l.nperfiles - 1], l.Profile_Infos[l.nperfiles - 1], failed, message);
+    Read_Prf_File(file, l.Profiles[l.nperfiles - 1], l.Profile_Infos[l.nperfiles - 1], failed, message, true);
     if (!failed) {
         // The reloaded profile as a fresh opening shows it, titles and x-space included.
         Show_Prf_Profile(l.Profiles[l.nperfiles - 1]);

@@ -46,7 +46,7 @@ inline constexpr kit::Column_Template Setup_Asymmetry_Columns[] = {
     {kit::Column_Kind::Check_Box, ""}};
 inline constexpr kit::Column_Template Setup_CW_Peak_Columns[] = {
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "2Theta-Position"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Intensity"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift FWHM"},
+    {kit::Column_Kind::Real, "Area Ka1+Ka2"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift FWHM"},
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift ETA"}, {kit::Column_Kind::Check_Box, ""}};
 inline constexpr kit::Column_Template Setup_TOF_Profile_Columns[] = {
     {kit::Column_Kind::Real, "Alpha"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Beta"},

@@ -16,13 +16,13 @@ inline constexpr int Detect_Type_Group = 1001;
 inline constexpr int Detect_Single = 1020, Detect_Cu = 1021, Detect_Mo = 1022, Detect_Co = 1023;
 
 inline constexpr kit::Field_Template Dialog_148_Fields[] = {
-    {-1, kit::Field_Kind::Label, ": peak_threshold"},
+    {-1, kit::Field_Kind::Label, "Peak threshold (of the local background):"},
     {Detect_Peak_Threshold, kit::Field_Kind::Real, ""},
-    {-2, kit::Field_Kind::Label, ": shoulder_threshold"},
+    {-2, kit::Field_Kind::Label, "Shoulder threshold:"},
     {Detect_Shoulder_Threshold, kit::Field_Kind::Real, ""},
-    {-3, kit::Field_Kind::Label, ": bkg_threshold"},
+    {-3, kit::Field_Kind::Label, "Background threshold:"},
     {Detect_Bkg_Threshold, kit::Field_Kind::Real, ""},
-    {-4, kit::Field_Kind::Label, ": Iterations"},
+    {-4, kit::Field_Kind::Label, "Smoothing iterations:"},
     {Detect_Iterations, kit::Field_Kind::Spinner, ""},
     {Detect_Type_Group, kit::Field_Kind::Label, "Peak type"},
     {Detect_Single, kit::Field_Kind::Radio_Button, "Single peaks", {}, {}, Detect_Type_Group},
@@ -34,9 +34,9 @@ inline constexpr kit::Field_Template Dialog_148_Fields[] = {
 };
 
 inline constexpr kit::Field_Template Dialog_149_Fields[] = {
-    {-3, kit::Field_Kind::Label, ": bkg_threshold"},
+    {-3, kit::Field_Kind::Label, "Background threshold:"},
     {Detect_Bkg_Threshold, kit::Field_Kind::Real, ""},
-    {-4, kit::Field_Kind::Label, ": Iterations"},
+    {-4, kit::Field_Kind::Label, "Smoothing iterations:"},
     {Detect_Iterations, kit::Field_Kind::Spinner, ""},
     {1, kit::Field_Kind::Push_Button, "OK"},
     {2, kit::Field_Kind::Push_Button, "Cancel"},

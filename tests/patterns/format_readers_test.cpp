@@ -260,6 +260,8 @@ TEST(InstrumentReaders, H97AndDmcEdges)
     EXPECT_EQ(p.Num_Points, 20);
     EXPECT_EQ(p.Sigma[0], 16.0f);
     EXPECT_EQ(p.Sigma[10], 4.0f) << "no deviations: the variance of a negative count is its size";
+    Read_Text("c.dmc", dmc_head + Repeat("     16.", 10) + "\n", "DMC");
+    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 4 after 10 of the 20 points of its header!");
     Read_Text("b.dmc", "title\nsecond\n10.0 0.1 11.8\n", "DMC");
     EXPECT_EQ(Message(), " Number of points too low! check your instr parameter!");
 }
@@ -313,11 +315,14 @@ TEST(GsasReader, DataTypesAndBins)
     EXPECT_EQ(Message(), " => Only BINTYP=CONST is allowed for ESD data");
     Read_Text("8.gsa", Repeat("header\n", 7) + "BANK 1 3 1 CONST 1000 5 0 0\n", "GSAS");
     EXPECT_EQ(Message(), " => Error in the input GSAS-file: BANK not found!");
-    p = Read_Text("short.gsa", "BANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n", "GSAS");
-    EXPECT_FALSE(pt::Patterns_Error) << "a bank cut short keeps what it read";
-    EXPECT_EQ(p.Y[1], 200.0f);
-    EXPECT_EQ(p.Sigma[1], 200.0f);
-    EXPECT_EQ(p.Y[5], 0.0f);
+    // A bank cut short would leave channels at zero counts: refused with the line where it ends.
+    Read_Text("short.gsa", "title\nBANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n", "GSAS");
+    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 3 after 10 of the 12 points of its header!");
+    Read_Text("short.alt", "BANK 1 5 2 CONST 100 2 0 0 ALT\n     320  20000  100     640  20000  100\n", "GSASTOF");
+    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 2 after 4 of the 5 points of its header!");
+    Read_Text("bad.gsa", "BANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n 1   1x0\n", "GSAS");
+    EXPECT_EQ(Message(),
+              " Error in Intensity file, line 3 holds a value that cannot be read, after 10 of the 12 points of its header!");
     Read_Text("nonum.gsa", "BANK 1 x 1 CONST 1000 5\n", "GSAS");
     EXPECT_TRUE(pt::Patterns_Error);
 }

@@ -29,7 +29,7 @@ TEST(Pendrake_Detection_Dialogs, PeakParametersShownAndReadBack)
     ASSERT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_Peak_Detection));
     std::string shown;
     kit::WDialogGetString(res::Detect_Peak_Threshold, shown);
-    EXPECT_EQ(shown, "    0.0200");
+    EXPECT_EQ(shown, "    1.0000");
     int selected = 0;
     kit::WDialogGetRadioButton(res::Detect_Single, selected);
     EXPECT_EQ(selected, res::Detect_Single);
@@ -72,7 +72,7 @@ TEST(Pendrake_Detection_Dialogs, CancelKeepsTheParameters)
     kit::script::Type(res::Dialog_Background_Detection, res::Detect_Bkg_Threshold, "0.2");
     ASSERT_TRUE(pd::Take_Detection_Dialog(res::Dialog_Background_Detection));
     EXPECT_FLOAT_EQ(pd::Detection().bkg_threshold, 0.2f);
-    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 0.02f);
+    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 1.0f);
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ inline bremtok_test::J7_Scan Tilted_Scan(int numor, int frames = 3)
     return s;
 }
 
+// The mode's own loop over what the script queued.
+inline void Serve_2D()
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) pd::Detector2D_Message(kind, m);
+}
+
 class Detector_Session : public Session {
 public:
     explicit Detector_Session(const std::string& name) : here(fs::current_path())

@@ -18,14 +18,6 @@ namespace {
 using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 
-// The mode's own loop over what the script queued.
-void Serve()
-{
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) pd::Detector2D_Message(kind, m);
-}
-
 TEST(Detector2D_Walk, EveryButtonOfTheBarActsOrIsGreyed)
 {
     Detector_Session d("bar_walk");
@@ -34,7 +26,7 @@ TEST(Detector2D_Walk, EveryButtonOfTheBarActsOrIsGreyed)
     d.Write_Scan(scan);
     const auto choose = [](int command) {
         kit::script::Choose_Menu(command);
-        Serve();
+        Serve_2D();
     };
     const auto program_state = [] {
         const pd::Detector2D_State& s = pd::Detector2D();

@@ -6,11 +6,17 @@
 // scripts/make_pendrake_fit_by_mouse_fixture.py), deviations scaled by sqrt(chi2) as curve_fit's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/fitting_dialogs.h"
+#include "resources/pendrake/hkl_dialogs.h"
 #include "user_session.h"
 
 namespace {
@@ -48,6 +54,26 @@ Reference Read_Reference()
 }
 
 float Value(int k) { return pd::Fit_Vector().Value[static_cast<std::size_t>(k - 1)]; }
+
+// The job took the spectral lines' copper doublet at the usual area ratio.
+void Expect_Copper_Doublet(const pd::Fit_Job& j)
+{
+    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
+    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
+    EXPECT_NE(j.lambda[0], j.lambda[1]);
+    EXPECT_EQ(j.jobt, 1);
+    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+}
+
+// A zoom dragged over one peak, fitting enabled, its two background ends and its top clicked.
+void Pick_One_Peak(std::array<float, 4> zoom, std::array<float, 2> left, std::array<float, 2> right, std::array<float, 2> top)
+{
+    Drag(zoom[0], zoom[1], zoom[2], zoom[3]);
+    Menu(res::Cmd_Fit_Enable);
+    Click_At(left[0], left[1]);
+    Click_At(right[0], right[1]);
+    Click_At(top[0], top[1]);
+}
 float Sigma(int k) { return pd::Fit_Vector().Std_Dev[static_cast<std::size_t>(k - 1)]; }
 
 TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
@@ -75,6 +101,14 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     EXPECT_NEAR(g.xl_fit, ref.xl, 0.006f);
     EXPECT_NEAR(g.xr_fit, ref.xr, 0.006f);
     ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    // The picks' marks and the peak's width bar are cut at the frame.
+    int blue = 0;
+    for (const kit::model::Draw_Op& op : kit::model::S().window_surfaces[0].ops)
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.colour == 0x0000ff) {
+            ++blue;
+            EXPECT_TRUE(op.clip);
+        }
+    EXPECT_GT(blue, 0);
 
     // The set-up's close box cancels: no fit, the dialog gone, no refusal.
     const std::size_t boxes_before = kit::script::Box_Texts().size();
@@ -92,10 +126,7 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     // What the dialog offered and OK took: the spectral lines' doublet at ratio 0.5, the profile's
     // mixing free and nothing else of it.
     const pd::Fit_Job& j = pd::Job();
-    EXPECT_FLOAT_EQ(j.lambda[0], pd::Spectral().Lambda1);
-    EXPECT_FLOAT_EQ(j.lambda[1], pd::Spectral().Lambda2);
-    EXPECT_EQ(j.jobt, 1);
-    EXPECT_FLOAT_EQ(j.ratio, 0.5f);
+    Expect_Copper_Doublet(j);
     EXPECT_EQ(j.glob_code, (std::array<int, 6>{0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(pd::Fit_Conditions().Num_Free, 6);  // Eta0, two background ends, position, area, FWHM
 
@@ -123,11 +154,7 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
     pd::Spectral().Lambda1 = pd::Spectral().Lambda2 = 0.7093f;  // other lines than the scan's
     s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/tests/engine/fixtures/patterns/BT86_.UXD");
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
-    Drag(8.5f, 100.0f, 9.6f, 6000.0f);
-    Menu(res::Cmd_Fit_Enable);
-    Click_At(8.7f, 330.0f);
-    Click_At(9.4f, 280.0f);
-    Click_At(9.065f, 5774.0f);
+    Pick_One_Peak({8.5f, 100.0f, 9.6f, 6000.0f}, {8.7f, 330.0f}, {9.4f, 280.0f}, {9.065f, 5774.0f});
     ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
     Menu(res::Cmd_Fit_Start);  // the close box: cancelled, the job as the dialog started
     EXPECT_FALSE(pd::Main_Plot().fit_shown);
@@ -136,6 +163,56 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpStartsFromThePatternsWavelengths)
     EXPECT_FLOAT_EQ(pd::Job().ratio, 0.5f);
     EXPECT_EQ(pd::Job().glob_code[4], 1);
     EXPECT_FLOAT_EQ(pd::Job().glob[4], 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// HKL Gen given its wavelength first (the spectral lines' K-alpha1 it offers for a GSAS file):
+// the set-up still takes the pattern's own radiation, the copper doublet, and the listing gives
+// the refined peak after the start.
+TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
+{
+    User_Session s("fit_after_hklgen");
+    const std::string dat = (s.Window().Dir() / "pbso4.dat").string();
+    std::filesystem::copy_file(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", dat);
+    s.Open_Pattern(dat, res::Data_Format_Buttons[9]);  // GSAS
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const std::size_t boxes = kit::script::Box_Texts().size();
+    kit::script::Choose_Menu(res::Cmd_HKL_Gen);
+    kit::script::Queue(kit::Push_Button, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen_Setup, kit::Common_OK});
+    Pump();
+    EXPECT_EQ(kit::script::Box_Texts().size(), boxes) << "the GSAS file's set-up offers a wavelength";
+    ASSERT_TRUE(pd::HKLGen().hkl_window_open);
+    EXPECT_FLOAT_EQ(pd::HKLGen().hkl_c1, pd::Spectral().Lambda1);
+    kit::script::Queue(kit::Close_Request, kit::Message{bremtok::resources::pendrake::Dialog_HKLGen});
+    Pump();
+    ASSERT_FALSE(pd::HKLGen().hkl_window_open);
+
+    Pick_One_Peak({28.6f, 50.0f, 30.8f, 17000.0f}, {28.9f, 175.0f}, {30.5f, 165.0f}, {29.7f, 15702.0f});
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    Expect_Copper_Doublet(pd::Job());
+
+    // The listing's last table: the refined position and area, as the fit vector holds them.
+    // Named by the pattern's file in the working folder.
+    std::ifstream in("pbso4_pf.out");
+    ASSERT_TRUE(in) << "no listing in " << std::filesystem::current_path();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto at = std::find(lines.begin(), lines.end(), " => Refined peak parameters");
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 4);
+    EXPECT_EQ(*(at + 1), "      Position  Area Ka1+Ka2      D-Gamma         D-Eta          Flags");
+    std::istringstream row(*(at + 3));
+    float position = 0, area = 0;
+    row >> position >> area;
+    EXPECT_NEAR(position, Value(12), 1e-5f);
+    EXPECT_NEAR(area, Value(13), 0.01f);
 }
 
 }  // namespace

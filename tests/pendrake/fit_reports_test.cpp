@@ -90,7 +90,7 @@ TEST(Fit_Reports, Peklor_Listing_Banner_And_Summary)
         " => Parameter  X           :      0.000000  0", "", " => Background parameters",
         "      Scatt. Variable     Background  Flag", "           20.0000          100.0000   1",
         "           50.0000           90.0000   1", "",
-        "      Position      Intensity      D-Gamma         D-Eta          Flags", "",
+        "      Position  Area Ka1+Ka2      D-Gamma         D-Eta          Flags", "",
         "     33.500000        498.50      0.000000      0.000000       1  1  0  0", "",
         " => Total number of refined parameters:    8", ""};
     EXPECT_EQ(File_Lines("job_pf.out"), expected);
@@ -135,7 +135,7 @@ TEST(Fit_Reports, Report_Lines_With_And_Without_The_Intensity_Scale)
                                            "X(Eta=Eta0+X 2Theta:  0.00000", "", "  Background Parameters:",
                                            "       2Theta        Background", "       20.0000    100.0(7)",
                                            "       50.0000    90.0(7)"};
-    const std::string peak_head = "            2Theta         Intensity        Shift-FWHM         Shift-Eta";
+    const std::string peak_head = "            2Theta      Area Ka1+Ka2        Shift-FWHM         Shift-Eta";
     {
         Report_Session s(pd::Fit_Kind::Constant_Wavelength);
         std::vector<std::string> expected = head;

@@ -121,6 +121,28 @@ TEST(Fit_Setups, Peaks_Offered_As_Areas_With_Spare_Rows_Locked)
     }
 }
 
+// A single-precision value shows as its own shortest text, not the digits of the double it
+// widens to ("1.5405600070953369").
+TEST(Fit_Setups, Cells_Show_Single_Precision_Values_Without_Noise)
+{
+    Setup_Session s(3);
+    bool cancel = true;
+    ASSERT_TRUE(pd::Open_Peklor_Setup(cancel));
+    auto text = [](int grid, int column, int row) {
+        std::string t;
+        kit::WGridGetCellString(grid, column, row, t);
+        return t;
+    };
+    EXPECT_EQ(text(res::Fit_Setup_Wavelength, 1, 1), "1.5406");
+    EXPECT_EQ(text(res::Fit_Setup_Wavelength, 2, 1), "1.5444");
+    EXPECT_EQ(text(res::Fit_Setup_Wavelength, 3, 1), "0.5");
+    EXPECT_EQ(text(res::Setup_CW_Peaks, 2, 1), "21");
+    EXPECT_EQ(text(res::Setup_CW_Peaks, 6, 1), "0.2");
+    EXPECT_EQ(text(res::Setup_CW_Profile, 3, 1), "-0.002");
+    Press(res::Dialog_Setup_CW, kit::Common_Cancel);
+    pd::Serve_Peklor_Setup(cancel);
+}
+
 TEST(Fit_Setups, Buttons_Set_Their_Columns)
 {
     struct Case {

@@ -250,7 +250,7 @@ TEST(Pendrake_HKLGen, SetUpMessagesByXSpace)
     };
     const Case cases[] = {
         {"2theta", "F d -3 m", 1.540593f, 0, kit::Common_OK, "", "Cubic"},
-        {"2theta", "P 63/m m c", 0, 0, kit::Common_OK, "Bad wavelength", ""},
+        {"2theta", "P 63/m m c", -1.5f, 0, kit::Common_OK, "Bad wavelength", ""},
         {"2theta", " ", 1.5f, 0, kit::Common_OK, "Empty SPGR field", ""},
         {"2theta", "Q 7 7", 1.5f, 0, kit::Common_OK, "Bad SPGR, unknow CrystalSys", ""},
         {"2theta", "F d -3 m", 1.5f, 0, kit::Common_Cancel, "Cancelled", ""},

@@ -237,6 +237,14 @@ TEST(Pendrake_Mouse_Operations, ScalingInTwoDragsWithItsTexts)
     Scaling_Drags(false, 400, 350, 420, 50);
     EXPECT_FLOAT_EQ(Profile(1).Y[20], 300 * (b / a));
     EXPECT_FLOAT_EQ(Profile(1).Sigma[20], 4 * (b / a) * (b / a));
+    // The y window refitted to the scaled profile over the x window, with its 5 % margin.
+    float top = -1e30f;
+    for (int i = 0; i < Profile(1).Num_Points; ++i)
+        if (Profile(1).X[static_cast<std::size_t>(i)] > pd::Main_Plot().xmin_win &&
+            Profile(1).X[static_cast<std::size_t>(i)] < pd::Main_Plot().xmax_win)
+            top = std::max(top, Profile(1).Y[static_cast<std::size_t>(i)]);
+    EXPECT_GT(pd::Main_Plot().ymax_win, top);
+    EXPECT_LT(pd::Main_Plot().ymax_win, top + 0.1f * (top - pd::Main_Plot().ymin_win));
 }
 
 TEST(Pendrake_Mouse_Operations, ScalingRefusalsAndRightClicksChangeNothing)

@@ -56,7 +56,7 @@ Outcome Detect(const Diffraction_Pattern_Type& p, float lo, float hi, std::strin
     pd::Detection() = pd::Detection_Parameters{};
     pd::Detection().peak_type = peak_type;
     Outcome r;
-    pd::Detect_Peaks_Background(p, lo, hi, mode, r.result, "XYSIGMA");
+    pd::Detect_Peaks_Background(p, lo, hi, mode, r.result);
     r.error = pd::Detect_Error;
     r.text = std::string(pd::Detect_Error_Text.str());
     return r;
@@ -161,13 +161,8 @@ TEST(Pendrake_Detection, GeneratedPatternPeaksAndBackground)
     const auto sets = Find_Peaks_Sets();
     for (float p : sets.at("synthetic")) EXPECT_LE(Nearest(found, p), 1.5f * s.step) << "find_peaks at " << p;
 
-    // The file holds the result, line for line.
-    const std::vector<std::string> lines = bremtok_test::Lines_Of(bremtok_test::Read_File("peak.aps"));
-    ASSERT_EQ(lines.size(), found.size() + 3);
-    EXPECT_EQ(lines[0], "! Data file: /data/test.dat");
-    EXPECT_EQ(lines[1], "! Format:    XYSIGMA");
-    EXPECT_EQ(lines[2], "! peak_position   peak_intensity   background");
-    EXPECT_EQ(lines[3], halvane::io::Format("(3F15.5)", {found[0], single.result.Intensity[0], single.result.Background[0]}));
+    // Nothing is written unasked.
+    EXPECT_FALSE(fs::exists("peak.aps"));
 
     // The companions resolved as peaks of their own go with the copper doublet step.
     int resolved = 0;
@@ -187,10 +182,7 @@ TEST(Pendrake_Detection, GeneratedPatternPeaksAndBackground)
         const float b = s.Background_At(bkg.result.Position[i]);
         EXPECT_NEAR(bkg.result.Intensity[i], b, 3 * std::sqrt(b)) << "at " << bkg.result.Position[i];
     }
-    const std::vector<std::string> xy = bremtok_test::Lines_Of(bremtok_test::Read_File("background.xy"));
-    ASSERT_EQ(xy.size(), static_cast<std::size_t>(bkg.result.Num) + 3);
-    EXPECT_EQ(xy[2], "! position      background_value");
-    EXPECT_EQ(xy.back(), halvane::io::Format("(3F15.5)", {bkg.result.Position.back(), bkg.result.Intensity.back()}));
+    EXPECT_FALSE(fs::exists("background.xy"));
 }
 
 TEST(Pendrake_Detection, MeasuredPatternsHoldFindPeaksMostProminent)
@@ -297,11 +289,6 @@ TEST(Pendrake_Detection, FailuresLeaveTheResult)
     EXPECT_GT(ok.result.Position.back(), 80.0f);
     const auto k = static_cast<std::size_t>(ok.result.Position[0]);
     EXPECT_EQ(ok.result.Intensity[0], (tail[k] + tail[k - 1] + tail[k + 1]) / 3.0f);
-    // The peak file cannot replace a directory of its name.
-    fs::create_directory("peak.aps");
-    const Outcome blocked = Detect(Doublet(31, 100, 50), 0, 100, " ");
-    EXPECT_TRUE(blocked.error);
-    EXPECT_NE(blocked.text.find("'peak.aps'"), std::string::npos);
 }
 
 TEST(Pendrake_Detection, UnevenSpacingTakesEachBackgroundPointOnce)
@@ -364,7 +351,7 @@ TEST(Pendrake_Detection, PeaksBeforeTheFirstBackgroundPointAreDropped)
     ASSERT_FALSE(pd::Detect_Error) << pd::Detect_Error_Text.str();
     ASSERT_EQ(out.Num, 1);
     EXPECT_NEAR(out.Position[0], 19.95f - 0.4f, 0.05f);
-    EXPECT_TRUE(fs::exists("peak.aps"));
+    EXPECT_FALSE(fs::exists("peak.aps")) << "written only when the list is saved";
 }
 
 TEST(Pendrake_Detection, SortNeverExchangesEqualPositions)

@@ -6,7 +6,9 @@
 
 #include "files_session.h"
 #include "halvane/base/sysutil.h"
+#include "plotter/core/win_root.h"
 #include "plotter/core/peak_lists.h"
+#include "resources/pendrake/menu_30001.h"
 #include "plotter/plot/peak_detection.h"
 
 namespace {
@@ -148,6 +150,26 @@ TEST(Pendrake_Peak_Lists, DicvolInput)
                   "    0.030   10.000   0   0   1   0   2                ! EPS,FOM, N_IMP, ZERO_search, "
                   "ZERO_refinement, DICVOL06_OPTION, ISUP",
                   "      20.50000        1500.000         100.000", "      31.25000         820.500          95.250"}));
+}
+
+// Save peaks > Dicvol Format from the menu, a name typed without its extension and a title of
+// 59 characters: the file gets ".dic", and the title line holds the whole title.
+TEST(Pendrake_Peak_Lists, ADicvolInputNamedWithoutExtensionGetsItAndKeepsItsTitle)
+{
+    Peaks_Session s;
+    const std::string title = "PbSO4 anglesite, Cu K-alpha, room temperature, 10-160 degr.";
+    ASSERT_GT(title.size(), 30u);
+    pd::Set_File_Dialog_Steps([&title](int dialog) {
+        kit::script::Type(dialog, res::Dicvol_Title, title);
+        Press(dialog, 1);
+    });
+    kit::script::Answer(kit::Common_OK, s.Path("pbso4_dv"));
+    kit::script::Answer(kit::Common_No);  // no DICVOL06 run
+    ASSERT_TRUE(pd::Dispatch_Command(res::Cmd_Save_Peaks_Dicvol));
+    EXPECT_FALSE(fs::exists(s.Path("pbso4_dv")));
+    const std::vector<std::string> lines = Lines(s.Path("pbso4_dv.dic"));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[5], " " + title);
 }
 
 TEST(Pendrake_Peak_Lists, ItoInput)

@@ -2,6 +2,9 @@
 // program paths left as they were, and stored choices outside their lists read as the default.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "plot_session.h"
 
 namespace {
@@ -29,8 +32,8 @@ TEST(Pendrake_Plot_Preferences, DefaultsLeaveMainWindowAndPaths)
     EXPECT_EQ(p.G2D_Title_Multi, "Plot multi file");
     EXPECT_EQ(p.Contour_Palette[19], pd::RGB(223, 0, 0));
     EXPECT_EQ(p.Contour_Palette[0], pd::RGB(0, 0, 191));
-    const int colours[] = {pd::RGB(255, 0, 0), pd::RGB(0, 0, 255), pd::RGB(255, 255, 0),
-                           pd::RGB(0, 255, 0), pd::RGB(255, 0, 255), pd::RGB(0, 255, 255)};
+    const int colours[] = {pd::RGB(255, 0, 0),   pd::RGB(0, 0, 255),  pd::RGB(0, 128, 0),
+                           pd::RGB(170, 0, 170), pd::RGB(160, 80, 0), pd::RGB(0, 100, 120)};
     for (int i = 0; i < pd::Profile_Line_Styles; ++i) {
         const pd::Line_Pref& l = p.Profile_Line[static_cast<std::size_t>(i)];
         EXPECT_EQ(l.Colour, colours[i % 6]) << i;
@@ -50,6 +53,34 @@ TEST(Pendrake_Plot_Preferences, DefaultsLeaveMainWindowAndPaths)
     EXPECT_FALSE(p.Excl_Ignore_Sides);
     EXPECT_EQ(p.Surf_Max_Colour, pd::RGB(255, 255, 0));
     EXPECT_EQ(p.QV_Background, pd::RGB(164, 202, 246));
+}
+
+// The relative luminance and contrast ratio of the Web Content Accessibility Guidelines 2.
+double Luminance(int colour)
+{
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour & 255) + 0.7152 * channel((colour >> 8) & 255) + 0.0722 * channel((colour >> 16) & 255);
+}
+double Contrast(int a, int b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Each default profile colour reads on the plot's area: a contrast of 3 or more, the guidelines'
+// least for graphics (the legend's names on the frame take a readable shade of their own).
+TEST(Pendrake_Plot_Preferences, DefaultProfileColoursReadOnThePlotArea)
+{
+    Plot_Session s;
+    pd::Set_Default_Preferences();
+    const pd::Plot_Preferences& p = pd::Preferences();
+    for (int i = 0; i < pd::Profile_Line_Styles; ++i) {
+        const int c = p.Profile_Line[static_cast<std::size_t>(i)].Colour;
+        EXPECT_GE(Contrast(c, p.G2D_Foreground), 3.0) << i;
+    }
 }
 
 TEST(Pendrake_Plot_Preferences, ChoicesAndOutOfRangeIndexes)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,14 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         EXPECT_LE(height, 842);
         EXPECT_TRUE(width == 595 || height == 842);
         EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
+        // On white: neither the frame's green nor the area's grey of the screen.
+        for (const int colour : {pd::Preferences().G2D_Background, pd::Preferences().G2D_Foreground}) {
+            char rgb[64];
+            std::snprintf(rgb, sizeof rgb, "%.4f %.4f %.4f setrgbcolor", (colour & 255) / 255.0, ((colour >> 8) & 255) / 255.0,
+                          ((colour >> 16) & 255) / 255.0);
+            EXPECT_EQ(text.find(rgb), std::string::npos) << rgb;
+        }
+        EXPECT_EQ(pd::Preferences().G2D_Background, pd::RGB(150, 200, 150)) << "the screen keeps its colours";
     }
 }
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "halvane/base/suite_directory.h"
+#include "kit/help_pages.h"
+#include "plotter/core/main_program.h"
 #include "plotter/plot/plot_preferences.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
@@ -34,7 +37,6 @@ TEST(Pendrake_Program_Starts, EachCommandStartsItsArgumentVector)
 {
     Job j("commands");
     const Window_Session& w = j.w;
-    const std::string docs = w.Suite("Docs") + "/";
     const struct {
         int command;
         std::string logged;
@@ -48,9 +50,6 @@ TEST(Pendrake_Program_Starts, EachCommandStartsItsArgumentVector)
         {res::Cmd_Explorer, w.Bin("nautilus")},
         {res::Cmd_Text_Editor, w.Bin("gedit")},
         {res::Cmd_Edit_Pcr, w.Bin("gedit") + "|" + j.control},
-        {res::Cmd_Guide_Ascii, w.Bin("gedit") + "|" + docs + "bremtok.ins"},
-        {res::Cmd_Manual_Pdf, w.Bin("evince") + "|" + docs + "Bremtok_Manual.pdf"},
-        {res::Cmd_Brk_News_Html, w.Bin("firefox") + "|" + docs + "Bremtok_News.htm"},
         {res::Cmd_Web_Site, w.Bin("firefox") + "|https://bremtok.org"},
         {res::Cmd_Download_Suite, w.Bin("firefox") + "|https://bremtok.org/download"},
     };
@@ -147,6 +146,47 @@ TEST(Pendrake_Program_Starts, TheOfferAfterAPeakListRunsTheBareProgramAndWaitsFo
     EXPECT_EQ(kit::Last_Exit_Status(), -1);
     EXPECT_FALSE(repainted());
     EXPECT_EQ(j.w.Starts_After(1), std::vector<std::string>{j.w.Suite("dicvol06") + "|" + list});
+}
+
+// Help's documents are the suite's own pages: in the kit's help window while the internal editor
+// is chosen, else in the preferences' editor, and a page the suite lacks gets a box that names it
+// and where it was looked for; nothing comes from the old suite folder's Docs.
+TEST(Pendrake_Program_Starts, HelpOpensTheSuitesOwnPagesWithThePreferencesViewer)
+{
+    Job j("help");
+    const Window_Session& w = j.w;
+    const std::string saved = halvane::suite::Build_Documents_Directory;
+    const fs::path docs = w.Dir() / "documents";
+    fs::create_directories(docs / "docs" / "programs");
+    std::ofstream(docs / "docs" / "control-file.md") << "# The control file\n";
+    std::ofstream(docs / "docs" / "programs" / "pendrake.md") << "# Pendrake\n";
+    halvane::suite::Build_Documents_Directory = docs.string();
+    auto choose = [](int command) {
+        kit::script::Choose_Menu(command);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) pd::Route_Message(kind, m);
+    };
+    auto help_calls = [] {
+        std::vector<std::string> calls;
+        for (const std::string& c : kit::script::Calls())
+            if (c.starts_with("help ")) calls.push_back(c);
+        return calls;
+    };
+    pd::Preferences().Internal_Editor = true;
+    choose(res::Cmd_Guide_Ascii);
+    choose(res::Cmd_News);
+    EXPECT_EQ(help_calls(), (std::vector<std::string>{"help " + (docs / "docs" / "control-file.md").string(),
+                                                      "help " + (docs / "docs" / "programs" / "pendrake.md").string()}));
+    EXPECT_TRUE(w.Starts_After(0).empty());
+    pd::Preferences().Internal_Editor = false;
+    choose(res::Cmd_Guide_Ascii);
+    EXPECT_EQ(w.Starts_After(1), std::vector<std::string>{w.Bin("gedit") + "|" + (docs / "docs" / "control-file.md").string()});
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    choose(res::Cmd_Manual_Pdf);  // no README in these documents
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{kit::Missing_Page_Text("README.md", "Pendrake")});
+    EXPECT_TRUE(w.Starts_After(0).empty());
+    halvane::suite::Build_Documents_Directory = saved;
 }
 
 }  // namespace

@@ -282,6 +282,23 @@ TEST(Quick_View_Window, ItsToolBarAndStatusBarServeItFromTheMainMenuAndResetClos
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Next, kit::Item_Enabled), 0);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_QV_Previous, kit::Item_Enabled), 1);
     EXPECT_NE(kit::script::Status_Bar(window).at(0).text.find("pbso4_prf3.prf"), std::string::npos);
+    // The plot is titled with the file on show.
+    int titles = 0;
+    for (const Draw_Op& op : kit::model::S().bitmaps[pd::Quick_View().qv_bitmap].ops)
+        titles += op.kind == Draw_Op::Kind::Text && op.text == "pbso4_prf3.prf";
+    EXPECT_EQ(titles, 1);
+    // To main: the profile goes to the main window, and each window keeps its own bars.
+    kit::script::Choose_Menu(res::Cmd_QV_To_Main);
+    Loop();
+    EXPECT_EQ(pd::Loaded().nperfiles, 1);
+    EXPECT_EQ(kit::script::Tool_Bar_Count(window), 1);
+    std::vector<int> after;
+    for (const kit::script::Tool_Shown& t : kit::script::Tool_Bar(1, window)) after.push_back(t.command);
+    EXPECT_EQ(after, commands);
+    EXPECT_EQ(kit::script::Tool_Bar_Count(0), 2) << "the single plot's bar and the navigation bar";
+    kit::script::Choose_Menu(res::Cmd_QV_Previous);
+    Loop();
+    EXPECT_EQ(kit::script::Status_Bar(window).at(1).text, "( 001 / 002 )");
     // File/Reset closes the window with its flag and gives the menu item back.
     kit::script::Choose_Menu(res::Cmd_Reset);
     Loop();

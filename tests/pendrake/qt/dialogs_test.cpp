@@ -217,17 +217,17 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
              kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
              pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
          },
-         {{": peak_threshold", res::Detect_Peak_Threshold},
-          {": shoulder_threshold", res::Detect_Shoulder_Threshold},
-          {": bkg_threshold", res::Detect_Bkg_Threshold},
-          {": Iterations", res::Detect_Iterations}},
+         {{"Peak threshold (of the local background):", res::Detect_Peak_Threshold},
+          {"Shoulder threshold:", res::Detect_Shoulder_Threshold},
+          {"Background threshold:", res::Detect_Bkg_Threshold},
+          {"Smoothing iterations:", res::Detect_Iterations}},
          kit::Modal},
         {res::Dialog_Background_Detection,
          [] {
              kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Background_Detection, kit::Common_OK});
              pd::Open_Detection_Dialog(res::Dialog_Background_Detection);
          },
-         {{": bkg_threshold", res::Detect_Bkg_Threshold}, {": Iterations", res::Detect_Iterations}},
+         {{"Background threshold:", res::Detect_Bkg_Threshold}, {"Smoothing iterations:", res::Detect_Iterations}},
          kit::Modal},
         // The preferences dialog's pages in its tab, then the dialog itself.
         {res::Page_Environment, preferences(res::Page_Environment), {{"Path Bremtok", 1232}, {"Prefix command for invoking console programs", 1576}}},
@@ -382,14 +382,14 @@ TEST_F(Qt_Pendrake, DetectionParametersFilledByTheirLabels)
     pd::Detection() = pd::Detection_Parameters{};
     kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Peak_Detection, kit::Common_OK});
     pd::Open_Detection_Dialog(res::Dialog_Peak_Detection);
-    const int field = kit::script::Field_Beside(res::Dialog_Peak_Detection, ": shoulder_threshold");
+    const int field = kit::script::Field_Beside(res::Dialog_Peak_Detection, "Shoulder threshold:");
     ASSERT_NE(field, 0);
     kit::script::Type(res::Dialog_Peak_Detection, field, "3.5");
     kit::script::Click(res::Dialog_Peak_Detection, res::Detect_Cu);
     ASSERT_TRUE(pd::Take_Detection_Dialog(res::Dialog_Peak_Detection));
     EXPECT_FLOAT_EQ(pd::Detection().shoulder_threshold, 3.5f);
     EXPECT_EQ(pd::Detection().peak_type, 2);
-    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 0.02f);
+    EXPECT_FLOAT_EQ(pd::Detection().peak_threshold, 1.0f);
 }
 
 TEST_F(Qt_Pendrake, RefinementRunSelectorsListWhatTheirFiltersName)
