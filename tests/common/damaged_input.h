@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,12 +51,15 @@ inline Good_Then_Damaged Run_Good_Then_Damaged(const std::vector<std::string>& a
 // but fails on its first read (a link to the reading process's own memory at address 0).
 inline const std::string As_Directory = std::string("\0directory", 10);
 inline const std::string Failing_On_Read = std::string("\0failing on read", 16);
+// A named pipe that no process writes: an open for reading would wait for ever.
+inline const std::string As_Named_Pipe = std::string("\0named pipe", 11);
 
 // Writes the input: its text, or the directory or failing file the contents above stand for.
 inline void Write_Input(const std::string& name, const std::string& text)
 {
     if (text == As_Directory) std::filesystem::create_directory(name);
     else if (text == Failing_On_Read) std::filesystem::create_symlink("/proc/self/mem", name);
+    else if (text == As_Named_Pipe) ::mkfifo(name.c_str(), 0600);
     else Write_File(name, text);
 }
 
