@@ -56,6 +56,7 @@ const std::string Rutile_Hkl = " 1 1 0 40.0 1.0\n 1 0 1 30.0 1.0\n 2 0 0 20.0 1.
                                " 2 1 0 10.0 1.0\n 2 1 1 35.0 1.0\n 2 2 0 15.0 1.0\n 0 0 2 18.0 1.0\n";
 
 const std::string Normix_Red = "Normix run\nINPUT d.hkl\nOUTPT res\nSPGR P 1\nCELL 5 6 7 90 90 90\nWAVE 1.5\nHKL_T 0\n";
+const std::string Normix_Red_Free = "Normix run\nINPUT d.hkl\nOUTPT res\nSPGR P 1\nCELL 5 6 7 90 90 90\nWAVE 1.5\nHKL_T 1\n";
 const std::string Normix_Hkl = "   1   0   0  100.00    2.00\n   0   1   0  100.00    2.00\n"
                                "   0   0   1  100.00    2.00\n   1   1   0  100.00    2.00\n";
 
@@ -94,7 +95,13 @@ Process_Result Run_Case(const Case& c, const fs::path& dir)
 TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
 {
     const std::string mcif = Nio_Mcif();
+    const std::string atom_sites = mcif.substr(mcif.find("\nloop_\n_atom_site_label\n"));
+    std::string many_sites = "TITLE many sites\nSPGR P 1\nKVEC 0.5 0 0\n";
+    for (int k = 1; k <= 260; ++k) many_sites += "ATOM A" + std::to_string(k) + " Ni 0." + std::to_string(k) + " 0 0\n";
     const std::vector<Case> cases = {
+        // An mCIF cut before its atom sites would give a control file without atoms.
+        {"castplate_cut", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", atom_sites, "\n", {"a.mcif"},
+         " => The file a.mcif gives no atom site", {"a.pcr"}},
         {"castplate_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi abc 1. -2.", {"a.mcif"},
          " =>  Error reading mx of magnetic moment #1 in line: Ni abc 1. -2.", {"a.pcr"}},
         {"castplate_huge_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi 1. 1.E7 -2.",
@@ -115,6 +122,15 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"normix_too_wide", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "d.hkl",
          "   0   0   1  100.00", "   0   0   1 1.0E+09", {"job"},
          " => An intensity or sigma of 1E8 or more (or not a number) in line 3 of the reflection file", {"res.int"}},
+        {"normix_binary_control", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "job.red",
+         "SPGR P 1", "SPGR \x01\x02\x7f P 1", {"job"}, " => The file job.red is not a text file: line 4 holds a control character",
+         {"res.int", "res.out"}},
+        {"normix_huge_index", BREMTOK_NORMIX, {{"job.red", Normix_Red_Free}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   0   0   1  100.00", "   0   0   12345678901234567890  100.00", {"job"},
+         " => A Miller index of 1E4 or more (or not a number) in line 3 of the reflection file", {"res.int", "res.out"}},
+        {"normix_cut_last_line", BREMTOK_NORMIX, {{"job.red", Normix_Red_Free}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   1   1   0  100.00    2.00\n", "   1   1   0\n", {"job"},
+         " => A reflection cut short at the end of the file in line 4 of the reflection file", {"res.int", "res.out"}},
         {"heatwalk_reflection", BREMTOK_HEATWALK,
          {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkl\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "rut.hkl",
          " 2 0 0 20.0", " 2 0 0 2O.0", {"rut"}, " Unreadable observation in line 3 of the file: rut.hkl",
@@ -128,6 +144,12 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"linkval_map", BREMTOK_LINKVAL, {{"r.kvf", Rutile_Kvf}}, "r.kvf", "SPGR P 42/m n m\n",
          "SPGR P 42/m n m\nMAP 5000 5000 5000 LI+1 4.0 0.2\n", {"r"}, "The map grid is too large",
          {"r_sum.bvs", "r_str.vesta", "r.map"}},
+        {"heatwalk_infinite_coordinate", BREMTOK_HEATWALK,
+         {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkl\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "rut.kvf",
+         "0.30479   0.30479", "0.30479   1e308", {"rut"}, "A parameter of atom O is not a number of single precision (line 5)",
+         {"rut_sol.kvf", "rut_gen.cif", "rut.out"}},
+        {"modegen_too_many_sites", BREMTOK_MODEGEN, {{"m.smb", many_sites}}, "", "", "", {"m"}, " => Too many sites: line ",
+         {"m.mdg", "m.brk"}},
         {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
          {"nothing.mdg", "nothing.brk"}},
     };
