@@ -95,6 +95,7 @@ Process_Result Run_Case(const Case& c, const fs::path& dir)
 TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
 {
     const std::string mcif = Nio_Mcif();
+    const std::string copper = Read_File(std::string(BREMTOK_EXAMPLES) + "/pairdist/cu.kvf");
     const std::string atom_sites = mcif.substr(mcif.find("\nloop_\n_atom_site_label\n"));
     std::string many_sites = "TITLE many sites\nSPGR P 1\nKVEC 0.5 0 0\n";
     for (int k = 1; k <= 260; ++k) many_sites += "ATOM A" + std::to_string(k) + " Ni 0." + std::to_string(k) + " 0 0\n";
@@ -112,6 +113,8 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
          "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08", {"a.pcr"}},
         {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
          "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
+        {"bodygen_nul_label", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "O1   O    0.000000", std::string("O\0   O    0.000000", 18),
+         {"a.kvf"}, "  Error in read_molecule: a name or an atom label of molecule 1 holds a control character", {"a.tpcr"}},
         {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",
          {"nacl.cif"}, " => ERROR:  Error reading _atom_site_fract_y of atom Cl1 in line 17: zz", {"nacl.pcr"}},
         {"phasemill_missing", BREMTOK_PHASEMILL, {}, "", "", "", {"nonexist.cif"},
@@ -150,6 +153,9 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
          {"rut_sol.kvf", "rut_gen.cif", "rut.out"}},
         {"modegen_too_many_sites", BREMTOK_MODEGEN, {{"m.smb", many_sites}}, "", "", "", {"m"}, " => Too many sites: line ",
          {"m.mdg", "m.brk"}},
+        {"pairdist_nul_title", BREMTOK_PAIRDIST, {{"cu.kvf", copper}}, "cu.kvf", "TITLE copper, fcc",
+         std::string("TITLE copper\0, fcc", 18), {"cu", "calc"}, " => Line 5 of cu.kvf holds a control character",
+         {"cu_pdf.out", "cu.prf"}},
         {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
          {"nothing.mdg", "nothing.brk"}},
     };
