@@ -137,6 +137,13 @@ void Remember_Failure(Unit& u, int error)
     Failures().push_back({name, std::strerror(u.write_error), !u.temp_name.empty(), false});
 }
 
+// A file written anew is judged by that writing alone (a window program saves a file again after
+// a failure).
+void Forget_Failure(std::string_view name)
+{
+    std::erase_if(Failures(), [&](const Failed_Write& f) { return f.file == Trimmed_Name(name); });
+}
+
 // A stream buffers, so a failure may only show at a later write, a flush or the close.
 int Write_Failed(Unit& u, int error)
 {
@@ -199,6 +206,7 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
     else mode = "r+b";
     if (!u.can_write && !exists) return Open_Failed(Iostat_Missing, ENOENT);
+    if (u.can_write) Forget_Failure(u.name);
     u.stream = u.can_write ? std::fopen(u.name.c_str(), mode) : Open_Regular_For_Reading(u.name);
     if (!u.stream) {
         if (errno == Not_Regular_Errno) {
@@ -224,6 +232,7 @@ int Open_Whole_File(int unit, std::string_view file_name)
     Unit u;
     u.name = std::string(file_name);
     u.can_read = false;
+    Forget_Failure(u.name);
     const int fd = Begin_Beside(u.name, u.temp_name);
     if (fd < 0) return Open_Failed(Iostat_Open_Failed, errno);
     u.stream = fdopen(fd, "w");
