@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,5 +184,23 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
             if (earlier.count(f)) EXPECT_EQ(Read_File(dir / f), earlier[f]) << f;
             else EXPECT_FALSE(fs::exists(dir / f)) << f;
         }
+    }
+}
+
+// A list of a million atoms, past the programs' limit: refused with its count within a quarter of
+// the memory its lines alone would take, as the count is made while the file is read.
+TEST(ProgramDamagedInput, AnAtomListPastTheLimitIsRefusedBeforeItIsKept)
+{
+    bremtok_test::Work_Dir dir("program_damaged_input_many_atoms");
+    {
+        std::ofstream kvf("big.kvf");
+        kvf << "TITLE a million atoms\nCELL 4.6 4.6 2.9 90 90 90\nSPGR P 1\n";
+        for (int i = 0; i < 1000000; ++i) kvf << "ATOM O" << i << " O 0.1 0.2 0.3 0.5 1.0 0 -2\n";
+    }
+    for (const char* program : {BREMTOK_LINKVAL, BREMTOK_HEATWALK}) {
+        SCOPED_TRACE(program);
+        const Process_Result r = bremtok_test::Run_Process_Limited({program, "big"}, {dir.path().string(), "", {}, 60}, 262144, 10);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find("The file gives 1000000 atoms: more than the 4096 this program can use"), std::string::npos) << r.out;
     }
 }
