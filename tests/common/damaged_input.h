@@ -63,6 +63,17 @@ inline void Write_Input(const std::string& name, const std::string& text)
     else Write_File(name, text);
 }
 
+// Every regular file below the working directory with its contents, but for the one named except.
+inline std::map<std::string, std::string> Files_Here(const std::string& except = "")
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator("."))
+        if (e.is_regular_file() && (except.empty() || fs::relative(e.path(), ".") != fs::path(except)))
+            files[fs::relative(e.path(), ".").string()] = Read_File(e.path());
+    return files;
+}
+
 struct Damaged_Case {
     std::string name;
     std::vector<std::pair<std::string, std::string>> inputs;  // file name, content (or the two above)

@@ -34,14 +34,6 @@ struct Writer_Case {
     rlim_t limit = 4096;     // bytes a file may grow to
 };
 
-std::map<std::string, std::string> Files_Here()
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator("."))
-        if (e.is_regular_file()) files[fs::relative(e.path(), ".").string()] = bremtok_test::Read_File(e.path());
-    return files;
-}
-
 TEST(ProgramFullDisk, AFailedWriteEndsTheRunInErrorAndCommitsNothing)
 {
     const std::string keltam_session = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "keltam/si_session.txt");
@@ -76,7 +68,7 @@ TEST(ProgramFullDisk, AFailedWriteEndsTheRunInErrorAndCommitsNothing)
         const bremtok_test::Process_Options o{dir.path().string(), c.input, env, 120};
         const auto good = bremtok_test::Run_Process(argv, o);
         ASSERT_EQ(good.status, 0) << good.out << good.err;
-        const std::map<std::string, std::string> earlier = Files_Here();
+        const std::map<std::string, std::string> earlier = bremtok_test::Files_Here();
         const std::vector<std::string> names = bremtok_test::Directory_Names();
 
         bremtok_test::Process_Result r;

@@ -28,15 +28,6 @@ struct Reader_Case {
     std::string pipe_message = "";  // "": "<input> is not a regular file"
 };
 
-std::map<std::string, std::string> Files_Here(const std::string& except)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator("."))
-        if (e.is_regular_file() && fs::relative(e.path(), ".") != fs::path(except))
-            files[fs::relative(e.path(), ".").string()] = bremtok_test::Read_File(e.path());
-    return files;
-}
-
 TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
 {
     const auto cannot_read = [](const std::string& f) { return "The file " + f + " cannot be read (Input/output error)"; };
@@ -81,7 +72,7 @@ TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
             const bremtok_test::Process_Options o{dir.path().string(), "\n", env, 60};
             const auto good = bremtok_test::Run_Process(argv, o);
             ASSERT_EQ(good.status, 0) << good.out << good.err;
-            std::map<std::string, std::string> earlier = Files_Here(c.input);
+            std::map<std::string, std::string> earlier = bremtok_test::Files_Here(c.input);
             for (const char* listing : {"pbso4.fout", "nacl.out", "nacl.sum", "pullscan.log"}) earlier.erase(listing);
             fs::remove(c.input);
             bremtok_test::Write_Input(c.input, kind);
