@@ -196,11 +196,22 @@ TEST(ProgramDamagedInput, AnAtomListPastTheLimitIsRefusedBeforeItIsKept)
         std::ofstream kvf("big.kvf");
         kvf << "TITLE a million atoms\nCELL 4.6 4.6 2.9 90 90 90\nSPGR P 1\n";
         for (int i = 0; i < 1000000; ++i) kvf << "ATOM O" << i << " O 0.1 0.2 0.3 0.5 1.0 0 -2\n";
+        std::ofstream cif("big.cif");
+        cif << "data_big\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+               "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n"
+               "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+        for (int i = 0; i < 1000000; ++i) cif << "O" << i << " O 0.1 0.2 0.3\n";
     }
-    for (const char* program : {BREMTOK_LINKVAL, BREMTOK_HEATWALK}) {
-        SCOPED_TRACE(program);
-        const Process_Result r = bremtok_test::Run_Process_Limited({program, "big"}, {dir.path().string(), "", {}, 60}, 262144, 10);
+    const std::string limit = "The file gives 1000000 atoms: more than the 4096 this program can use";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{BREMTOK_LINKVAL, "big"}, limit},
+        {{BREMTOK_HEATWALK, "big"}, limit},
+        {{BREMTOK_PHASEMILL, "big.cif"}, "The 1000000 atoms of big.cif do not fit into the 830 atom slots left"},
+    };
+    for (const auto& [argv, message] : runs) {
+        SCOPED_TRACE(argv[0] + " " + argv[1]);
+        const Process_Result r = bremtok_test::Run_Process_Limited(argv, {dir.path().string(), "", {}, 60}, 262144, 10);
         EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_NE(r.out.find("The file gives 1000000 atoms: more than the 4096 this program can use"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
     }
 }
