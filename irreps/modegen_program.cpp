@@ -194,6 +194,7 @@ void Write_Blocks(int con, const std::string& listing_file, const std::vector<st
         io::Write_Formatted(con, "(a)", {m});
         io::Write_Formatted(Listing_Unit, "(a)", {m});
     }
+    halvane::program::Stop_If_Writes_Failed();
     io::Write_Formatted(con, "(a,a)", {" => Normal End ... Results in file: ", listing_file});
     halvane::program::Stop_Program(0);
 }

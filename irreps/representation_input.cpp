@@ -443,6 +443,10 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
             if (!st.kvec_given) Modegen_Fatal("SUBL lines must follow the KVEC line: " + Trim_Right(line));
             Add_Given_Site(lines, at);
         }
+        // A list cut at the limit would be analysed as another structure.
+        if (st.too_many_sites)
+            Modegen_Fatal("Too many sites: line " + std::to_string(at + 1) + " passes the " + std::to_string(Max_Sites) +
+                          " sites the program can analyse: " + Trim_Right(line));
     }
     if (st.atom_given || st.too_many_sites) Write_Atom_Data();
 }

@@ -279,6 +279,7 @@ void Run_Heatwalk()
     halvane::structure_files::Write_Cif_Submission_Form(Code + "_gen.cif", 2, Cif_Title, Cell, Space_Group, Atoms);
     Write_Vesta_Optimiser();
 
+    if (halvane::program::Writes_Failed()) Stop_With_Prompt(1);
     io::Write_Record(Con, " Normal End of: PROGRAM FOR OPTIMIZING X-TAL STRUCTURES ");
     io::Write_Record(Con, " Results in File: " + Code + ".out");
     const float seconds = static_cast<float>(std::clock() - start) / static_cast<float>(CLOCKS_PER_SEC);

@@ -119,6 +119,9 @@ void Start_Heatwalk(std::span<const std::string> words)
     if (const std::string why = io::File_Reading_Problem(kvf, " File: " + Code + ".cif (or .kvf) does'nt exist!");
         !why.empty())
         Fail(why);
+    // The neighbour tables of the search hold at most 2^24 entries, one at least per pair of atoms:
+    // a longer list is refused by the reader before any atom of it is kept.
+    sf::Structure_Atom_Limit = 4096;
     sf::Read_Structure_File(kvf, Cell, Space_Group, Atoms, "KVF", std::nullopt, nullptr, &Kvf_Lines);
     if (sf::Structure_File_Error) {
         io::Close_Unit(Listing_Unit, true);

@@ -125,6 +125,9 @@ template <std::size_t N>
 bool Put(Fixed_Text<N>& field, std::string_view value, int n, bool& ok)
 {
     if (value.size() > N) return Fail(sf::Line_Too_Long(n, Job_File, N), ok);
+    // A NUL or another control byte would cut the text where it is written.
+    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
+        return Fail(" => Line " + std::to_string(n) + " of " + std::string(Job_File) + " holds a control character", ok);
     field = value;
     return true;
 }

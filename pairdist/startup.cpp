@@ -63,7 +63,7 @@ void Start_Pairdist(const std::vector<std::string>& words, Pairdist_Run& run)
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 1 || io::Open_Whole_File(unit, output + "_pdf.out") != 0)
-        Terminate_Program("Error opening the file: " + output + "! Check if the file is opened in another process!");
+        Terminate_Program(io::Cannot_Open_Message(output + "_pdf.out"));
     Job().Listing_Unit = unit;
     Write_Banner(unit);
 

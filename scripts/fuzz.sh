@@ -209,8 +209,8 @@ printf '%s\n' "${targets[@]}" |
 printf '%-18s %12s %6s %7s %8s %8s\n' target executions secs cov features findings
 for t in "${targets[@]}"; do
   log="$build_dir/logs/$t.log"
-  execs=$( (grep -o 'stat::number_of_executed_units: [0-9]*' "$log" || true) | awk '{s += $2} END {print s + 0}')
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+  execs=$( (grep -ao 'stat::number_of_executed_units: [0-9]*' "$log" || true) | awk '{s += $2} END {print s + 0}')
+  last=$(grep -aE '^#[0-9]+' "$log" | tail -1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   n=$(find "$build_dir/artifacts/$t" -name '*.seen' | wc -l)

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/messages.h"
@@ -95,14 +94,14 @@ void Append_Atom(Fourier_Job& job, std::string_view label, const Line_Numbers& n
 bool Read_Text_Lines(const std::string& file_name, std::vector<std::string>& lines)
 {
     lines.clear();
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in) return false;
+    namespace io = halvane::io;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0 || io::Open_Unit(unit, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return !in.bad();
+    int status = 0;
+    while ((status = io::Read_Record(unit, line)) == 0) lines.push_back(line);
+    io::Close_Unit(unit);
+    return status == io::Iostat_End;
 }
 
 }  // namespace bremtok::fourier

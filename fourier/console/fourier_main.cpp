@@ -118,7 +118,8 @@ void Open_Job_Files(Fourier_Job& job)
         opened = io::Open_Whole_File(lu, job.Output_File) == 0;
     }
     if (!opened) {
-        io::Write_Record(io::Console_Out, "Opening the Output File");
+        const std::string why = same ? "it is the command file" : io::Open_Failure_Reason();
+        io::Write_Record(io::Console_Out, "Opening the Output File: " + job.Output_File + (why.empty() ? "" : " (" + why + ")"));
         job.Run_Error = true;
         return;
     }

@@ -57,6 +57,19 @@ void Read_Atom_File(Fourier_Job& job)
     job.Given[Given_Atom] = 1;
 }
 
+// Words of a line, separated by blanks, tabs or commas as the number reader separates them.
+int Word_Count(std::string_view line)
+{
+    int count = 0;
+    bool in_word = false;
+    for (const char c : line) {
+        const bool separator = c == ' ' || c == '\t' || c == ',';
+        if (!separator && !in_word) ++count;
+        in_word = !separator;
+    }
+    return count;
+}
+
 // Value of a column of the line's numbers (0 for an absent column).
 float Column_Value(const Numbers& n, int column) { return column > 0 ? n.value[column - 1] : 0.0f; }
 
@@ -68,23 +81,46 @@ void Read_Reflections(Fourier_Job& job)
     const bool no_fc = col[Col_Fc] == 0;
     const bool no_phase = col[Col_Phase] == 0;
     int counted = 0;
-    int bad = 0;
+    // Every line of the file holds the numbers of its first reflection line: a line with fewer is
+    // cut, one with more another layout.
+    int width = 0;
+    int headings = 0;  // lines of text above the first reflection
+    const int columns = std::max(*std::max_element(col.begin(), col.end()), 5);
+    const std::string file(text::Trimmed(job.Reflection_File));
     for (std::size_t at = 0; at < job.Reflection_Lines.size(); ++at) {
         const std::string& line = job.Reflection_Lines[at];
         if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
         ++counted;
         if (counted >= 6 && line.find("Phase") != std::string::npos) break;
         const Numbers n = Read_Numbers(line);
-        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file";
-        // A word that is no number (nan, 1O.5) must not leave its column at 0 or drop the line unseen.
-        const bool damaged = strings::String_Error && !Has_Infinite_Number(line);
+        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file " + file;
+        // A word that is no number (nan, 1O.5, a NUL byte) must not leave its column at 0 or drop
+        // the line: the map would be of other data.
+        const bool infinite = Has_Infinite_Number(line);
+        const bool damaged = (strings::String_Error && !infinite) || line.find('\0') != std::string::npos ||
+                             (n.count > 0 && n.count < Max_Numbers && Word_Count(line) > n.count);
         strings::Clear_String_Error();
-        if (n.count < 5 || damaged) {
-            if (++bad > 3) return Job_Error(job, "In the Reflections File...");
-            Job_Info(job, "Unreadable line skipped" + where);
+        if (text::Is_Blank(line)) continue;
+        if (width == 0 && n.count == 0 && !infinite) {
+            if (++headings > 3) return Job_Error(job, "In the Reflections File..." + where);
             continue;
         }
-        if (Has_Infinite_Number(line)) return Job_Error(job, "Number out of range" + where);
+        if (damaged) return Job_Error(job, "Unreadable reflection" + where);
+        if (infinite) return Job_Error(job, "Number out of range" + where);
+        if (n.count < columns)
+            return Job_Error(job, "Reflection of " + std::to_string(n.count) + " numbers where the layout reads " +
+                                      std::to_string(columns) + where);
+        // The refinement program's file for this program (Fou 4) holds h k l Fo Fc phase; its
+        // other layouts of seven numbers (Fou 1: h k l Fc phi Fo sigma) would give a map of
+        // other values.
+        if (job.Given[Given_Form] == 0 && n.count == 7)
+            return Job_Error(job, "Reflection of 7 numbers" + where +
+                                      ": not the layout h k l Fo Fc phase read without a form line (the refinement "
+                                      "program writes it with Fou 4)");
+        if (width == 0) width = n.count;
+        if (n.count != width)
+            return Job_Error(job, "Reflection of " + std::to_string(n.count) + " numbers where the first holds " +
+                                      std::to_string(width) + where);
         const std::array<int, 3> hkl{n.ivalue[col[Col_H] - 1], n.ivalue[col[Col_K] - 1], n.ivalue[col[Col_L] - 1]};
         for (int index : hkl)
             if (index > Max_Index || index < -Max_Index)
@@ -123,7 +159,6 @@ void Read_Reflections(Fourier_Job& job)
         job.Reflections.push_back(r);
         ++job.Num_Reflections;
     }
-    if (bad > 0) Job_Info(job, "Unreadable lines skipped in the reflections file: " + std::to_string(bad));
     // An empty list would give an empty map that looks like a result.
     if (job.Num_Reflections == 0 && !job.Run_Error)
         Job_Error(job, "No reflection read from the reflections file " + std::string(text::Trimmed(job.Reflection_File)));

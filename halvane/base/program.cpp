@@ -12,8 +12,30 @@ namespace halvane::program {
 
 void Stop_Program(int status) { throw Program_Stop{status}; }
 
+namespace {
+
+bool Name_Failed_Writes()
+{
+    for (const std::string& text : io::Take_Unnamed_Failed_Writes()) io::Write_Record(io::Console_Out, " => " + text);
+    return !io::Failed_Writes().empty();
+}
+
+}  // namespace
+
+bool Writes_Failed()
+{
+    io::Flush_All_Units();
+    return Name_Failed_Writes();
+}
+
+void Stop_If_Writes_Failed()
+{
+    if (Writes_Failed()) Stop_Program(1);
+}
+
 int Run_Program(const std::function<void()>& body)
 {
+    io::Clear_Failed_Writes();
     int status = 0;
     try {
         body();
@@ -25,6 +47,8 @@ int Run_Program(const std::function<void()>& body)
     }
     // A stop in error leaves the old files of whatever was being written whole.
     io::Close_All_Units(status != 0);
+    // A run whose files are not whole did not end normally, whatever its writers made of it.
+    if (Name_Failed_Writes() && status == 0) status = 1;
     return status;
 }
 

@@ -19,8 +19,15 @@ struct Program_Stop {
 // Runs a program's body; returns the exit status (0, or the status of a stop). Every unit is
 // flushed and closed at the end, also after a stop or an exhausted memory; after a stop with a
 // non-zero status (or an exhausted memory) a file still being written whole is dropped, so that
-// the file of an earlier run stays as it was.
+// the file of an earlier run stays as it was. A run in which a write on a file failed ends with
+// status 1 (at least), each such file named on the console with the system's reason.
 int Run_Program(const std::function<void()>& body);
+
+// For a program about to say that it ended normally: every unit is flushed, and the files whose
+// writes failed and that no message named yet are named on the console. True when any write of
+// the run failed; the Stop form then stops the program with status 1.
+bool Writes_Failed();
+void Stop_If_Writes_Failed();
 
 // The suite's version, the same for every program.
 std::string_view Suite_Version();

@@ -23,6 +23,17 @@ int Nint_Impl(F x)
     return static_cast<int>(n);
 }
 
+template <class F>
+int Int_Toward_Zero_Impl(F x)
+{
+    if (std::isnan(x)) return 0;
+    // Both bounds are exact in float and double, and every value strictly between them truncates
+    // into the range.
+    if (x >= static_cast<F>(2147483648.0)) return std::numeric_limits<int>::max();
+    if (x <= static_cast<F>(-2147483648.0)) return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
+}
+
 // The comparison that lets a NaN pass: only "greater than the tolerance" fails.
 inline bool Within(float diff) { return !(std::abs(diff) > Math_Eps); }
 
@@ -94,6 +105,9 @@ float Dot(std::span<const float> u, const std::vector<float>& p)
 
 int Nint(float x) { return Nint_Impl(x); }
 int Nint(double x) { return Nint_Impl(x); }
+
+int Int_Toward_Zero(float x) { return Int_Toward_Zero_Impl(x); }
+int Int_Toward_Zero(double x) { return Int_Toward_Zero_Impl(x); }
 
 bool Is_Zero_R(float x) { return Within(x); }
 

@@ -95,6 +95,11 @@ struct Matrix_View {
 int Nint(float x);
 int Nint(double x);
 
+// The integer part, toward zero (Fortran's INT), for a number read from outside: values beyond
+// the 32-bit range saturate at its ends and a NaN gives 0, where a bare cast is undefined.
+int Int_Toward_Zero(float x);
+int Int_Toward_Zero(double x);
+
 // No result of the metric products (the smallest positive normal single).
 inline constexpr float Metric_No_Result = 1.1754944e-38f;
 

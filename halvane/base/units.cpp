@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "halvane/base/whole_file.h"
@@ -28,6 +30,7 @@ struct Unit {
     // (a system call) of its own; -1 when unknown (not yet asked, or after a failed transfer).
     long position = -1;
     bool read_failed = false;  // a failed read: the unit stands at its end until a rewind
+    int write_error = 0;       // errno of the first failed write, flush or close: the unit's file is not whole
 };
 
 // The line buffer of Read_Record, kept between calls.
@@ -87,7 +90,67 @@ int Open_Failed(int status, int error)
     return status;
 }
 
+constexpr const char* Not_Regular_Reason = "Not a regular file";
+// errno of Open_Regular_For_Reading for a file that is no regular file (no system value says it).
+constexpr int Not_Regular_Errno = -1;
+
+// The file opened for reading only when it is a regular file, decided on the open descriptor so
+// that a named pipe put in its place after a look at the name cannot make the open wait for a
+// writer: opened without waiting, then told apart by fstat.
+std::FILE* Open_Regular_For_Reading(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = Not_Regular_Errno;
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+    }
+    return f;
+}
+
 bool Seekable(std::FILE* f) { return f != stdin && f != stdout && f != stderr; }
+
+std::vector<Failed_Write>& Failures()
+{
+    static std::vector<Failed_Write> failures;
+    return failures;
+}
+
+// A failed write on a file's unit is remembered for the run (the console's streams are the user's
+// to watch); its unit keeps the first reason for the close, which then commits nothing.
+void Remember_Failure(Unit& u, int error)
+{
+    if (u.write_error == 0) u.write_error = error != 0 ? error : EIO;
+    if (u.name.empty() || u.scratch || !Seekable(u.stream)) return;
+    const std::string name(Trimmed_Name(u.name));
+    for (const Failed_Write& f : Failures())
+        if (f.file == name) return;
+    Failures().push_back({name, std::strerror(u.write_error), !u.temp_name.empty(), false});
+}
+
+// A file written anew is judged by that writing alone (a window program saves a file again after
+// a failure).
+void Forget_Failure(std::string_view name)
+{
+    std::erase_if(Failures(), [&](const Failed_Write& f) { return f.file == Trimmed_Name(name); });
+}
+
+// A stream buffers, so a failure may only show at a later write, a flush or the close.
+int Write_Failed(Unit& u, int error)
+{
+    Remember_Failure(u, error);
+    u.position = -1;
+    return Iostat_Write_Failed;
+}
 
 // A unit about to be opened lets go of what it had.
 void Release(int unit)
@@ -125,6 +188,13 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     if (options.status == Open_Status::Old && !exists) return Open_Failed(Iostat_Missing, ENOENT);
     // A directory opens for reading on some systems and then fails every read.
     if (exists && fs::is_directory(u.name, ec)) return Open_Failed(Iostat_Open_Failed, EISDIR);
+    // An input is a regular file: opening a named pipe would wait for a writer, a device be read
+    // for ever. A device may still be written (a listing sent to /dev/null).
+    const bool input = options.action == Open_Action::Read || options.status == Open_Status::Old;
+    if (exists && input && !fs::is_regular_file(u.name, ec)) {
+        Failure_Reason() = Not_Regular_Reason;
+        return Iostat_Open_Failed;
+    }
     if (options.status == Open_Status::New && exists) return Open_Failed(Iostat_Exists, EEXIST);
 
     // A sequential file written from its start ends after its last record written.
@@ -136,8 +206,15 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     else if (truncate || !exists) mode = u.can_read ? "w+b" : "wb";
     else mode = "r+b";
     if (!u.can_write && !exists) return Open_Failed(Iostat_Missing, ENOENT);
-    u.stream = std::fopen(u.name.c_str(), mode);
-    if (!u.stream) return Open_Failed(Iostat_Open_Failed, errno);
+    if (u.can_write) Forget_Failure(u.name);
+    u.stream = u.can_write ? std::fopen(u.name.c_str(), mode) : Open_Regular_For_Reading(u.name);
+    if (!u.stream) {
+        if (errno == Not_Regular_Errno) {
+            Failure_Reason() = Not_Regular_Reason;
+            return Iostat_Open_Failed;
+        }
+        return Open_Failed(Iostat_Open_Failed, errno);
+    }
     // An appending stream reports offset 0 until its first write: stand it at the end, where
     // the unit is positioned, so that the first record's offset is true.
     if (options.position == Open_Position::Append) std::fseek(u.stream, 0, SEEK_END);
@@ -155,6 +232,7 @@ int Open_Whole_File(int unit, std::string_view file_name)
     Unit u;
     u.name = std::string(file_name);
     u.can_read = false;
+    Forget_Failure(u.name);
     const int fd = Begin_Beside(u.name, u.temp_name);
     if (fd < 0) return Open_Failed(Iostat_Open_Failed, errno);
     u.stream = fdopen(fd, "w");
@@ -170,6 +248,13 @@ int Open_Whole_File(int unit, std::string_view file_name)
 }
 
 std::string Open_Failure_Reason() { return Failure_Reason(); }
+
+std::string Cannot_Open_Message(std::string_view file_name)
+{
+    const std::string reason = Failure_Reason();
+    return "The file " + std::string(Trimmed_Name(file_name)) + " cannot be opened" +
+           (reason.empty() ? std::string() : " (" + reason + ")");
+}
 
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name)
 {
@@ -192,18 +277,27 @@ int Close_Unit(int unit, bool delete_file)
     Unit u = it->second;
     t.erase(it);
     if (!u.stream) return 0;
-    int status = 0;
+    int error = u.write_error;
+    if (error == 0 && u.can_write && std::ferror(u.stream) != 0) error = EIO;
+    errno = 0;
     if (u.owned) {
-        if (std::fclose(u.stream) != 0) status = Iostat_Write_Failed;
-    } else {
-        std::fflush(u.stream);
+        if (std::fclose(u.stream) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    } else if (std::fflush(u.stream) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
     }
-    if (!u.temp_name.empty()) {
-        if (delete_file || status != 0) End_Beside(u.temp_name, u.name, false);
-        else status = End_Beside(u.temp_name, u.name, true);
+    const bool whole = !u.temp_name.empty();
+    int status = error != 0 ? Iostat_Write_Failed : 0;
+    if (whole) {
+        if (delete_file || status != 0) {
+            End_Beside(u.temp_name, u.name, false);
+        } else {
+            status = End_Beside(u.temp_name, u.name, true);
+            if (status != 0) error = errno != 0 ? errno : EIO;
+        }
     } else if (delete_file && !u.scratch && !u.name.empty()) {
         std::remove(u.name.c_str());
     }
+    if (error != 0) Remember_Failure(u, error);
     return status;
 }
 
@@ -297,10 +391,8 @@ int Write_Record(int unit, std::string_view record)
     }
     // An empty view may hold a null pointer, which fwrite must not be given even for no bytes.
     if ((!record.empty() && std::fwrite(record.data(), 1, record.size(), u->stream) != record.size()) ||
-        std::fputc('\n', u->stream) == EOF) {
-        u->position = -1;
-        return Iostat_Write_Failed;
-    }
+        std::fputc('\n', u->stream) == EOF)
+        return Write_Failed(*u, errno);
     if (u->position >= 0) u->position += static_cast<long>(record.size()) + 1;
     return 0;
 }
@@ -310,12 +402,10 @@ int Write_Text(int unit, std::string_view text)
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->stream) != text.size()) {
-        u->position = -1;
-        return Iostat_Write_Failed;
-    }
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->stream) != text.size())
+        return Write_Failed(*u, errno);
     if (u->position >= 0) u->position += static_cast<long>(text.size());
-    std::fflush(u->stream);
+    if (std::fflush(u->stream) != 0) return Write_Failed(*u, errno);
     return 0;
 }
 
@@ -325,10 +415,7 @@ int Write_Bytes(int unit, std::span<const unsigned char> bytes)
     if (!u || !u->stream) return Iostat_Not_Open;
     if (!u->can_write) return Iostat_Wrong_Action;
     if (bytes.empty()) return 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) {
-        u->position = -1;
-        return Iostat_Write_Failed;
-    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), u->stream) != bytes.size()) return Write_Failed(*u, errno);
     if (u->position >= 0) u->position += static_cast<long>(bytes.size());
     return 0;
 }
@@ -398,7 +485,7 @@ int Flush_Unit(int unit)
 {
     Unit* u = Find(unit);
     if (!u || !u->stream) return Iostat_Not_Open;
-    return std::fflush(u->stream) == 0 ? 0 : Iostat_Write_Failed;
+    return std::fflush(u->stream) == 0 ? 0 : Write_Failed(*u, errno);
 }
 
 std::string File_Reading_Problem(std::string_view file_name, std::optional<std::string_view> when_missing)
@@ -442,8 +529,52 @@ std::string Not_Text_Message(std::span<const std::string> lines, std::string_vie
 void Flush_All_Units()
 {
     for (auto& [n, u] : Table())
-        if (u.stream) std::fflush(u.stream);
+        if (u.stream && std::fflush(u.stream) != 0) Write_Failed(u, errno);
     std::fflush(stdout);
 }
+
+std::string Unit_Write_Failure(int unit)
+{
+    const auto it = Table().find(unit);
+    if (it == Table().end() || it->second.write_error == 0) return "";
+    return std::strerror(it->second.write_error);
+}
+
+const std::vector<Failed_Write>& Failed_Writes() { return Failures(); }
+
+std::string Failed_Write_Text(const Failed_Write& f)
+{
+    return "Error writing file: " + f.file + " (" + f.reason + (f.whole ? "; the file is left as it was)" : ")");
+}
+
+std::string Take_Failed_Write_Text(std::string_view file_name)
+{
+    for (Failed_Write& f : Failures())
+        if (f.file == Trimmed_Name(file_name)) {
+            f.named = true;
+            return Failed_Write_Text(f);
+        }
+    return "";
+}
+
+std::string Write_Failure_Message(std::string_view file_name)
+{
+    const std::string failed = Take_Failed_Write_Text(file_name);
+    if (!failed.empty()) return failed;
+    return "Error writing file: " + std::string(Trimmed_Name(file_name)) + " (the file is left as it was)";
+}
+
+std::vector<std::string> Take_Unnamed_Failed_Writes()
+{
+    std::vector<std::string> texts;
+    for (Failed_Write& f : Failures())
+        if (!f.named) {
+            f.named = true;
+            texts.push_back(Failed_Write_Text(f));
+        }
+    return texts;
+}
+
+void Clear_Failed_Writes() { Failures().clear(); }
 
 }  // namespace halvane::io

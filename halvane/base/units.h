@@ -43,9 +43,14 @@ struct Open_Options {
 // A file written whole (a temporary beside it, renamed over it at the close): Open_Whole_File
 // of halvane/base/whole_file.h.
 
-// Connects a unit to a named file. Returns 0 or a positive status (a directory is never opened:
-// Iostat_Open_Failed).
+// Connects a unit to a named file. Returns 0 or a positive status (a directory is never opened,
+// nor for reading, or as an old file, anything but a regular file, such as a named pipe:
+// Iostat_Open_Failed, with the reason "Not a regular file").
 int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
+
+// "The file <name> cannot be opened (<reason>)", the reason being Open_Failure_Reason's (left
+// out when there is none): the message of a program whose open of a file failed.
+std::string Cannot_Open_Message(std::string_view file_name);
 
 // The system's reason the last Open_Unit or Open_Whole_File gave when it failed ("Permission
 // denied", "No such file or directory"); blank after one that succeeded.
@@ -72,6 +77,8 @@ std::string Not_Text_Message(std::span<const std::string> lines, std::string_vie
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name = {});
 
 // Disconnects a unit; the console units return to the console. With delete_file the file is removed.
+// Returns Iostat_Write_Failed when any write on the unit failed (a file written whole is then
+// dropped) or the close did.
 int Close_Unit(int unit, bool delete_file = false);
 
 // Flushes and closes every unit, as at the end of a program. With drop_whole_files (a program
@@ -114,5 +121,37 @@ int Rewind_Unit(int unit);
 int Backspace_Unit(int unit);
 int Flush_Unit(int unit);
 void Flush_All_Units();
+
+// A file whose write failed (a write, flush or close that failed, a whole file's rename refused):
+// a whole file is then left as it was and its temporary removed, a plain one is cut. Each is
+// remembered from its first failure until Clear_Failed_Writes (Run_Program's start), so that a
+// run ends in error naming it however its writer took the failure.
+struct Failed_Write {
+    std::string file;
+    std::string reason;  // the system's ("No space left on device", "File too large")
+    bool whole = false;
+    bool named = false;  // already named on the console
+};
+const std::vector<Failed_Write>& Failed_Writes();
+void Clear_Failed_Writes();
+
+// "Error writing file: <name> (<reason>; the file is left as it was)", or "(<reason>)" for a
+// plain file.
+std::string Failed_Write_Text(const Failed_Write& failure);
+
+// The text of the failure of that file, marked as named (a caller names it in its own message);
+// "" when its writes have not failed.
+std::string Take_Failed_Write_Text(std::string_view file_name);
+
+// The message of every writer whose file was not written: the text above, or "Error writing
+// file: <name> (the file is left as it was)" when no write of it failed (a refused open, a
+// writer that gave up).
+std::string Write_Failure_Message(std::string_view file_name);
+
+// The texts of the failures not named yet, each marked as named.
+std::vector<std::string> Take_Unnamed_Failed_Writes();
+
+// The system's reason of the first failed write on an open unit; "" when none failed.
+std::string Unit_Write_Failure(int unit);
 
 }  // namespace halvane::io

@@ -15,14 +15,17 @@
 
 namespace halvane::io {
 
+// A target that is a symbolic link stands for the file it names: that file is replaced and the
+// link kept. A temporary still open when a TERM, INT or HUP signal ends the program is removed.
+//
 // Creates a unique temporary "<target>.tmpXXXXXX" in the target's folder with the target's
 // permissions (a new file gets the umask's, not a temporary's private mode) and returns its open
 // descriptor, or -1 (errno set) when it cannot be made or the target exists and may not be
 // written; temp receives its name.
 int Begin_Beside(const std::string& target, std::string& temp);
 
-// With commit, renames temp over target: 0, or Iostat_Write_Failed (temp then removed) when the
-// rename fails. Without, removes temp and returns 0.
+// With commit, renames temp over target: 0, or Iostat_Write_Failed (temp then removed, errno the
+// rename's) when the rename fails. Without, removes temp and returns 0.
 int End_Beside(const std::string& temp, const std::string& target, bool commit);
 
 // Connects a unit, for writing only, to a temporary file beside file_name; closing the unit

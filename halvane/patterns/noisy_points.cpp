@@ -85,7 +85,7 @@ void Remove_Noisy_Points(Diffraction_Pattern_Type& p, int& count, bool write_rep
         if (count == 0) io::Write_Record(unit, " => No noisy points were found for this Pattern!");
         else if (count == 1) io::Write_Record(unit, " => Only one noisy point was found for this Pattern!");
         else io::Write_Formatted(unit, "(a,i3,a)", {" => A ", count, " noisy points were found for this Pattern!"});
-        if (io::Close_Unit(unit) != 0) Set_Patterns_Error(std::string(" Error writing the file: ") + Report_Name);
+        if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" " + io::Write_Failure_Message(Report_Name));
     }
     std::copy(w.begin(), w.end(), p.Y.begin());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -421,7 +422,11 @@ void Add_Numors_To_Pattern(std::span<const Powder_Numor_Type> numors, int n, std
     } else if (key == "V6") {
         Add_V6_Numors(numors, n, active, pattern, normalisation, detector, cal);
     }
-    const std::string range = io::Format("(a,i7,a,i7)", {" Numors added from ", first.Numor, " to ", last.Numor});
+    std::string range = io::Format("(a,i7,a,i7)", {" Numors added from ", first.Numor, " to ", last.Numor});
+    // A range with numors left out (unreadable ones) says how many its sum holds.
+    const long long span = std::llabs(static_cast<long long>(last.Numor) - first.Numor) + 1;
+    if (span != static_cast<long long>(list.size()))
+        range += io::Format("(a,i0,a)", {" (", static_cast<int>(list.size()), " numors)"});
     pattern.Title = std::string(pattern.Title.trimmed()) + " " + std::string(text::Trimmed(range.substr(0, 50)));
 }
 

@@ -97,10 +97,10 @@ void Finish(int unit, const std::string& name, bool write_failed)
 {
     if (write_failed) {
         io::Close_Unit(unit, true);
-        Set_Patterns_Error(" Error writing the file: " + name);
+        Set_Patterns_Error(" " + io::Write_Failure_Message(name));
         return;
     }
-    if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" Error writing the file: " + name);
+    if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" " + io::Write_Failure_Message(name));
 }
 
 // A count as the I8 field shows it: asterisks when it does not fit or is no number.

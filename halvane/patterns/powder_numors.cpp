@@ -184,6 +184,12 @@ void Read_R7M_Numor(std::string_view file_name, Powder_Numor_Type& numor)
         if (!Allocate_Numor_Array(numor.Counts, numor.N_Pixels, 1, numor.Numor)) return;
         for (int j = 1; j <= numor.N_Pixels; ++j) numor.Counts(j, 1) = Real_Value(j);
     }
+    // A count is never below 0 (nor not a number): its variance, the count, would give no sigma.
+    for (int j = 1; j <= numor.N_Pixels; ++j)
+        if (!(numor.Counts(j, 1) >= 0.0f)) {
+            Set_Numor_Error("A negative count (cell " + std::to_string(j) + ") in Numor:" + name);
+            return;
+        }
 }
 
 void Read_H6W_Numor(std::string_view file_name, Powder_Numor_Type& numor)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvane/base/string_basics.h"
+#include "halvane/base/tolerance.h"
 #include "halvane/base/words.h"
 #include "halvane/structure/cif_values.h"
 #include "halvane/structure/structure_file_state.h"
@@ -310,7 +311,7 @@ void Get_Cif_Z(std::span<const std::string> lines, int& i, int n, int& z)
 {
     z = 0;
     std::array<float, 2> v{}, s{};
-    if (Item_Numbers(lines, i, n, "_cell_formula_units_Z", v, s, false) == 1) z = static_cast<int>(v[0]);
+    if (Item_Numbers(lines, i, n, "_cell_formula_units_Z", v, s, false) == 1) z = mathgen::Int_Toward_Zero(v[0]);
 }
 
 void Read_Cell_Line(std::string& line, std::array<float, 6>& cell)

@@ -61,7 +61,7 @@ void Finish(int unit, bool ok, const std::string& name)
     } else {
         io::Close_Unit(unit, true);
     }
-    Fail("Error writing the file: " + name);
+    Fail(io::Write_Failure_Message(name));
 }
 
 struct Extents {

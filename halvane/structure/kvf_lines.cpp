@@ -2,6 +2,7 @@
 #include "halvane/structure/kvf_lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "halvane/base/fractions.h"
 #include "halvane/base/keywords.h"
@@ -74,6 +75,11 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
     strings::Get_Values_With_Sigma(rest, v, s, n);
     if (n == 0 || n > 10) return Set_Structure_File_Error("Error reading parameters of atom:" + atom.Label.str());
     if (n < 3) return Set_Structure_File_Error("Error reading Coordinates of atom:" + atom.Label.str());
+    // A number beyond the single-precision range reads as infinite: no position, no parameter.
+    for (int k = 0; k < n; ++k)
+        if (!std::isfinite(v[static_cast<std::size_t>(k)]) || !std::isfinite(s[static_cast<std::size_t>(k)]))
+            return Set_Structure_File_Error("A parameter of atom " + std::string(atom.Label.trimmed()) +
+                                            " is not a number of single precision");
     for (int k = 0; k < 3; ++k) {
         atom.X[k] = v[k];
         atom.X_Std[k] = s[k];
@@ -100,7 +106,7 @@ void Read_Aniso_Line(std::string_view line, atoms::Atom_Type& atom, std::string_
     std::array<float, 7> v{}, s{};
     int n = 0;
     strings::Get_Values_With_Sigma(rest, v, s, n);
-    if (n != 6) {
+    if (n != 6 || !std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); })) {
         return Set_Structure_File_Error("  Error reading the anisotropic thermal parameters of atom:" +
                                         atom.Label.str());
     }
@@ -186,9 +192,13 @@ int Repeated_Atom_Line(std::span<const std::string> lines, int first, int last, 
     earlier = 0;
     const bool saved_flag = Structure_File_Error;
     const Error_Message saved_message = Structure_File_Message;
+    // Only what the comparison needs: a long list of atoms costs little before its repeat.
     struct Seen {
         int line;
-        atoms::Atom_Type atom;
+        decltype(atoms::Atom_Type::Label) label;
+        decltype(atoms::Atom_Type::Sfac_Symbol) sfac;
+        float charge;
+        decltype(atoms::Atom_Type::X) x;
     };
     std::vector<Seen> seen;
     int repeated = 0;
@@ -200,15 +210,13 @@ int Repeated_Atom_Line(std::span<const std::string> lines, int first, int last, 
         Read_Atom_Line(raw, a);
         if (Structure_File_Error) continue;
         for (const Seen& s : seen) {
-            const atoms::Atom_Type& b = s.atom;
-            if (a.Label == b.Label ||
-                (a.Sfac_Symbol == b.Sfac_Symbol && a.Charge == b.Charge && a.X == b.X)) {
+            if (a.Label == s.label || (a.Sfac_Symbol == s.sfac && a.Charge == s.charge && a.X == s.x)) {
                 repeated = static_cast<int>(i);
                 earlier = s.line;
                 break;
             }
         }
-        seen.push_back({static_cast<int>(i), a});
+        seen.push_back({static_cast<int>(i), a.Label, a.Sfac_Symbol, a.Charge, a.X});
     }
     Structure_File_Error = saved_flag;
     Structure_File_Message = saved_message;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "halvane/base/keywords.h"
@@ -65,6 +66,8 @@ void Get_KVF_Cell(std::span<const std::string> lines, int first, int last, cells
     int i = first;
     strings::Find_Key_Values_Sigma(lines, i, last, "cell", v, s, n);
     if (n != 6) return Set_Structure_File_Error(" Bad Cell Parameters...");
+    if (!std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); }))
+        return Set_Structure_File_Error(" Bad Cell Parameters: a value is not a number of single precision");
     cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halvane/base/keywords.h"
+#include "halvane/base/tolerance.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/cell_vectors.h"
@@ -180,7 +181,7 @@ void Get_Shx_Cell(std::span<const std::string> lines, int& first, int last, std:
         std::copy_n(v.begin() + 1, 6, cell.begin());
     }
     if (Key_Numbers(lines, first, last, "ZERR", v) == 7) {
-        if (z) *z = static_cast<int>(v[0]);
+        if (z) *z = mathgen::Int_Toward_Zero(v[0]);
         if (sigmas) std::copy_n(v.begin() + 1, 6, sigmas->begin());
     }
 }
@@ -189,7 +190,7 @@ void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int&
 {
     latt = 1;
     std::array<float, 2> v{};
-    if (Key_Numbers(lines, first, last, "LATT", v) == 1) latt = static_cast<int>(v[0]);
+    if (Key_Numbers(lines, first, last, "LATT", v) == 1) latt = mathgen::Int_Toward_Zero(v[0]);
 }
 
 void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm,
@@ -360,7 +361,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         if (a.Occ > 10.0f && a.Occ < 20.0f) {
             a.Occ -= 10.0f;
         } else if (m >= 20.0f) {
-            const int k = static_cast<int>(m / 10.0f);
+            const int k = mathgen::Int_Toward_Zero(m / 10.0f);
             if (k > kmax) {
                 Set_Structure_File_Error(" => The occupancy of atom " + std::string(a.Label.trimmed()) +
                                          " refers to free variable " + std::to_string(k) +
@@ -394,7 +395,7 @@ std::vector<std::string_view> Shx_Latt_Generators(int latt)
 {
     std::vector<std::string_view> extra;
     if (latt > 0) extra.push_back("-X,-Y,-Z");
-    switch (std::abs(latt)) {
+    switch (latt < 0 ? -static_cast<long>(latt) : latt) {
     case 2: extra.push_back("X+1/2,Y+1/2,Z+1/2"); break;
     case 3: extra.insert(extra.end(), {"X+2/3,Y+1/3,Z+1/3", "X+1/3,Y+2/3,Z+2/3"}); break;
     case 4: extra.insert(extra.end(), {"X,Y+1/2,Z+1/2", "X+1/2,Y,Z+1/2", "X+1/2,Y+1/2,Z"}); break;

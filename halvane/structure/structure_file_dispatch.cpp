@@ -11,6 +11,7 @@
 #include "halvane/structure/cif_structure.h"
 #include "halvane/structure/kvf_molecules.h"
 #include "halvane/structure/kvf_structure.h"
+#include "halvane/structure/structure_file_state.h"
 #include "halvane/structure/pcr_phase.h"
 #include "halvane/structure/shx_reader.h"
 
@@ -68,6 +69,107 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
     return true;
 }
 
+// The ATOM lines of the phase in a general input file, counted line by line as they are read so
+// that a list past the caller's limit is refused before the file's lines are kept (they cost
+// some hundred bytes each). The phases are those of Get_KVF_Phase_Range: without a phase_ line
+// phase 1 is the whole file. False (the error pair set) when the count is refused.
+bool Kvf_Atom_Count_Allowed(std::string_view file_name, std::optional<int> phase)
+{
+    if (Structure_Atom_Limit <= 0) return true;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0 || io::Open_Unit(unit, text::Trimmed(file_name), {io::Open_Status::Old, io::Open_Action::Read}) != 0)
+        return true;  // the reading proper says why
+    std::vector<long long> counts(Max_KVF_Phases + 2, 0);
+    std::size_t block = 0;
+    std::string line;
+    while (io::Read_Record(unit, line) == 0) {
+        const std::string left = strings::L_Case(text::Adjust_Left(line.substr(0, std::min<std::size_t>(line.size(), 8))));
+        if (left.starts_with("phase_")) block = std::min(block + 1, counts.size() - 1);
+        else if (left.starts_with("atom")) ++counts[block];
+    }
+    io::Close_Unit(unit);
+    const std::size_t p = static_cast<std::size_t>(std::clamp(phase.value_or(1), 1, Max_KVF_Phases));
+    return !Atom_Count_Refused(block == 0 ? counts[0] : counts[p]);
+}
+
+// The rows of the atom-site loop of a CIF of one data block, counted line by line as the file is
+// read; -1 when the file holds more blocks (the block read is not known here) or no such loop.
+long long Cif_Atom_Rows(int unit)
+{
+    struct Loop {
+        long long names = 0, values = 0;
+        bool atoms = false, naming = false;
+    } loop;
+    long long rows = -1;
+    int blocks = 0;
+    const auto close_loop = [&] {
+        if (loop.atoms && loop.names > 0 && rows < 0) rows = loop.values / loop.names;
+        loop = Loop{};
+    };
+    bool text_field = false;
+    std::string line;
+    while (io::Read_Record(unit, line) == 0) {
+        if (!line.empty() && line[0] == ';') {
+            text_field = !text_field;
+            if (!text_field && loop.names > 0) {
+                loop.naming = false;
+                ++loop.values;
+            }
+            continue;
+        }
+        if (text_field) continue;
+        for (std::size_t p = 0; p < line.size();) {
+            if (line[p] == ' ' || line[p] == '\t') {
+                ++p;
+                continue;
+            }
+            if (line[p] == '#') break;
+            std::size_t end = p + 1;
+            if (line[p] == '\'' || line[p] == '"') {
+                // A quoted value ends at its quote followed by a blank or the end of the line.
+                while (end < line.size() && !(line[end] == line[p] && (end + 1 == line.size() || line[end + 1] == ' ' || line[end + 1] == '\t')))
+                    ++end;
+                ++end;
+            } else {
+                while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+            }
+            const std::string word = strings::L_Case(std::string_view(line).substr(p, std::min(end, line.size()) - p));
+            p = end;
+            if (word == "loop_") {
+                close_loop();
+                loop.naming = true;
+            } else if (word.starts_with("data_")) {
+                close_loop();
+                if (!(blocks == 0 && word.starts_with("data_global"))) ++blocks;
+            } else if (word[0] == '_') {
+                if (loop.naming) {
+                    ++loop.names;
+                    loop.atoms = loop.atoms || word == "_atom_site_fract_x";
+                } else {
+                    close_loop();
+                }
+            } else if (loop.names > 0) {
+                loop.naming = false;
+                ++loop.values;
+            }
+        }
+    }
+    close_loop();
+    return blocks <= 1 ? rows : -1;
+}
+
+// A CIF whose atom list passes the caller's limit, refused before its lines are kept.
+bool Cif_Atom_Count_Allowed(std::string_view file_name)
+{
+    if (Structure_Atom_Limit <= 0) return true;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit < 0 || io::Open_Unit(unit, text::Trimmed(file_name), {io::Open_Status::Old, io::Open_Action::Read}) != 0)
+        return true;  // the reading proper says why
+    const long long rows = Cif_Atom_Rows(unit);
+    io::Close_Unit(unit);
+    return rows <= Structure_Atom_Limit || !Atom_Count_Refused(rows);
+}
+
 // Calls the reader of the mode on the working lines.
 void Dispatch(const std::string& key, const std::vector<std::string>& work, cells::Cell_Type& cell,
               symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms, std::optional<int> phase,
@@ -94,6 +196,9 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     Clear_Structure_File_Note();
     std::vector<std::string> work;
     const std::string key = Mode_Key(mode);
+    const bool given = file_lines && file_lines->Num_Lines != 0;
+    if (Kvf_Key(key) && !given && !Kvf_Atom_Count_Allowed(file_name, phase)) return;
+    if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name)) return;
     if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
     Dispatch(key, work, cell, spg, atoms, phase, job, frame);
 }

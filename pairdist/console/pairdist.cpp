@@ -40,6 +40,7 @@ int main(int argc, char** argv)
         bremtok::pairdist::Run_Pairdist(run);
         const int listing = bremtok::pairdist::Job().Listing_Unit;
         io::Write_Record(listing, " => Pairdist Finished! ");
+        halvane::program::Stop_If_Writes_Failed();
         io::Write_Record(io::Console_Out, " => Pairdist Finished! ");
         io::Write_Record(io::Console_Out, "");
         io::Write_Record(io::Console_Out, " => Press <enter> to finish ");

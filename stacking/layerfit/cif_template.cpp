@@ -5,6 +5,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/units.h"
 #include "halvane/crystal/cell_atoms.h"
 #include "halvane/structure/cif_structure.h"
 #include "stacking/stacking_model.h"
@@ -28,12 +29,18 @@ struct Slab_Atom {
 bool Build_Template_From_Cif(std::string_view file_name, int n, float x, std::string& message, Lfit_State& s)
 {
     std::vector<std::string> lines;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::string(file_name), ec)) {
-        message = "ERROR :  The file " + std::string(file_name) + " doesn't exist";
+    const std::string name(file_name);
+    // A directory, a named pipe, a file that may not or cannot be read, or one that is empty: said
+    // as such, not as a file without atoms.
+    if (const std::string why = halvane::io::File_Reading_Problem(name, "The file " + name + " doesn't exist"); !why.empty()) {
+        message = "ERROR :  " + why;
         return false;
     }
     halvane::strings::Read_All_File_Lines(file_name, 100, lines);
+    if (lines.empty()) {
+        message = "ERROR :  " + halvane::io::Nothing_Read_Message(name);
+        return false;
+    }
     return Build_Template_From_Lines(lines, file_name, n, x, message, s);
 }
 

@@ -113,11 +113,11 @@ bool Write_Streak_File(const std::string& name, const Lfit_State& s, const std::
 bool Write_Powder_File(const std::string& name, const Lfit_State& s, const std::vector<float>& y)
 {
     if (!Open_Output(OUTPUT, name)) return false;
-    io::Write_List(OUTPUT, {"!", name});
-    io::Write_Formatted(OUTPUT, "(3F12.4)", {s.th2_min_deg, s.step_deg, s.th2_max_deg});
     std::vector<io::Out_Item> items(y.begin(), y.end());
-    io::Write_Formatted(OUTPUT, "(8F14.2)", std::span<const io::Out_Item>(items));
-    return io::Close_Unit(OUTPUT) == 0;
+    const bool written = io::Write_List(OUTPUT, {"!", name}) == 0 &&
+                         io::Write_Formatted(OUTPUT, "(3F12.4)", {s.th2_min_deg, s.step_deg, s.th2_max_deg}) == 0 &&
+                         io::Write_Formatted(OUTPUT, "(8F14.2)", std::span<const io::Out_Item>(items)) == 0;
+    return io::Close_Unit(OUTPUT, !written) == 0 && written;
 }
 
 // Symmetry, probabilities, sequence and layer data; false at the first failing step.
@@ -331,6 +331,7 @@ void Layerfit_Main(const std::vector<std::string>& words)
         }
         reached_end = true;
     }
+    if (halvane::program::Writes_Failed()) ok = false;
     Say(reached_end && ok ? " => Layerfit ended normally...." : " => Layerfit was terminated abnormally!");
     const double t = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / 60.0;
     const int minutes = static_cast<int>(t);

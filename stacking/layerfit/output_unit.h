@@ -12,7 +12,7 @@ namespace bremtok::layerfit {
 inline bool Open_Output(int unit, const std::string& name)
 {
     if (halvane::io::Open_Whole_File(unit, name) == 0) return true;
-    halvane::io::Write_Record(halvane::io::Console_Out, " => ERROR: cannot open the file " + name);
+    halvane::io::Write_Record(halvane::io::Console_Out, " => ERROR: " + halvane::io::Cannot_Open_Message(name));
     return false;
 }
 

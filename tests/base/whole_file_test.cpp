@@ -3,12 +3,17 @@
 #include "halvane/base/whole_file.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "common/process_limit.h"
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
 #include "halvane/base/units.h"
@@ -131,6 +136,74 @@ TEST(Whole_File, AStopInErrorDropsTheFilesBeingWritten)
         });
         EXPECT_EQ(ended, status);
         EXPECT_EQ(Read_File("out.txt"), status == 0 ? "half of a new file\n" : "the good file\n");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+    }
+}
+
+// A write that fails as on a full disk (the file-size limit, its signal ignored) makes the close
+// commit nothing: the old file stays, the temporary goes, and the run that wrote it ends in error
+// naming the file and the system's reason, whatever the writer made of the write's status.
+TEST(Whole_File, AFailedWriteIsNeverCommitted)
+{
+    bremtok_test::Work_Dir dir("whole_file_full_disk");
+    Write_File("out.txt", "the good file\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    int ended = -1;
+    testing::internal::CaptureStdout();
+    {
+        const bremtok_test::Limit limit(RLIMIT_FSIZE, 4096);
+        ended = halvane::program::Run_Program([] {
+            ASSERT_EQ(io::Open_Whole_File(30, "out.txt"), 0);
+            for (int i = 0; i < 1000; ++i) io::Write_Record(30, std::string(79, 'x'));  // statuses dropped
+            EXPECT_EQ(io::Close_Unit(30), io::Iostat_Write_Failed);
+            EXPECT_EQ(io::Take_Failed_Write_Text("out.txt"),
+                      "Error writing file: out.txt (File too large; the file is left as it was)");
+        });
+    }
+    const std::string console = testing::internal::GetCapturedStdout();
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(console, "") << "a file named by its writer is not named again";
+    EXPECT_EQ(Read_File("out.txt"), "the good file\n");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+// A file reached through a symbolic link is replaced where the link points, with its own mode,
+// and the link stays a link.
+TEST(Whole_File, ALinkedFileIsReplacedThroughItsLink)
+{
+    bremtok_test::Work_Dir dir("whole_file_link");
+    fs::create_directory("elsewhere");
+    Write_File("elsewhere/job.pcr", "old\n");
+    fs::permissions("elsewhere/job.pcr", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("elsewhere/job.pcr", "job.pcr");
+    ASSERT_EQ(io::Write_Whole_File("job.pcr", std::vector<std::string>{"new"}), 0);
+    EXPECT_TRUE(fs::is_symlink("job.pcr"));
+    EXPECT_EQ(Read_File("elsewhere/job.pcr"), "new\n");
+    EXPECT_EQ(fs::status("elsewhere/job.pcr").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Entries("elsewhere"), std::vector<std::string>{"job.pcr"});
+}
+
+// A program ended by TERM, INT or HUP while writing a file whole leaves the old file and no
+// temporary beside it, and still ends by that signal.
+TEST(Whole_File, AnEndingSignalRemovesTheOpenTemporaries)
+{
+    bremtok_test::Work_Dir dir("whole_file_signal");
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        Write_File("out.txt", "the good file\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (io::Open_Whole_File(30, "out.txt") != 0 || io::Write_Record(30, "half") != 0 || io::Flush_Unit(30) != 0)
+                ::_exit(2);
+            ::kill(::getpid(), signal_number);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_EQ(Read_File("out.txt"), "the good file\n");
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
     }
 }

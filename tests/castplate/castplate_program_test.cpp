@@ -165,7 +165,7 @@ TEST(CastplateProgram, NoArgumentAndUnwritableFiles)
     Write_File("ab.buf", "a\nb\n");
     p = Castplate({"ab.buf"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The control file a.pcr could not be written\n") ||
+    EXPECT_TRUE(Has(p.out, " => Error writing file: a.pcr (Is a directory; the file is left as it was)\n") ||
                 Has(p.out, " => The control file a.pcr cannot be created\n"))
         << p.out;
     EXPECT_TRUE(fs::is_directory("a.pcr"));

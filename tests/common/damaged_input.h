@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,13 +51,27 @@ inline Good_Then_Damaged Run_Good_Then_Damaged(const std::vector<std::string>& a
 // but fails on its first read (a link to the reading process's own memory at address 0).
 inline const std::string As_Directory = std::string("\0directory", 10);
 inline const std::string Failing_On_Read = std::string("\0failing on read", 16);
+// A named pipe that no process writes: an open for reading would wait for ever.
+inline const std::string As_Named_Pipe = std::string("\0named pipe", 11);
 
 // Writes the input: its text, or the directory or failing file the contents above stand for.
 inline void Write_Input(const std::string& name, const std::string& text)
 {
     if (text == As_Directory) std::filesystem::create_directory(name);
     else if (text == Failing_On_Read) std::filesystem::create_symlink("/proc/self/mem", name);
+    else if (text == As_Named_Pipe) ::mkfifo(name.c_str(), 0600);
     else Write_File(name, text);
+}
+
+// Every regular file below the working directory with its contents, but for the one named except.
+inline std::map<std::string, std::string> Files_Here(const std::string& except = "")
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator("."))
+        if (e.is_regular_file() && (except.empty() || fs::relative(e.path(), ".") != fs::path(except)))
+            files[fs::relative(e.path(), ".").string()] = Read_File(e.path());
+    return files;
 }
 
 struct Damaged_Case {

@@ -172,7 +172,7 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
         bremtok_test::Write_File("self.inp", Job_Commands);
         const Program_Run r = Run_In(fs::current_path(), {"self.inp", "self.inp"});
         EXPECT_NE(r.result.status, 0);
-        EXPECT_TRUE(Has_Line(r.result.out, "Opening the Output File"));
+        EXPECT_TRUE(Has_Line(r.result.out, "Opening the Output File: self.inp (it is the command file)")) << r.result.out;
         EXPECT_EQ(bremtok_test::Read_File("self.inp"), Job_Commands);
     }
     {

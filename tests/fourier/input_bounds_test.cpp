@@ -38,10 +38,10 @@ TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
         // Under the tetragonal operators 600 reaches k too: 2048 x 2048 x 64 points.
         {"index_600", "i41a.fou", h004, " 600   1   1    227.34743", "Grid too large"},
         {"index_minus_100000", "i41a.fou", h004, "-100000   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file"},
+         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou"},
         {"index_int_min", "i41a.fou", h004, "-2147483648   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file"},
-        {"fobs_overflow", "i41a.fou", h011, "   0   1   1    3E39", "Number out of range in line 3 of the reflections file"},
+         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou"},
+        {"fobs_overflow", "i41a.fou", h011, "   0   1   1    3E39", "Number out of range in line 3 of the reflections file i41a.fou"},
         {"grid_4000000", "i41a_fobs.inp", grid, "grid 4000000 16 16", "Grid too large"},
         {"scan_2e9", "i41a_fobs.inp", grid, "scan 2000000000", "More than 100000 peaks asked for in line: scan 2000000000"},
         {"cell_overflow", "i41a_fobs.inp", cell, "cell 7.6 7.6 1E39 90 90 90", "Number out of range in line: cell 7.6 7.6 1E39 90 90 90"},

@@ -51,21 +51,52 @@ TEST_F(Fourier_Input, ReflectionLines)
         EXPECT_FLOAT_EQ(j.Reflections[0].S, 0.05f);
     }
     {
-        SCOPED_TRACE("fourth bad line");
+        SCOPED_TRACE("a line of text below the reflections");
         const auto& j = Input("title\nheader\n\n1 0 0 5 4 0\nbad line\n");
         EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "In the Reflections File...");
+        EXPECT_EQ(j.Last_Message, "Unreadable reflection in line 5 of the reflections file in.fou");
         EXPECT_EQ(j.Num_Reflections, 1);
         // Limits and grid are fixed after a failed reading too.
         EXPECT_EQ(j.Grid, (std::array<int, 3>{64, 64, 64}));
     }
     {
-        SCOPED_TRACE("a damaged number skips its line, said with its number, never read as 0");
-        const auto& j = Input("1 0 0 5 4 1O.5\n2 0 0 nan 3 0\n3 0 0 5 4 30\n");
-        EXPECT_FALSE(j.Run_Error);
-        ASSERT_EQ(j.Num_Reflections, 1);
-        EXPECT_EQ(j.Reflections[0].HKL[0], 3);
-        EXPECT_EQ(j.Last_Message, "Unreadable lines skipped in the reflections file: 2");
+        SCOPED_TRACE("four lines of text above the reflections");
+        const auto& j = Input("title\nheader\nmore\nstill more\n1 0 0 5 4 0\n");
+        EXPECT_TRUE(j.Run_Error);
+        EXPECT_EQ(j.Last_Message, "In the Reflections File... in line 4 of the reflections file in.fou");
+    }
+}
+
+// A line that cannot be the reflection its layout reads ends the run naming the file, the line
+// and the reason: skipped or cut, it would give a map of other data.
+TEST_F(Fourier_Input, DamagedOrForeignReflectionLinesAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string fou;
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const std::string where = " in line 2 of the reflections file in.fou";
+    const Case cases[] = {
+        {"a word that is no number", "1 0 0 5 4 30\n2 0 0 1O.5 3 0\n", {}, "Unreadable reflection" + where},
+        {"not a number", "1 0 0 5 4 30\n2 0 0 nan 3 0\n", {}, "Unreadable reflection" + where},
+        {"a NUL byte", "1 0 0 5 4 30\n2 0 0 5 4 3" + std::string(1, '\0') + "0\n", {}, "Unreadable reflection" + where},
+        {"beyond single precision", "1 0 0 5 4 30\n2 0 0 1e39 3 0\n", {}, "Number out of range" + where},
+        {"the last line cut in its extra columns", "1 0 0 5 4 30 1 2\n2 4 1 89.72567 89.82290 18\n", {},
+         "Reflection of 6 numbers where the first holds 8" + where},
+        {"fewer columns than the form names", "1 0 0 5 4 30 1\n2 0 0 5 4 30\n", {"form h k l fo fc ph si"},
+         "Reflection of 6 numbers where the layout reads 7" + where},
+        {"a file of five columns (Fou 2)", "1 0 0 5 4 30\n2 0 0 5 1\n", {},
+         "Reflection of 5 numbers where the layout reads 6" + where},
+        {"the seven columns of Fou 1", "! h k l Fc phi Fo sigma\n 1 0 0 4 30 5 1\n", {},
+         "Reflection of 7 numbers" + where +
+             ": not the layout h k l Fo Fc phase read without a form line (the refinement program writes it with Fou 4)"},
+    };
+    for (const Case& c : cases) {
+        const auto& j = Input(c.fou, c.extra);
+        EXPECT_TRUE(j.Run_Error) << c.what;
+        EXPECT_EQ(j.Last_Message, c.message) << c.what;
     }
     {
         SCOPED_TRACE("comments are not counted");

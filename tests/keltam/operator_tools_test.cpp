@@ -87,7 +87,7 @@ TEST_F(KeltamOperatorFiles, SymoperFileReplacedWholeOrReported)
     fs::remove(dir_ / "symoper.dat");
     fs::create_directory(dir_ / "symoper.dat");
     const auto r = Run_Session("P 1\nF\n\n", bremtok::keltam::List_Symmetry_Operators);
-    EXPECT_NE(r.text.find(" => The file symoper.dat could not be written"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find(" => Error writing file: symoper.dat (Is a directory; the file is left as it was)"), std::string::npos) << r.text;
     EXPECT_TRUE(fs::is_directory(dir_ / "symoper.dat"));
 }
 

@@ -338,3 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Edge_Case>& info) { return info.param.name; });
 
 }  // namespace
+
+// A cell of no volume (a NaN, a zero length) is refused where it is typed: no list is written of it.
+TEST_F(KeltamReflectionFiles, ACellOfNoVolumeWritesNoList)
+{
+    for (const std::string cell : {"5 nan 7 90 90 90", "5 0 7 90 90 90"}) {
+        const auto r = Run_Session("P 1\n" + cell + "\n0.05 0.40\nnone.txt\n0 0\n", bremtok::keltam::Unique_Reflections_File_Tool);
+        EXPECT_FALSE(fs::exists(dir_ / "none.txt")) << cell << "\n" << r.text;
+    }
+}

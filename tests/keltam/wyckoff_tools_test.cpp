@@ -345,8 +345,11 @@ TEST_F(KeltamWyckoffFiles, FileThatCannotBeWrittenIsSaid)
 {
     std::filesystem::create_directory("Wyckoff_Positions.inf");
     const auto r = Run_Session("P 42 2 2\n\n", kt::Wyckoff_Information_Tool);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.text.find(" => The file Wyckoff_Positions.inf cannot be written\n"), std::string::npos);
+    // The session goes on, and ends in error: a file it was asked to write is not whole.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.text.find(" => Error writing file: Wyckoff_Positions.inf (Is a directory; the file is left as it was)\n"),
+              std::string::npos)
+        << r.text;
     EXPECT_TRUE(std::filesystem::is_directory("Wyckoff_Positions.inf"));
 }
 

@@ -82,6 +82,10 @@ TEST(NumorPatterns, MasksRangeTextAndOtherInstruments)
     EXPECT_FALSE(pt::Numor_Error);
     EXPECT_EQ(p.Num_Points, 0);
     EXPECT_EQ(p.Title.trimmed(), "  Numors added from    1002 to    1003");
+    // A numor left out of the range (an unreadable one): the title says how many the sum holds.
+    bool gap[3] = {true, false, true};
+    pt::Add_Numors_To_Pattern(list, 3, gap, p);
+    EXPECT_EQ(p.Title.trimmed(), "  Numors added from    1001 to    1003 (2 numors)");
     bool none[3] = {false, false, false};
     pt::Add_Numors_To_Pattern(list, 3, none, p);
     EXPECT_EQ(Message(), " Number of active Numors in the List was zero!");

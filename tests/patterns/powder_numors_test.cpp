@@ -188,6 +188,20 @@ TEST(PowderNumorR7M, ThreeLayouts)
     bad.replace(bad.rfind("IIIIIIIIII"), 0, F_Block({1}));
     Read(bad, "R7M");
     EXPECT_EQ(Message(), "This numor does not correspond with R7M Format");
+
+    // A negative count in each layout: its variance would give a sigma that is not a number.
+    const std::string s = R_Block(9) + A_Block(A1_Text("R7M")) + A_Block("R7M title") + S_Block();
+    const std::vector<std::string> negative = {
+        s + F_Block(F1_Values()) + F_Block({4000, 1234, 7.5, 20000, 30000}) + I_Block(I1_Values(2, 1, 1, 3, 4)) +
+            I_Block({10, -11, 12}),
+        s + F_Block(F1_Values()) + I_Block(Int_Ramp(8)) + I_Block({555, 3000, 4500, 7, -8, 9}),
+        s + F_Block(Ramp(18, 0.5, 0.5)) + F_Block({1.5, -2.5, 3.5}) + I_Block(Int_Ramp(8)),
+    };
+    for (const std::string& numor : negative) {
+        Read(numor, "R7M");
+        EXPECT_TRUE(pt::Numor_Error);
+        EXPECT_EQ(Message(), "A negative count (cell 2) in Numor:" + pt::Numor_Name(9));
+    }
 }
 
 std::string H6W_Numor(int frames, int extra_in_frame2 = 0, int header_frames = 0)

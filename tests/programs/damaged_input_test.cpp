@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ const std::string Rutile_Hkl = " 1 1 0 40.0 1.0\n 1 0 1 30.0 1.0\n 2 0 0 20.0 1.
                                " 2 1 0 10.0 1.0\n 2 1 1 35.0 1.0\n 2 2 0 15.0 1.0\n 0 0 2 18.0 1.0\n";
 
 const std::string Normix_Red = "Normix run\nINPUT d.hkl\nOUTPT res\nSPGR P 1\nCELL 5 6 7 90 90 90\nWAVE 1.5\nHKL_T 0\n";
+const std::string Normix_Red_Free = "Normix run\nINPUT d.hkl\nOUTPT res\nSPGR P 1\nCELL 5 6 7 90 90 90\nWAVE 1.5\nHKL_T 1\n";
 const std::string Normix_Hkl = "   1   0   0  100.00    2.00\n   0   1   0  100.00    2.00\n"
                                "   0   0   1  100.00    2.00\n   1   1   0  100.00    2.00\n";
 
@@ -94,7 +96,14 @@ Process_Result Run_Case(const Case& c, const fs::path& dir)
 TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
 {
     const std::string mcif = Nio_Mcif();
+    const std::string copper = Read_File(std::string(BREMTOK_EXAMPLES) + "/pairdist/cu.kvf");
+    const std::string atom_sites = mcif.substr(mcif.find("\nloop_\n_atom_site_label\n"));
+    std::string many_sites = "TITLE many sites\nSPGR P 1\nKVEC 0.5 0 0\n";
+    for (int k = 1; k <= 260; ++k) many_sites += "ATOM A" + std::to_string(k) + " Ni 0." + std::to_string(k) + " 0 0\n";
     const std::vector<Case> cases = {
+        // An mCIF cut before its atom sites would give a control file without atoms.
+        {"castplate_cut", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", atom_sites, "\n", {"a.mcif"},
+         " => The file a.mcif gives no atom site", {"a.pcr"}},
         {"castplate_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi abc 1. -2.", {"a.mcif"},
          " =>  Error reading mx of magnetic moment #1 in line: Ni abc 1. -2.", {"a.pcr"}},
         {"castplate_huge_moment", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "\nNi 1. 1. -2.", "\nNi 1. 1.E7 -2.",
@@ -105,6 +114,8 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
          "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08", {"a.pcr"}},
         {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
          "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
+        {"bodygen_nul_label", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "O1   O    0.000000", std::string("O\0   O    0.000000", 18),
+         {"a.kvf"}, "  Error in read_molecule: a name or an atom label of molecule 1 holds a control character", {"a.tpcr"}},
         {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",
          {"nacl.cif"}, " => ERROR:  Error reading _atom_site_fract_y of atom Cl1 in line 17: zz", {"nacl.pcr"}},
         {"phasemill_missing", BREMTOK_PHASEMILL, {}, "", "", "", {"nonexist.cif"},
@@ -115,6 +126,15 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"normix_too_wide", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "d.hkl",
          "   0   0   1  100.00", "   0   0   1 1.0E+09", {"job"},
          " => An intensity or sigma of 1E8 or more (or not a number) in line 3 of the reflection file", {"res.int"}},
+        {"normix_binary_control", BREMTOK_NORMIX, {{"job.red", Normix_Red}, {"d.hkl", Normix_Hkl}}, "job.red",
+         "SPGR P 1", "SPGR \x01\x02\x7f P 1", {"job"}, " => The file job.red is not a text file: line 4 holds a control character",
+         {"res.int", "res.out"}},
+        {"normix_huge_index", BREMTOK_NORMIX, {{"job.red", Normix_Red_Free}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   0   0   1  100.00", "   0   0   12345678901234567890  100.00", {"job"},
+         " => A Miller index of 1E4 or more (or not a number) in line 3 of the reflection file", {"res.int", "res.out"}},
+        {"normix_cut_last_line", BREMTOK_NORMIX, {{"job.red", Normix_Red_Free}, {"d.hkl", Normix_Hkl}}, "d.hkl",
+         "   1   1   0  100.00    2.00\n", "   1   1   0\n", {"job"},
+         " => A reflection cut short at the end of the file in line 4 of the reflection file", {"res.int", "res.out"}},
         {"heatwalk_reflection", BREMTOK_HEATWALK,
          {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkl\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "rut.hkl",
          " 2 0 0 20.0", " 2 0 0 2O.0", {"rut"}, " Unreadable observation in line 3 of the file: rut.hkl",
@@ -128,6 +148,15 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"linkval_map", BREMTOK_LINKVAL, {{"r.kvf", Rutile_Kvf}}, "r.kvf", "SPGR P 42/m n m\n",
          "SPGR P 42/m n m\nMAP 5000 5000 5000 LI+1 4.0 0.2\n", {"r"}, "The map grid is too large",
          {"r_sum.bvs", "r_str.vesta", "r.map"}},
+        {"heatwalk_infinite_coordinate", BREMTOK_HEATWALK,
+         {{"rut.kvf", Rutile_Kvf + "opti fobs-fcal 1\nHKL-OBS rut.hkl\n" + Anneal}, {"rut.hkl", Rutile_Hkl}}, "rut.kvf",
+         "0.30479   0.30479", "0.30479   1e308", {"rut"}, "A parameter of atom O is not a number of single precision (line 5)",
+         {"rut_sol.kvf", "rut_gen.cif", "rut.out"}},
+        {"modegen_too_many_sites", BREMTOK_MODEGEN, {{"m.smb", many_sites}}, "", "", "", {"m"}, " => Too many sites: line ",
+         {"m.mdg", "m.brk"}},
+        {"pairdist_nul_title", BREMTOK_PAIRDIST, {{"cu.kvf", copper}}, "cu.kvf", "TITLE copper, fcc",
+         std::string("TITLE copper\0, fcc", 18), {"cu", "calc"}, " => Line 5 of cu.kvf holds a control character",
+         {"cu_pdf.out", "cu.prf"}},
         {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
          {"nothing.mdg", "nothing.brk"}},
     };
@@ -155,5 +184,34 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
             if (earlier.count(f)) EXPECT_EQ(Read_File(dir / f), earlier[f]) << f;
             else EXPECT_FALSE(fs::exists(dir / f)) << f;
         }
+    }
+}
+
+// A list of a million atoms, past the programs' limit: refused with its count within a quarter of
+// the memory its lines alone would take, as the count is made while the file is read.
+TEST(ProgramDamagedInput, AnAtomListPastTheLimitIsRefusedBeforeItIsKept)
+{
+    bremtok_test::Work_Dir dir("program_damaged_input_many_atoms");
+    {
+        std::ofstream kvf("big.kvf");
+        kvf << "TITLE a million atoms\nCELL 4.6 4.6 2.9 90 90 90\nSPGR P 1\n";
+        for (int i = 0; i < 1000000; ++i) kvf << "ATOM O" << i << " O 0.1 0.2 0.3 0.5 1.0 0 -2\n";
+        std::ofstream cif("big.cif");
+        cif << "data_big\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+               "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n"
+               "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+        for (int i = 0; i < 1000000; ++i) cif << "O" << i << " O 0.1 0.2 0.3\n";
+    }
+    const std::string limit = "The file gives 1000000 atoms: more than the 4096 this program can use";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{BREMTOK_LINKVAL, "big"}, limit},
+        {{BREMTOK_HEATWALK, "big"}, limit},
+        {{BREMTOK_PHASEMILL, "big.cif"}, "The 1000000 atoms of big.cif do not fit into the 830 atom slots left"},
+    };
+    for (const auto& [argv, message] : runs) {
+        SCOPED_TRACE(argv[0] + " " + argv[1]);
+        const Process_Result r = bremtok_test::Run_Process_Limited(argv, {dir.path().string(), "", {}, 60}, 262144, 10);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
     }
 }

@@ -1,6 +1,6 @@
-// Every console program's reader on an input that is a directory, and on one that opens but
-// fails on its first read: the run ends with status 1 within its limits (no loop over a failing
-// read), says what is wrong with the file, adds no file, and leaves the outputs of an earlier good
+// Every console program's reader on an input that is a directory, a named pipe (which no open
+// may wait on), or one that opens but fails on its first read: the run ends with status 1 within
+// its limits (no loop over a failing read, no wait for a writer), says what is wrong with the file, adds no file, and leaves the outputs of an earlier good
 // run byte for byte (the listings of fourier and brk2k aside: they are rewritten to say the run
 // finished in error). Pullscan leaves an unreadable numor of a range out as it does a missing one:
 // it says why, writes the others again as they were and ends with status 0.
@@ -25,16 +25,8 @@ struct Reader_Case {
     std::vector<std::string> words;
     std::string directory_message, failing_message;  // parts of the console text
     int status = 1;
+    std::string pipe_message = "";  // "": "<input> is not a regular file"
 };
-
-std::map<std::string, std::string> Files_Here(const std::string& except)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator("."))
-        if (e.is_regular_file() && fs::relative(e.path(), ".") != fs::path(except))
-            files[fs::relative(e.path(), ".").string()] = bremtok_test::Read_File(e.path());
-    return files;
-}
 
 TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
 {
@@ -64,28 +56,33 @@ TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
         {"pullscan", BREMTOK_PULLSCAN, "pullscan", "data/000002", {"-ins", "r7m", "-num", "1", "3", "-dir", "data"},
          directory("data/000002"), cannot_read("data/000002"), 0},
         // The refinement program names the control file it could not open, or fails at its first line.
-        {"brk2k", BREMTOK_BRK2K, "nacl", "nacl.pcr", {"nacl"}, "Error opening file: nacl.pcr", "Error reading the *.PCR at the first line"},
+        {"brk2k", BREMTOK_BRK2K, "nacl", "nacl.pcr", {"nacl"}, "Error opening file: nacl.pcr", "Error reading the *.PCR at the first line",
+         1, "Error opening file: nacl.pcr"},
     };
     const std::map<std::string, std::optional<std::string>> env = {{"BREMTOK", BREMTOK_SUITE}};
     for (const Reader_Case& c : cases) {
-        for (const bool as_directory : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (as_directory ? " directory" : " failing read"));
-            bremtok_test::Work_Dir dir(std::string("unreadable_") + c.name + (as_directory ? "_dir" : "_read"));
+        for (const std::string& kind : {bremtok_test::As_Directory, bremtok_test::As_Named_Pipe, bremtok_test::Failing_On_Read}) {
+            const bool as_directory = kind == bremtok_test::As_Directory, as_pipe = kind == bremtok_test::As_Named_Pipe;
+            const std::string what = as_directory ? "dir" : as_pipe ? "pipe" : "read";
+            SCOPED_TRACE(std::string(c.name) + " " + what);
+            bremtok_test::Work_Dir dir(std::string("unreadable_") + c.name + "_" + what);
             fs::copy(fs::path(BREMTOK_EXAMPLES) / c.example, ".", fs::copy_options::recursive);
             std::vector<std::string> argv{c.program};
             argv.insert(argv.end(), c.words.begin(), c.words.end());
-            const bremtok_test::Process_Options o{dir.path().string(), "\n", env};
+            const bremtok_test::Process_Options o{dir.path().string(), "\n", env, 60};
             const auto good = bremtok_test::Run_Process(argv, o);
             ASSERT_EQ(good.status, 0) << good.out << good.err;
-            std::map<std::string, std::string> earlier = Files_Here(c.input);
+            std::map<std::string, std::string> earlier = bremtok_test::Files_Here(c.input);
             for (const char* listing : {"pbso4.fout", "nacl.out", "nacl.sum", "pullscan.log"}) earlier.erase(listing);
             fs::remove(c.input);
-            bremtok_test::Write_Input(c.input, as_directory ? bremtok_test::As_Directory : bremtok_test::Failing_On_Read);
+            bremtok_test::Write_Input(c.input, kind);
             const std::vector<std::string> before = bremtok_test::Directory_Names();
 
             const auto r = bremtok_test::Run_Process_Limited(argv, o);
             EXPECT_EQ(r.status, c.status) << r.out << r.err;
-            const std::string& message = as_directory ? c.directory_message : c.failing_message;
+            const std::string message = as_directory ? c.directory_message
+                                        : as_pipe    ? (c.pipe_message.empty() ? c.input + std::string(" is not a regular file") : c.pipe_message)
+                                                     : c.failing_message;
             EXPECT_NE(r.out.find(message), std::string::npos) << message << "\n" << r.out;
             EXPECT_EQ(bremtok_test::Directory_Names(), before);
             for (const auto& [name, text] : earlier) EXPECT_EQ(bremtok_test::Read_File(name), text) << name;

@@ -45,7 +45,7 @@ TEST(PropfindProgram, ErrorsEndWithNonZeroStatus)
     auto p = Run_Process({BREMTOK_PROPFIND, "missing.sat"}, {dir.path().string(), "", {}});
     EXPECT_EQ(p.status, 1);
     EXPECT_NE(p.out.find(" => Warning! ... File: missing.sat, not found! "), std::string::npos);
-    EXPECT_NE(p.out.find(" => Some errors have been found "), std::string::npos);
+    EXPECT_EQ(p.out.find(" => Some errors have been found "), std::string::npos);
     // A failed run writes no listing.
     EXPECT_FALSE(fs::exists("missing.kup"));
 

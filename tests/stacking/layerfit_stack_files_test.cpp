@@ -349,4 +349,14 @@ TEST(LayerfitTemplate, MagnesiumAsAProcess)
     EXPECT_NE(p.status, 0);
     EXPECT_NE(p.out.find(" => ERROR :  The file none.cif doesn't exist"), std::string::npos) << p.out;
     EXPECT_FALSE(fs::exists("none.lfit"));
+    // A directory or an empty file is said as what it is, not as a file that is missing or has no atoms.
+    fs::create_directory("folder.cif");
+    Write_File("empty.cif", "");
+    for (const auto& [cif, message] : std::vector<std::pair<std::string, std::string>>{
+             {"folder.cif", " => ERROR :  folder.cif is a directory, not a file"},
+             {"empty.cif", " => ERROR :  The file empty.cif contains nothing"}}) {
+        p = Run_Layerfit(dir.path(), {cif, "2", "0.5"});
+        EXPECT_NE(p.status, 0);
+        EXPECT_NE(p.out.find(message), std::string::npos) << p.out;
+    }
 }

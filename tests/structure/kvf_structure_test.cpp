@@ -193,3 +193,30 @@ TEST(KvfStructure, JobInformationOfThePhase)
     EXPECT_EQ(job.Num_Cmd, 0);
     EXPECT_EQ(job.Phase_Name[1].trimmed(), " b");
 }
+
+// A number that does not fit single precision (it reads as infinite) is refused where it stands:
+// a written file would hold "Infinity" and a search a cost of NaN.
+TEST(KvfStructure, NumbersBeyondSinglePrecisionAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a coordinate", {"CELL 5 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 1e308 0.1675"},
+         "A parameter of atom Pb is not a number of single precision (line 3)"},
+        {"a displacement parameter", {"CELL 5 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675 1.0E39"},
+         "A parameter of atom Pb is not a number of single precision (line 3)"},
+        {"a cell length", {"CELL 1e308 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675"},
+         " Bad Cell Parameters: a value is not a number of single precision"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> padded;
+        for (const std::string& l : c.lines) padded.push_back(l + std::string(132 - l.size(), ' '));
+        const Read_Result r = Read(padded);
+        EXPECT_TRUE(Structure_File_Error) << c.what;
+        EXPECT_EQ(Message(), c.message) << c.what;
+        EXPECT_EQ(r.atoms.Num_Atoms, 0) << c.what;
+    }
+}

@@ -83,10 +83,8 @@ void Run(int argc, char** argv)
     static Converted_Molecules work;
     Convert_Molecules(job, work);
     const std::string out(job.Output_File.trimmed());
-    if (io::Close_Unit(Output_Unit) != 0) {
-        io::Write_Record(io::Console_Out, " => The output file " + out + " could not be written");
-        halvane::program::Stop_Program(1);
-    }
+    if (io::Close_Unit(Output_Unit) != 0) halvane::program::Stop_Program(1);
+    halvane::program::Stop_If_Writes_Failed();
     io::Write_Record(io::Console_Out, " => Program finished ... see output file: " + out);
 }
 

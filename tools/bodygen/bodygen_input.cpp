@@ -116,6 +116,21 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
             --job.Molecule_Count;
             break;
         }
+        // A NUL or another control byte in a name would be copied into the blocks written.
+        const mol::Molecule_Type& m = job.Input_Molecules[k];
+        const auto control = [](const auto& text) {
+            const std::string s = text.str();
+            return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+        };
+        bool damaged = control(m.Name);
+        for (const auto& label : m.Atom_Label) damaged = damaged || control(label);
+        if (damaged) {
+            io::Write_Record(io::Console_Out, "  Error in read_molecule: a name or an atom label of molecule " +
+                                                  std::to_string(i) + " holds a control character");
+            job.Input_Error = true;
+            --job.Molecule_Count;
+            break;
+        }
         std::string record;
         while (io::Read_Record(unit, record) == 0) {
             const std::string line = Seen(record);

@@ -76,6 +76,8 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
     // The reader keeps the cell of an earlier file when this one gives none.
     s.cell = halvane::cells::Cell_Type{};
     mag::Read_Magnetic_Cif(name, s.cell, s.group, s.atoms);
+    // A file cut before its atom sites would give a control file of no atoms.
+    if (!mag::Mag_Error && s.atoms.Num_Atoms <= 0) mag::Set_Magnetic_Error("The file " + name + " gives no atom site");
     if (mag::Mag_Error) {
         Say(" => Error found in treating the input mCIF file: " + name);
         Say(" => " + Trim(mag::Mag_Error_Message.str()));
@@ -100,7 +102,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
         ++s.unwritten;
     }
     if (io::Close_Unit(u) != 0) {
-        Say(" => The control file " + pcr + " could not be written");
+        Say(" => " + io::Write_Failure_Message(pcr));
         ++s.unwritten;
     }
 }

@@ -244,6 +244,12 @@ void Unique_Reflections_File_Tool(Console& con)
             con.Ask_List(" Unit Cell Parameters ( a b c alpha beta gamma): ",
                          {lengths[0], lengths[1], lengths[2], angles[0], angles[1], angles[2]});
             halvane::cells::Set_Crystal_Cell(lengths, angles, Reflection_Cell);
+            // A cell of no volume (or of a NaN) would give a list of reflections of no crystal.
+            if (halvane::cells::Cell_Error) {
+                con.Line(halvane::cells::Cell_Error_Message.trimmed());
+                con.Pause();
+                continue;
+            }
         } else {
             Show_Screen(con, header);
         }
@@ -301,7 +307,7 @@ void Unique_Reflections_File_Tool(Console& con)
             io::Write_Record(unit, io::Format("(3i4,i5,f10.5,i8)", {r.Hkl[0], r.Hkl[1], r.Hkl[2], r.Mult, 2.0f * r.Stl, i + 1}));
         }
         if (io::Close_Unit(unit) != 0) {
-            con.Line(" => The file " + name + " could not be written");
+            con.Line(" => " + io::Write_Failure_Message(name));
             con.Pause();
         }
     }

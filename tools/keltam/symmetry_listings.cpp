@@ -114,7 +114,7 @@ void List_Symmetry_Operators(Console& con)
         for (const std::string& line : Operator_Line_Buffer(spg)) io::Write_Record(unit, line);
         if (to_file) {
             if (io::Close_Unit(unit) != 0) {
-                con.Line(" => The file symoper.dat could not be written");
+                con.Line(" => " + io::Write_Failure_Message("symoper.dat"));
                 con.Pause();
             }
             return;

@@ -163,13 +163,13 @@ void Echo_Input(Linkval_Run& run)
         io::Write_Record(Listing_Unit, " => Data obtained from CIF file: " + run.Code + ".cif");
         io::Write_Record(Listing_Unit, "");
         if (io::Open_Whole_File(Kvf_Unit, "KVF_file.kvf") != 0) {
-            io::Write_Record(Con, " => The file KVF_file.kvf cannot be opened");
+            io::Write_Record(Con, " => " + io::Cannot_Open_Message("KVF_file.kvf"));
             return;
         }
         io::Write_Record(Kvf_Unit, "Title  KVF-file generated from CIF file: " + run.Code + ".cif");
         sf::Write_KVF(Kvf_Unit, run.Crystal_Cell, run.Space_Group, run.Structure_Atoms);
         if (io::Close_Unit(Kvf_Unit) != 0) {
-            io::Write_Record(Con, " => The file KVF_file.kvf could not be written");
+            io::Write_Record(Con, " => " + io::Write_Failure_Message("KVF_file.kvf"));
             return;
         }
         io::Write_Record(Con, " => A KVF-file has been generated from CIF -> KVF_file.kvf");
@@ -315,7 +315,7 @@ void Linkval_Main(std::span<const std::string> args)
 
     const std::string listing = run.Code + ".bvs";
     if (io::Open_Whole_File(Listing_Unit, listing) != 0) {
-        io::Write_Record(Con, " => The file " + listing + " cannot be opened");
+        io::Write_Record(Con, " => " + io::Cannot_Open_Message(listing));
         io::Write_Record(Con, Failed_End);
         Stop();
     }
@@ -362,12 +362,10 @@ void Linkval_Main(std::span<const std::string> args)
     if (run.Kind == Input_Kind::Kvf)
         sf::Write_Cif_Submission_Form(run.Code + "_gen.cif", 2, Block_Name(ins.Title), run.Crystal_Cell,
                                       run.Space_Group, run.Structure_Atoms);
+    if (halvane::program::Writes_Failed()) Stop();
     Closing_Lines(run);
 
-    if (io::Close_Unit(Listing_Unit) != 0) {
-        io::Write_Record(Con, " => The file " + listing + " could not be written");
-        Stop();
-    }
+    if (io::Close_Unit(Listing_Unit) != 0) Stop();
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
     // A run without charges has listed its distances but made no bond-valence sums.
     if (!run.Charges_Given) Stop();

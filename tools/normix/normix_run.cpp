@@ -2,6 +2,7 @@
 // the outputs. The three outputs are written beside their names and renamed only at a normal end.
 #include "tools/normix/normix_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,12 @@ void Run_Normix(std::span<const std::string> words)
         while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
         io::Close_Unit(u);
         if (status > 0) Stop(job, Not_Readable(s.control_file));
+        // A binary file would have its bytes taken for file names and shown as such.
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (std::any_of(lines[k].begin(), lines[k].end(),
+                            [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }))
+                Stop(job, " => The file " + s.control_file + " is not a text file: line " + std::to_string(k + 1) +
+                              " holds a control character");
         s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
         s.control_mode = true;
     }
@@ -175,11 +182,10 @@ void Run_Normix(std::span<const std::string> words)
     Write_Int_File(job);
     Write_Summary(job);
 
-    for (int u : {job.out, job.int_unit, job.rej})
-        if (io::Close_Unit(u) != 0) {
-            io::Write_Record(io::Console_Out, " => The output files " + code + ".* could not be written");
-            halvane::program::Stop_Program(1);
-        }
+    bool closed = true;
+    for (int u : {job.out, job.int_unit, job.rej}) closed = io::Close_Unit(u) == 0 && closed;
+    if (!closed) halvane::program::Stop_Program(1);
+    halvane::program::Stop_If_Writes_Failed();
     io::Write_Formatted(io::Console_Out, "(a)", {" => Program finished O.K.!, look in output files!"});
     io::Write_Formatted(io::Console_Out, "(a,a)", {"           Output  file: ", code + ".out"});
     io::Write_Formatted(io::Console_Out, "(a,a)", {"           Reflex  file: ", code + ".int"});

@@ -101,6 +101,10 @@ struct Reader {
         constexpr float Max_Intensity = 1.0e8f;
         if (!(std::abs(r.inten) < Max_Intensity && std::abs(r.sigma) < Max_Intensity))
             return Unreadable("An intensity or sigma of 1E8 or more (or not a number)");
+        // Far beyond any measured reflection; an index that overflows gives no angle to sort by.
+        constexpr float Max_Index = 1.0e4f;
+        for (const float c : r.h)
+            if (!(std::abs(c) < Max_Index)) return Unreadable("A Miller index of 1E4 or more (or not a number)");
         const int t = s.hkl_type;
         if (t != 7) {
             if (Real_Index_Layout(t)) {
@@ -114,6 +118,7 @@ struct Reader {
                 r.angles[0] = x > 1.0f ? 180.0f : 2.0f * mg::Asind_SP(x);
             }
         }
+        if (!std::isfinite(r.angles[0])) return Unreadable("An angle that is not a number");
         if (t == 0 || t == 1 || t == 7) {
             r.inten = std::max(r.inten, 1.0e-4f);
             if (r.sigma < 1.0e-5f) r.sigma = std::sqrt(r.inten);
@@ -185,6 +190,8 @@ struct Reader {
             if (status != 0) return Unreadable("Unreadable reflection");
             if (!Add(r)) return false;
         }
+        // Values left over at the end are an observation cut short, not the end of the list.
+        if (!read_failed && !text::Is_Blank(values)) return Unreadable("A reflection cut short at the end of the file");
         return true;
     }
 

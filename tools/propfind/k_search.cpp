@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "halvane/base/format.h"
+#include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 
@@ -298,7 +299,7 @@ Hkl Index_Limits(const std::array<float, 6>& c, float d)
     const float inv_b = v / (c[0] * c[2] * sin_deg(c[4]));
     const float inv_c = v / (c[0] * c[1] * sin_deg(c[5]));
     // Far beyond the 50000 parents, or not a number (a d* without bound): cut, not converted.
-    const auto t = [](float x) { return x < 1.0e6f ? static_cast<int>(std::trunc(x)) : x >= 1.0e6f ? 1000000 : 0; };
+    const auto t = [](float x) { return x < 1.0e6f ? halvane::mathgen::Int_Toward_Zero(x) : x >= 1.0e6f ? 1000000 : 0; };
     return {std::max(t(d * sg * inv_a), t(d * sb * inv_a)), std::max(t(d * sg * inv_b), t(d * sa * inv_b)),
             std::max(t(d * sb * inv_c), t(d * sa * inv_c))};
 }

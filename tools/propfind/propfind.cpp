@@ -83,7 +83,7 @@ void Run(int argc, char** argv)
     }
     const int lu = io::Lowest_Free_Unit();
     if (lu < 0 || io::Open_Whole_File(lu, names.output) != 0) {
-        io::Write_Record(io::Console_Out, " => The output file " + names.output + " cannot be opened");
+        io::Write_Record(io::Console_Out, " => " + io::Cannot_Open_Message(names.output));
         Finish(1);
     }
 
@@ -99,10 +99,8 @@ void Run(int argc, char** argv)
 void Search(const Sat_File_Names& names, int lu, std::clock_t start)
 {
     Sat_Job job;
-    if (Read_Sat_File(names.input, job, lu) != 0) {
-        io::Write_Record(io::Console_Out, " => Some errors have been found ");
-        Finish(1);
-    }
+    // The reader has named the file and its fault: a line of no content after it would hide it.
+    if (Read_Sat_File(names.input, job, lu) != 0) Finish(1);
     Search_K_Vectors(job, lu);
     const float t = static_cast<float>(std::clock() - start) / static_cast<float>(CLOCKS_PER_SEC);
     for (int u : {io::Console_Out, lu}) {
@@ -113,10 +111,8 @@ void Search(const Sat_File_Names& names, int lu, std::clock_t start)
         io::Write_Formatted(u, "(a,f14.2)", {"             CPU-minutes: ", t / 60.0f});
         io::Write_Formatted(u, "(a,f14.2)", {"             CPU-hours  : ", t / 3600.0f});
     }
-    if (io::Close_Unit(lu) != 0) {
-        io::Write_Record(io::Console_Out, " => The output file " + names.output + " could not be written");
-        Finish(1);
-    }
+    const bool closed = io::Close_Unit(lu) == 0;
+    if (halvane::program::Writes_Failed() || !closed) Finish(1);
     Finish(0);
 }
 

@@ -464,6 +464,7 @@ void Finish()
     if (State.buffer >= 0) io::Close_Unit(State.buffer);
     State.buffer = -1;
     const float t = Seconds_Since(State.start);
+    if (halvane::program::Writes_Failed()) Wait_And_Stop(1);
     io::Write_Record(Con, "");
     io::Write_Record(Con, " => Program Pullscan finished normally, look at the file: pullscan.log for details");
     io::Write_Formatted(Con, "(a,f8.2,a)", {" => Total CPU-time: ", t, " seconds"});

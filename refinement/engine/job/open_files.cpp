@@ -281,7 +281,7 @@ int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
 
 std::string Write_Failure_Text(std::string_view file_name)
 {
-    return " => Error writing file: " + std::string(file_name) + " (the file is left as it was)";
+    return " => " + io::Write_Failure_Message(file_name);
 }
 
 void Report_Write_Failure(std::string_view file_name)

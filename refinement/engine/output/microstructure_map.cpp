@@ -82,11 +82,11 @@ bool Write_Bin(Integer iph, const std::vector<float>& cube, const std::string& f
     if (rc == 0) rc = io::Flush_Unit(Map_Unit);
     if (rc != 0) {
         io::Close_Unit(Map_Unit, true);
-        Write_Message(" => Error writing file: " + file + " (the file is left as it was)");
+        Write_Message(" => " + io::Write_Failure_Message(file));
         return false;
     }
     if (io::Close_Unit(Map_Unit) != 0) {
-        Write_Message(" => Error writing file: " + file + " (the file is left as it was)");
+        Write_Message(" => " + io::Write_Failure_Message(file));
         return false;
     }
     return true;

@@ -373,7 +373,7 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
             }
         }
         if (Write_Records_And_Close(New_Control_Unit, records) != 0) {
-            Report_Failure("Error writing file: " + name + " (the file is left as it was)");
+            Report_Failure(io::Write_Failure_Message(name));
             return false;
         }
         // A job made from nothing (Phasemill's) has no control file to keep.
@@ -383,7 +383,7 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
         return false;
     }
     if (Write_Records_And_Close(unit, records) == 0) return true;
-    Report_Failure("Error writing file: " + name + " (the file is left as it was)");
+    Report_Failure(io::Write_Failure_Message(name));
     return false;
 }
 

@@ -255,7 +255,7 @@ TEST(ViewerFile, AFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
     };
     const Case cases[] = {
         {"a directory of the name: the rename fails", "job", "job1.vsr",
-         " => Error writing file: job1.vsr (the file is left as it was)"},
+         " => Error writing file: job1.vsr (Is a directory; the file is left as it was)"},
         {"a directory that does not exist", "none/job", "", " => Error opening file: none/job1.vsr Unit:131"},
     };
     for (const Case& c : cases) {

@@ -392,7 +392,7 @@ TEST(Brk2kProcess, RefinedControlFileSaveAndItsFailure)
     fs::create_directories(dir / "xx.new");  // no file can be written under that name
     const Process_Result r = Run_Brk2k(dir, {"xx"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.ends_with(" => The refined control file was not written: Error writing file: xx.new (the file is left as it was)\n"))
+    EXPECT_TRUE(r.out.ends_with(" => The refined control file was not written: Error writing file: xx.new (Is a directory; the file is left as it was)\n"))
         << r.out;
     EXPECT_EQ(Read_File(dir / "xx.pcr"), pcr);
     EXPECT_TRUE(Has(Read_File(dir / "xx.out"), " => The refined parameters have not been saved\n"));

@@ -1029,7 +1029,7 @@ TEST(ControlFileWriter, FailedWritingLeavesTheControlFile)
         std::signal(SIGXFSZ, previous);
     }
     EXPECT_FALSE(written);
-    Expect_Reported(m, console, "Error writing file: nacl.pcr (the file is left as it was)");
+    Expect_Reported(m, console, "Error writing file: nacl.pcr (File too large; the file is left as it was)");
     EXPECT_EQ(Read_File("nacl.pcr"), original);
     EXPECT_EQ(Directory_Names(), std::vector<std::string>{"nacl.pcr"});
 }
@@ -1051,7 +1051,7 @@ TEST(ControlFileWriter, FailedRenamingLeavesTheTarget)
         console = capture.text();
     }
     EXPECT_FALSE(written);
-    Expect_Reported(m, console, "Error writing file: nacl.new (the file is left as it was)");
+    Expect_Reported(m, console, "Error writing file: nacl.new (Is a directory; the file is left as it was)");
     EXPECT_EQ(Read_File("nacl.new/kept"), "x");
     io::Close_Unit(Pcr_Unit);
     EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"nacl.new", "nacl.pcr"}));
