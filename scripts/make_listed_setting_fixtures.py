@@ -20,18 +20,20 @@ the axes of a change of basis (cctbx's change_basis of the structure, its operat
 whole, with or without the reference symbol), and other_axes_references.txt: per block cctbx's
 number, the cell on the reference axes (unit_cell().change_basis of the type's cb_op()), the
 multiplicities and the shortest distances of each pair of elements (expand_to_p1, numpy over the
-translations -3..3); and shifted_p212121.res, a SHELX file of a P 21 21 21 structure whose SYMM
+translations -3..3, as make_cif_symmetry_fixtures.py computes them); and shifted_p212121.res, a SHELX file of a P 21 21 21 structure whose SYMM
 lines are about the origin moved by SHIFT, with the sites cctbx places at the table origin.
 
 Run: /usr/bin/python3 scripts/make_listed_setting_fixtures.py
 """
-import itertools
 import re
+import sys
 from pathlib import Path
 
-import numpy as np
 from cctbx import crystal, sgtbx, xray
 from cctbx.array_family import flex
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_cif_symmetry_fixtures import shortest_distances  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 TABLE = ROOT / "halvane/symmetry/spacegroup_table_data.h"
@@ -115,22 +117,6 @@ def xray_structure(cell, symbol, sites):
     cs = crystal.symmetry(unit_cell=cell, space_group_symbol=symbol)
     scatterers = flex.xray_scatterer([xray.scatterer(label=l, site=x, u=0.01, scattering_type=e) for l, e, x in sites])
     return xray.structure(crystal_symmetry=cs, scatterers=scatterers)
-
-
-def shortest_distances(xs):
-    p1 = xs.expand_to_p1()
-    frac = np.array(p1.sites_frac())
-    elements = [s.scattering_type for s in p1.scatterers()]
-    orth = np.array(xs.unit_cell().orthogonalization_matrix()).reshape(3, 3)
-    shifts = np.array(list(itertools.product(range(-3, 4), repeat=3)), dtype=float)
-    best = {}
-    for i, j in itertools.product(range(len(frac)), repeat=2):
-        d = frac[j] - frac[i] + shifts
-        r = np.sqrt(((d @ orth.T) ** 2).sum(axis=1))
-        r = r[r > 1e-4].min()
-        key = tuple(sorted((elements[i], elements[j])))
-        best[key] = min(best.get(key, 1e9), r)
-    return best
 
 
 def other_axes():
