@@ -172,19 +172,19 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         // A list that is not a whole group stands for the group it generates; the group is named
         // by its table setting, never by a subgroup.
         std::vector<symmetry::Symmetry_Operator_Type> closed;
-        if (!group && !symmetry::Close_Listed_Operators(ops, Max_Operators, closed)) {
-            Set_Structure_File_Error(" => The symmetry operators of this file do not generate a space group");
-            return false;
-        }
-        if (!symmetry::Identify_Listed_Group(group ? ops : closed, 0, spg, carry)) {
-            Set_Structure_File_Error(" => The symmetry operators of this file are those of no table setting, about any "
-                                     "origin or on any axes of its cell");
-            return false;
-        }
+        const bool closes = group || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
         const std::string named = !hm_text.empty() ? hm_text : hall_text;
-        if (!named.empty())
-            Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
-        return true;
+        if (closes && symmetry::Identify_Listed_Group(group ? ops : closed, 0, spg, carry)) {
+            if (!named.empty())
+                Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
+            return true;
+        }
+        if (named.empty()) {
+            Set_Structure_File_Error(closes ? " => The symmetry operators of this file are those of no table setting, "
+                                              "about any origin or on any axes of its cell"
+                                            : " => The symmetry operators of this file do not generate a space group");
+            return false;
+        }
     }
     const std::string named = !hm_text.empty() ? hm_text : hall_text;
     if (named.empty() && n_ops == 0) {
