@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/symmetry/kept_spacegroups.h"
 #include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/setting_change.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
@@ -700,6 +702,72 @@ bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int numb
     }
     Reset_SpaceGroup(spg);
     return false;
+}
+
+bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Group_Type& spg)
+{
+    Reset_SpaceGroup(spg);
+    std::vector<Symmetry_Operator_Type> generators, group;
+    Clear_Symmetry_Error();
+    for (const std::string& t : texts) {
+        bool valid = false;
+        Get_Operator_Type_Xyz(t, valid);
+        if (!valid) {
+            Set_Symmetry_Error(" The generator " + std::string(text::Trimmed(t)) + " is not a symmetry operator");
+            return false;
+        }
+    }
+    if (!Read_Listed_Operators(texts, generators)) return false;
+    constexpr std::size_t limit = 192;
+    if (!Close_Listed_Operators(generators, limit, group)) {
+        Set_Symmetry_Error(" The generators do not close into a space group: more than 192 operators, or translations "
+                           "off the grid of 24ths");
+        return false;
+    }
+    Space_Group_Type table;
+    Listed_Carry carry;
+    if (!Identify_Listed_Group(group, 0, table, carry)) {
+        Set_Symmetry_Error(" The group of the generators is that of no table setting");
+        return false;
+    }
+    const bool moved = carry.Changes_Basis() || carry.Shift != math3d::Vec3_SP{0.0f, 0.0f, 0.0f};
+    if (!moved) {
+        spg = std::move(table);
+        return true;
+    }
+    std::vector<std::string> all(group.size(), std::string(60, ' '));
+    for (std::size_t k = 0; k < group.size(); ++k) Build_Xyz_String(group[k].Rot, group[k].Tr, all[k]);
+    Clear_Symmetry_Error();
+    Set_SpaceGroup(" ", spg, all, static_cast<int>(all.size()), "FIX");
+    // A record holds the table's rotations only: other axes are shown in the table setting.
+    const bool own_frame = !Symmetry_Error;
+    Clear_Symmetry_Error();
+    if (own_frame) spg.Spg_Number = table.Spg_Number;
+    math3d::Mat3_SP axes{};
+    // The rows of P^T, P = Basis^-1: the table setting's axes in the generators' frame.
+    const auto& q = carry.Basis;
+    const float det = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+                      q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            axes[j][i] = (q[i1][j1] * q[i2][j2] - q[i1][j2] * q[i2][j1]) / det;
+        }
+    math3d::Vec3_SP origin{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) origin[i] -= axes[k][i] * carry.Shift[k];
+        origin[i] += 0.0f;
+    }
+    std::string change(90, ' ');
+    Build_Basis_Text(axes, origin, change);
+    const std::string how = std::string(table.HM_Symbol.trimmed()) + " by " + std::string(text::Trimmed(change));
+    if (!own_frame) {
+        spg = std::move(table);
+        spg.Setting_Type = "Table setting, from the generators' axes: " + how;
+        return true;
+    }
+    spg.Setting_Type = how;
+    return true;
 }
 
 }  // namespace halvane::symmetry
