@@ -191,7 +191,7 @@ case "$case_name" in
     copy_example sgprobe
     start Sgprobe p21c.kvf
     main="$(window "Sgprobe")"
-    dialog="$(window "Sgprobe Program")"
+    dialog="$main"  # the form is the main window's content
     sleep 0.5
     # Run: eleven fields after the code in the focus order.
     activate_window "$dialog"
