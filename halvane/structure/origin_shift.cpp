@@ -9,7 +9,6 @@
 #include "halvane/crystal/cell_transformations.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/structure_file_state.h"
-#include "halvane/symmetry/setting_change.h"
 
 namespace halvane::structure_files {
 
@@ -59,15 +58,7 @@ void Carry_To_Setting(cells::Cell_Type& cell, atoms::Atom_List_Type& atoms, cons
     if (!basis && shift[0] == 0.0f && shift[1] == 0.0f && shift[2] == 0.0f) return;
     const math3d::Mat3_SP& q = carry.Basis;
     const cells::Cell_Type from = cell;
-    // The new axes in the old ones are the rows of P^T, P = Q^-1.
-    math3d::Mat3_SP axes{};
-    const float det = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
-                      q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) {
-            const std::size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-            axes[j][i] = (q[i1][j1] * q[i2][j2] - q[i1][j2] * q[i2][j1]) / det;  // P[i][j]
-        }
+    const math3d::Mat3_SP axes = carry.Axes();
     if (basis) {
         cells::Cell_Type carried;
         cells::Transform_Cell(from, axes, carried);
@@ -89,11 +80,6 @@ void Carry_To_Setting(cells::Cell_Type& cell, atoms::Atom_List_Type& atoms, cons
         }
         if (basis) Carry_Tensor(a, q, from, cell);
     }
-    // The origin of the new axes in the file's coordinates: x = -P shift.
-    math3d::Vec3_SP origin{};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t k = 0; k < 3; ++k) origin[i] -= axes[k][i] * shift[k];
-    for (float& o : origin) o += 0.0f;  // no "-0"
     const std::string group(spg.HM_Symbol.trimmed());
     if (!basis) {
         std::string moved(40, ' ');
@@ -102,9 +88,7 @@ void Carry_To_Setting(cells::Cell_Type& cell, atoms::Atom_List_Type& atoms, cons
                               ": the operators of the file are about another origin";
         return;
     }
-    std::string change(120, ' ');
-    symmetry::Build_Basis_Text(axes, origin, change);
-    Structure_File_Note = "Cell and atoms carried to " + group + " by " + std::string(text::Trimmed(change)) +
+    Structure_File_Note = "Cell and atoms carried to " + group + " by " + carry.Text() +
                           ": no table symbol names the setting of the file";
 }
 

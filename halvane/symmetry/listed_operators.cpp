@@ -668,6 +668,39 @@ bool Listed_Carry::Changes_Basis() const
     return false;
 }
 
+math3d::Mat3_SP Listed_Carry::Axes() const
+{
+    const auto& q = Basis;
+    const float det = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+                      q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
+    math3d::Mat3_SP axes{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            axes[j][i] = (q[i1][j1] * q[i2][j2] - q[i1][j2] * q[i2][j1]) / det;  // P[i][j]
+        }
+    return axes;
+}
+
+math3d::Vec3_SP Listed_Carry::Origin() const
+{
+    // x = -P shift.
+    const math3d::Mat3_SP axes = Axes();
+    math3d::Vec3_SP origin{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) origin[i] -= axes[k][i] * Shift[k];
+        origin[i] += 0.0f;  // no "-0"
+    }
+    return origin;
+}
+
+std::string Listed_Carry::Text() const
+{
+    std::string change(120, ' ');
+    Build_Basis_Text(Axes(), Origin(), change);
+    return std::string(text::Trimmed(change));
+}
+
 bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                           math3d::Vec3_SP& shift)
 {
@@ -743,24 +776,7 @@ bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Gr
     const bool own_frame = !Symmetry_Error;
     Clear_Symmetry_Error();
     if (own_frame) spg.Spg_Number = table.Spg_Number;
-    math3d::Mat3_SP axes{};
-    // The rows of P^T, P = Basis^-1: the table setting's axes in the generators' frame.
-    const auto& q = carry.Basis;
-    const float det = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
-                      q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) {
-            const std::size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-            axes[j][i] = (q[i1][j1] * q[i2][j2] - q[i1][j2] * q[i2][j1]) / det;
-        }
-    math3d::Vec3_SP origin{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        for (std::size_t k = 0; k < 3; ++k) origin[i] -= axes[k][i] * carry.Shift[k];
-        origin[i] += 0.0f;
-    }
-    std::string change(90, ' ');
-    Build_Basis_Text(axes, origin, change);
-    const std::string how = std::string(table.HM_Symbol.trimmed()) + " by " + std::string(text::Trimmed(change));
+    const std::string how = std::string(table.HM_Symbol.trimmed()) + " by " + carry.Text();
     if (!own_frame) {
         spg = std::move(table);
         spg.Setting_Type = "Table setting, from the generators' axes: " + how;

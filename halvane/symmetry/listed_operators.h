@@ -48,6 +48,11 @@ struct Listed_Carry {
     math3d::Mat3_SP Basis{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
     math3d::Vec3_SP Shift{};
     bool Changes_Basis() const;
+    // The table setting's axes in the file's (rows of P^T, P = Basis^-1) and its origin there.
+    math3d::Mat3_SP Axes() const;
+    math3d::Vec3_SP Origin() const;
+    // "a'=-a+b, b'=-a-b, c'=c  -> Origin: (0,0,0)".
+    std::string Text() const;
 };
 
 // The table setting whose operators are exactly those of a list that forms a group, once the
