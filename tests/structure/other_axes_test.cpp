@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "halvane/crystal/cell_atoms.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "structure/cif_symmetry_references.h"
@@ -20,6 +19,7 @@
 using namespace halvane;
 using namespace halvane::structure_files;
 using bremtok_test::cif_symmetry::Fixture;
+using bremtok_test::cif_symmetry::Shortest_Distances;
 
 namespace {
 
@@ -56,34 +56,6 @@ std::vector<Reference> References()
         }
     }
     return out;
-}
-
-std::map<std::pair<std::string, std::string>, double> Shortest_Distances(const cells::Cell_Type& cell,
-                                                                         const symmetry::Space_Group_Type& spg,
-                                                                         const atoms::Atom_List_Type& atoms)
-{
-    atoms::Atom_List_Type all;
-    atoms::Expand_Atom_List_To_Cell(spg, atoms, all, true);
-    std::map<std::pair<std::string, std::string>, double> best;
-    for (const auto& p : all.Atoms)
-        for (const auto& q : all.Atoms) {
-            std::string a(p.Chem_Symbol.trimmed()), b(q.Chem_Symbol.trimmed());
-            if (b < a) std::swap(a, b);
-            double& d = best.try_emplace({a, b}, 1e9).first->second;
-            for (int i = -3; i <= 3; ++i)
-                for (int j = -3; j <= 3; ++j)
-                    for (int k = -3; k <= 3; ++k) {
-                        const double f[3] = {q.X[0] - p.X[0] + i, q.X[1] - p.X[1] + j, q.X[2] - p.X[2] + k};
-                        double r2 = 0;
-                        for (int r = 0; r < 3; ++r) {
-                            const double c = cell.Cr_Orth_cel[r][0] * f[0] + cell.Cr_Orth_cel[r][1] * f[1] +
-                                             cell.Cr_Orth_cel[r][2] * f[2];
-                            r2 += c * c;
-                        }
-                        if (r2 > 1e-8) d = std::min(d, std::sqrt(r2));
-                    }
-        }
-    return best;
 }
 
 TEST(OtherAxes, CarriedToATableSettingOfTheirOwnGroup)
