@@ -45,7 +45,7 @@ from pathlib import Path
 
 import numpy as np
 import spglib
-from cctbx import sgtbx
+from cctbx import crystal, sgtbx
 
 ROOT = Path(__file__).resolve().parent.parent
 SETTING_DATA = ROOT / "halvane/symmetry/spacegroup_table_data.h"
@@ -705,6 +705,12 @@ def main():
             factor = 3 if r["code"] == "R" else 1
             assert [m * factor for m in r["mult"]] == rows[twin]["mult"], (sym, r["mult"], rows[twin]["mult"])
 
+    for sym, _ in inventory:
+        lettered = it_letters(rows[sym]["hall"], rows[sym]["texts"])
+        if lettered != rows[sym]["texts"]:
+            log.append((sym, 0, "", "", "letters of International Tables (cctbx and spglib)"))
+            rows[sym]["texts"] = lettered
+
     write_data(inventory, rows)
 
     print("Texts the design text writes otherwise than the rule or the library gives:")
@@ -715,6 +721,53 @@ def main():
         r = rows[sym]
         if r["how"] != "cctbx":
             print(f"  {sym:<13} {r['how']:<30} " + " | ".join(r["texts"]))
+
+
+_HALL_NUMBERS = {}
+
+
+def operator_key(group):
+    return ";".join(sorted(op.mod_positive().as_xyz() for op in group.all_ops()))
+
+
+def hall_numbers_by_group():
+    """The operators of each of spglib's 530 settings -> spglib's hall numbers."""
+    if not _HALL_NUMBERS:
+        for h in range(1, 531):
+            g = sgtbx.space_group_info(symbol="Hall: " + spglib.get_spacegroup_type(h)["hall_symbol"]).group()
+            _HALL_NUMBERS.setdefault(operator_key(g), []).append(h)
+    return _HALL_NUMBERS
+
+
+def it_letters(hall, texts):
+    """The row's texts in the order of the letters of International Tables, where cctbx and
+    spglib (in the row's own setting, spglib's hall_number of the same Hall symbol) give every
+    text the same letter; the row as it is otherwise."""
+    info = sgtbx.space_group_info(symbol="Hall: " + hall)
+    group = info.group()
+    table = info.wyckoff_table()
+    cell = info.any_compatible_unit_cell(volume=1000)
+    hall_numbers = hall_numbers_by_group().get(operator_key(group), [])
+    if len(hall_numbers) != 1:
+        return texts
+    lattice = np.array(cell.orthogonalization_matrix()).reshape(3, 3).T
+    # A general orbit of another species keeps the crystal's symmetry at the group's.
+    decoration = [list(op * (0.0913, 0.1742, 0.3361)) for op in group.all_ops()]
+    letters = []
+    for s in texts:
+        point = [float(v) for v in generic_point(s)]
+        sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=group)
+                                                ).site_symmetry(point)
+        ours = table.mapping(sps).position().letter()
+        positions = decoration + [point]
+        numbers = [1] * len(decoration) + [2]
+        data = spglib.get_symmetry_dataset((lattice, positions, numbers), symprec=1e-4, hall_number=hall_numbers[0])
+        if data is None or data["hall_number"] != hall_numbers[0] or data["wyckoffs"][-1] != ours:
+            return texts
+        letters.append(ours)
+    if len(set(letters)) != len(letters):
+        return texts
+    return [t for _, t in sorted(zip(letters, texts))]
 
 
 REFUTED = set()  # rows whose written reordering spglib refutes; the order rule then yields

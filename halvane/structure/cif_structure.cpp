@@ -100,9 +100,9 @@ const symmetry::Space_Group_Type* Take_Rhombohedral_Axes(const std::array<float,
 // centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
 // operators. False, with the error set, when nothing builds.
 bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token> tokens, int first, int last,
-                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, math3d::Vec3_SP& shift)
+                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, symmetry::Listed_Carry& carry)
 {
-    shift = {};
+    carry = {};
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
     Get_Cif_HM(lines, i, last, hm);
@@ -144,7 +144,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         if (group && !symmetry::Group_Holds_Operators(*built, ops)) {
             // Identify_Listed_Group may build groups and so move the kept ones: the number first.
             const int number = built->Spg_Number;
-            if (symmetry::Identify_Listed_Group(texts, ops, number, spg, shift)) {
+            if (symmetry::Identify_Listed_Group(ops, number, spg, carry)) {
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
                 return true;
@@ -169,16 +169,21 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         return false;
     }
     if (listed) {
-        // A complete list keeps its setting; any other list generates its group.
-        if (!(group && symmetry::Identify_Listed_Group(texts, ops, 0, spg, shift))) {
-            symmetry::Clear_Symmetry_Error();
-            symmetry::Set_SpaceGroup(" ", spg, texts, n_ops, "GEN");
-        }
-        if (!symmetry::Symmetry_Error && spg.Multiplicity > 0) {
-            const std::string named = !hm_text.empty() ? hm_text : hall_text;
+        // A list that is not a whole group stands for the group it generates; the group is named
+        // by its table setting, never by a subgroup.
+        std::vector<symmetry::Symmetry_Operator_Type> closed;
+        const bool closes = group || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
+        const std::string named = !hm_text.empty() ? hm_text : hall_text;
+        if (closes && symmetry::Identify_Listed_Group(group ? ops : closed, 0, spg, carry)) {
             if (!named.empty())
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
             return true;
+        }
+        if (named.empty()) {
+            Set_Structure_File_Error(closes ? " => The symmetry operators of this file are those of no table setting, "
+                                              "about any origin or on any axes of its cell"
+                                            : " => The symmetry operators of this file do not generate a space group");
+            return false;
         }
     }
     const std::string named = !hm_text.empty() ? hm_text : hall_text;
@@ -261,9 +266,9 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);
     if (Structure_File_Error) return;
 
-    math3d::Vec3_SP shift{};
-    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, shift)) return;
-    Move_To_Setting_Origin(atoms, shift, spg);
+    symmetry::Listed_Carry carry;
+    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, carry)) return;
+    Carry_To_Setting(cell, atoms, carry, spg);
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     for (atoms::Atom_Type& a : atoms.Atoms) {

@@ -97,10 +97,10 @@ bool Residual_Peak(std::string_view word)
 
 // The group of the SYMM texts (at: their line numbers) and the lattice number: the group they
 // generate with the inversion and the centring translations, whichever coset representatives
-// the file lists, named by the table setting it is, moved there when its origin differs (shift).
+// the file lists, named by the table setting it is, carried there when its origin or axes differ (carry).
 // False, with the error set, for a text that is not an operator or a list that is no space group.
 bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, int latt,
-               symmetry::Space_Group_Type& spg, math3d::Vec3_SP& shift)
+               symmetry::Space_Group_Type& spg, symmetry::Listed_Carry& carry)
 {
     std::vector<symmetry::Symmetry_Operator_Type> generators;
     for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -151,9 +151,7 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     if (rotations * lattice_points != group.size() || rotations != listed_rotations)
         Structure_File_Note = "The SYMM operators with LATT " + std::to_string(latt) + " are not a whole group: read as the " +
                               std::to_string(group.size()) + " operators they generate";
-    std::vector<std::string> group_texts(group.size(), std::string(60, ' '));
-    for (std::size_t k = 0; k < group.size(); ++k) symmetry::Build_Xyz_String(group[k].Rot, group[k].Tr, group_texts[k]);
-    if (!symmetry::Identify_Listed_Group(group_texts, group, 0, spg, shift)) {
+    if (!symmetry::Identify_Listed_Group(group, 0, spg, carry)) {
         symmetry::Clear_Symmetry_Error();
         Set_Structure_File_Error(" => The space group of the SYMM operators of the SHX file" + with_latt + " cannot be built");
         return false;
@@ -431,8 +429,8 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Symm(lines, first, last, n_texts, texts, &at);
     if (n_texts > static_cast<int>(Max_Operators))
         return Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
-    math3d::Vec3_SP shift{};
-    if (!Shx_Group(std::span<const std::string>(texts).first(static_cast<std::size_t>(n_texts)), at, latt, spg, shift))
+    symmetry::Listed_Carry carry;
+    if (!Shx_Group(std::span<const std::string>(texts).first(static_cast<std::size_t>(n_texts)), at, latt, spg, carry))
         return;
 
     std::vector<std::string> names(Max_Sfac, std::string(2, ' '));
@@ -448,7 +446,7 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
 
     Get_Shx_Atoms(lines, first, last, n_fvar, fvar, names, cell, atoms);
     if (Structure_File_Error) return;
-    Move_To_Setting_Origin(atoms, shift, spg);
+    Carry_To_Setting(cell, atoms, carry, spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
         if (a.Thermal_Kind == "isotr") {

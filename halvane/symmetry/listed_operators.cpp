@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/symmetry/kept_spacegroups.h"
 #include "halvane/symmetry/operator_text.h"
+#include "halvane/symmetry/setting_change.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
@@ -256,54 +258,55 @@ const std::vector<std::array<int, 3>>& Shift_Candidates()
     return shifts;
 }
 
-// The shift (24ths) that moves every listed operator into the group of keys, if any.
-bool Shift_Into(const std::vector<Exact_Operator>& ops, const std::unordered_set<std::uint64_t>& group,
-                std::array<int, 3>& found)
+// The operators of a list whose rotation is not the identity: they alone constrain a shift.
+std::vector<const Exact_Operator*> Moving(const std::vector<Exact_Operator>& ops)
 {
-    // Operators with a rotation other than the identity constrain the shift; translations do not.
     std::vector<const Exact_Operator*> moving;
+    for (const Exact_Operator& e : ops)
+        if (e.r != std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) moving.push_back(&e);
+    return moving;
+}
+
+// The translations of the list (identity rotation) are all in the group: no shift changes them.
+bool Translations_In(const std::vector<Exact_Operator>& ops, const std::unordered_set<std::uint64_t>& group)
+{
     for (const Exact_Operator& e : ops) {
-        if (e.r != std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) {
-            moving.push_back(&e);
-            continue;
-        }
+        if (e.r != std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1}) continue;
         std::uint64_t key = 0;
         if (!Key(e, key) || !group.contains(key)) return false;
     }
-    for (const std::array<int, 3>& s : Shift_Candidates()) {
-        bool all = true;
-        for (const Exact_Operator* e : moving) {
-            Exact_Operator m = *e;
-            for (std::size_t i = 0; i < 3; ++i) {
-                int t = e->t[i] + s[i];
-                for (std::size_t k = 0; k < 3; ++k) t -= e->r[3 * i + k] * s[k];
-                m.t[i] = ((t % 24) + 24) % 24;
-            }
-            std::uint64_t key = 0;
-            if (!Key(m, key) || !group.contains(key)) {
-                all = false;
-                break;
-            }
+    return true;
+}
+
+// Whether the shift s (24ths) moves each operator of moving into the group of keys.
+bool Shift_Fits(const std::vector<const Exact_Operator*>& moving, const std::unordered_set<std::uint64_t>& group,
+                const std::array<int, 3>& s)
+{
+    for (const Exact_Operator* e : moving) {
+        Exact_Operator m = *e;
+        for (std::size_t i = 0; i < 3; ++i) {
+            int t = e->t[i] + s[i];
+            for (std::size_t k = 0; k < 3; ++k) t -= e->r[3 * i + k] * s[k];
+            m.t[i] = ((t % 24) + 24) % 24;
         }
-        if (all) {
+        std::uint64_t key = 0;
+        if (!Key(m, key) || !group.contains(key)) return false;
+    }
+    return true;
+}
+
+// The smallest shift (24ths) that moves every listed operator into the group of keys, if any.
+bool Shift_Into(const std::vector<Exact_Operator>& ops, const std::unordered_set<std::uint64_t>& group,
+                std::array<int, 3>& found)
+{
+    if (!Translations_In(ops, group)) return false;
+    const std::vector<const Exact_Operator*> moving = Moving(ops);
+    for (const std::array<int, 3>& s : Shift_Candidates())
+        if (Shift_Fits(moving, group, s)) {
             found = s;
             return true;
         }
-    }
     return false;
-}
-
-// The rows of a crystal system's name; all rows for a name the table does not use.
-symtab::Row_Range Rows_Of_System(std::string_view system)
-{
-    static constexpr std::pair<std::string_view, symtab::Row_Range> systems[] = {
-        {"Triclinic", symtab::Triclinic_Rows},       {"Monoclinic", symtab::Monoclinic_Rows},
-        {"Orthorhombic", symtab::Orthorhombic_Rows}, {"Tetragonal", symtab::Tetragonal_Rows},
-        {"Trigonal", symtab::Trigonal_Rows},         {"Rhombohedral", symtab::Trigonal_Rows},
-        {"Hexagonal", symtab::Hexagonal_Rows},       {"Cubic", symtab::Cubic_Rows}};
-    for (const auto& e : systems)
-        if (e.first == system) return e.second;
-    return {1, symtab::Num_SpaceGroup_Rows};
 }
 
 }  // namespace
@@ -357,60 +360,6 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
            std::all_of(spg.Ops.begin(), spg.Ops.end(), [&](const Symmetry_Operator_Type& op) { return Listed(ops, op); });
 }
 
-bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
-                                int number, Space_Group_Type& spg)
-{
-    // The listed operators' keys once for every setting tried: a group's operators are distinct,
-    // so with as many operators the two sorted key lists are equal exactly when each holds the
-    // other's operators.
-    std::vector<std::pair<std::uint64_t, std::size_t>> listed, group;
-    const bool keyed = Exact_Keys(ops, nullptr, listed);
-    const auto matches = [&](const Space_Group_Type& g) {
-        if (g.Ops.size() != ops.size()) return false;
-        if (keyed && Exact_Keys(g.Ops, nullptr, group))
-            return std::equal(listed.begin(), listed.end(), group.begin(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; });
-        return Group_Is_Listed(g, ops);
-    };
-    if (number >= 1) {
-        // The settings are kept builds, so that a file of the same group tries them without
-        // building them again.
-        for (const auto& e : symtab::Compiled_SpaceGroup_Rows()) {
-            if (e.IT_Number != number) continue;
-            Clear_Symmetry_Error();
-            const Space_Group_Type* setting = Kept_SpaceGroup(e.Hall_Symbol.str(), "HAL");
-            if (setting && matches(*setting)) {
-                spg = *setting;
-                return true;
-            }
-        }
-    }
-    Clear_Symmetry_Error();
-    Set_SpaceGroup(" ", spg, texts, static_cast<int>(texts.size()), "GEN");
-    if (Symmetry_Error || !matches(spg)) {
-        Reset_SpaceGroup(spg);
-        return false;
-    }
-    // Without a number, the table setting of the list's crystal system whose operators they are
-    // names the group.
-    if (number < 1 && spg.Spg_Number < 1) {
-        const symtab::Row_Range rows = Rows_Of_System(spg.Crystal_System.trimmed());
-        if (rows.last - rows.first + 1 < symtab::Num_SpaceGroup_Rows) {
-            Space_Group_Type named;
-            for (std::size_t r = rows.first; r <= rows.last; ++r) {
-                Clear_Symmetry_Error();
-                Set_SpaceGroup(symtab::Compiled_SpaceGroup_Rows()[r - 1].Hall_Symbol.str(), named, std::nullopt, std::nullopt, "HAL");
-                if (!Symmetry_Error && named.Multiplicity == spg.Multiplicity && matches(named)) {
-                    spg = std::move(named);
-                    return true;
-                }
-            }
-            Clear_Symmetry_Error();
-        }
-    }
-    return true;
-}
-
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group)
 {
@@ -438,62 +387,403 @@ bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, 
 
 namespace {
 
-// Find_Shifted_Setting over the table rows of a range.
-bool Shifted_Setting_In(std::span<const Symmetry_Operator_Type> ops, int number, symtab::Row_Range rows,
-                        Space_Group_Type& spg, math3d::Vec3_SP& shift)
+// A table row's operators in exact form, kept per thread: the searches below try every row for
+// every file, and building a group each time would cost more than the search.
+struct Row_Operators {
+    bool built = false, usable = false;
+    std::vector<Exact_Operator> ops;
+    std::unordered_set<std::uint64_t> keys;
+    std::vector<std::array<int, 9>> rotations;
+    int number = 0;
+};
+
+const Row_Operators& Row_Of(std::size_t r)
 {
-    std::vector<Exact_Operator> exact;
-    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
-    if (ops.empty() || !Exact_Keys(ops, &exact, keys)) return false;
-    const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
-    const auto& table = symtab::Compiled_SpaceGroup_Rows();
-    for (std::size_t r = rows.first; r <= rows.last && r <= table.size(); ++r) {
-        const auto& row = table[r - 1];
-        if (number >= 1 && row.IT_Number != number) continue;
-        Clear_Symmetry_Error();
-        const Space_Group_Type* setting = Kept_SpaceGroup(row.Hall_Symbol.str(), "HAL");
-        if (!setting || setting->Ops.size() != ops.size()) continue;
-        std::vector<Exact_Operator> own(setting->Ops.size());
-        std::unordered_set<std::uint64_t> group;
-        bool exact_form = true;
-        for (std::size_t k = 0; k < own.size() && exact_form; ++k) {
+    thread_local std::vector<Row_Operators> rows(symtab::Num_SpaceGroup_Rows + 1);
+    Row_Operators& row = rows[r];
+    if (row.built) return row;
+    row.built = true;
+    const auto& entry = symtab::Compiled_SpaceGroup_Rows()[r - 1];
+    row.number = entry.IT_Number;
+    Clear_Symmetry_Error();
+    const Space_Group_Type* setting = Kept_SpaceGroup(entry.Hall_Symbol.str(), "HAL");
+    row.usable = setting != nullptr;
+    if (setting) {
+        row.ops.resize(setting->Ops.size());
+        for (std::size_t k = 0; k < row.ops.size() && row.usable; ++k) {
             std::uint64_t key = 0;
-            exact_form = Exact_Form(setting->Ops[k], own[k]) && Key(own[k], key);
-            group.insert(key);
+            row.usable = Exact_Form(setting->Ops[k], row.ops[k]) && Key(row.ops[k], key);
+            row.keys.insert(key);
         }
-        if (!exact_form || Rotations_Of(own) != rotations) continue;
-        std::array<int, 3> s{};
-        if (!Shift_Into(exact, group, s)) continue;
-        spg = *setting;
-        shift = {static_cast<float>(s[0]) / 24.0f, static_cast<float>(s[1]) / 24.0f, static_cast<float>(s[2]) / 24.0f};
-        Clear_Symmetry_Error();
-        return true;
+        row.rotations = Rotations_Of(row.ops);
     }
     Clear_Symmetry_Error();
-    return false;
+    return row;
+}
+
+// The rows to try: those of `number` first (when given), then all others.
+std::vector<std::size_t> Row_Order(int number)
+{
+    std::vector<std::size_t> order;
+    const auto& table = symtab::Compiled_SpaceGroup_Rows();
+    const std::size_t n = std::min(table.size(), symtab::Num_SpaceGroup_Rows);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t r = 1; r <= n; ++r)
+            if ((table[r - 1].IT_Number == number) == (pass == 0) && (number >= 1 || pass == 1)) order.push_back(r);
+    return order;
+}
+
+// The row whose operators are the list's about the smallest origin shift (zero first; rows of
+// `number`, then rows in table order, winning ties); 0 when none.
+std::size_t Shifted_Row(const std::vector<Exact_Operator>& exact, int number, std::array<int, 3>& shift)
+{
+    const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
+    std::vector<std::size_t> rows;
+    for (const std::size_t r : Row_Order(number)) {
+        const Row_Operators& row = Row_Of(r);
+        if (row.usable && row.ops.size() == exact.size() && row.rotations == rotations && Translations_In(exact, row.keys))
+            rows.push_back(r);
+    }
+    if (rows.empty()) return 0;
+    const std::vector<const Exact_Operator*> moving = Moving(exact);
+    for (const std::array<int, 3>& s : Shift_Candidates())
+        for (const std::size_t r : rows)
+            if (Shift_Fits(moving, Row_Of(r).keys, s)) {
+                shift = s;
+                return r;
+            }
+    return 0;
+}
+
+using Real_Matrix = std::array<std::array<double, 3>, 3>;
+using Real_Vector = std::array<double, 3>;
+
+double Determinant(const Real_Matrix& m)
+{
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+Real_Matrix Inverse(const Real_Matrix& m, double det)
+{
+    Real_Matrix q{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            q[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                (m[static_cast<std::size_t>(i1)][static_cast<std::size_t>(j1)] * m[static_cast<std::size_t>(i2)][static_cast<std::size_t>(j2)] -
+                 m[static_cast<std::size_t>(i1)][static_cast<std::size_t>(j2)] * m[static_cast<std::size_t>(i2)][static_cast<std::size_t>(j1)]) /
+                det;
+        }
+    return q;
+}
+
+bool Rounds(double v, int& k)
+{
+    k = static_cast<int>(std::lround(v));
+    return std::fabs(v - k) < 1.0e-6;
+}
+
+// Q R P as an integer matrix; false when it is not one.
+bool Conjugate(const Real_Matrix& q, const std::array<int, 9>& r, const Real_Matrix& p, std::array<int, 9>& out)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            double v = 0.0;
+            for (std::size_t k = 0; k < 3; ++k)
+                for (std::size_t l = 0; l < 3; ++l) v += q[i][k] * r[3 * k + l] * p[l][j];
+            if (!Rounds(v, out[3 * i + j])) return false;
+        }
+    return true;
+}
+
+// The lattice vectors of the list with components -reach..reach, each plus every centring of the
+// list: the table setting's basis vectors in the file's coordinates are among them for the
+// changes of basis files use (permuted axes, diagonals of a face: reach 1).
+std::vector<Real_Vector> Basis_Candidates(const std::vector<Exact_Operator>& ops, int reach)
+{
+    std::vector<Real_Vector> centrings;
+    for (const Exact_Operator& e : ops)
+        if (e.r == std::array<int, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1})
+            centrings.push_back({e.t[0] / 24.0, e.t[1] / 24.0, e.t[2] / 24.0});
+    std::vector<Real_Vector> v;
+    for (const Real_Vector& c : centrings)
+        for (int a = -reach; a <= reach; ++a)
+            for (int b = -reach; b <= reach; ++b)
+                for (int d = -reach; d <= reach; ++d) {
+                    const Real_Vector x{c[0] + a, c[1] + b, c[2] + d};
+                    if (std::fabs(x[0]) + std::fabs(x[1]) + std::fabs(x[2]) < 1.0e-9) continue;
+                    if (std::fabs(x[0]) > reach || std::fabs(x[1]) > reach || std::fabs(x[2]) > reach) continue;
+                    v.push_back(x);
+                }
+    // Short vectors first, so that the change found is the simplest.
+    const auto size = [](const Real_Vector& x) { return std::fabs(x[0]) + std::fabs(x[1]) + std::fabs(x[2]); };
+    std::stable_sort(v.begin(), v.end(), [&](const Real_Vector& x, const Real_Vector& y) { return size(x) < size(y) - 1e-9; });
+    return v;
+}
+
+// How many rotations fix v (R v = v).
+int Fixing(const std::vector<std::array<int, 9>>& rotations, const Real_Vector& v)
+{
+    int n = 0;
+    for (const auto& r : rotations) {
+        bool fixed = true;
+        for (std::size_t i = 0; i < 3 && fixed; ++i)
+            fixed = std::fabs(r[3 * i] * v[0] + r[3 * i + 1] * v[1] + r[3 * i + 2] * v[2] - v[i]) < 1.0e-9;
+        n += fixed ? 1 : 0;
+    }
+    return n;
+}
+
+// The list in the coordinates x' = Q x (P = Q^-1), with the lattice translations of the new
+// cell: the whole group there; false when it is no group of at most limit operators on the grid.
+bool Carried_Group(const std::vector<Exact_Operator>& ops, const Real_Matrix& q, std::size_t limit,
+                   std::vector<Exact_Operator>& carried)
+{
+    std::vector<Symmetry_Operator_Type> generators;
+    const Real_Matrix p = Inverse(q, Determinant(q));
+    for (const Exact_Operator& e : ops) {
+        std::array<int, 9> r{};
+        if (!Conjugate(q, e.r, p, r)) return false;
+        Symmetry_Operator_Type op;
+        for (std::size_t i = 0; i < 3; ++i) {
+            double t = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                op.Rot[i][k] = r[3 * i + k];
+                t += q[i][k] * e.t[k] / 24.0;
+            }
+            op.Tr[i] = static_cast<float>(t - std::floor(t));
+        }
+        generators.push_back(op);
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        Symmetry_Operator_Type op;
+        op.Rot = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double t = q[i][k];
+            op.Tr[i] = static_cast<float>(t - std::floor(t));
+        }
+        generators.push_back(op);
+    }
+    std::vector<Symmetry_Operator_Type> group;
+    if (!Close_Listed_Operators(generators, limit, group)) return false;
+    carried.resize(group.size());
+    for (std::size_t k = 0; k < group.size(); ++k)
+        if (!Exact_Form(group[k], carried[k])) return false;
+    return true;
+}
+
+// The table row reached from the list by a change of basis x' = Q x + shift (det Q > 0, so that
+// a group never turns into its enantiomorph); 0 when none.
+std::size_t Carried_Row(const std::vector<Exact_Operator>& exact, int number, int reach, Real_Matrix& found_q,
+                        std::array<int, 3>& shift)
+{
+    const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
+    const std::vector<Real_Vector> candidates = Basis_Candidates(exact, reach);
+    std::vector<int> fixing(candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k) fixing[k] = Fixing(rotations, candidates[k]);
+    // The changes of basis onto each rotation set tried, kept for the rows that share it.
+    std::vector<std::pair<std::vector<std::array<int, 9>>, std::vector<Real_Matrix>>> tried;
+    const auto bases_onto = [&](const std::vector<std::array<int, 9>>& own) -> const std::vector<Real_Matrix>& {
+        for (const auto& t : tried)
+            if (t.first == own) return t.second;
+        std::vector<Real_Matrix> bases;
+        const std::vector<std::array<int, 9>> sorted_own = own;
+        int need[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            Real_Vector e{};
+            e[k] = 1.0;
+            need[k] = Fixing(own, e);
+        }
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (fixing[i] != need[0]) continue;
+            for (std::size_t j = 0; j < candidates.size(); ++j) {
+                if (fixing[j] != need[1]) continue;
+                for (std::size_t k = 0; k < candidates.size(); ++k) {
+                    if (fixing[k] != need[2]) continue;
+                    Real_Matrix p{};
+                    for (std::size_t r = 0; r < 3; ++r) {
+                        p[r][0] = candidates[i][r];
+                        p[r][1] = candidates[j][r];
+                        p[r][2] = candidates[k][r];
+                    }
+                    const double det = Determinant(p);
+                    if (det < 1.0e-6) continue;
+                    const Real_Matrix q = Inverse(p, det);
+                    bool onto = true;
+                    for (const auto& r : rotations) {
+                        std::array<int, 9> c{};
+                        onto = Conjugate(q, r, p, c) && std::binary_search(sorted_own.begin(), sorted_own.end(), c);
+                        if (!onto) break;
+                    }
+                    if (onto) bases.push_back(q);
+                }
+            }
+        }
+        tried.emplace_back(own, std::move(bases));
+        return tried.back().second;
+    };
+    for (const std::size_t r : Row_Order(number)) {
+        const Row_Operators& row = Row_Of(r);
+        if (!row.usable || row.rotations.size() != rotations.size()) continue;
+        for (const Real_Matrix& q : bases_onto(row.rotations)) {
+            // The new cell holds |det P| times the list's lattice points.
+            const double volume = 1.0 / Determinant(q);
+            if (std::fabs(volume * static_cast<double>(exact.size()) - static_cast<double>(row.ops.size())) > 1.0e-6)
+                continue;
+            std::vector<Exact_Operator> carried;
+            if (!Carried_Group(exact, q, row.ops.size(), carried) || carried.size() != row.ops.size()) continue;
+            std::array<int, 3> s{};
+            if (!Shift_Into(carried, row.keys, s)) continue;
+            found_q = q;
+            shift = s;
+            return r;
+        }
+    }
+    return 0;
+}
+
+math3d::Vec3_SP Shift_Of(const std::array<int, 3>& s)
+{
+    return {static_cast<float>(s[0]) / 24.0f, static_cast<float>(s[1]) / 24.0f, static_cast<float>(s[2]) / 24.0f};
+}
+
+bool Take_Row(std::size_t r, Space_Group_Type& spg)
+{
+    Clear_Symmetry_Error();
+    const Space_Group_Type* setting = Kept_SpaceGroup(symtab::Compiled_SpaceGroup_Rows()[r - 1].Hall_Symbol.str(), "HAL");
+    Clear_Symmetry_Error();
+    if (!setting) return false;
+    spg = *setting;
+    return true;
 }
 
 }  // namespace
 
+bool Listed_Carry::Changes_Basis() const
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            if (Basis[i][j] != (i == j ? 1.0f : 0.0f)) return true;
+    return false;
+}
+
+math3d::Mat3_SP Listed_Carry::Axes() const
+{
+    const auto& q = Basis;
+    const float det = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+                      q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
+    math3d::Mat3_SP axes{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+            axes[j][i] = (q[i1][j1] * q[i2][j2] - q[i1][j2] * q[i2][j1]) / det;  // P[i][j]
+        }
+    return axes;
+}
+
+math3d::Vec3_SP Listed_Carry::Origin() const
+{
+    // x = -P shift.
+    const math3d::Mat3_SP axes = Axes();
+    math3d::Vec3_SP origin{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < 3; ++k) origin[i] -= axes[k][i] * Shift[k];
+        origin[i] += 0.0f;  // no "-0"
+    }
+    return origin;
+}
+
+std::string Listed_Carry::Text() const
+{
+    std::string change(120, ' ');
+    Build_Basis_Text(Axes(), Origin(), change);
+    return std::string(text::Trimmed(change));
+}
+
 bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                           math3d::Vec3_SP& shift)
 {
-    return Shifted_Setting_In(ops, number, {1, symtab::Num_SpaceGroup_Rows}, spg, shift);
+    std::vector<Exact_Operator> exact;
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    if (ops.empty() || !Exact_Keys(ops, &exact, keys)) return false;
+    std::array<int, 3> s{};
+    const std::size_t r = Shifted_Row(exact, number, s);
+    if (r == 0 || !Take_Row(r, spg)) return false;
+    shift = Shift_Of(s);
+    return true;
 }
 
-bool Identify_Listed_Group(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
-                           int number, Space_Group_Type& spg, math3d::Vec3_SP& shift)
+bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
+                           Listed_Carry& carry)
 {
-    shift = {};
-    const bool generated = Set_SpaceGroup_From_Listed(texts, ops, number, spg);
-    if (generated && spg.Spg_Number >= 1) return true;
-    // The generated group's crystal system narrows the search; a number the list does not bear
-    // out (a symbol of another group) is no guide.
-    const symtab::Row_Range rows = Rows_Of_System(generated ? spg.Crystal_System.trimmed() : std::string_view());
-    if (number >= 1 && Shifted_Setting_In(ops, number, rows, spg, shift)) return true;
-    if (Shifted_Setting_In(ops, 0, rows, spg, shift)) return true;
-    if (!generated) Reset_SpaceGroup(spg);
-    return generated;
+    carry = Listed_Carry{};
+    std::vector<Exact_Operator> exact;
+    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+    if (!ops.empty() && Exact_Keys(ops, &exact, keys)) {
+        std::array<int, 3> s{};
+        std::size_t r = Shifted_Row(exact, number, s);
+        Real_Matrix q{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+        // Axes with components up to 2 only when the shorter ones reach no setting.
+        for (int reach = 1; r == 0 && reach <= 2; ++reach) r = Carried_Row(exact, number, reach, q, s);
+        if (r != 0 && Take_Row(r, spg)) {
+            for (std::size_t i = 0; i < 3; ++i)
+                for (std::size_t j = 0; j < 3; ++j) carry.Basis[i][j] = static_cast<float>(q[i][j]);
+            carry.Shift = Shift_Of(s);
+            return true;
+        }
+    }
+    Reset_SpaceGroup(spg);
+    return false;
+}
+
+bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Group_Type& spg)
+{
+    Reset_SpaceGroup(spg);
+    std::vector<Symmetry_Operator_Type> generators, group;
+    Clear_Symmetry_Error();
+    for (const std::string& t : texts) {
+        bool valid = false;
+        Get_Operator_Type_Xyz(t, valid);
+        if (!valid) {
+            Set_Symmetry_Error(" The generator " + std::string(text::Trimmed(t)) + " is not a symmetry operator");
+            return false;
+        }
+    }
+    if (!Read_Listed_Operators(texts, generators)) return false;
+    constexpr std::size_t limit = 192;
+    if (!Close_Listed_Operators(generators, limit, group)) {
+        Set_Symmetry_Error(" The generators do not close into a space group: more than 192 operators, or translations "
+                           "off the grid of 24ths");
+        return false;
+    }
+    Space_Group_Type table;
+    Listed_Carry carry;
+    if (!Identify_Listed_Group(group, 0, table, carry)) {
+        Set_Symmetry_Error(" The group of the generators is that of no table setting");
+        return false;
+    }
+    const bool moved = carry.Changes_Basis() || carry.Shift != math3d::Vec3_SP{0.0f, 0.0f, 0.0f};
+    if (!moved) {
+        spg = std::move(table);
+        return true;
+    }
+    std::vector<std::string> all(group.size(), std::string(60, ' '));
+    for (std::size_t k = 0; k < group.size(); ++k) Build_Xyz_String(group[k].Rot, group[k].Tr, all[k]);
+    Clear_Symmetry_Error();
+    Set_SpaceGroup(" ", spg, all, static_cast<int>(all.size()), "FIX");
+    // A record holds the table's rotations only: other axes are shown in the table setting.
+    const bool own_frame = !Symmetry_Error;
+    Clear_Symmetry_Error();
+    if (own_frame) spg.Spg_Number = table.Spg_Number;
+    const std::string how = std::string(table.HM_Symbol.trimmed()) + " by " + carry.Text();
+    if (!own_frame) {
+        spg = std::move(table);
+        spg.Setting_Type = "Table setting, from the generators' axes: " + how;
+        return true;
+    }
+    spg.Setting_Type = how;
+    return true;
 }
 
 }  // namespace halvane::symmetry

@@ -26,13 +26,6 @@ bool Group_Holds_Operators(const Space_Group_Type& spg, std::span<const Symmetry
 // True when the group's operators are exactly the listed ones.
 bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops);
 
-// The group of a list that forms a group (the texts read as ops): the table setting of the IT
-// number `number` (0: any of the list's crystal system) whose operators are the listed ones
-// when there is one, so that the group keeps its symbols; else the group generated from the list. False, with spg reset, when
-// neither gives exactly the listed operators.
-bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
-                                int number, Space_Group_Type& spg);
-
 // The group the operators generate together with the lattice translations, each operator once
 // modulo whole cells, the identity first: a file's coset representatives of any choice, with or
 // without the centrings' own copies, give the whole group. False, with group empty, when a
@@ -41,18 +34,39 @@ bool Set_SpaceGroup_From_Listed(std::span<const std::string> texts, std::span<co
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group);
 
-// A table setting (of IT number `number`; 0: of any number) whose group is that of the list
-// after a change of origin: the list's operator (R, t) is the setting's (R, t + (I - R) shift),
-// so a point x of the list's frame lies at x + shift in the setting's. The smallest such shift
-// is taken. False, with spg and shift untouched, when no setting is the list's group so moved.
+// A table setting whose group is that of the list after a change of origin: the list's operator
+// (R, t) is the setting's (R, t + (I - R) shift), so a point x of the list's frame lies at
+// x + shift in the setting's. The smallest such shift over all settings is taken, the rows of IT
+// number `number` winning ties. False, with spg and shift untouched, when no setting is the
+// list's group so moved.
 bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                           math3d::Vec3_SP& shift);
 
-// The group of a list that forms a group, named as the table names it: the table setting whose
-// operators they are (Set_SpaceGroup_From_Listed), else the setting they are about another
-// origin (Find_Shifted_Setting: shift non-zero), else the group generated from the list, which
-// no table symbol names (Spg_Number 0). False, with spg reset, when nothing builds.
-bool Identify_Listed_Group(std::span<const std::string> texts, std::span<const Symmetry_Operator_Type> ops,
-                           int number, Space_Group_Type& spg, math3d::Vec3_SP& shift);
+// How a file's coordinates become those of the table setting found for its operators:
+// x' = Basis x + Shift, Basis the identity when only the origin moves.
+struct Listed_Carry {
+    math3d::Mat3_SP Basis{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+    math3d::Vec3_SP Shift{};
+    bool Changes_Basis() const;
+    // The table setting's axes in the file's (rows of P^T, P = Basis^-1) and its origin there.
+    math3d::Mat3_SP Axes() const;
+    math3d::Vec3_SP Origin() const;
+    // "a'=-a+b, b'=-a-b, c'=c  -> Origin: (0,0,0)".
+    std::string Text() const;
+};
+
+// The table setting whose operators are exactly those of a list that forms a group, once the
+// list is carried by `carry`: the setting they are (zero shift), else the one they are about the
+// smallest change of origin, else the one a change of basis (with det > 0) reaches, the rows of
+// IT number `number` first. The group is never named by a subgroup: false, with spg reset, when
+// no table setting is reached.
+bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
+                           Listed_Carry& carry);
+
+// The group generator texts generate, closed exactly: the table setting when the closed list is
+// one, else the closed list itself with the number of the table setting it is carried to and the
+// carry in Setting_Type. False, with the error pair set, when the texts do not read or do not
+// close into a space group.
+bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Group_Type& spg);
 
 }  // namespace halvane::symmetry

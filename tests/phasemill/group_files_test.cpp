@@ -110,6 +110,30 @@ TEST(PhasemillGroupFiles, EveryFormReadsAsItsGroup)
 
 // A list whose group no symbol names (a two-fold along a face diagonal of an orthogonal cell) and
 // a SYMM line that is no operator: refused by name, no control file, and no word of a file kept.
+// A 2-fold axis along a face diagonal: no table symbol names the file's setting, so the cell and
+// atoms go to C 1 2 1 (a' = -a+b, b' = -a-b), and the console and a comment line say so.
+TEST(PhasemillGroupFiles, ASettingWithoutASymbolIsCarriedToATableSetting)
+{
+    Work_Dir dir("phasemill_group_carried");
+    Write_File("c.ins", "TITL x\nCELL 0.71 5 5 6 90 90 90\nZERR 2 0 0 0 0 0 0\nLATT -1\nSYMM Y,X,-Z\nSFAC C\nUNIT 2\n"
+                        "FVAR 1\nC1 1 0.1 0.2 0.3 11 0.02\nHKLF 4\nEND\n");
+    Write_File("c.buf", "c.ins\n");
+    const auto p = Run_Phasemill({"c.buf"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    const std::string how = "Cell and atoms carried to C 1 2 1 by a'=-a+b, b'=-a-b, c'=c  -> Origin: (0,0,0): no table "
+                            "symbol names the setting of the file";
+    EXPECT_NE(p.out.find(" => Control file written: c.pcr, 1 phase\n => Phase 1: c.ins, space group C 1 2 1, 1 atoms\n"
+                         " =>   " + how),
+              std::string::npos)
+        << p.out;
+    const std::string pcr = Read_File("c.pcr");
+    EXPECT_NE(pcr.find("c.ins\n! " + how + "\n"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("C 1 2 1                  <--Space group symbol"), std::string::npos) << pcr;
+    // x' = (-x+y)/2, y' = (-x-y)/2 of (0.1, 0.2, 0.3); the cell on the diagonals.
+    EXPECT_NE(pcr.find("C1     C       0.05000  0.85000  0.30000"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("   7.071068   7.071068   6.000000  90.000000  90.000000  90.000000"), std::string::npos) << pcr;
+}
+
 TEST(PhasemillGroupFiles, GroupsWithoutASymbolAndBadLinesAreRefused)
 {
     const std::string head = "TITL x\nCELL 0.71 5 5 6 90 90 90\nZERR 2 0 0 0 0 0 0\nLATT -1\n";
@@ -118,8 +142,6 @@ TEST(PhasemillGroupFiles, GroupsWithoutASymbolAndBadLinesAreRefused)
         std::string symm;
         std::string message;
     } cases[] = {
-        {"SYMM Y,X,-Z\n",
-         " => ERROR: The operators of c.ins form a group that no space-group symbol names: it cannot be written as a phase"},
         {"SYMM -X,-Y,Z\nSYMM hello world\n",
          " => ERROR:  => Line 6 of the SHX file: SYMM hello world is not a symmetry operator"},
     };

@@ -56,32 +56,9 @@ const Reference& The(const std::string& name)
     return r->second;
 }
 
-// The shortest distance of each pair of elements, over the atoms of the cell and the lattice
-// translations -3..3.
 std::map<std::pair<std::string, std::string>, double> Shortest_Distances(const Structure& s)
 {
-    atoms::Atom_List_Type cell_atoms;
-    atoms::Expand_Atom_List_To_Cell(s.spg, s.atoms, cell_atoms, true);
-    std::map<std::pair<std::string, std::string>, double> best;
-    const auto& m = s.cell.Cr_Orth_cel;
-    for (const auto& p : cell_atoms.Atoms)
-        for (const auto& q : cell_atoms.Atoms) {
-            std::string a(p.Chem_Symbol.trimmed()), b(q.Chem_Symbol.trimmed());
-            if (b < a) std::swap(a, b);
-            double& d = best.try_emplace({a, b}, 1e9).first->second;
-            for (int i = -3; i <= 3; ++i)
-                for (int j = -3; j <= 3; ++j)
-                    for (int k = -3; k <= 3; ++k) {
-                        const double f[3] = {q.X[0] - p.X[0] + i, q.X[1] - p.X[1] + j, q.X[2] - p.X[2] + k};
-                        double r2 = 0;
-                        for (int r = 0; r < 3; ++r) {
-                            const double c = m[r][0] * f[0] + m[r][1] * f[1] + m[r][2] * f[2];
-                            r2 += c * c;
-                        }
-                        if (r2 > 1e-8) d = std::min(d, std::sqrt(r2));
-                    }
-        }
-    return best;
+    return bremtok_test::cif_symmetry::Shortest_Distances(s.cell, s.spg, s.atoms);
 }
 
 // Group order, each site's multiplicity and occupancy factor, the atoms in the cell and the

@@ -96,6 +96,8 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
         return Fail(s, Slots_Message(n, name, first));
 
     ph.Phase_Name(k) = name;
+    // How the reader took the file's symmetry (a setting it carried the atoms to, above all).
+    ph.Phase_Note(k) = sf::Structure_File_Note.trimmed();
     ph.Nat(k) = n;
     eng::Phase_Atoms& at = job.Atoms;
     for (int i = 1; i <= n; ++i) {

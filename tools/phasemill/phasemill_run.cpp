@@ -39,6 +39,19 @@ void Fill_Empty_Phase(int k)
     }
 }
 
+// The file, and per phase its structure file, group, atoms and how they were carried.
+void Say_What_Was_Written(const Phasemill_State& s)
+{
+    const eng::Phase_Setup& ph = eng::Job().Phases;
+    Say(" => Control file written: " + s.Stem + ".pcr, " + std::to_string(s.Phase_Count) +
+        (s.Phase_Count == 1 ? " phase" : " phases"));
+    for (int k = 1; k <= s.Phase_Count; ++k) {
+        Say(" => Phase " + std::to_string(k) + ": " + std::string(ph.Phase_Name(k).trimmed()) + ", space group " +
+            std::string(ph.Spg_Symbol(k).trimmed()) + ", " + std::to_string(ph.Nat(k)) + " atoms");
+        if (!ph.Phase_Note(k).blank()) Say(" =>   " + std::string(ph.Phase_Note(k).trimmed()));
+    }
+}
+
 }  // namespace
 
 void Set_Start_Values(const Phasemill_State& s)
@@ -143,6 +156,7 @@ void Run_Phasemill(const std::vector<std::string>& words)
     // not read: a phase left empty gets no symmetry and a unit cell, so the file is written whole.
     for (int k = 1; k <= s.Phase_Count; ++k) Fill_Empty_Phase(k);
     if (!eng::Write_Control_File()) halvane::program::Stop_Program(1);
+    Say_What_Was_Written(s);
 }
 
 }  // namespace bremtok::phasemill

@@ -11,6 +11,7 @@
 #include "halvane/base/string_error.h"
 #include "halvane/crystal/reflection_conditions.h"
 #include "halvane/symmetry/derive_hall_symbol.h"
+#include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/orbits.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -91,8 +92,8 @@ std::optional<std::string> Build_Group(std::string_view symbol, const std::vecto
 {
     sym::Space_Group_Type built;
     if (generators) {
-        const int count = static_cast<int>(generators->size());
-        sym::Set_SpaceGroup("", built, std::span<const std::string>(*generators), count, "gen");
+        // Closed into the whole group they generate, and named by its number.
+        sym::Set_SpaceGroup_From_Generators(*generators, built);
     } else {
         sym::Set_SpaceGroup(symbol, built);
     }

@@ -365,6 +365,8 @@ struct Pattern_Reflections {
 struct Phase_Setup {
     // Phase header.
     Table<Text<164>, 1> Phase_Name{NPHT};
+    // How a converter carried the phase's structure file to its setting; a comment line when set.
+    Table<Text<200>, 1> Phase_Note{NPHT};
     Table<Logical, 1> Mag_Only{NPHT};
     Table<Integer, 1> Nat{NPHT}, Dis{NPHT}, Ang{NPHT}, Mom{NPHT};
     Table<Integer, 1> Jbt{NPHT}, Isy{NPHT}, Str{NPHT}, Furth{NPHT}, Nvk{NPHT}, More{NPHT};

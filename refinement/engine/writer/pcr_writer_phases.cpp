@@ -304,7 +304,7 @@ void Put_Phase(Pcr_Lines& out, int ph, int& multipole_counter, int& orbital_coun
     state.Orbital_Counter = &orbital_counter;
 
     out.Text(Trim(p.Phase_Name(ph).value));
-    out.Text("!");
+    out.Text(p.Phase_Note(ph).blank() ? std::string("!") : "! " + std::string(Trim(p.Phase_Note(ph).value)));
     Put_Commands(out, ph);
     Put_Flag_Lines(out, ph);
     Put_Bond_Valence_Lines(out, ph);
