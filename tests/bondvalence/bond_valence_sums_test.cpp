@@ -37,6 +37,7 @@ std::string Tmp(const std::string& name)
 bv::Bond_Valence_Config_Type Sums(const std::array<float, 6>& p, const std::string& group_symbol,
                                   const std::vector<Site>& sites, const std::string& code)
 {
+    bv::Clear_Bond_Valence_Error();  // the module's error pair outlives each call, as a caller meets it
     cells::Cell_Type cell;
     cells::Set_Crystal_Cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, cell, "C");
     const auto group = bremtok_test::Group(group_symbol);
