@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/process.h"
+#include "kit/bmp_reader.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
@@ -50,6 +52,38 @@ void Start_And_Open(const Window_Session& w, int width, int height, const std::s
     ASSERT_EQ(pd::Main_Plot().mode, "single");
 }
 
+// The page Ghostscript draws of a print holds the plot's curves as the window shows them: each
+// vertex of each curve in its colour, at its place in the window scaled to the page.
+void Expect_Page_Shows_The_Curves(const fs::path& ps, int width, int height)
+{
+    if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
+    const fs::path page = ps.parent_path() / "page.bmp";
+    const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+                                              "-sDEVICE=bmp16m", "-r72", "-sOutputFile=" + page.string(), ps.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const kit_tests::Bitmap b = kit_tests::Read_Bmp(page);
+    ASSERT_EQ(b.width, width);
+    ASSERT_EQ(b.height, height);
+    const std::set<int> curves = {pd::Kit_Colour(pd::Preferences().Profile_Line[0].Colour)};
+    int vertices = 0, found = 0;
+    for (const kit::model::Draw_Op& o : Bitmap_Ops()) {
+        if (o.kind != kit::model::Draw_Op::Kind::Polyline || !curves.count(o.colour)) continue;
+        for (const kit::model::Draw_Point& p : o.points) {
+            const double fx = o.ax1 + (p.x - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1);
+            const double fy = 1.0 - (o.ay1 + (p.y - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1));
+            if (fx < 0 || fx > 1 || fy < 0 || fy > 1) continue;
+            const int x = static_cast<int>(fx * b.width), y = static_cast<int>(fy * b.height);
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) near = b.Pixel(x + dx, y + dy) == o.colour;
+            ++vertices;
+            found += near ? 1 : 0;
+        }
+    }
+    ASSERT_GT(vertices, 100);
+    EXPECT_GE(found, vertices * 95 / 100) << found << " of " << vertices;
+}
+
 TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientation)
 {
     struct Case {
@@ -74,6 +108,7 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         EXPECT_LE(height, 842);
         EXPECT_TRUE(width == 595 || height == 842);
         EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
+        Expect_Page_Shows_The_Curves(ps, width, height);
     }
 }
 
