@@ -36,6 +36,7 @@ fi
 jobs="$(nproc)"
 status=0
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE="$sanitize" -DBREMTOK_WERROR="$werror" >/dev/null
+build_start=$SECONDS
 if [[ "$mode" == test ]]; then
   cmake --build "$build_dir" -j "$jobs"
 else
@@ -48,7 +49,10 @@ case "$mode" in
     XDG_RUNTIME_DIR="$(mktemp -d)"
     export XDG_RUNTIME_DIR
     # A failing test still ends with the folder's lines below, then with ctest's status.
+    echo "== the build took $(((SECONDS - build_start) / 60)) min $(((SECONDS - build_start) % 60)) s"
+    test_start=$SECONDS
     ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 600 || status=$?
+    echo "== the tests took $(((SECONDS - test_start) / 60)) min $(((SECONDS - test_start) % 60)) s"
     ;;
   run)
     # The shipped examples are refined in a copy, so the originals stay as shipped.

@@ -4,7 +4,8 @@
 # once (no space group kept from an earlier read; what one Linkval or Phasemill run pays), and ours
 # reading the same file again and again (gemmi keeps nothing between reads):
 #   bench/cif_reader_bench.sh [build dir] [core] [rounds]
-# The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif (both written by
+# The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
+# and 800 atoms on general positions (all written by
 # scripts/make_cif_bench_file.py) and real single-block files of tests/structure/fixtures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,12 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 /usr/bin/python3 scripts/make_cif_bench_file.py "$dir/blocks21.cif"
 /usr/bin/python3 scripts/make_cif_bench_file.py --si "$dir/Si.cif"
+/usr/bin/python3 scripts/make_cif_bench_file.py --many 'F m -3 m' 50 "$dir/Fm-3m_50.cif"
+/usr/bin/python3 scripts/make_cif_bench_file.py --many 'I a -3 d' 800 "$dir/Ia-3d_800.cif"
 echo "blocks21.cif: $(stat -c %s "$dir/blocks21.cif") bytes, $(grep -c '^data_' "$dir/blocks21.cif") blocks"
 fx=tests/structure/fixtures
 corpus="blocks21_b2=$dir/blocks21.cif@2 blocks21_b21=$dir/blocks21.cif@21 Si=$dir/Si.cif@1"
+corpus+=" Fm-3m_50=$dir/Fm-3m_50.cif@1 Ia-3d_800=$dir/Ia-3d_800.cif@1"
 for f in Cod_2100513 P24Ru4H252C296S24N16 Cod_4115344 cif_implicit_hydrogens_cod_1011130 Cu7Te5 garnet thpp \
          Fe anatase corundum_hexagonal Li10GeP2S12 V2O3 cu3182sup1; do
   corpus+=" $f=$fx/$f.cif@1"

@@ -28,6 +28,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/cycle/cw_pattern.h"
 #include "refinement/engine/cycle/cw_peak_shape.h"
+#include "refinement/engine/cycle/energy_pattern.h"
 #include "refinement/engine/cycle/profile_derivatives.h"
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/cycle/tof_pattern.h"
@@ -199,11 +200,15 @@ Cycle_Routines One_Cycle_Routines()
     return r;
 }
 
+// The counters of every pair, and an error where the cycles measured nothing: no profile
+// evaluated, or no derivative formed although parameters are refined.
 void Report(benchmark::State& state, CW_Counts c)
 {
-    const TOF_Counts& t = TOF_Pattern_Counts();
-    c.reflections += t.reflections;
-    c.profile_points += t.profile_points;
+    for (const TOF_Counts& t : {TOF_Pattern_Counts(), Energy_Pattern_Counts()}) {
+        c.reflections += t.reflections;
+        c.profile_points += t.profile_points;
+        c.derivative_points += t.derivative_points;
+    }
     const double cycles = static_cast<double>(state.iterations());
     const Job_Model& m = Job();
     state.counters["points"] = static_cast<double>(m.Patterns.NPTS(1));
@@ -212,6 +217,11 @@ void Report(benchmark::State& state, CW_Counts c)
     state.counters["prepared/cycle"] = static_cast<double>(c.reflections) / cycles;
     state.counters["profiles/cycle"] = static_cast<double>(c.profile_points) / cycles;
     state.counters["derivs/cycle"] = static_cast<double>(c.derivative_points) / cycles;
+    const bool refines = m.Flags.N_Refined_Params > 0 && std::abs(m.Patterns.Job(1)) < 2;
+    if (c.profile_points == 0)
+        state.SkipWithError("no profile was evaluated: the benchmark measures no pattern");
+    else if (refines && c.derivative_points == 0)
+        state.SkipWithError("parameters are refined but no derivative was formed: the benchmark measures no refinement");
 }
 
 // Where a cycle's time goes, by the stages the driver calls through its routines: each routine
@@ -322,6 +332,7 @@ void Run_Cycles(benchmark::State& state, bool (*load)(), const Cycle_Routines& r
     if (Ended_Abnormally(state, abort)) return;
     CW_Pattern_Counts() = CW_Counts{};
     TOF_Pattern_Counts() = TOF_Counts{};
+    Energy_Pattern_Counts() = TOF_Counts{};
     for (auto _ : state) {
         Run_Refinement_Cycles(abort, 1, r);
         if (Ended_Abnormally(state, abort)) return;

@@ -6,6 +6,10 @@
   make_cif_bench_file.py --si OUTPUT.cif   a small high-symmetry file: silicon, Fd-3m origin
       choice 2, a = 5.431 A, Si on 8a (1/8,1/8,1/8), with all 192 operators of the group listed;
       the operators are gemmi's (python3-gemmi, SpaceGroup('F d -3 m:2').operations()).
+  make_cif_bench_file.py --many SYMBOL N OUTPUT.cif   a cubic high-symmetry file of N atoms in the
+      group SYMBOL (gemmi's H-M name, e.g. 'F m -3 m', 'I a -3 d'), a = 12 A, every operator of the
+      group listed (gemmi's, as above), the atoms on general positions of a fixed congruential
+      sequence, O, Si, Al and Mg in turn: a read whose site multiplicities weigh every operator.
 Run with /usr/bin/python3.
 """
 import os
@@ -50,8 +54,34 @@ def silicon():
     return "\n".join(lines) + "\n"
 
 
+def many_atoms(symbol, count):
+    import gemmi
+    group = gemmi.SpaceGroup(symbol)
+    ops = [op.triplet() for op in group.operations()]
+    lines = ["data_many", "_cell_length_a 12", "_cell_length_b 12", "_cell_length_c 12", "_cell_angle_alpha 90",
+             "_cell_angle_beta 90", "_cell_angle_gamma 90", "_symmetry_space_group_name_H-M '%s'" % group.hm,
+             "_space_group_IT_number %d" % group.number, "loop_", "_symmetry_equiv_pos_site_id",
+             "_symmetry_equiv_pos_as_xyz"]
+    lines += ["%d '%s'" % (k + 1, op) for k, op in enumerate(ops)]
+    lines += ["loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+              "_atom_site_fract_z", "_atom_site_occupancy", "_atom_site_U_iso_or_equiv"]
+    x = 12345
+    types = ["O", "Si", "Al", "Mg"]
+    for k in range(count):
+        xyz = []
+        for _ in range(3):
+            x = (x * 1103515245 + 12345) % 2**31
+            xyz.append(0.02 + 0.96 * x / 2**31)
+        t = types[k % len(types)]
+        lines.append("%s%d %s %.5f %.5f %.5f 1.0 0.0100" % (t, k + 1, t, *xyz))
+    return "\n".join(lines) + "\n"
+
+
 def main():
-    text = silicon() if sys.argv[1] == "--si" else multi_block()
+    if sys.argv[1] == "--many":
+        text = many_atoms(sys.argv[2], int(sys.argv[3]))
+    else:
+        text = silicon() if sys.argv[1] == "--si" else multi_block()
     with open(sys.argv[-1], "w") as f:
         f.write(text)
 

@@ -20,13 +20,11 @@ namespace {
 
 constexpr float Site_Eps = 0.001f;
 
-// Distinct images of p under operators 2..Multiplicity modulo the group's lattice.
-int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
+// Distinct images of p under the group's operators, counted one by one against those kept
+// (modulo the group's lattice): the count when the operators do not divide as a group would.
+int Distinct_Images_By_Search(const math3d::Vec3_SP& p, const Space_Group_Type& spg, const std::string& letter, int n)
 {
-    mathgen::Set_Eps(Site_Eps);
     std::vector<math3d::Vec3_SP> images{p};
-    const std::string letter(spg.Lattice_Letter.trimmed());
-    const int n = std::min<int>(spg.Multiplicity, static_cast<int>(spg.Ops.size()));
     for (int k = 1; k < n; ++k) {
         const math3d::Vec3_SP q = mathgen::Reduce_Into_Unit_Cell(Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(k)], p));
         const bool seen = std::any_of(images.begin(), images.end(), [&](const math3d::Vec3_SP& r) {
@@ -34,8 +32,28 @@ int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
         });
         if (!seen) images.push_back(q);
     }
-    mathgen::Init_Eps();
     return static_cast<int>(images.size());
+}
+
+// Distinct images of p under operators 2..Multiplicity modulo the group's lattice. The operators
+// form a group, so each image is met as often as p itself is: the count is the number of
+// operators over the number that leave p in place, one test per operator instead of one per
+// operator and kept image.
+int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
+{
+    mathgen::Set_Eps(Site_Eps);
+    const std::string letter(spg.Lattice_Letter.trimmed());
+    const int n = std::min<int>(spg.Multiplicity, static_cast<int>(spg.Ops.size()));
+    int fixing = 1;
+    for (int k = 1; k < n; ++k) {
+        const math3d::Vec3_SP q = Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(k)], p);
+        if (Is_Lattice_Vector({q[0] - p[0], q[1] - p[1], q[2] - p[2]}, letter)) ++fixing;
+    }
+    // Within the tolerance a point next to a special position may be left in place by a set
+    // that is no subgroup; its images are then counted one by one.
+    const int count = n < 1 ? 1 : n % fixing == 0 ? n / fixing : Distinct_Images_By_Search(p, spg, letter, n);
+    mathgen::Init_Eps();
+    return count;
 }
 
 template <std::size_t N>

@@ -3,6 +3,7 @@
 // Pb and S sites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -66,6 +67,56 @@ TEST(RefinementToFourier, MapPeaksOnTheRefinedHeavyAtoms)
     EXPECT_LT(Distance(peaks[0].first, sites["Pb"], cell), 0.05);
     EXPECT_LT(Distance(peaks[1].first, sites["S"], cell), 0.05);
     EXPECT_GT(peaks[0].second, 3.0 * peaks[1].second);  // Z = 82 against Z = 16
+}
+
+// The map is of the real density: in P n m a (origin on 1bar) every phase brk2k writes for it is
+// 0 or 180 degrees, Pb's f'' at Cu Ka notwithstanding, and without a cycle they are cctbx's phases
+// of the control file's structure (f0 + f', no f''), read from a fixture.
+TEST(RefinementToFourier, MapPhasesAreThoseOfTheRealDensity)
+{
+    Work_Dir dir("chain_fourier_phases_" + std::to_string(::getpid()));
+    const std::string flags = "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0";
+    const std::string fou4 = "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0";
+    const Process_Result start = Refine_PbSO4_Example({{flags, fou4}, {"\n 20  0.10", "\n  0  0.10"}});
+    ASSERT_EQ(start.status, 0) << start.out << start.err;
+
+    std::map<std::array<int, 3>, std::pair<double, double>> cctbx;  // |F| and phase
+    double f_max = 0;
+    for (const std::string& line : Fixture_Lines("pbso4_map_phases.txt", 384)) {
+        const auto w = Words(line);
+        cctbx[{std::stoi(w[0]), std::stoi(w[1]), std::stoi(w[2])}] = {std::stod(w[3]), std::stod(w[4])};
+        f_max = std::max(f_max, std::stod(w[3]));
+    }
+    // Reflection lines of the Fou 4 file: h k l Fo Fc phase.
+    int compared = 0, lines = 0;
+    for (const std::string& line : Lines_Of(Read_File("pbso4.fou"))) {
+        const auto w = Words(line);
+        if (w.size() != 6 || w[0].find_first_not_of("-0123456789") != std::string::npos) continue;
+        ++lines;
+        const double phase = std::stod(w[5]);
+        EXPECT_LT(std::min({std::abs(phase), std::abs(phase - 180), std::abs(phase - 360)}), 0.01) << line;
+        const auto it = cctbx.find({std::stoi(w[0]), std::stoi(w[1]), std::stoi(w[2])});
+        if (it == cctbx.end() || it->second.first < 0.05 * f_max) continue;
+        ++compared;
+        EXPECT_NEAR(std::fmod(phase + 360.0, 360.0), it->second.second, 0.01) << line;
+    }
+    EXPECT_GT(lines, 200);
+    EXPECT_GT(compared, 100);
+
+    // Refined, the map's Pb and S peaks stand on the mirror at y = 1/4 (or 3/4).
+    const Process_Result refined = Refine_PbSO4_Example({{flags, fou4}});
+    ASSERT_EQ(refined.status, 0) << refined.out << refined.err;
+    const Process_Result map = Run_Program(BREMTOK_CHAIN_FOURIER, {"pbso4"});
+    ASSERT_EQ(map.status, 0) << map.out << map.err;
+    int peaks = 0;
+    for (const std::string& line : Lines_Of(Read_File("pbso4.pks"))) {
+        const auto w = Words(line);
+        if (w.size() != 6 || w[0].rfind("Pk_", 0) != 0 || peaks == 2) continue;
+        ++peaks;
+        const double y = std::stod(w[2]);
+        EXPECT_LT(std::min(std::abs(y - 0.25), std::abs(y - 0.75)), 5e-4) << line;
+    }
+    EXPECT_EQ(peaks, 2);
 }
 
 // The phase's atom file (Jdi 1) read by fourier as its atom list: every position brk2k wrote,

@@ -2,6 +2,7 @@
 // operator product and the character tests; and the lattice of a complete operator list.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/space_groups.h"
@@ -37,6 +38,34 @@ TEST(SymmetryUtilities, SiteMultiplicity)
     EXPECT_FLOAT_EQ(Get_Site_Occupancy_Factor({0.1f, 0.2f, 0.3f}, c2c), 1.0f);
     const Space_Group_Type i4m = Group("I 4/m");
     EXPECT_FLOAT_EQ(Get_Site_Occupancy_Factor({0, 0.5f, 0.25f}, i4m), 0.25f);
+}
+
+// The multiplicities of International Tables in groups of many operators and every centring,
+// on general positions and within the site tolerance (0.001) of special ones, as CIF files
+// give them (0.3333 for 1/3).
+TEST(SymmetryUtilities, SiteMultiplicityInHighSymmetry)
+{
+    struct Case {
+        const char* group;
+        math3d::Vec3_SP p;
+        int multiplicity;
+    };
+    const Case cases[] = {
+        {"F m -3 m", {0.123f, 0.271f, 0.389f}, 192}, {"F m -3 m", {0.0004f, 0.0f, -0.0003f}, 4},
+        {"F m -3 m", {0.25f, 0.2504f, 0.2498f}, 8},   {"F m -3 m", {0.2f, 0.2f, 0.2f}, 32},
+        {"I a -3 d", {0.123f, 0.271f, 0.389f}, 96},   {"I a -3 d", {0.125f, 0.0f, 0.25f}, 24},
+        {"F d -3 m", {0.123f, 0.271f, 0.389f}, 192},  {"R -3 m", {0.0f, 0.0f, 0.1f}, 6},
+        {"P 63/m m c", {0.3333f, 0.6667f, 0.25f}, 2}, {"P 63/m m c", {0.3333f, 0.6667f, 0.1f}, 4},
+        {"P 63/m m c", {0.1f, 0.27f, 0.33f}, 24},     {"C m c m", {0.0f, 0.3f, 0.25f}, 4},
+        {"I 41/a m d", {0.123f, 0.271f, 0.389f}, 32},     {"P 1", {0.1f, 0.2f, 0.3f}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.p[0]) + " " + std::to_string(c.p[1]) + " " +
+                     std::to_string(c.p[2]));
+        const Space_Group_Type g = Group(c.group);
+        EXPECT_EQ(Get_Site_Multiplicity(c.p, g), c.multiplicity);
+        EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
+    }
 }
 
 TEST(SymmetryUtilities, SymbolNumbers)

@@ -58,6 +58,12 @@ void Repair_Message(std::string_view what, Real e, Integer p)
 
 }  // namespace
 
+TOF_Counts& Energy_Pattern_Counts()
+{
+    static TOF_Counts counts;
+    return counts;
+}
+
 Real Energy_Peak_Position(Integer n, Real E, Real Q)
 {
     return Job().Globals.Pattern_Par(1, n) + E + Job().Patterns.Dtt2_Total(n) * Q;
@@ -222,11 +228,14 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
     }
     slot.k = k;
     slot.n = n;
+    ++Energy_Pattern_Counts().reflections;
 }
 
 void Accumulate_Point_Energy(Integer i, Integer n, Real x)
 {
     Job_Model& m = Job();
+    TOF_Counts& counts = Energy_Pattern_Counts();
+    ++counts.points;
     const bool calculate_only = std::abs(m.Patterns.Job(n)) >= 2;
     Real* deriv = Cleared_Point_Derivatives(n);
     const bool derivs = deriv != nullptr;
@@ -246,7 +255,9 @@ void Accumulate_Point_Energy(Integer i, Integer n, Real x)
             const Real pv = PV_Unit_Area(s.eta, t);
             const Real omega = pv / s.H;
             yc += s.area * omega;
+            ++counts.profile_points;
             if (!derivs || s.stored.empty()) continue;
+            ++counts.derivative_points;
             const Real neg = PV_Unit_Area_Neg_dX(s.eta, t);
             const Real d_pos = neg * 2.0f * u / (s.H * s.H);
             const Real d_h = (-pv + 2.0f * neg * t) / (s.H * s.H);

@@ -2,6 +2,7 @@
 // its derivative vector), each point summed from the prepared reflections by the chain rule.
 #pragma once
 
+#include "refinement/engine/cycle/tof_pattern.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -19,5 +20,8 @@ Real Energy_Peak_Position(Integer n, Real E, Real Q);
 // Point i of pattern n at energy x: YC(i, n), DERIV with the background's derivatives and,
 // unless the job only calculates, the point's weighted observation.
 void Accumulate_Point_Energy(Integer i, Integer n, Real x);
+
+// What the energy-dispersive pair has done since the counts were last cleared.
+TOF_Counts& Energy_Pattern_Counts();
 
 }  // namespace bremtok::engine

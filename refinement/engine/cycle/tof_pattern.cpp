@@ -425,6 +425,7 @@ void Accumulate_Point_TOF(Integer i, Integer n, Real x)
             ++counts.profile_points;
             yc += s.area * pt.omega;
             if (!dj) continue;
+            ++counts.derivative_points;
             Role_Factors g{};
             const Real dHG = pt.d_h * s.dH_dHG + pt.d_eta * s.deta_dHG;
             const Real G = s.g_hg * dHG;

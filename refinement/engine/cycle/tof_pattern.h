@@ -25,9 +25,11 @@ Real TOF_Peak_Position(Integer n, Integer code, Real pos, Real d);
 // and, unless the job only calculates, the point's weighted observation.
 void Accumulate_Point_TOF(Integer i, Integer n, Real x);
 
-// What the time-of-flight pair has done since the counts were last cleared.
+// What the time-of-flight (or energy-dispersive) pair has done since the counts were last
+// cleared: reflections prepared, profile evaluations, reflection-point derivative
+// distributions and points accumulated.
 struct TOF_Counts {
-    std::int64_t reflections = 0, profile_points = 0, points = 0;
+    std::int64_t reflections = 0, profile_points = 0, derivative_points = 0, points = 0;
 };
 TOF_Counts& TOF_Pattern_Counts();
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -180,14 +181,21 @@ void Check_Point_Capacity(Integer count)
     // Counts are written whole (a five-digit field turned 123456 into asterisks), with the remedy.
     const std::string line =
         io::Format("(a,i0,a,i0,a)", {" => Program can handle ", max_point, " points, ", count, " points were input"});
-    const std::string remedy = io::Format(
-        "(a,i0,a)", {" => To raise the limit, give a file bremtok.dim (in the working directory or the one BREMTOK "
-                     "names) whose first line reads: MaxPOINT = ", count, " !"});
+    // The rows of a pattern also hold its reflections (at most MaxREFLX): the advice leaves room
+    // for them, so that the file it asks for works.
+    const std::int64_t rows = static_cast<std::int64_t>(count) + Job().Dimensions.MaxREFLX + 1;
+    const std::string remedy = Max_Point_Remedy(static_cast<Integer>(std::min<std::int64_t>(rows, 2147483647)));
     for (const std::string& l : {line, remedy}) {
         io::Write_Record(Listing, l);
         Write_Message(l);
     }
     Data_Stop(" Too many points ");
+}
+
+std::string Max_Point_Remedy(Integer rows)
+{
+    return io::Format("(a,i0,a)", {" => To raise the limit, give a file bremtok.dim (in the working directory or the "
+                                   "one BREMTOK names) whose first line reads: MaxPOINT = ", rows, " !"});
 }
 
 void Report_Negative_Points(Integer n, Integer count)

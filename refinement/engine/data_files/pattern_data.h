@@ -32,6 +32,9 @@ void Read_Pattern_Data(Integer n);
 // the console, then a stop with " Too many points ". Otherwise nothing.
 void Check_Point_Capacity(Integer m);
 
+// The line that tells how to give MaxPOINT = rows in a bremtok.dim.
+std::string Max_Point_Remedy(Integer rows);
+
 // The variance of an observed count y without a sigma of its own: |y|, at least 1 (a zero or
 // negative count is an observation, not a point of huge weight).
 inline Real Count_Variance(Real y) { return std::max(std::abs(y), 1.0f); }

@@ -111,7 +111,10 @@ void Read_Dim_File()
         std::string line;
         at_end = at_end || io::Read_Record(unit, line) != 0;
         Integer value = 0;
-        if (!at_end && Read_Integer(Dim_Value_Text(line), value)) {
+        if (at_end) {
+            // A file that gives only the first limits keeps the standard values of the others.
+            d.*l.field = l.standard;
+        } else if (Read_Integer(Dim_Value_Text(line), value)) {
             d.*l.field = value;
         } else {
             Write_Message(l.warning);

@@ -13,6 +13,7 @@
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
 #include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
 #include "refinement/engine/names/profile_codewords.h"
@@ -132,7 +133,9 @@ void Check_Patterns()
             Set_Pcr_Error({" Too many reflections or too many points! ",
                            " => Points:" + I_Text(m.Patterns.NPTS(p), "(i9)") + "  reflections:" +
                                I_Text(static_cast<Integer>(generated + read), "(i9)") +
-                               "  MaxPOINT:" + I_Text(m.Dimensions.MaxPOINT, "(i9)") + Pattern_Tag(p)});
+                               "  MaxPOINT:" + I_Text(m.Dimensions.MaxPOINT, "(i9)") + Pattern_Tag(p),
+                           Max_Point_Remedy(static_cast<Integer>(
+                               std::min<std::int64_t>(m.Patterns.NPTS(p) + generated + read + 1, 2147483647)))});
             return;
         }
         if (irf4 && !phs.Any_Domains && f.N_Patterns < 2 && m.Patterns.Uni(p) != 10) {

@@ -371,14 +371,7 @@ void Structure_Factors_Modulated(Integer pattern, Integer reflection, Integer ph
     const Real qsum = FC * FC + FS * FS + F2C * F2C + F2S * F2S;
     const bool single = std::abs(irf) == 4 && std::abs(m.Xtal.itypd) < 2;
     f2 = single ? qsum + 2.0f * (F2C * FS - F2S * FC) : qsum;
-    if (m.Patterns.Fou(pattern) != 0) {
-        const Real Q = qsum + 2.0f * (F2C * FS - F2S * FC);
-        Real mph = 0.0f;
-        if (std::abs(Q) >= 1e-5f) mph = std::asin(std::clamp((F2C + FS) / std::sqrt(Q), -1.0f, 1.0f));
-        Real phv = FC - F2S < 0.0f ? 3.1415927f - mph : mph;
-        if (phv < 0.0f) phv += Two_Pi;
-        refl.FHASEN(reflection, pattern) = phv;
-    }
+    if (m.Patterns.Fou(pattern) != 0) refl.FHASEN(reflection, pattern) = Phase_Of(FC, FS);
     if (!deriv) return;
 
     // dF^2 by the four phase sums, then by the parameters, each times its multiplier.

@@ -11,6 +11,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/structure_factors/rigid_groups.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/structure_factors.h"
 
 namespace bremtok::engine {
 
@@ -244,10 +245,12 @@ void Rigid_Body_F2(bool fast, Integer pattern, Integer reflection, Integer phase
     const Real L2 = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
     Pattern_Reflections& refl = m.Reflections;
     const bool have_refl = refl.ASFA.allocated() && reflection >= 1 && reflection <= static_cast<Integer>(refl.ASFA.upper(1));
+    Real stored_b = 0;  // a stored part's B enters through CB, the f'' sums, but is real density
     if (have_refl) {
         if (irf == 3 || irf == -4) {
             CA += refl.ASFA(reflection, pattern) / L;
-            CB += refl.BSFA(reflection, pattern) / L;
+            stored_b = refl.BSFA(reflection, pattern) / L;
+            CB += stored_b;
         } else {
             refl.ASFA(reflection, pattern) = (CA - SB) * L;
             refl.BSFA(reflection, pattern) = (SA + CB) * L;
@@ -268,16 +271,8 @@ void Rigid_Body_F2(bool fast, Integer pattern, Integer reflection, Integer phase
     if (fast) return;
 
     const Integer rpa = m.Flags.Rpa;
-    if (have_refl && (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5)) {
-        const Real q = A * A + B * B;
-        Real ph = 0.0f;
-        if (q >= 1e-6f) {
-            ph = std::asin(std::clamp(B / std::sqrt(q), -1.0f, 1.0f));
-            if (A < 0.0f) ph = 3.1415927f - ph;
-            if (ph < 0.0f) ph += Two_Pi;
-        }
-        refl.FHASEN(reflection, pattern) = ph;
-    }
+    if (have_refl && (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5))
+        refl.FHASEN(reflection, pattern) = Phase_Of(CA, SA + stored_b);
     if (!deriv) return;
 
     auto& D = m.Refined.DERIV;

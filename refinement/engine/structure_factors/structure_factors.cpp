@@ -850,6 +850,7 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
         }
         Real A = FCr - FSi - F2Sr - F2Ci;
         Real B = FSr + FCi + F2Cr - F2Si;
+        Real A_real = FCr - FSi, B_real = FSr + FCi;
 
         // The stored part, or the structure factor stored.
         const Integer irf = m.Phases.Irf(phase, pattern);
@@ -860,6 +861,8 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
             const Real as = refl.ASFA(reflection, pattern) / L, bs = refl.BSFA(reflection, pattern) / L;
             A += as;
             B += bs;
+            A_real += as;
+            B_real += bs;
             FCr += as;
             F2Cr += bs;
         } else {
@@ -886,17 +889,9 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
             gFCi = g2Cr = 2.0f * L2 * u4;
         }
 
-        // The phase of A + iB.
         const Integer rpa = m.Flags.Rpa;
-        if (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5) {
-            const Real q = A * A + B * B;
-            Real t = std::abs(q) < 1e-5f ? 0.0f : B / std::sqrt(q);
-            t = std::clamp(t, -1.0f, 1.0f);
-            const Real mph = std::abs(q) >= 1e-6f ? std::asin(t) : 0.0f;
-            Real ph = A < 0.0f ? 3.1415927f - mph : mph;
-            if (ph < 0.0f) ph += Two_Pi;
-            refl.FHASEN(reflection, pattern) = ph;
-        }
+        if (m.Patterns.Fou(pattern) != 0 || rpa == -1 || rpa == -4 || rpa == -5)
+            refl.FHASEN(reflection, pattern) = Phase_Of(A_real, B_real);
         if (!deriv) continue;
 
         // Derivatives, each times the whole multiplier of its refinement code.
@@ -986,6 +981,16 @@ void Compute(Integer pattern, Integer reflection, Integer phase, Integer nsym, I
 }
 
 }  // namespace
+
+Real Phase_Of(Real a, Real b)
+{
+    const Real q = a * a + b * b;
+    if (!(q >= 1e-6f)) return 0.0f;
+    Real ph = std::asin(std::clamp(b / std::sqrt(q), -1.0f, 1.0f));
+    if (a < 0.0f) ph = 3.1415927f - ph;
+    if (ph < 0.0f) ph += Two_Pi;
+    return ph;
+}
 
 void Atom_Scattering(Integer pattern, Integer phase, Integer sp, Real s2, Real& f, Real& fpp)
 {

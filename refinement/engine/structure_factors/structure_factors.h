@@ -40,6 +40,10 @@ public:
     Structure_Factor_Cycle& operator=(const Structure_Factor_Cycle&) = delete;
 };
 
+// The phase of a + ib in [0, 2pi) (0 where the modulus vanishes). A map is of the real density:
+// its phases are taken of the structure factor without the anomalous f'' part.
+Real Phase_Of(Real a, Real b);
+
 // f and f'' of species sp in the pattern at s2 for the phase: 1 and 0 outside species 1 to 16;
 // the tabulated value plus f' where the pattern's Nsc is negative and the species has a table
 // within it; else the coefficients, turned into the electron value for electron data.

@@ -204,7 +204,9 @@ TEST(SetupClosing, PointsAndReflectionsMustFitMaxPoint)
         } else {
             EXPECT_EQ(Setup_Error_Lines(),
                       (Lines{" Too many reflections or too many points!",
-                             " => Points:    69000  reflections:     1000  MaxPOINT:    70000 -> Pattern#  1"}));
+                             " => Points:    69000  reflections:     1000  MaxPOINT:    70000 -> Pattern#  1",
+                             " => To raise the limit, give a file bremtok.dim (in the working directory or the one "
+                             "BREMTOK names) whose first line reads: MaxPOINT = 70001 !"}));
             EXPECT_EQ(c.listing.text(), "");
         }
     }

@@ -2,8 +2,11 @@
 // paths with dots, scans from below 0 degrees, and exit statuses a script can trust.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,5 +241,40 @@ TEST(Brk2kFirstHour, PointCapacityMessage)
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(Has(r.out, " => Program can handle 70000 points, 100001 points were input")) << r.out;
     EXPECT_TRUE(Has(r.out, "bremtok.dim")) << r.out;
-    EXPECT_TRUE(Has(r.out, "MaxPOINT = 100001 !")) << r.out;
+    EXPECT_TRUE(Has(r.out, "MaxPOINT = 120002 !")) << r.out;  // the points and room for every reflection
+}
+
+// A pattern longer than the standard MaxPOINT: the advice names a bremtok.dim line, and that
+// one-line file, written as advised, lets the same job run without a warning.
+TEST(Brk2kFirstHour, TheMaxPointAdviceWhenFollowedRunsTheJob)
+{
+    const fs::path dir = Fresh_Dir("max_point");
+    Write_File(dir / "nacl.pcr", Control_File({Two_Cycles}));
+    // The shipped scan at a sixteenth of its step: 80 001 points over the same 20-120 degrees.
+    std::istringstream shipped(Shipped_Data());
+    std::string line, data;
+    std::vector<double> y;
+    for (int k = 0; k < 6 && std::getline(shipped, line); ++k) data += line + "\n";
+    for (double t, c, s; shipped >> t >> c >> s;) y.push_back(c);
+    ASSERT_EQ(y.size(), 5001u);
+    for (int i = 0; i <= 80000; ++i) {
+        const int k = std::min(i / 16, 4999);
+        const double f = (i - 16.0 * k) / 16.0, c = (1 - f) * y[k] + f * y[k + 1];
+        char row[64];
+        std::snprintf(row, sizeof row, "%10.5f %10.1f %10.3f\n", 20.0 + 0.00125 * i, c, std::sqrt(std::max(c, 1.0)));
+        data += row;
+    }
+    Write_File(dir / "nacl.dat", data);
+    const Process_Result first = Run_Brk2k(dir, {"nacl"});
+    EXPECT_NE(first.status, 0) << first.out;
+    const std::string key = "whose first line reads: ";
+    const std::size_t at = first.out.find(key);
+    ASSERT_NE(at, std::string::npos) << first.out;
+    const std::string advised = first.out.substr(at + key.size(), first.out.find('\n', at) - at - key.size());
+    EXPECT_EQ(advised, "MaxPOINT = 100002 !");  // the points and room for every reflection
+    Write_File(dir / "bremtok.dim", advised + "\n");
+    const Process_Result second = Run_Brk2k(dir, {"nacl"});
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_FALSE(Has(second.out, "WARNING")) << second.out;
+    EXPECT_FALSE(Has(second.out, "Too many")) << second.out;
 }
