@@ -37,7 +37,9 @@ for f in "$logs"/*.failed; do
   [[ -e "$f" ]] || continue
   name="$(basename "$f" .failed)"
   echo "== $name, shuffled, failed:"
-  grep -E "Randomizing|FAILED|Failure|error" "$logs/$name.log" | head -40
+  # The seed of the order, the failures, and the end of the log (a crash leaves no FAILED line).
+  grep -E "Randomizing|FAILED|Failure" "$logs/$name.log" | head -40 || true
+  tail -5 "$logs/$name.log"
   failed=$((failed + 1))
 done
 echo "run_shuffled: ${#executables[@]} test executables, $failed failed"
