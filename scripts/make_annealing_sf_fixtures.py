@@ -6,7 +6,7 @@ factors by the Mott-Bethe relation in numpy over cctbx's expanded cell (run by h
     /usr/bin/python3 scripts/make_annealing_sf_fixtures.py
 
 f' and f'' are our dispersion curves' values at the wavelength (interpolated as our routine does
-it by scripts/make_dispersion_curve_fixture.py; tests/crystal checks the curves against cctbx),
+it by scripts/dispersion_knots.py; tests/crystal checks the curves against cctbx),
 handed to cctbx per scatterer, so that the comparison tests the sums; the form factors and Fermi
 lengths are cctbx's own (it1992, Neutron News 1992 in fm, written here / 10 as 1e-12 cm).
 
@@ -47,7 +47,7 @@ from cctbx.array_family import flex
 from cctbx.eltbx import tiny_pse, xray_scattering
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_dispersion_curve_fixture import ours  # noqa: E402  f', f'' as our routine gives them
+from dispersion_knots import ours  # noqa: E402  f', f'' as our routine gives them
 from make_structure_factor_fixtures import ANODES, pbso4_atoms  # noqa: E402  the tube lines' K-alpha1, the CIF atoms
 
 TUBE = ANODES

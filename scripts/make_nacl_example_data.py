@@ -57,6 +57,34 @@ def pseudo_voigt(x, h, eta):
     return (1.0 - eta) * g + eta * lo
 
 
+def powder_pattern(structure, two_theta, widths, cthm, zero=0.0):
+    """The Bragg intensity at the points two_theta (degrees) of the cctbx structure for Cu Ka1 and
+    Ka2: Lorentz-polarisation with cthm, Thompson-Cox-Hastings peaks of widths (U, V, W, X) at the
+    positions shifted by zero."""
+    u, v, w, x = widths
+    d_min = L2 / (2.0 * math.sin(math.radians(min(two_theta[-1] + 5.0, 179.0) / 2.0)))
+    f = structure.structure_factors(d_min=d_min, algorithm="direct").f_calc()
+    mult = f.multiplicities().data()
+    d = f.d_spacings().data()
+    amp = f.data()
+    y = np.zeros(two_theta.size)
+    for i in range(f.size()):
+        f2 = abs(amp[i]) ** 2 * mult[i]
+        for lam, weight in ((L1, 1.0), (L2, RATIO)):
+            s = lam / (2.0 * d[i])
+            if s >= 1.0:
+                continue
+            th = math.asin(s)
+            pos = math.degrees(2.0 * th) + zero
+            lp = (1.0 + cthm * math.cos(2.0 * th) ** 2) / (math.sin(th) ** 2 * math.cos(th))
+            t = math.tan(th)
+            hg = math.sqrt(max(u * t * t + v * t + w, 1e-20))
+            h, eta = tch(hg, x * t)
+            near = np.abs(two_theta - pos) < 20.0 * h
+            y[near] += weight * f2 * lp * pseudo_voigt(two_theta[near] - pos, h, eta)
+    return y
+
+
 def main():
     sym = crystal.symmetry(unit_cell=(5.6402, 5.6402, 5.6402, 90, 90, 90), space_group_symbol="F m -3 m")
     scatterers = []
@@ -66,26 +94,7 @@ def main():
     structure = xray.structure(crystal_symmetry=sym, scatterers=flex.xray_scatterer(scatterers))
     structure.scattering_type_registry(table="it1992")
     two_theta = THMIN + STEP * np.arange(NPTS)
-    d_min = L2 / (2.0 * math.sin(math.radians(min(two_theta[-1] + 5.0, 179.0) / 2.0)))
-    f = structure.structure_factors(d_min=d_min, algorithm="direct").f_calc()
-    mult = f.multiplicities().data()
-    d = f.d_spacings().data()
-    amp = f.data()
-    y = np.zeros(NPTS)
-    for i in range(f.size()):
-        f2 = abs(amp[i]) ** 2 * mult[i]
-        for lam, weight in ((L1, 1.0), (L2, RATIO)):
-            s = lam / (2.0 * d[i])
-            if s >= 1.0:
-                continue
-            th = math.asin(s)
-            pos = math.degrees(2.0 * th)
-            lp = (1.0 + CTHM * math.cos(2.0 * th) ** 2) / (math.sin(th) ** 2 * math.cos(th))
-            t = math.tan(th)
-            hg = math.sqrt(max(U * t * t + V * t + W, 1e-20))
-            h, eta = tch(hg, X * t)
-            near = np.abs(two_theta - pos) < 20.0 * h
-            y[near] += weight * f2 * lp * pseudo_voigt(two_theta[near] - pos, h, eta)
+    y = powder_pattern(structure, two_theta, (U, V, W, X), CTHM)
     y *= PEAK / y.max()
     counts = np.random.default_rng(20261219).poisson(y + BACKGROUND)
     lines = ["XYDATA", "NaCl, simulated: Cu Ka1/Ka2, f' and f'', TCH pseudo-Voigt, flat background, Poisson counts",

@@ -7,7 +7,7 @@ summation (run by hand, once):
 The scattering data given to cctbx are the numbers of our own compiled-in tables, read from
 halvane/crystal/*_table.cpp (X-ray coefficients a1..a4, b1..b4, c; f' and f'' of the dispersion
 curves at the anode's K-alpha1, interpolated as our routine does it by
-scripts/make_dispersion_curve_fixture.py; neutron scattering lengths), so that the comparison
+scripts/dispersion_knots.py; neutron scattering lengths), so that the comparison
 tests the sums and not the tables (tests/crystal checks the curves against cctbx).
 
 Structures (cells and positions from the usual descriptions; PbSO4 from
@@ -42,7 +42,7 @@ from cctbx.array_family import flex
 from cctbx.eltbx import xray_scattering
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_dispersion_curve_fixture import ours  # noqa: E402  f', f'' as our routine gives them
+from dispersion_knots import ours  # noqa: E402  f', f'' as our routine gives them
 
 ROOT = Path(__file__).resolve().parent.parent
 CRYSTAL = ROOT / "halvane" / "crystal"

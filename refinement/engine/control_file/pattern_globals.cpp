@@ -438,6 +438,20 @@ bool Read_Global_Lines()
     return true;
 }
 
+// A reading error in a phase's atom block, or just after it, most often comes from an atom count
+// that does not match the atom lines: the report points at the block (a file that ends there
+// is cut short, as the end-of-file report says). Always false.
+bool Atom_Count_Hint(int ph, int nat, int header_end)
+{
+    if (Job().Error.Read_Error_Code == -1) return false;
+    Add_Pcr_Error_Line(io::Format("(a,i0,a,a,a,i0,a,i0,a)",
+                                  {" => Phase ", ph, " (", std::string(Job().Phases.Phase_Name(ph).trimmed()),
+                                   ") gives Nat = ", nat, " on its phase line; its atom block follows line ",
+                                   header_end, ": each atom is a line of values and a line of codes (and the lines "
+                                   "its N_t asks for), as many atoms as Nat says"}));
+    return false;
+}
+
 bool Read_Phases()
 {
     Job_Model& job = Job();
@@ -451,12 +465,18 @@ bool Read_Phases()
         Read_Phase_Header(ph, nat);
         if (Pcr_Failed()) return false;
         const Integer jbt = std::abs(ph_setup.Jbt(ph));
+        const int header_end = Pcr_Line_Number();
+        int atoms_end = header_end;
         if (!(jbt == 3 || (jbt == 2 && ph_setup.Nat(ph) == 0))) {
             Read_Phase_Atoms(ph, nat);
-            if (Pcr_Failed()) return false;
+            if (Pcr_Failed()) return Atom_Count_Hint(ph, nat, header_end);
+            atoms_end = Pcr_Line_Number();
         }
         Read_Phase_Pattern_Params(ph);
-        if (Pcr_Failed()) return false;
+        // Atom lines left over stop the next block at its first line.
+        if (Pcr_Failed()) return atoms_end > header_end && Pcr_Line_Number() <= atoms_end + 3
+                                     ? Atom_Count_Hint(ph, nat, header_end)
+                                     : false;
         Read_Soft_Constraints(ph);
         if (Pcr_Failed()) return false;
     }

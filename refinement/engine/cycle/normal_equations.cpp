@@ -26,6 +26,23 @@ std::vector<float>& Weighted_Row()
 
 std::string Trimmed_Name(Integer k) { return std::string(Job().Refined.NAMPAR(k).trimmed()); }
 
+// The name of parameter k for a message: its symbolic name, else (a profile item that the
+// phase's profile function does not use has none) the control file's item and its place.
+std::string Message_Name(Integer k)
+{
+    std::string name = Trimmed_Name(k);
+    if (!name.empty()) return name;
+    const Job_Model& m = Job();
+    const auto& number = m.Phase_Params.Phase_Par_Number;
+    for (Integer ph = 1; ph <= std::min<Integer>(m.Flags.Nph, number.extent(1)); ++ph)
+        for (Integer s = 1; s <= number.extent(2); ++s)
+            for (Integer p = 1; p <= std::min<Integer>(m.Flags.N_Patterns, number.extent(3)); ++p)
+                if (number(ph, s, p) == k)
+                    return (s == 17 ? std::string("Shape1") : "item" + std::to_string(s)) + "_ph" + std::to_string(ph) +
+                           "_pat" + std::to_string(p);
+    return "parameter";
+}
+
 // The rows of the upper triangle as accumulated (zeros left of the diagonal), with VX.
 void List_Rows()
 {
@@ -169,11 +186,17 @@ Integer Dependent_Parameter(const Refined_Parameters& r, Integer n)
 
 void Singular_Parameter_Stop(Integer k)
 {
-    io::Write_Formatted(Listing, "(a,i5,a,a)",
-                        {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", Trimmed_Name(k)});
+    const std::string name = Message_Name(k);
+    io::Write_Formatted(Listing, "(a,i5,a,a)", {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", name});
     std::string text(256, ' ');
-    io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + Trimmed_Name(k) + " no.:"});
+    io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + name + " no.:"});
     Write_Message_Value(text, k, 0.0f, 1);
+    // What to do, for a user who does not read matrices.
+    const std::string hint = io::Format("(a,i0,a)", {" => The data do not determine parameter ", k, " (" + name +
+                                                     ") apart from the others: give it code 0, or tie it to another "
+                                                     "by a common code"});
+    io::Write_Formatted(Listing, "(a)", {hint});
+    Write_Message(hint);
     Error_Stop(" Singular Matrix!! ", false);
 }
 

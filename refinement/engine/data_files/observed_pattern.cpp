@@ -5,7 +5,9 @@
 #include <string>
 
 #include "halvane/base/format.h"
+#include "halvane/base/program.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/data_files/data_layout_hint.h"
 #include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/data_files/variance_corrections.h"
 #include "refinement/engine/job/messages.h"
@@ -101,6 +103,25 @@ void List_Range(Integer n, int unit)
     }
 }
 
+// The data file of pattern n, for the layout hint: the data unit's while it is open (a stop
+// leaves it so), else the name and extension the open gave the pattern.
+std::string Data_Unit_File(Integer n)
+{
+    constexpr int Data_Unit = 4;
+    if (io::Is_Unit_Open(Data_Unit)) return io::Unit_File_Name(Data_Unit);
+    const Pattern_Setup& p = Job().Patterns;
+    return std::string(p.Data_File_Name(n).trimmed()) + std::string(p.Data_File_Ext(n).trimmed());
+}
+
+void Tell_Data_Layout(const std::string& file, Integer n)
+{
+    if (file.empty() || !io::File_Reading_Problem(file).empty()) return;  // the reader said why
+    for (const std::string& line : Data_Layout_Hint(file, Job().Patterns.Ins(n))) {
+        Write_Message(line);
+        if (io::Is_Unit_Open(7)) io::Write_Record(7, line);
+    }
+}
+
 }  // namespace
 
 void Read_Observed_Pattern(Integer n)
@@ -112,7 +133,19 @@ void Read_Observed_Pattern(Integer n)
     if (!p.Data_File_Ext(n).blank()) message += p.Data_File_Ext(n).trimmed();
     Write_Message(message);
 
-    Read_Pattern_Data(n);
+    // A file that the pattern's Ins does not fit fails in its reader, or reads as no range.
+    std::string file;
+    try {
+        Read_Pattern_Data(n);
+        file = Data_Unit_File(n);
+    } catch (const halvane::program::Program_Stop&) {
+        Tell_Data_Layout(Data_Unit_File(n), n);
+        throw;
+    }
+    if (!(std::isfinite(p.Thmin(n)) && std::isfinite(p.Thmax(n)) && p.Thmax(n) > p.Thmin(n))) {
+        Tell_Data_Layout(file, n);
+        Data_Stop(" => The data file gives no range of points");
+    }
     Apply_Model_Corrections(n);
 
     if (p.Constant_Step(n) == 0 && p.Prf(n) == 1) p.Prf(n) = -3;

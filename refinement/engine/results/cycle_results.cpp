@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "halvane/base/format.h"
@@ -170,7 +171,14 @@ void Results_Of_Cycle(Integer cycle, Integer code)
     Start_Cycle_Results(s, last || f.Sho == 0, last);
 
     if (s.Listing) io::Write_Formatted(Listing_Unit, "(' ',120('+'),/,/,A,I4)", {" => CYCLE No.: ", cycle});
-    if (code == 123) {
+    if (code == 123 && f.N_Refined_Params == 0) {
+        // Nothing moved because nothing may move: "convergence" would tell the user it refined.
+        const std::string text = " => Nothing refined: no parameter has a code, so the pattern was calculated once from the "
+                                 "given values (free parameters with codes to refine them)";
+        Write_Message(" ");
+        Write_Message(text);
+        io::Write_Formatted(Listing_Unit, "(A)", {text});
+    } else if (code == 123) {
         Write_Message(" ");
         Write_Message_Value(" Convergence reached at this CYCLE !!!!: CYCLE No.", cycle, 0.0f, 1);
         io::Write_Formatted(Listing_Unit, "(A,/,A)",

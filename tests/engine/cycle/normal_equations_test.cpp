@@ -127,7 +127,9 @@ TEST(NormalEquations, SingularDiagonalIsReported)
         Console_Capture console;
         EXPECT_EQ(Solve_Normal_Equations(0.0f, previous), 1);
         EXPECT_EQ(console.text(),
-                  "  ==> Singular matrix!!, problem with Scale_ph1_pat1 no.:       2\n =>  Singular Matrix!!\n");
+                  "  ==> Singular matrix!!, problem with Scale_ph1_pat1 no.:       2\n"
+                  " => The data do not determine parameter 2 (Scale_ph1_pat1) apart from the others: give it code 0, "
+                  "or tie it to another by a common code\n =>  Singular Matrix!!\n");
         EXPECT_FLOAT_EQ(m.Refined.VX(1), 1.0f);  // nothing solved
     }
 }
@@ -148,7 +150,9 @@ TEST(NormalEquations, DependentParametersStopWithoutShifts)
         std::vector<Real> previous(2, 0.0f);
         Console_Capture console;
         EXPECT_EQ(Solve_Normal_Equations(0.0f, previous), 1);
-        EXPECT_EQ(console.text(), "  ==> Singular matrix!!, problem with Bover_ph1_pat1 no.:       2\n =>  Singular Matrix!!\n");
+        EXPECT_EQ(console.text(), "  ==> Singular matrix!!, problem with Bover_ph1_pat1 no.:       2\n"
+                  " => The data do not determine parameter 2 (Bover_ph1_pat1) apart from the others: give it code 0, "
+                  "or tie it to another by a common code\n =>  Singular Matrix!!\n");
     }
 }
 

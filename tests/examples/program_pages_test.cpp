@@ -1,0 +1,112 @@
+// The example of every reference page docs/programs/<program>.md run as its page says: the page
+// names its example folder ("<!-- example: FOLDER -->"), shows its files (fenced blocks whose info
+// string ends "file=NAME": the folder's files after the run, to the character), the command (a
+// block "sh run") and what the run writes ("<!-- expect: FILE: TEXT -->", FILE "console" for
+// what it prints); the command runs in a copy of the folder, ends 0 and writes each text.
+// A window program's page names instead the walk that runs its example under Xvfb
+// ("<!-- window: PROGRAM -->", a case of tests/examples/xvfb/run_window_example.sh starting it on
+// the page's example folder).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/work_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::map<std::string, std::string>& Programs()
+{
+    static const std::map<std::string, std::string> p = {
+        {"Propfind", BREMTOK_PROG_PROPFIND}, {"fourier", BREMTOK_PROG_FOURIER}, {"Normix", BREMTOK_PROG_NORMIX},
+        {"Bodygen", BREMTOK_PROG_BODYGEN},   {"Linkval", BREMTOK_PROG_LINKVAL}, {"Phasemill", BREMTOK_PROG_PHASEMILL},
+        {"Castplate", BREMTOK_PROG_CASTPLATE}, {"Modegen", BREMTOK_PROG_MODEGEN}, {"Pairdist", BREMTOK_PROG_PAIRDIST},
+        {"Heatwalk", BREMTOK_PROG_HEATWALK}, {"Layerfit", BREMTOK_PROG_LAYERFIT}, {"brk2k", BREMTOK_BRK2K}};
+    return p;
+}
+
+struct Page_Example {
+    std::string folder;
+    std::map<std::string, std::string> files;                 // name -> text as the page shows it
+    std::vector<std::string> command;                          // words
+    std::vector<std::pair<std::string, std::string>> expects;  // file, text
+    std::string window;                                        // the program of a window walk
+};
+
+Page_Example Example_Of(const std::string& page)
+{
+    Page_Example e;
+    std::smatch m;
+    if (std::regex_search(page, m, std::regex(R"(<!-- example: (\S+) -->)"))) e.folder = m[1];
+    if (std::regex_search(page, m, std::regex(R"(<!-- window: (\S+) -->)"))) e.window = m[1];
+    const std::regex block(R"(```[^\n]*file=(\S+)\n([\s\S]*?)```)");
+    for (std::sregex_iterator it(page.begin(), page.end(), block), end; it != end; ++it)
+        e.files[(*it)[1].str()] = (*it)[2].str();
+    if (std::regex_search(page, m, std::regex(R"(```sh run\n([^\n]*)\n```)"))) {
+        std::istringstream words(m[1].str());
+        for (std::string w; words >> w;) e.command.push_back(w);
+    }
+    const std::regex expect(R"(<!-- expect: (\S+): ([^\n]*?) -->)");
+    for (std::sregex_iterator it(page.begin(), page.end(), expect), end; it != end; ++it)
+        e.expects.emplace_back((*it)[1].str(), (*it)[2].str());
+    return e;
+}
+
+}  // namespace
+
+TEST(ProgramPages, EachPageRunsItsExample)
+{
+    const fs::path pages = fs::path(BREMTOK_SOURCE) / "docs" / "programs";
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(pages)) {
+        if (entry.path().extension() != ".md") continue;
+        ++count;
+        const std::string name = entry.path().filename().string();
+        const Page_Example e = Example_Of(bremtok_test::Read_File(entry.path()));
+        ASSERT_FALSE(e.folder.empty()) << name;
+        ASSERT_FALSE(e.files.empty() && e.expects.empty()) << name;
+        if (!e.window.empty()) {
+            // The walk's case of the program starts it on the page's example, in a copy of its folder.
+            const std::string walk = bremtok_test::Read_File(fs::path(BREMTOK_SOURCE) / "tests/examples/xvfb/run_window_example.sh");
+            const std::size_t at = walk.find("\n  " + e.window + ")\n");
+            ASSERT_NE(at, std::string::npos) << name << ": no walk of " << e.window;
+            const std::string body = walk.substr(at, walk.find(";;", at) - at);
+            EXPECT_NE(body.find("copy_example " + e.folder), std::string::npos) << name << "\n" << body;
+            for (const auto& [file, text] : e.files)
+                EXPECT_EQ(text, bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / e.folder / file))
+                    << name << ": " << file << " differs from the example's";
+            continue;
+        }
+        ASSERT_GE(e.command.size(), 1u) << name;
+        ASSERT_FALSE(e.expects.empty()) << name;
+        ASSERT_TRUE(Programs().count(e.command[0])) << name << ": " << e.command[0];
+
+        const fs::path dir = bremtok_test::Fresh_Dir("program_pages", entry.path().stem().string());
+        for (const auto& f : fs::directory_iterator(fs::path(BREMTOK_EXAMPLES) / e.folder))
+            if (f.is_regular_file() && f.path().filename() != "README.md") {
+                fs::copy_file(f.path(), dir / f.path().filename());
+                fs::permissions(dir / f.path().filename(), fs::perms::owner_write, fs::perm_options::add);
+            }
+        std::vector<std::string> words = e.command;
+        words[0] = Programs().at(words[0]);
+        bremtok_test::Process_Options o;
+        o.directory = dir.string();
+        o.env["BREMTOK"] = std::nullopt;
+        const bremtok_test::Process_Result r = bremtok_test::Run_Process(words, o);
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.out << r.err;
+        for (const auto& [file, text] : e.files)
+            EXPECT_EQ(text, bremtok_test::Read_File(dir / file)) << name << ": " << file << " differs from the example's";
+        for (const auto& [file, text] : e.expects) {
+            const std::string written = file == "console" ? r.out : bremtok_test::Read_File(dir / file);
+            EXPECT_NE(written.find(text), std::string::npos) << name << ": " << file << ": " << text;
+        }
+    }
+    EXPECT_GE(count, 6);
+}
