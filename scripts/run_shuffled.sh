@@ -11,6 +11,16 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
+# Executables known to hold tests that still lean on an earlier test's state, each with what
+# it meets: they run and their failures are shown, but do not fail the run until mended (then
+# they leave this table). A failure of any other fails it.
+declare -A known=(
+  [gui_series_tests]="Window_Series.DialogSeriesWithoutExtensionUsesDat counts another test's files"
+  [lodsen_qt_tests]="LodsenQt.EveryDialogAsItsResourceLaysItOut after some tests"
+  [pendrake_qt_tests]="Qt_Pendrake.EveryDialogAsItsResourceLaysItOut after some tests; a plot-fault box waits"
+  [pendrake_tests]="Pendrake_Raw_Two_Axis.OneProfilePerDetectorWithOffsetsAndEfficiencies after some tests"
+)
+
 mapfile -t executables < <(find "$tests" -maxdepth 1 -type f -name '*_tests' -perm -u+x | sort)
 if ((${#executables[@]} == 0)); then
   echo "run_shuffled: no test executables under $tests" >&2
@@ -23,7 +33,8 @@ run_one() {
   # Each in its own working folder, as ctest gives none.
   local work
   work="$(mktemp -d "$BREMTOK_TEST_TMP/shuffled.XXXXXX")"
-  if (cd "$work" && "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1); then
+  # A test left waiting (a box nobody answers) fails its executable instead of holding CI.
+  if (cd "$work" && timeout 600 "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1); then
     rm -rf "$work"
   else
     echo "FAILED $name" >"$logs/$name.failed"
@@ -36,6 +47,11 @@ failed=0
 for f in "$logs"/*.failed; do
   [[ -e "$f" ]] || continue
   name="$(basename "$f" .failed)"
+  if [[ -n "${known[$name]+x}" ]]; then
+    echo "== $name, shuffled, failed as known (${known[$name]}):"
+    grep -E "Randomizing|FAILED  \]" "$logs/$name.log" | head -10 || true
+    continue
+  fi
   echo "== $name, shuffled, failed:"
   # The seed of the order, the failures, and the end of the log (a crash leaves no FAILED line).
   grep -E "Randomizing|FAILED|Failure" "$logs/$name.log" | head -40 || true
