@@ -1,5 +1,5 @@
 // Fuzz target: chemical symbols from free atom labels and the look-ups by symbol and by
-// scattering code. Input: any text; each line is a label (the next line the second label of
+// scattering code or species symbol. Input: any text; each line is a label (the next line the second label of
 // a species pair, the one after the pair, the first number on a line an oxidation state).
 #include <string>
 
@@ -37,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scattering::Get_Ionic_Radius(label, bremtok_fuzz::Leading_Number(bremtok_fuzz::Line(lines, k + 1), -9, 9, 2), x);
         const std::size_t xray = scattering::Find_Xray_Coeff_Row(label);
         if (xray != 0) scattering::Xray_Coeff_Row(xray);
+        const scattering::Xray_Species_Row species = scattering::Find_Xray_Species_Row(label);
+        bremtok_fuzz::Check(species.row <= scattering::Num_Xray_Coeff_Rows, "Find_Xray_Species_Row gave a row off the table");
+        bremtok_fuzz::Check(!species.neutral || species.row > 0, "Find_Xray_Species_Row marked no row neutral");
+        scattering::Species_Charge(label);
         const std::size_t j0 = scattering::Find_Magnetic_J0_Row(label);
         if (j0 != 0) scattering::Magnetic_J0_Row(j0);
 

@@ -1,6 +1,6 @@
 // Fuzz target: Quenmap's reader of command files (Read_Input_File, over Read_Command_Lines).
 // Input: the file's bytes, written in a scratch directory of the target's own. The model keeps
-// at most 800 atoms with labels of at most 4 characters, a symbol of at most 20 in upper case,
+// at most 800 atoms with labels of at most 4 characters, a symbol of at most 20 as written,
 // a known kind; written again and read back, a model that read cleanly with values its formats
 // hold gives the same atoms, kind, grid and peak count.
 #include <cmath>
@@ -67,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bremtok_fuzz::Check(static_cast<int>(m.Atoms.Atoms.size()) == m.Atoms.Num_Atoms, "the atom count differs from the list");
     for (const auto& a : m.Atoms.Atoms) bremtok_fuzz::Check(a.Label.trimmed().size() <= 4, "a label longer than 4 characters");
     bremtok_fuzz::Check(m.Spg_Symbol.size() <= 20, "a symbol longer than 20 characters");
-    bremtok_fuzz::Check(m.Spg_Symbol == halvane::strings::U_Case(m.Spg_Symbol), "a symbol not in upper case");
     bremtok_fuzz::Check(m.Fourier_Kind >= 1 && m.Fourier_Kind <= 6, "an unknown kind of map");
     if (!m.Error_Flag && Writable(m)) {
         q::Map_Model again;
         q::Read_Command_Lines(q::Command_File_Lines(m), again);
         if (m.Atom_File.empty()) bremtok_fuzz::Check(again.Atoms.Num_Atoms == m.Atoms.Num_Atoms, "the atoms read back differently");
         bremtok_fuzz::Check(again.Fourier_Kind == m.Fourier_Kind, "the kind read back differently");
+        bremtok_fuzz::Check(again.Spg_Symbol == m.Spg_Symbol, "the symbol read back differently");
         bremtok_fuzz::Check(again.N_Peaks == m.N_Peaks, "the peak count read back differently");
         if (m.Grid[0] > 0 && m.Grid[1] > 0 && m.Grid[2] > 0) bremtok_fuzz::Check(again.Grid == m.Grid, "the grid read back differently");
     }

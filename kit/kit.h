@@ -111,6 +111,9 @@ struct Field_Template {
     // A group box's caption over a frame round the fields after it: this many (0: those up to
     // the next group box or the dialog's end).
     int framed = 0;
+    // A group box that stands to the right of the dialog's other fields, as high as the dialog,
+    // with the fields it frames: a text field among them takes the free height.
+    bool beside = false;
 };
 
 struct Dialog_Template {

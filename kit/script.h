@@ -145,6 +145,10 @@ struct Editor_View {
     int visual_lines = 0;
     bool fixed_pitch = false;
     int horizontal_range = 0;
+    // The lines its view shows at once, and whether it stands wholly in view of its window
+    // (headless: 0 and false, nothing being drawn).
+    int rows_in_view = 0;
+    bool in_view = false;
 };
 Editor_View Look_At_Editor(int window);
 // The same for a dialog's text field.

@@ -1,6 +1,7 @@
 // Latview's command dispatcher.
 #include "recipview/commands.h"
 
+#include <filesystem>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -115,11 +116,24 @@ void Mouse_Mode(int command)
 
 void Open_File()
 {
+    // A file cancelled or refused leaves the job shown, its name and its folder as they were.
+    const Visualiser_Model kept = Model();
+    const std::string kept_command = Run().Command_File;
+    std::string kept_dir;
+    kit::IOsDirName(kept_dir);
+    const auto restore = [&] {
+        Model() = kept;
+        Run().Command_File = kept_command;
+        kit::IOsDirChange(std::string(text::Trimmed(kept_dir)));
+    };
     Select_Input_File();
     Visualiser_Model& m = Model();
-    if (text::Is_Blank(m.Input_File_Name)) return;
+    if (text::Is_Blank(m.Input_File_Name)) return restore();
     Read_Visualiser_Input();
-    if (m.Reader_Status == -1) return;
+    if (m.Reader_Status == -1) return restore();
+    // The indices shown were the last file's.
+    Run().Status_HKL_Text.clear();
+    kit::WindowOutStatusBar(6, " ");
     if (m.Geometry_Code != -1) return Open_In_Space_View();
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) Enable(c, true);
     Check(res::Cmd_View_2D, true);
@@ -276,7 +290,9 @@ void Export_Plane_View(int device, const char* extension)
     kit::IGrHardcopy(file);
     Draw_Plane_View();
     kit::IGrHardcopyEnd();
-    if (kit::Info_Error() != kit::Err_None) boxes::Error_Message("The plot could not be written to " + file);
+    const std::string where = std::filesystem::absolute(file).lexically_normal().string();
+    if (kit::Info_Error() != kit::Err_None) boxes::Error_Message("The plot could not be written to " + where);
+    else boxes::Info_Message("The plot was written to " + where);
     kit::Clear_Error();
 }
 

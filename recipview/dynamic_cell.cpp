@@ -59,8 +59,7 @@ void Put_Parameter(int x)
 void Put_Range_Labels(int x, const std::string& range)
 {
     const std::string trimmed(text::Trimmed(range));
-    kit::WDialogPutString(res::Dynamic_Lower[x], "-" + trimmed);
-    kit::WDialogPutString(res::Dynamic_Upper[x], "+" + trimmed);
+    kit::WDialogPutString(res::Dynamic_Range[x], "-" + trimmed + " .. +" + trimmed);
 }
 
 void Field_States()

@@ -92,14 +92,19 @@ int Key_Numbers(const std::vector<std::string>& lines, std::string_view keyword,
     return Numbers(rest, values, ivalues);
 }
 
-// The lines of a data file, each cut to 80 characters.
+// The lines of a data file, each cut to 80 characters; a file of other bytes than text is refused.
 std::vector<std::string> Data_Lines(const std::string& name)
 {
     if (kit::IOsFileSize(name) < 0) Fail(Not_Found);
     std::vector<std::string> lines;
     str::Read_All_File_Lines(name, Data_Line_Length, lines);
     if (lines.empty()) Fail("No lines could be read for " + name);
-    for (std::string& line : lines) line = std::string(text::Trimmed(line));
+    for (std::string& line : lines) {
+        for (const char c : line)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
+                Fail("The file " + name + " is not a text file");
+        line = std::string(text::Trimmed(line));
+    }
     return lines;
 }
 
@@ -115,6 +120,10 @@ bool Read_Reflection_File(const std::string& name)
         Reals v{};
         Integers iv{};
         count = Numbers(lines[j], v, iv);
+        // A line of other words would put a reflection 0 0 0 into the picture.
+        if (count != 5 && count != 6 && !text::Is_Blank(lines[j]))
+            Fail("The reflection file " + name + ", line " + std::to_string(j + 1) +
+                 ": h k l F sigma or h k l Fobs Fcalc sigma expected (" + lines[j].substr(0, 60) + ")");
         refl::Reflection_Type& r = m.Model_Reflections.Ref[j];
         if (count == 5 || count == 6) {
             r.Hkl = {iv[0], iv[1], iv[2]};

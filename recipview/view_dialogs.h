@@ -24,7 +24,7 @@ int Take_Resolution_Dialog();
 void Fill_View_Box_Dialog();
 int Take_View_Box_Dialog();
 
-// The commands: "Resolucion circles", "Change d_min", "Setting Limits in XYZ", "View on User choice".
+// The commands: "Resolution circles", "Change d_min", "Setting Limits in XYZ", "View on User choice".
 void Command_Resolution_Circles();
 void Command_Change_D_Min();
 void Command_XYZ_Limits();

@@ -21,6 +21,11 @@ hand, once):
   them, both by cctbx (it1992, cctbx.eltbx.sasaki at 1.56 A) over the peak's hkl families. One
   line per peak: 2theta, pymatgen's intensity and the one with dispersion, each relative to its
   strongest (100).
+- caf2_neutrons_pymatgen.txt: fluorite (F m -3 m, a = 5.4626, Ca 4a Biso 0.6, F 8c Biso 0.8):
+  the site multiplicities of pymatgen's SpacegroupAnalyzer, then the neutron pattern at 1.56
+  Angstrom as pymatgen's NDCalculator gives it (its scattering lengths and Lorentz factor
+  1 / (sin^2 theta cos theta)), 2theta from 10 to 100, one line per peak: 2theta, h k l, the
+  family's multiplicity and the intensity relative to the strongest (100).
 - uniform_box.txt: the Kolmogorov-Smirnov statistic that scipy.stats.kstwo gives at the
   significance 0.001 for 100,000 draws, the bound of the uniform-box test.
 
@@ -129,6 +134,25 @@ def xray_peaks():
             out.write("%.5f %.5f %.5f\n" % (x, y, 100.0 * c / top))
 
 
+def caf2_peaks():
+    from pymatgen.analysis.diffraction.neutron import NDCalculator
+    from pymatgen.core import Lattice, Structure
+    from pymatgen.symmetry.analyzer import SpacegroupAnalyzer
+
+    structure = Structure.from_spacegroup("Fm-3m", Lattice.cubic(5.4626), ["Ca", "F"], [(0, 0, 0), (0.25, 0.25, 0.25)])
+    sites = SpacegroupAnalyzer(structure).get_symmetrized_structure()
+    p = NDCalculator(wavelength=LAMBDA, debye_waller_factors={"Ca": 0.6, "F": 0.8}).get_pattern(
+        structure, scaled=True, two_theta_range=(10, 100))
+    with open(os.path.join(OUT, "caf2_neutrons_pymatgen.txt"), "w") as out:
+        out.write("# CaF2, neutrons at %.2f A: site multiplicities (pymatgen SpacegroupAnalyzer), then per peak\n" % LAMBDA)
+        out.write("# 2theta h k l multiplicity and NDCalculator's intensity, strongest 100 (scripts/make_gransim_fixtures.py)\n")
+        for group, wyckoff in zip(sites.equivalent_sites, sites.wyckoff_symbols):
+            out.write("site %s %s %d\n" % (group[0].specie, wyckoff, len(group)))
+        for x, y, hkls in zip(p.x, p.y, p.hkls):
+            h = hkls[0]["hkl"]
+            out.write("peak %.5f %d %d %d %d %.5f\n" % (x, h[0], h[1], h[2], hkls[0]["multiplicity"], y))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rows, volume = reflections()
@@ -143,6 +167,7 @@ def main():
         for i in range(0, len(y), 8):
             out.write(" ".join("%.9e" % v for v in y[i:i + 8]) + "\n")
     xray_peaks()
+    caf2_peaks()
     bound = stats.kstwo.ppf(0.999, 100000)
     with open(os.path.join(OUT, "uniform_box.txt"), "w") as out:
         out.write("# scipy.stats.kstwo.ppf(0.999, 100000): the KS bound of 100000 uniform draws\n")

@@ -93,19 +93,23 @@ def orbits():
     return lines
 
 
+def setting_change(setting):
+    """cctbx's change of basis for a Setting field's "axes;origin": the new basis vectors in the
+    old ones (the columns of P) and the new origin in old coordinates, x_old = P x_new + p; cctbx's
+    change of basis is its inverse."""
+    axes, origin = setting.split(";")
+    unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
+    p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
+    shift = [Fraction(v) for v in origin.split(",")]
+    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) for v in p_mat.flatten()], 1),
+                    sgtbx.tr_vec([int(v * 24) for v in shift], 24))
+    return sgtbx.change_of_basis_op(m.inverse())
+
+
 def settings():
     lines = ["# S hall setting / O ops of the group in the new setting"]
     for hall, setting in SETTINGS:
-        axes, origin = setting.split(";")
-        # "axes;origin": the new basis vectors in the old ones (the columns of P) and the new
-        # origin in old coordinates, x_old = P x_new + p; cctbx's change of basis is its inverse.
-        unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
-        p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
-        shift = [Fraction(v) for v in origin.split(",")]
-        m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) for v in p_mat.flatten()], 1),
-                        sgtbx.tr_vec([int(v * 24) for v in shift], 24))
-        cb = sgtbx.change_of_basis_op(m.inverse())
-        g = sgtbx.space_group(hall).change_basis(cb)
+        g = sgtbx.space_group(hall).change_basis(setting_change(setting))
         lines.append(f"S {hall.replace(' ', '_')} {setting}")
         for op in g.all_ops():
             lines.append("O " + op_line(op))

@@ -56,17 +56,21 @@ void Build_Cell_List(Scene_Cell_Type& cell) {
     gl::End_List();
 }
 
+// Red, green and blue for a, b and c; the letters' height as a part of the cell's longest edge.
+constexpr float Axis_Colours[3][3] = {{0.85f, 0.0f, 0.0f}, {0.0f, 0.6f, 0.0f}, {0.0f, 0.0f, 0.9f}};
+constexpr float Axis_Letter_Part = 0.08f;
+
 void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
-    if (!Primitives().Axis_Arrow_List.Held()) Build_Axis_Arrow_List();
-    static constexpr float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     static const char* const letters[3] = {"a", "b", "c"};
+    const float size = Axis_Letter_Part * std::max({cell.a, cell.b, cell.c});
+    if (!Primitives().Axis_Arrow_List.Held()) Build_Axis_Arrow_List();
     gl::New_List(axes.Axes_List.Id());
     for (int i = 0; i < 3; ++i) {
         Vec3_SP e{};
         e[static_cast<std::size_t>(i)] = axes.Axes_Length;
         const Vec3_SP w = math3d::Matrix_Times_Vector_SP(cell.Unit_Axes, e);
         const Vec3_SP rpt = Vector_To_Spherical(w);
-        const float colour[4] = {colours[i][0], colours[i][1], colours[i][2], colours[i][3]};
+        const float colour[4] = {Axis_Colours[i][0], Axis_Colours[i][1], Axis_Colours[i][2], 1.0f};
         gl::Push_Matrix();
         gl::Rotate(rpt[1], 0, 0, 1);
         gl::Rotate(-rpt[2], 0, 1, 0);
@@ -75,13 +79,16 @@ void Build_Axes_List(const Scene_Cell_Type& cell, Scene_Axes_Type& axes) {
         gl::Material(gl::Front, gl::Diffuse, colour);
         gl::Call_List(Primitives().Axis_Arrow_List.Id());
         gl::Pop_Matrix();
+        // The letter at the tip: upright as the axes' frame stands, unlit in its axis' colour
+        // (a light background would wash out a lit white one), a fixed part of the cell's size,
+        // which the picture fits, so that it reads alike for every cell.
         gl::Push_Matrix();
         gl::Translate(w[0], w[1], w[2]);
+        gl::Disable(gl::Lighting);
         gl::Colour(colour[0], colour[1], colour[2]);
-        gl::Rotate(rpt[1], 0, 0, 1);
-        gl::Rotate(-rpt[2], 0, 1, 0);
-        gl::Scale(1.5f, 1.5f, 1.5f);
+        gl::Scale(size, size, size);
         gl::Outline_Text(letters[i]);
+        gl::Enable(gl::Lighting);
         gl::Pop_Matrix();
     }
     gl::End_List();

@@ -65,6 +65,7 @@ constexpr std::size_t Line_Length = 256;
 constexpr std::size_t Value_Length = 132;
 // Coordinates and box limits past this would make the loops over cells endless in practice.
 constexpr float Max_Fraction = 50.0f;
+constexpr float Max_Cell_Length = 1000.0f;
 
 void Refuse(std::string_view why) { halvane::Set_Error(VSR_Error, VSR_Error_Message, why); }
 
@@ -638,17 +639,53 @@ void Read_VSR_Lines(const std::vector<std::string>& lines, Quaternion* view) {
     Read_Opened(lines, view);
 }
 
+namespace {
+
+// Why the numbers of a CELL or ATOM line would draw a picture other than the file's: a word
+// that is no finite number, a cell no crystal has, or a coordinate past the box; "" when none.
+std::string Number_Fault(const std::string& line, const std::string& upper) {
+    if (Has(upper, "CELL")) {
+        const std::string values = Values_Of(line, upper, "CELL");
+        if (const std::string w = strings::First_Non_Finite_Word(values); !w.empty()) return "the number " + w + " is no finite real";
+        float c[6] = {10, 10, 10, 90, 90, 90};
+        if (Read_Reals(values, c)) {
+            for (int i = 0; i < 3; ++i)
+                if (!(c[i] > 0.0f && c[i] <= Max_Cell_Length) || !(c[i + 3] > 0.0f && c[i + 3] < 180.0f))
+                    return "a cell of lengths above 0 and up to 1000 A, and angles between 0 and 180 degrees, is needed";
+        }
+    }
+    for (const std::string_view key : {"MATOM", "ATOM"}) {
+        if (!Has(upper, key)) continue;
+        int n = 0;
+        const auto w = Words_Of(Values_Of(line, upper, key), n);
+        for (int i = 2; i < std::min(n, 5); ++i) {
+            const std::string word = Trim(w[static_cast<std::size_t>(i)]);
+            if (!strings::First_Non_Finite_Word(word).empty()) return "the coordinate " + word + " is no finite number";
+            float x = 0.0f;
+            if (Read_Real(word, x) && std::abs(x) > Max_Fraction) return "the coordinate " + word + " lies outside -50 .. 50";
+        }
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string VSR_Lines_Fault(const std::vector<std::string>& lines, std::string_view file) {
     const std::string name(file);
     if (lines.empty()) return io::Nothing_Read_Message(file);
     bool structure = false;
-    for (const std::string& l : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& l = lines[n];
         for (const char c : l)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
                 return "The file " + name + " is not a text file";
-        if (l.empty() || l[0] == '!' || l[0] == '#') continue;
-        const std::string upper = strings::U_Case(l);
+        const std::string left = Left(std::string_view(l).substr(0, std::min(l.size(), Line_Length)));
+        if (left.empty() || left[0] == '!' || left[0] == '#') continue;
+        const std::string upper = strings::U_Case(left);
         structure = structure || Has(upper, "CELL") || Has(upper, "ATOM");
+        if (const std::string why = Number_Fault(left, upper); !why.empty())
+            return "The file " + name + ", line " + std::to_string(n + 1) + ": " + why + " (" + Trim(left).substr(0, 80) + ")";
     }
     if (!structure) return "The file " + name + " holds no structure: no CELL and no ATOM line";
     return {};

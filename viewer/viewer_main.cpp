@@ -7,6 +7,7 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -55,12 +56,27 @@ std::string Structure_Name(std::string_view argument) {
 namespace {
 
 constexpr std::string_view Main_Title = "Vistrom Ver-2.0";
+constexpr int Main_Width = 420;
 
 // The main window, which holds the picture, names the file shown (its name without the folder).
 void Title_With_File() {
     const std::string file = fs::path(Viewer().Structure_File).filename().string();
     kit::WindowSelect(0);
     kit::WindowTitle(file.empty() ? std::string(Main_Title) : std::string(Main_Title) + " - " + file);
+    // The view panel is the file's picture: it bears its name.
+    kit::WDialogSelect(res::Dialog_View);
+    kit::WDialogTitle(file.empty() ? std::string(Main_Title) : file);
+}
+
+// The view panel shown or hidden, its menu item checked with it.
+void Show_Panel(bool on) {
+    constexpr int Frame_Room = 20;  // clear of the main window's frame
+    Viewer_State& v = Viewer();
+    kit::WDialogSelect(res::Dialog_View);
+    if (on && !v.Panel_Shown) kit::WDialogShow(Main_Width + Frame_Room, 0, 0, kit::Modeless);
+    if (!on && v.Panel_Shown) kit::WDialogHide();
+    v.Panel_Shown = on;
+    kit::WMenuSetState(res::Cmd_View_Panel, kit::Item_Checked, on ? 1 : 0);
 }
 
 void Paint(int window) {
@@ -83,16 +99,19 @@ void Paint(int window) {
     Render_Scene();
 }
 
-// The file read into the model; one that is no structure file leaves the model and says why.
-void Read_File(bool take_view) {
+// The file read into the model, and then the one shown; one that is no structure file leaves
+// the model and the file shown (which Save writes) as they were and says why.
+void Read_File(const std::string& file, bool take_view) {
     Viewer_State& v = Viewer();
     Quaternion q{};
-    const std::string fault = Read_VSR_File(v.Structure_File, take_view ? &q : nullptr);
+    const std::string fault = Read_VSR_File(file, take_view ? &q : nullptr);
     if (!fault.empty()) {
         kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, fault, "Open Vistrom files");
         return;
     }
+    v.Structure_File = file;
     Title_With_File();
+    Show_Panel(true);
     if (take_view) {
         Settings().View_Quaternion = q;
         Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
@@ -272,14 +291,15 @@ void Viewer_Command(int command) {
     Scene_State& s = Scene();
     switch (command) {
     case res::Cmd_Open:
-    case res::Cmd_Open_File:
-        kit::WSelectFile("Vistrom Input File (*.vsr or *.kvf))|*.vsr;*.kvf|", kit::Load_Dialog, v.Structure_File,
-                         "Open Vistrom files");
+    case res::Cmd_Open_File: {
+        std::string chosen = v.Structure_File;
+        kit::WSelectFile("Vistrom Input File (*.vsr or *.kvf))|*.vsr;*.kvf|", kit::Load_Dialog, chosen, "Open Vistrom files");
         if (kit::Exit_State() == kit::Common_OK) {
-            Read_File(true);
+            Read_File(chosen, true);
             Refresh_Viewer_Dialogs();
         }
         break;
+    }
     case res::Cmd_Close:
         if (v.Structure_File.empty()) break;
         kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, "Do you want to save the changes ?", "Save");
@@ -319,6 +339,7 @@ void Viewer_Command(int command) {
     case res::Cmd_Magnetic_Operators: Show_Dialog(res::Dialog_Magnetic_Operators); break;
     case res::Cmd_List_Moments: List_Moments(); break;
     case res::Cmd_Graphics: Show_Dialog(res::Dialog_Graphics); break;
+    case res::Cmd_View_Panel: Show_Panel(!v.Panel_Shown); break;
     case res::Cmd_Lamp: Show_Dialog(res::Dialog_Lamp); break;
     case res::Cmd_Box:
         Spinner_Steps(res::Dialog_Box, res::Box_Fields, 0.1, 0.5);
@@ -367,7 +388,7 @@ void Viewer_Command(int command) {
     case res::Cmd_Hide_Moments: Set_Magnetic_Atoms_Hidden(command == res::Cmd_Hide_Moments); break;
     case res::Cmd_Reload:
         if (!v.Structure_File.empty()) {
-            Read_File(false);
+            Read_File(v.Structure_File, false);
             Refresh_Viewer_Dialogs();
         }
         break;
@@ -434,8 +455,10 @@ void Viewer_Message(int kind, const kit::Message& m) {
             v.Running = false;
         } else if (m.win == v.Child_Window) {
             Close_Child();
+        } else if (m.win == res::Dialog_View) {
+            Show_Panel(false);
         } else if (kit::Dialog_Is_Loaded(m.win)) {
-            // A dialog's close box, the view panel's too, hides it as its Cancel does.
+            // A dialog's close box hides it as its Cancel does.
             Viewer_Push_Button(res::Button_Cancel, m.win);
         } else if (kit::Window_Is_Open(m.win)) {
             kit::WindowCloseChild(m.win);
@@ -471,7 +494,7 @@ void Start_Viewer(int argc, char** argv) {
     // window, would hide its menu if both were centred.
     main.x = 0;
     main.y = 0;
-    main.width = 420;
+    main.width = Main_Width;
     main.height = 200;
     kit::WindowOpen(main);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102), 1);
@@ -485,9 +508,9 @@ void Start_Viewer(int argc, char** argv) {
     kit::WDialogPutRadioButton(res::View_Rotate);
     Refresh_Viewer_Dialogs();
     Show_Splash();
-    kit::WDialogSelect(res::Dialog_View);
-    constexpr int Frame_Room = 20;  // clear of the main window's frame
-    kit::WDialogShow(main.width + Frame_Room, 0, 0, kit::Modeless);
+    Title_With_File();
+    v.Panel_Shown = false;
+    Show_Panel(true);
     for (int k : {kit::Mouse_Button_Up, kit::Mouse_Button_Down, kit::Mouse_Move, kit::Field_Changed})
         kit::WMessageEnable(k, true);
     // The picture: the view panel's GL field.
@@ -500,7 +523,9 @@ void Start_Viewer(int argc, char** argv) {
     }
     Select_Picture();
     if (!v.Structure_File.empty()) {
-        Read_File(true);
+        // A file that cannot be shown is not one that Save would write over.
+        const std::string named = std::exchange(v.Structure_File, std::string());
+        Read_File(named, true);
         std::tie(v.Read_Size, v.Read_Time) = File_Stamp(v.Structure_File);
         Refresh_Viewer_Dialogs();
     }

@@ -33,6 +33,7 @@ struct Viewer_State {
     bool Running = true;
     bool Painted = false;  // the picture's context exists
     bool Stale = false;    // lists were compiled without the picture's context
+    bool Panel_Shown = false;  // the view panel, which its close box hides
 };
 Viewer_State& Viewer();
 

@@ -38,12 +38,6 @@ std::string Key_Of(std::string_view word)
     return k;
 }
 
-std::string First_Word(std::string_view line)
-{
-    std::string l(line);
-    return Take_Word(l);
-}
-
 bool Is_Data_File(const std::string& name)
 {
     std::error_code ec;
@@ -272,7 +266,7 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
     const std::string sub = Key_Of(Take_Word(words));
     std::string raw(raw_rest);
     Take_Word(raw);
-    std::string name = First_Word(raw);
+    std::string name = File_Name_Of(raw);
     if (name.size() > Name_Length) name.resize(Name_Length);
     if (sub == "bin ") {
         if (!name.empty()) job.Binary_File = Has_Point(name) ? name : name + ".bin";
@@ -328,7 +322,8 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
     std::string raw_rest = raw;
     Take_Word(raw_rest);
     if (key == "titl") {
-        job.Title = text::Is_Blank(rest) ? " !****  Fourier Maps Calculations Program ****!" : std::string(text::Trimmed(rest));
+        // The title keeps the case it was written in.
+        job.Title = text::Is_Blank(raw_rest) ? " !****  Fourier Maps Calculations Program ****!" : std::string(text::Trimmed(raw_rest));
         if (job.Title.size() > 80) job.Title.resize(80);
         job.Given[Given_Titl] = 1;
     } else if (key == "cell") {

@@ -49,6 +49,21 @@ std::string Take_Word(std::string& line)
     return std::string(halvane::text::Trimmed(word));
 }
 
+std::string File_Name_Of(std::string_view rest)
+{
+    const std::string_view r = halvane::text::Trimmed(rest.substr(std::min(rest.find_first_not_of(" \t"), rest.size())));
+    if (r.empty() || r[0] != '"') return std::string(r);
+    const std::size_t close = r.find('"', 1);
+    return std::string(r.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+std::string Written_File_Name(std::string_view name)
+{
+    const std::string n(halvane::text::Trimmed(name));
+    // A name holding a quote is written bare: the rest of the line gives it back.
+    return n.find_first_of(" \t") == std::string::npos || n.find('"') != std::string::npos ? n : "\"" + n + "\"";
+}
+
 bool Has_Infinite_Number(std::string_view line)
 {
     std::size_t at = 0;

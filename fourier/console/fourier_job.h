@@ -148,6 +148,12 @@ Line_Numbers Read_Numbers(std::string_view line);
 // Takes the first word off the line, leaving the rest left-adjusted.
 std::string Take_Word(std::string& line);
 
+// The file name that ends a file line: the text between double quotes when it starts with one,
+// else the rest of the line without blanks at either end (a name may hold blanks).
+std::string File_Name_Of(std::string_view rest);
+// A file name as a file line writes it: in double quotes when it holds a blank (and no quote).
+std::string Written_File_Name(std::string_view name);
+
 // True when a word of the line reads as a number beyond the single-precision range (GETNUM
 // turns it into an infinity).
 bool Has_Infinite_Number(std::string_view line);

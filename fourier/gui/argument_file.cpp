@@ -26,6 +26,21 @@ namespace res = resources::quenmap;
 
 namespace {
 
+// The command file a chosen name opens (".inp" added to a name without a point, as the opening
+// does); "" when it names a map or no file.
+std::string Command_File_Of(const std::string& chosen)
+{
+    const std::string path(text::Trimmed(chosen));
+    const std::size_t sep = path.rfind(Environment().Path_Sep);
+    const std::size_t dot = path.find('.', sep == std::string::npos ? 0 : sep + 1);
+    std::string kind = dot == std::string::npos ? "inp" : path.substr(dot + 1, 3);
+    for (char& c : kind) c = text::To_Lower(c);
+    const std::string file = dot == std::string::npos ? path + ".inp" : path;
+    std::error_code error;
+    // A name that is no file is the opening's to refuse.
+    return kind == "inp" && fs::is_regular_file(file, error) ? file : std::string();
+}
+
 // Code_Name split as the table of kinds needs it; true when the file exists, Work_Dir then its
 // directory (absolute) and the process in it. A missing file blanks the names and sets Error_Flag.
 bool Split_Code_Name()
@@ -122,6 +137,13 @@ void Open_Input_File()
         w.Cancel_Flag = true;
         Draw_Start_Screen();
         return;
+    }
+    // A command file that cannot be a job leaves the one shown as it was.
+    if (const std::string chosen = Command_File_Of(Left_Adjusted(name)); !chosen.empty()) {
+        if (const std::string fault = Command_File_Fault(chosen); !fault.empty()) {
+            halvane::message_boxes::Error_Message(fault);
+            return;
+        }
     }
     Reset_Map_Model();
     Reset_View_State();

@@ -47,7 +47,7 @@ Entry Decode(const std::string& line, int entries_in_file)
     const int operators = std::min<int>(m.SpG.Multiplicity, static_cast<int>(m.SpG.Ops.size()));
     e.atom = numbers[0], e.op = numbers[1];
     const int n = numbers[2];
-    if (e.atom < 1 || e.atom > std::min<int>(m.Atoms.Num_Atoms, static_cast<int>(m.Atoms.Atoms.size())))
+    if (e.atom < 1 || e.atom > std::min<int>(m.Map_Atoms.Num_Atoms, static_cast<int>(m.Map_Atoms.Atoms.size())))
         e.fault = "no atom " + std::to_string(e.atom);
     else if (e.op < 1 || e.op > operators)
         e.fault = "no operator " + std::to_string(e.op);
@@ -104,7 +104,7 @@ void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string
             if (const int to = renumbered[static_cast<std::size_t>(j)]; to > 0) links[static_cast<std::size_t>(2 + n++)] = to;
         links[1] = n;
         v.Cluster_Frac[k] = halvane::symmetry::Apply_Symmetry_Operator(m.SpG.Ops[static_cast<std::size_t>(e.op - 1)],
-                                                                      m.Atoms.Atoms[static_cast<std::size_t>(e.atom - 1)].X);
+                                                                      m.Map_Atoms.Atoms[static_cast<std::size_t>(e.atom - 1)].X);
     }
     v.Cluster_Loaded = v.Cluster_Count > 0;
     if (v.Cluster_Loaded) Place_Cluster();

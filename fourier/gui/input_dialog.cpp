@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fourier/gui/input_file.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/settings.h"
@@ -202,9 +203,7 @@ void Space_Group(char action, int changed)
     case 'w': {
         kit::WDialogPutRadioButton(res::By_HM);
         Only_Enabled(res::HM_List);
-        const std::string symbol = halvane::strings::U_Case(m.Spg_Symbol);
-        m.Spg_Symbol = symbol;
-        const text::Fixed_Text<12> wanted = symbol;
+        const text::Fixed_Text<12> wanted = halvane::strings::U_Case(m.Spg_Symbol);
         for (std::size_t i = 0; i < symtab::SpaceGroup_Table.size(); ++i)
             if (symtab::SpaceGroup_Table[i].HM_Symbol.str() == wanted.str()) return Choose_Row(static_cast<int>(i) + 1);
         halvane::message_boxes::Error_Message("Space Group undetermined");
@@ -212,6 +211,7 @@ void Space_Group(char action, int changed)
     }
     case 'r': {
         kit::Clear_Error();
+        const std::string before = m.Spg_Symbol;
         m.Spg_Symbol.clear();
         const int by = Radio(res::By_Number);
         if (by == res::By_Number) {
@@ -224,6 +224,8 @@ void Space_Group(char action, int changed)
                 m.Spg_Symbol = std::string(by == res::By_HM ? symtab::SpaceGroup_Row(row).HM_Symbol.trimmed()
                                                             : symtab::SpaceGroup_Row(row).Hall_Symbol.trimmed());
         }
+        // The group chosen is the one written: it stays in the user's words.
+        if (!m.Spg_Symbol.empty() && halvane::strings::U_Case(text::Trimmed(before)) == m.Spg_Symbol) m.Spg_Symbol = before;
         const bool clean = Read_Clean();
         symtab::Deallocate_SpaceGroup_Table();
         if (!clean || m.Spg_Symbol.empty()) return Fail("The SpaceGroup Information is undefined");
@@ -618,13 +620,17 @@ void Tab_Action(int page, std::string_view action, int changed)
 
 namespace {
 bool Edit_Mode = false;
+// The job as the command file would hold it when the edit began: an OK that changes none of it
+// leaves nothing to save.
+std::vector<std::string> Lines_Before_Edit;
 }
 
 void Load_Input_Dialog(std::optional<int> tab)
 {
     Main_Window_State& w = Main_State();
     Edit_Mode = tab.has_value();
-    if (Edit_Mode) w.Data_Changed = false;
+    if (Edit_Mode) Lines_Before_Edit = Command_File_Lines(Model());
+    else w.Data_Changed = false;
     kit::WDialogLoad(res::Dialog_Input);
     Resource_Values();
     for (int page : res::Input_Pages) Tab_Action(page, Edit_Mode ? "write" : "init");
@@ -649,7 +655,7 @@ bool Serve_Input_Dialog(int kind, const kit::Message& m)
         if (m.value1 == res::Input_OK && m.win == res::Dialog_Input) {
             if (Read_All()) {
                 open = false;
-                if (Edit_Mode) w.Data_Changed = true;
+                if (Edit_Mode && Command_File_Lines(Model()) != Lines_Before_Edit) w.Data_Changed = true;
             }
         } else if (m.value1 == res::Input_Cancel && m.win == res::Dialog_Input) {
             w.Cancel_Flag = true;

@@ -98,6 +98,9 @@ void Reset_Input_Fields(Map_Model& m)
     m.Binary_Output = false;
 }
 
+constexpr std::array<std::string_view, 13> Keys = {"titl", "cell", "f000", "spgr", "atom", "four", "tran",
+                                                  "refl", "grid", "form", "file", "scan", "list"};
+
 class Reader {
 public:
     Reader(std::span<const std::string> lines, Map_Model& m) : lines_(lines), m_(m) {}
@@ -110,14 +113,20 @@ public:
             if (line.empty() || line[0] == '!') continue;
             const std::string key = Key_Of(line);
             if (key == "end ") return true;
+            if (std::find(Keys.begin(), Keys.end(), key) != Keys.end()) ++commands;
             Take_Word(line);
             line = std::string(text::Trimmed(line));
-            if (!Command(key, line)) return false;
+            if (!Command(key, line)) {
+                failed_line = next_;
+                return false;
+            }
         }
         return true;
     }
 
     std::vector<halvane::atoms::Atom_Type> atoms;
+    int commands = 0;             // lines of a keyword fourier knows
+    std::size_t failed_line = 0;  // from 1, the malformed line that ended the reading
 
 private:
     bool Command(const std::string& key, std::string& rest)
@@ -135,7 +144,7 @@ private:
                 m_.F000 = n.count >= 1 ? n.value[0] : 0.0f;
                 if (n.count == 2) m_.Scale = n.value[1];
             }
-        } else if (key == "spgr") m_.Spg_Symbol = strings::U_Case(text::Trimmed(Padded(rest, Symbol_Length)));
+        } else if (key == "spgr") m_.Spg_Symbol = std::string(text::Trimmed(Padded(rest, Symbol_Length)));
         else if (key == "atom") return Atom(rest);
         else if (key == "four") Fourier(rest);
         else if (key == "tran") return Transform(rest);
@@ -239,14 +248,15 @@ private:
     void File(std::string& rest)
     {
         const std::string word = Key_Of(Take_Word(rest));
+        const std::string name = fourier::File_Name_Of(rest);
         if (word == "bin ") {
-            if (!text::Trimmed(rest).empty()) {
-                m_.Binary_File = Take_Word(rest);
+            if (!name.empty()) {
+                m_.Binary_File = name;
                 if (m_.Binary_File.find('.') == std::string::npos) m_.Binary_File += ".bin";
             }
             m_.Binary_Output = true;
-        } else if (word == "fou ") m_.Reflection_File = Take_Word(rest);
-        else if (word == "atom") m_.Atom_File = Take_Word(rest);
+        } else if (word == "fou ") m_.Reflection_File = name;
+        else if (word == "atom") m_.Atom_File = name;
     }
 
     bool List(std::string& rest)
@@ -288,7 +298,7 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     add(" ");
     if (!text::Trimmed(m.Atom_File).empty()) {
         add(" !---- Atoms file ----!");
-        add(" File atom " + Padded(Relative_Name(m.Atom_File, dir), Name_Length));
+        add(" File atom " + fourier::Written_File_Name(Relative_Name(m.Atom_File, dir)));
         add(" ");
     } else if (m.Atoms.Num_Atoms > 0) {
         add(" !---- Atoms list ----!");
@@ -308,8 +318,9 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     if (std::abs(m.Sigma_Cut) > 0.0001f) add(io::Format("(a,f10.4)", {" Reflec Sigma ", m.Sigma_Cut}));
     add(" ");
     add(" !---- Files Information ----!");
-    add(" File fou " + Relative_Name(m.Reflection_File, dir));
-    add(" File bin ");
+    add(" File fou " + fourier::Written_File_Name(Relative_Name(m.Reflection_File, dir)));
+    // The map keeps the name the job gave it, so that the map opened after a run is the one written.
+    add(" File bin " + fourier::Written_File_Name(Relative_Name(m.Binary_File, dir)));
     add(" Form " + Column_Text(m.Column_Order));
     add(" ");
     if (m.List_Mode != 0) {
@@ -328,7 +339,10 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     return out;
 }
 
-void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m)
+namespace {
+
+// The reading of the lines into the model; the reader that did it, for what it found.
+Reader Read_Into(std::span<const std::string> lines, Map_Model& m)
 {
     m.Error_Flag = false;
     Reset_Input_Fields(m);
@@ -337,24 +351,62 @@ void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m)
     halvane::atoms::Allocate_Atom_List(static_cast<std::int32_t>(reader.atoms.size()), m.Atoms);
     if (m.Atoms.Num_Atoms == static_cast<std::int32_t>(reader.atoms.size()))
         std::copy(reader.atoms.begin(), reader.atoms.end(), m.Atoms.Atoms.begin());
+    return reader;
+}
+
+}  // namespace
+
+void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m) { Read_Into(lines, m); }
+
+namespace {
+
+// The command file's lines read into lines, and why they cannot be a job ("" when they can).
+std::string Read_Job_Lines(std::string_view file, std::vector<std::string>& lines)
+{
+    const std::string name(text::Trimmed(file));
+    lines.clear();
+    const int unit = io::Lowest_Free_Unit();
+    int status = -1;
+    if (unit >= 0 && io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
+        std::string record;
+        while ((status = io::Read_Record(unit, record)) == 0) lines.push_back(record);
+        io::Close_Unit(unit);
+    }
+    if (status != io::Iostat_End) {
+        const std::string why = io::File_Reading_Problem(name);
+        return "Reading instructions on Input File " + name + (why.empty() ? std::string() : "\n" + why);
+    }
+    for (const std::string& l : lines)
+        for (const char c : l)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
+                return "The file " + name + " is not a text file";
+    Map_Model scratch;
+    const Reader r = Read_Into(lines, scratch);
+    if (r.failed_line > 0)
+        return "The file " + name + ", line " + std::to_string(r.failed_line) + ": the line cannot be read (" +
+               std::string(text::Trimmed(Left_Adjusted(lines[r.failed_line - 1], Input_Line_Length))) + ")";
+    if (r.commands == 0) return "The file " + name + " holds no command of fourier";
+    return {};
+}
+
+}  // namespace
+
+std::string Command_File_Fault(std::string_view file)
+{
+    std::vector<std::string> lines;
+    return Read_Job_Lines(file, lines);
 }
 
 void Read_Input_File(std::string_view file)
 {
     Map_Model& m = Model();
     std::vector<std::string> lines;
-    const int unit = io::Lowest_Free_Unit();
-    int status = -1;
-    if (unit >= 0 && io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
-        std::string record;
-        while ((status = io::Read_Record(unit, record)) == 0) lines.push_back(record);
-        io::Close_Unit(unit);
+    if (const std::string fault = Read_Job_Lines(file, lines); !fault.empty()) {
+        halvane::message_boxes::Error_Message(fault);
+        m.Error_Flag = true;
+        return;
     }
     Read_Command_Lines(lines, m);
-    if (status != io::Iostat_End) {
-        halvane::message_boxes::Error_Message("Reading instructions on Input File");
-        m.Error_Flag = true;
-    }
 }
 
 void Write_Input_File()

@@ -30,8 +30,12 @@ void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m);
 // file's directory.
 void Write_Input_File();
 
-// The command file `file` read into the model ("Reading instructions on Input File" and
-// Error_Flag when it cannot be read to its end).
+// Why the command file cannot be taken as a job: it cannot be read to its end, it is no text,
+// a line ends the reading, or it holds no command; "" when it can.
+std::string Command_File_Fault(std::string_view file);
+
+// The command file `file` read into the model; one that Command_File_Fault refuses gives its box
+// and Error_Flag and leaves the model as it was.
 void Read_Input_File(std::string_view file);
 
 }  // namespace bremtok::quenmap

@@ -152,8 +152,9 @@ void Read_Map_Header(int unit)
     if (!ok) return Fail("Error reading the binary file...(Cell...)");
     halvane::symmetry::Read_SpaceGroup_Unformatted(m.SpG, unit, ok);
     if (!ok) return Fail("Error reading the binary file...(Symmetry...)");
-    halvane::atoms::Read_Atom_List_Unformatted(m.Atoms, unit, ok);
+    halvane::atoms::Read_Atom_List_Unformatted(m.Map_Atoms, unit, ok);
     if (!ok) return Fail("Error reading the binary file...(Number of Atoms ...)");
+    m.Atoms = m.Map_Atoms;
     whole = Read_Block(unit, Files_Bytes, bytes);
     {
         Items b{{bytes}};
@@ -230,9 +231,38 @@ void Read_Peaks(int unit)
     Map_Model& m = Model();
     if (m.N_Peaks < 1) return;
     bool ok = false;
-    halvane::atoms::Read_Atom_List_Unformatted(m.Atoms, unit, ok);
+    halvane::atoms::Read_Atom_List_Unformatted(m.Map_Atoms, unit, ok);
     if (!ok) Fail("Error reading the binary file...( Peaks data...)");
 }
+
+namespace {
+
+// What a command file's job says beyond the map's grid, cell, group and density.
+struct Command_Words {
+    std::string Title, Input_File, Reflection_File, Atom_File;
+    halvane::atoms::Atom_List_Type Atoms;
+    std::array<int, 9> Column_Order{};
+    int List_Mode = 0, Fourier_Kind = 1, N_Peaks = 0;
+    std::array<float, 3> List_Dist{};
+    float F000 = 0.0f, Scale = 1.0f, S_Min = 0.0f, S_Max = 0.0f, Sigma_Cut = 0.0f;
+};
+
+Command_Words Words_Of(const Map_Model& m)
+{
+    return {m.Title,     m.Input_File, m.Reflection_File, m.Atom_File, m.Atoms, m.Column_Order, m.List_Mode, m.Fourier_Kind,
+            m.N_Peaks,   m.List_Dist,  m.F000,            m.Scale,     m.S_Min, m.S_Max,        m.Sigma_Cut};
+}
+
+void Put_Words(const Command_Words& w, Map_Model& m)
+{
+    m.Title = w.Title, m.Input_File = w.Input_File, m.Reflection_File = w.Reflection_File, m.Atom_File = w.Atom_File;
+    m.Atoms = w.Atoms;
+    m.Column_Order = w.Column_Order, m.List_Mode = w.List_Mode, m.Fourier_Kind = w.Fourier_Kind, m.N_Peaks = w.N_Peaks;
+    m.List_Dist = w.List_Dist;
+    m.F000 = w.F000, m.Scale = w.Scale, m.S_Min = w.S_Min, m.S_Max = w.S_Max, m.Sigma_Cut = w.Sigma_Cut;
+}
+
+}  // namespace
 
 void Check_Ascii_File()
 {
@@ -363,7 +393,8 @@ void Load_Binary_Map(bool just_run)
             Run_Fourier();
             if (m.Error_Flag) return;
         }
-        m.Binary_File = With_Extension(m.Input_File, "bin");
+        // The map the command file names, else the one fourier names after it.
+        if (m.Binary_File.empty()) m.Binary_File = With_Extension(m.Input_File, "bin", true);
         break;
     case Kind_Ascii_Map:
         m.Binary_File = With_Extension(m.Map_File, "bin");
@@ -385,6 +416,9 @@ void Load_Binary_Map(bool just_run)
     if (unit < 0 || io::Open_Unit(unit, m.Binary_File, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
         return Fail("Error opening the binary file");
     Reset_View_State();
+    // A command file's job stays as the user wrote it: the map brings its grid, cell, group and
+    // density, not fourier's reading of the words (nor its peaks as atoms).
+    const Command_Words job = Words_Of(m);
     for (void (*step)(int) : {Read_Map_Header, Allocate_Map_Arrays, Read_Density, Read_Peaks}) {
         step(unit);
         if (m.Error_Flag) {
@@ -393,11 +427,13 @@ void Load_Binary_Map(bool just_run)
         }
     }
     io::Close_Unit(unit);
+    if (m.Input_Kind == Kind_Command_File) Put_Words(job, m);
     // The map's group stands for the command file's symbol, so that the input dialog finds it.
     if (m.Spg_Symbol.empty()) m.Spg_Symbol = halvane::strings::U_Case(text::Trimmed(m.SpG.HM_Symbol.str()));
     for (int command : {res::Cmd_Plot, res::Popup_Calculations, res::Popup_Edit, res::Cmd_Save, res::Cmd_Print_File})
         Set_Command_State(command, true);
-    Set_Command_State(res::Cmd_Fourier_Program, m.Input_Kind != Kind_Command_File);
+    // A command file's job can be edited and run again.
+    Set_Command_State(res::Cmd_Fourier_Program, true);
 }
 
 }  // namespace bremtok::quenmap

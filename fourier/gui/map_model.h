@@ -25,8 +25,9 @@ struct Map_Model {
     std::string Version_Read;
     halvane::cells::Cell_Type Cell;
     halvane::symmetry::Space_Group_Type SpG;
-    halvane::atoms::Atom_List_Type Atoms;
-    std::string Spg_Symbol;      // of the command file: a Hermann-Mauguin or Hall symbol, upper case
+    halvane::atoms::Atom_List_Type Atoms;      // the job's: as the command file or the dialog gave them
+    halvane::atoms::Atom_List_Type Map_Atoms;  // the map's, with the peaks its search found: what the views draw
+    std::string Spg_Symbol;      // of the command file: a Hermann-Mauguin or Hall symbol, as written
     bool Binary_Output = false;  // the command file had a File bin line
     std::string Input_File, Binary_File, Reflection_File, Atom_File, Map_File;
     std::array<int, 9> Column_Order{};

@@ -89,15 +89,17 @@ void Draw_Section_Frame(const std::array<float, 8>& k)
     for (int c : {1, 2, 3, 0}) kit::IGrLineTo(k[2 * c], k[2 * c + 1]);
     Ticks(k[0], k[1], k[6], k[7], true);
     Ticks(k[0], k[1], k[2], k[3], false);
-    if (v.Plane_Mode) return;
+    // The limits at the ends of the ticked edges: fractions of the section, angstroms of a plane.
+    const bool plane = v.Plane_Mode;
+    const std::string_view format = plane ? "(f6.1)" : "(f4.1)";
     float dx = 0, dy = 0;
     Pixel_Size(dx, dy);
     kit::IGrCharJustify('C');
-    kit::IGrCharOut(k[0], k[1] - 15.0f * dy, Number(v.Sec_U_Min, "(f4.1)"));
-    kit::IGrCharOut(k[6], k[7] - 15.0f * dy, Number(v.Sec_U_Max, "(f4.1)"));
+    kit::IGrCharOut(k[0], k[1] - 15.0f * dy, Number(plane ? v.Plane_U_Min : v.Sec_U_Min, format));
+    kit::IGrCharOut(k[6], k[7] - 15.0f * dy, Number(plane ? v.Plane_U_Max : v.Sec_U_Max, format));
     kit::IGrCharJustify('R');
-    kit::IGrCharOut(k[0] - 15.0f * dx, k[1], Number(v.Sec_V_Min, "(f4.1)"));
-    kit::IGrCharOut(k[2] - 15.0f * dx, k[3], Number(v.Sec_V_Max, "(f4.1)"));
+    kit::IGrCharOut(k[0] - 15.0f * dx, k[1], Number(plane ? v.Plane_V_Min : v.Sec_V_Min, format));
+    kit::IGrCharOut(k[2] - 15.0f * dx, k[3], Number(plane ? v.Plane_V_Max : v.Sec_V_Max, format));
     kit::IGrCharJustify('C');
 }
 
@@ -126,7 +128,7 @@ void Draw_Section_Atoms()
     Map_Model& m = Model();
     View_State& v = View();
     if (!v.Cell_Atoms_Ready) {
-        halvane::atoms::Expand_Atom_List_To_Cell(m.SpG, m.Atoms, v.Cell_Atoms, true);
+        halvane::atoms::Expand_Atom_List_To_Cell(m.SpG, m.Map_Atoms, v.Cell_Atoms, true);
         v.Cell_Atoms_Ready = true;
     }
     const int va = std::clamp(v.View_Axis, 1, 3);

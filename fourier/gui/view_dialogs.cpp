@@ -17,6 +17,7 @@
 #include "fourier/gui/work_map.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/words.h"
@@ -305,6 +306,35 @@ void Limits_Dialog()
 
 // ---- Plane defined by 3 points (101)
 
+namespace {
+
+// A point typed: three numbers, or the label of an atom of the job or of the map (a peak's too).
+bool Point_Of(const std::string& text, Point3& point)
+{
+    std::array<float, 10> values{};
+    std::array<int, 10> numbers{};
+    int count = 0;
+    halvane::strings::GETNUM(text, values, numbers, count);
+    if (!halvane::strings::String_Error && count == 3) {
+        point = {values[0], values[1], values[2]};
+        return true;
+    }
+    const std::string label = halvane::strings::U_Case(halvane::text::Trimmed(halvane::text::Adjust_Left(text)));
+    if (label.empty()) return false;
+    const Map_Model& m = Model();
+    for (const halvane::atoms::Atom_List_Type* list : {&m.Atoms, &m.Map_Atoms})
+        for (int a = 0; a < list->Num_Atoms && a < static_cast<int>(list->Atoms.size()); ++a) {
+            const auto& atom = list->Atoms[static_cast<std::size_t>(a)];
+            if (halvane::strings::U_Case(atom.Label.trimmed()) == label) {
+                point = {atom.X[0], atom.X[1], atom.X[2]};
+                return true;
+            }
+        }
+    return false;
+}
+
+}  // namespace
+
 void Open_Plane_Dialog()
 {
     View_State& v = View();
@@ -326,11 +356,12 @@ bool Take_Plane_Dialog()
     for (int i = 0; i < 3; ++i) {
         std::string text;
         kit::WDialogGetString(res::Plane_Points[i], text, 80);
-        std::array<float, 10> values{};
-        std::array<int, 10> numbers{};
-        int count = 0;
-        halvane::strings::GETNUM(text, values, numbers, count);
-        if (!halvane::strings::String_Error && count == 3) p[static_cast<std::size_t>(i)] = {values[0], values[1], values[2]};
+        if (!Point_Of(text, p[static_cast<std::size_t>(i)])) {
+            boxes::Error_Message("Point " + std::to_string(i + 1) + ": three fractional coordinates or an atom's label, not \"" +
+                                 std::string(halvane::text::Trimmed(text)) + "\"");
+            Show_Modal();
+            return false;
+        }
     }
     Field_Check check;
     const float r = check.Real(res::Plane_Radius, 0.0f);
@@ -346,11 +377,11 @@ bool Take_Plane_Dialog()
     const float norm = std::sqrt(a * a + b * b + cc * cc);
     v.Plane_Coef = {a, b, cc, -(a * c[0][0] + b * c[0][1] + cc * c[0][2])};
     if (norm <= Tolerance) {
-        boxes::Info_Message("The points aren\xEF\xBF\xBDt defining a plane");
+        boxes::Info_Message("The points aren't defining a plane");
         return true;
     }
     if (std::abs(a) <= Tolerance && std::abs(b) <= Tolerance && std::abs(cc) >= Tolerance) {
-        boxes::Info_Message("For these points you don\xEF\xBF\xBDt need define a plane");
+        boxes::Info_Message("For these points you don't need define a plane");
         return true;
     }
     const auto turn = [](float degrees) { return std::fmod(degrees + 360.0f, 360.0f); };

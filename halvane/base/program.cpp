@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
 
 namespace halvane::program {
@@ -29,6 +30,18 @@ int Run_Program(const std::function<void()>& body)
 
 std::string_view Suite_Version() { return BREMTOK_VERSION; }
 
+namespace {
+
+// Where a user reads further: the suite's documents and examples.
+std::string Documents_Line()
+{
+    const std::string dir = suite::Documents_Directory();
+    if (dir.empty()) return "The suite's documents are not found: looked for in " + suite::Documents_Folders_Text();
+    return "The suite's documents (README.md, docs/, examples/): " + dir;
+}
+
+}  // namespace
+
 void Answer_Usage_Words(std::string_view program, std::span<const std::string> words,
                         std::span<const char* const> usage_lines)
 {
@@ -36,6 +49,7 @@ void Answer_Usage_Words(std::string_view program, std::span<const std::string> w
     for (const std::string& w : words) {
         if (w == "--help" || w == "-h") {
             for (const char* line : usage_lines) io::Write_Record(io::Console_Out, line);
+            io::Write_Record(io::Console_Out, Documents_Line());
             Stop_Program(0);
         }
         if (w == "--version") {

@@ -13,10 +13,14 @@
 #ifndef BREMTOK_BUILD_SUITE_DIR
 #define BREMTOK_BUILD_SUITE_DIR ""
 #endif
+#ifndef BREMTOK_BUILD_DOCS_DIR
+#define BREMTOK_BUILD_DOCS_DIR ""
+#endif
 
 namespace halvane::suite {
 
 std::string Build_Suite_Directory = BREMTOK_BUILD_SUITE_DIR;
+std::string Build_Documents_Directory = BREMTOK_BUILD_DOCS_DIR;
 
 namespace {
 
@@ -105,6 +109,45 @@ std::string Program_Folders_Text()
     std::string path;
     for (const std::string& f : Path_Folders()) path += (path.empty() ? "" : ":") + f;
     return t + (path.empty() ? std::string(" or on PATH (empty)") : " or on PATH (" + path + ")");
+}
+
+std::vector<std::string> Documents_Folders()
+{
+    std::vector<std::string> folders;
+    if (const fs::path own = Own_Folder(); !own.empty())
+        folders.push_back((own.parent_path() / "share" / "doc" / "bremtok").lexically_normal().string());
+    if (!text::Is_Blank(Build_Documents_Directory)) {
+        const std::string build(text::Trimmed(Build_Documents_Directory));
+        if (std::find(folders.begin(), folders.end(), build) == folders.end()) folders.push_back(build);
+    }
+    return folders;
+}
+
+std::string Documents_Directory()
+{
+    for (const std::string& folder : Documents_Folders()) {
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) return folder;
+    }
+    return {};
+}
+
+std::string Find_Document(std::string_view page)
+{
+    if (page.empty()) return {};
+    for (const std::string& folder : Documents_Folders()) {
+        const fs::path p = fs::path(folder) / page;
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+std::string Documents_Folders_Text()
+{
+    std::string t;
+    for (const std::string& folder : Documents_Folders()) t += (t.empty() ? "" : " or ") + folder;
+    return t.empty() ? std::string("no folder (this program's own folder is unknown)") : t;
 }
 
 }  // namespace halvane::suite

@@ -1,5 +1,6 @@
 // The suite directory: where every program finds the suite's data (data.sfc, the magnetic
-// space-group database Docs/magnetic_data.txt, an optional bremtok.dim).
+// space-group database Docs/magnetic_data.txt, an optional bremtok.dim), and the folders of the
+// suite's documents (README.md, docs/, examples/).
 #pragma once
 
 #include <string>
@@ -31,5 +32,23 @@ std::string Find_Program(std::string_view file_name);
 // The folders Find_Program searches, for a message: "beside this program (/x/bin) or on PATH
 // (/usr/bin:/bin)", with "in BREMTOK's folder (...), " before them when it is set.
 std::string Program_Folders_Text();
+
+// The source tree, compiled in, which holds the documents as the install does; blank means none.
+extern std::string Build_Documents_Directory;
+
+// Where the suite's documents are looked for, in this order: <exe dir>/../share/doc/bremtok of
+// the running program (where `cmake --install` puts README.md, docs/ and examples/; named even
+// when it does not exist, for a message), then Build_Documents_Directory when it is not blank.
+std::vector<std::string> Documents_Folders();
+
+// The first of the Documents_Folders that exists; empty when none does.
+std::string Documents_Directory();
+
+// The document (a path under the documents' folder, "docs/control-file.md") in the first of the
+// Documents_Folders that holds it as a file; empty when none does.
+std::string Find_Document(std::string_view page);
+
+// The Documents_Folders for a message: "/x/share/doc/bremtok or /src/bremtok".
+std::string Documents_Folders_Text();
 
 }  // namespace halvane::suite

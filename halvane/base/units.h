@@ -62,6 +62,11 @@ std::string File_Reading_Problem(std::string_view file_name,
 // Why a file gave no line: File_Reading_Problem's message, else "The file <name> contains nothing".
 std::string Nothing_Read_Message(std::string_view file_name);
 
+// Why lines read from a file are no text: "The file <name> is not a text file (line n holds a
+// byte of no text)" for the first line with a control byte other than tab, CR or form feed, or
+// with DEL; "" when every line is text.
+std::string Not_Text_Message(std::span<const std::string> lines, std::string_view file_name);
+
 // Connects a unit to a stream the caller already has (internal files, tests). With owned set,
 // the stream is closed when the unit is closed.
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name = {});

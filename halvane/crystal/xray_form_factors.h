@@ -48,4 +48,19 @@ inline const Xray_Coeff_Type& Xray_Coeff_Row(std::size_t row) { return Xray_Coef
 // to its atom); 0 when none matches or the table is not filled.
 std::size_t Find_Xray_Coeff_Row(std::string_view code);
 
+// The charge at the end of a species symbol, after its letters: digits and a sign ("Ca2+" 2,
+// "O2-" -2), a sign and digits ("Fe+3" 3), or a sign alone ("Cl-" -1). 0 for anything else
+// ("Ti", "O1", "Ca2").
+int Species_Charge(std::string_view symbol);
+
+// The row of a species symbol as structure files write it, any case: a code of the table
+// ("ca+2", "siv"), or an element with its charge in either order ("Ca2+", "Ca+2", "F1-", "F-").
+// An element whose charge the table lacks gives the neutral atom's row with neutral set, so
+// that the caller can warn; row 0 when the symbol names neither. Reads a filled table.
+struct Xray_Species_Row {
+    std::size_t row = 0;
+    bool neutral = false;
+};
+Xray_Species_Row Find_Xray_Species_Row(std::string_view symbol);
+
 }  // namespace halvane::scattering

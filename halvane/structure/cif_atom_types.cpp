@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/crystal/xray_form_factors.h"
 #include "halvane/structure/cif_items.h"
 
 namespace halvane::structure_files {
@@ -131,25 +132,7 @@ std::map<std::string, float> Oxidation_Numbers(std::span<const std::string> line
 
 }  // namespace
 
-float Type_Symbol_Charge(std::string_view symbol)
-{
-    std::size_t p = 0;
-    while (p < symbol.size() && ((symbol[p] >= 'A' && symbol[p] <= 'Z') || (symbol[p] >= 'a' && symbol[p] <= 'z'))) ++p;
-    const std::string_view rest = text::Trimmed(symbol.substr(p));
-    if (p == 0 || rest.empty()) return 0.0f;
-    // A charge has one or two digits.
-    const auto digits = [](std::string_view d) {
-        return !d.empty() && d.size() <= 2 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    const auto value = [](std::string_view d) { return d.empty() ? 1 : std::stoi(std::string(d)); };
-    const char last = rest.back(), first = rest.front();
-    int q = 0;
-    if ((last == '+' || last == '-') && (rest.size() == 1 || digits(rest.substr(0, rest.size() - 1))))
-        q = (last == '+' ? 1 : -1) * value(rest.substr(0, rest.size() - 1));
-    else if ((first == '+' || first == '-') && digits(rest.substr(1)))
-        q = (first == '+' ? 1 : -1) * value(rest.substr(1));
-    return static_cast<float>(q);
-}
+float Type_Symbol_Charge(std::string_view symbol) { return static_cast<float>(scattering::Species_Charge(symbol)); }
 
 void Get_Cif_Charges(std::span<const std::string> lines, int first, int last, atoms::Atom_List_Type& atoms)
 {

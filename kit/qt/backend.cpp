@@ -505,6 +505,27 @@ void Spin_Box::Step(int steps, bool large_steps) { setValue(value() + steps * (l
 
 namespace {
 
+// A grid as large as its rows and columns. Its last column stretches over the room the grid is
+// given; measured stretched, the grid would ask for the width it has, and the window grew by
+// its margins at every fit.
+class Grid_Table : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QSize viewportSizeHint() const override {
+        QSize hint = QTableWidget::viewportSizeHint();
+        const QHeaderView* h = horizontalHeader();
+        int natural = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (isColumnHidden(c)) continue;
+            natural += c + 1 < columnCount() ? columnWidth(c) : std::max(h->sectionSizeHint(c), sizeHintForColumn(c));
+        }
+        if (h->stretchLastSection() && natural < h->length()) hint.rwidth() -= h->length() - natural;
+        return hint;
+    }
+};
+
 // A field's picture onto its label or button: a button shows it in place of its caption, which
 // becomes its tool tip.
 void Show_Picture(const Field& f, QWidget* w) {
@@ -655,7 +676,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
     case Field_Kind::Progress_Bar:
         return new QProgressBar(parent);
     case Field_Kind::Grid: {
-        auto* w = new QTableWidget(0, Column_Count(f), parent);
+        auto* w = new Grid_Table(0, Column_Count(f), parent);
         w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
         // As large as its rows and columns where the dialog has room; it scrolls beyond.
@@ -1425,18 +1446,64 @@ void Dialog_Loaded(Dialog& d) {
     QWidget* bottom = nullptr;
     QFormLayout* group = nullptr;
     int group_id = 0;
+    // The group box beside the form: its fields one under the other, a text field taking the
+    // free height.
+    QWidget* side = nullptr;
+    QVBoxLayout* side_rows = nullptr;
+    int side_id = 0;
     for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
         Field& f = d.fields[row.field->id];
         const bool scrolled = row.place == Row_Place::Scrolled;
         const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
+        const bool aside = scrolled && side && framing == side_id;
         QFormLayout* into = scrolled && framing && framing == group_id ? group : layout;
-        QWidget* parent = scrolled ? into->parentWidget() : dialog;
+        const bool side_box = f.tmpl->kind == Field_Kind::Group_Box && f.tmpl->beside;
+        QWidget* parent = aside ? side : side_box || !scrolled ? dialog : into->parentWidget();
         QWidget* w = Make_Field(d, f, parent);
         f.widget = w;
+        if (side_box) {
+            side = w;
+            side->setProperty("kit_beside", true);
+            side_rows = new QVBoxLayout(w);
+            side_id = f.tmpl->id;
+            continue;
+        }
         if (f.tmpl->kind == Field_Kind::Group_Box) {
             layout->addRow(w);
             group = new QFormLayout(w);
             group_id = f.tmpl->id;
+            continue;
+        }
+        if (aside) {
+            if (f.tmpl->kind == Field_Kind::Push_Button) {
+                side_rows->addWidget(w);
+                for (const Field_Template* b : row.buttons) {
+                    Field& g = d.fields[b->id];
+                    g.widget = Make_Field(d, g, side);
+                    side_rows->addWidget(static_cast<QWidget*>(g.widget));
+                }
+                continue;
+            }
+            if (row.label) {
+                Field& l = d.fields[row.label->id];
+                auto* label = static_cast<QLabel*>(Make_Field(d, l, side));
+                l.widget = label;
+                label->setBuddy(w);
+                side_rows->addWidget(label);
+            } else if (!row.caption.empty()) {
+                auto* label = new QLabel(Text_Of(row.caption), side);
+                w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
+                label->setBuddy(w);
+                side_rows->addWidget(label);
+            }
+            const bool text = f.tmpl->kind == Field_Kind::Text;
+            if (text && f.tmpl->fixed_font) {
+                // Room for a listing's columns, where the screen has it.
+                const int columns = QFontMetrics(w->font()).horizontalAdvance(QString(80, 'x'));
+                w->setMinimumWidth(std::min(columns + w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w),
+                                            qt::Client_Room(qt::Dialog_Screen()).width() / 2));
+            }
+            side_rows->addWidget(w, text ? 1 : 0);
             continue;
         }
         if (f.tmpl->kind == Field_Kind::Push_Button) {
@@ -1469,7 +1536,14 @@ void Dialog_Loaded(Dialog& d) {
             into->addRow(w);
         }
     }
-    outer->addWidget(scroll, 1);
+    if (side) {
+        auto* columns = new QHBoxLayout;
+        columns->addWidget(scroll);
+        columns->addWidget(side, 1);
+        outer->addLayout(columns, 1);
+    } else {
+        outer->addWidget(scroll, 1);
+    }
     if (bottom) outer->addWidget(bottom);
     d.widget = dialog;
 }

@@ -286,11 +286,14 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     Fit_Pending_Columns(window);
     const QSize room = Client_Room(Dialog_Screen());
     for (QWidget* rows : window->findChildren<QWidget*>("kit button rows")) static_cast<Button_Rows_Widget*>(rows)->Wrap(Button_Room());
-    // Scroll buttons would hide tabs: a tab strip shows whole where the screen has room.
+    // Scroll buttons would hide tabs: a tab strip shows whole where the screen has room, what
+    // stands round it in the window (margins, a scroll bar) taken off.
     for (QTabWidget* t : window->findChildren<QTabWidget*>())
-        if (QTabBar* bar = t->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QTabBar* bar = t->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int around = window->isVisible() ? std::clamp(window->width() - t->width(), 0, room.width() / 5) : room.width() / 5;
             t->setMinimumWidth(std::min(bar->sizeHint().width() + 2 * t->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap) + 4,
-                                        room.width() * 4 / 5));
+                                        room.width() - around));
+        }
     Settle_Layouts(window);
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);

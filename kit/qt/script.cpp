@@ -422,13 +422,19 @@ std::vector<Box> Field_Boxes(Dialog& d) {
 
 }  // namespace
 
-std::vector<int> Field_Order(int dialog) {
-    Dialog* d = Loaded(dialog);
-    if (!d) return {};
-    std::vector<Box> boxes = Field_Boxes(*d);
+namespace {
+
+// Whether a widget stands in a group box beside the dialog's other fields (or is that box).
+bool Aside(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (w->property("kit_beside").toBool()) return true;
+    return false;
+}
+
+// The fields of boxes in reading order: rows from the top, left to right in a row.
+void Read_Rows(std::vector<Box> boxes, std::vector<int>& order) {
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.r.top() < b.r.top(); });
     // Rows: a box that starts below everything of the row so far begins the next one.
-    std::vector<int> order;
     for (std::size_t start = 0; start < boxes.size();) {
         std::size_t end = start + 1;
         int bottom = boxes[start].r.y() + boxes[start].r.height();
@@ -441,6 +447,19 @@ std::vector<int> Field_Order(int dialog) {
         for (std::size_t k = start; k < end; ++k) order.push_back(boxes[k].field);
         start = end;
     }
+}
+
+}  // namespace
+
+std::vector<int> Field_Order(int dialog) {
+    Dialog* d = Loaded(dialog);
+    if (!d) return {};
+    // A column beside the form is read after it.
+    std::vector<Box> form, beside;
+    for (const Box& b : Field_Boxes(*d)) (Aside(static_cast<QWidget*>(d->fields[b.field].widget)) ? beside : form).push_back(b);
+    std::vector<int> order;
+    Read_Rows(form, order);
+    Read_Rows(beside, order);
     return order;
 }
 
@@ -850,6 +869,8 @@ Editor_View Look_At(QPlainTextEdit* edit) {
     }
     v.fixed_pitch = QFontInfo(edit->font()).fixedPitch();
     v.horizontal_range = edit->horizontalScrollBar()->maximum() - edit->horizontalScrollBar()->minimum();
+    v.rows_in_view = edit->viewport()->height() / std::max(1, QFontMetrics(edit->font()).lineSpacing());
+    v.in_view = edit->isVisible() && Wholly_In_View(edit);
     return v;
 }
 }  // namespace

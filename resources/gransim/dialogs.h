@@ -77,6 +77,10 @@ inline constexpr std::string_view Template_Filter = "KVF file|*.kvf;*.cif|";
 inline constexpr std::string_view Template_Title = "Saving Template for Powder Pattern Calculation";
 inline constexpr std::string_view Directory_Title = "Selecting Work Directory for Gransim";
 inline constexpr std::string_view Editor_Title = "Gransim Text Editor";
+// What the Occ column holds: the structure factor sums every operator of the group.
+inline constexpr std::string_view Occupancy_Note =
+    "Occ = site multiplicity x occupancy (SrTiO3: Sr 1, Ti 1, O 3; CaF2: Ca 4, F 8),\n"
+    "or that divided by the group's multiplicity, as read from a CIF";
 
 inline constexpr kit::Column_Template Cell_Columns[] = {
     {kit::Column_Kind::Real, "a"},     {kit::Column_Kind::Real, "b"},    {kit::Column_Kind::Real, "c"},
@@ -118,6 +122,7 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Atom_Count_Field, kit::Field_Kind::Spinner, "Number of Atoms:"},
     {.id = -1035, .kind = kit::Field_Kind::Group_Box, .caption = "Atoms Information", .framed = 1},
     {Atoms_Grid, kit::Field_Kind::Grid, "", Atom_Columns},
+    {-1047, kit::Field_Kind::Label, Occupancy_Note},
     {Atom_List_Box, kit::Field_Kind::Check_Box, "Save a list for all Atoms generated"},
     {Reflection_List_Box, kit::Field_Kind::Check_Box, "Save a list of Reflections generated"},
     {Work_Dir_Field, kit::Field_Kind::String, "Work Directory:"},

@@ -32,8 +32,8 @@ inline constexpr int Dynamic_Group = 1050;
 inline constexpr int Dynamic_Edits[6] = {1051, 1052, 1053, 1054, 1055, 1056};
 inline constexpr int Dynamic_Trackbars[6] = {1057, 1058, 1059, 1060, 1061, 1062};
 inline constexpr int Dynamic_Fine[6] = {1507, 1508, 1510, 1509, 1511, 1512};
-inline constexpr int Dynamic_Lower[6] = {1513, 1514, 1516, 1515, 1518, 1517};
-inline constexpr int Dynamic_Upper[6] = {1524, 1523, 1522, 1521, 1520, 1519};
+// Beside each slider, the range it spans.
+inline constexpr int Dynamic_Range[6] = {1513, 1514, 1516, 1515, 1518, 1517};
 inline constexpr int View_Box_Grid = 1063, View_Box_Default = 1064;
 
 // Grid 1009: slots 1 to 5 on the left, 6 to 10 on the right.
@@ -133,39 +133,33 @@ inline constexpr kit::Field_Template Dialog_115_Fields[] = {
     {Dynamic_Group, kit::Field_Kind::String, ""},
     {-2, kit::Field_Kind::Label, "a :"},
     {1051, kit::Field_Kind::Real, ""},
-    {1513, kit::Field_Kind::Label, "-100%"},
+    {1513, kit::Field_Kind::Label, "-100% .. +100%"},
     {1057, kit::Field_Kind::Trackbar, ""},
-    {1524, kit::Field_Kind::Label, "+100%"},
     {1507, kit::Field_Kind::Check_Box, "Fine"},
     {-3, kit::Field_Kind::Label, "b :"},
     {1052, kit::Field_Kind::Real, ""},
-    {1514, kit::Field_Kind::Label, "-100%"},
+    {1514, kit::Field_Kind::Label, "-100% .. +100%"},
     {1058, kit::Field_Kind::Trackbar, ""},
-    {1523, kit::Field_Kind::Label, "+100%"},
     {1508, kit::Field_Kind::Check_Box, "Fine"},
     {-4, kit::Field_Kind::Label, "c :"},
     {1053, kit::Field_Kind::Real, ""},
-    {1516, kit::Field_Kind::Label, "-100%"},
+    {1516, kit::Field_Kind::Label, "-100% .. +100%"},
     {1059, kit::Field_Kind::Trackbar, ""},
-    {1522, kit::Field_Kind::Label, "+100%"},
     {1510, kit::Field_Kind::Check_Box, "Fine"},
     {-5, kit::Field_Kind::Label, "alpha :"},
     {1054, kit::Field_Kind::Real, ""},
-    {1515, kit::Field_Kind::Label, "-100%"},
+    {1515, kit::Field_Kind::Label, "-100% .. +100%"},
     {1060, kit::Field_Kind::Trackbar, ""},
-    {1521, kit::Field_Kind::Label, "+100%"},
     {1509, kit::Field_Kind::Check_Box, "Fine"},
     {-6, kit::Field_Kind::Label, "beta :"},
     {1055, kit::Field_Kind::Real, ""},
-    {1518, kit::Field_Kind::Label, "-100%"},
+    {1518, kit::Field_Kind::Label, "-100% .. +100%"},
     {1061, kit::Field_Kind::Trackbar, ""},
-    {1520, kit::Field_Kind::Label, "+100%"},
     {1511, kit::Field_Kind::Check_Box, "Fine"},
     {-7, kit::Field_Kind::Label, "gamma :"},
     {1056, kit::Field_Kind::Real, ""},
-    {1517, kit::Field_Kind::Label, "-100%"},
+    {1517, kit::Field_Kind::Label, "-100% .. +100%"},
     {1062, kit::Field_Kind::Trackbar, ""},
-    {1519, kit::Field_Kind::Label, "+100%"},
     {1512, kit::Field_Kind::Check_Box, "Fine"},
     {2, kit::Field_Kind::Push_Button, "Close"},
 };

@@ -80,7 +80,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {kit::Menu_Separator, "", 1},
     {Cmd_List_Reflections, "List Reflections", 1},
     {0, "Settings", 0},
-    {Cmd_Resolution_Circles, "Resolucion circles", 1},
+    {Cmd_Resolution_Circles, "Resolution circles", 1},
     {Cmd_Change_Cells, "Change Unit Cells", 1},
     {Cmd_Dynamic_Cell, "Dynamic Change of Unit Cell", 1},
     {Cmd_Change_Space_Group, "Change Space Group", 1},

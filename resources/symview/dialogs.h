@@ -89,7 +89,8 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Extinctions_Button, kit::Field_Kind::Push_Button, "Systematic Extinctions"},
     {Orbit_Button, kit::Field_Kind::Push_Button, "Orbit of an Atom"},
     {Metrics_Button, kit::Field_Kind::Push_Button, "Metrics Data"},
-    {Output_Group, kit::Field_Kind::Group_Box, "Other Information"},
+    // The answers beside the form, as high as the window: a listing reads without scrolling.
+    {.id = Output_Group, .kind = kit::Field_Kind::Group_Box, .caption = "Other Information", .beside = true},
     {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true},
 };
 

@@ -54,6 +54,7 @@ inline constexpr int Cmd_Reload = 40118;
 inline constexpr int Cmd_Save_File = 40119;
 inline constexpr int Cmd_Save_File_As = 40120;
 inline constexpr int Cmd_Edit_File = 40121;
+inline constexpr int Cmd_View_Panel = 40030;
 
 inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {0, "&File", 0},
@@ -81,6 +82,7 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Box, "Box limits", 1},
     {Cmd_Axes, "Axes", 1},
     {Cmd_Moment_Dialog, "Magnetic moment", 1},
+    {Cmd_View_Panel, "View panel", 1},
     {0, "&Help", 0},
     {Cmd_Manual, "Manual", 1},
     {Cmd_About, "&About", 1},

@@ -159,8 +159,10 @@ struct Species_Case {
 TEST(ScatteringSpecies, KeyRuleAndFailures)
 {
     const std::vector<Species_Case> cases{
-        {{{"Fe", "Fe3+"}, {"O", "O"}}, false, "Error: X-ray scattering form factor coefficients not found for fe3+", {}},
+        // Both spellings of an ion; a charge the table lacks gives the neutral atom (and a warning).
+        {{{"Fe", "Fe3+"}, {"O", "O"}}, true, "", {"fe+3", "o"}},
         {{{"Fe", "Fe+3"}, {"O", "O"}}, true, "", {"fe+3", "o"}},
+        {{{"Fe", "Fe5+"}, {"O", "O2-"}}, true, "", {"fe", "o-2"}},
         {{{"Fe", "Fe1"}, {"O", "O12"}}, true, "", {"fe", "o"}},
         {{{"Fe", "Fe"}, {"Fe", "Fe+3"}}, true, "", {"fe"}},
         {{{"Xx", "Xx"}}, false, "The Fermi Length of Species XX   was not found", {}},
@@ -180,6 +182,11 @@ TEST(ScatteringSpecies, KeyRuleAndFailures)
         }
         ASSERT_EQ(t.Num_Species, static_cast<int>(c.codes.size()));
         for (std::size_t u = 0; u < c.codes.size(); ++u) EXPECT_EQ(t.Xray[u].Code.trimmed(), c.codes[u]);
+        const bool neutral = std::string(c.atoms[0].second) == "Fe5+";
+        EXPECT_EQ(SFac_Warnings, neutral ? std::vector<std::string>{"The species Fe5+ is not in the X-ray table: the "
+                                                                    "neutral atom Fe is taken"}
+                                         : std::vector<std::string>{})
+            << c.atoms[0].second;
     }
 }
 

@@ -132,6 +132,34 @@ TEST(XrayFormFactors, AgainstIt1992AndElectronCounts)
     EXPECT_NEAR(F0(hs::Xray_Coeff_Row(212)), 10.0, 0.02);  // the added oxide ion
 }
 
+// A symbol as structure files spell it ("Ca2+", "Ca+2", "F-", any case) takes the species cctbx
+// takes for it; an ion the tables lack is its neutral atom, marked so that a caller warns; a
+// symbol of no element finds nothing.
+TEST(XrayFormFactors, SpeciesInEverySpellingAgainstCctbx)
+{
+    hs::Set_Xray_Form_Factor_Table();
+    const auto rows = scattest::Fixture_Words("xray_species_spellings.txt", 33);
+    for (const auto& f : rows) {
+        const hs::Xray_Species_Row found = hs::Find_Xray_Species_Row(f[0]);
+        if (f[1] == "none") {
+            EXPECT_EQ(found.row, 0u) << f[0];
+            continue;
+        }
+        ASSERT_GT(found.row, 0u) << f[0];
+        ASSERT_EQ(f.size(), 7u);
+        const bool ion = f[0].find_first_of("+-") != std::string::npos;
+        EXPECT_EQ(found.neutral, ion && f[1].find_first_of("+-") == std::string::npos) << f[0];
+        const hs::Xray_Coeff_Type& r = hs::Xray_Coeff_Row(found.row);
+        const double s[] = {0.0, 0.25, 0.5, 1.0, 1.5};
+        for (int i = 0; i < 5; ++i) EXPECT_NEAR(F(r, s[i]), scattest::Num(f[2 + i]), 1e-4) << f[0] << " s=" << s[i];
+    }
+    // A code of the table is taken as it stands, a charge of three digits is none.
+    EXPECT_EQ(hs::Find_Xray_Species_Row("siv").row, 24u);
+    EXPECT_EQ(hs::Find_Xray_Species_Row("Fe+3").row, 54u);
+    EXPECT_EQ(hs::Find_Xray_Species_Row("Fe100+").row, 0u);
+    EXPECT_EQ(hs::Find_Xray_Species_Row("Fe3").row, 0u);
+}
+
 // Z is the element's row in the anomalous-dispersion table (up to berkelium).
 TEST(XrayFormFactors, AtomicNumberIndexesDispersionRows)
 {

@@ -32,7 +32,7 @@ struct Field_Case {
 TEST(Fourier_Command_Lines, FillTheJob)
 {
     const std::vector<Field_Case> cases{
-        {"title lower-cased", {"title My Structure"}, [](const auto& j) { EXPECT_EQ(j.Title, "my structure"); }},
+        {"title keeps its case", {"title My Structure"}, [](const auto& j) { EXPECT_EQ(j.Title, "My Structure"); }},
         {"empty title", {"titl"}, [](const auto& j) { EXPECT_EQ(j.Title, " !****  Fourier Maps Calculations Program ****!"); }},
         {"difference", {"Fourier difference"}, [](const auto& j) { EXPECT_EQ(j.Fourier_Kind, 3); }},
         {"fcalc", {"Fourier fcalc"}, [](const auto& j) { EXPECT_EQ(j.Fourier_Kind, 2); }},
@@ -84,6 +84,8 @@ TEST(Fourier_Command_Lines, FillTheJob)
              EXPECT_EQ(j.Given[fr::Given_File_Bin], 1);
          }},
         {"bin with a point", {"file bin Map.v2"}, [](const auto& j) { EXPECT_EQ(j.Binary_File, "Map.v2"); }},
+        {"bin named with blanks", {"file bin  my map.bin  "}, [](const auto& j) { EXPECT_EQ(j.Binary_File, "my map.bin"); }},
+        {"bin quoted", {"file bin \"my map\""}, [](const auto& j) { EXPECT_EQ(j.Binary_File, "my map.bin"); }},
         {"list dist", {"list dist 3.0 1.2 60"}, [](const auto& j) {
              EXPECT_EQ(j.List_Dist, (std::array<float, 3>{1.2f, 3.0f, 60.0f}));
              EXPECT_EQ(j.List_Mode, 2);
@@ -221,6 +223,15 @@ TEST(Fourier_Command_Lines, DataFilesOpenAtTheirLine)
         EXPECT_EQ(job.File_State, 3);
         EXPECT_FALSE(job.Atom_Open);
         EXPECT_EQ(job.Reflection_File, long_name + ".fou");
+    }
+    {
+        // A name with blanks, as the rest of the line or in quotes.
+        bremtok_test::Write_File("my data.fou", "1 0 0 1 1 0\n");
+        for (const char* line : {"file fou my data.fou", "file fou \"my data.fou\"", "FILE fou \"my data.fou\" "}) {
+            const fr::Fourier_Job& job = Read({line});
+            EXPECT_FALSE(job.Run_Error) << line << ": " << job.Last_Message;
+            EXPECT_EQ(job.Reflection_File, "my data.fou") << line;
+        }
     }
     {
         // The density file keeps the case it was written in.

@@ -106,7 +106,7 @@ TEST_F(Fourier_Program, ListingOfAGoodRun)
     EXPECT_EQ(lines[5].substr(57, 6), "Time: ");
     EXPECT_TRUE(Has_Line(listing, "       Fourier Program finished OK"));
     // The listing body sets the short title that the end banner frames.
-    EXPECT_EQ(lines.end()[-3], " !****  " + std::string("test job") + std::string(55, ' ') + "  ****!");
+    EXPECT_EQ(lines.end()[-3], " !****  " + std::string("Test Job") + std::string(55, ' ') + "  ****!");
     for (const char* title : {" !----     Files Information", " !----     Cell parameters Information",
                               " !----     Space Group Information", " !----     FFT Information",
                               " !----     Atoms Information"})
@@ -220,7 +220,7 @@ TEST_F(Fourier_Program, PeaksAndBinaryMap)
     EXPECT_EQ(bremtok_test::Lines_Of(bremtok_test::Read_File("job.pks"))[0], "       Number of Peaks =     2");
     const std::string bin = bremtok_test::Read_File("job.bin");
     ASSERT_GT(bin.size(), 85u + 4u * 64u * 64u * 64u);
-    EXPECT_EQ(bin.substr(0, 80), "peaks" + std::string(75, ' '));
+    EXPECT_EQ(bin.substr(0, 80), "Peaks" + std::string(75, ' '));
     EXPECT_EQ(bin.substr(80, 5), "04.06");
 }
 

@@ -130,13 +130,14 @@ TEST(Glinkval_Cif_Import, CancelAndACifWithoutAtomsWriteNothing)
     kit::script::Answer(kit::Common_OK, (s.Work() / "bare.cif").string());
     gl::Dispatch_Command(res::Cmd_Import_Cif);
     EXPECT_FALSE(fs::exists("bare_kvf.kvf"));
-    // The reader's reason, then the load of the code, which still names the CIF file: no bare.kvf.
-    EXPECT_EQ(glinkval_test::Box_Texts(), (std::vector<std::string>{" Error reading atoms", std::string(gl::No_File_Message)}));
+    // The reader's reason with the CIF file's name, and nothing loaded after it.
+    EXPECT_EQ(glinkval_test::Box_Texts(), (std::vector<std::string>{"The file bare.cif: Error reading atoms"}));
+    // A cancelled import keeps the job as it was.
     gl::Model().Code = "kept";
     kit::script::Answer(kit::Common_Cancel);
     gl::Dispatch_Command(res::Cmd_Import_Cif);
-    EXPECT_EQ(gl::Model().Code, "");
-    EXPECT_EQ(glinkval_test::Box_Texts().size(), 2u);
+    EXPECT_EQ(gl::Model().Code, "kept");
+    EXPECT_EQ(glinkval_test::Box_Texts().size(), 1u);
 }
 
 }  // namespace

@@ -226,8 +226,9 @@ TEST(Glinkval_Kvf, ReadFailuresAndNames)
     gl::Load_Kvf_File();
     gl::Model().Base_Path = "missing";
     gl::Load_Kvf_File();
-    EXPECT_EQ(glinkval_test::Box_Texts(),
-              (Lines{std::string(gl::No_Atoms_Message), std::string(gl::No_File_Message)}));
+    // Each box names the file and what is wrong with it.
+    EXPECT_EQ(glinkval_test::Box_Texts(), (Lines{"The file empty.kvf gives no atom: no ATOM line could be read",
+                                                 "The file missing.kvf does not exist"}));
     const struct {
         const char* name;
         bool first_dot;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/suite_directory.h"
+#include "kit/help_pages.h"
 #include "common/menu_walk.h"
 #include "glinkval_session.h"
 #include "spintab/form_walk.h"
@@ -108,7 +110,7 @@ TEST(Glinkval_Session, StartsOnTheCommandLineFileCutAtItsFirstDot)
     EXPECT_FALSE(glinkval_test::Serve_Queued());
     kit::script::Reset();
     glinkval_test::Start_Up({"test.cif"});
-    EXPECT_EQ(Box_Texts(), Lines{std::string(gl::No_File_Message)});
+    EXPECT_EQ(Box_Texts(), Lines{"The file test.kvf does not exist"});
 }
 
 TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
@@ -298,6 +300,46 @@ TEST(Glinkval_Session, TheSpinnersResizeTheGrids)
     EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const std::string& r) { return r.starts_with("Atom "); }), 0);
 }
 
+// A damaged or unexpected file opened or imported gets a box naming the file and the reason, and
+// the job shown stays as it was: its fields, its model and its folder.
+TEST(Glinkval_Session, ADamagedFileKeepsTheJobShown)
+{
+    Session s("glinkval_damaged");
+    glinkval_test::Write_Text("job.kvf", Job);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "job.kvf").string());
+    gl::Dispatch_Command(res::Cmd_Open);
+    ASSERT_EQ(gl::Model().Code, "job");
+    ASSERT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    fs::create_directories(s.Root() / "other" / "folder.kvf");
+    glinkval_test::Write_Text(s.Root() / "other" / "binary.kvf", std::string("Title b\nCell 5 5 5 90 90 90\n\x01\x02\0\x7f\n", 31));
+    glinkval_test::Write_Text(s.Root() / "other" / "cut.kvf", "Title cut\nCell 5.6402 5.64");
+    glinkval_test::Write_Text(s.Root() / "other" / "binary.cif", std::string("data_b\n\0\xff\n", 10));
+    const std::string other = (s.Root() / "other").string();
+    struct Case {
+        int command;
+        std::string file, box;
+    };
+    const Case cases[] = {
+        {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds a byte of no text)"},
+        {res::Cmd_Open, other + "/folder.kvf", other + "/folder.kvf is a directory, not a file"},
+        {res::Cmd_Open, other + "/cut.kvf", "The file " + other + "/cut.kvf: Bad Cell Parameters..."},
+        {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds a byte of no text)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t boxes = Box_Texts().size();
+        kit::script::Answer(kit::Common_OK, c.file);
+        gl::Dispatch_Command(c.command);
+        ASSERT_EQ(Box_Texts().size(), boxes + 1);
+        EXPECT_EQ(Box_Texts().back(), c.box);
+        EXPECT_EQ(gl::Model().Code, "job");
+        EXPECT_EQ(gl::Model().Num_Atoms, 2);
+        EXPECT_EQ(Field(res::Field_Title), "Rock salt");
+        EXPECT_EQ(Field(res::Field_Code), "job");
+        EXPECT_EQ(fs::current_path(), s.Work());
+    }
+}
+
 TEST(Glinkval_Session, BrowseAndTheResultViews)
 {
     Session s("glinkval_browse");
@@ -315,13 +357,25 @@ TEST(Glinkval_Session, BrowseAndTheResultViews)
     gl::Dispatch_Command(res::Cmd_Summary_File);
     gl::Dispatch_Command(res::Cmd_Restraints_File);
     EXPECT_EQ(Box_Texts(), (Lines{"The file job_sum.bvs does not exist!", "The file HLVN_Restraints.tpcr does not exist!"}));
-    // Help wants the suite directory; push button 9 asks for the lower-case page.
-    gl::Settings().Suite_Dir = "/suite";
-    gl::Dispatch_Command(res::Cmd_Help);
-    gl::Serve_Message(kit::Push_Button, res::Dialog_Main, res::Button_Help, 0);
-    const Lines& calls = kit::script::Calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "help /suite/Html/Linkval.html"), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "help /suite/Html/linkval.html"), 1);
+    // Help, the menu item and the form's button alike, opens the suite's page of the program,
+    // or names it in a box when the documents lack it.
+    {
+        const std::string saved = halvane::suite::Build_Documents_Directory;
+        const fs::path docs = s.Root() / "documents";
+        fs::create_directories(docs / "docs" / "programs");
+        glinkval_test::Write_Text(docs / "docs" / "programs" / "linkval.md", "# Linkval\n");
+        halvane::suite::Build_Documents_Directory = docs.string();
+        gl::Dispatch_Command(res::Cmd_Help);
+        gl::Serve_Message(kit::Push_Button, res::Dialog_Main, res::Button_Help, 0);
+        const Lines& calls = kit::script::Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "help " + (docs / "docs" / "programs" / "linkval.md").string()), 2);
+        halvane::suite::Build_Documents_Directory = (s.Root() / "no_documents").string();
+        const std::size_t boxes = Box_Texts().size();
+        gl::Dispatch_Command(res::Cmd_Help);
+        ASSERT_EQ(Box_Texts().size(), boxes + 1);
+        EXPECT_EQ(Box_Texts().back(), kit::Missing_Page_Text("docs/programs/linkval.md", "glinkval"));
+        halvane::suite::Build_Documents_Directory = saved;
+    }
     // Save as cancelled writes nothing.
     glinkval_test::Write_Text("job.kvf", Job);
     gl::Model().Base_Path = gl::Model().Code = "job";

@@ -10,6 +10,8 @@
 
 #include "common/menu_walk.h"
 #include "gnormix_session.h"
+#include "halvane/base/suite_directory.h"
+#include "kit/help_pages.h"
 #include "spintab/form_walk.h"
 #include "tools/gnormix/main_window.h"
 #include "tools/gnormix/run_normix.h"
@@ -252,10 +254,36 @@ TEST(Session, StartUpCases)
     }
 }
 
+// The documents' folder for a test's length, holding one page (or none when page is empty).
+struct Documents_Directory {
+    std::string saved = halvane::suite::Build_Documents_Directory;
+    Documents_Directory(const fs::path& dir, const std::string& page)
+    {
+        fs::create_directories(dir);
+        if (!page.empty()) Write_File(dir / page, "# The page\n");
+        halvane::suite::Build_Documents_Directory = dir.string();
+    }
+    ~Documents_Directory() { halvane::suite::Build_Documents_Directory = saved; }
+};
+
+// A page missing from the documents is said in a box that names it.
+TEST(Session, HelpSaysWhichPageIsMissing)
+{
+    Program_Session s("session_help_missing", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    const Documents_Directory docs(s.path() / "no_documents", "");
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Choose_Menu(res::Cmd_Manual);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{kit::Missing_Page_Text("docs/programs/normix.md", "gnormix")});
+}
+
 TEST(Session, NewOpenPrintHelpAndAbout)
 {
     Program_Session s("session_commands", GNORMIX_NORMIX_STUB);
     Write_File("x.red", Plain_Red);
+    // Help opens the suite's own page of the program.
+    const Documents_Directory docs(s.path() / "documents", "docs/programs/normix.md");
     ASSERT_TRUE(s.Start({"x.red"}));
     kit::script::Choose_Menu(res::Cmd_New);
     EXPECT_FALSE(Serve());
@@ -280,13 +308,13 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     EXPECT_EQ(fs::current_path(), s.path() / "other");
     EXPECT_TRUE(Called("print w.red"));
     EXPECT_EQ(kit::Hardcopy_Option(kit::Hardcopy_Orientation), kit::Orientation_Portrait);
-    EXPECT_TRUE(Called("help " + (s.suite / "Html" / "normix.html").string()));
+    EXPECT_TRUE(Called("help " + (s.path() / "documents" / "docs" / "programs" / "normix.md").string()));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_About));
     EXPECT_EQ(Text_Of(res::Field_File), "/r/f.hkl");
     EXPECT_TRUE(Called("select file Select Reflections Files"));
     EXPECT_TRUE(Box_Texts().empty());
 
-    // An unreadable file opened: its box, the commands off, the program goes on.
+    // An unreadable file opened: its box, and the program goes on with the job shown as it was.
     Write_File("bad.red", "TITLE b\nINPFIL b.hkl\nOUTFIL b\nKVEC 1 x\n");
     kit::script::Answer(kit::Common_No);  // the browsed file is an edit: dropped
     kit::script::Answer(kit::Common_OK, (s.path() / "other" / "bad.red").string());
@@ -294,7 +322,48 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     kit::script::Choose_Menu(res::Cmd_Open);
     EXPECT_FALSE(Serve());
     EXPECT_EQ(Box_Texts(), (std::vector<std::string>{Modified_Question, "Error reading the propagation vector!"}));
-    EXPECT_FALSE(Enabled(res::Cmd_Run));
+    EXPECT_TRUE(Enabled(res::Cmd_Run));
+    EXPECT_EQ(State().Code, "w");
+    EXPECT_EQ(Text_Of(res::Field_Title), "Other");
+}
+
+// A damaged file opened (bytes of no text, a directory of that name, a file that cannot be read):
+// a box naming the file and the reason, and the job shown stays: its fields, its names, its
+// folder and its commands.
+TEST(Session, ADamagedFileKeepsTheJobShown)
+{
+    Program_Session s("session_damaged", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    ASSERT_TRUE(s.Start({"x.red"}));
+    const std::string title = Text_Of(res::Field_Title), code = State().Code;
+    const fs::path here = fs::current_path();
+    const bool run = Enabled(res::Cmd_Run), print = Enabled(res::Cmd_Print);
+    const fs::path other = s.path() / "other";
+    Write_File(other / "binary.red", std::string("TITLE b\nINPFIL \x01\x02\0\xfe\n", 19));
+    fs::create_directories(other / "folder.red");
+    struct Case {
+        std::string file, box;
+    };
+    const Case cases[] = {
+        {(other / "binary.red").string(), "The file binary.red is not a text file (line 2 holds a byte of no text)"},
+        {(other / "folder.red").string(),
+         "Open procedure was impossible for the Input Normix File!\nfolder.red is a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::size_t boxes = Box_Texts().size();
+        kit::script::Answer(kit::Common_OK, c.file);
+        kit::script::Choose_Menu(res::Cmd_Open);
+        EXPECT_FALSE(Serve());
+        ASSERT_EQ(Box_Texts().size(), boxes + 1);
+        EXPECT_EQ(Box_Texts().back(), c.box);
+        EXPECT_EQ(Text_Of(res::Field_Title), title);
+        EXPECT_EQ(State().Code, code);
+        EXPECT_EQ(fs::current_path(), here);
+        EXPECT_EQ(Enabled(res::Cmd_Run), run);
+        EXPECT_EQ(Enabled(res::Cmd_Print), print);
+        EXPECT_EQ(kit::Status_Bar_Text(4), code);
+    }
 }
 
 // New, Open, Exit and the close box keep an edit until the user answers: Cancel keeps it, No

@@ -185,7 +185,7 @@ TEST(GransimPattern, PatternFileAndReport)
     EXPECT_NE(xray.find("    Ormsay :   2 x   1 x   1\n"), std::string::npos);
     EXPECT_NE(xray.find("    Fractional (Subcell) Box Values for atom generation:   0.01282  0.01282  0.01282\n"),
               std::string::npos);
-    EXPECT_NE(xray.find("Sr_010000"), std::string::npos);
+    EXPECT_NE(xray.find("Sr1_010000"), std::string::npos);
     EXPECT_EQ(xray.find("LIST OF REFLECTIONS"), std::string::npos);
 }
 

@@ -75,9 +75,9 @@ TEST(GransimSupercell, AtomsOccupanciesAndLabels)
     Supercell_Type out;
     ASSERT_EQ(Generate_Supercell_Atoms(s, random, out), "");
     halvane::mathgen::Init_Eps();
-    EXPECT_EQ(out.Atoms.Atoms[0].Label.trimmed(), "Fe_000000");
-    EXPECT_EQ(out.Atoms.Atoms[3 + 2].Label.trimmed(), "Fe_010002");
-    EXPECT_EQ(out.Atoms.Atoms[300].Label.trimmed(), "Fe_**0000");
+    EXPECT_EQ(out.Atoms.Atoms[0].Label.trimmed(), "Fe1_000000");
+    EXPECT_EQ(out.Atoms.Atoms[3 + 2].Label.trimmed(), "Fe1_010002");
+    EXPECT_EQ(out.Atoms.Atoms[300].Label.trimmed(), "Fe1_**0000");
     // A box of side 0 repeats the ideal structure.
     EXPECT_FLOAT_EQ(out.Atoms.Atoms[5].X[0], 1.1f / 101.0f);
     EXPECT_FLOAT_EQ(out.Atoms.Atoms[5].X[2], 2.3f / 3.0f);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <thread>
 
+#include "common/fixture_lines.h"
 #include "common/menu_walk.h"
 #include "gransim/gransim_session.h"
 #include "halvane/base/fixed_text.h"
@@ -82,7 +86,7 @@ constexpr int E = kit::Field_Enabled, D = kit::Field_Disabled, R = kit::Field_Re
 // Close, Save, Save as, Print and Pattern Calculation with the group on: Print, with no action, greyed.
 const std::vector<int> On_Group = {1, 1, 1, 0, 1};
 
-TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
+TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsWithTheTemplatesConditions)
 {
     EXPECT_EQ(Menu_States(), std::vector<int>(5, 0));
     EXPECT_EQ(Field_States(res::Field_Group), std::vector<int>(std::size(res::Field_Group), D));
@@ -95,18 +99,28 @@ TEST_F(GransimWindow, StartsDisabledAndNewEnablesTheGroupsOverAnEmptyForm)
     std::vector<int> want(std::size(res::Field_Group), E);
     want[4] = want[5] = want[7] = D;  // 1031, 1028, 1034
     EXPECT_EQ(Field_States(res::Field_Group), want);
+    // The form shows the template's conditions; the structure is left to type.
     std::string t = "x";
     kit::WDialogGetString(res::Title_Field, t);
-    EXPECT_EQ(t, "");
+    EXPECT_EQ(t, "Default Powder Pattern (neutrons)");
     int selected = 0;
     kit::WDialogGetRadioButton(res::Xray_Button, selected);
-    EXPECT_EQ(selected, res::Xray_Button);
+    EXPECT_EQ(selected, res::Neutron_Button);
     int n = 0;
     kit::WGridGetCellInteger(res::Multiplier_Grid, 2, 1, n);
     EXPECT_EQ(n, 1);
-    // The state holds the defaults the form does not show.
-    EXPECT_EQ(s.Cond.Title, "Default Powder Pattern (neutrons)");
-    EXPECT_FLOAT_EQ(s.Cond.Thmax, 140.0f);
+    for (const auto& [field, column, shown] : std::vector<std::tuple<int, int, std::string>>{
+             {res::Lambda_Field, 0, "1.56000"}, {res::Fwhm_Grid, 3, "0.12000"}, {res::Range_Grid, 3, "140.00"},
+             {res::Background_Field, 0, "20.000"}, {res::Lorentzian_Field, 0, "4900.000"}, {res::Gaussian_Field, 0, "4900.000"},
+             {res::Distortion_Field, 0, "0.50"}, {res::Group_Field, 0, ""}, {res::Cell_Grid, 1, ""}}) {
+        std::string shown_text;
+        if (column == 0)
+            kit::WDialogGetString(field, shown_text);
+        else
+            shown_text = script::Cell_Text(res::Dialog_Main, field, column, 1);
+        shown_text.erase(0, shown_text.find_first_not_of(' ') == std::string::npos ? shown_text.size() : shown_text.find_first_not_of(' '));
+        EXPECT_EQ(std::string(halvane::text::Trimmed(shown_text)), shown) << field;
+    }
     // A form that cannot be read: its group's box; Pattern Calculation and Close write nothing,
     // and Close leaves the form as it is.
     Command(s, res::Cmd_Calculation);
@@ -355,6 +369,189 @@ TEST_F(GransimWindow, TheFormsPartsAreGroupBoxes)
         EXPECT_EQ(script::Group_Box_Caption(res::Dialog_Main, box), caption);
     }
     EXPECT_EQ(script::Group_Box_Of(res::Dialog_Main, res::Lambda_Field), 0);
+}
+
+// A plotter stand-in that does nothing, so that a calculation starts no window.
+void Quiet_Plotter(const std::filesystem::path& dir)
+{
+    Write_File(dir / "suite" / "Pendrake", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(dir / "suite" / "Pendrake", std::filesystem::perms::owner_all);
+    setenv("BREMTOK", (dir / "suite").c_str(), 1);
+}
+
+std::string Output_Field()
+{
+    std::string name;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogGetString(res::Output_File_Field, name);
+    return name;
+}
+
+// Every job writes its pattern under its own name: Save as, Open of another job (a CIF here) and
+// New each name the pattern after the job's code, a job without a code is named first, and the
+// pattern of another job is replaced only when the user says so.
+TEST_F(GransimWindow, EachJobWritesItsOwnPattern)
+{
+    Quiet_Plotter(session.Path());
+    Template();
+    script::Answer(kit::Common_OK, (session.Path() / "nacl").string());
+    Command(s, res::Cmd_Save_As);
+    EXPECT_TRUE(std::filesystem::exists("nacl.kvf"));
+    EXPECT_FALSE(std::filesystem::exists("nacl"));
+    EXPECT_EQ(Output_Field(), "nacl_gransim.dat");
+    Command(s, res::Cmd_Calculation);
+    const std::string nacl = Read_File("nacl_gransim.dat");
+    ASSERT_FALSE(nacl.empty());
+    Write_File("caf2.cif",
+               "data_caf2\n_cell_length_a 5.4626\n_cell_length_b 5.4626\n_cell_length_c 5.4626\n_cell_angle_alpha 90\n"
+               "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'F m -3 m'\nloop_\n"
+               "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+               "Ca1 Ca 0 0 0\nF1 F 0.25 0.25 0.25\n");
+    script::Answer(kit::Common_OK, (session.Path() / "caf2.cif").string());
+    Command(s, res::Cmd_Open);
+    EXPECT_EQ(Output_Field(), "caf2_gransim.dat");
+    Command(s, res::Cmd_Calculation);
+    EXPECT_TRUE(gransim_test::Box_Texts().empty());
+    EXPECT_TRUE(std::filesystem::exists("caf2_gransim.dat"));
+    EXPECT_TRUE(std::filesystem::exists("caf2.powder"));
+    EXPECT_EQ(Read_File("nacl_gransim.dat"), nacl);
+    // Another job's pattern typed as the output: No keeps it, Yes replaces it.
+    script::Type(res::Dialog_Main, res::Output_File_Field, "nacl_gransim.dat");
+    Pump(s);
+    script::Answer(kit::Common_No);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(gransim_test::Box_Texts(),
+              std::vector<std::string>{"The file nacl_gransim.dat exists and is not the pattern of the job caf2: replace it?"});
+    EXPECT_EQ(Read_File("nacl_gransim.dat"), nacl);
+    script::Answer(kit::Common_Yes);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_NE(Read_File("nacl_gransim.dat"), nacl);
+    // Once written by this job, it is the job's own: no second question.
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(gransim_test::Box_Texts().size(), 2u);
+    // New: a job without a code is named before its pattern is; a name not given writes nothing.
+    std::filesystem::remove("caf2.powder");
+    Command(s, res::Cmd_New);
+    EXPECT_EQ(Output_Field(), "");
+    script::Type(res::Dialog_Main, res::Group_Field, "P m -3 m");
+    for (int c = 1; c <= 6; ++c) script::Type_Cell(res::Dialog_Main, res::Cell_Grid, c, 1, c <= 3 ? "3.9" : "90");
+    script::Step_Spinner(res::Dialog_Main, res::Atom_Count_Field, 1);
+    Pump(s);
+    for (int c = 1; c <= 7; ++c)
+        script::Type_Cell(res::Dialog_Main, res::Atoms_Grid, c, 1, std::array{"Ti", "Ti", "0", "0", "0", "0.3", "1"}[c - 1]);
+    Pump(s);
+    const auto before = [] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(".")) v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::vector<std::string> files = before();
+    script::Answer(kit::Common_Cancel);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(before(), files);
+    script::Answer(kit::Common_OK, (session.Path() / "fresh").string());
+    Command(s, res::Cmd_Calculation);
+    for (const char* f : {"fresh.kvf", "fresh_gransim.dat", "fresh.powder"}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    for (const char* f : {"_gransim.dat", ".powder", "fresh"}) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    EXPECT_EQ(Output_Field(), "fresh_gransim.dat");
+    // Template, then Open of another job: that job's name.
+    Template();
+    EXPECT_EQ(Output_Field(), "SrTiO3_Template_gransim.dat");
+    script::Answer(kit::Common_OK, (session.Path() / "nacl.kvf").string());
+    Command(s, res::Cmd_Open);
+    EXPECT_EQ(Output_Field(), "nacl_gransim.dat");
+    unsetenv("BREMTOK");
+}
+
+// Fluorite typed into the form as its note says (Occ = site multiplicity x occupancy): the peaks
+// of the neutron pattern against pymatgen's, and the listing's multiplicities against its sites.
+TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)
+{
+    Quiet_Plotter(session.Path());
+    std::map<std::string, int> site_mult;
+    struct Peak {
+        double tth, intensity;
+        std::string hkl;
+    };
+    std::vector<Peak> peaks;
+    for (const auto& w : bremtok_test::Fixture_Words("caf2_neutrons_pymatgen.txt", 12)) {
+        if (w[0] == "site") site_mult[w[1]] = std::stoi(w[3]);
+        else peaks.push_back({std::stod(w[1]), std::stod(w[6]), w[2] + w[3] + w[4]});
+    }
+    ASSERT_EQ(site_mult.size(), 2u);
+    Command(s, res::Cmd_New);
+    script::Type(res::Dialog_Main, res::Group_Field, "F m -3 m");
+    for (int c = 1; c <= 6; ++c) script::Type_Cell(res::Dialog_Main, res::Cell_Grid, c, 1, c <= 3 ? "5.4626" : "90");
+    script::Step_Spinner(res::Dialog_Main, res::Atom_Count_Field, 2);
+    Pump(s);
+    const std::array<std::array<std::string, 7>, 2> atoms = {
+        {{"Ca", "Ca", "0", "0", "0", "0.6", std::to_string(site_mult["Ca"])},
+         {"F", "F", "0.25", "0.25", "0.25", "0.8", std::to_string(site_mult["F"])}}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 7; ++c) script::Type_Cell(res::Dialog_Main, res::Atoms_Grid, c, r, atoms[r - 1][c - 1]);
+    // Narrow Gaussian peaks on a fine grid without background, so that each window holds its peak.
+    for (const auto& [column, value] : std::vector<std::pair<int, const char*>>{{1, "0"}, {2, "0"}, {3, "0.0004"}, {4, "0"}})
+        script::Type_Cell(res::Dialog_Main, res::Fwhm_Grid, column, 1, value);
+    for (const auto& [column, value] : std::vector<std::pair<int, const char*>>{{1, "10"}, {2, "0.005"}, {3, "100"}})
+        script::Type_Cell(res::Dialog_Main, res::Range_Grid, column, 1, value);
+    for (const int f : {res::Lorentzian_Field, res::Gaussian_Field}) script::Type(res::Dialog_Main, f, "100000");
+    script::Type(res::Dialog_Main, res::Background_Field, "0");
+    Pump(s);
+    script::Answer(kit::Common_OK, (session.Path() / "caf2").string());
+    Command(s, res::Cmd_Calculation);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(Read_File("caf2_gransim.dat"));
+    ASSERT_GT(lines.size(), 2u);
+    std::vector<double> y;
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        for (std::size_t at = 0; at + 16 <= lines[i].size(); at += 16) y.push_back(std::stod(lines[i].substr(at, 16)));
+    ASSERT_EQ(y.size(), 18001u);
+    std::vector<double> area;
+    for (const Peak& p : peaks) {
+        double a = 0.0;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            if (std::fabs(10.0 + 0.005 * static_cast<double>(i) - p.tth) < 0.25) a += y[i];
+        area.push_back(a);
+    }
+    const double top = *std::max_element(area.begin(), area.end());
+    for (std::size_t k = 0; k < peaks.size(); ++k)
+        EXPECT_NEAR(100.0 * area[k] / top, peaks[k].intensity, 0.01 * peaks[k].intensity + 0.1) << peaks[k].hkl;
+    // The listing gives each atom its site's multiplicity.
+    const std::string report = Read_File("caf2.powder");
+    const std::vector<std::string> listed = bremtok_test::Lines_Of(report);
+    std::map<std::string, int> listed_mult;
+    for (const std::string& l : listed)
+        if (l.size() > 80 && (l.substr(4, 3) == "Ca " || l.substr(4, 2) == "F ")) listed_mult[std::string(halvane::text::Trimmed(l.substr(4, 10)))] = std::stoi(l.substr(71, 9));
+    EXPECT_EQ(listed_mult, site_mult);
+    unsetenv("BREMTOK");
+}
+
+// A second calculation of the same pattern while the Pendrake started on it still shows it:
+// a question, No keeps that one, Yes starts another.
+TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
+{
+    const std::filesystem::path stub = session.Path() / "suite";
+    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
+    std::filesystem::permissions(stub / "Pendrake", std::filesystem::perms::owner_all);
+    setenv("BREMTOK", stub.c_str(), 1);
+    const auto starts = [] { return bremtok_test::Lines_Of(Read_File("starts.txt")).size(); };
+    const auto wait_for = [&](std::size_t n) {
+        for (int i = 0; i < 500 && starts() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return starts();
+    };
+    Template();
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(wait_for(1), 1u);
+    script::Answer(kit::Common_No);
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(gransim_test::Box_Texts().size(), 1u);
+    EXPECT_EQ(gransim_test::Box_Texts()[0].rfind("Pendrake, started on SrTiO3_Template_gransim.dat, still shows its earlier pattern.", 0), 0u);
+    script::Answer(kit::Common_Yes);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(wait_for(2), 2u);
+    Write_File("stop", "");
+    unsetenv("BREMTOK");
 }
 
 }  // namespace

@@ -71,24 +71,47 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
     EXPECT_FALSE(Checked(res::Cmd_View_3D));
     EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
+    // Without an action they stay greyed with a file open.
+    for (int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button}) EXPECT_FALSE(Enabled(c)) << c;
     EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
     EXPECT_EQ(Bar(2), Commands_Of(res::Tool_Bar_30102));
     EXPECT_EQ(kit::Status_Bar_Text(2), "      5.4310      5.4310      5.4310   90.00   90.00   90.00");
     EXPECT_EQ(kit::Status_Bar_Text(4), "F d -3 m");
+    EXPECT_EQ(kit::Status_Bar_Text(6), " ") << "no indices of an earlier file";
     EXPECT_TRUE(lv::Drawing().Show_Intensities);
     EXPECT_EQ(latview_test::Count(Kind::Circle), 40) << "the 20 allowed nodes of hk0 and their intensity symbols";
 
-    // A failed read leaves menus, tool bars and view as they were.
+    // A failed read leaves menus, tool bars, view and the job shown as they were: a wrong
+    // keyword, a reflection file of words or of other bytes than text, each named with its reason.
+    const std::size_t reflections = m.Model_Reflections.Ref.size();
     latview_test::Write_Text(dir / "bad.kvf", "CELL 5 5 5 90 90 90\nSPGR P 1\nWAVE 1 2\n");
-    latview_test::Open((dir / "bad.kvf").string());
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Error reading the Wavelength"});
-    EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
-    EXPECT_TRUE(Checked(res::Cmd_View_C));
-    // A cancelled selector reads nothing.
+    latview_test::Write_Text(dir / "words.hkl", "1 0 0 10.0 1.0\nnot a reflection\n");
+    latview_test::Write_Text(dir / "junk.hkl", std::string("\x7f" "ELF\x02\x01\x01\x00\x00 1 0 0 5 1\n", 18));
+    const std::string atom = "CELL 5 5 5 90 90 90\nSPGR P m -3 m\nATOM Fe Fe 0 0 0 0.5\nHKLFIL ";
+    latview_test::Write_Text(dir / "words.kvf", atom + "words.hkl\n");
+    latview_test::Write_Text(dir / "junk.kvf", atom + "junk.hkl\n");
+    const std::pair<const char*, std::string> failed[] = {
+        {"bad.kvf", "Error reading the Wavelength"},
+        {"words.kvf", "The reflection file words.hkl, line 2: h k l F sigma or h k l Fobs Fcalc sigma expected (not a reflection)"},
+        {"junk.kvf", "The file junk.hkl is not a text file"},
+    };
+    for (const auto& [file, box] : failed) {
+        const std::size_t shown = kit::script::Box_Texts().size();
+        latview_test::Open((dir / file).string());
+        ASSERT_EQ(kit::script::Box_Texts().size(), shown + 1) << file;
+        EXPECT_EQ(kit::script::Box_Texts().back(), box);
+        EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
+        EXPECT_TRUE(Checked(res::Cmd_View_C));
+        EXPECT_EQ(lv::Model().Input_File_Name, "si.kvf") << file;
+        EXPECT_EQ(lv::Run().Command_File, "si");
+        EXPECT_EQ(lv::Model().Model_Reflections.Ref.size(), reflections);
+    }
+    // A cancelled selector reads nothing and keeps the job.
     kit::script::Answer(kit::Exit_Cancelled);
     Command(res::Cmd_Open);
-    EXPECT_EQ(lv::Run().Command_File, "");
-    EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_EQ(lv::Run().Command_File, "si");
+    EXPECT_EQ(lv::Model().Input_File_Name, "si.kvf");
+    EXPECT_EQ(kit::script::Box_Texts().size(), 3u);
 }
 
 TEST(LatviewCommands, DirectionsLayersAndToggles)
@@ -195,7 +218,7 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     Command(res::Cmd_I_Calc);  // a file without observed values: the calculated ones have sizes
     Command(res::Cmd_PostScript);
     ASSERT_TRUE(fs::exists(dir / "si.ps")) << "named after the input file";
-    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot was written to " + (dir / "si.ps").string()});
     if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
     const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=ppmraw",
                                               "-r72", "-sOutputFile=" + (dir / "si.ppm").string(), (dir / "si.ps").string()});
@@ -225,7 +248,7 @@ TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
     ASSERT_TRUE(fs::exists(dir / "si.emf"));
     // The file converts into one ellipse for each of the window's circles and round markers (the
     // origin's marker is a plus).
-    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The plot was written to " + (dir / "si.emf").string()});
     std::size_t shown = 0;
     for (const auto& op : latview_test::Window_Ops()) {
         const bool round = kit::model::Marker_Outline(op.marker, 0, 0, 1, 1, false).circle;

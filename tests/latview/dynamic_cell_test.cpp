@@ -116,7 +116,9 @@ TEST(LatviewDynamicCell, FineRecentresAndNarrowsTheRange)
     Session session("latview_fine");
     Model_Of({5, 6, 7, 90, 100, 90}, "P 1 21/c 1");
     lv::Open_Dynamic_Cell_Dialog();
-    EXPECT_EQ(Label(res::Dynamic_Lower[4]), "-100%");
+    EXPECT_EQ(Label(res::Dynamic_Range[4]), "-100% .. +100%");
+    // The range stands beside its slider.
+    EXPECT_EQ(kit::script::Field_Beside(res::Dialog_Dynamic_Cell, "-100% .. +100%"), res::Dynamic_Trackbars[5]);
     Move(4, 10);
     EXPECT_NEAR(lv::Dynamic().Dynamic_Cell[4], 110.0f, 1e-4);
     Toggle(res::Dialog_Dynamic_Cell, res::Dynamic_Fine[4]);
@@ -124,20 +126,19 @@ TEST(LatviewDynamicCell, FineRecentresAndNarrowsTheRange)
     EXPECT_NEAR(lv::Dynamic().Reference_Cell[4], 110.0f, 1e-4);
     EXPECT_EQ(Trackbar(4), 0);
     EXPECT_FLOAT_EQ(lv::Dynamic().Percent_Ranges[4], 200.0f);
-    EXPECT_EQ(Label(res::Dynamic_Lower[4]), "-20%");
-    EXPECT_EQ(Label(res::Dynamic_Upper[4]), "+20%");
+    EXPECT_EQ(Label(res::Dynamic_Range[4]), "-20% .. +20%");
     Move(4, 50);
     EXPECT_NEAR(lv::Dynamic().Dynamic_Cell[4], 137.5f, 1e-3) << "+25 % of the new centre";
     Toggle(res::Dialog_Dynamic_Cell, res::Dynamic_Fine[0]);
     Serve_Queue();
     EXPECT_FLOAT_EQ(lv::Dynamic().Percent_Ranges[0], 1000.0f);
-    EXPECT_EQ(Label(res::Dynamic_Upper[0]), "+10%");
+    EXPECT_EQ(Label(res::Dynamic_Range[0]), "-10% .. +10%");
     Move(0, -50);
     EXPECT_NEAR(lv::Dynamic().Dynamic_Cell[0], 4.75f, 1e-4);
     Toggle(res::Dialog_Dynamic_Cell, res::Dynamic_Fine[0]);  // unchecked: back to 100
     Serve_Queue();
     EXPECT_FLOAT_EQ(lv::Dynamic().Percent_Ranges[0], 100.0f);
-    EXPECT_EQ(Label(res::Dynamic_Lower[0]), "-100%");
+    EXPECT_EQ(Label(res::Dynamic_Range[0]), "-100% .. +100%");
     // Close unloads it and changes nothing else.
     const auto cell = lv::Model().Cells[0].Cell_Lengths;
     kit::script::Click(res::Dialog_Dynamic_Cell, 2);

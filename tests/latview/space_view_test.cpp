@@ -366,6 +366,9 @@ TEST(LatviewSpaceCommands, PlaneViewTo3DAndTheHover)
     const auto& h = m.Plane_Points.Ref[0].Hkl;
     EXPECT_EQ(kit::Status_Bar_Text(6), std::to_string(h[0]) + "  " + std::to_string(h[1]) + "  0");
     EXPECT_EQ(lv::View().Hover_HKL[2], 0) << "the layer of the c* view";
+    // A file opened anew shows no indices of the one before.
+    latview_test::Open((std::filesystem::current_path() / "si.kvf").string());
+    EXPECT_EQ(kit::Status_Bar_Text(6), " ");
 
     latview_test::Command(res::Cmd_View_3D);
     EXPECT_TRUE(lv::View().Mode_3D);

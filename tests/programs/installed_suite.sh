@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the suite from a build tree into a fresh prefix, moves the prefix elsewhere and runs
 # the installed programs from other folders without BREMTOK, as a user of the installed suite
-# would: each finds its data in <prefix>/share/bremtok beside its bin/.
+# would: each finds its data in <prefix>/share/bremtok beside its bin/, and its documents in
+# <prefix>/share/doc/bremtok.
 # Usage: installed_suite.sh BUILD_DIR EXAMPLES_DIR WORK_DIR
 set -euo pipefail
 build="$1"; examples="$2"; work="$3"
@@ -22,7 +23,13 @@ done
 [[ -s "$prefix/share/bremtok/Docs/magnetic_data.txt" ]] || fail "no share/bremtok/Docs/magnetic_data.txt"
 [[ -s "$prefix/share/bremtok/data.sfc" ]] || fail "no share/bremtok/data.sfc"
 [[ ! -e "$prefix/Docs" && ! -e "$prefix/data.sfc" ]] || fail "suite data at the root of the prefix"
+# The documents and examples beside the programs, named by --help.
+for f in README.md docs/control-file.md examples/README.md examples/nacl/nacl.pcr examples/nacl/nacl.dat; do
+    [[ -s "$prefix/share/doc/bremtok/$f" ]] || fail "no share/doc/bremtok/$f"
+done
 unset BREMTOK
+"$prefix/bin/brk2k" --help | grep -qxF "The suite's documents (README.md, docs/, examples/): $prefix/share/doc/bremtok" ||
+    fail "brk2k --help does not name the installed documents"
 
 # Runs a program in its own folder, input from nowhere; the console in console.txt.
 run() {

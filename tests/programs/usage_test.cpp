@@ -1,5 +1,6 @@
 // Every program of the README answers --help, -h and --version as a process started from the
-// build's program folder without a display: usage lines or the suite's version on the console,
+// build's program folder without a display: usage lines and where the suite's documents are, or
+// the suite's version on the console,
 // status 0, no window and no file read or written, also where the word stands where a code or a
 // file name would.
 #include <gtest/gtest.h>
@@ -90,6 +91,10 @@ TEST(ProgramUsage, EveryProgramAnswersHelpAndVersionWithoutTouchingAFile)
         EXPECT_EQ(help.out.rfind("Usage:\n", 0), 0u) << help.out;
         EXPECT_NE(help.out.find("\n  " + p.name + " "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find(p.name + " --version"), std::string::npos) << help.out;
+        // A program of the build reads the documents from the source tree, as the install's share/doc/bremtok.
+        EXPECT_NE(help.out.find("\nThe suite's documents (README.md, docs/, examples/): " + std::string(BREMTOK_SOURCE) + "\n"),
+                  std::string::npos)
+            << help.out;
         EXPECT_EQ(help.err, "");
         EXPECT_TRUE(empty);
 

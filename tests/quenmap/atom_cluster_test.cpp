@@ -28,8 +28,8 @@ void Start(const std::array<float, 6>& cell, const std::string& group, const std
     quenmap_test::Set_Map({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, 4, 4, 4);
     q::Map_Model& m = q::Model();
     halvane::symmetry::Set_SpaceGroup(group, m.SpG);
-    halvane::atoms::Allocate_Atom_List(static_cast<int>(atoms.size()), m.Atoms);
-    for (std::size_t a = 0; a < atoms.size(); ++a) m.Atoms.Atoms[a].X = atoms[a];
+    halvane::atoms::Allocate_Atom_List(static_cast<int>(atoms.size()), m.Map_Atoms);
+    for (std::size_t a = 0; a < atoms.size(); ++a) m.Map_Atoms.Atoms[a].X = atoms[a];
     q::Main_State().Code_Name = "sample";
 }
 

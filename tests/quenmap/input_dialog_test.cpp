@@ -260,12 +260,13 @@ TEST(Quenmap_Input_Dialog, EditModeWritesTheModelIntoEveryTab)
     script::Click(res::Page_Peaks, res::Peaks_On);
     Pump();
     EXPECT_EQ(field(res::Page_Peaks, res::Peaks_File), "codefil.pks");
-    // OK stores the model back unchanged, with both list boxes as mode 3.
+    // OK stores the model back unchanged, with both list boxes as mode 3 and the group in the
+    // user's words: nothing to save.
     EXPECT_FALSE(q::Serve_Input_Dialog(kit::Push_Button, kit::Message{res::Dialog_Input, res::Input_OK}));
     q::Unload_Input_Dialog();
     EXPECT_TRUE(script::Boxes().empty()) << Box_Texts().front();
-    EXPECT_TRUE(q::Main_State().Data_Changed);
-    EXPECT_EQ(m.Spg_Symbol, "P 21/C");
+    EXPECT_FALSE(q::Main_State().Data_Changed);
+    EXPECT_EQ(m.Spg_Symbol, "p 21/c");
     EXPECT_EQ(m.List_Mode, 3);
     EXPECT_EQ(m.List_Dist, (std::array<float, 3>{1.0f, 2.5f, 3.0f}));
     EXPECT_EQ(m.Grid, (std::array<int, 3>{32, 32, 48}));
@@ -273,6 +274,13 @@ TEST(Quenmap_Input_Dialog, EditModeWritesTheModelIntoEveryTab)
     EXPECT_EQ(m.Atoms.Atoms[0].Label.trimmed(), "Fe1");
     EXPECT_FLOAT_EQ(m.Atoms.Atoms[0].Occ, 0.5f);
     EXPECT_EQ(m.N_Peaks, 5);
+    // A change typed is one to save.
+    q::Load_Input_Dialog(103);
+    script::Type(res::Dialog_Input, res::Input_Title, "Spinel at 10 K");
+    EXPECT_FALSE(q::Serve_Input_Dialog(kit::Push_Button, kit::Message{res::Dialog_Input, res::Input_OK}));
+    q::Unload_Input_Dialog();
+    EXPECT_TRUE(q::Main_State().Data_Changed);
+    EXPECT_EQ(m.Title, "Spinel at 10 K");
     // A Hall symbol is not in the Hermann-Mauguin list: the dialog says so and opens all the same.
     m.Spg_Symbol = "-P 2YBC";
     q::Load_Input_Dialog(-1);

@@ -75,6 +75,7 @@ TEST(Quenmap_Input_File, WritesTheRecordTableByteForByte)
     atom_file.Fourier_Kind = 6;
     atom_file.Atom_File = "/jobs/x/X.atm";
     atom_file.Reflection_File = "/jobs/x/data/X.fou";
+    atom_file.Binary_File = "/jobs/x/out map.bin";  // a name with a blank goes in quotes
     Add_Atom(atom_file, "Fe1", 0.1f, 0.2f, 0.3f, 0.5f);  // the file wins over the list
 
     q::Map_Model odd;
@@ -107,9 +108,9 @@ TEST(Quenmap_Input_File, WritesTheRecordTableByteForByte)
         {"an atom file, names relative to the job", atom_file, "/jobs/x",
          {" !---- Title ----!", " Title  " + Pad(std::string(q::Default_Title), 80), " ", " !---- Cell Parameters ----!",
           " Cell   0.0000  0.0000  0.0000    0.00    0.00    0.00", " ", " !---- Space Group ----!", " Spgr " + Pad("", 20), " ",
-          " !---- Atoms file ----!", " File atom " + Pad("X.atm", 150), " ", " !---- Fourier Calculations ----!",
+          " !---- Atoms file ----!", " File atom X.atm", " ", " !---- Fourier Calculations ----!",
           " Fourier aabb", " F000     0.0000    1.0000", " ", " !---- Files Information ----!", " File fou data/X.fou",
-          " File bin ", " Form h k l fo fc phase", " ", " !---- End of Directives ----!", " End "}},
+          " File bin \"out map.bin\"", " Form h k l fo fc phase", " ", " !---- End of Directives ----!", " End "}},
         {"shared and unknown column positions, distances only", odd, "",
          {" !---- Title ----!", " Title  " + Pad("t", 80), " ", " !---- Cell Parameters ----!",
           " Cell   5.0000  6.0000  7.0000   90.00  100.50   90.00", " ", " !---- Space Group ----!", " Spgr " + Pad("-P 2YBC", 20),
@@ -130,8 +131,10 @@ TEST(Quenmap_Input_File, FourierReadsTheSameJobFromWhatIsWritten)
     bremtok_test::Work_Dir dir("quenmap_input_roundtrip");
     const fs::path old = fs::current_path();
     fs::current_path(dir.path());
-    fs::copy_file(fs::path(BREMTOK_FOURIER_FIXTURES) / "fd-3m.fou", "Fe3O4.fou");
-    const q::Map_Model m = Full_Model();
+    fs::copy_file(fs::path(BREMTOK_FOURIER_FIXTURES) / "fd-3m.fou", "Fe3O4 data.fou");
+    q::Map_Model m = Full_Model();
+    m.Reflection_File = "Fe3O4 data.fou";
+    m.Binary_File = "my map.bin";
     fr::Fourier_Job job;
     fr::Init_Fourier_Job(job);
     fr::Read_Command_Lines(job, q::Command_File_Lines(m));
@@ -157,7 +160,8 @@ TEST(Quenmap_Input_File, FourierReadsTheSameJobFromWhatIsWritten)
     EXPECT_EQ(job.List_Mode, m.List_Mode);
     EXPECT_EQ(job.List_Dist, m.List_Dist);
     EXPECT_EQ(job.N_Peaks, m.N_Peaks);
-    EXPECT_EQ(job.Reflection_File, "Fe3O4.fou");
+    EXPECT_EQ(job.Reflection_File, "Fe3O4 data.fou");
+    EXPECT_EQ(job.Binary_File, "my map.bin");
     EXPECT_TRUE(job.Reflection_Open);
     EXPECT_EQ(job.Given[fr::Given_File_Bin], 1);
 }
@@ -186,9 +190,9 @@ TEST(Quenmap_Input_File, ReadsCommandLinesIntoTheModel)
          }},
         {"a cell of five numbers is ignored", {"cell 5 6 7 90 91"}, false,
          [](const auto& m) { EXPECT_EQ(m.Cell.Cell_Lengths, (Vec3{0, 0, 0})); }},
-        {"space group in upper case", {"spgr p 21/c"}, false, [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "P 21/C"); }},
-        {"a Hall symbol keeps 20 characters", {"spgr -p 2ybc 123456789abcdefgh"}, false,
-         [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "-P 2YBC 123456789ABC"); }},
+        {"space group as written", {"spgr P n m a"}, false, [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "P n m a"); }},
+        {"a Hall symbol keeps 20 characters", {"spgr -P 2ybc 123456789abcdefgh"}, false,
+         [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "-P 2ybc 123456789abc"); }},
         {"f000 with scale; three numbers change nothing", {"f000 12 0.5", "f000 1 2 3"}, false,
          [](const auto& m) {
              EXPECT_FLOAT_EQ(m.F000, 12.0f);
@@ -236,6 +240,12 @@ TEST(Quenmap_Input_File, ReadsCommandLinesIntoTheModel)
              EXPECT_EQ(m.Atom_File, "Model.atm");
              EXPECT_EQ(m.Binary_File, "Out.bin");
              EXPECT_TRUE(m.Binary_Output);
+         }},
+        {"names with blanks, whole or quoted", {"file fou my data.fou ", "file atom \"my model.atm\"", "file bin \"my map\""}, false,
+         [](const auto& m) {
+             EXPECT_EQ(m.Reflection_File, "my data.fou");
+             EXPECT_EQ(m.Atom_File, "my model.atm");
+             EXPECT_EQ(m.Binary_File, "my map.bin");
          }},
         {"file bin without a name", {"file bin"}, false,
          [](const auto& m) {

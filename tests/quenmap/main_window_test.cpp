@@ -13,6 +13,7 @@
 #include "fourier/gui/graphics_window.h"
 #include "kit/model.h"
 #include "quenmap_session.h"
+#include "resources/quenmap/input_dialog.h"
 #include "resources/quenmap/menu_30001.h"
 
 namespace {
@@ -105,8 +106,8 @@ TEST(Quenmap_Main_Window, CommandStatesFollowTheTableStepByStep)
     const Step steps[] = {
         {"New, the file saved", res::Cmd_New, true, "EEE----"},
         // The run (its listing now to be seen), then the load's own states (Fourier Program
-        // greyed for a command file).
-        {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEGEEEE"},
+        // stays on offer: the job can be run again).
+        {"Fourier Program, a successful run and load", res::Cmd_Fourier_Program, true, "EEEEEEE"},
         {"Title cancelled", res::Cmd_Title, false, "-------"},
         {"Cell Parameters cancelled", res::Cmd_Cell_Parameters, false, "-------"},
         // A cancelled dialog does not stand in the way of the next run.
@@ -196,8 +197,8 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
 {
     const Start_Case cases[] = {
         {"bare", {}, "", {}, 0, 0, "GGGGGGE"},
-        {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEGEEEE"},
-        {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEGEEEE"},
+        {"command file", {"inp"}, "job.inp", {}, 1, 0, "EEEEEEE"},
+        {"command file without extension", {"inp"}, "job", {}, 1, 0, "EEEEEEE"},
         // Opened as a command file and run: with no map asked for, its edits and runs stay on offer.
         {"command file without a bin line", {"inp without bin"}, "job.inp", {"Error opening the binary file"}, 0, 0,
          "EEEEEGE"},
@@ -349,6 +350,42 @@ TEST(Quenmap_Main_Window, OneCloseBoxEndsTheProgramWhileAMapShows)
         })) << "About was never taken";
         EXPECT_EQ(bremtok_test::Read_File(s.Home() + "/.quenmap_dir"), s.Work().string() + "\n");
     }
+}
+
+// A copy of the example's command file under another name: the map opened after the run is the
+// one its File bin line names, the job keeps the user's atoms and words (not fourier's peaks nor
+// its reading of the title and the group), an Atoms edit confirmed without a change leaves nothing
+// to save, and Save writes the words back as read, with the map's name.
+TEST(Quenmap_Main_Window, ACommandFileKeepsItsMapAtomsAndWords)
+{
+    Session s("quenmap_copy_job");
+    for (const char* f : {"pbso4.inp", "pbso4.fou"})
+        fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "fourier" / f, s.Work() / (std::string(f) == "pbso4.inp" ? "copy.inp" : f));
+    Graphics_Windows = 0;
+    q::Routines().Graphics_Window = Count_Graphics_Window;
+    Start({"copy.inp"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Graphics_Windows, 1);
+    const q::Map_Model& m = q::Model();
+    EXPECT_EQ(m.Binary_File, "pbso4.bin");
+    EXPECT_FALSE(fs::exists(s.Work() / "copy.bin"));
+    EXPECT_EQ(m.Title, "PbSO4 anglesite, Fobs map");
+    std::vector<std::string> labels;
+    for (int i = 0; i < m.Atoms.Num_Atoms; ++i) labels.emplace_back(m.Atoms.Atoms[static_cast<std::size_t>(i)].Label.trimmed());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Pb", "S", "O1", "O2", "O3"}));
+    EXPECT_GT(m.Map_Atoms.Num_Atoms, m.Atoms.Num_Atoms);  // the peaks the map draws
+    EXPECT_TRUE(q::Command_State(res::Cmd_Fourier_Program));
+    // Edit > Atoms, OK without a change: nothing to save.
+    kit::script::Queue(kit::Push_Button, kit::Message{res::Dialog_Input, res::Input_OK});
+    q::Dispatch_Command(res::Cmd_Atoms);
+    EXPECT_FALSE(q::Main_State().Data_Changed);
+    EXPECT_EQ(q::Model().Atoms.Num_Atoms, 5);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "copy.inp").string());
+    q::Dispatch_Command(res::Cmd_Save);
+    const std::string saved = bremtok_test::Read_File(s.Work() / "copy.inp");
+    for (const char* words : {" Title  PbSO4 anglesite, Fobs map", " Spgr P n m a", " File bin pbso4.bin", " Atom  O3 "})
+        EXPECT_NE(saved.find(words), std::string::npos) << words;
+    EXPECT_EQ(saved.find("Pk_"), std::string::npos);
 }
 
 }  // namespace

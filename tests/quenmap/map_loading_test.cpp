@@ -68,7 +68,7 @@ TEST(Quenmap_Map_Loading, EveryBinaryMapFourierWritesLoads)
         EXPECT_EQ(m.Binary_File, code + ".bin");
         EXPECT_EQ(m.Work_Map(m.Grid[0] + 1, 2, 1), m.Rho(1, 2, 1));
         EXPECT_LE(m.Rho_Min, m.Rho_Max);
-        if (m.N_Peaks >= 1) { EXPECT_GE(m.Atoms.Num_Atoms, 1); }
+        if (m.N_Peaks >= 1) { EXPECT_GE(m.Map_Atoms.Num_Atoms, 1); }
         ++loaded;
     }
     EXPECT_GE(loaded, 20);
@@ -124,9 +124,10 @@ TEST(Quenmap_Map_Loading, ACutAtEachBlockBoundaryGivesThatBlocksMessage)
     }
     Load_Bin("job.bin");
     EXPECT_FALSE(q::Model().Error_Flag);
-    // The peaks alone (no atoms in the model): Pk_1 to Pk_3.
-    ASSERT_EQ(q::Model().Atoms.Num_Atoms, 3);
-    EXPECT_EQ(std::string(q::Model().Atoms.Atoms[0].Label.trimmed()), "Pk_1");
+    // The peaks alone (no atoms in the job) are the map's to draw, not atoms of the job.
+    ASSERT_EQ(q::Model().Map_Atoms.Num_Atoms, 3);
+    EXPECT_EQ(std::string(q::Model().Map_Atoms.Atoms[0].Label.trimmed()), "Pk_1");
+    EXPECT_EQ(q::Model().Atoms.Num_Atoms, 0);
     // Grids the file cannot hold, or without points, are refused before anything is sized.
     const std::size_t grid = starts[7];
     struct Grid_Case {

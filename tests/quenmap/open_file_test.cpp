@@ -117,6 +117,44 @@ TEST(Quenmap_Open, ACancelledOpenKeepsTheModel)
     EXPECT_TRUE(script::Boxes().empty());
 }
 
+// A command file that cannot be a job (empty, no text, no command, a line that does not read):
+// a box naming the file and the reason, and the job shown stays as it was.
+TEST(Quenmap_Open, ADamagedCommandFileIsNamedAndTheJobKept)
+{
+    Session s("quenmap_open_damaged");
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    script::Answer(kit::Common_OK, (s.Work() / "job.inp").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    ASSERT_TRUE(Box_Texts().empty());
+    const fs::path bad = s.Root() / "bad";
+    fs::create_directories(bad);
+    const struct {
+        const char* file;
+        std::string bytes, box;
+    } cases[] = {
+        {"empty.inp", "", "holds no command of fourier"},
+        {"blank.inp", "\n! a remark\n\n", "holds no command of fourier"},
+        {"words.inp", "some words\nof no job\n", "holds no command of fourier"},
+        {"junk.inp", std::string("titl x\n\x01\x02\xff\x00junk", 15), "is not a text file"},
+        {"cut.inp", "title cut\ncell 5 5 5 90 90 90\ngrid 64 64\nend\n", ", line 3: the line cannot be read (grid 64 64)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        script::Reset();
+        quenmap_test::Write_Text(bad / c.file, c.bytes);
+        script::Answer(kit::Common_OK, (bad / c.file).string());
+        q::Dispatch_Command(res::Cmd_Open);
+        const std::string prefix = "The file " + (bad / c.file).string();
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{prefix + (c.box[0] == ',' ? "" : " ") + c.box});
+        EXPECT_EQ(q::Model().Input_File, "job.inp");
+        EXPECT_EQ(q::Model().Title, "job");
+        EXPECT_EQ(q::Model().Grid, (std::array<int, 3>{16, 16, 16}));
+        EXPECT_EQ(fs::current_path(), s.Work());
+    }
+}
+
 // The command line names a map in another folder: Quenmap works there, so that folder's map
 // loads and not one of the same name where it was started.
 TEST(Quenmap_Open, TheArgumentsFolderIsTheWorkingDirectory)

@@ -67,12 +67,12 @@ TEST(Quenmap_Section_Overlays, FrameMasksAtomsAndLegendOfAnObliqueSection)
     quenmap_test::Set_Map({4.0f, 4.0f, 6.0f}, {90.0f, 90.0f, 120.0f}, 6, 6, 4);
     q::Map_Model& m = q::Model();
     halvane::symmetry::Set_SpaceGroup("P 1", m.SpG);
-    halvane::atoms::Allocate_Atom_List(3, m.Atoms);
+    halvane::atoms::Allocate_Atom_List(3, m.Map_Atoms);
     const char* labels[] = {"Fe", "Pk1", "P1"};
     const halvane::cells::Vec3_SP at[] = {{0.0f, 0.5f, 0.25f}, {0.5f, 0.5f, 0.0f}, {0.5f, 0.0f, 0.0f}};
     for (int a = 0; a < 3; ++a) {
-        m.Atoms.Atoms[a].Label = labels[a];
-        m.Atoms.Atoms[a].X = at[a];
+        m.Map_Atoms.Atoms[a].Label = labels[a];
+        m.Map_Atoms.Atoms[a].X = at[a];
     }
     q::Graphics() = {};
     q::View_State& v = q::View();

@@ -250,6 +250,12 @@ TEST(Quenmap_View_Dialogs, PlaneFrameAgreesWithNumpy)
         }
         EXPECT_TRUE(Drawn());
         EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Plane));
+        // The plane's frame bears its limits in angstroms at the ends of its ticked edges.
+        std::vector<std::string> texts;
+        for (const auto& o : kit::model::S().bitmaps[v.View_Bitmap].ops)
+            if (o.kind == kit::model::Draw_Op::Kind::Text) texts.push_back(o.text);
+        for (const float limit : {v.Plane_U_Min, v.Plane_U_Max, v.Plane_V_Min, v.Plane_V_Max})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), halvane::io::Format("(f6.1)", {limit})), texts.end()) << limit;
     }
     // The texts rebuilt from the numbers, and shown so the next time.
     const q::View_State& v = q::View();
@@ -265,18 +271,24 @@ TEST(Quenmap_View_Dialogs, PlaneRefusesPointsThatMakeNoPlaneOrAZSection)
 {
     Session s("quenmap_plane_refused");
     Start({5.0f, 6.0f, 7.0f});
+    halvane::atoms::Allocate_Atom_List(1, q::Model().Atoms);
+    q::Model().Atoms.Atoms[0].Label = "O1";
+    q::Model().Atoms.Atoms[0].X = {0.0f, 0.0f, 0.0f};
     q::View_State& v = q::View();
-    const std::string not_a_plane = "The points aren\xEF\xBF\xBDt defining a plane";
-    const std::string no_plane_needed = "For these points you don\xEF\xBF\xBDt need define a plane";
+    const std::string not_a_plane = "The points aren't defining a plane";
+    const std::string no_plane_needed = "For these points you don't need define a plane";
     struct Case {
         std::array<std::string, 3> points;
         std::string message;
         std::array<float, 3> normal;
     };
-    // A field of two numbers is the origin: the second case's P1.
+    // A point of two numbers, or a word that is no atom's label, is refused by its number; an
+    // atom's label stands for its place (O1 at the origin: the third case's P1).
     const Case cases[] = {
         {{"0 0 0", "0.5 0.5 0.5", "1 1 1"}, not_a_plane, {0, 0, 0}},
-        {{"0.5 0.5", "1 0 0.5", "0 1 0"}, "", {0, 0, 0}},
+        {{"0.5 0.5", "1 0 0.5", "0 1 0"}, "Point 1: three fractional coordinates or an atom's label, not \"0.5 0.5\"", {0, 0, 0}},
+        {{"0 0 0", "Zz9", "0 1 0"}, "Point 2: three fractional coordinates or an atom's label, not \"Zz9\"", {0, 0, 0}},
+        {{"o1", "1 0 0.5", "0 1 0"}, "", {0, 0, 0}},
         {{"0 0 0.5", "1 0 0.5", "0 1 0.5"}, no_plane_needed, {0, 0, 30}},
     };
     for (const Case& c : cases) {

@@ -342,6 +342,54 @@ TEST(Sgprobe_Dialog, TooFewGoodReflectionsEndOnlyTheTest)
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
 }
 
+// A Run on a file that gives no reflection says which file and line, in an error box, and the
+// listing of the run before stays as it was.
+TEST(Sgprobe_Dialog, AnUnreadableFileKeepsTheLastListing)
+{
+    Session session("sgprobe_unreadable");
+    fs::copy_file(Fixture("p21c_fixed.hkl"), "p21c_fixed.hkl");
+    bremtok_test::Write_File("bad.hkl", "h k l I sigma\n   1   1   1    1.00    1.0\n");
+    bremtok_test::Write_File("u.kvf", "CELL 7.134 9.271 11.482 90 104.37 90\nFILE p21c_fixed.hkl\n");
+    Sgprobe_Settings s = Started({"u"});
+    Load_Sgprobe_Dialog(s);
+    Push(res::Button_Run);
+    Serve_Sgprobe_Dialog(s);
+    ASSERT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    const std::string listing = bremtok_test::Read_File("u.spg");
+    ASSERT_NE(listing.find("P 1 21/c 1"), std::string::npos);
+    Load_Sgprobe_Dialog(s);
+    kit::script::Type(res::Dialog_Sgprobe, res::Field_File, "bad.hkl");
+    Push(res::Button_Run);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"No reflection could be read from bad.hkl (line 1)"});
+    EXPECT_EQ(kit::script::Boxes()[0].buttons, kit::Box_OK);  // no question it does not explain
+    EXPECT_EQ(bremtok_test::Read_File("u.spg"), listing);
+}
+
+// The program's window holds its form: no empty window stands behind it, and Run and Exit act.
+TEST(Sgprobe_Dialog, TheFormIsTheMainWindowsContent)
+{
+    Session session("sgprobe_client");
+    fs::copy_file(Fixture("p21c_fixed.hkl"), "p21c_fixed.hkl");
+    bremtok_test::Write_File("c.kvf", "CELL 7.134 9.271 11.482 90 104.37 90\nFILE p21c_fixed.hkl\n");
+    std::string name = "Sgprobe", word = "c";
+    char* argv[] = {name.data(), word.data()};
+    Open_Sgprobe_Window(2, argv);
+    EXPECT_EQ(kit::script::Client_Dialog(), res::Dialog_Sgprobe);
+    Sgprobe_Settings s;
+    Init_Sgprobe(s);
+    ASSERT_EQ(Start_From_Command_Line(s), "");
+    Load_Sgprobe_Dialog(s);
+    EXPECT_EQ(Field(res::Field_File), "p21c_fixed.hkl");
+    Push(res::Button_Run);
+    Push(res::Button_Exit);
+    Serve_Sgprobe_Dialog(s);
+    EXPECT_TRUE(Box_Texts().empty());
+    EXPECT_TRUE(fs::exists("c.spg"));
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
+}
+
 TEST(Sgprobe_Dialog, MissingReflectionFileMakesNoListing)
 {
     Session session("sgprobe_missing_file");
@@ -404,12 +452,15 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
 {
     struct End_Case {
         const char* file;
-        const char* text;
+        std::string text;
         const char* box;
     };
     const End_Case cases[] = {{"x.kvf", "SYST x\n", "Illegal crystal system: X"},
                               {"y.kvf", "SYST\n", "Crystallographic system was undefined!"},
-                              {"", "", "Error opening the file: z.kvf"}};
+                              {"", "", "Error opening the file: z.kvf"},
+                              // Bytes of no text name the file, not an empty form.
+                              {"b.kvf", std::string("TITL b\nSYST O\n\x01\x7f\0\xff\n", 19),
+                               "The file b.kvf is not a text file (line 3 holds a byte of no text)"}};
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.box);
         Session session("sgprobe_bad_keywords");

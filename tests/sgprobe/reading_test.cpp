@@ -58,7 +58,15 @@ const Reading_Case Reading_Cases[] = {
     {"CIF loop ends at 0 0 0", false, 2,
      "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_sigma\n_refln_F_squared_meas\n"
      "1 0 0 1.0 10.5\n0 0 0 1.0 11.5\n3 0 0 1.0 12.5\n", 1, 10.5f, ""},
-    {"CIF without the loop", false, 2, "data_x\n_cell_length_a 5\n", 0, 0, ""},
+    // A file that gives no reflection says so, naming the line it stopped at.
+    {"CIF without the loop", false, 2, "data_x\n_cell_length_a 5\n", 0, 0,
+     "No reflection could be read from f.hkl: it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and "
+     "_refln_F_squared_sigma"},
+    {"fixed columns of no number", false, 0, "h k l I sigma\n   1   1   1    1.00    1.0\n", 0, 0,
+     "No reflection could be read from f.hkl (line 1)"},
+    {"free format of words", false, 1, "\n\nno reflections here\n", 0, 0, "No reflection could be read from f.hkl (line 3)"},
+    {"an empty file", false, 1, "", 0, 0, "No reflection could be read from f.hkl: the file is empty"},
+    {"powder of no reflection", true, 0, "Pattern x\n5\nnone\n", 0, 0, "No reflection could be read from f.hkl (line 3)"},
 };
 
 TEST(Sgprobe_Reading, Layouts)

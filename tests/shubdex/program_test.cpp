@@ -150,6 +150,10 @@ TEST(ShubdexProgram, AnswersOnTheConsoleAndInTheResultsFile)
 TEST(ShubdexProgram, SettingsDirectAndInverseAndTheOperatorStyle)
 {
     const Shubdex_Run standard = Shubdex("standard", "1\n5\n62.448\n\n\n0\n");
+    // The first question, in words a user reads.
+    EXPECT_NE(standard.console.find(" => Please enter the option: (1) use uvw-like operators (2) use mxmymz operators: "),
+              std::string::npos);
+    EXPECT_EQ(standard.console.find("entre"), std::string::npos);
     const Shubdex_Run direct = Shubdex("direct", "1\n5\n62.448\nb,c,a;0,0,1/2\nd\n\n0\n");
     const Shubdex_Run blank = Shubdex("blank", "1\n5\n62.448\nb,c,a;0,0,1/2\n\n\n0\n");
     const Shubdex_Run upper = Shubdex("upper", "1\n5\n62.448\nb,c,a;0,0,1/2\nD\n\n0\n");

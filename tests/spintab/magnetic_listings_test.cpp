@@ -128,7 +128,10 @@ TEST(MagneticListings, FamilyOf62HasNineOGAndSixteenBNSGroups)
         bool og;
         int groups;
     };
-    const Case cases[] = {{"62", true, 9}, {"62", false, 16}, {"Pnma", false, 16}, {"9999", true, 0}, {"Qxyz", true, 0}};
+    // A group's BNS or OG label, or its symbol in the other notation, names its family too.
+    const Case cases[] = {{"62", true, 9},         {"62", false, 16},      {"Pnma", false, 16},  {"62.448", false, 16},
+                          {"62.448", true, 9},     {"62.8.509", true, 9},  {"62.8.509", false, 16},
+                          {"9999", true, 0},       {"Qxyz", true, 0},      {"62.4480", false, 0}};
     for (const Case& c : cases) {
         Output_Text out;
         Write_Family(c.name, c.og, out);

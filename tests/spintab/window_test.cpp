@@ -170,6 +170,51 @@ TEST(SpintabWindow, CancelInTheSelectionStillLists)
     EXPECT_EQ(kit::script::Dialog_Modality(res::Dialog_Selection), kit::Modal);
 }
 
+// The families follow the group shown: Go! leaves its label in the field, and the family of that
+// label is listed; a text that names no group says a space group is needed and keeps the answer
+// shown. With the file's box ticked, the families and the lists go into Shubdex.txt as well.
+TEST(SpintabWindow, FamiliesOfTheGroupShownAndEveryListLogged)
+{
+    bremtok_test::Work_Dir dir("spintab_window_families");
+    Window w;
+    w.Box();
+    const auto groups = [&] {
+        int n = 0;
+        for (const std::string& l : spintab_test::Lines(w.s.out.text)) n += l.find(" -> Group Number: ") != std::string::npos;
+        return n;
+    };
+    w.Type(res::Group_Field, "62.448");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_TRUE(w.Press(res::Family_BNS_Button));
+    EXPECT_EQ(groups(), 16);
+    const std::string bns = Shown_Text(w.s.out);
+    w.Type(res::Group_Field, "62.8.509");
+    EXPECT_TRUE(w.Press(res::Family_OG_Button));
+    EXPECT_EQ(groups(), 9);
+    const std::string og = Shown_Text(w.s.out);
+    const std::size_t boxes = kit::script::Boxes().size();
+    w.Type(res::Group_Field, "Qxyz");
+    EXPECT_TRUE(w.Press(res::Family_BNS_Button));
+    ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
+    EXPECT_EQ(w.Last_Box(), "A space group is needed: Qxyz is no space-group number and no label or symbol of a magnetic group");
+    EXPECT_EQ(Shown_Text(w.s.out), og);
+    kit::Message ok;
+    ok.win = res::Dialog_Selection;
+    ok.value1 = kit::Common_OK;
+    EXPECT_TRUE(w.Press(res::List_Button, &ok));
+    const std::string list = Shown_Text(w.s.out);
+    EXPECT_FALSE(w.Press(res::Exit_Button));
+    const std::string file = File_Text();
+    const std::size_t a = file.find(bns), b = file.find(og), c = file.find(list);
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    // The refused family wrote nothing more: the OG family once.
+    EXPECT_EQ(file.find(og, b + 1), std::string::npos);
+}
+
 // The elements of a point-group symbol, sorted: "m'm2'" and "mm'2'" give the same.
 std::vector<std::string> Places(const std::string& symbol)
 {

@@ -180,6 +180,44 @@ TEST(SymviewWindow, TheSettingStep)
     }
 }
 
+// A group carried into a setting the table names is named in that setting, as cctbx names it:
+// its Hermann-Mauguin and Hall fields and the Wyckoff listing's title.
+TEST(SymviewWindow, TheGroupIsNamedInTheUsersSetting)
+{
+    const auto squeezed = [](std::string t) {
+        if (const std::size_t colon = t.find(':'); colon != std::string::npos) t.resize(colon);  // the origin choice
+        std::erase(t, ' ');
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return t;
+    };
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/setting_names.txt");
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        for (std::size_t start = 0;;) {
+            const std::size_t bar = line.find(" | ", start);
+            f.emplace_back(line.substr(start, bar - start));
+            if (bar == std::string::npos) break;
+            start = bar + 3;
+        }
+        ASSERT_EQ(f.size(), 4u) << line;
+        SCOPED_TRACE(f[0] + " in " + f[1]);
+        ++cases;
+        Window w;
+        w.Type(res::Group_Field, f[0]);
+        w.Type(res::Setting_Field, f[1]);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(squeezed(w.Field(res::HM_Field)), squeezed(f[2]));
+        EXPECT_EQ(squeezed(w.Field(res::Hall_Field)), squeezed(f[3]));
+        ASSERT_TRUE(w.Press(res::Wyckoff_Button));
+        EXPECT_NE(w.s.out.text.find("Special Wyckoff Positions for " + std::string(halvane::text::Trimmed(w.Field(res::HM_Field)))),
+                  std::string::npos);
+    }
+    EXPECT_EQ(cases, 9);
+}
+
 TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
 {
     Window w;

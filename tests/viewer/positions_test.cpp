@@ -95,15 +95,19 @@ TEST(ElementDefaults, MixedAndUpperCaseSymbolsOnly) {
         float radius;
     };
     const Rgba grey{0.5f, 0.5f, 0.5f, 1.0f};
-    for (const Case& c : {Case{"Fe", {0.62f, 0.31f, 0.01f, 1}, 0.75f}, Case{"FE", {0.62f, 0.31f, 0.01f, 1}, 0.75f},
-                          Case{"fe", grey, 1.0f}, Case{"Rb", {0.55f, 0.05f, 0.59f, 1}, 1.7f},
-                          Case{"RB", {0.55f, 0.05f, 0.59f, 1}, 1.7f}, Case{"H ", {0.8f, 0.8f, 0.8f, 1}, 0.37f},
-                          Case{"H", {0.8f, 0.8f, 0.8f, 1}, 0.37f}, Case{"Hx", grey, 1.0f}, Case{" H", grey, 1.0f},
+    for (const Case& c : {Case{"Fe", {0.62f, 0.31f, 0.01f, 1}, 1.4f}, Case{"FE", {0.62f, 0.31f, 0.01f, 1}, 1.4f},
+                          Case{"fe", grey, 1.0f}, Case{"Rb", {0.55f, 0.05f, 0.59f, 1}, 2.35f},
+                          Case{"RB", {0.55f, 0.05f, 0.59f, 1}, 2.35f}, Case{"H ", {0.8f, 0.8f, 0.8f, 1}, 0.25f},
+                          Case{"H", {0.8f, 0.8f, 0.8f, 1}, 0.25f}, Case{"Hx", grey, 1.0f}, Case{" H", grey, 1.0f},
                           Case{"D ", grey, 1.0f}, Case{"U ", grey, 1.0f}, Case{"Rn", {0.35f, 0.35f, 0.59f, 1}, 1.2f},
                           Case{"Ne", grey, 0.38f}}) {
         EXPECT_EQ(Default_Element_Colour(c.symbol), c.colour) << c.symbol;
         EXPECT_EQ(Default_Element_Radius(c.symbol), c.radius) << c.symbol;
     }
+    // One kind of radius for all, so that sizes compare: in PbSO4 the oxygen is the smallest
+    // sphere and lead the largest (Slater's atomic radii 0.60, 1.00 and 1.80 A).
+    EXPECT_LT(Default_Element_Radius("O"), Default_Element_Radius("S"));
+    EXPECT_LT(Default_Element_Radius("S"), Default_Element_Radius("Pb"));
 }
 
 }  // namespace

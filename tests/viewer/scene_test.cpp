@@ -66,10 +66,29 @@ TEST_F(SceneTest, CubicCellFrameEdgesAndAxes) {
     EXPECT_EQ(r[8], "vertex 10 10 0");
     EXPECT_EQ(r[24], "vertex 10 10 10");
     EXPECT_EQ(r[25], "end");
-    // The letters stand at the tips, 2 from the axes origin.
-    const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
-    EXPECT_EQ(std::count_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text a ", 0) == 0; }), 1);
-    EXPECT_NE(std::find(a.begin(), a.end(), "translate 2 0 0"), a.end());
+}
+
+// The letters stand at the arrows' tips, 2 from the axes origin, unlit in their axes' colours,
+// upright (no turn of their own along their axes) and a fixed part of the cell, which the
+// picture fits, so that they read alike whatever the cell.
+TEST_F(SceneTest, AxisLettersStandUprightAtOneSizeInTheirColours) {
+    const auto letter_scale = [](float edge) {
+        Set_Scene_Cell({edge, edge, edge}, {90, 90, 90});
+        const auto& a = gl::Recorded_List(Scene().Axes->Axes_List.Held());
+        const auto at = std::find_if(a.begin(), a.end(), [](const std::string& l) { return l.rfind("outline text b ", 0) == 0; });
+        EXPECT_NE(at, a.end());
+        if (at - a.begin() < 4) return 0.0f;
+        const std::vector<std::string> before(at - 4, at);
+        EXPECT_EQ(before[0].substr(0, 10), "translate ");
+        EXPECT_EQ(before[0].substr(before[0].size() - 4), " 2 0");
+        EXPECT_EQ(before[1], "disable 2896");
+        EXPECT_EQ(before[2], "colour 0 0.6 0");
+        EXPECT_EQ(before[3].substr(0, 6), "scale ");
+        return std::stof(before[3].substr(6)) / edge;
+    };
+    const float small = letter_scale(10.0f);
+    EXPECT_GT(small, 0.0f);
+    EXPECT_NEAR(letter_scale(30.0f), small, 1e-6f);
 }
 
 TEST_F(SceneTest, StartSelectsTheBackBuffersAndTheExtrudedFont) {

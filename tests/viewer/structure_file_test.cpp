@@ -246,8 +246,8 @@ TEST(StructureFile, EdgeCasesOfTheReader) {
     }
 }
 
-// A file that is no structure file leaves the model, group included, as it was and says why,
-// naming the file.
+// A file that is no structure file, or whose numbers would draw another picture, leaves the
+// model, group included, as it was and says why, naming the file (and the line).
 TEST(StructureFile, AFileThatIsNoStructureLeavesTheModelAndSaysWhy) {
     viewer_tests::Fresh_Viewer();
     ASSERT_EQ(Read_VSR_File(Fixture("cscl1.vsr")), "");
@@ -263,7 +263,16 @@ TEST(StructureFile, AFileThatIsNoStructureLeavesTheModelAndSaysWhy) {
     const std::string empty = write("empty.vsr", "");
     const std::string binary = write("binary.vsr", std::string("CELL 5 5 5 90 90 90\n\x00\x01\x02\xff ATOM", 30));
     const std::string bare = write("bare.vsr", "! only a remark\nBOX 0 1 0 1 0 1\n");
+    const std::string nan_atom = write("nan.vsr", "CELL 8.48 5.398 6.958 90 90 90\nATOM Pb Pb 0.18769 NaN 0.16753\n");
+    const std::string huge_cell = write("huge.vsr", "! PbSO4\nCELL 1e308 5.398 6.958 90 90 90\nATOM Pb Pb 0.18769 0.25 0.16753\n");
+    const std::string flat_cell = write("flat.vsr", "CELL 8.48 5.398 6.958 90 180 90\n");
+    const std::string far_atom = write("far.vsr", "CELL 5 5 5 90 90 90\n  atom Fe Fe 0.1 0.2 75\n");
     const std::pair<std::string, std::string> cases[] = {
+        {nan_atom, "The file " + nan_atom + ", line 2: the coordinate NaN is no finite number (ATOM Pb Pb 0.18769 NaN 0.16753)"},
+        {huge_cell, "The file " + huge_cell + ", line 2: the number 1e308 is no finite real (CELL 1e308 5.398 6.958 90 90 90)"},
+        {flat_cell, "The file " + flat_cell + ", line 1: a cell of lengths above 0 and up to 1000 A, and angles between 0 and 180 "
+                                              "degrees, is needed (CELL 8.48 5.398 6.958 90 180 90)"},
+        {far_atom, "The file " + far_atom + ", line 2: the coordinate 75 lies outside -50 .. 50 (atom Fe Fe 0.1 0.2 75)"},
         {missing, "The file " + missing + " does not exist"},
         {empty, "The file " + empty + " contains nothing"},
         {binary, "The file " + binary + " is not a text file"},

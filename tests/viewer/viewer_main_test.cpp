@@ -104,6 +104,48 @@ TEST_F(Viewer_Session, OpensTheFileOfItsCommandLineAndDrawsIt) {
     EXPECT_EQ(shown, "P m -3 m");
 }
 
+// Open of a file whose numbers do not read: a box naming the file, the line and the reason; the
+// picture, and the file that Save and Reload take, stay those of the file shown.
+TEST_F(Viewer_Session, OpenOfADamagedFileKeepsThePictureShown) {
+    Start(Fixture("cscl1.vsr"));
+    const fs::path bad = Tmp("damaged.vsr");
+    std::ofstream(bad) << "CELL 8.48 5.398 6.958 90 90 90\nATOM Pb Pb 0.18769 NaN 0.16753\nATOM S S 0.06 0.25 0.68\n";
+    kit::script::Answer(kit::Common_OK, bad.string());
+    Viewer_Command(res::Cmd_Open);
+    ASSERT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_EQ(kit::script::Box_Texts()[0],
+              "The file " + bad.string() + ", line 2: the coordinate NaN is no finite number (ATOM Pb Pb 0.18769 NaN 0.16753)");
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    EXPECT_EQ(Viewer().Structure_File, Fixture("cscl1.vsr"));
+    Viewer_Command(res::Cmd_Reload);
+    EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+}
+
+// The view panel bears the file's name; closed by its box, the Options menu's View panel and
+// the Open of a file bring it back.
+TEST_F(Viewer_Session, TheViewPanelComesBack) {
+    Start(Fixture("cscl1.vsr"));
+    const auto shown = [] { return kit::model::S().dialogs.at(res::Dialog_View)->shown; };
+    EXPECT_EQ(kit::script::Dialog_Title(res::Dialog_View), "cscl1.vsr");
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 1);
+    kit::script::Close_Window(res::Dialog_View);
+    Serve_As_The_Loop();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 0);
+    kit::script::Choose_Menu(res::Cmd_View_Panel);
+    Serve_As_The_Loop();
+    EXPECT_TRUE(shown());
+    kit::script::Close_Window(res::Dialog_View);
+    Serve_As_The_Loop();
+    EXPECT_FALSE(shown());
+    kit::script::Answer(kit::Common_OK, Fixture("cscl1.vsr"));
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_View_Panel, kit::Item_Checked), 1);
+}
+
 TEST_F(Viewer_Session, DragsZoomAndRotate) {
     Start(Fixture("cscl1.vsr"));
     Viewer().Mouse_Mode = 2;

@@ -8,8 +8,10 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
+#include "halvane/structure/file_lines.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "kit/kit.h"
@@ -93,10 +95,18 @@ bool Is_Dir_Separator(char c) { return c == Settings().Path_Sep || c == '/'; }
 
 }  // namespace
 
-bool Report_Read_Failure()
+std::string Read_Failure_Text(std::string_view file, bool cif)
 {
-    const std::string message(text::Trimmed(halvane::structure_files::Structure_File_Message.str()));
-    mb::Error_Message(sf::Structure_File_Error && !message.empty() ? message : std::string(No_Atoms_Message));
+    const std::string name(text::Trimmed(file));
+    const std::string message(text::Trimmed(text::Adjust_Left(sf::Structure_File_Message.str())));
+    if (sf::Structure_File_Error && !message.empty())
+        return message.find(name) != std::string::npos ? message : "The file " + name + ": " + message;
+    return "The file " + name + " gives no atom: " + (cif ? "no _atom_site loop could be read" : "no ATOM line could be read");
+}
+
+bool Report_Read_Failure(std::string_view file, bool cif)
+{
+    mb::Error_Message(Read_Failure_Text(file, cif));
     return false;
 }
 
@@ -281,38 +291,51 @@ bool Read_Kvf_Input(const std::string& file) { return Read_Kvf_Input(file, {}); 
 
 bool Read_Kvf_Input(const std::string& file, const std::vector<std::string>& lines)
 {
-    Input_Model& m = Model();
+    // Read into a copy: a file that cannot be read leaves the job shown as it was.
+    Input_Model read = Model();
+    Input_Model& m = read;
     m.File_Lines = {};
-    for (const std::string& l : lines) m.File_Lines.Lines.push_back(sf::Whole_Line(l));
+    if (lines.empty()) {
+        sf::File_To_Line_List(file, m.File_Lines);
+        if (m.File_Lines.Lines.empty()) return Report_Read_Failure(file, false);
+    } else {
+        for (const std::string& l : lines) m.File_Lines.Lines.push_back(sf::Whole_Line(l));
+    }
     m.File_Lines.Num_Lines = static_cast<std::int32_t>(m.File_Lines.Lines.size());
+    if (const std::string binary = io::Not_Text_Message(m.File_Lines.Lines, file); !binary.empty()) {
+        mb::Error_Message(binary);
+        return false;
+    }
     sf::Read_Structure_File(file, m.Cell, m.Space_Group, m.Atoms, "KVF", std::nullopt, nullptr, &m.File_Lines);
-    if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure();
+    if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure(file, false);
     const std::string hm = halvane::strings::L_Case(m.Space_Group.HM_Symbol.str());
     if (text::Is_Blank(hm) || hm.find("unknown") != std::string::npos) m.Symm_List = true;
     m.Num_Atoms = m.Atoms.Num_Atoms;
     m.Atom_Lines.assign(static_cast<std::size_t>(m.Num_Atoms), std::string());
     const int extra = Read_Instruction_Lines(m.File_Lines.Lines, m);
     for (int i = 0; i < extra; ++i) mb::Info_Message(Extra_Atom_Message);
+    Model() = std::move(read);
     return true;
 }
 
-void Load_Kvf_Path(const std::string& file)
+bool Load_Kvf_Path(const std::string& file)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        mb::Error_Message(No_File_Message);
-        return;
+    // A missing file, a folder or one that cannot be opened: named, with the reason.
+    if (const std::string problem = io::File_Reading_Problem(file); !problem.empty()) {
+        mb::Error_Message(problem);
+        return false;
     }
-    Read_Kvf_Input(file);
+    if (!Read_Kvf_Input(file)) return false;
     Model().Num_Atoms = Model().Atoms.Num_Atoms;
     Show_Input_Model();
+    return true;
 }
 
-void Load_Kvf_File()
+bool Load_Kvf_File()
 {
     const Input_Model& m = Model();
-    if (text::Is_Blank(m.Base_Path)) return;
-    Load_Kvf_Path(m.Base_Path + ".kvf");
+    if (text::Is_Blank(m.Base_Path)) return false;
+    return Load_Kvf_Path(m.Base_Path + ".kvf");
 }
 
 bool Write_Kvf_Input()

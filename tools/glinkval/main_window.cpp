@@ -13,6 +13,7 @@
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/symmetry/spacegroup_table.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "resources/glinkval/dialogs.h"
 #include "resources/glinkval/menu_30001.h"
@@ -170,16 +171,25 @@ void View_Text_File(std::string_view extension, std::string_view file)
     if (const int child = Open_Text_View(extension, file)) Serve_Text_View(child);
 }
 
-void Help(bool help_button)
-{
-    const Gui_Settings& s = Settings();
-    const std::string dir(text::Trimmed(s.Suite_Dir));
-    if (dir.empty()) return;
-    const std::string sep(1, s.Path_Sep);
-    const std::string file = s.Os_Tag == "WIND" ? dir + sep + "Help" + sep + "linkval.chm"
-                                                : dir + sep + "Html" + sep + (help_button ? "linkval.html" : "Linkval.html");
-    kit::WHelpFile(file);
-}
+// The job and the folder it is in, put back by Restore.
+struct Kept_Job {
+    Input_Model model = Model();
+    std::string folder = Current_Folder();
+    static std::string Current_Folder()
+    {
+        std::string dir;
+        kit::IOsDirName(dir);
+        return dir;
+    }
+    void Restore() const
+    {
+        Model() = model;
+        if (!folder.empty()) kit::IOsDirChange(folder);
+    }
+};
+
+// The menu item and the form's button open the suite's own page, or a box names it missing.
+void Help() { kit::Show_Program_Help("glinkval"); }
 
 void Dispatch_Command(int command)
 {
@@ -189,16 +199,20 @@ void Dispatch_Command(int command)
         Reset_Input_Model();
         Show_Input_Model();
         return;
-    case res::Cmd_Open:
+    case res::Cmd_Open: {
+        // A cancelled or failed opening leaves the job and its folder as they were.
+        const Kept_Job kept;
         Reset_Input_Model();
         Select_Kvf_File();
-        if (!text::Is_Blank(m.Code)) Load_Kvf_File();
+        if (text::Is_Blank(m.Code) || !Load_Kvf_File()) kept.Restore();
         return;
-    case res::Cmd_Import_Cif:
+    }
+    case res::Cmd_Import_Cif: {
+        const Kept_Job kept;
         Reset_Input_Model();
-        Import_Cif();
-        if (!text::Is_Blank(m.Code)) Load_Kvf_File();
+        if (!Import_Cif() || !Load_Kvf_File()) kept.Restore();
         return;
+    }
     case res::Cmd_Save:
         Collect_Input();
         if (!m.Input_Error) Write_Kvf_Input();
@@ -223,7 +237,7 @@ void Dispatch_Command(int command)
     case res::Cmd_Restraints_File: return View_Text_File("tpcr", m.Restr_File);
     case res::Cmd_Summary_File: return View_Text_File("bvs", m.Code + "_sum.bvs");
     case res::Cmd_Edit_Input: return View_Text_File("kvf");
-    case res::Cmd_Help: return Help(false);
+    case res::Cmd_Help: return Help();
     case res::Cmd_Exit:
     case res::Cmd_File_Exit: Ends = true; return;
     default: return;
@@ -235,7 +249,7 @@ bool Serve_Message(int kind, int win, int value1, int value2)
     switch (kind) {
     case kit::Menu_Select: Dispatch_Command(value1); break;
     case kit::Push_Button:
-        if (value1 == res::Button_Help) Help(true);
+        if (value1 == res::Button_Help) Help();
         else if (value1 == res::Button_View_List) Show_Operator_List();
         else if (win == res::Dialog_Main) Select_Working_Directory();
         break;

@@ -14,6 +14,7 @@
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/structure/cif_atom_types.h"
+#include "halvane/structure/file_lines.h"
 #include "halvane/structure/kvf_writers.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
@@ -47,12 +48,24 @@ std::optional<fs::file_time_type> Written_At(const std::string& file)
 
 bool Import_Cif_File(const std::string& name)
 {
-    Input_Model& m = Model();
+    // Read into a copy: a CIF that cannot be imported leaves the job as it was.
+    Input_Model read = Model();
+    Input_Model& m = read;
     Derive_Names(name, false, m.Base_Path, m.Code);
     const std::string code = m.Code;
+    const std::string cif = code + ".cif";
+    if (const std::string problem = io::File_Reading_Problem(cif); !problem.empty()) {
+        mb::Error_Message(problem);
+        return false;
+    }
     sf::File_Lines_Type lines;
-    sf::Read_Structure_File(code + ".cif", m.Cell, m.Space_Group, m.Atoms, "CIF", std::nullopt, nullptr, &lines);
-    if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure();
+    sf::File_To_Line_List(cif, lines);
+    if (const std::string binary = io::Not_Text_Message(lines.Lines, cif); !binary.empty()) {
+        mb::Error_Message(binary);
+        return false;
+    }
+    sf::Read_Structure_File(cif, m.Cell, m.Space_Group, m.Atoms, "CIF", std::nullopt, nullptr, &lines);
+    if (sf::Structure_File_Error || m.Atoms.Num_Atoms <= 0) return Report_Read_Failure(cif, true);
     // The charges Linkval itself takes from a CIF file, so that the imported job gets its
     // bond-valence sums too.
     sf::Get_Cif_Charges(lines.Lines, 1, lines.Num_Lines, m.Atoms);
@@ -73,20 +86,18 @@ bool Import_Cif_File(const std::string& name)
     }
     m.Code = code + "_kvf";
     m.Base_Path = m.Code;
+    Model() = std::move(read);
     return true;
 }
 
-void Import_Cif()
+bool Import_Cif()
 {
     std::string name;
     kit::WSelectFile(res::Cif_Filter, kit::Load_Dialog, name, res::Selector_Title, 250);
-    if (kit::Exit_State() != kit::Common_OK) {
-        Model().Code.clear();
-        return;
-    }
+    if (kit::Exit_State() != kit::Common_OK) return false;
     const std::string chosen(text::Trimmed(name));
     Enter_Folder_Of(chosen);
-    Import_Cif_File(chosen);
+    return Import_Cif_File(chosen);
 }
 
 // Linkval's reason stands before its end line in error, or in that line's parentheses; the

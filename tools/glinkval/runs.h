@@ -8,10 +8,11 @@
 
 namespace bremtok::glinkval {
 
-// Chooses a CIF file and writes it as the code's "_kvf.kvf" file; Code becomes that file's code,
-// or blank when the selector was cancelled.
-void Import_Cif();
-// The import of a named CIF file (the selector's answer): false after a reported failure.
+// Chooses a CIF file and writes it as the code's "_kvf.kvf" file, whose code Code becomes;
+// false when the selector was cancelled or the import failed (the model as it was).
+bool Import_Cif();
+// The import of a named CIF file (the selector's answer): false after a reported failure, which
+// leaves the model as it was.
 bool Import_Cif_File(const std::string& name);
 
 // The last line Linkval wrote on its console before its closing line of a failed run.

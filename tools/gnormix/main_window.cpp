@@ -9,6 +9,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "resources/gnormix/dialogs.h"
 #include "resources/gnormix/menu_30001.h"
@@ -101,14 +102,29 @@ void Open_File()
     std::string name;
     kit::WSelectFile(Red_Filter, kit::Load_Dialog, name, "Open Normix Files", 255);
     if (kit::Exit_State() != kit::Common_OK) return;
+    // A file that cannot be read leaves the job shown as it was: its data, names, folder and
+    // commands.
+    const Gnormix_State kept = State();
+    const Red_Input_Type kept_input = Red_Input();
+    std::vector<int> kept_commands;
+    for (int c : {res::Cmd_Save, res::Cmd_Print, res::Cmd_Run}) kept_commands.push_back(kit::WMenuGetState(c, kit::Item_Enabled));
+    std::string kept_folder;
+    kit::IOsDirName(kept_folder);
     Forget_File();
     Take_Path(name);
     // The commands reach their files by bare names, in the chosen folder.
     kit::IOsDirChange(State().Work_Directory);
+    if (!Read_Red_File(State().Red_File_Name, Red_Input())) {
+        State() = kept;
+        Red_Input() = kept_input;
+        if (!kept_folder.empty()) kit::IOsDirChange(kept_folder);
+        const int commands[] = {res::Cmd_Save, res::Cmd_Print, res::Cmd_Run};
+        for (std::size_t k = 0; k < kept_commands.size(); ++k) kit::WMenuSetState(commands[k], kit::Item_Enabled, kept_commands[k]);
+        return;
+    }
     Show_Place();
-    const bool read = Read_Red_File(State().Red_File_Name, Red_Input());
-    Set_Save_Print_Run(read);
-    if (read) Fill_Main_Dialog();
+    Set_Save_Print_Run(true);
+    Fill_Main_Dialog();
     Take_Unedited();
 }
 
@@ -148,14 +164,8 @@ void Print_File()
     }
 }
 
-void Show_Help()
-{
-    const Gnormix_State& s = State();
-    if (text::Is_Blank(s.Suite_Directory)) return;
-    const std::string sep(1, s.Path_Separator);
-    kit::WHelpFile(s.OS_Tag == "WIND" ? s.Suite_Directory + sep + "Help" + sep + "normix.chm"
-                                      : s.Suite_Directory + sep + "Html" + sep + "normix.html");
-}
+// The suite's own page of the program, or a box naming the page missing.
+void Show_Help() { kit::Show_Program_Help("gnormix"); }
 
 void Show_About()
 {

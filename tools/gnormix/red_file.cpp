@@ -273,6 +273,10 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
     std::string record;
     while (io::Read_Record(unit, record) == 0) lines.push_back(record);
     io::Close_Unit(unit);
+    if (const std::string binary = io::Not_Text_Message(lines, name); !binary.empty()) {
+        mb::Error_Message(binary);
+        return false;
+    }
     std::string message;
     if (!Read_Red_Lines(lines, data, message)) {
         mb::Error_Message(message);

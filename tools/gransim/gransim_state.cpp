@@ -31,6 +31,11 @@ void Set_Defaults(Gransim_State& s)
     s.Work_Dir.clear();
 }
 
+std::string Default_Pattern_File(std::string_view code)
+{
+    return std::string(halvane::text::Trimmed(code)) + "_gransim.dat";
+}
+
 std::string Default_Title(bool neutrons)
 {
     return neutrons ? "Default Powder Pattern (neutrons)" : "Default Powder Pattern (X-rays)";

@@ -49,12 +49,20 @@ struct Gransim_State {
     int Status = 0;  // 0 the last step succeeded, 1 it failed, -1 end the program
     bool Edited = false;  // the form changed since it was last filled, emptied or saved
     char Sep = '/';
+    // The pattern file this window last wrote (its absolute path) and the job whose it is.
+    std::string Written_Pattern, Written_By;
+    // The Pendrake this window last started and the pattern (absolute path) it was started on.
+    int Plotter_Child = 0;
+    std::string Plotter_File;
     // A fixed seed of the supercell's displacements (the tests'); without it, the clock's.
     std::optional<unsigned> Seed;
 };
 
 // The defaults of the start and of New; flags, supercell and structure are left as they are.
 void Set_Defaults(Gransim_State& s);
+
+// The pattern file a job of this code writes when the form names none.
+std::string Default_Pattern_File(std::string_view code);
 
 // The title of the defaults, named after the radiation.
 std::string Default_Title(bool neutrons);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -123,6 +124,20 @@ void Field_Rule(Gransim_State& s, int field)
     }
 }
 
+// The conditions of the radiation, resolution, range, background and sizes on the form.
+void Put_Conditions(const Pattern_Conditions& c)
+{
+    kit::WDialogPutReal(res::Lambda_Field, c.Lambda, res::Lambda_Format);
+    kit::WDialogPutRadioButton(c.Job != 0 ? res::Neutron_Button : res::Xray_Button);
+    const float uvwx[] = {c.U, c.V, c.W, c.X};
+    for (int k = 0; k < 4; ++k) kit::WGridPutCellReal(res::Fwhm_Grid, k + 1, 1, uvwx[k], res::Fwhm_Format);
+    const float range[] = {c.Thmin, c.Step, c.Thmax};
+    for (int k = 0; k < 3; ++k) kit::WGridPutCellReal(res::Range_Grid, k + 1, 1, range[k], res::Range_Formats[k]);
+    kit::WDialogPutReal(res::Background_Field, c.Background, res::Size_Format);
+    kit::WDialogPutReal(res::Lorentzian_Field, c.Ls, res::Size_Format);
+    kit::WDialogPutReal(res::Gaussian_Field, c.Gs, res::Size_Format);
+}
+
 void Browse_Directory()
 {
     std::string dir = Current_Directory();
@@ -145,9 +160,12 @@ void Open_Command(Gransim_State& s)
     next.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
     const std::size_t dot = next.Input_File.rfind('.');
     next.Code = dot == std::string::npos ? next.Input_File : next.Input_File.substr(0, dot);
+    // The pattern file is the new job's: its own POWfile line, else its code's name.
+    next.Output_File.clear();
     Read_Job_File(next);
     s.Status = next.Status;
     if (next.Status != 0) return;
+    if (text::Is_Blank(next.Output_File)) next.Output_File = Default_Pattern_File(next.Code);
     s = std::move(next);
     Fill_Dialog(s);
 }
@@ -166,19 +184,71 @@ void Save_As_Command(Gransim_State& s)
     const std::string code = s.Code;
     s.Code.clear();
     Write_Job_File(s);
-    // Cancelled: the job keeps its name; else the code follows the chosen name.
-    if (s.Code.empty()) s.Code = code;
+    // Cancelled: the job keeps its name; else the code follows the chosen name, and the job's
+    // folder stands in the form.
+    if (s.Code.empty()) {
+        s.Code = code;
+        return;
+    }
+    kit::WDialogPutString(res::Work_Dir_Field, Current_Directory());
+    // The pattern named after the old code follows the new one; a name of the user's stays.
+    const std::string typed = Field_Text(res::Output_File_Field, Name_Length);
+    if (typed.empty() || typed == Default_Pattern_File(code)) {
+        s.Output_File = Default_Pattern_File(s.Code);
+        kit::WDialogPutString(res::Output_File_Field, s.Output_File);
+    }
 }
 
-void Calculation_Command(Gransim_State& s)
+std::string Absolute(const std::string& file)
 {
-    if (!Read_Dialog(s)) return;
-    Calc_Powder_Pattern(s);
-    if (s.Status != 0) return;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(file, ec);
+    return ec ? file : p.lexically_normal().string();
+}
+
+// A job without a code is named (and saved) before its pattern gets a name of its own; false
+// when the user gave none.
+bool Name_The_Job(Gransim_State& s)
+{
+    if (!text::Is_Blank(s.Code)) return true;
+    const bool typed = !Field_Text(res::Output_File_Field, Name_Length).empty();
+    Write_Job_File(s);
+    if (s.Status != 0 || text::Is_Blank(s.Code)) return false;
+    s.Edited = false;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogPutString(res::Work_Dir_Field, Current_Directory());
+    if (!typed) {
+        s.Output_File = Default_Pattern_File(s.Code);
+        kit::WDialogPutString(res::Output_File_Field, s.Output_File);
+    }
+    return true;
+}
+
+// A pattern file that exists is replaced without a question only when it is the job's own: its
+// code's name, or the one this job last wrote.
+bool May_Replace_Pattern(const Gransim_State& s)
+{
     const std::string file(text::Trimmed(s.Output_File));
-    if (kit::IOsFileSize(file) < 0) {
-        Error_Message("Sorry, the file " + file + " was not found");
-        return;
+    if (kit::IOsFileSize(file) < 0 || file == Default_Pattern_File(s.Code)) return true;
+    if (s.Written_By == s.Code && s.Written_Pattern == Absolute(file)) return true;
+    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2,
+                     "The file " + file + " exists and is not the pattern of the job " + std::string(text::Trimmed(s.Code)) +
+                         ": replace it?",
+                     res::Window_Title);
+    return kit::Exit_State() == kit::Common_Yes;
+}
+
+// Pendrake on the pattern; the one this window started on the same file, still open, is kept
+// unless the user asks for another (the kit cannot make it read the file again).
+void Start_Plotter(Gransim_State& s, const std::string& file)
+{
+    const std::string path = Absolute(file);
+    if (s.Plotter_Child != 0 && s.Plotter_File == path && kit::Child_Running(s.Plotter_Child)) {
+        kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2,
+                         "Pendrake, started on " + file + ", still shows its earlier pattern.\n"
+                         "Start another Pendrake on the new one? (No: open the file again in the Pendrake shown)",
+                         res::Window_Title);
+        if (kit::Exit_State() != kit::Common_Yes) return;
     }
     const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file};
     kit::Clear_Error();
@@ -187,7 +257,25 @@ void Calculation_Command(Gransim_State& s)
         kit::Clear_Error();
         const std::string failure = kit::Last_Start_Failure();
         Error_Message("The plotting program could not be started on " + file + (failure.empty() ? "" : "\n" + failure));
+        return;
     }
+    s.Plotter_Child = kit::Last_Started_Child();
+    s.Plotter_File = path;
+}
+
+void Calculation_Command(Gransim_State& s)
+{
+    if (!Read_Dialog(s) || !Name_The_Job(s) || !May_Replace_Pattern(s)) return;
+    Calc_Powder_Pattern(s);
+    if (s.Status != 0) return;
+    const std::string file(text::Trimmed(s.Output_File));
+    if (kit::IOsFileSize(file) < 0) {
+        Error_Message("Sorry, the file " + file + " was not found");
+        return;
+    }
+    s.Written_Pattern = Absolute(file);
+    s.Written_By = s.Code;
+    Start_Plotter(s, file);
 }
 
 void Results_Command(const Gransim_State& s)
@@ -356,20 +444,15 @@ void Fill_Dialog(const Gransim_State& s)
     } else {
         kit::WDialogFieldState(res::Atoms_Grid, kit::Field_Disabled);
     }
-    kit::WDialogPutReal(res::Lambda_Field, c.Lambda, res::Lambda_Format);
-    kit::WDialogPutRadioButton(c.Job != 0 ? res::Neutron_Button : res::Xray_Button);
-    const float uvwx[] = {c.U, c.V, c.W, c.X};
-    for (int k = 0; k < 4; ++k) kit::WGridPutCellReal(res::Fwhm_Grid, k + 1, 1, uvwx[k], res::Fwhm_Format);
-    const float range[] = {c.Thmin, c.Step, c.Thmax};
-    for (int k = 0; k < 3; ++k) kit::WGridPutCellReal(res::Range_Grid, k + 1, 1, range[k], res::Range_Formats[k]);
-    kit::WDialogPutReal(res::Background_Field, c.Background, res::Size_Format);
-    kit::WDialogPutReal(res::Lorentzian_Field, c.Ls, res::Size_Format);
-    kit::WDialogPutReal(res::Gaussian_Field, c.Gs, res::Size_Format);
+    Put_Conditions(c);
     kit::WDialogPutString(res::Work_Dir_Field, Current_Directory());
+    // The name follows the job shown: never one that another job left in the field.
     if (!text::Is_Blank(s.Output_File))
         kit::WDialogPutString(res::Output_File_Field, text::Trimmed(s.Output_File));
     else if (!text::Is_Blank(s.Code))
-        kit::WDialogPutString(res::Output_File_Field, std::string(text::Trimmed(s.Code)) + "_gransim.dat");
+        kit::WDialogPutString(res::Output_File_Field, Default_Pattern_File(s.Code));
+    else
+        kit::WDialogClearField(res::Output_File_Field);
     kit::WDialogPutCheckBox(res::Atom_List_Box, s.Atom_List);
     kit::WDialogPutCheckBox(res::Reflection_List_Box, s.Reflection_List);
     if (s.Atoms.Num_Atoms > res::Atom_Rows)
@@ -380,17 +463,20 @@ void Fill_Dialog(const Gransim_State& s)
 void New_Form(Gransim_State& s)
 {
     Set_Defaults(s);
+    // The supercell's box of the reader's fall-back; one subcell along each axis.
+    s.Box_Side = 0.5f;
+    s.N1 = s.N2 = s.N3 = 1;
     Enable_Groups(true);
-    for (const int f : {res::Title_Field, res::Group_Field, res::Distortion_Field, res::Lambda_Field, res::Background_Field,
-                        res::Lorentzian_Field, res::Gaussian_Field, res::Output_File_Field})
-        kit::WDialogClearField(f);
-    for (const int g : {res::Cell_Grid, res::Fwhm_Grid, res::Range_Grid}) kit::WDialogClearField(g);
+    // The structure is the user's to type; the conditions are the template's defaults.
+    for (const int f : {res::Group_Field, res::Output_File_Field, res::Cell_Grid}) kit::WDialogClearField(f);
+    kit::WDialogPutString(res::Title_Field, s.Cond.Title);
     kit::WDialogPutCheckBox(res::Supercell_Box, false);
+    kit::WDialogPutReal(res::Distortion_Field, s.Box_Side, res::Distortion_Format);
     for (int k = 1; k <= 3; ++k) kit::WGridPutCellInteger(res::Multiplier_Grid, k, 1, 1);
     kit::WDialogPutInteger(res::Atom_Count_Field, 0);
     kit::WDialogClearField(res::Atoms_Grid);
     kit::WDialogFieldState(res::Atoms_Grid, kit::Field_Disabled);
-    kit::WDialogPutRadioButton(res::Xray_Button);
+    Put_Conditions(s.Cond);
     kit::WDialogPutString(res::Work_Dir_Field, Current_Directory());
     kit::WDialogPutCheckBox(res::Atom_List_Box, false);
     kit::WDialogPutCheckBox(res::Reflection_List_Box, false);

@@ -51,12 +51,32 @@ bool Read_Values(std::string_view line, std::size_t column, std::array<float, N>
     return true;
 }
 
-// The kvf name of a chosen path; the code up to its last dot.
-void Take_Name(Gransim_State& s, const std::string& path)
+// A chosen name as the kvf file a job is written to: ".kvf" in place of another extension (a
+// CIF chosen is never overwritten by a job file) or added; a name so made that is an existing
+// file is replaced only when the user says so. The chosen folder becomes the working directory,
+// where the job's pattern and report go too.
+bool Take_Job_Path(const Gransim_State& s, std::string_view chosen, std::string& file)
 {
-    s.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
-    const std::size_t dot = s.Input_File.rfind('.');
-    s.Code = dot == std::string::npos ? s.Input_File : s.Input_File.substr(0, dot);
+    const std::string path(text::Trimmed(chosen));
+    const std::size_t sep = path.rfind(s.Sep);
+    std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+    const std::string dir = sep == std::string::npos ? std::string() : path.substr(0, std::max<std::size_t>(sep, 1));
+    if (name.empty()) return false;
+    const std::size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? std::string() : halvane::strings::L_Case(name.substr(dot + 1));
+    if (ext != "kvf") {
+        if (ext == "cif") name.erase(dot);
+        name += ".kvf";
+        const std::string full = dir.empty() ? name : dir + std::string(1, s.Sep) + name;
+        if (kit::IOsFileSize(full) >= 0) {
+            kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file " + full + " exists: replace it by this job?",
+                             res::Chooser_Title);
+            if (kit::Exit_State() != kit::Common_Yes) return false;
+        }
+    }
+    if (!dir.empty()) kit::IOsDirChange(dir);
+    file = name;
+    return true;
 }
 
 bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
@@ -115,7 +135,7 @@ void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
             s.Box_Side = v[0];
         } else if (key == "POWFILE") {
             s.Output_File = Left_Text(line, 8, Name_Length);
-            if (s.Output_File.empty()) s.Output_File = s.Code + "_gransim.dat";
+            if (s.Output_File.empty()) s.Output_File = Default_Pattern_File(s.Code);
         }
     }
 }
@@ -227,9 +247,9 @@ void Write_Job_File(Gransim_State& s)
     } else {
         std::string name;
         kit::WSelectFile(res::Job_Filter, kit::Save_Dialog, name, res::Chooser_Title);
-        if (kit::Exit_State() != kit::Common_OK) return;
-        Take_Name(s, name);
-        file = s.Input_File;
+        if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return;
+        s.Input_File = Cut(file, Name_Length);
+        s.Code = s.Input_File.substr(0, s.Input_File.rfind('.'));
     }
     if (!Write_Lines(file, Job_File_Lines(s))) s.Status = 1;
 }
@@ -238,12 +258,12 @@ bool Write_Job_Template(Gransim_State& s)
 {
     std::string name(res::Template_Name);
     kit::WSelectFile(res::Template_Filter, kit::Save_Dialog, name, res::Template_Title);
-    if (kit::Exit_State() != kit::Common_OK) return false;
-    s.Input_File = Cut(After_Separator(name, s.Sep), Name_Length);
-    const std::size_t dot = s.Input_File.find('.');
-    s.Code = dot == std::string::npos ? std::string() : s.Input_File.substr(0, dot);
-    s.Output_File = s.Code + "_gransim.dat";
-    if (Write_Lines(name, Template_Lines(s))) return true;
+    std::string file;
+    if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return false;
+    s.Input_File = Cut(file, Name_Length);
+    s.Code = s.Input_File.substr(0, s.Input_File.find('.'));
+    s.Output_File = Default_Pattern_File(s.Code);
+    if (Write_Lines(file, Template_Lines(s))) return true;
     s.Status = 1;
     return false;
 }

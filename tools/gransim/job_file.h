@@ -23,11 +23,14 @@ std::vector<std::string> Job_File_Lines(const Gransim_State& s);
 std::vector<std::string> Template_Lines(const Gransim_State& s);
 
 // Writes the state to code.kvf, or (blank code) to a file the user chooses, which then gives
-// the input file name and the code; nothing when the chooser is cancelled.
+// the input file name, the code and the working directory; the name chosen ends in ".kvf" (in
+// place of ".cif" or added), and a file so named is replaced only when the user says so;
+// nothing when the chooser is cancelled.
 void Write_Job_File(Gransim_State& s);
 
-// Writes the template to a file the user chooses and takes its name, code and pattern file;
-// false when the chooser was cancelled or the file could not be written.
+// Writes the template to a file the user chooses (named as Write_Job_File names it) and takes
+// its name, code, pattern file and folder; false when the chooser was cancelled or the file
+// could not be written.
 bool Write_Job_Template(Gransim_State& s);
 
 }  // namespace bremtok::gransim

@@ -22,6 +22,7 @@
 #include "halvane/crystal/reflection_generation.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/symmetry/spacegroup_listing.h"
+#include "halvane/symmetry/symmetry_utilities.h"
 #include "stacking/peak_profiles.h"
 
 namespace bremtok::gransim {
@@ -58,13 +59,13 @@ void Write_Report_Body(int u, const Gransim_State& s, const Calculation_Type& ca
     if (calc.Supercell) {
         const Supercell_Type& sc = *calc.Supercell;
         io::Write_Formatted(u, "(/,a)", {" -- SUPERCELL Calculations, atoms randomly generated around ideal positions"});
-        io::Write_Formatted(u, "(a)", {" -- The Effective Space Group after atom ramdomization is 'P 1' "});
+        io::Write_Formatted(u, "(a)", {" -- The Effective Space Group after atom randomization is 'P 1' "});
         io::Write_Formatted(u, "(a,f8.4)", {" -- Box side for atom generation in angstroms: ", s.Box_Side});
         io::Write_Formatted(u, "(a,i3,2(a,i3))", {"    Ormsay : ", s.N1, " x ", s.N2, " x ", s.N3});
         io::Write_Formatted(u, "(a,3f9.5)", {"    Fractional (Subcell) Box Values for atom generation: ", sc.Half_Box[0],
                                              sc.Half_Box[1], sc.Half_Box[2]});
         halvane::cells::Write_Crystal_Cell(sc.Cell, u);
-        io::Write_Formatted(u, "(/,a)", {"    THE LIST OF RAMDOMLY GENERATED ATOMS IS GIVEN BELOW .... "});
+        io::Write_Formatted(u, "(/,a)", {"    THE LIST OF RANDOMLY GENERATED ATOMS IS GIVEN BELOW .... "});
     }
     halvane::atoms::Write_Atom_List(calc.Atoms, std::nullopt, u);
     io::Write_Formatted(u, "(a)", {" "});
@@ -186,6 +187,11 @@ std::string Compute_Powder_Pattern(Gransim_State& s, Calculation_Type& calc)
         halvane::atoms::Allocate_Atom_List(s.Atoms.Num_Atoms, calc.Atoms, &status);
         if (status != 0) return "Error allocating the atom list";
         calc.Atoms = s.Atoms;
+        // The listing shows each site's multiplicity.
+        for (int i = 0; i < calc.Atoms.Num_Atoms && i < static_cast<int>(calc.Atoms.Atoms.size()); ++i) {
+            auto& at = calc.Atoms.Atoms[static_cast<std::size_t>(i)];
+            at.Mult = halvane::symmetry::Get_Site_Multiplicity(at.X, *spg);
+        }
         // Room for every lattice point of the sphere: the estimate per set of equivalents runs
         // short for small cells, where a full list would refuse the pattern.
         const int room = refl::Estimate_Num_Reflections(c.Stl_Max, cell->Volume, std::nullopt, 1);

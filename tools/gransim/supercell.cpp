@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -24,6 +25,7 @@ constexpr int Orbit_Room = 192;
 
 struct Subcell_Atom {
     std::string Symbol;
+    std::string Name;  // the symbol and its number among the subcell's atoms of that species
     float Biso = 0.0f;
     float Occ = 0.0f;
     Vec3_SP X{};
@@ -60,6 +62,7 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
 
     const int m_general = s.Spg.Multiplicity;
     std::vector<Subcell_Atom> sub;
+    std::map<std::string, int> of_species;
     std::vector<Vec3_SP> orbit(Orbit_Room);
     for (int a = 0; a < s.Atoms.Num_Atoms && a < static_cast<int>(s.Atoms.Atoms.size()); ++a) {
         const auto& at = s.Atoms.Atoms[static_cast<std::size_t>(a)];
@@ -69,7 +72,8 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
         if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
         for (int j = 0; j < n; ++j) {
             const int mj = sym::Get_Site_Multiplicity(orbit[static_cast<std::size_t>(j)], s.Spg);
-            sub.push_back({std::string(at.Chem_Symbol.trimmed()), at.Biso,
+            const std::string symbol(at.Chem_Symbol.trimmed());
+            sub.push_back({symbol, symbol + std::to_string(++of_species[symbol]), at.Biso,
                            mj > 0 ? static_cast<float>(m_general) * at.Occ / static_cast<float>(mj) : 0.0f,
                            orbit[static_cast<std::size_t>(j)]});
         }
@@ -96,7 +100,7 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
                     const Vec3_SP d = {(2.0f * u1 - 1.0f) * out.Half_Box[0], (2.0f * u2 - 1.0f) * out.Half_Box[1],
                                        (2.0f * u3 - 1.0f) * out.Half_Box[2]};
                     auto& at = out.Atoms.Atoms[n++];
-                    at.Label = io::Format("(a,a,3i2.2)", {a.Symbol, "_", i, j, k});
+                    at.Label = io::Format("(a,a,3i2.2)", {a.Name, "_", i, j, k});
                     at.Chem_Symbol = a.Symbol;
                     at.Sfac_Symbol = a.Symbol;
                     at.X = {(static_cast<float>(i) + d[0] + a.X[0]) / static_cast<float>(s.N1),
@@ -104,6 +108,7 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
                             (static_cast<float>(k) + d[2] + a.X[2]) / static_cast<float>(s.N3)};
                     at.Occ = a.Occ;
                     at.Biso = a.Biso;
+                    at.Mult = 1;
                 }
     out.Atoms.Num_Atoms = static_cast<std::int32_t>(n);
     return {};

@@ -63,7 +63,13 @@ std::string Read_Powder(std::span<const std::string> lines, std::string_view fil
         int mult = 0;
         float intensity = 0, sigma = 0, tth = 0, fwhm = 0;
         const io::In_Item items[] = {h[0], h[1], h[2], mult, intensity, sigma, tth, fwhm};
-        if (Read_Across_Lines(lines, at, items) != 0) break;
+        const std::size_t from = at;
+        if (Read_Across_Lines(lines, at, items) != 0) {
+            if (d.N_Refl == 0)
+                return "No reflection could be read from " + std::string(text::Trimmed(file)) +
+                       (at > from && at <= lines.size() ? " (line " + std::to_string(at) + ")" : "");
+            break;
+        }
         d.I_Max = std::max(d.I_Max, intensity);
         if (tth > s.Ang_Max + s.Dfwh * fwhm) break;
         Keep(d, h, intensity, sigma, tth, fwhm);
@@ -71,38 +77,43 @@ std::string Read_Powder(std::span<const std::string> lines, std::string_view fil
     return {};
 }
 
-void Read_Fixed(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+// The readers give the line (from 1) that ended the list, 0 when the file's end did.
+std::size_t Read_Fixed(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
 {
-    for (const std::string& line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (d.Hkl.size() + 1 >= capacity) break;
         std::array<int, 3> h{};
         float intensity = 0, sigma = 0;
-        if (io::Read_Internal(line, "(3i4,2f8.2)", {h[0], h[1], h[2], intensity, sigma}) != 0) break;
+        if (io::Read_Internal(lines[i], "(3i4,2f8.2)", {h[0], h[1], h[2], intensity, sigma}) != 0) return i + 1;
         d.I_Max = std::max(d.I_Max, intensity);
         Keep(d, h, intensity, sigma);
     }
+    return 0;
 }
 
-void Read_Free(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+std::size_t Read_Free(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
 {
     std::size_t at = 0;
     while (d.Hkl.size() + 1 < capacity) {
         std::array<int, 3> h{};
         float intensity = 0, sigma = 0;
         const io::In_Item items[] = {h[0], h[1], h[2], intensity, sigma};
-        if (Read_Across_Lines(lines, at, items) != 0) break;
+        const std::size_t from = at;
+        if (Read_Across_Lines(lines, at, items) != 0) return at > from && at <= lines.size() ? at : 0;
         d.I_Max = std::max(d.I_Max, intensity);
         Keep(d, h, intensity, sigma);
     }
+    return 0;
 }
 
 // The loop holding "_refln_F_squared_sigma", read by its items' order; a row ends the list
 // when a value is no number or its indices are 0 0 0.
-void Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+// False when the file holds no such loop.
+bool Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
 {
     const std::vector<sf::Cif_Token> tokens = sf::Cif_Tokens(lines, 1, static_cast<int>(lines.size()));
     sf::Cif_Loop loop;
-    if (!sf::Find_Cif_Loop(tokens, "_refln_F_squared_sigma", loop) || !loop.looped) return;
+    if (!sf::Find_Cif_Loop(tokens, "_refln_F_squared_sigma", loop) || !loop.looped) return false;
     const auto column = [&](std::string_view name) {
         const auto it = std::find(loop.names.begin(), loop.names.end(), name);
         return it == loop.names.end() ? loop.names.size() : static_cast<std::size_t>(it - loop.names.begin());
@@ -111,7 +122,7 @@ void Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::
     const std::array<std::size_t, 5> k = {column("_refln_index_h"), column("_refln_index_k"),
                                           column("_refln_index_l"), column("_refln_f_squared_meas"),
                                           column("_refln_f_squared_sigma")};
-    if (std::any_of(k.begin(), k.end(), [&](std::size_t c) { return c >= width; })) return;
+    if (std::any_of(k.begin(), k.end(), [&](std::size_t c) { return c >= width; })) return false;
     for (std::size_t row = 0; (row + 1) * width <= loop.values.size() && d.Hkl.size() + 1 < capacity; ++row) {
         const auto value = [&](int j) -> const std::string& { return loop.values[row * width + k[j]]; };
         std::array<int, 3> h{};
@@ -124,6 +135,7 @@ void Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::
         d.I_Max = std::max(d.I_Max, intensity);
         Keep(d, h, intensity, sigma);
     }
+    return true;
 }
 
 // A look-up's value: blank for an empty or unknown one, paired apostrophes taken off.
@@ -150,13 +162,20 @@ std::string Read_Reflections(std::span<const std::string> lines, std::string_vie
     data = Reflection_Data{};
     const std::size_t capacity = Reflection_Capacity(lines.size());
     if (s.Powder_Data) return Read_Powder(lines, file, s, data, capacity);
-    if (s.Hkl_Format == 0)
-        Read_Fixed(lines, data, capacity);
-    else if (s.Hkl_Format == 1)
-        Read_Free(lines, data, capacity);
-    else
-        Read_Cif_Loop(lines, data, capacity);
-    return {};
+    const std::string name(text::Trimmed(file));
+    std::size_t stop = 0;
+    if (s.Hkl_Format == 0) {
+        stop = Read_Fixed(lines, data, capacity);
+    } else if (s.Hkl_Format == 1) {
+        stop = Read_Free(lines, data, capacity);
+    } else if (!Read_Cif_Loop(lines, data, capacity)) {
+        return "No reflection could be read from " + name +
+               ": it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and _refln_F_squared_sigma";
+    }
+    if (data.N_Refl > 0) return {};
+    if (lines.empty()) return "No reflection could be read from " + name + ": the file is empty";
+    // The test cannot run without reflections: the reason is the file, not the crystal.
+    return "No reflection could be read from " + name + (stop > 0 ? " (line " + std::to_string(stop) + ")" : "");
 }
 
 void Read_CIF_Item(std::span<const std::string> lines, std::string_view key, std::string& value)

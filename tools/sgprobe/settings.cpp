@@ -123,6 +123,7 @@ std::string Read_Input_File(Sgprobe_Settings& s)
     std::vector<std::string> lines;
     if (!Read_Text_Lines(s.Cmd_File, lines))
         return "Error opening the file: " + std::string(text::Trimmed(s.Cmd_File));
+    if (std::string binary = io::Not_Text_Message(lines, s.Cmd_File); !binary.empty()) return binary;
     return Read_Input_Lines(lines, s);
 }
 

@@ -329,7 +329,10 @@ void Browse_Reflection_File(Sgprobe_Settings& s)
 
 void Load_Sgprobe_Dialog(const Sgprobe_Settings& s)
 {
-    kit::WDialogLoad(res::Dialog_Sgprobe);
+    // The main window opened with the form already holds it, shown.
+    const bool client = kit::Dialog_Is_Loaded(res::Dialog_Sgprobe);
+    if (!client) kit::WDialogLoad(res::Dialog_Sgprobe);
+    kit::WDialogSelect(res::Dialog_Sgprobe);
     {
         std::vector<std::string> systems(res::System_Entries.begin(), res::System_Entries.end());
         std::vector<std::string> formats(res::Format_Entries.begin(), res::Format_Entries.end());
@@ -340,7 +343,7 @@ void Load_Sgprobe_Dialog(const Sgprobe_Settings& s)
         kit::WDialogPutReal(res::Field_Threshold, 3.0, res::Format_Threshold);
         kit::WDialogPutReal(res::Field_Sigma, 3.0, res::Format_Sigma);
     }
-    kit::WDialogShow(-1, -1, 0, kit::Modeless);
+    if (!client) kit::WDialogShow(-1, -1, 0, kit::Modeless);
     Put_Settings_To_Dialog(s);
 }
 
@@ -387,7 +390,7 @@ void Serve_Sgprobe_Dialog(Sgprobe_Settings& s)
     }
 }
 
-int Sgprobe_Main(int argc, char** argv)
+void Open_Sgprobe_Window(int argc, char** argv)
 {
     kit::WInitialise(argc, argv);
     kit::Register_Dialogs(res::Dialogs);
@@ -395,12 +398,19 @@ int Sgprobe_Main(int argc, char** argv)
     o.title = "Sgprobe";
     o.width = 780;
     o.height = 420;
+    // The form is the window's content: no empty window stands behind it.
+    o.dialog = res::Dialog_Sgprobe;
     kit::WindowOpen(o);
+}
+
+int Sgprobe_Main(int argc, char** argv)
+{
+    Open_Sgprobe_Window(argc, argv);
     Sgprobe_Settings s;
     Init_Sgprobe(s);
     const std::string failure = Start_From_Command_Line(s);
     if (!failure.empty()) {
-        if (failure.starts_with("Error opening"))
+        if (failure.starts_with("Error opening") || failure.starts_with("The file "))
             mb::Error_Message(failure);
         else
             mb::Stop_Message(failure);

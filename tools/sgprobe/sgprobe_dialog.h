@@ -19,8 +19,10 @@ void Put_Settings_To_Dialog(const Sgprobe_Settings& s);
 bool Get_Settings_From_Dialog(Sgprobe_Settings& s);
 void Browse_Reflection_File(Sgprobe_Settings& s);
 
-// Loads and shows the dialog with the settings; serves it until Exit or the main window's
-// close box, which unload it.
+// The kit started and the main window opened with the dialog as its content.
+void Open_Sgprobe_Window(int argc, char** argv);
+// Loads and shows the dialog with the settings (the main window's, when it holds it); serves it
+// until Exit or the main window's close box, which unload it.
 void Load_Sgprobe_Dialog(const Sgprobe_Settings& s);
 void Serve_Sgprobe_Dialog(Sgprobe_Settings& s);
 

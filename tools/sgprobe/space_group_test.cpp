@@ -345,8 +345,8 @@ void Test_Space_Groups(Sgprobe_Settings& s)
     Read_Text_Lines(file, lines);
     Reflection_Data data;
     const std::string error = Read_Reflections(lines, file, s, data);
+    // A file that gives no test keeps the listing of the last one.
     if (!error.empty()) {
-        io::Write_Whole_File(listing, {});
         mb::Error_Message(error);
         return;
     }

@@ -242,7 +242,7 @@ void Shubdex_Main()
         Banner();
         if (first) {
             first = false;
-            Prompt(" => Please entre the option: (1) use uvw-like operators (2) use mxmymz operators: ");
+            Prompt(" => Please enter the option: (1) use uvw-like operators (2) use mxmymz operators: ");
             mag::Db_Mxmymz_Notation = Answer(4) == "2   ";
         }
         Menu();

@@ -222,16 +222,32 @@ void Write_Orbit(const Magnetic_Space_Group_Type& g, const math3d::Vec3_SP& posi
     }
 }
 
+namespace {
+
+// The first group whose OG (og) or BNS symbol is the text exactly; 0 when none.
+int Group_Of_Symbol(std::string_view name, bool og)
+{
+    for (int i = 1; i <= mag::Num_Magnetic_Groups; ++i) {
+        const mag::Db_Group& g = mag::Db_Group_Of(i);
+        if (text::Trimmed(og ? g.OG_Symbol.str() : g.BNS_Symbol.str()) == text::Trimmed(name)) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::optional<int> Family_Number(std::string_view name, bool og)
 {
     int f = 0;
     if (mag::Read_Free_Integer(name, f)) return f;
-    for (int i = 1; i <= mag::Num_Magnetic_Groups; ++i) {
-        const mag::Db_Group& g = mag::Db_Group_Of(i);
-        if (text::Trimmed(og ? g.OG_Symbol.str() : g.BNS_Symbol.str()) == text::Trimmed(name))
-            return og ? g.OG_Number_Parts[0] : g.BNS_Number_Parts[0];
-    }
-    return std::nullopt;
+    // The field after Go! holds the group shown by its label or by the other notation's symbol:
+    // its family is meant.
+    int group = Group_Of_Symbol(name, og);
+    if (group == 0) group = Group_Of_Label(name);
+    if (group == 0) group = Group_Of_Symbol(name, !og);
+    if (group == 0) return std::nullopt;
+    const mag::Db_Group& g = mag::Db_Group_Of(group);
+    return og ? g.OG_Number_Parts[0] : g.BNS_Number_Parts[0];
 }
 
 void Write_Family(std::string_view name, bool og, Output_Text& out)

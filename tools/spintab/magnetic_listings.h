@@ -69,7 +69,9 @@ void Write_Family(std::string_view name, bool og, Output_Text& out);
 void Write_Group_List(int system, int type, Output_Text& out);
 
 // The family number of an answer: its free-format integer, else the first number of the BNS (or
-// OG) number of the first group whose symbol equals it; nullopt when neither.
+// OG) number of the group it names: the first whose symbol of that notation equals it, else the
+// group of its BNS or OG label, else the first whose symbol of the other notation equals it;
+// nullopt when none.
 std::optional<int> Family_Number(std::string_view name, bool og);
 
 }  // namespace bremtok::spintab

@@ -173,6 +173,11 @@ bool Family(Spintab_State& s, bool og)
         Error_Message("The symbol of a Crystallographic Space Group must be given!");
         return false;
     }
+    if (!Family_Number(text::Pad(name, 40), og)) {
+        Error_Message("A space group is needed: " + std::string(text::Trimmed(name)) +
+                      " is no space-group number and no label or symbol of a magnetic group");
+        return false;
+    }
     Write_Family(text::Pad(name, 40), og, s.out);
     Show(s);
     return true;
@@ -204,6 +209,7 @@ void List_Groups(Spintab_State& s)
     kit::WDialogSelect(res::Dialog_Main);
     Write_Group_List(system, type, s.out);
     Show(s);
+    Log(s);
 }
 
 void Full_Info(Spintab_State& s)
@@ -269,9 +275,9 @@ bool Serve_Spintab_Message(Spintab_State& s, int kind, const kit::Message& m)
     case res::Metrics_Button: Metrics(s); break;
     case res::Orbit_Button: Orbit(s); break;
     case res::Family_OG_Button:
-        if (Family(s, true)) Log(s);
+    case res::Family_BNS_Button:
+        if (Family(s, m.value1 == res::Family_OG_Button)) Log(s);
         break;
-    case res::Family_BNS_Button: Family(s, false); break;
     case res::Go_Button: Go(s); break;
     case res::Operators_Button:
         Write_Operators(s.current, s.out);

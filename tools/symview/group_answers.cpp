@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
 #include "halvane/base/string_error.h"
 #include "halvane/crystal/reflection_conditions.h"
+#include "halvane/symmetry/derive_hall_symbol.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/orbits.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -33,6 +35,42 @@ std::string Cut(std::string line, std::size_t length)
 {
     line.resize(std::min(line.size(), length));
     return line;
+}
+
+// Whether the groups hold the same operators, translations taken modulo the lattice.
+bool Same_Operators(const sym::Space_Group_Type& a, const sym::Space_Group_Type& b)
+{
+    const int n = a.Multiplicity;
+    if (n <= 0 || n != b.Multiplicity || n > static_cast<int>(std::min(a.Ops.size(), b.Ops.size()))) return false;
+    const auto same = [](const sym::Symmetry_Operator_Type& p, const sym::Symmetry_Operator_Type& q) {
+        if (p.Rot != q.Rot) return false;
+        for (int i = 0; i < 3; ++i) {
+            const float d = p.Tr[i] - q.Tr[i];
+            if (std::fabs(d - std::round(d)) > 2e-4f) return false;
+        }
+        return true;
+    };
+    return std::all_of(a.Ops.begin(), a.Ops.begin() + n, [&](const sym::Symmetry_Operator_Type& p) {
+        return std::any_of(b.Ops.begin(), b.Ops.begin() + n, [&](const sym::Symmetry_Operator_Type& q) { return same(p, q); });
+    });
+}
+
+// A group carried into a setting is named by the table's symbol of that setting, where the
+// table has one whose operators are exactly the group's.
+void Name_In_Setting(sym::Space_Group_Type& g)
+{
+    sym::Space_Group_Type named = g;
+    sym::Derive_Hall_Symbol(named);
+    const bool found = !sym::Symmetry_Error && named.Spg_Number == g.Spg_Number && named.HM_Symbol.trimmed() != "Unknown";
+    sym::Clear_Symmetry_Error();
+    if (!found) return;
+    sym::Space_Group_Type table;
+    sym::Set_SpaceGroup(named.HM_Symbol.trimmed(), table);
+    const bool same = !sym::Symmetry_Error && Same_Operators(g, table);
+    sym::Clear_Symmetry_Error();
+    if (!same) return;
+    g.HM_Symbol = table.HM_Symbol;
+    g.Hall_Symbol = table.Hall_Symbol;
 }
 
 }  // namespace
@@ -96,6 +134,7 @@ std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_
     // The special positions follow the change of basis.
     sym::Carry_Wyckoff_Positions(current, t->matrix, t->origin, copied);
     if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    Name_In_Setting(copied);
     current = std::move(copied);
     return std::nullopt;
 }

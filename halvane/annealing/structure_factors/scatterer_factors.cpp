@@ -64,6 +64,7 @@ void Set_Species_Xray_Factors(const Atom_List_Type& atoms, std::optional<float> 
     const int na = Atom_Count(atoms);
     Renew(Atom_Species, na);
     const Xray_Species sp = Find_Xray_Species(atoms);
+    SFac_Warnings = sp.warnings;
     if (sp.missing >= 0) {
         Set_Error(SFac_Error, SFac_Error_Message,
                   "The Species " + Lower4(atoms.Atoms[sp.missing].Sfac_Symbol.value) + " was not found");
@@ -151,11 +152,14 @@ void Set_Scattering_Species(atoms::Atom_List_Type& atoms, Species_Scattering_Typ
         }
     }
     scattering::Set_Xray_Form_Factor_Table();
+    SFac_Warnings.clear();
     for (int u = 0; u < ns; ++u) {
         const std::string_view s = sfac[u];
         const bool charged = s.find_first_of("+-") != std::string_view::npos;
         const std::string sought = (!charged && text::Len_Trim(s) > 2) ? Lower4(keys[u]) : Lower4(s);
-        const std::size_t row = scattering::Find_Xray_Coeff_Row(sought);
+        const scattering::Xray_Species_Row found = scattering::Find_Xray_Species_Row(sought);
+        const std::size_t row = found.row;
+        if (found.neutral) SFac_Warnings.push_back(Neutral_Species_Warning(s, row));
         if (row == 0) {
             ok = false;
             Set_Message(message, "Error: X-ray scattering form factor coefficients not found for " + sought);
@@ -220,6 +224,7 @@ void Set_Scattering_Species(atoms::Atom_List_Type& atoms, Species_Scattering_Typ
                             {table.Symbol[u], x.Code, x.a[0], x.b[0], x.a[1], x.b[1], x.a[2], x.b[2], x.a[3], x.b[3], x.c,
                              table.Dfp[u], table.Dfpp[u]});
     }
+    for (const std::string& warning : SFac_Warnings) io::Write_Formatted(w, "(a)", {"   => Warning: " + warning});
     if (lambda) Write_Dispersion_Sources(w, *lambda, keys);
     Write_Empty_Lines(w, 3);
 }

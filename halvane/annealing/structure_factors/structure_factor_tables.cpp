@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 
@@ -38,6 +39,11 @@ template <typename T>
 T* Column(arrays::Array<T, 2>& a, int i)
 {
     return a.data() + static_cast<std::ptrdiff_t>(i - 1) * a.extent(1);
+}
+
+void Write_Species_Warnings(int unit, const Xray_Species& sp)
+{
+    for (const std::string& w : sp.warnings) io::Write_Formatted(unit, "(a)", {"   => Warning: " + w});
 }
 
 bool Is_Aniso(const atoms::Atom_Type& a) { return a.Thermal_Kind.value == "aniso"; }
@@ -108,6 +114,14 @@ float Electron_Form_Factor(const scattering::Xray_Coeff_Type& e, float s2)
     return Mott_Bethe * (static_cast<float>(e.Z) - f0) / s2;
 }
 
+std::string Neutral_Species_Warning(std::string_view symbol, std::size_t row)
+{
+    std::string element(scattering::Xray_Coeff_Row(row).Code.trimmed());
+    if (!element.empty()) element[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(element[0])));
+    return "The species " + std::string(text::Trimmed(symbol)) + " is not in the X-ray table: the neutral atom " + element +
+           " is taken";
+}
+
 Xray_Species Find_Xray_Species(const Atom_List_Type& atoms)
 {
     if (!scattering::Xray_Coeff_Table_Allocated()) scattering::Set_Xray_Form_Factor_Table();
@@ -115,8 +129,15 @@ Xray_Species Find_Xray_Species(const Atom_List_Type& atoms)
     Xray_Species sp;
     sp.row_of_atom.assign(na, 0);
     for (int j = 0; j < na; ++j) {
-        const std::size_t row = scattering::Find_Xray_Coeff_Row(Lower4(atoms.Atoms[j].Sfac_Symbol.value));
+        const atoms::Atom_Type& a = atoms.Atoms[j];
+        const scattering::Xray_Species_Row found = scattering::Find_Xray_Species_Row(a.Sfac_Symbol.value);
+        const std::size_t row = found.row;
         sp.row_of_atom[j] = row;
+        if (found.neutral) {
+            const std::string warning = Neutral_Species_Warning(a.Sfac_Symbol.value, row);
+            if (std::find(sp.warnings.begin(), sp.warnings.end(), warning) == sp.warnings.end())
+                sp.warnings.push_back(warning);
+        }
         if (row == 0) {
             if (sp.missing < 0) sp.missing = j;
             continue;
@@ -187,6 +208,7 @@ void Write_Xray_Coefficients(int unit, const Atom_List_Type& atoms, const Xray_S
                             {atoms.Atoms[j].Chem_Symbol, e.a[0], e.b[0], e.a[1], e.b[1], e.a[2], e.b[2], e.a[3], e.b[3], e.c,
                              at(AFP, j), at(AFPP, j)});
     }
+    Write_Species_Warnings(unit, sp);
     Write_Empty_Lines(unit, 3);
 }
 
@@ -210,6 +232,7 @@ void Write_Electron_Coefficients(int unit, const Atom_List_Type& atoms, const Xr
                             {atoms.Atoms[sp.first_atom[s]].Chem_Symbol, e.a[0], e.b[0], e.a[1], e.b[1], e.a[2], e.b[2],
                              e.a[3], e.b[3], e.c, static_cast<int>(e.Z)});
     }
+    Write_Species_Warnings(unit, sp);
     Write_Empty_Lines(unit, 3);
 }
 
@@ -301,6 +324,7 @@ void Fill_Xray_Factors(const Reflection_List_Type& reflections, const Atom_List_
     SFac_Error = false;
     scattering::Set_Xray_Form_Factor_Table();
     const Xray_Species sp = Find_Xray_Species(atoms);
+    SFac_Warnings = sp.warnings;
     const int na = std::min<int>(Atom_Count(atoms), static_cast<int>(std::min(AFP.size(), AFPP.size())));
     if (unit) Write_Xray_Title(*unit);
     if (!lambda) {
@@ -334,6 +358,7 @@ void Fill_Electron_Factors(const Reflection_List_Type& reflections, const Atom_L
     SFac_Error = false;
     scattering::Set_Xray_Form_Factor_Table();
     const Xray_Species sp = Find_Xray_Species(atoms);
+    SFac_Warnings = sp.warnings;
     if (unit) Write_Electron_Title(*unit);
     if (sp.missing >= 0) {
         Set_Sfac_Error("The Species " + Lower4(atoms.Atoms[sp.missing].Sfac_Symbol.value) + " was not found");

@@ -38,6 +38,8 @@ inline arrays::Array<float, 2> HTR;                 // (operator, reflection): h
 inline arrays::Array<float, 2> TJH;                 // (atom, reflection): Occ exp(-Biso s^2)
 inline arrays::Array<float, 2> AJH;                 // (atom, reflection): sum over operators of T cos
 inline arrays::Array<float, 2> BJH;                 // (atom, reflection): sum of T sin
+// The warnings of the last X-ray or electron set-up (an ion taken as its neutral atom).
+inline std::vector<std::string> SFac_Warnings;
 inline bool SF_Tables_Ready = false;                 // some set-up succeeded; never cleared
 // Counts the set-ups and fills of the tables, so that sums kept from an earlier summation are
 // known to be stale. Fill_Geometric_Sums alone does not count: Fill_AB_Tables does.
@@ -103,16 +105,20 @@ void Beta_Terms(int n, const std::vector<float> (&h)[3], std::vector<float> (&q)
 // its limit 0.023934 sum a_k b_k for a neutral atom.
 float Electron_Form_Factor(const scattering::Xray_Coeff_Type& e, float s2);
 
-// The species of the X-ray table of an atom list: per atom the table row (0 when its lower-case
-// Sfac_Symbol is not there), the distinct rows in order of first appearance with their first atom
-// (0-based). Fills the X-ray table first when it is empty.
+// The species of the X-ray table of an atom list: per atom the table row of its Sfac_Symbol in any
+// usual spelling (0 when the table holds neither it nor its element), the distinct rows in order
+// of first appearance with their first atom (0-based), and a warning for each distinct symbol of
+// an ion the table lacks, whose neutral atom is taken. Fills the X-ray table first when it is empty.
 struct Xray_Species {
     std::vector<std::size_t> row_of_atom;
     std::vector<std::size_t> rows;
     std::vector<int> first_atom;
     int missing = -1;  // the first atom without a row, or -1
+    std::vector<std::string> warnings;
 };
 Xray_Species Find_Xray_Species(const Atom_List_Type& atoms);
+// The warning for a species symbol whose ion the table lacks, taken as the atom of the row.
+std::string Neutral_Species_Warning(std::string_view symbol, std::size_t row);
 // f' and f'' of every atom at lambda, from the dispersion curve of its chemical symbol (zero for a
 // symbol that is no element).
 void Atom_Dispersion(const Atom_List_Type& atoms, float lambda, std::span<float> fp, std::span<float> fpp);
@@ -120,7 +126,8 @@ void Atom_Dispersion(const Atom_List_Type& atoms, float lambda, std::span<float>
 void Write_Dispersion_Sources(int unit, float lambda, std::span<const std::string> symbols);
 
 // The parts of the X-ray coefficient listing: the title, the two notes without a wavelength,
-// and the coefficients with AFP and AFPP of each species' first atom as Dfp and Dfpp.
+// and the coefficients with AFP and AFPP of each species' first atom as Dfp and Dfpp, then the
+// species' warnings.
 void Write_Xray_Title(int unit);
 void Write_Missed_Lambda(int unit);
 void Write_Xray_Coefficients(int unit, const Atom_List_Type& atoms, const Xray_Species& sp);

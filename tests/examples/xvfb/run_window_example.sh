@@ -136,8 +136,8 @@ case "$case_name" in
     start Vistrom pbso41.vsr
     main="$(window "Vistrom Ver-2.0 - pbso41.vsr")"  # titled with its file
     sleep 3  # the splash picture, then the view panel beside the main window
-    expect_colour root "#ff0000" 30% 3000   # the oxygen atoms
-    expect_colour root "#ffff00" 30% 1500   # the lead atoms
+    expect_colour root "#ff0000" 30% 1500   # the oxygen atoms (spheres of its atomic radius, 0.60 A)
+    expect_colour root "#ffff00" 30% 700   # the sulphur atoms (spheres of its atomic radius, 1.00 A)
     end_by_close_box "$main"
     ;;
   Quenmap)
@@ -191,7 +191,7 @@ case "$case_name" in
     copy_example sgprobe
     start Sgprobe p21c.kvf
     main="$(window "Sgprobe")"
-    dialog="$(window "Sgprobe Program")"
+    dialog="$main"  # the form is the main window's content
     sleep 0.5
     # Run: eleven fields after the code in the focus order.
     activate_window "$dialog"

@@ -188,6 +188,31 @@ TEST_F(Qt_Glinkval, AFilledFormShowsItsCaptionsHeadingsRowLabelsAndCellsWhole)
     EXPECT_EQ(kit::Grid_Rows(res::Grid_Atoms), 12);
 }
 
+// A CIF imported again and again leaves the window as large as the first import made it.
+TEST_F(Qt_Glinkval, RepeatedImportsKeepTheWindowsSize)
+{
+    fs::create_directories(dir_ / "imports");
+    std::ofstream(dir_ / "imports" / "garnet.cif") << "data_garnet\n_cell_length_a 11.4566\n_cell_length_b 11.4566\n"
+                                          "_cell_length_c 11.4566\n_cell_angle_alpha 90\n_cell_angle_beta 90\n"
+                                          "_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'I a -3 d'\nloop_\n"
+                                          "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                                          "_atom_site_fract_y\n_atom_site_fract_z\nMg1 Mg2+ 0.125 0 0.25\n"
+                                          "Al1 Al3+ 0 0 0\nSi1 Si4+ 0.375 0 0.25\nO1 O2- 0.0328 0.0502 0.6533\n";
+    std::vector<std::pair<int, int>> sizes;
+    for (int round = 0; round < 4; ++round) {
+        kit::script::Answer(kit::Common_OK, (dir_ / "imports" / "garnet.cif").string());
+        gl::Dispatch_Command(res::Cmd_Import_Cif);
+        kit::script::Settle();
+        ASSERT_EQ(gl::Model().Code, "garnet_kvf");
+        sizes.emplace_back(kit::Window_Width(0), kit::Window_Height(0));
+    }
+    for (std::size_t k = 1; k < sizes.size(); ++k) {
+        EXPECT_EQ(sizes[k].first, sizes[0].first) << "import " << k + 1;
+        EXPECT_EQ(sizes[k].second, sizes[0].second) << "import " << k + 1;
+    }
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+}
+
 TEST_F(Qt_Glinkval, TheSelectorsListTheFilesOfTheirFilters)
 {
     for (const char* name : {"a.kvf", "b.cif", "c.bvs", "d_str.vesta", "e.txt"}) std::ofstream(dir_ / name) << "x\n";

@@ -36,17 +36,17 @@ expect_rows() {
 # The form's rows of text, top to bottom: Title and its group box, Space Group, Crystallographic
 # parameters and its group box (the cell grid), X-Rays, Neutrons, Wavelength, FWHM, Range,
 # Background level, Size, Lorentzian, Gaussian, the supercell box, Random distortion, Ormsay,
-# Number of Atoms, Atoms Information and its group box (the atoms grid), the two list boxes, Work
+# Number of Atoms, Atoms Information and its group box (the atoms grid), the note on Occ, the two list boxes, Work
 # Directory, the Browse button, Output Data File. The group captions (Title, Crystallographic
 # parameters, Size, Atoms Information) are never greyed.
 shot start
-expect_rows start "dark grey grey dark grey grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey grey grey grey grey grey "
+expect_rows start "dark grey grey dark grey grey grey grey grey grey grey dark grey grey grey grey grey grey dark grey dark grey grey grey grey grey "
 check_idle "$pid"
 # New: the first tool-bar button, below the menu bar.
 activate_window "$main"
 xdotool mousemove --window "$main" 23 32 click 1
 shot new
-expect_rows new "dark grey dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark dark "
+expect_rows new "dark dark dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark grey dark dark dark dark dark dark "
 read -r grid _ <<< "$("$check" "$work/new.bmp" 23)"
 [[ "$grid" == grey ]] || { echo "the atoms grid is not greyed after New"; exit 1; }
 read -r _ x y <<< "$("$check" "$work/new.bmp" 21)"
@@ -69,7 +69,7 @@ xdotool key Return
 timeout 5 bash -c "until [[ -f '$work/run/srtio3.kvf' ]]; do sleep 0.1; done" || { echo "no template written"; exit 1; }
 # Filled from a job without a supercell: its atom-list box is off too.
 shot template
-expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark grey dark dark dark dark "
+expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dark dark dark dark grey grey dark dark dark dark grey dark dark dark dark "
 # Pattern Calculation: the menu bar's second item.
 activate_window "$main"
 xdotool mousemove --window "$main" 90 6 click 1

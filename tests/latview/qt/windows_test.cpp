@@ -92,7 +92,7 @@ TEST_F(Qt_Latview, TheToolBarsHoldTheCommandsWithTheirTips)
     kit::script::Settle();
     EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
     EXPECT_EQ(kit::script::Tool_Bar(2), expected(res::Tool_Bar_30102));
-    EXPECT_EQ(kit::Menu_Text(res::Cmd_Resolution_Circles), "Resolucion circles");
+    EXPECT_EQ(kit::Menu_Text(res::Cmd_Resolution_Circles), "Resolution circles");
 }
 
 // One file of each extension (the electron-diffraction and angle files among them): Open lists

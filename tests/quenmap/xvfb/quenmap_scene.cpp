@@ -36,11 +36,11 @@ void Make_Map()
     q::Map_Model& m = q::Model();
     halvane::cells::Set_Crystal_Cell({Cell, Cell, Cell}, {90.0f, 90.0f, 90.0f}, m.Cell);
     halvane::symmetry::Set_SpaceGroup("P 1", m.SpG);
-    halvane::atoms::Allocate_Atom_List(5, m.Atoms);
+    halvane::atoms::Allocate_Atom_List(5, m.Map_Atoms);
     const char* labels[] = {"A", "B", "C", "D", "E"};
     for (int a = 0; a < 5; ++a) {
-        m.Atoms.Atoms[static_cast<std::size_t>(a)].Label = labels[a];
-        m.Atoms.Atoms[static_cast<std::size_t>(a)].X = {Atoms[a][0], Atoms[a][1], Atoms[a][2]};
+        m.Map_Atoms.Atoms[static_cast<std::size_t>(a)].Label = labels[a];
+        m.Map_Atoms.Atoms[static_cast<std::size_t>(a)].X = {Atoms[a][0], Atoms[a][1], Atoms[a][2]};
     }
     m.Grid = {N, N, N};
     m.X_Lim = m.Y_Lim = m.Z_Lim = {0.0f, 1.0f};

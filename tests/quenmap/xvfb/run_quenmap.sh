@@ -122,10 +122,16 @@ done
 distinct="$(for i in 1 2 3 4 5 6 7 8; do convert "$work/tab$i.bmp" rgb:- | md5sum; done | sort -u | wc -l)"
 echo "tab pictures: $distinct distinct of 8"
 [[ $distinct -eq 8 ]] || { echo "the tabs do not each show their own fields"; exit 1; }
-# OK, the first button of the row at the dialog's foot, from its left margin: the edits confirmed.
+# A new title typed into the dialog's first row, then OK, the first button of the row at the
+# dialog's foot, from its left margin: the edits confirmed.
 dx="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left X: *//p')"
 dy="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+dw="$(xwininfo -id "$dialog" | sed -n 's/^ *Width: *//p')"
 dh="$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')"
+xdotool mousemove --sync $((dx + dw / 2)) $((dy + 20)) click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "xvfb job edited"
 xdotool mousemove --sync $((dx + 40)) $((dy + dh - 22)) click 1
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Input Data\$' > /dev/null; do sleep 0.1; done" ||
   { echo "OK did not close the input dialog"; exit 1; }
@@ -145,7 +151,7 @@ timeout 3 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Quenmap still runs af
 status=0
 wait "$pid" || status=$?
 [[ $status -eq 0 ]] || { echo "Quenmap ended with status $status"; cat "$work/err2.txt"; exit 1; }
-grep -q "^ Title  xvfb job" "$work/job/saved.inp" && grep -q "^ File fou p-1.fou$" "$work/job/saved.inp" ||
+grep -q "^ Title  xvfb job edited" "$work/job/saved.inp" && grep -q "^ File fou p-1.fou$" "$work/job/saved.inp" ||
   { echo "saved.inp:"; cat "$work/job/saved.inp"; exit 1; }
 [[ "$(cat "$HOME/.quenmap_dir")" == "$work/job" ]] || { echo ".quenmap_dir after the job:"; cat "$HOME/.quenmap_dir"; exit 1; }
 # ---- While fourier runs (a grid of 192 cubed, about a second), Quenmap's wait serves repaints

@@ -1,7 +1,7 @@
 # Sgprobe as a process under openbox on Xvfb, on a keyword file and the P 1 21/c 1 fixture: idle
 # in its loop at most 5 % of a core over 5 s; Run (reached from the first field by the keyboard)
 # opens the Info Window, whose listing text shows in its pixels; that window's close box closes
-# only it; the close box of the "Sgprobe Program" form, the window the user works in, ends the
+# only it; the close box of the main window, which holds the form the user works in, ends the
 # program within 2 s with status 0, the listing written (Sgprobe keeps no settings file).
 #   run_sgprobe.sh SGPROBE CHECK_TEXT_PIXELS FIXTURES
 set -euo pipefail
@@ -18,8 +18,11 @@ printf 'TITL  A random P 1 21/c 1 structure\nSYST m\nCELL 7.134 9.271 11.482 90 
 pid=$!
 main="$(find_window "Sgprobe")"
 [[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
-dialog="$(find_window "Sgprobe Program")"
-[[ -n "$dialog" ]] || { echo "no dialog"; cat "$work/err.txt"; exit 1; }
+# The form is the main window's content: no window of its own stands beside an empty one.
+dialog="$main"
+if xdotool search --onlyvisible --name '^Sgprobe Program$' > /dev/null 2>&1; then
+  echo "the form stands in a window of its own"; exit 1
+fi
 sleep 0.5
 check_idle "$pid"
 

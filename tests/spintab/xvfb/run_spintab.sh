@@ -3,8 +3,8 @@
 # 5 % of a core over 5 s; its form fills the main window; after Go! its answer's text in the
 # output field's pixels; the BNS family of 62 (its 25 lines wider than the field) in as many rows
 # of text as the field has room for, none wrapped; the main window's
-# close box ends it within 2 s with status 0 and Shubdex.txt complete (its header and the
-# operators logged after the check box was set).
+# close box ends it within 2 s with status 0 and Shubdex.txt complete (its header, and the
+# operators and the family logged after the check box was set).
 #   run_spintab.sh SPINTAB CHECK_PIXELS
 set -euo pipefail
 spintab="$1"
@@ -49,7 +49,9 @@ file="$work/run/Shubdex.txt"
 [[ $(grep -c "Output of the program Spintab" "$file") -eq 1 ]] || { echo "the header is not there once:"; cat "$file"; exit 1; }
 grep -q " Full List of Symmetry Operators and Symbols of Group: " "$file" || { echo "no operators logged:"; cat "$file"; exit 1; }
 ! grep -q "Setting:" "$file" || { echo "Go! was logged before the box was set"; exit 1; }
-! grep -q "Family of Magnetic Space Group" "$file" || { echo "the BNS family was logged"; exit 1; }
+# With the box ticked the family is logged too, after the operators.
+grep -q "Family of Magnetic Space Group" "$file" || { echo "the BNS family was not logged:"; cat "$file"; exit 1; }
+[[ $(grep -n "Family of Magnetic Space Group" "$file" | head -1 | cut -d: -f1) -gt \
+   $(grep -n "^SymmOp" "$file" | tail -1 | cut -d: -f1) ]] || { echo "the family was not logged after the operators"; exit 1; }
 [[ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" == '\n' ]] || { echo "the last record is not complete"; exit 1; }
-tail -n 1 "$file" | grep -q "^SymmOp" || { echo "the last record is no operator line"; tail -n 2 "$file"; exit 1; }
 echo "spintab ok"

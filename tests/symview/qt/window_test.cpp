@@ -146,6 +146,31 @@ TEST_F(Qt_Symview, TheOperatorButtonsChooseTheGridsRows)
         EXPECT_EQ(kit::WInfoGridCell(res::Operators_Grid, 1, row), row <= 2 ? kit::Field_Enabled : kit::Field_Disabled) << row;
 }
 
+// The answers stand beside the form, as high as the window: after Go! and a listing they are in
+// view on either screen, the listing whole without scrolling, however far the form scrolls.
+TEST_F(Qt_Symview, TheAnswersStandInViewBesideTheForm)
+{
+    struct Home {
+        ~Home() { kit::script::Use_Screen(1600, 1000); }
+    } home;
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+        Type(res::Group_Field, "P n m a");
+        ASSERT_TRUE(Press(res::Go_Button));
+        ASSERT_TRUE(Press(res::Extinctions_Button));
+        kit::script::Settle();
+        const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
+        EXPECT_TRUE(view.in_view);
+        EXPECT_GT(view.lines, 10);
+        EXPECT_GE(view.rows_in_view, view.lines + 1);  // the conditions' listing, its blank lines too
+        EXPECT_GE(view.rows_in_view, 40);
+        // The group's fields and the buttons still stand in the form beside it.
+        EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Output_Field), res::Output_Group);
+        kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    }
+}
+
 TEST_F(Qt_Symview, ListingsShowUnwrappedInAFixedFont)
 {
     Type(res::Group_Field, "F m -3 m");

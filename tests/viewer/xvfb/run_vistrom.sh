@@ -39,13 +39,14 @@ find_again() {
 }
 main="$(find_again "Vistrom Ver-2.0")"
 [[ -n "$main" ]] || fail "no main window"
-# The program's windows that the kit names after the suite, having no title of their own, at
-# least 100 pixels high: their ids and widths.
+# The program's windows beside the main one, at least 100 pixels high: the splash picture, which
+# the kit names after the suite, and the view panel, named after the file shown; their ids and
+# widths.
 untitled() {
   for w in $(xdotool search --onlyvisible --pid "$pid" 2> /dev/null || true); do
     name="$(xdotool getwindowname "$w" 2> /dev/null || true)"
     info="$(xwininfo -id "$w" 2> /dev/null || true)"
-    if [[ "$name" == bremtok ]] && [[ "$(sed -n 's/^ *Height: *//p' <<< "$info")" -gt 100 ]]; then
+    if [[ "$name" == bremtok || "$name" == cscl.vsr ]] && [[ "$(sed -n 's/^ *Height: *//p' <<< "$info")" -gt 100 ]]; then
       echo "$w $(sed -n 's/^ *Width: *//p' <<< "$info")"
     fi
   done
@@ -65,6 +66,7 @@ untitled_wait() {
 # The view panel, the one at least 600 pixels wide, once the splash has gone.
 panel="$(untitled_wait '$2 >= 600' 60)"
 [[ -n "$panel" ]] || fail "no view panel"
+[[ "$(xdotool getwindowname "$panel")" == cscl.vsr ]] || fail "the view panel is titled $(xdotool getwindowname "$panel")"
 untitled | awk '$2 < 600 { exit 1 }' || fail "the splash picture stays with the view panel"
 # The file read, the main window is titled with it.
 [[ "$(xdotool getwindowname "$main")" == "Vistrom Ver-2.0 - cscl.vsr" ]] || fail "the main window is titled $(xdotool getwindowname "$main")"
