@@ -60,12 +60,7 @@ TEST(Lodsen_Menu_Walk, EveryItemAndButtonActsIsGreyedOrShowsItsNamedBox)
         SCOPED_TRACE(static_cast<int>(start));
         const auto prepare = [&] {
             fs::current_path(dir.path());
-            kit::WInitialise();
-            kit::script::Reset();
-            kit::Clear_Error();
-            State() = Editor_State{};
-            Settings() = Editor_Settings{};
-            bremtok::engine::New_Job_Model();
+            lodsen_tests::Fresh_Program();
             kit::model::S().arguments = {"Lodsen"};
             if (start != Start::Bare) {
                 lodsen_tests::Copy_Example("nacl");
