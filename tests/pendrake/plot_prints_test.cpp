@@ -15,6 +15,7 @@
 
 #include "common/process.h"
 #include "kit/bmp_reader.h"
+#include "kit/page_vertices.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
@@ -64,24 +65,10 @@ void Expect_Page_Shows_The_Curves(const fs::path& ps, int width, int height)
     const kit_tests::Bitmap b = kit_tests::Read_Bmp(page);
     ASSERT_EQ(b.width, width);
     ASSERT_EQ(b.height, height);
-    const std::set<int> curves = {pd::Kit_Colour(pd::Preferences().Profile_Line[0].Colour)};
-    int vertices = 0, found = 0;
-    for (const kit::model::Draw_Op& o : Bitmap_Ops()) {
-        if (o.kind != kit::model::Draw_Op::Kind::Polyline || !curves.count(o.colour)) continue;
-        for (const kit::model::Draw_Point& p : o.points) {
-            const double fx = o.ax1 + (p.x - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1);
-            const double fy = 1.0 - (o.ay1 + (p.y - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1));
-            if (fx < 0 || fx > 1 || fy < 0 || fy > 1) continue;
-            const int x = static_cast<int>(fx * b.width), y = static_cast<int>(fy * b.height);
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) near = b.Pixel(x + dx, y + dy) == o.colour;
-            ++vertices;
-            found += near ? 1 : 0;
-        }
-    }
-    ASSERT_GT(vertices, 100);
-    EXPECT_GE(found, vertices * 95 / 100) << found << " of " << vertices;
+    const kit_tests::Vertices_Seen seen =
+        kit_tests::Vertices_On_Page(Bitmap_Ops(), {pd::Kit_Colour(pd::Preferences().Profile_Line[0].Colour)}, b);
+    ASSERT_GT(seen.vertices, 100);
+    EXPECT_GE(seen.found, seen.vertices * 95 / 100) << seen.found << " of " << seen.vertices;
 }
 
 TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientation)
