@@ -114,6 +114,7 @@ int Framing_Group_Box(const Dialog_Template& dialog, int field);
 
 struct Draw_Point {
     float x = 0, y = 0;
+    bool operator==(const Draw_Point&) const = default;
 };
 
 // One drawing operation of a display list; coordinates in user units. A polyline (segments
@@ -145,11 +146,13 @@ struct Draw_Op {
     // The area (fractions) and units the operation was drawn under.
     float ax1 = 0, ay1 = 0, ax2 = 1, ay2 = 1;
     float ux1 = 0, uy1 = 0, ux2 = 1, uy2 = 1;
+    bool operator==(const Draw_Op&) const = default;  // a drawing redone alike is no change
 };
 
 struct Surface {
     int width = 640, height = 480;
     std::vector<Draw_Op> ops;
+    bool operator==(const Surface&) const = default;
 };
 
 // Geometry every device draws alike, in the pixels of a picture of the given size (y as the

@@ -79,7 +79,7 @@ namespace {
 bool scripted = false;
 std::map<std::pair<int, int>, QButtonGroup*> radio_groups_of_dialog;  // keyed by (dialog, group)
 
-QMainWindow* Main() { return static_cast<QMainWindow*>(S().windows.count(0) ? S().windows[0].widget : nullptr); }
+QMainWindow* Main() { return qt::Main_Window(); }
 
 // The main window, or the frame of a child window that has bars of its own.
 QMainWindow* Frame(int id) {
@@ -1378,10 +1378,7 @@ bool Is_Client(const Dialog& d) {
 
 // The main window's client area holding a dialog: a scroll area, so that a form taller than the
 // screen still fits it.
-QScrollArea* Client_Area() {
-    auto* area = Main() ? qobject_cast<QScrollArea*>(Main()->centralWidget()) : nullptr;
-    return area && area->objectName() == "kit client area" ? area : nullptr;
-}
+QScrollArea* Client_Area() { return qt::Client_Area(); }
 bool In_Client_Area(const Dialog& d) { return d.widget && !d.parent && Client_Area() && Client_Area()->widget() == d.widget; }
 
 // The client area reports the main window's resizes, as its drawing area did.
@@ -1552,30 +1549,6 @@ void Dialog_Loaded(Dialog& d) {
 }
 
 }  // namespace kit::backend
-
-namespace kit::qt {
-
-QSize Client_Window_Size() {
-    QMainWindow* main = Main();
-    QScrollArea* area = backend::Client_Area();
-    if (!main || !area || !area->widget()) return {};
-    // As large as its dialog, menus and bars want, within the screen's room for the window and
-    // the window manager's frame.
-    Settle_Layouts(area->widget());  // hints of contents the program changed
-    const QSize margins = area->size() - area->viewport()->size();
-    const QSize size = main->size().expandedTo(main->sizeHint() + area->widget()->sizeHint() - area->sizeHint() + margins);
-    return size.boundedTo(Client_Room(Home_Screen()));
-}
-
-void Fit_Client_Window() {
-    QMainWindow* main = Main();
-    const QSize size = Client_Window_Size();
-    if (!main || !size.isValid() || !main->isVisible() || size == main->size()) return;
-    main->resize(size);
-    Keep_Frame_On_Screen(main);
-}
-
-}  // namespace kit::qt
 
 namespace kit::backend {
 

@@ -1,6 +1,7 @@
 // Sizes and places on real screens: a dialog as large as its contents where its screen has room
 // and scrolling beyond it, grids and text fields as wide as what the program puts in them, and
-// every frame, title bar included, on the screen.
+// every frame, title bar included, on the screen. The back end calls these and none of its own
+// is called here: the main window is found through the kit's state.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,11 +29,6 @@ namespace kit::qt {
 namespace {
 
 QPointer<QScreen> home;
-
-QWidget* Main_Window() {
-    QWidget* client = Window_Widget(0);
-    return client ? client->window() : nullptr;
-}
 
 int Scroll_Bar_Extent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
 
@@ -205,6 +202,38 @@ QSize Fit_Scroll::minimumSizeHint() const {
     const QSize content = w ? w->minimumSizeHint() : QSize(0, 0);
     const int bar = Scroll_Bar_Extent(this), f = 2 * frameWidth();
     return {std::min(content.width(), 160 + bar) + f, std::min(content.height(), 120 + bar) + f};
+}
+
+QMainWindow* Main_Window() {
+    const auto& windows = model::S().windows;
+    const auto it = windows.find(0);
+    return it == windows.end() ? nullptr : static_cast<QMainWindow*>(it->second.widget);
+}
+
+QScrollArea* Client_Area() {
+    QMainWindow* main = Main_Window();
+    auto* area = main ? qobject_cast<QScrollArea*>(main->centralWidget()) : nullptr;
+    return area && area->objectName() == "kit client area" ? area : nullptr;
+}
+
+QSize Client_Window_Size() {
+    QMainWindow* main = Main_Window();
+    QScrollArea* area = Client_Area();
+    if (!main || !area || !area->widget()) return {};
+    // As large as its dialog, menus and bars want, within the screen's room for the window and
+    // the window manager's frame.
+    Settle_Layouts(area->widget());  // hints of contents the program changed
+    const QSize margins = area->size() - area->viewport()->size();
+    const QSize size = main->size().expandedTo(main->sizeHint() + area->widget()->sizeHint() - area->sizeHint() + margins);
+    return size.boundedTo(Client_Room(Home_Screen()));
+}
+
+void Fit_Client_Window() {
+    QMainWindow* main = Main_Window();
+    const QSize size = Client_Window_Size();
+    if (!main || !size.isValid() || !main->isVisible() || size == main->size()) return;
+    main->resize(size);
+    Keep_Frame_On_Screen(main);
 }
 
 QScreen* Home_Screen() { return home ? home.data() : QGuiApplication::primaryScreen(); }

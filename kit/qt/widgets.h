@@ -9,6 +9,7 @@
 #include "kit/model.h"
 
 class QFileDialog;
+class QMainWindow;
 class QMouseEvent;
 class QWheelEvent;
 class QScreen;
@@ -80,6 +81,9 @@ void Fit_Dialog(QWidget* window, bool grow_only);
 void Contents_Changed(QWidget* field);
 // Every layout in a window laid out again, so that size hints follow what the program changed.
 void Settle_Layouts(QWidget* window);
+// The program's main window, and the area of it that holds a dialog as its client area.
+QMainWindow* Main_Window();
+QScrollArea* Client_Area();
 // The main window holding a dialog as its client area: the size that shows it whole where the
 // screen has room, and that size given to the window once it shows (after its contents changed).
 QSize Client_Window_Size();

@@ -1,5 +1,6 @@
 // The FFT of one to seven dimensions: numpy.fft references, the defined edge cases and refusals.
 #include "halvane/base/fft.h"
+#include "halvane/base/fft_stockham.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,7 @@ TEST(MixedRadix, SelfSortingPathAgreesWithTheDefinition)
             double largest = 0.0;
             for (const Complex& v : y) largest = std::max(largest, static_cast<double>(std::abs(v)));
             const std::string where = std::to_string(n) + (inv ? " inverse" : " forward");
+            EXPECT_NE(halvane::fft::stockham::Plan_For(n, inv), nullptr) << where;
 
             if (n <= 1536) {
                 std::vector<std::complex<double>> w(n);
@@ -288,6 +290,11 @@ TEST(MixedRadix, SelfSortingPathAgreesWithTheDefinition)
             EXPECT_LE(diff, Tolerance(n) * largest) << where;
         }
     }
+}
+
+TEST(MixedRadix, LengthsWithAPrimeFactorAbove13LeaveTheSelfSortingPath)
+{
+    for (int n : {17, 34, 19 * 13, 23 * 64, 1}) EXPECT_EQ(halvane::fft::stockham::Plan_For(n, false), nullptr) << n;
 }
 
 TEST(MixedRadix, RefusedArguments)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/process.h"
 #include "common/fixture_lines.h"
 
 namespace r = halvane::random;
@@ -96,6 +99,7 @@ void Check_Continuous(const std::string& key, const std::function<float()>& devi
     ASSERT_TRUE(t.quantiles.count(key)) << key;
     const std::vector<double>& q = t.quantiles.at(key);
     std::vector<double> x(static_cast<std::size_t>(t.draws));
+    r::Clear_Random_Error();  // the error pair keeps what an earlier caller met
     for (double& v : x) v = deviate();
     ASSERT_FALSE(r::Random_Error) << key << ": " << r::Random_Error_Message.trimmed();
     std::sort(x.begin(), x.end());
@@ -124,6 +128,7 @@ void Check_Discrete(const std::string& key, const std::function<int()>& deviate)
     const Pmf_Case& c = Pmfs().at(key);
     const int draws = Quantiles().draws;
     std::vector<double> counts(c.bins.size(), 0.0);
+    r::Clear_Random_Error();
     for (int i = 0; i < draws; ++i) {
         const long long k = deviate();
         for (std::size_t b = 0; b < c.bins.size(); ++b)
@@ -166,9 +171,19 @@ std::function<int()> With_First_I(F f)
 
 }  // namespace
 
-// Runs first in its process: no routine has kept a set-up and nothing has seeded the generator.
+// Holds in a fresh process, where no routine has kept a set-up and nothing has seeded the
+// generator: run among the others, the test runs again alone in a process of its own.
 TEST(RandomFresh, DefaultSequenceAndFirstFalseBeforeAnySetUp)
 {
+    if (!std::getenv("BREMTOK_RANDOM_FRESH")) {
+        bremtok_test::Process_Options alone;
+        alone.env["BREMTOK_RANDOM_FRESH"] = "1";
+        const bremtok_test::Process_Result r = bremtok_test::Run_Process(
+            {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=RandomFresh.DefaultSequenceAndFirstFalseBeforeAnySetUp"}, alone);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+        return;
+    }
     const auto lines = bremtok_test::Fixture_Words("random_uniform.txt", 4);
     ASSERT_EQ(lines[0][0], std::to_string(r::Default_Random_Seed[0]));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Draw(), std::stof(lines[0][2 + i])) << i;

@@ -25,6 +25,7 @@ struct Site {
     float charge;
     int mult;
     math3d::Vec3_SP x;
+    float occ = 1.0f, occ_std = 0.0f;  // as the control file gives them when a group order is given
 };
 
 std::string Tmp(const std::string& name)
@@ -35,8 +36,10 @@ std::string Tmp(const std::string& name)
 
 // Fills the geometry module's neighbour table and a configuration for the sites, then sums.
 bv::Bond_Valence_Config_Type Sums(const std::array<float, 6>& p, const std::string& group_symbol,
-                                  const std::vector<Site>& sites, const std::string& code)
+                                  const std::vector<Site>& sites, const std::string& code,
+                                  const bv::Species_Options& species = {})
 {
+    bv::Clear_Bond_Valence_Error();  // the module's error pair outlives each call, as a caller meets it
     cells::Cell_Type cell;
     cells::Set_Crystal_Cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, cell, "C");
     const auto group = bremtok_test::Group(group_symbol);
@@ -48,7 +51,8 @@ bv::Bond_Valence_Config_Type Sums(const std::array<float, 6>& p, const std::stri
         a.Chem_Symbol = s.symbol;
         a.Charge = s.charge;
         a.Mult = s.mult;
-        a.Occ = 1.0f;
+        a.Occ = s.occ;
+        a.Occ_Std = s.occ_std;
         a.X = s.x;
         list.Atoms.push_back(a);
     }
@@ -59,7 +63,7 @@ bv::Bond_Valence_Config_Type Sums(const std::array<float, 6>& p, const std::stri
     bv::Bond_Valence_Config_Type config;
     bv::Allocate_Bond_Valence_Config(list.Num_Atoms, config);
     for (int i = 0; i < list.Num_Atoms; ++i) config.Atoms[i] = list.Atoms[i];
-    bv::Set_Species_List(config);
+    bv::Set_Species_List(config, species);
     EXPECT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
     bv::Set_BV_Parameter_Tables(config);
     EXPECT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
@@ -109,6 +113,31 @@ TEST(BondValenceSums, KnownOxidesAndHalides)
         bv::Deallocate_Bond_Valence_Config(config);
     }
     geometry::Deallocate_Coordination_Info();
+}
+
+// Occupations given as the control file gives them (site occupation times Mult / G) are listed
+// as each site's own, their sigmas alike, whatever the order of the sites.
+TEST(BondValenceSums, ListedOccupationsAreEachSitesOwnWithItsSigma)
+{
+    const float g = 16;  // P 42/m n m
+    const Site ti{"Ti", "Ti", 4, 2, {0, 0, 0}, 0.9f * 2 / g, 0.012f * 2 / g};
+    const Site o{"O", "O", -2, 4, {0.3048f, 0.3048f, 0}, 1.0f * 4 / g, 0.020f * 4 / g};
+    bv::Species_Options species;
+    species.multiplicity = 16;
+    // A site of no multiplicity keeps the occupation given, and the others are still converted.
+    const Site unknown{"O2", "O", -2, 0, {0.5f, 0.5f, 0.25f}, 0.5f, 0.01f};
+    for (const auto& order : {std::vector<Site>{ti, o}, std::vector<Site>{o, ti}, std::vector<Site>{unknown, ti, o},
+                              std::vector<Site>{ti, unknown, o}}) {
+        SCOPED_TRACE(order[0].label);
+        Sums({4.5937f, 4.5937f, 2.9587f, 90, 90, 90}, "P 42/m n m", order, "rutile_occupations", species);
+        std::ifstream listing(Tmp("rutile_occupations.bvl"));
+        const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("of atom: Ti   occupancy:  0.900( 12)"), std::string::npos) << text.substr(0, 2000);
+        EXPECT_NE(text.find("of atom: O    occupancy:  1.000( 20)"), std::string::npos);
+        if (order.size() == 3) {
+            EXPECT_NE(text.find("of atom: O2   occupancy:  0.500( 10)"), std::string::npos);
+        }
+    }
 }
 
 TEST(BondValenceSums, SpeciesOrderChargesAndErrors)

@@ -125,6 +125,7 @@ TEST(PositionConstraints, CallersStabiliserAndLatticeShiftedInversionPoint)
     ASSERT_EQ(ops.size(), 2u);
     const std::vector<math3d::Vec3_SP> shift = {{0, 0, 0}, {1, 0, 0}};
     Position_Result r;
+    Clear_Codes_Error();  // the error pair keeps what an earlier call met
     Get_Position_Constraints({0.0f, 0.0f, 0.0f}, g, r.next, r.codes, r.mult, 2, std::span<const int>(ops),
                              std::span<const math3d::Vec3_SP>(shift));
     EXPECT_FALSE(Codes_Error);

@@ -8,12 +8,13 @@
 
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "kit/offscreen.h"
 
 namespace bremtok_test {
 
 inline void Start_Offscreen_Kit()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kit_tests::Use_Offscreen_Platform();  // the same screens whichever test starts Qt first
 #ifdef KIT_RUNTIME_DIR
     setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
 #endif

@@ -1,17 +1,23 @@
 // Test helper for the window programs' walks: every menu item, tool-bar button and push button of
-// a form is either greyed or, when chosen the way the user chooses it, reaches a handler that acts:
-// a kit call or box, a dialog shown or hidden, a window opened, closed or retitled, an item's or a
-// field's state changed, a drawing, a file written in the working folder, or a change in the
-// program's own state as the caller sums it up.
+// a form is either greyed or, when chosen the way the user chooses it, acts: a box (other than the
+// apology for a command still to come), a selector, a dialog shown or hidden, a window opened,
+// closed or retitled, an item's or a field's state changed, a picture that differs from the one
+// shown before, a program or help started, a file written in the working folder, or a change in
+// the program's own state as the caller sums it up. An apology or a repaint of the same picture
+// is no action: where the item should act, the walk lists it as a finding.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/gl.h"
@@ -21,11 +27,15 @@
 
 namespace bremtok_test {
 
+// The box of a command whose work is still to come.
+inline constexpr std::string_view Apology = "Sorry! This option is under construction!";
+
 struct Menu_Walk_Item {
     int command = 0;  // a push button's field for a form's walk
     std::string text;
     bool greyed = false;
     bool acted = false;
+    std::string instead;  // what it did when it did not act: the apology box, a repaint alone, nothing
 };
 
 // The files of a folder with their sizes and times: what a handler wrote shows as a change.
@@ -77,16 +87,18 @@ inline std::string Kit_Look()
     return look;
 }
 
-// The last GL frame as the headless back end recorded it, each list it calls written out (its
-// "select" lines left out: a context made current draws nothing).
+// The last GL frame as the headless back end recorded it, each list it calls written out in its
+// place, without its number, which a list compiled again may change (its "select" lines left
+// out: a context made current draws nothing).
 inline std::string Gl_Look()
 {
     std::string look;
     std::function<void(const std::vector<std::string>&, int)> add = [&](const std::vector<std::string>& lines, int depth) {
         for (const std::string& line : lines) {
             if (line.rfind("select ", 0) == 0) continue;
-            look += line + "\n";
-            if (depth < 8 && line.rfind("call list ", 0) == 0) add(kit::gl::Recorded_List(std::stoi(line.substr(10))), depth + 1);
+            const bool call = line.rfind("call list ", 0) == 0;
+            look += (call ? std::string("call list") : line) + "\n";
+            if (depth < 8 && call) add(kit::gl::Recorded_List(std::stoi(line.substr(10))), depth + 1);
         }
     };
     add(kit::gl::Recorded(), 0);
@@ -130,28 +142,55 @@ inline bool Drawn_Since(const std::map<int, std::size_t>& marks)
 // loaded, shown and unloaded again within the act.
 constexpr int Unasked = -32123;
 
-// Whether act() did anything a user or a later step meets.
-inline bool Acts(const std::function<void()>& act, const std::filesystem::path& folder,
-                 const std::function<std::string()>& program_state)
+// What act() did: acted, or else what it did instead (the apology box, a repaint alone, nothing).
+struct Seen {
+    bool acted = false;
+    std::string instead;
+};
+
+inline Seen Watch(const std::function<void()>& act, const std::filesystem::path& folder,
+                  const std::function<std::string()>& program_state)
 {
-    const std::size_t calls = kit::script::Calls().size(), boxes = kit::script::Boxes().size();
+    kit::model::State& s = kit::model::S();
+    const std::size_t calls = s.calls.size(), boxes = s.boxes.size();
     const std::string gl = Gl_Look();
     const auto files = Folder_State(folder);
     const std::string look = Kit_Look(), state = program_state ? program_state() : std::string();
+    const auto surfaces = s.window_surfaces;
+    const auto bitmaps = s.bitmaps;
     const auto marks = Mark_Surfaces();
-    int& exit = kit::model::S().exit;
-    const int exit_before = exit;
-    exit = Unasked;
+    const int exit_before = s.exit;
+    s.exit = Unasked;
     act();
-    const bool asked = exit != Unasked;
-    if (!asked) exit = exit_before;
+    const bool asked = s.exit != Unasked;
+    if (!asked) s.exit = exit_before;
     const bool drawn = Drawn_Since(marks);
-    return drawn || asked || kit::script::Calls().size() != calls || kit::script::Boxes().size() != boxes ||
-           Gl_Look() != gl || Kit_Look() != look || Folder_State(folder) != files ||
-           (program_state && program_state() != state);
+    bool apology = false, boxed = false, called = false, repainted = false;
+    for (std::size_t b = std::min(boxes, s.boxes.size()); b < s.boxes.size(); ++b)
+        (s.boxes[b].text == Apology ? apology : boxed) = true;
+    for (std::size_t c = std::min(calls, s.calls.size()); c < s.calls.size(); ++c) {
+        const std::string& call = s.calls[c];
+        if (call.rfind("repaint ", 0) == 0) repainted = true;
+        else if (call.rfind("box ", 0) != 0) called = true;
+    }
+    // The exit state a box set is the box's: only without one does it show a dialog or selector.
+    const bool acted = boxed || called || (asked && !apology) || s.window_surfaces != surfaces || s.bitmaps != bitmaps ||
+                       Gl_Look() != gl || Kit_Look() != look || Folder_State(folder) != files ||
+                       (program_state && program_state() != state);
+    if (acted) return {true, {}};
+    return {false, apology ? "the apology box" : drawn || repainted ? "a repaint of the same picture" : "nothing"};
 }
 
 }  // namespace walk_detail
+
+// act() watched for the walk's item w.
+inline void Watch_Into(Menu_Walk_Item& w, const std::function<void()>& act, const std::filesystem::path& folder,
+                       const std::function<std::string()>& program_state)
+{
+    walk_detail::Seen seen = walk_detail::Watch(act, folder, program_state);
+    w.acted = seen.acted;
+    w.instead = std::move(seen.instead);
+}
 
 // Walks the items of one menu: before each, prepare() puts the program back in the state the walk
 // starts from (a file loaded, say); choose(command) gives the command the user's way (a queued
@@ -169,7 +208,7 @@ inline std::vector<Menu_Walk_Item> Walk_Menu(std::span<const kit::Menu_Item_Temp
         const kit::Menu_Item_Template& item = items[i];
         if (item.command <= 0) continue;  // pop-ups and separators
         prepare();
-        Menu_Walk_Item w{item.command, std::string(item.text)};
+        Menu_Walk_Item w{item.command, std::string(item.text), false, false, {}};
         // A greyed pop-up greys every item under it.
         w.greyed = kit::WMenuGetState(item.command, kit::Item_Enabled) == 0;
         int depth = item.depth;
@@ -178,7 +217,7 @@ inline std::vector<Menu_Walk_Item> Walk_Menu(std::span<const kit::Menu_Item_Temp
                 depth = items[j].depth;
                 if (items[j].popup != 0 && kit::WMenuGetState(items[j].popup, kit::Item_Enabled) == 0) w.greyed = true;
             }
-        if (!w.greyed) w.acted = walk_detail::Acts([&] { choose(item.command); }, folder, program_state);
+        if (!w.greyed) Watch_Into(w, [&] { choose(item.command); }, folder, program_state);
         walked.push_back(w);
     }
     return walked;
@@ -195,9 +234,9 @@ inline std::vector<Menu_Walk_Item> Walk_Tool_Bar(std::span<const kit::Tool_Item_
     for (const kit::Tool_Item_Template& button : buttons) {
         if (button.command <= 0) continue;
         prepare();
-        Menu_Walk_Item w{button.command, "button " + std::string(button.tip)};
+        Menu_Walk_Item w{button.command, "button " + std::string(button.tip), false, false, {}};
         w.greyed = kit::WMenuGetState(button.command, kit::Item_Enabled) == 0;
-        if (!w.greyed) w.acted = walk_detail::Acts([&] { choose(button.command); }, folder, program_state);
+        if (!w.greyed) Watch_Into(w, [&] { choose(button.command); }, folder, program_state);
         walked.push_back(w);
     }
     return walked;
@@ -214,14 +253,14 @@ inline std::vector<Menu_Walk_Item> Walk_Push_Buttons(const kit::Dialog_Template&
     for (const kit::Field_Template& field : form.fields) {
         if (field.kind != kit::Field_Kind::Push_Button) continue;
         prepare();
-        Menu_Walk_Item w{field.id, "push button " + std::string(field.caption)};
+        Menu_Walk_Item w{field.id, "push button " + std::string(field.caption), false, false, {}};
         const auto& dialogs = kit::model::S().dialogs;
         const auto d = dialogs.find(form.id);
         if (d != dialogs.end()) {
             const auto f = d->second->fields.find(field.id);
             w.greyed = f != d->second->fields.end() && f->second.state == kit::Field_Disabled;
         }
-        if (!w.greyed) w.acted = walk_detail::Acts([&] { click(field.id); }, folder, program_state);
+        if (!w.greyed) Watch_Into(w, [&] { click(field.id); }, folder, program_state);
         walked.push_back(w);
     }
     return walked;
@@ -260,6 +299,49 @@ inline std::vector<int> Greyed_Items(const std::vector<Menu_Walk_Item>& walked)
     for (const Menu_Walk_Item& w : walked)
         if (w.greyed) greyed.push_back(w.command);
     return greyed;
+}
+
+// An item a walk finds neither acting nor greyed, and what it did instead.
+struct Finding {
+    std::string item;  // "command text", as Idle_Items names it
+    std::string instead;
+};
+
+// The findings of walks of the same items from different starts: the items idle in every one,
+// with what they did in the first.
+inline std::vector<Finding> Findings(const std::vector<std::vector<Menu_Walk_Item>>& walks)
+{
+    std::vector<Finding> found;
+    for (const std::string& item : Idle_In_Every(walks))
+        for (const Menu_Walk_Item& w : walks.front())
+            if (!w.greyed && !w.acted && std::to_string(w.command) + " " + w.text == item) {
+                found.push_back({item, w.instead});
+                break;
+            }
+    return found;
+}
+
+// A finding a walk knows of and bears until its program's owner mends it: the program, the item
+// as Idle_Items names it, and why it is one (what it does now, what it should do).
+struct Known_Finding {
+    std::string_view program, item, why;
+};
+
+// Prints the known findings the walk met; fails on a finding the table does not hold and on an
+// entry of the table that is no longer a finding.
+inline void Expect_Known_Findings(const std::vector<Finding>& found, std::span<const Known_Finding> known)
+{
+    for (const Finding& f : found) {
+        const auto k = std::find_if(known.begin(), known.end(), [&](const Known_Finding& e) { return e.item == f.item; });
+        if (k == known.end()) {
+            ADD_FAILURE() << "a finding: " << f.item << " gives " << f.instead;
+            continue;
+        }
+        std::cout << "[ finding  ] " << k->program << ": " << f.item << " gives " << f.instead << " (" << k->why << ")\n";
+    }
+    for (const Known_Finding& k : known)
+        if (std::none_of(found.begin(), found.end(), [&](const Finding& f) { return f.item == k.item; }))
+            ADD_FAILURE() << "no longer a finding, take it from the table: " << k.program << ": " << k.item;
 }
 
 }  // namespace bremtok_test

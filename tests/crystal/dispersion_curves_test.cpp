@@ -94,4 +94,25 @@ TEST(DispersionCurves, NothingForNoElementAndTheEndsBeyondTheTables)
     EXPECT_EQ(long_.Source, hs::Dispersion_Source::Henke);
 }
 
+
+// The two wavelengths where one table hands over to the next (Sasaki's last point, 2.89
+// Angstrom, and Henke's first, 0.413281 Angstrom) belong to the shorter wavelengths' table;
+// just beyond them the longer wavelengths' table gives the value.
+TEST(DispersionCurves, EachJoinBelongsToTheShorterWavelengthsTable)
+{
+    struct Case {
+        int z;
+        double join;
+        hs::Dispersion_Source shorter, longer;
+    } cases[] = {{26, 2.89, hs::Dispersion_Source::Sasaki, hs::Dispersion_Source::Henke},
+                 {82, 2.89, hs::Dispersion_Source::Sasaki, hs::Dispersion_Source::Henke},
+                 {1, 0.413281, hs::Dispersion_Source::Kissel, hs::Dispersion_Source::Henke},
+                 {86, 0.413281, hs::Dispersion_Source::Kissel, hs::Dispersion_Source::Henke}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(hs::Dispersion_At_Wavelength(c.z, c.join * (1 - 1e-9)).Source, c.shorter) << c.z;
+        EXPECT_EQ(hs::Dispersion_At_Wavelength(c.z, c.join).Source, c.shorter) << c.z << " at " << c.join;
+        EXPECT_EQ(hs::Dispersion_At_Wavelength(c.z, c.join * (1 + 1e-9)).Source, c.longer) << c.z;
+    }
+}
+
 }  // namespace

@@ -79,6 +79,7 @@ TEST(PropagationVectors, StarsOfEverySettingAgainstCctbx)
         for (const auto& st : row.stars) {
             SCOPED_TRACE(row.hall + " k = " + std::to_string(st.k[0]) + " " + std::to_string(st.k[1]) + " " +
                          std::to_string(st.k[2]));
+            Clear_Propagation_Vector_Error();  // the error pair keeps what an earlier call met
             Set_Group_Of_K(st.k, g, gk, true);
             ASSERT_FALSE(Propagation_Vector_Error);
             ASSERT_EQ(gk.Num_Arms, st.n_arms);

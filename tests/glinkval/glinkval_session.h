@@ -16,6 +16,7 @@
 #include "kit/script.h"
 #include "tools/glinkval/input_model.h"
 #include "tools/glinkval/main_window.h"
+#include "kit/offscreen.h"
 
 namespace glinkval_test {
 
@@ -32,7 +33,7 @@ public:
     // linkval: the program installed as Linkval in the suite folder (the stand-in by default).
     explicit Session(const std::string& name, const std::string& linkval = GLINKVAL_PROGRAM_STUB) : dir_(name)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        kit_tests::Use_Offscreen_Platform();  // the same screens whichever test starts Qt first
         kit::WInitialise();
         kit::script::Reset();
         kit::Clear_Error();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_fit.h"
@@ -86,6 +87,19 @@ TEST_F(Dialog_Layout, FieldsStandInOrderWithTheirLabelsAndPagesInTheirTabs) {
 
     WDialogUnload(701);
     EXPECT_FALSE(Dialog_Is_Loaded(702) || Dialog_Is_Loaded(703));
+}
+
+// A dialog asked at a place beyond an edge of its screen shows with its whole frame on it.
+TEST_F(Dialog_Layout, APlaceAskedBeyondAnEdgeKeepsTheFrameOnTheScreen) {
+    const std::pair<int, int> places[] = {{1590, 20}, {20, 990}, {1590, 990}, {5000, 5000}, {0, 0}};
+    for (const auto& [x, y] : places) {
+        WDialogSelect(701);
+        WDialogShow(x, y, 0, Semi_Modeless);
+        script::Settle();
+        EXPECT_EQ(script::Dialog_Misfits(701), std::vector<std::string>{}) << x << " " << y;
+        WDialogUnload(701);
+        WDialogLoad(701);
+    }
 }
 
 TEST_F(Dialog_Layout, EachModeShowsAsItSays) {

@@ -23,9 +23,12 @@ inline void Start_Kit() {
     kit::Clear_Error();
 }
 
+// A directory of the running test's own: a test of the same process before it left nothing there.
 inline std::filesystem::path Test_Directory(const std::string& name) {
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / (name + "_" + std::to_string(::getpid()));
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string own = test ? std::string("_") + test->test_suite_name() + "." + test->name() : std::string();
+    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / (name + own + "_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -231,6 +231,14 @@ TEST_F(Process, SuiteProgramsBesideThisProgramComeBeforePathAndAFailedStartSaysW
 
     EXPECT_EQ(Suite_Program("kit_argv_stub"), KIT_ARGV_STUB);
     EXPECT_EQ(Suite_Program("only_on_path"), (on_path / "only_on_path").string());
+    // A file of the name that nobody may run is passed over for the next folder's program.
+    const fs::path first = dir / "first_on_path";
+    fs::create_directories(first);
+    for (const char* name : {"only_on_path", "nowhere_runnable"}) std::ofstream(first / name) << "not a program\n";
+    setenv("PATH", (first.string() + ":" + on_path.string()).c_str(), 1);
+    EXPECT_EQ(Suite_Program("only_on_path"), (on_path / "only_on_path").string());
+    EXPECT_EQ(Suite_Program("nowhere_runnable"), "nowhere_runnable");
+    setenv("PATH", on_path.c_str(), 1);
     struct Case {
         std::vector<std::string> argv;
         std::string why;

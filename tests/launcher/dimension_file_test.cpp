@@ -13,6 +13,7 @@
 #include "launcher/main_window.h"
 #include "launcher_session.h"
 #include "refinement/engine/job/dimensions.h"
+#include "refinement/gui/start_up.h"
 #include "resources/tvk/dialogs.h"
 #include "resources/tvk/menu_30001.h"
 
@@ -69,14 +70,21 @@ TEST(Tvk_Dimensions, WithoutAFileTheDialogShowsTheRefinementProgramsOwnValues)
     Open_Main_Window(s);
     ASSERT_EQ(s.Dim_File, t.Suite() + "/bremtok.dim");
     ASSERT_FALSE(fs::exists(s.Dim_File));
-    // brk2k's reader, without a file, adopts the very values the dialog shows.
+    // brk2k's reader, without a file, adopts the very sizes the dialog shows, and wbrk2k's its
+    // fraction of the screen.
     fs::current_path(t.Root());
     bremtok::engine::Read_Dim_File();
     const auto& d = bremtok::engine::Job().Dimensions;
     const std::vector<std::string> engine = {std::to_string(d.MaxPOINT), std::to_string(d.MaxREFLX),
-                                             std::to_string(d.MaxPARAM), std::to_string(d.MaxOVERL), "0.7"};
-    EXPECT_EQ(engine, (std::vector<std::string>{"70000", "20000", "500", "2024", "0.7"}));
-    EXPECT_EQ(Shown_Texts(s), engine);
+                                             std::to_string(d.MaxPARAM), std::to_string(d.MaxOVERL)};
+    EXPECT_EQ(engine, (std::vector<std::string>{"70000", "20000", "500", "2024"}));
+    std::vector<std::string> shown = Shown_Texts(s);
+    ASSERT_EQ(shown.size(), 5u);
+    const float window_share = bremtok::gui::Read_Shorten(s.Dim_File, bremtok::gui::Default_Shorten);
+    EXPECT_FLOAT_EQ(std::stof(shown.back()), window_share);
+    EXPECT_FLOAT_EQ(window_share, 0.7f);
+    shown.pop_back();
+    EXPECT_EQ(shown, engine);
     // An OK without a change writes nothing, as Cancel.
     for (int button : {1, 2}) {
         Answer_Dialog(s, {}, button);
@@ -87,6 +95,7 @@ TEST(Tvk_Dimensions, WithoutAFileTheDialogShowsTheRefinementProgramsOwnValues)
         Write_File(s.Dim_File, "MaxPOINT  =  60000    ! p\nMaxREFLX  = 20000 ! r\nMaxPARAM  =   500 ! q\nMaxOVERL  =  2024 ! o\n"
                                "shorten   =  " + std::string(fraction) + "    ! s\n");
         EXPECT_EQ(Shown_Texts(s).back(), fraction);
+        EXPECT_FLOAT_EQ(bremtok::gui::Read_Shorten(s.Dim_File, -1), std::stof(fraction));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "launcher/launcher_state.h"
 #include "launcher/main_window.h"
 #include "launcher/settings.h"
+#include "kit/offscreen.h"
 
 namespace tvk_test {
 
@@ -30,7 +31,7 @@ class Launcher_Test {
 public:
     explicit Launcher_Test(const std::string& name) : dir_(name)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        kit_tests::Use_Offscreen_Platform();  // the same screens whichever test starts Qt first
         kit::WInitialise();
         kit::script::Reset();
         kit::Clear_Error();

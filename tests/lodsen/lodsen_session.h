@@ -23,7 +23,8 @@
 
 namespace lodsen_tests {
 
-inline void Start()
+// A fresh kit, editor state, settings and job model, before any window opens.
+inline void Fresh_Program()
 {
     using namespace bremtok::editor;
     kit::WInitialise();
@@ -32,7 +33,12 @@ inline void Start()
     State() = Editor_State{};
     Settings() = Editor_Settings{};
     bremtok::engine::New_Job_Model();
-    Open_Main_Window(State());
+}
+
+inline void Start()
+{
+    Fresh_Program();
+    Open_Main_Window(bremtok::editor::State());
 }
 
 inline void Copy_Example(const std::filesystem::path& code)

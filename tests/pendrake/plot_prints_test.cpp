@@ -14,6 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "common/process.h"
+#include "kit/bmp_reader.h"
+#include "kit/page_vertices.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
 #include "plotter/plot/plot_drawing.h"
@@ -51,6 +54,24 @@ void Start_And_Open(const Window_Session& w, int width, int height, const std::s
     ASSERT_EQ(pd::Main_Plot().mode, "single");
 }
 
+// The page Ghostscript draws of a print holds the plot's curves as the window shows them: each
+// vertex of each curve in its colour, at its place in the window scaled to the page.
+void Expect_Page_Shows_The_Curves(const fs::path& ps, int width, int height)
+{
+    if (!fs::exists("/usr/bin/gs")) GTEST_SKIP() << "no ghostscript here";
+    const fs::path page = ps.parent_path() / "page.bmp";
+    const auto r = bremtok_test::Run_Process({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop",
+                                              "-sDEVICE=bmp16m", "-r72", "-sOutputFile=" + page.string(), ps.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const kit_tests::Bitmap b = kit_tests::Read_Bmp(page);
+    ASSERT_EQ(b.width, width);
+    ASSERT_EQ(b.height, height);
+    const kit_tests::Vertices_Seen seen =
+        kit_tests::Vertices_On_Page(Bitmap_Ops(), {pd::Kit_Colour(pd::Preferences().Profile_Line[0].Colour)}, b);
+    ASSERT_GT(seen.vertices, 100);
+    EXPECT_GE(seen.found, seen.vertices * 95 / 100) << seen.found << " of " << seen.vertices;
+}
+
 TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientation)
 {
     struct Case {
@@ -83,6 +104,7 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
             EXPECT_EQ(text.find(rgb), std::string::npos) << rgb;
         }
         EXPECT_EQ(pd::Preferences().G2D_Background, pd::RGB(150, 200, 150)) << "the screen keeps its colours";
+        Expect_Page_Shows_The_Curves(ps, width, height);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/model.h"
+#include "kit/text_box.h"
 #include "pendrake_session.h"
 #include "plotter/plot/peak_detection.h"
 #include "plotter/plot/plot_drawing.h"
@@ -53,22 +54,7 @@ inline std::vector<const kit::model::Draw_Op*> Lines(const std::vector<kit::mode
     return out;
 }
 
-// A text's box in the pixels of its target, as the back end measures it.
-struct Box {
-    double x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-inline Box Text_Box(const kit::model::Draw_Op& op, int width, int height)
-{
-    const double px = (op.ax1 + (op.x1 - op.ux1) / (op.ux2 - op.ux1) * (op.ax2 - op.ax1)) * width;
-    const double py = (1 - (op.ay1 + (op.y1 - op.uy1) / (op.uy2 - op.uy1) * (op.ay2 - op.ay1))) * height;
-    const double w = kit::backend::Text_Width(op.font, op.font_height, op.font_style, op.text, width, height);
-    double ascent = 0, descent = 0;
-    kit::backend::Font_Extent(op.font, op.font_height, op.font_style, width, height, ascent, descent);
-    const double shift = op.justify == 'L' ? 0 : op.justify == 'R' ? w : w / 2;
-    if (op.angle == 90) return {px - ascent, py - (w - shift), px + descent, py + shift};
-    return {px - shift, py - ascent, px - shift + w, py + descent};
-}
+using kit_tests::Box;
+using kit_tests::Text_Box;
 
 }  // namespace pendrake_test

@@ -23,6 +23,7 @@
 #include "fourier/gui/graphics_window.h"
 #include "fourier/gui/view_commands.h"
 #include "kit/bmp_reader.h"
+#include "kit/page_vertices.h"
 #include "kit/model.h"
 #include "quenmap_session.h"
 #include "resources/quenmap/graphics_tool_bars.h"
@@ -67,13 +68,6 @@ std::set<int> Level_Colours()
     const q::Quenmap_Environment& env = q::Environment();
     for (int l = 1; l <= q::View().N_Levels; ++l) colours.insert(q::Kit_Colour(env.Palette[env.Level_Style[l].Colour]));
     return colours;
-}
-
-// A vertex of an operation as a fraction of the picture, y down.
-void Fraction_Of(const Op& o, const kit::model::Draw_Point& p, double& fx, double& fy)
-{
-    fx = o.ax1 + (p.x - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1);
-    fy = 1.0 - (o.ay1 + (p.y - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1));
 }
 
 TEST(Quenmap_Graphics_Exports, NamesProposedAndMended)
@@ -156,23 +150,9 @@ TEST(Quenmap_Graphics_Exports, PostScriptShowsTheSectionsContourPixels)
     const kit_tests::Bitmap b = kit_tests::Read_Bmp(page);
     ASSERT_EQ(b.width, size.width);
     ASSERT_EQ(b.height, size.height);
-    const std::set<int> levels = Level_Colours();
-    int vertices = 0, found = 0;
-    for (const Op& o : Window_Ops()) {
-        if (o.kind != Op::Kind::Polyline || !levels.count(o.colour)) continue;
-        for (const auto& p : o.points) {
-            double fx = 0, fy = 0;
-            Fraction_Of(o, p, fx, fy);
-            const int x = static_cast<int>(fx * b.width), y = static_cast<int>(fy * b.height);
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) near = b.Pixel(x + dx, y + dy) == o.colour;
-            ++vertices;
-            found += near ? 1 : 0;
-        }
-    }
-    ASSERT_GT(vertices, 100);
-    EXPECT_GE(found, vertices * 98 / 100) << found << " of " << vertices;
+    const kit_tests::Vertices_Seen seen = kit_tests::Vertices_On_Page(Window_Ops(), Level_Colours(), b);
+    ASSERT_GT(seen.vertices, 100);
+    EXPECT_GE(seen.found, seen.vertices * 98 / 100) << seen.found << " of " << seen.vertices;
     // The background between the lines is the window's black.
     EXPECT_EQ(b.Pixel(b.width / 2, 2), 0);
 }

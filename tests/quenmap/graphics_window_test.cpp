@@ -14,6 +14,7 @@
 #include "fourier/gui/section_geometry.h"
 #include "fourier/gui/section_overlays.h"
 #include "kit/model.h"
+#include "kit/text_box.h"
 #include "quenmap_session.h"
 #include "resources/quenmap/graphics_tool_bars.h"
 #include "resources/quenmap/menu_30001.h"
@@ -188,23 +189,8 @@ TEST(Quenmap_Graphics_Window, IsosurfaceGroupsByCodeAndCutGroupsSkipped)
     EXPECT_NE(q::Environment().Palette[95], q::Environment().Palette[83]);
 }
 
-// A text's box in pixels as the replay sets it (turned texts read upwards).
-struct Box {
-    double x1, y1, x2, y2;
-    bool Overlaps(const Box& o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
-};
-
-Box Text_Box(const kit::model::Draw_Op& o, int w, int h)
-{
-    const double px = (o.ax1 + (o.x1 - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1)) * w;
-    const double py = (1.0 - (o.ay1 + (o.y1 - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1))) * h;
-    const double width = kit::backend::Text_Width(o.font, o.font_height, o.text, w, h);
-    double ascent = 0, descent = 0;
-    kit::backend::Font_Extent(o.font, o.font_height, w, h, ascent, descent);
-    const double shift = o.justify == 'C' ? width / 2 : o.justify == 'R' ? width : 0.0;
-    if (std::abs(o.angle - 90.0f) < 1e-3f) return {px - ascent, py - width + shift, px + descent, py + shift};
-    return {px - shift, py - ascent, px - shift + width, py + descent};
-}
+using kit_tests::Box;
+using kit_tests::Text_Box;
 
 TEST(Quenmap_Graphics_Window, LabelsOfAxesAndLegendKeepApartAndOffTheFrame)
 {
@@ -228,9 +214,9 @@ TEST(Quenmap_Graphics_Window, LabelsOfAxesAndLegendKeepApartAndOffTheFrame)
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         // Off the frame's lines: wholly inside or wholly outside it.
         const Box& b = boxes[i];
-        const bool inside = b.x1 > frame.x1 && b.x2 < frame.x2 && b.y1 > frame.y1 && b.y2 < frame.y2;
-        EXPECT_TRUE(inside || !b.Overlaps(frame)) << texts[i];
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(b.Overlaps(boxes[j])) << texts[i] << " / " << texts[j];
+        const bool inside = b.x0 > frame.x0 && b.x1 < frame.x1 && b.y0 > frame.y0 && b.y1 < frame.y1;
+        EXPECT_TRUE(inside || !b.Meets(frame)) << texts[i];
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(b.Meets(boxes[j])) << texts[i] << " / " << texts[j];
     }
 }
 

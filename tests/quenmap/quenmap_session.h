@@ -15,6 +15,7 @@
 #include "fourier/gui/view_state.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "kit/offscreen.h"
 
 namespace quenmap_test {
 
@@ -36,7 +37,7 @@ class Session {
 public:
     explicit Session(const std::string& name) : dir_(name)
     {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        kit_tests::Use_Offscreen_Platform();  // the same screens whichever test starts Qt first
         kit::WInitialise();
         kit::script::Reset();
         kit::Clear_Error();

@@ -501,7 +501,7 @@ TEST(Sgprobe_Dialog, EveryButtonOfTheFormActs)
     };
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Sgprobe, prepare, press, home);
     EXPECT_EQ(walked.size(), 3u);
-    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
     fs::current_path(home);
 }
 

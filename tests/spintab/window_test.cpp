@@ -298,7 +298,7 @@ TEST(SpintabWindow, EveryButtonOfTheFormActs)
     };
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, press);
     EXPECT_EQ(walked.size(), 9u);
-    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST(CloseOperatorTable, CentredPowerDiscarded)
     int count = 0;
     // The generators of "I 4bw 2bw".
     const std::vector<Seitz_Matrix> g = {Seitz(Four_Z, {0, 6, 3}), Seitz({{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, {0, 6, 3})};
+    Clear_Symmetry_Error();  // the error pair keeps what an earlier call met
     Close_Operator_Table(g, 2, '4', 5, count, table);
     EXPECT_FALSE(Symmetry_Error);
     ASSERT_EQ(count, 8);

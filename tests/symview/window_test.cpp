@@ -365,7 +365,7 @@ TEST(SymviewWindow, EveryButtonOfTheFormActs)
     };
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, [&](int button) { return !w->Press(button); });
     EXPECT_EQ(walked.size(), 7u);
-    EXPECT_EQ(form_walk::Idle_Buttons(walked), std::vector<std::string>{});
+    EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
 }
 
 // cctbx's special positions of a group carried into a new setting: the lattice translations of

@@ -171,6 +171,7 @@ bool Run_Bond_Valence(Integer k)
         scope.Hold(config);
         for (int i = 0; i < atoms.Num_Atoms && i < static_cast<int>(atoms.Atoms.size()); ++i)
             config.Atoms[static_cast<std::size_t>(i)] = atoms.Atoms[static_cast<std::size_t>(i)];
+        bv::Clear_Bond_Valence_Error();  // an earlier phase's or job's failure is not this one's
         bv::Species_Options options;
         options.multiplicity = spg.Multiplicity;
         options.tolerance = ph.Bvs_Tolerance(k);

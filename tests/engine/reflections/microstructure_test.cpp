@@ -23,11 +23,11 @@ constexpr Cell Monoclinic{5.1f, 6.3f, 7.2f, 90.0f, 103.0f, 90.0f};
 constexpr Cell Hexagonal{4.0f, 4.0f, 6.5f, 90.0f, 90.0f, 120.0f};
 constexpr Cell Cubic{4.2f, 4.2f, 4.2f, 90.0f, 90.0f, 90.0f};
 
-// Phase 1 in pattern 1 with the cell (pattern cell, cell record and metric slots 6 to 11).
+// Phase 1 in pattern 1 with the cell (pattern cell, cell record and metric slots 6 to 11), in a
+// fresh model: nothing a test before set stays.
 Job_Model& Phase(const Cell& c, Integer uni = 0)
 {
-    Job_Model& m = Job();
-    m.Phase_Params.Phase_Par.fill(0.0f);
+    Job_Model& m = New_Job_Model();
     m.Patterns.Uni(1) = uni;
     m.Patterns.Lambda1(1) = 1.54f;
     m.Patterns.Lambda2(1) = 1.544f;

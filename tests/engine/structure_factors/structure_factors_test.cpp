@@ -151,14 +151,14 @@ double Fill_Search_Table(Job_Model& m, const Fixture_Structure& s)
     return top;
 }
 
-// The fast form of slot r (reflection r of the fixture).
-Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r)
+// The fast form of slot r (reflection r of the fixture), its s2 scaled as a new cell scales it.
+Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r, Real s2_scale = 1)
 {
     const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
     const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
     Real f2 = 0;
     Fast_Structure_Factors(1, static_cast<int>(s.refls.size()), r, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0,
-                           m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+                           m.Phases.Cen(1), h, s2_scale * bremtok_test::S2_Of(m, 1, h), f2);
     return f2;
 }
 
@@ -184,8 +184,9 @@ TEST(StructureFactors, FastFormAgreesWithDirectSummation)
     }
 }
 
-// A search moves one atom, then another's displacement, then makes an atom anisotropic: the
-// fast form's kept sums and weights give, after each move, the bits of a form made afresh.
+// A search moves one atom, then another's displacement, an occupation, the cell (every s2 of
+// the slots), then makes an atom anisotropic: the fast form's kept sums and weights give, after
+// each move, the bits of a form made afresh.
 TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
 {
     const auto structures = Read_Fixture();
@@ -196,10 +197,11 @@ TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
         if (nat < 2) continue;
         Fill_Search_Table(m, s);
         m.Phases.Irf(1, 1) = 4;
+        Real s2_scale = 1;
         auto all = [&] {
             std::vector<float> v;
             for (int r = 1; r <= nr; ++r) {
-                const Real f2 = Fast_F2(m, s, r);
+                const Real f2 = Fast_F2(m, s, r, s2_scale);
                 v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
             }
             return v;
@@ -208,6 +210,8 @@ TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
         const std::vector<std::function<void()>> moves = {
             [&] { P(2, 1) += 0.0123f; },                    // a coordinate of one atom
             [&] { P(1, 4) += 0.25f; },                      // a Biso
+            [&] { P(2, 5) *= 0.75f; },                      // an occupation
+            [&] { s2_scale = 1.0625f; },                    // the cell, the atoms as they were
             [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },  // betas: atom 1 in the other block
             [&] { P(nat, 3) -= 0.031f; },                   // a coordinate of an anisotropic phase's atom
         };

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs every test executable of a build once as one process, its tests in a shuffled order: ctest
+# runs each test in a process of its own, so state one test leaves for another shows only here.
+# The executables run side by side; a failure names its executable and the seed of its order.
+# Usage: [JOBS=n] scripts/run_shuffled.sh [build dir]
+set -euo pipefail
+build="$(cd "${1:-build}" && pwd)"
+tests="$build/tests"
+export BREMTOK_TEST_TMP="$tests/tmp"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+
+# Executables known to hold tests that still lean on an earlier test's state, each with what
+# it meets: they run and their failures are shown, but do not fail the run until mended (then
+# they leave this table). A failure of any other fails it.
+declare -A known=(
+  [gui_series_tests]="Window_Series.DialogSeriesWithoutExtensionUsesDat counts another test's files"
+  [lodsen_qt_tests]="LodsenQt.EveryDialogAsItsResourceLaysItOut after some tests"
+  [pendrake_qt_tests]="Qt_Pendrake.EveryDialogAsItsResourceLaysItOut after some tests; a plot-fault box waits"
+  [pendrake_tests]="Pendrake_Raw_Two_Axis.OneProfilePerDetectorWithOffsetsAndEfficiencies after some tests"
+)
+
+mapfile -t executables < <(find "$tests" -maxdepth 1 -type f -name '*_tests' -perm -u+x | sort)
+if ((${#executables[@]} == 0)); then
+  echo "run_shuffled: no test executables under $tests" >&2
+  exit 2
+fi
+
+run_one() {
+  local exe="$1" logs="$2" name
+  name="$(basename "$exe")"
+  # Each in its own working folder, as ctest gives none.
+  local work
+  work="$(mktemp -d "$BREMTOK_TEST_TMP/shuffled.XXXXXX")"
+  # A test left waiting (a box nobody answers) fails its executable instead of holding CI.
+  if (cd "$work" && timeout 600 "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1); then
+    rm -rf "$work"
+  else
+    echo "FAILED $name" >"$logs/$name.failed"
+  fi
+}
+export -f run_one
+printf '%s\n' "${executables[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1" "$2"' _ {} "$logs"
+
+failed=0
+for f in "$logs"/*.failed; do
+  [[ -e "$f" ]] || continue
+  name="$(basename "$f" .failed)"
+  if [[ -n "${known[$name]+x}" ]]; then
+    echo "== $name, shuffled, failed as known (${known[$name]}):"
+    grep -E "Randomizing|FAILED  \]" "$logs/$name.log" | head -10 || true
+    continue
+  fi
+  echo "== $name, shuffled, failed:"
+  # The seed of the order, the failures, and the end of the log (a crash leaves no FAILED line).
+  grep -E "Randomizing|FAILED|Failure" "$logs/$name.log" | head -40 || true
+  tail -5 "$logs/$name.log"
+  failed=$((failed + 1))
+done
+echo "run_shuffled: ${#executables[@]} test executables, $failed failed"
+((failed == 0))
