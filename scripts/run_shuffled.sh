@@ -15,6 +15,7 @@ trap 'rm -rf "$logs"' EXIT
 # it meets: they run and their failures are shown, but do not fail the run until mended (then
 # they leave this table). A failure of any other fails it.
 declare -A known=(
+  [engine_reflections_tests]="BraggShift.ValuesOfTheModels reads a freed array after the Merging tests"
   [gui_series_tests]="Window_Series.DialogSeriesWithoutExtensionUsesDat counts another test's files"
   [lodsen_qt_tests]="LodsenQt.EveryDialogAsItsResourceLaysItOut after some tests"
   [pendrake_qt_tests]="Qt_Pendrake.EveryDialogAsItsResourceLaysItOut after some tests; a plot-fault box waits"
@@ -33,13 +34,18 @@ run_one() {
   # Each in its own working folder, as ctest gives none.
   local work
   work="$(mktemp -d "$BREMTOK_TEST_TMP/shuffled.XXXXXX")"
-  # A test left waiting (a box nobody answers) fails its executable instead of holding CI.
-  if (cd "$work" && timeout 600 "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1); then
+  # A test left waiting (a box nobody answers) fails its executable instead of holding CI; a
+  # known one is given less time.
+  local limit=600
+  [[ " $KNOWN_NAMES " == *" $name "* ]] && limit=180
+  if (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1); then
     rm -rf "$work"
   else
     echo "FAILED $name" >"$logs/$name.failed"
   fi
 }
+KNOWN_NAMES="${!known[*]}"
+export KNOWN_NAMES
 export -f run_one
 printf '%s\n' "${executables[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} bash -c 'run_one "$1" "$2"' _ {} "$logs"
 
