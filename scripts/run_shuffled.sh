@@ -15,7 +15,6 @@ trap 'rm -rf "$logs"' EXIT
 # it meets: they run and their failures are shown, but do not fail the run until mended (then
 # they leave this table). A failure of any other fails it.
 declare -A known=(
-  [engine_reflections_tests]="BraggShift.ValuesOfTheModels reads a freed array after the Merging tests"
   [gui_series_tests]="Window_Series.DialogSeriesWithoutExtensionUsesDat counts another test's files"
   [lodsen_qt_tests]="LodsenQt.EveryDialogAsItsResourceLaysItOut after some tests"
   [pendrake_qt_tests]="Qt_Pendrake.EveryDialogAsItsResourceLaysItOut after some tests; a plot-fault box waits"

@@ -24,10 +24,15 @@ constexpr Cell Hexagonal{4.0f, 4.0f, 6.5f, 90.0f, 90.0f, 120.0f};
 constexpr Cell Cubic{4.2f, 4.2f, 4.2f, 90.0f, 90.0f, 90.0f};
 
 // Phase 1 in pattern 1 with the cell (pattern cell, cell record and metric slots 6 to 11), in a
-// fresh model: nothing a test before set stays.
+// fresh model at a test's first call (nothing a test before set stays); its later calls keep
+// that model, to which the test holds a reference.
 Job_Model& Phase(const Cell& c, Integer uni = 0)
 {
-    Job_Model& m = New_Job_Model();
+    static const testing::TestInfo* owner = nullptr;
+    const testing::TestInfo* now = testing::UnitTest::GetInstance()->current_test_info();
+    Job_Model& m = now != owner ? New_Job_Model() : Job();
+    owner = now;
+    m.Phase_Params.Phase_Par.fill(0.0f);
     m.Patterns.Uni(1) = uni;
     m.Patterns.Lambda1(1) = 1.54f;
     m.Patterns.Lambda2(1) = 1.544f;

@@ -442,22 +442,22 @@ TEST(StructureFactors, StoredPartsAndPhases)
     // The phase written for a map is that of F without f'' (the real density's), here far from
     // the phase of the whole F: Fe and S have large f'' at Cu K-alpha.
     {
-        Job_Model& plain = Acentric_Phase();
-        for (int sp = 1; sp <= 3; ++sp) plain.Scattering.Scatt_Imag(sp, 1) = 0.0f;
-        plain.Patterns.Fou(1) = 1;
-        plain.Phases.Irf(1, 1) = 4;
-        F2(plain, 1, h);
-        float want = std::atan2(plain.Reflections.BSFA(1, 1), plain.Reflections.ASFA(1, 1));
+        float kept[3];
+        for (int sp = 1; sp <= 3; ++sp) {
+            kept[sp - 1] = m.Scattering.Scatt_Imag(sp, 1);
+            m.Scattering.Scatt_Imag(sp, 1) = 0.0f;
+        }
+        F2(m, 1, h);
+        float want = std::atan2(m.Reflections.BSFA(1, 1), m.Reflections.ASFA(1, 1));
         if (want < 0) want += 2 * std::numbers::pi_v<float>;
         EXPECT_NEAR(phase, want, 1e-5f);
         float whole = std::atan2(b, a);
         if (whole < 0) whole += 2 * std::numbers::pi_v<float>;
         EXPECT_GT(std::abs(phase - whole), 0.05f);
+        for (int sp = 1; sp <= 3; ++sp) m.Scattering.Scatt_Imag(sp, 1) = kept[sp - 1];
+        F2(m, 1, h);
+        ASSERT_EQ(m.Reflections.ASFA(1, 1), a);
     }
-    Acentric_Phase();  // the one job model again, with its f''
-    m.Patterns.Fou(1) = 1;
-    m.Phases.Irf(1, 1) = 4;
-    F2(m, 1, h);
     // Irf = -4: the stored A and B are added (here doubling F), and not overwritten.
     m.Phases.Irf(1, 1) = -4;
     EXPECT_NEAR(F2(m, 1, h), 4.0f * f2, 4e-5f * f2);
