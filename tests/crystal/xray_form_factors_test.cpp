@@ -138,7 +138,7 @@ TEST(XrayFormFactors, AgainstIt1992AndElectronCounts)
 TEST(XrayFormFactors, SpeciesInEverySpellingAgainstCctbx)
 {
     hs::Set_Xray_Form_Factor_Table();
-    const auto rows = scattest::Fixture_Words("xray_species_spellings.txt", 33);
+    const auto rows = scattest::Fixture_Words("xray_ion_spellings.txt", 33);
     for (const auto& f : rows) {
         const hs::Xray_Species_Row found = hs::Find_Xray_Species_Row(f[0]);
         if (f[1] == "none") {

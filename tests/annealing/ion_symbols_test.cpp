@@ -1,6 +1,6 @@
 // Fluorite from CIFs whose type symbols carry charges in either spelling ("Ca2+", "Ca+2") and
 // with a charge no table holds: its X-ray F^2 against cctbx's direct sums with the species cctbx
-// takes (scripts/make_ionic_species_fixtures.py), and the warning for the neutral atom taken.
+// takes (scripts/make_ion_symbol_fixtures.py), and the warning for the neutral atom taken.
 #include <gtest/gtest.h>
 
 #include <cmath>

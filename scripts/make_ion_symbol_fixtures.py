@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes fluorite CIFs whose type symbols carry charges, and their X-ray F^2 from cctbx, for
-tests/annealing/ionic_species_test.cpp (run once):
+tests/annealing/ion_symbols_test.cpp (run once):
 
-    /usr/bin/python3 scripts/make_ionic_species_fixtures.py
+    /usr/bin/python3 scripts/make_ion_symbol_fixtures.py
 
 Crystallographic facts typed here: fluorite CaF2, F m -3 m, a = 5.4626 A, Ca 0 0 0, F 1/4 1/4 1/4.
 The files differ only in the spelling of the type symbols: digits then sign ("Ca2+", "F1-"), sign

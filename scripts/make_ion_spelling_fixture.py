@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes tests/crystal/fixtures/xray_species_spellings.txt (run once):
+"""Writes tests/crystal/fixtures/xray_ion_spellings.txt (run once):
 
-    /usr/bin/python3 scripts/make_species_spelling_fixture.py
+    /usr/bin/python3 scripts/make_ion_spelling_fixture.py
 
 For each species symbol as structure files spell it, the species cctbx's International Tables
 fits (cctbx.eltbx.xray_scattering.it1992, not exact) take for it, and f(s) of that species at
@@ -39,7 +39,7 @@ def main():
             continue
         f = g.fetch()
         out.append(f"{sp} {g.label()} " + " ".join(repr(f.at_x(s)) for s in S))
-    path = Path(__file__).resolve().parent.parent / "tests/crystal/fixtures/xray_species_spellings.txt"
+    path = Path(__file__).resolve().parent.parent / "tests/crystal/fixtures/xray_ion_spellings.txt"
     path.write_text("\n".join(out) + "\n")
 
 
