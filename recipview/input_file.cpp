@@ -100,9 +100,7 @@ std::vector<std::string> Data_Lines(const std::string& name)
     str::Read_All_File_Lines(name, Data_Line_Length, lines);
     if (lines.empty()) Fail("No lines could be read for " + name);
     for (std::string& line : lines) {
-        for (const char c : line)
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
-                Fail("The file " + name + " is not a text file");
+        if (io::Holds_Non_Text_Byte(line)) Fail("The file " + name + " is not a text file");
         line = std::string(text::Trimmed(line));
     }
     return lines;

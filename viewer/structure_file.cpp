@@ -677,9 +677,7 @@ std::string VSR_Lines_Fault(const std::vector<std::string>& lines, std::string_v
     bool structure = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& l = lines[n];
-        for (const char c : l)
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
-                return "The file " + name + " is not a text file";
+        if (io::Holds_Non_Text_Byte(l)) return "The file " + name + " is not a text file";
         const std::string left = Left(std::string_view(l).substr(0, std::min(l.size(), Line_Length)));
         if (left.empty() || left[0] == '!' || left[0] == '#') continue;
         const std::string upper = strings::U_Case(left);

@@ -377,9 +377,7 @@ std::string Read_Job_Lines(std::string_view file, std::vector<std::string>& line
         return "Reading instructions on Input File " + name + (why.empty() ? std::string() : "\n" + why);
     }
     for (const std::string& l : lines)
-        for (const char c : l)
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
-                return "The file " + name + " is not a text file";
+        if (io::Holds_Non_Text_Byte(l)) return "The file " + name + " is not a text file";
     Map_Model scratch;
     const Reader r = Read_Into(lines, scratch);
     if (r.failed_line > 0)

@@ -516,13 +516,19 @@ std::string Nothing_Read_Message(std::string_view file_name)
     return problem.empty() ? "The file " + std::string(Trimmed_Name(file_name)) + " contains nothing" : problem;
 }
 
+bool Holds_Non_Text_Byte(std::string_view line)
+{
+    for (const char c : line)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f) return true;
+    return false;
+}
+
 std::string Not_Text_Message(std::span<const std::string> lines, std::string_view file_name)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        for (const char c : lines[i])
-            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f)
-                return "The file " + std::string(Trimmed_Name(file_name)) + " is not a text file (line " +
-                       std::to_string(i + 1) + " holds a byte of no text)";
+        if (Holds_Non_Text_Byte(lines[i]))
+            return "The file " + std::string(Trimmed_Name(file_name)) + " is not a text file (line " +
+                   std::to_string(i + 1) + " holds a byte of no text)";
     return {};
 }
 

@@ -72,6 +72,9 @@ std::string Nothing_Read_Message(std::string_view file_name);
 // with DEL; "" when every line is text.
 std::string Not_Text_Message(std::span<const std::string> lines, std::string_view file_name);
 
+// Whether the line holds such a byte: the test behind that message.
+bool Holds_Non_Text_Byte(std::string_view line);
+
 // Connects a unit to a stream the caller already has (internal files, tests). With owned set,
 // the stream is closed when the unit is closed.
 int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name = {});
