@@ -96,13 +96,19 @@ void Close_Main_Window()
     kit::script::Reset();
 }
 
+// Pendrake started bare, its home the session's folder; the path of its global preferences file.
+std::filesystem::path Start_At_Home(Window_Session& w)
+{
+    setenv("HOME", w.Dir().c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    return w.Dir() / ".bks" / "pdrk050.set";
+}
+
 TEST(Pendrake_Main_Program, TheNoPreferencesBoxComesOnceAndTheCloseBoxWritesTheFile)
 {
     Window_Session w("once");
-    setenv("HOME", w.Dir().c_str(), 1);
-    const std::filesystem::path file = w.Dir() / ".bks" / "pdrk050.set";
-    kit::model::S().arguments = {"Pendrake"};
-    pd::Start_Up();
+    const std::filesystem::path file = Start_At_Home(w);
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{No_Preferences});
     Close_Main_Window();
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -121,10 +127,7 @@ TEST(Pendrake_Main_Program, TheNoPreferencesBoxComesOnceAndTheCloseBoxWritesTheF
 TEST(Pendrake_Main_Program, ASecondStartWhileTheFirstIsOpenDoesNotWarn)
 {
     Window_Session w("second");
-    setenv("HOME", w.Dir().c_str(), 1);
-    const std::filesystem::path file = w.Dir() / ".bks" / "pdrk050.set";
-    kit::model::S().arguments = {"Pendrake"};
-    pd::Start_Up();
+    const std::filesystem::path file = Start_At_Home(w);
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{No_Preferences});
     ASSERT_TRUE(std::filesystem::exists(file));
     int status = -1;
@@ -132,8 +135,7 @@ TEST(Pendrake_Main_Program, ASecondStartWhileTheFirstIsOpenDoesNotWarn)
     pd::Read_Preferences(file.string(), status, message);
     EXPECT_EQ(status, 0) << message;
     kit::script::Reset();
-    kit::model::S().arguments = {"Pendrake"};
-    pd::Start_Up();
+    Start_At_Home(w);
     EXPECT_TRUE(kit::script::Boxes().empty());
 }
 
