@@ -11,16 +11,14 @@
 
 #include "common/process.h"
 #include "common/work_dir.h"
-#include "editor/dialogs/atoms_pages.h"
 #include "editor/dialogs/pattern_pages.h"
-#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
-#include "resources/lodsen/atoms_dialogs.h"
+#include "lodsen/new_job_walk.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/pattern_dialogs.h"
@@ -37,27 +35,8 @@ using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using lodsen_tests::Box_Texts;
 
-void Menu(int command)
-{
-    kit::Message m;
-    m.value1 = command;
-    Serve_Message(kit::Menu_Select, m);
-}
-
-// The buttons pressed in turn on a dialog the main dialog's button opens.
-void Main_Button(int button, int dialog, std::initializer_list<int> presses)
-{
-    for (int field : presses) {
-        kit::Message m;
-        m.win = dialog;
-        m.value1 = field;
-        kit::script::Queue(kit::Push_Button, m);
-    }
-    kit::Message m;
-    m.win = res::Dialog_Main;
-    m.value1 = button;
-    Serve_Message(kit::Push_Button, m);
-}
+using lodsen_walk::Main_Button;
+using lodsen_walk::Menu;
 
 // The control file copied alone into the folder, opened and saved through the File menu.
 void Open_And_Save_Alone(const fs::path& pcr)
@@ -235,71 +214,13 @@ TEST(EditorSavedJob, ANewJobsPhaseHasItsPatternsProfileAndNamedShapeColumns)
     kit::WDialogUnload(res::Dialog_Profile);
 }
 
-// The messages the acts so far posted, answered by the page shown, as its loop would.
-template <typename Page>
-void Answer_Posted(Page&& page)
-{
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) page(kind, m);
-}
+using lodsen_walk::Given;
 
-// What the user gives a new job, each step left out on request.
-struct Given {
-    bool pattern = true, phase = true, group = true, cell = true, widths = true, atom = true;
-};
-
-// File > New, then what a user gives a job in the dialogs the main window's buttons open: a
-// pattern (Patterns, "Add Pattern", OK), a phase (Phases, "Add Phase"), its space group on the
-// symmetry page its "Symmetry" button opens, then OK; the scale, cell and widths on the profile
-// page of the refinement dialog's phase page, and one atom on its atoms page.
-void New_Job_Given(const Given& g)
+// A fresh start, then the walk.
+void Start_New_Job(const Given& g)
 {
     lodsen_tests::Start();
-    Menu(res::Menu_New);
-    if (g.pattern) Main_Button(res::Button_Patterns, res::Dialog_Patterns, {res::Patterns_Add, 1});
-    if (!g.phase) return;
-    Show_Phases_Dialog();
-    kit::script::Settle();
-    kit::script::Click(res::Dialog_Phases, res::Phase_Add);
-    Answer_Posted(Phases_Message);
-    if (g.group) {
-        Show_Symmetry_Page(1, 0);
-        kit::script::Settle();
-        kit::script::Type(res::Dialog_Symmetry, res::Symmetry_Symbol, "F m -3 m");
-        kit::script::Click(res::Dialog_Symmetry, 1);
-        Serve_Symmetry_Page(1, 0);
-    }
-    kit::WDialogSelect(res::Dialog_Phases);
-    kit::script::Click(res::Dialog_Phases, 1);
-    Serve_Phases_Dialog();
-    if (!g.pattern) return;
-
-    Show_Profile_Page(1, 1);
-    kit::script::Settle();
-    kit::script::Type_Cell(res::Dialog_Profile, res::Factors_Grid, 1, 1, "1.0");
-    if (g.cell) {
-        for (int c : {1, 3, 5}) kit::script::Type_Cell(res::Dialog_Profile, res::Profile_Cell_Grid, c, 1, "5.64");
-        for (int c : {7, 9, 11}) kit::script::Type_Cell(res::Dialog_Profile, res::Profile_Cell_Grid, c, 1, "90");
-    }
-    if (g.widths) {
-        const char* uvw[] = {"0.02", "-0.02", "0.01"};
-        for (int k = 0; k < 3; ++k) kit::script::Type_Cell(res::Page_Fwhm, res::Fwhm_Grid, 2 * k + 1, 1, uvw[k]);
-    }
-    kit::script::Click(res::Dialog_Profile, 1);
-    Serve_Profile_Page(1, 1);
-
-    if (!g.atom) return;
-    Show_Nuclear_Atoms_Page(1);
-    kit::script::Settle();
-    kit::script::Step_Spinner(res::Dialog_Nuclear_Atoms, res::Atoms_Count, 1);
-    Answer_Posted(Nuclear_Atoms_Message);
-    const std::pair<int, const char*> cells[] = {{1, "Na1"}, {2, "NA"}, {3, "0"}, {5, "0"}, {7, "0"}, {9, "1.0"}, {11, "1.0"}};
-    for (const auto& [column, text] : cells)
-        kit::script::Type_Cell(res::Dialog_Nuclear_Atoms, res::Nuclear_Atoms_Grid, column, 1, text);
-    lodsen_tests::Choose_Entry(res::Dialog_Nuclear_Atoms, res::Nuclear_Atoms_Grid, 13, 1, "Isotropic");
-    kit::script::Click(res::Dialog_Nuclear_Atoms, 1);
-    Serve_Nuclear_Atoms_Page(1);
+    ASSERT_TRUE(lodsen_walk::New_Job_Given(g));
 }
 
 void Save_As(const fs::path& pcr)
@@ -314,7 +235,7 @@ void Save_As(const fs::path& pcr)
 TEST(EditorSavedJob, ANewJobGivenItsGroupCellWidthsAndAnAtomIsSavedAndRunByBrk2k)
 {
     Work_Dir dir("lodsen_new_job_runs");
-    New_Job_Given({});
+    Start_New_Job({});
     EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
     Save_As(dir.path() / "fresh.pcr");
     EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
@@ -368,7 +289,7 @@ TEST(EditorSavedJob, ANewJobLackingWhatBrk2kNeedsIsNotSavedAndTheBoxNamesWhereIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Work_Dir dir("lodsen_new_job_lacks");
-        New_Job_Given(c.given);
+        Start_New_Job(c.given);
         std::string box = "The job is not saved: the refinement needs";
         for (const std::string& line : c.missing) box += "\r- " + line;
         for (int command : {res::Menu_Save_As, res::Menu_Save, res::Menu_Run}) {
@@ -384,7 +305,7 @@ TEST(EditorSavedJob, ANewJobLackingWhatBrk2kNeedsIsNotSavedAndTheBoxNamesWhereIt
     }
     // A job without atoms is one brk2k runs: it is saved.
     Work_Dir dir("lodsen_new_job_no_atoms");
-    New_Job_Given({.atom = false});
+    Start_New_Job({.atom = false});
     Save_As(dir.path() / "empty.pcr");
     EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
     EXPECT_EQ(lodsen_tests::Run_Refinement_Program("empty").status, 0);
