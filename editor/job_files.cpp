@@ -403,11 +403,38 @@ std::vector<std::string> Missing_For_Run()
 
 namespace {
 
-// Says what is missing and where it is given; true when nothing is.
+// Why the reader refuses the job as the writer writes it, found in the private folder: the
+// writer puts a refused file in code.new, which must not land beside the user's. Blank when
+// the reader takes it (or the trial could not be made: the real write then says why).
+std::string Refusal_Of_Reader()
+{
+    const std::string& folder = Private_Folder();
+    if (folder.empty()) return {};
+    const std::string file = folder + "/Trial.pcr";
+    const bool layout = eng::Job().Flags.Single_Pattern_Layout;
+    const std::string reason = Write_Job_To(file);
+    eng::Job().Flags.Single_Pattern_Layout = layout;
+    for (const std::string& f : {file, folder + "/Trial.new"})
+        if (kit::IOsFileSize(f) >= 0) kit::IOsDeleteFile(f);
+    kit::Clear_Error();
+    constexpr std::string_view refused = "Refined file unreadable: ";
+    const std::size_t from = reason.find(refused), to = reason.find("; " + folder);
+    if (from == std::string::npos || to == std::string::npos || to < from) return {};
+    const std::string why = Trim(reason.substr(from + refused.size(), to - from - refused.size()));
+    return why.substr(std::min(why.size(), why.find_first_not_of(' ')));
+}
+
+// Says what is missing and where it is given, or why the reader would refuse the file; true when
+// the job can be written as brk2k reads it.
 bool Runnable_Or_Said()
 {
     const std::vector<std::string> missing = Missing_For_Run();
-    if (missing.empty()) return true;
+    if (missing.empty()) {
+        const std::string refusal = Refusal_Of_Reader();
+        if (refusal.empty()) return true;
+        boxes::Error_Message("The job is not saved: the refinement program would find its file unreadable\r" + refusal);
+        return false;
+    }
     std::string box = "The job is not saved: the refinement needs";
     for (const std::string& line : missing) box += "\r- " + line;
     boxes::Error_Message(box);

@@ -12,6 +12,7 @@
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
@@ -309,6 +310,31 @@ TEST(EditorSavedJob, ANewJobLackingWhatBrk2kNeedsIsNotSavedAndTheBoxNamesWhereIt
     Save_As(dir.path() / "empty.pcr");
     EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
     EXPECT_EQ(lodsen_tests::Run_Refinement_Program("empty").status, 0);
+}
+
+// A job the reader refuses for a value no page checks (an orthorhombic cell with b = 0) is not
+// saved either: the box gives the reader's reason, and neither the file nor a code.new is written.
+TEST(EditorSavedJob, AJobTheReaderRefusesIsNotSavedAndNoNewFileLandsBesideIt)
+{
+    Work_Dir dir("lodsen_new_job_refused");
+    Start_New_Job({});
+    Show_Symmetry_Page(1, 0);
+    kit::script::Settle();
+    kit::script::Type(res::Dialog_Symmetry, res::Symmetry_Symbol, "P m m m");
+    kit::script::Click(res::Dialog_Symmetry, 1);
+    Serve_Symmetry_Page(1, 0);
+    lodsen_tests::Run_Page([] { Show_Profile_Page(1, 1); }, [] { Serve_Profile_Page(1, 1); }, res::Dialog_Profile,
+                           [] { kit::script::Type_Cell(res::Dialog_Profile, res::Profile_Cell_Grid, 3, 1, "0"); }, {1});
+    ASSERT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    for (int command : {res::Menu_Save_As, res::Menu_Save, res::Menu_Run}) {
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_OK, (dir.path() / "refused.pcr").string());
+        Menu(command);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{"The job is not saved: the refinement program would find its file unreadable\r"
+                                                        "Bad cell parameters for phase 1 in pattern 1: no cell can be built from them"})
+            << command;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << command;
+    }
 }
 
 }  // namespace
