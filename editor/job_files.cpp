@@ -375,7 +375,8 @@ std::vector<std::string> Missing_For_Run()
 {
     // Each test is one the reader itself refuses a file for, so no job it would take is held back.
     const eng::Job_Model& job = eng::Job();
-    const int npatt = std::clamp<int>(job.Flags.N_Patterns, 0, eng::NPATT), nph = std::clamp<int>(job.Flags.Nph, 0, eng::NPHT);
+    const int npatt = std::clamp<int>(job.Flags.N_Patterns, 0, eng::NPATT);
+    const int nph = std::clamp<int>(job.Flags.Nph, 0, eng::NPHT);
     std::vector<std::string> missing;
     if (npatt == 0) missing.push_back("a pattern: Patterns, \"Add Pattern\"");
     if (nph == 0) missing.push_back("a phase: Phases, \"Add Phase\"");
@@ -390,12 +391,14 @@ std::vector<std::string> Missing_For_Run()
             const std::string page = ": Refinement, \"Phase " + phase + "\", \"Profile\", ";
             auto value = [&](int slot) { return job.Phase_Params.Phase_Par(ph, slot, m); };
             // A cell's a is never taken from another length; no cell is built without it.
-            if (!(job.Phase_Params.Cell_Pattern(1, ph, m) > 0.0f)) missing.push_back("the cell" + where + page + "\"Cell Parameters\"");
+            if (!(job.Phase_Params.Cell_Pattern(1, ph, m) > 0.0f))
+                missing.push_back("the cell" + where + page + "\"Cell Parameters\"");
             const bool integrated = std::abs(p.Irf(ph, m)) == 4 || job.Flags.Cry == 4;
             float widths = 0.0f;
             for (int slot : {3, 4, 5, 15, 16, 34, 51}) widths += std::fabs(value(slot));
             if (!integrated && widths < 1.0e-6f && job.Patterns.Res(m) == 0)
-                missing.push_back("the peak widths" + where + page + "\"FWHM Parameters\" U, V, W (or an IRF file: Patterns, \"Geometry/IRF\")");
+                missing.push_back("the peak widths" + where + page +
+                                  "\"FWHM Parameters\" U, V, W (or an IRF file: Patterns, \"Geometry/IRF\")");
         }
     }
     return missing;
