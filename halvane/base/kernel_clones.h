@@ -1,5 +1,6 @@
 // BREMTOK_CLONES: the AVX2 and plain builds of a hot linear-algebra kernel, chosen at run time;
-// one build only under AddressSanitizer.
+// one build only under AddressSanitizer. BREMTOK_WIDE_CLONES adds an AVX-512 build, whose 32
+// registers hold the profile loops' lanes without spilling them.
 #pragma once
 
 // GCC says that AddressSanitizer is on with __SANITIZE_ADDRESS__, clang only through __has_feature.
@@ -10,6 +11,8 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(BREMTOK_KERNELS_UNDER_ASAN)
 #define BREMTOK_CLONES
+#define BREMTOK_WIDE_CLONES
 #else
 #define BREMTOK_CLONES __attribute__((target_clones("avx2", "default")))
+#define BREMTOK_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif

@@ -223,7 +223,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
 
 // PV_Unit_Area(eta, xr) / ph at the abscissae of x, in place, eight at a time, and which of
 // the count points lie inside the window (xr <= wdt2). x holds whole lanes.
-BREMTOK_CLONES
+BREMTOK_WIDE_CLONES
 void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, Real pos, Real H, Real wdt2, Real eta,
                Real ph)
 {
@@ -390,12 +390,23 @@ template <int... Ix>
                             Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u2, u6),     Shuffle2<0, 1, 2, 3, 8, 9, 10, 11>(u3, u7),
                             Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u0, u4), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u1, u5),
                             Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u2, u6), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u3, u7)};
-    Real* g = slot.g.data() + j0 * f.stride;
-    for (std::size_t l = 0; l < nl; ++l) {
-        if (!(mask >> l & 1u)) continue;
-        std::memcpy(g + l * f.stride, &rows[l], sizeof rows[l]);
-        slot.inside[j0 + l] = 1;
-        slot.value[j0 + l] = q[Q_Intensity][l];
+    // The slot's arrays held in locals: a store through the byte flags may alias anything, which
+    // would have the vectors' pointers loaded again at every row.
+    Real* const g = slot.g.data() + j0 * f.stride;
+    unsigned char* const inside = slot.inside.data() + j0;
+    Real* const value = slot.value.data() + j0;
+    const std::size_t stride = f.stride;
+    if (mask == (1u << Lanes) - 1u) {
+        for (std::size_t l = 0; l < Lanes; ++l) std::memcpy(g + l * stride, &rows[l], sizeof rows[l]);
+        std::memset(inside, 1, Lanes);
+        std::memcpy(value, &q[Q_Intensity], sizeof q[Q_Intensity]);
+    } else {
+        for (std::size_t l = 0; l < nl; ++l) {
+            if (!(mask >> l & 1u)) continue;
+            std::memcpy(g + l * stride, &rows[l], sizeof rows[l]);
+            inside[l] = 1;
+            value[l] = q[Q_Intensity][l];
+        }
     }
     profile_points += __builtin_popcount(mask);
 }
@@ -469,7 +480,7 @@ struct Tail_Exp_Minus {
 // the axial divergence (Axial_Asymmetry_PseudoVoigt_Points, the same numbers as point by point). Each lane computes
 // what the scalar path does but for the exponential (Exp_Minus_Tail, within 1 ulp of expf); the
 // asymmetry terms are the scalar routines' own, lane by lane.
-BREMTOK_CLONES
+BREMTOK_WIDE_CLONES
 void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
                         const Width_State& ws, bool angle_paths, const Angle_Chain& c, std::int64_t& profile_points)
 {
@@ -488,6 +499,20 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
     alignas(32) int fl_s[Lanes];
     std::size_t last = count;
+    // What the last block with points inside leaves in the profile's arguments, taken out of its
+    // lanes once after the loop: a lane read back at every block stalls on the vector's store.
+    struct Axial_Left {
+        Real pos, h, eta, sl, dl;
+        bool set;
+    } left{};
+    struct PV_Left {
+        V8 pos, h, eta;
+        std::size_t top;
+    } left_pv{zero, zero, zero, Lanes};
+    struct Dlog_Left {
+        V8 pd;
+        std::size_t top;
+    } left_pd{zero, Lanes};
     const Real* tx = count > 0 ? &m.Points.TXV(slot.lo, n) : nullptr;  // the abscissae lie in a row
     for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
         const std::size_t nl = std::min(Lanes, count - j0);
@@ -543,20 +568,14 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             }
             TCH_Quantities<V8>(f, ws.tch, c, omega, aa, d_pos, d_h, d_eta, d_sl, d_dl, ap.da_h, ap.da_pos,
                                Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
-            a.Prof_dPos = t[top].dP_dx0;
-            a.Prof_dH = t[top].dP_dH;
-            a.Prof_dEta = t[top].dP_deta;
-            a.Prof_dSL = t[top].dP_dSL;
-            a.Prof_dDL = t[top].dP_dDL;
+            left = {t[top].dP_dx0, t[top].dP_dH, t[top].dP_deta, t[top].dP_dSL, t[top].dP_dDL, true};
         } else if (tch) {
             // PseudoVoigt_With_Derivs.
             const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
             const V8 omega = pv.P;
             TCH_Quantities<V8>(f, ws.tch, c, omega, aa, pv.dP_dx0, pv.dP_dH, pv.dP_deta, zero, zero, ap.da_h, ap.da_pos,
                                Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
-            a.Prof_dPos = pv.dP_dx0[top];
-            a.Prof_dH = pv.dP_dH[top];
-            a.Prof_dEta = pv.dP_deta[top];
+            left_pv = {pv.dP_dx0, pv.dP_dH, pv.dP_deta, top};
         } else {
             // Profile_Function of code 5 and Other_Role_Factors.
             const V8 G = Exp_Minus_Tail(2.7725887f * xr, mask);
@@ -583,7 +602,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
                 q[Q_Wavelength] = w;
                 q[Q_Cell] = w + c.f2 * q[Q_Intensity];
             }
-            a.Prof_Dlog = pd[top];
+            left_pd = {pd, top};
         }
         if (f.stride <= Lanes) {
             Keep_Block(slot, f, j0, q, mask, nl, profile_points);
@@ -592,6 +611,19 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
                 if (mask >> l & 1u) Keep_Point(slot, f, j0 + l, q, l, profile_points);
         }
     }
+    if (left.set) {
+        a.Prof_dPos = left.pos;
+        a.Prof_dH = left.h;
+        a.Prof_dEta = left.eta;
+        a.Prof_dSL = left.sl;
+        a.Prof_dDL = left.dl;
+    }
+    if (left_pv.top < Lanes) {
+        a.Prof_dPos = left_pv.pos[left_pv.top];
+        a.Prof_dH = left_pv.h[left_pv.top];
+        a.Prof_dEta = left_pv.eta[left_pv.top];
+    }
+    if (left_pd.top < Lanes) a.Prof_Dlog = left_pd.pd[left_pd.top];
     if (last < count) {
         // The block as the last point's evaluation left it.
         a.Prof_X = m.Points.TXV(slot.lo + static_cast<Integer>(last), n);
@@ -1321,7 +1353,6 @@ template <std::size_t G>
         const Slot_Line& p = *hits[h].line;
         if (b >= p.d_size) continue;
         const Real* const r = hits[h].row();
-        const Real g0 = r[0];
         // A row of up to eight factors is permuted in a register; a longer one is gathered.
         const bool in_register = p.stride <= Lanes;
         const V8 row = in_register ? Load8(r) : Splat(0.0f);
@@ -1338,7 +1369,7 @@ template <std::size_t G>
             } else {
                 for (std::size_t l = 0; l < Lanes; ++l) g[l] = r[role[l]];
             }
-            acc[u] = Add_Role_Term(Add_Intensity_Term(acc[u], d, g0), d, g, g0);
+            acc[u] += d * g;
         }
     }
     for (std::size_t u = 0; u < G; ++u) {
@@ -1347,11 +1378,10 @@ template <std::size_t G>
     }
 }
 
-// DERIV(1..npar) += for each hit, d(q) g[role(q)] by the terms Distribute_Role_Factors adds (the
-// intensity term d g0, then d (g[role] - g0), exactly 0 for the intensity kind), the sums of up
-// to 32 parameters held in lanes across the hits instead of going through memory each time:
-// element by element the same operations in the same order, so the same numbers.
-BREMTOK_CLONES
+// DERIV(1..npar) += for each hit, d(q) g[role(q)] (g0 for the intensity kind), the sums of up to
+// 32 parameters held in lanes across the hits instead of going through memory each time: one
+// fused multiply-add a term, where Distribute_Role_Factors rounds its two terms on their own.
+BREMTOK_WIDE_CLONES
 void Sum_Point_Derivatives(const Point_Hit* hits, std::size_t count, Real* deriv, std::size_t npar)
 {
     using namespace lanes;

@@ -125,7 +125,7 @@ typedef float v8f __attribute__((vector_size(32)));
 typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
 typedef int v8i __attribute__((vector_size(32)));
 
-BREMTOK_CLONES
+BREMTOK_WIDE_CLONES
 void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, std::ptrdiff_t size, const float* d, const float* D, int n)
 {
     const v8i lane = {0, 1, 2, 3, 4, 5, 6, 7};

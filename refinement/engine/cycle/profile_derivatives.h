@@ -163,8 +163,7 @@ void Reflection_Role_Entries(const Param_Role_Table& table, bool asym_on, const 
 
 // The two terms by which a parameter's derivative gathers a point's factor g of its role (g0
 // that of the intensity kind), each rounded on its own: d g0 for every parameter, then
-// d (g - g0) for those of another role. One parameter or eight lanes (Distribute_Role_Factors,
-// the constant-wavelength point sums).
+// d (g - g0) for those of another role. One parameter or eight lanes (Distribute_Role_Factors).
 template <class T, class S>
 [[gnu::always_inline]] inline T Add_Intensity_Term(T acc, T d, S g0)
 {

@@ -245,7 +245,7 @@ struct Chunk_Sums {
     a.d += dD * p;
 }
 
-BREMTOK_CLONES
+BREMTOK_WIDE_CLONES
 Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 {
     const Quadrature_Nodes& q = Nodes;
@@ -292,7 +292,7 @@ Sums Quadrature(float eta, float H, float x, float x0, bool derivatives)
 // lane the operations of Quadrature, its float sums per node lane and chunk and their double
 // sums in its order, so the same numbers. The padding nodes are left out: their terms are +-0,
 // which adds nothing to a sum that cannot be -0. Without derivatives only P is summed.
-BREMTOK_CLONES
+BREMTOK_WIDE_CLONES
 void Quadrature_Points(float eta, float H, const float* xs, float x0, bool derivatives, Sums* out)
 {
     const Quadrature_Nodes& q = Nodes;
