@@ -24,18 +24,22 @@ double Erfc_Poly_Dp(double t)
            t * 0.17087277))))))));
 }
 
+// exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
+// most exponents of the profiles are there.
+double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+
 }  // namespace
 
 double Exp_Erfc_Dp(double u, double x)
 {
     const double t = 1.0 / (1.0 + 0.5 * std::abs(x));
     const double p = Erfc_Poly_Dp(t);
-    if (x >= 0.0) return t * std::exp(u - x * x - 1.26551223 + p);
+    if (x >= 0.0) return t * Exp_Or_Zero(u - x * x - 1.26551223 + p);
     // x < 0 only meets u <= 0 in the peak shapes, where exp(u) cannot overflow.
-    return std::exp(u) * (2.0 - t * std::exp(-x * x - 1.26551223 + p));
+    return Exp_Or_Zero(u) * (2.0 - t * Exp_Or_Zero(-x * x - 1.26551223 + p));
 }
 
-double Exp_Erfc_Deriv_Dp(double u, double x) { return -1.128379167096 * std::exp(u - x * x); }
+double Exp_Erfc_Deriv_Dp(double u, double x) { return -1.128379167096 * Exp_Or_Zero(u - x * x); }
 
 double Erfc_Dp(double x) { return Exp_Erfc_Dp(0.0, x); }
 
@@ -59,49 +63,186 @@ float Erfc_Sp(float x)
 
 float Erfc_Deriv_Sp(float x) { return -1.1283792f * std::exp(-x * x); }
 
-std::complex<double> Exp_E1_Complex(std::complex<double> z)
+namespace {
+
+// Complex arithmetic written out on pairs: no NaN-recovery branches in the inner loops.
+struct Cx {
+    double re, im;
+};
+Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+Cx Inv(Cx x)
 {
-    constexpr double pi = 3.141592653589793;
-    const double a = z.real();
-    const double b = z.imag() == 0.0 ? 0.0 : z.imag();  // -0 reads as the upper side, as +0
-    z = {a, b};
-    // |z| and the terms' sizes compared squared: no square root in the loops.
-    const double r2 = a * a + b * b;
-    if (r2 == 0.0) return {1e300, 0.0};
-    if (r2 <= 100.0 || (a <= 0.0 && r2 < 400.0)) {
-        std::complex<double> s = 1.0, c = 1.0;
-        for (int k = 1; k <= 150; ++k) {
-            const double k1 = k + 1.0;
-            c = -c * static_cast<double>(k) * z / (k1 * k1);
-            s += c;
-            if (std::norm(c) <= 1e-30 * std::norm(s)) break;
+    const double n = 1.0 / (x.re * x.re + x.im * x.im);
+    return {x.re * n, -x.im * n};
+}
+
+// e^z E1(z) by the power series of E1: few terms for small |z|; for Re z <= 0 (terms of one
+// sign, no cancellation) accurate out to |z| = 40 in under 150 terms.
+constexpr int Series_Terms = 150;
+constexpr auto Series_Factors = [] {
+    std::array<double, Series_Terms + 1> f{};
+    for (int k = 1; k <= Series_Terms; ++k) f[static_cast<std::size_t>(k)] = -k / ((k + 1.0) * (k + 1.0));
+    return f;
+}();
+
+// Two terms a step, both from the one before them: the dependency chain is one multiplication
+// by z^2 per two terms.
+Cx Series(Cx z)
+{
+    const Cx z2 = Mul(z, z);
+    double sr = 1.0, si = 0.0, cr = 1.0, ci = 0.0;
+    for (int k = 1; k < Series_Terms; k += 2) {
+        const double f1 = Series_Factors[static_cast<std::size_t>(k)];
+        const double f2 = f1 * Series_Factors[static_cast<std::size_t>(k + 1)];
+        const double c1r = (cr * z.re - ci * z.im) * f1, c1i = (cr * z.im + ci * z.re) * f1;
+        const double c2r = (cr * z2.re - ci * z2.im) * f2, c2i = (cr * z2.im + ci * z2.re) * f2;
+        sr += c1r + c2r;
+        si += c1i + c2i;
+        cr = c2r;
+        ci = c2i;
+        if (cr * cr + ci * ci <= 1e-32 * (sr * sr + si * si)) break;
+    }
+    // E1 = -gamma - log z + z s, then times e^z.
+    const double er = -0.5772156649015329 - 0.5 * std::log(z.re * z.re + z.im * z.im) + (z.re * sr - z.im * si);
+    const double ei = -std::atan2(z.im, z.re) + (z.re * si + z.im * sr);
+    const double m = std::exp(z.re), c = std::cos(z.im), s = std::sin(z.im);
+    return {m * (c * er - s * ei), m * (c * ei + s * er)};
+}
+
+// e^z E1(z) = 1/(z + 1 - 1/(z + 3 - 4/(z + 5 - ...))) by the forward recurrence of its
+// convergents A/B, which needs no division per step. Successive convergents differ by
+// prod(a) / (B_k B_(k-1)): it stops once that is below 1e-16 of A_k / B_k.
+// Two steps at a time, A_(k+1) = (b_(k+1) b_k + a_(k+1)) A_(k-1) + b_(k+1) a_k A_(k-2) beside A_k, so
+// that the dependency chain is one complex product per two steps.
+Cx Continued_Fraction(Cx z)
+{
+    Cx a1{0.0, 0.0}, a2{1.0, 0.0}, b1{1.0, 0.0}, b2{0.0, 0.0};  // A and B of k - 1 and k - 2
+    double pa = 1.0;                                           // |prod a| on the scale of A, B
+    const auto a_of = [](int k) { return k == 1 ? 1.0 : -(k - 1.0) * (k - 1.0); };
+    for (int k = 1; k <= 5000; k += 2) {
+        const Cx bk{z.re + (2.0 * k - 1.0), z.im}, bk1{z.re + (2.0 * k + 1.0), z.im};
+        const double ak = a_of(k), ak1 = a_of(k + 1);
+        const Cx bb = Mul(bk1, bk);
+        const Cx c1{bb.re + ak1, bb.im}, c2{bk1.re * ak, bk1.im * ak};
+        const Cx p1 = Mul(c1, a1), p2 = Mul(c2, a2), q1 = Mul(c1, b1), q2 = Mul(c2, b2);
+        const Cx r1 = Mul(bk, a1), r2 = Mul(bk, b1);
+        const Cx ak_next{p1.re + p2.re, p1.im + p2.im}, bk_next{q1.re + q2.re, q1.im + q2.im};
+        a2 = {r1.re + ak * a2.re, r1.im + ak * a2.im};  // A_k, B_k
+        b2 = {r2.re + ak * b2.re, r2.im + ak * b2.im};
+        a1 = ak_next;
+        b1 = bk_next;
+        pa *= std::abs(ak * ak1);
+        const double nb = b1.re * b1.re + b1.im * b1.im;
+        if (nb > 1e100) {  // the convergents and the test are ratios: rescale all four
+            const double s = 1.0 / std::sqrt(nb);
+            a1 = {a1.re * s, a1.im * s};
+            b1 = {b1.re * s, b1.im * s};
+            a2 = {a2.re * s, a2.im * s};
+            b2 = {b2.re * s, b2.im * s};
+            pa *= s * s;
         }
-        const std::complex<double> e1 = -0.5772156649015328 - std::log(z) + z * s;
-        return std::exp(z) * e1;
+        if (pa * pa <= 1e-28 * (a1.re * a1.re + a1.im * a1.im) * (b2.re * b2.re + b2.im * b2.im)) break;
     }
-    // e^z E1(z) = 1/(z + 1 - 1/(z + 3 - 4/(z + 5 - ...))), evaluated forwards (modified Lentz)
-    // until a step changes it by less than the double precision: a few tens of steps here.
-    constexpr double tiny = 1e-300;
-    std::complex<double> bk = z + 1.0, c = 1.0 / tiny, d = 1.0 / bk, w = d;
-    for (int k = 1; k <= 200; ++k) {
-        const double an = -static_cast<double>(k) * static_cast<double>(k);
-        bk += 2.0;
-        d = an * d + bk;
-        if (d == 0.0) d = tiny;
-        d = 1.0 / d;
-        c = bk + an / c;
-        if (c == 0.0) c = tiny;
-        const std::complex<double> step = c * d;
-        w *= step;
-        if (std::norm(step - 1.0) < 1e-32) break;
+    return Mul(a1, Inv(b1));
+}
+
+// The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Nodes every 0.5
+// over -40 <= Re z <= 16, 0 <= Im z <= 8; outside |z| < 3, |h / z0| <= 0.134 there.
+constexpr double Grid_Step = 0.5, Grid_Re0 = -40.0, Grid_Re1 = 16.0, Grid_Im1 = 8.0, Series_Radius = 3.0;
+constexpr int Grid_Nre = static_cast<int>((Grid_Re1 - Grid_Re0) / Grid_Step) + 1;
+constexpr int Grid_Nim = static_cast<int>(Grid_Im1 / Grid_Step) + 1;
+
+struct Grid_Node {
+    Cx v, w;  // v(z0) and -1 / z0
+};
+
+// The slow, accurate value a node holds: the series where it has no cancellation to speak of
+// (Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges fast).
+Cx Node_Value(Cx z)
+{
+    return z.re <= 0.0 || z.re * z.re + z.im * z.im <= 16.0 ? Series(z) : Continued_Fraction(z);
+}
+
+const std::array<Grid_Node, Grid_Nre * Grid_Nim>& Grid()
+{
+    static const auto grid = [] {
+        std::array<Grid_Node, Grid_Nre * Grid_Nim> g{};
+        for (int i = 0; i < Grid_Nre; ++i)
+            for (int j = 0; j < Grid_Nim; ++j) {
+                const Cx z0{Grid_Re0 + i * Grid_Step, j * Grid_Step};
+                Grid_Node& n = g[static_cast<std::size_t>(i * Grid_Nim + j)];
+                if (z0.re * z0.re + z0.im * z0.im < 1.0) continue;  // never a node of a point
+                n.v = Node_Value(z0);
+                const Cx w = Inv(z0);
+                n.w = {-w.re, -w.im};
+            }
+        return g;
+    }();
+    return grid;
+}
+
+// v(z0 + h) = sum t_n, t_n = (t_(n-1) h + q^n) / n, q = -h / z0, until a term is below 1e-16.
+constexpr int Taylor_Terms = 30;
+constexpr auto Reciprocals = [] {
+    std::array<double, Taylor_Terms + 1> r{};
+    for (int n = 1; n <= Taylor_Terms; ++n) r[static_cast<std::size_t>(n)] = 1.0 / n;
+    return r;
+}();
+
+// Two terms a step, both from the one before them: t_(n+1) = (t_(n-1) h^2 + q^n (h + n q)) / (n (n+1)).
+Cx Taylor(const Grid_Node& node, Cx h)
+{
+    const Cx q = Mul(node.w, h), h2 = Mul(h, h), q2 = Mul(q, q);
+    Cx t = node.v, s = node.v, p = q;
+    for (int n = 1; n < Taylor_Terms; n += 2) {
+        const double r1 = Reciprocals[static_cast<std::size_t>(n)];
+        const double r2 = r1 * Reciprocals[static_cast<std::size_t>(n + 1)];
+        const Cx th = Mul(t, h), th2 = Mul(t, h2);
+        const Cx u = Mul(p, {h.re + n * q.re, h.im + n * q.im});
+        const Cx t1{(th.re + p.re) * r1, (th.im + p.im) * r1};
+        t = {(th2.re + u.re) * r2, (th2.im + u.im) * r2};
+        s = {s.re + (t1.re + t.re), s.im + (t1.im + t.im)};
+        p = Mul(p, q2);
+        if (t.re * t.re + t.im * t.im <= 1e-28 * (s.re * s.re + s.im * s.im)) break;
     }
-    // The continued fraction gives the mean of the two sides of the cut; add the jump of the
-    // side that the sign of Im z names (the upper side for Im z = 0).
-    if (a <= 0.0 && std::abs(b) <= 1e-9) {
-        const std::complex<double> jump = std::complex<double>(0.0, pi) * std::exp(z);
-        w = b < 0.0 ? w + jump : w - jump;
+    return s;
+}
+
+// The upper half plane (Im z >= 0, the negative real axis its upper side).
+Cx Exp_E1_Upper(Cx z)
+{
+    const double r2 = z.re * z.re + z.im * z.im;
+    if (r2 < Series_Radius * Series_Radius) return Series(z);
+    if (z.re >= Grid_Re0 - 0.5 * Grid_Step && z.re < Grid_Re1 + 0.5 * Grid_Step && z.im < Grid_Im1 + 0.5 * Grid_Step) {
+        const int i = static_cast<int>(std::floor((z.re - Grid_Re0) / Grid_Step + 0.5));
+        const int j = static_cast<int>(std::floor(z.im / Grid_Step + 0.5));
+        const Grid_Node& node = Grid()[static_cast<std::size_t>(i * Grid_Nim + j)];
+        return Taylor(node, {z.re - (Grid_Re0 + i * Grid_Step), z.im - j * Grid_Step});
+    }
+    Cx w = Continued_Fraction(z);
+    // The continued fraction gives the mean of the two sides of the cut: add the jump of the
+    // upper side (below 1e-17 of the value where this branch meets the axis, Re z < -40).
+    if (z.re < 0.0 && z.im <= 1e-9) {
+        const double m = 3.141592653589793 * std::exp(z.re);
+        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
     }
     return w;
+}
+
+}  // namespace
+
+std::complex<double> Exp_E1_Complex(std::complex<double> z)
+{
+    const double a = z.real(), b = z.imag();
+    if (a == 0.0 && b == 0.0) return {1e300, 0.0};
+    // E1(conj z) = conj E1(z) off the cut; -0 reads as the upper side, as +0.
+    if (b < 0.0) {
+        const Cx v = Exp_E1_Upper({a, -b});
+        return {v.re, -v.im};
+    }
+    const Cx v = Exp_E1_Upper({a, b == 0.0 ? 0.0 : b});
+    return {v.re, v.im};
 }
 
 namespace {
