@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace halvane::tof {
 
@@ -147,14 +148,21 @@ Cx Continued_Fraction(Cx z)
 }
 
 // The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
-// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Nodes every 0.5
-// over -40 <= Re z <= 16, 0 <= Im z <= 8; outside |z| < 3, |h / z0| <= 0.134 there.
-constexpr double Grid_Step = 0.5, Grid_Re0 = -40.0, Grid_Re1 = 16.0, Grid_Im1 = 8.0, Series_Radius = 3.0;
-constexpr int Grid_Nre = static_cast<int>((Grid_Re1 - Grid_Re0) / Grid_Step) + 1;
-constexpr int Grid_Nim = static_cast<int>(Grid_Im1 / Grid_Step) + 1;
-
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Four grids, their
+// steps growing with |z|: every 0.125 over |Re z| <= 3, 0 <= Im z <= 3 (outside |z| < 1), every
+// 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
+// 16 <= Re z <= 48, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304, Im z = 0 and 8: |h / z0|
+// stays below 0.134 (the first grid's nodes start at |z0| = 0.5).
+constexpr double Series_Radius = 1.0;
+constexpr int Taylor_Terms = 16;  // the first term left out is below 1e-15 of the value
 struct Grid_Node {
-    Cx v, w;  // v(z0) and -1 / z0
+    Cx c[Taylor_Terms];
+};
+struct Taylor_Grid {
+    double re0, re1, step, im1;
+    int n_re, n_im;
+    std::vector<Grid_Node> nodes;
+    bool Holds(Cx z) const { return z.re >= re0 - 0.5 * step && z.re < re1 + 0.5 * step && z.im < im1 + 0.5 * step; }
 };
 
 // The slow, accurate value a node holds: the series where it has no cancellation to speak of
@@ -164,49 +172,49 @@ Cx Node_Value(Cx z)
     return z.re <= 0.0 || z.re * z.re + z.im * z.im <= 16.0 ? Series(z) : Continued_Fraction(z);
 }
 
-const std::array<Grid_Node, Grid_Nre * Grid_Nim>& Grid()
+Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
 {
-    static const auto grid = [] {
-        std::array<Grid_Node, Grid_Nre * Grid_Nim> g{};
-        for (int i = 0; i < Grid_Nre; ++i)
-            for (int j = 0; j < Grid_Nim; ++j) {
-                const Cx z0{Grid_Re0 + i * Grid_Step, j * Grid_Step};
-                Grid_Node& n = g[static_cast<std::size_t>(i * Grid_Nim + j)];
-                if (z0.re * z0.re + z0.im * z0.im < 1.0) continue;  // never a node of a point
-                n.v = Node_Value(z0);
-                const Cx w = Inv(z0);
-                n.w = {-w.re, -w.im};
+    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {}};
+    g.nodes.resize(static_cast<std::size_t>(g.n_re * g.n_im));
+    for (int i = 0; i < g.n_re; ++i)
+        for (int j = 0; j < g.n_im; ++j) {
+            const Cx z0{re0 + i * step, j * step};
+            Grid_Node& n = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+            if (z0.re * z0.re + z0.im * z0.im < 0.25) continue;  // never a node of a point
+            const Cx w = Inv(z0), mw{-w.re, -w.im};
+            Cx p{1.0, 0.0};
+            n.c[0] = Node_Value(z0);
+            for (int k = 1; k < Taylor_Terms; ++k) {
+                p = Mul(p, mw);
+                n.c[k] = {(n.c[k - 1].re + p.re) / k, (n.c[k - 1].im + p.im) / k};
             }
-        return g;
-    }();
-    return grid;
+        }
+    return g;
 }
 
-// v(z0 + h) = sum t_n, t_n = (t_(n-1) h + q^n) / n, q = -h / z0, until a term is below 1e-16.
-constexpr int Taylor_Terms = 30;
-constexpr auto Reciprocals = [] {
-    std::array<double, Taylor_Terms + 1> r{};
-    for (int n = 1; n <= Taylor_Terms; ++n) r[static_cast<std::size_t>(n)] = 1.0 / n;
-    return r;
-}();
+const std::array<Taylor_Grid, 4>& Grids()
+{
+    static const std::array<Taylor_Grid, 4> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
+                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0)};
+    return grids;
+}
 
-// Two terms a step, both from the one before them: t_(n+1) = (t_(n-1) h^2 + q^n (h + n q)) / (n (n+1)).
+Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
+{
+    const Cx bh = Mul(b, h);
+    return {a.re + bh.re, a.im + bh.im};
+}
+
+// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain.
 Cx Taylor(const Grid_Node& node, Cx h)
 {
-    const Cx q = Mul(node.w, h), h2 = Mul(h, h), q2 = Mul(q, q);
-    Cx t = node.v, s = node.v, p = q;
-    for (int n = 1; n < Taylor_Terms; n += 2) {
-        const double r1 = Reciprocals[static_cast<std::size_t>(n)];
-        const double r2 = r1 * Reciprocals[static_cast<std::size_t>(n + 1)];
-        const Cx th = Mul(t, h), th2 = Mul(t, h2);
-        const Cx u = Mul(p, {h.re + n * q.re, h.im + n * q.im});
-        const Cx t1{(th.re + p.re) * r1, (th.im + p.im) * r1};
-        t = {(th2.re + u.re) * r2, (th2.im + u.im) * r2};
-        s = {s.re + (t1.re + t.re), s.im + (t1.im + t.im)};
-        p = Mul(p, q2);
-        if (t.re * t.re + t.im * t.im <= 1e-28 * (s.re * s.re + s.im * s.im)) break;
-    }
-    return s;
+    const Cx* c = node.c;
+    const Cx h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
+    Cx p[8];
+    for (int k = 0; k < 8; ++k) p[k] = Mul_Add(c[2 * k], c[2 * k + 1], h);
+    Cx q[4];
+    for (int k = 0; k < 4; ++k) q[k] = Mul_Add(p[2 * k], p[2 * k + 1], h2);
+    return Mul_Add(Mul_Add(q[0], q[1], h4), Mul_Add(q[2], q[3], h4), h8);
 }
 
 // The upper half plane (Im z >= 0, the negative real axis its upper side).
@@ -214,11 +222,12 @@ Cx Exp_E1_Upper(Cx z)
 {
     const double r2 = z.re * z.re + z.im * z.im;
     if (r2 < Series_Radius * Series_Radius) return Series(z);
-    if (z.re >= Grid_Re0 - 0.5 * Grid_Step && z.re < Grid_Re1 + 0.5 * Grid_Step && z.im < Grid_Im1 + 0.5 * Grid_Step) {
-        const int i = static_cast<int>(std::floor((z.re - Grid_Re0) / Grid_Step + 0.5));
-        const int j = static_cast<int>(std::floor(z.im / Grid_Step + 0.5));
-        const Grid_Node& node = Grid()[static_cast<std::size_t>(i * Grid_Nim + j)];
-        return Taylor(node, {z.re - (Grid_Re0 + i * Grid_Step), z.im - j * Grid_Step});
+    for (const Taylor_Grid& g : Grids()) {
+        if (!g.Holds(z)) continue;
+        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
+        const int j = static_cast<int>(z.im / g.step + 0.5);
+        const Grid_Node& node = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+        return Taylor(node, {z.re - (g.re0 + i * g.step), z.im - j * g.step});
     }
     Cx w = Continued_Fraction(z);
     // The continued fraction gives the mean of the two sides of the cut: add the jump of the
