@@ -486,3 +486,23 @@ TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
 }
 
 }  // namespace
+
+TEST(SymviewWindow, OneSettingReachedTwoWaysHasOneLettering)
+{
+    // P 1 21/n 1 typed, and No. 14 carried into it through the Setting field.
+    const auto listing = [](const char* group, const char* setting) {
+        Window w;
+        w.Type(res::Group_Field, group);
+        w.Type(res::Setting_Field, setting);
+        EXPECT_TRUE(w.Press(res::Go_Button));
+        EXPECT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::HM_Field)), "P 1 21/n 1");
+        EXPECT_TRUE(w.Press(res::Wyckoff_Button));
+        return w.s.out.text;
+    };
+    const std::string typed = listing("P 1 21/n 1", "a,b,c;0,0,0");
+    EXPECT_EQ(listing("14", "a,b,-a-c;0,0,0"), typed);
+    EXPECT_EQ(listing("P 21/c", "-a-c,b,a;0,0,0"), typed);
+    // cctbx and spglib put 1/2,0,0 at b.
+    EXPECT_NE(typed.find("  b              1/2,0,0 "), std::string::npos) << typed;
+}
