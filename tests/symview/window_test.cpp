@@ -506,3 +506,69 @@ TEST(SymviewWindow, OneSettingReachedTwoWaysHasOneLettering)
     // cctbx and spglib put 1/2,0,0 at b.
     EXPECT_NE(typed.find("  b              1/2,0,0 "), std::string::npos) << typed;
 }
+
+TEST(SymviewWindow, GeneratorsOnOtherAxesAreAnsweredInTheirFrame)
+{
+    // P 6/m and P 4/m with the sixfold or fourfold along b, typed as generators.
+    const struct {
+        const char* generators;
+        const char* generator;  // one of them, as the operator grid shows it
+        const char* number;
+        int it;
+        const char* table;
+    } cases[] = {
+        {"x-z,y,x; -x,-y,-z", "x-z,y,x", "175", 175, "P 6/m"},
+        {"-x,y,-z;x,-y,z;-z,y,x", "-z,y,x", "83", 83, "P 4/m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generators);
+        Window w;
+        w.Type(res::Group_Field, c.number);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        const int table_orbits = w.s.current.Wyckoff.Num_Orbits;
+        w.Type(res::Generators_Field, c.generators);
+        ASSERT_TRUE(w.Press(res::Generators_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(w.Number(res::Number_Field), c.it);
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::HM_Field)), std::string("From:") + c.table);
+        // The transformation to the table setting is stated.
+        EXPECT_EQ(w.s.out.text.rfind(std::string("Setting: ") + c.table + " by a'=", 0), 0u) << w.s.out.text;
+        // The operators are the typed frame's.
+        const auto& g = w.s.current;
+        EXPECT_TRUE(std::any_of(g.Op_Symbols.begin(), g.Op_Symbols.end(),
+                                [&](const auto& s) { return halvane::text::Trimmed(s.str()) == c.generator; }));
+        // Its special positions, as many as the table setting's, each fixed by as many of the
+        // group's operators as its multiplicity leaves.
+        ASSERT_EQ(g.Wyckoff.Num_Orbits, table_orbits);
+        for (int i = 0; i < g.Wyckoff.Num_Orbits; ++i) {
+            const auto& orbit = g.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+            const std::string text(orbit.Positions[0].trimmed());
+            SCOPED_TRACE(text);
+            halvane::math3d::Mat3_I r{};
+            halvane::math3d::Vec3_SP t{};
+            halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
+            halvane::symmetry::Symmetry_Error = false;
+            const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
+            std::array<double, 3> x{};
+            for (int a = 0; a < 3; ++a) {
+                x[a] = t[a];
+                for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
+            }
+            int fixing = 0;
+            for (int k = 0; k < g.Multiplicity; ++k) {
+                const auto& op = g.Ops[static_cast<std::size_t>(k)];
+                bool fixed = true;
+                for (int a = 0; a < 3 && fixed; ++a) {
+                    double y = op.Tr[a];
+                    for (int b = 0; b < 3; ++b) y += op.Rot[a][b] * x[b];
+                    fixed = std::fabs(y - x[a] - std::round(y - x[a])) < 1e-5;
+                }
+                fixing += fixed ? 1 : 0;
+            }
+            EXPECT_GT(fixing, 1);
+            EXPECT_EQ(orbit.Multp * fixing, g.Multiplicity);
+        }
+        ASSERT_TRUE(w.Press(res::Wyckoff_Button));
+        EXPECT_NE(w.s.out.text.find(std::string("Special Wyckoff Positions for From:") + c.table), std::string::npos);
+    }
+}
