@@ -420,6 +420,22 @@ std::vector<Setting_Case> Setting_Cases()
 
 // The point lies on a lattice translate of the position the projection maps onto: some copy of
 // it shifted by a translation of the new lattice is its own image.
+// A Wyckoff text ("x,1/2,z") read at generic values of its parameters: the point it names.
+std::array<double, 3> Generic_Point(const std::string& text)
+{
+    halvane::math3d::Mat3_I r{};
+    halvane::math3d::Vec3_SP t{};
+    halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
+    halvane::symmetry::Symmetry_Error = false;
+    const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
+    std::array<double, 3> x{};
+    for (int a = 0; a < 3; ++a) {
+        x[a] = t[a];
+        for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
+    }
+    return x;
+}
+
 bool On(const std::array<double, 3>& x, const std::array<double, 12>& p, const std::vector<std::array<double, 3>>& lattice)
 {
     for (const auto& l : lattice)
@@ -463,16 +479,7 @@ TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
             EXPECT_EQ(orbit.Num_Positions * std::max(w.s.current.Num_Centring, 1), ref.multiplicity);
             for (int k = 0; k < orbit.Num_Positions; ++k) {
                 const std::string text(orbit.Positions[static_cast<std::size_t>(k)].str());
-                halvane::math3d::Mat3_I r{};
-                halvane::math3d::Vec3_SP t{};
-                halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
-                halvane::symmetry::Symmetry_Error = false;
-                const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
-                std::array<double, 3> x{};
-                for (int a = 0; a < 3; ++a) {
-                    x[a] = t[a];
-                    for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
-                }
+                const std::array<double, 3> x = Generic_Point(text);
                 EXPECT_TRUE(std::any_of(ref.projections.begin(), ref.projections.end(),
                                         [&](const auto& p) { return On(x, p, c.lattice); }))
                     << text;
@@ -544,16 +551,7 @@ TEST(SymviewWindow, GeneratorsOnOtherAxesAreAnsweredInTheirFrame)
             const auto& orbit = g.Wyckoff.Orbits[static_cast<std::size_t>(i)];
             const std::string text(orbit.Positions[0].trimmed());
             SCOPED_TRACE(text);
-            halvane::math3d::Mat3_I r{};
-            halvane::math3d::Vec3_SP t{};
-            halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
-            halvane::symmetry::Symmetry_Error = false;
-            const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
-            std::array<double, 3> x{};
-            for (int a = 0; a < 3; ++a) {
-                x[a] = t[a];
-                for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
-            }
+            const std::array<double, 3> x = Generic_Point(text);
             int fixing = 0;
             for (int k = 0; k < g.Multiplicity; ++k) {
                 const auto& op = g.Ops[static_cast<std::size_t>(k)];
