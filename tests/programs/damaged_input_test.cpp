@@ -163,6 +163,9 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"pullscan_unreadable_numor", BREMTOK_PULLSCAN, numors, "data/000002", "\n      39      27      38",
          "\n      39      2x      38", {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"},
          "The Numor data/000002 cannot be read: Unreadable numbers at line 32 of the numor", {"r7m_001.xys", "pullscan.log"}},
+        {"pullscan_negative_count", BREMTOK_PULLSCAN, numors, "data/000002", "\n      39      27      38",
+         "\n      39     -27      38", {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"},
+         "The Numor data/000002 cannot be read: A negative count (cell 9) in Numor:000002", {"r7m_001.xys"}},
         {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
          {"nothing.mdg", "nothing.brk"}},
     };

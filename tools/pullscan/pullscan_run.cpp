@@ -198,7 +198,7 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             // read gets the system's reason.
             const std::string shown = expanded.empty() ? file : s.directory + six + ".Z";
             const std::string problem = halvane::io::File_Reading_Problem(file);
-            Numor_Unreadable(problem.empty() ? "The Numor " + shown + " cannot be read:" + pt::Numor_Error_Message.str() : problem);
+            Numor_Unreadable(problem.empty() ? "The Numor " + shown + " cannot be read: " + std::string(text::Trimmed(text::Adjust_Left(pt::Numor_Error_Message.str()))) : problem);
         }
     }
     return k;
