@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "offscreen.h"
 
@@ -20,6 +21,9 @@ inline void Start_Kit() {
     setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
     kit::WInitialise();
     kit::script::Reset();
+    // As a program started anew: no dialog or menu that an earlier test's program registered.
+    kit::model::S().dialog_templates.clear();
+    kit::model::S().menu_templates.clear();
     kit::Clear_Error();
 }
 
