@@ -696,6 +696,72 @@ TEST(StructureFactors, KeptPhaseFollowsTheTables)
     }
 }
 
+// What a phase keeps of its species and operators follows every change of them: per call and in
+// a later cycle scope, a change gives what a fresh evaluation gives (the rows copied further
+// down, after a call on another phase has dropped the kept operators), isotropic or not.
+TEST(StructureFactors, KeptSpeciesAndOperatorsFollowTheTables)
+{
+    using Change = std::function<void(Job_Model&)>;
+    struct Case {
+        const char* what;
+        Change change;
+    };
+    const Case cases[] = {
+        {"a Gaussian coefficient a", [](Job_Model& m) { m.Scattering.Form_Coeff(3, m.Scattering.Atom_Species(2, 1), 1) *= 1.3f; }},
+        {"a Gaussian coefficient b", [](Job_Model& m) { m.Scattering.Form_Coeff(2, m.Scattering.Atom_Species(1, 1), 1) *= 0.7f; }},
+        {"the constant c", [](Job_Model& m) { m.Scattering.Form_Coeff(9, m.Scattering.Atom_Species(3, 1), 1) += 0.5f; }},
+        {"f'", [](Job_Model& m) { m.Scattering.Scatt_Real(m.Scattering.Atom_Species(1, 1), 1) -= 0.8f; }},
+        {"f''", [](Job_Model& m) { m.Scattering.Scatt_Imag(m.Scattering.Atom_Species(3, 1), 1) += 0.4f; }},
+        {"electrons", [](Job_Model& m) { m.Phases.Jtyp(1, 1) = 4; }},
+        {"a translation", [](Job_Model& m) { m.Phases.Sym_Trans(1, 2, 1) = 0.0f; }},
+        {"a rotation", [](Job_Model& m) { m.Phases.Sym_Rot_Index(1, 3) = m.Phases.Sym_Rot_Index(1, 2); }},
+    };
+    const std::vector<std::array<float, 3>> hkls{{1, 2, 3}, {3, 0, 1}, {2, 5, 4}};
+    auto run = [&](Job_Model& m, int offset) {
+        std::vector<float> r;
+        for (const auto& h : hkls) {
+            m.Refined.DERIV.fill(0.0f);
+            r.push_back(F2(m, 1, h, 1, offset));
+            r.insert(r.end(), m.Refined.DERIV.begin(), m.Refined.DERIV.end());
+        }
+        return r;
+    };
+    for (const bool iso : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (iso ? ", isotropic" : ""));
+            Job_Model& m = Acentric_Phase();
+            Assign_Codes(m, Every_Column_Parameters());
+            if (iso)
+                for (int p = 13; p <= 18; ++p)
+                    for (int r = 1; r <= 3; ++r) m.Atoms.Atom_Par(r, p) = 0.0f;
+            auto scoped = [&] {
+                const Structure_Factor_Cycle scope;
+                return run(m, 0);
+            };
+            const std::vector<float> first = run(m, 0);
+            EXPECT_EQ(scoped(), first);
+            c.change(m);
+            const std::vector<float> changed = run(m, 0);
+            EXPECT_NE(changed, first);
+            EXPECT_EQ(scoped(), changed);
+            for (int r = 1; r <= 3; ++r) {
+                const int to = r + 3;
+                for (int p = 1; p <= NAT_P; ++p) {
+                    m.Atoms.Atom_Par(to, p) = m.Atoms.Atom_Par(r, p);
+                    m.Atoms.Atom_Code(to, p) = m.Atoms.Atom_Code(r, p);
+                    m.Atoms.Atom_Par_Number(to, p) = m.Atoms.Atom_Par_Number(r, p);
+                }
+                m.Atoms.Typ(to) = m.Atoms.Typ(r);
+                m.Atoms.N_t(to) = m.Atoms.N_t(r);
+                m.Atoms.In(to) = m.Atoms.In(r);
+                m.Atoms.Fin(to) = m.Atoms.Fin(r);
+                m.Scattering.Atom_Species(to, 1) = m.Scattering.Atom_Species(r, 1);
+            }
+            F2(m, 1, hkls[0], 2);  // another phase's operators (none) replace the kept ones
+            EXPECT_EQ(run(m, 3), changed);
+        }
+}
+
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
 {
     Job_Model& m = Acentric_Phase();
