@@ -762,6 +762,37 @@ TEST(StructureFactors, KeptSpeciesAndOperatorsFollowTheTables)
         }
 }
 
+// More one-atom phases in one cycle scope than are kept: the one that takes over an entry gets
+// its own species terms, not those of the entry's last phase (whose highest species is lower).
+TEST(StructureFactors, ReusedEntryMakesItsOwnSpeciesTerms)
+{
+    Job_Model& m = Acentric_Phase();
+    const auto& sp = m.Scattering.Atom_Species;
+    int low = 1, high = 1;
+    for (int r = 2; r <= 3; ++r) {
+        if (sp(r, 1) < sp(low, 1)) low = r;
+        if (sp(r, 1) > sp(high, 1)) high = r;
+    }
+    ASSERT_LT(sp(low, 1), sp(high, 1));
+    constexpr int Phases = 12;  // more than are kept
+    for (int j = 1; j <= Phases; ++j) {
+        const int from = j == Phases ? high : low, to = 3 + j;
+        for (int p = 1; p <= NAT_P; ++p) m.Atoms.Atom_Par(to, p) = m.Atoms.Atom_Par(from, p);
+        m.Atoms.Typ(to) = m.Atoms.Typ(from);
+        m.Scattering.Atom_Species(to, 1) = sp(from, 1);
+    }
+    const std::array<float, 3> h{1, 2, 3};
+    auto one = [&](int j) {
+        Real f2 = 0.0f;
+        Structure_Factors(1, 1, 1, m.Phases.Nsym(1), 1, 2 + j, m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+        return f2;
+    };
+    const Real alone = one(Phases);
+    const Structure_Factor_Cycle scope;
+    for (int j = 1; j < Phases; ++j) one(j);
+    EXPECT_EQ(one(Phases), alone);
+}
+
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
 {
     Job_Model& m = Acentric_Phase();
