@@ -291,12 +291,16 @@ const Kept_Operators& Phase_Operators(const Job_Model& m, Work& w, Integer phase
                                   &m.Phases.Sym_Trans(phase, 1, 3)};
         const std::size_t cs = static_cast<std::size_t>(m.Phases.Sym_Rot_Index.extent(1));
         const std::size_t ts = static_cast<std::size_t>(m.Phases.Sym_Trans.extent(1));
+        const Real* const t0 = t[0];
+        const Real* const t1 = t[1];
+        const Real* const t2 = t[2];
+        const std::uint32_t* const kt = k.trans_bits.data();
+        const Integer* const kc = k.code.data();
+        auto bits = [](Real v) { return __builtin_bit_cast(std::uint32_t, v); };
         std::uint32_t diff = 0;
-        for (std::size_t i = 0; i < ns; ++i) {
-            diff |= static_cast<std::uint32_t>(code[i * cs] ^ k.code[i]);
-            for (std::size_t c = 0; c < 3; ++c)
-                diff |= __builtin_bit_cast(std::uint32_t, t[c][i * ts]) ^ k.trans_bits[3 * i + c];
-        }
+        for (std::size_t i = 0; i < ns; ++i)
+            diff |= static_cast<std::uint32_t>(code[i * cs] ^ kc[i]) | (bits(t0[i * ts]) ^ kt[3 * i]) |
+                    (bits(t1[i * ts]) ^ kt[3 * i + 1]) | (bits(t2[i * ts]) ^ kt[3 * i + 2]);
         if (diff == 0) return k;
     } else if (k.phase == phase && ns == 0 && k.code.empty()) {
         return k;
@@ -392,6 +396,7 @@ Plain_Phase& Kept_Phase(Job_Model& m, Work& w, Integer pattern, Integer first_ro
     }
     e->pattern = pattern, e->offset = first_row, e->nat = nat, e->mode = mode, e->n_deriv = n_deriv;
     e->checked = w.Scope();
+    e->terms.checked = 0;  // the species terms may have been another entry's: compared at the next use
     e->columns.clear();
     for (int c = 0; c < n_cols; ++c) e->columns.insert(e->columns.end(), cols[c], cols[c] + na);
     k::Atom_Scan scan;

@@ -612,6 +612,36 @@ TEST(StructureFactors, KernelHelpersInEveryBuild)
     ASSERT_TRUE(sf_kernel::Use_Kernel_Target(chosen));
 }
 
+// Rows first..last of the atom tables copied to the rows `by` further down.
+void Copy_Rows_Down(Job_Model& m, int first, int last, int by)
+{
+    for (int r = first; r <= last; ++r) {
+        const int to = r + by;
+        for (int p = 1; p <= NAT_P; ++p) {
+            m.Atoms.Atom_Par(to, p) = m.Atoms.Atom_Par(r, p);
+            m.Atoms.Atom_Code(to, p) = m.Atoms.Atom_Code(r, p);
+            m.Atoms.Atom_Par_Number(to, p) = m.Atoms.Atom_Par_Number(r, p);
+        }
+        m.Atoms.Typ(to) = m.Atoms.Typ(r);
+        m.Atoms.N_t(to) = m.Atoms.N_t(r);
+        m.Atoms.In(to) = m.Atoms.In(r);
+        m.Atoms.Fin(to) = m.Atoms.Fin(r);
+        m.Scattering.Atom_Species(to, 1) = m.Scattering.Atom_Species(r, 1);
+    }
+}
+
+// F^2 and every derivative of phase 1 (its atoms after offset) at three reflections.
+std::vector<float> F2_And_Derivatives(Job_Model& m, int offset)
+{
+    std::vector<float> r;
+    for (const std::array<float, 3>& h : {std::array<float, 3>{1, 2, 3}, {3, 0, 1}, {2, 5, 4}}) {
+        m.Refined.DERIV.fill(0.0f);
+        r.push_back(F2(m, 1, h, 1, offset));
+        r.insert(r.end(), m.Refined.DERIV.begin(), m.Refined.DERIV.end());
+    }
+    return r;
+}
+
 // What a phase keeps between calls follows every change of its tables: a change made after a
 // call gives what the same rows give when first seen (a copy of them further down the table).
 TEST(StructureFactors, KeptPhaseFollowsTheTables)
@@ -653,16 +683,7 @@ TEST(StructureFactors, KeptPhaseFollowsTheTables)
         {"species changed", none,
          [](Job_Model& m, int o) { m.Scattering.Atom_Species(o + 2, 1) = m.Scattering.Atom_Species(o + 1, 1); }},
     };
-    const std::vector<std::array<float, 3>> hkls{{1, 2, 3}, {3, 0, 1}, {2, 5, 4}};
-    auto run = [&](Job_Model& m, int offset) {
-        std::vector<float> r;
-        for (const auto& h : hkls) {
-            m.Refined.DERIV.fill(0.0f);
-            r.push_back(F2(m, 1, h, 1, offset));
-            r.insert(r.end(), m.Refined.DERIV.begin(), m.Refined.DERIV.end());
-        }
-        return r;
-    };
+    const auto run = F2_And_Derivatives;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Job_Model& m = Acentric_Phase();
@@ -679,21 +700,83 @@ TEST(StructureFactors, KeptPhaseFollowsTheTables)
         const std::vector<float> changed = scoped(0);
         EXPECT_NE(changed, first);
         EXPECT_EQ(run(m, 0), changed);
-        for (int r = 1; r <= 3; ++r) {
-            const int to = r + 3;
-            for (int p = 1; p <= NAT_P; ++p) {
-                m.Atoms.Atom_Par(to, p) = m.Atoms.Atom_Par(r, p);
-                m.Atoms.Atom_Code(to, p) = m.Atoms.Atom_Code(r, p);
-                m.Atoms.Atom_Par_Number(to, p) = m.Atoms.Atom_Par_Number(r, p);
-            }
-            m.Atoms.Typ(to) = m.Atoms.Typ(r);
-            m.Atoms.N_t(to) = m.Atoms.N_t(r);
-            m.Atoms.In(to) = m.Atoms.In(r);
-            m.Atoms.Fin(to) = m.Atoms.Fin(r);
-            m.Scattering.Atom_Species(to, 1) = m.Scattering.Atom_Species(r, 1);
-        }
+        Copy_Rows_Down(m, 1, 3, 3);
         EXPECT_EQ(changed, run(m, 3));
     }
+}
+
+// What a phase keeps of its species and operators follows every change of them: per call and in
+// a later cycle scope, a change gives what a fresh evaluation gives (the rows copied further
+// down, after a call on another phase has dropped the kept operators), isotropic or not.
+TEST(StructureFactors, KeptSpeciesAndOperatorsFollowTheTables)
+{
+    using Change = std::function<void(Job_Model&)>;
+    struct Case {
+        const char* what;
+        Change change;
+    };
+    const Case cases[] = {
+        {"a Gaussian coefficient a", [](Job_Model& m) { m.Scattering.Form_Coeff(3, m.Scattering.Atom_Species(2, 1), 1) *= 1.3f; }},
+        {"a Gaussian coefficient b", [](Job_Model& m) { m.Scattering.Form_Coeff(2, m.Scattering.Atom_Species(1, 1), 1) *= 0.7f; }},
+        {"the constant c", [](Job_Model& m) { m.Scattering.Form_Coeff(9, m.Scattering.Atom_Species(3, 1), 1) += 0.5f; }},
+        {"f'", [](Job_Model& m) { m.Scattering.Scatt_Real(m.Scattering.Atom_Species(1, 1), 1) -= 0.8f; }},
+        {"f''", [](Job_Model& m) { m.Scattering.Scatt_Imag(m.Scattering.Atom_Species(3, 1), 1) += 0.4f; }},
+        {"electrons", [](Job_Model& m) { m.Phases.Jtyp(1, 1) = 4; }},
+        {"a translation", [](Job_Model& m) { m.Phases.Sym_Trans(1, 2, 1) = 0.0f; }},
+        {"a rotation", [](Job_Model& m) { m.Phases.Sym_Rot_Index(1, 3) = m.Phases.Sym_Rot_Index(1, 2); }},
+    };
+    const auto run = F2_And_Derivatives;
+    for (const bool iso : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (iso ? ", isotropic" : ""));
+            Job_Model& m = Acentric_Phase();
+            Assign_Codes(m, Every_Column_Parameters());
+            if (iso)
+                for (int p = 13; p <= 18; ++p)
+                    for (int r = 1; r <= 3; ++r) m.Atoms.Atom_Par(r, p) = 0.0f;
+            auto scoped = [&] {
+                const Structure_Factor_Cycle scope;
+                return run(m, 0);
+            };
+            const std::vector<float> first = run(m, 0);
+            EXPECT_EQ(scoped(), first);
+            c.change(m);
+            const std::vector<float> changed = run(m, 0);
+            EXPECT_NE(changed, first);
+            EXPECT_EQ(scoped(), changed);
+            Copy_Rows_Down(m, 1, 3, 3);
+            F2(m, 1, {1, 2, 3}, 2);  // another phase's operators (none) replace the kept ones
+            EXPECT_EQ(run(m, 3), changed);
+        }
+}
+
+// More one-atom phases in one cycle scope than are kept: the one that takes over an entry gets
+// its own species terms, not those of the entry's last phase (whose highest species is lower).
+TEST(StructureFactors, ReusedEntryMakesItsOwnSpeciesTerms)
+{
+    Job_Model& m = Acentric_Phase();
+    const auto& sp = m.Scattering.Atom_Species;
+    int low = 1, high = 1;
+    for (int r = 2; r <= 3; ++r) {
+        if (sp(r, 1) < sp(low, 1)) low = r;
+        if (sp(r, 1) > sp(high, 1)) high = r;
+    }
+    ASSERT_LT(sp(low, 1), sp(high, 1));
+    constexpr int Phases = 12;  // more than are kept
+    for (int j = 1; j <= Phases; ++j) {
+        const int from = j == Phases ? high : low;
+        Copy_Rows_Down(m, from, from, 3 + j - from);
+    }
+    const std::array<float, 3> h{1, 2, 3};
+    auto one = [&](int j) {
+        Real f2 = 0.0f;
+        Structure_Factors(1, 1, 1, m.Phases.Nsym(1), 1, 2 + j, m.Phases.Cen(1), h, bremtok_test::S2_Of(m, 1, h), f2);
+        return f2;
+    };
+    const Real alone = one(Phases);
+    const Structure_Factor_Cycle scope;
+    for (int j = 1; j < Phases; ++j) one(j);
+    EXPECT_EQ(one(Phases), alone);
 }
 
 TEST(StructureFactors, NoDerivativesWhenNotAsked)
