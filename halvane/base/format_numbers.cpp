@@ -554,10 +554,16 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     char* p = buf + sizeof buf;
     if (!(a == 0 && m == 0)) {
         std::uint64_t t = a;
-        do {
-            *--p = static_cast<char>('0' + t % 10);
-            t /= 10;
-        } while (t != 0);
+        for (; t >= 100; t /= 100) {
+            p -= 2;
+            std::memcpy(p, Digit_Pairs + 2 * (t % 100), 2);
+        }
+        if (t >= 10) {
+            p -= 2;
+            std::memcpy(p, Digit_Pairs + 2 * t, 2);
+        } else {
+            *--p = static_cast<char>('0' + t);
+        }
     }
     int nd = static_cast<int>(buf + sizeof buf - p);
     const int zeros = m > nd ? m - nd : 0;
