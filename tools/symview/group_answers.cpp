@@ -174,7 +174,8 @@ void Write_Operator_Listing(const sym::Space_Group_Type& g, int n, Output_Text& 
 void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
 {
     spintab::Set_Text(out, "");
-    const auto& w = g.Wyckoff;
+    sym::Space_Group_Type room;
+    const auto& w = sym::Wyckoff_Positions(g, room);
     if (w.Num_Orbits <= 0) return;
     spintab::Append(out, "Special Wyckoff Positions for " + std::string(g.HM_Symbol.trimmed()));
     spintab::Append(out, CR_LF);
