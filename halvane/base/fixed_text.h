@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +71,8 @@ struct Fixed_Text {
     void assign(std::string_view s)
     {
         const std::size_t n = std::min(s.size(), N);
-        if (n > 0 && s.data() >= value.data() && s.data() < value.data() + value.size()) {
+        const std::less<const char*> before;
+        if (n > 0 && !before(s.data(), value.data()) && before(s.data(), value.data() + value.size())) {
             value = Pad(s, N);  // a view of the text itself
             return;
         }
