@@ -61,6 +61,7 @@ bool Same_Operators(const sym::Space_Group_Type& a, const sym::Space_Group_Type&
 // letters: one setting, one lettering, however it is reached.
 void Name_In_Setting(sym::Space_Group_Type& g)
 {
+    sym::Complete_Wyckoff_Positions(g);
     sym::Space_Group_Type named = g;
     sym::Derive_Hall_Symbol(named);
     const bool found = !sym::Symmetry_Error && named.Spg_Number == g.Spg_Number && named.HM_Symbol.trimmed() != "Unknown";
