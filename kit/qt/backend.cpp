@@ -1835,10 +1835,20 @@ bool Take_Answer(Answer& a) {
 
 }  // namespace
 
+// The window a box or selector stands over, where the focus goes back when it closes: the
+// program's window the user is in (a child window's frame, a dialog), else the main window; the
+// main window would otherwise be raised over the window that asked.
+namespace {
+QWidget* Asking_Window() {
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    return Main();
+}
+}  // namespace
+
 Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title) {
     QMessageBox box(icon == Icon_Question ? QMessageBox::Question : icon == Icon_Exclamation ? QMessageBox::Warning
                     : icon == Icon_Stop ? QMessageBox::Critical : QMessageBox::Information,
-                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Main());
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Asking_Window());
     const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
     const auto first = yes_no ? QMessageBox::Yes : QMessageBox::Ok;
     const auto second = yes_no ? QMessageBox::No : QMessageBox::Cancel;
@@ -1897,7 +1907,7 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
         filters << (label.endsWith("(" + patterns + ")") ? label : label + " (" + patterns + ")");
     }
     // The working folder, not the one Qt last visited: programs change to their data's folder.
-    QFileDialog dialog(Main(), QString::fromStdString(title), QDir::currentPath());
+    QFileDialog dialog(Asking_Window(), QString::fromStdString(title), QDir::currentPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
@@ -1918,14 +1928,14 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
 }
 
 Answer Select_Dir(const std::string& directory, const std::string& title) {
-    QFileDialog dialog(Main(), QString::fromStdString(title), QString::fromStdString(directory));
+    QFileDialog dialog(Asking_Window(), QString::fromStdString(title), QString::fromStdString(directory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     return Run_Selector(dialog, [&] { return dialog.selectedFiles().value(0).toStdString(); });
 }
 
 Answer Select_Colour(int rgb) {
-    QColorDialog dialog(qt::Colour(rgb), Main());
+    QColorDialog dialog(qt::Colour(rgb), Asking_Window());
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     return Run_Selector(dialog, [&] {
         const QColor c = dialog.currentColor();
@@ -2009,7 +2019,7 @@ bool Write_Picture(const Surface& surface, const std::string& format, const std:
 Answer Hardcopy_Options(int device, const std::string& file) {
     if (device != Hardcopy_Printer) {
         // A file device asks for its file.
-        QInputDialog dialog(Main());
+        QInputDialog dialog(Asking_Window());
         dialog.setWindowTitle("Hardcopy options");
         dialog.setLabelText("File name:");
         dialog.setTextValue(QString::fromStdString(file));
@@ -2023,7 +2033,7 @@ Answer Hardcopy_Options(int device, const std::string& file) {
     } else if (printer.outputFormat() != QPrinter::NativeFormat) {
         printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    QPrintDialog dialog(&printer, Main());
+    QPrintDialog dialog(&printer, Asking_Window());
     const Answer a = Run_Selector(dialog, [&] {
         return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();
     });

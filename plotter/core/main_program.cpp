@@ -177,8 +177,11 @@ void Route(int kind, const kit::Message& m)
     if (m.win == Numor_Viewer() && kind == kit::Close_Request) return Close_Numor_Viewer();
     if (m.win == Editor_Window() && kit::Window_Is_Open(m.win)) {
         kit::WindowSelect(m.win);
-        if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request)
+        if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request) {
             kit::WindowCloseChild(m.win);
+            // Its number goes to the next child opened (Quick View's), whose messages are not the editor's.
+            Editor_Window() = 0;
+        }
         return;
     }
     if (m.win == res::Dialog_Clipboard) return Clipboard_Message(kind, m);

@@ -10,7 +10,9 @@
 #include "halvane/base/program.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
+#include "plotter/plot/quick_view.h"
 #include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/window_commands.h"
 #include "window_session.h"
 
@@ -144,6 +146,15 @@ TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)
     pd::Route_Message(kit::Close_Request, kit::Message{.win = editor});
     EXPECT_FALSE(kit::Window_Is_Open(editor));
     EXPECT_TRUE(kit::Window_Is_Open(0));
+    // File/Quick View PRF opens in the editor's number; its tool bar's Close is its own, not the
+    // editor's loop's.
+    pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = bremtok::resources::pendrake::Cmd_Quick_View});
+    const int quick = pd::Quick_View().qv_window;
+    ASSERT_EQ(quick, editor);
+    ASSERT_TRUE(kit::Window_Is_Open(quick));
+    pd::Route_Message(kit::Menu_Select, kit::Message{.win = quick, .value1 = bremtok::resources::pendrake::Cmd_QV_Close});
+    EXPECT_FALSE(kit::Window_Is_Open(quick));
+    EXPECT_FALSE(pd::Quick_View().qv_open);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
-# editor closed alone by its close box; the main window's close box ends it within
+# editor closed alone by its close box, then Quick View (in the number the editor had) in front
+# of the main window as it opens and after its folder selector, closed alike; the main window's
+# close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
@@ -91,6 +93,41 @@ click_close_box "$editor"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Pendrake text editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the editor window is still shown after its close box"; exit 1; }
 kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its editor window"; exit 1; }
+# File/Quick View PRF (eight items down): its window, numbered as the editor was, opens with its whole frame on the screen,
+# active and above the main window; its folder button's selector, cancelled, gives the focus back
+# to it rather than to the main window raised over it; its close box closes it alone.
+activate_window "$main"
+xdotool key alt+f
+sleep 0.4
+xdotool key Down Down Down Down Down Down Down Down Return
+quick="$(find_window "Quick View PRF Window")"
+[[ -n "$quick" ]] || { echo "no Quick View window"; cat "$work/err.txt"; exit 1; }
+in_front() {
+  local stacking active
+  sleep 0.5
+  frame_on_screen "$quick"
+  stacking="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr -d ' ' | tr ',' '\n')"
+  active="$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# *//')"
+  [[ $((active)) -eq $quick ]] || { echo "Quick View is not the active window $1 (active $active)"; exit 1; }
+  [[ "$(grep -n -i -x "$(printf '0x%x' "$quick")" <<< "$stacking" | cut -d: -f1)" -gt \
+     "$(grep -n -i -x "$(printf '0x%x' "$main")" <<< "$stacking" | cut -d: -f1)" ]] ||
+    { echo "Quick View stands under the main window $1: $stacking"; exit 1; }
+}
+in_front "as it opens"
+qx="$(xwininfo -id "$quick" | sed -n 's/^ *Absolute upper-left X: *//p')"
+qy="$(xwininfo -id "$quick" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+xdotool mousemove $((qx + 40)) $((qy + 60))
+xdotool mousemove --sync $((qx + 12)) $((qy + 12)) click 1
+selector="$(find_window "Select Directory to Search")"
+[[ -n "$selector" ]] || { echo "no folder selector from Quick View"; cat "$work/err.txt"; exit 1; }
+xdotool key Escape
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Select Directory to Search\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the folder selector stays"; exit 1; }
+in_front "after its folder selector"
+click_close_box "$quick"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Quick View PRF Window\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "Quick View is still shown after its close box"; exit 1; }
+kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its Quick View window"; exit 1; }
 end_by_close_box
 [[ -s "$HOME/.bks/pdrk050.set" ]] || { echo "no preferences file written at the close"; exit 1; }
 
@@ -117,4 +154,4 @@ if [[ -n "$pixels" ]]; then
   close_constants_dialog "Convert Xspace from TOF"
   end_by_close_box
 fi
-echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's, the constants dialogs' and the main close box, pendrake.dir and the preferences written"
+echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's, Quick View in front, the constants dialogs' and the main close box, pendrake.dir and the preferences written"
