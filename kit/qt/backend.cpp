@@ -65,6 +65,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "kit/qt/widgets.h"
@@ -227,10 +228,18 @@ void Replay(QPainter& p, const Surface& s, int width, int height, bool cut = fal
             double hx = 0, hy = 0;
             Marker_Half_Size(op, width, height, hx, hy);
             p.setPen(solid);
+            // On a window or picture a circle stands on whole pixels, which the raster engine
+            // draws by its own fast rule (a circle off the grid is stroked as a curve), and the
+            // strokes of open markers go in one call; XOR keeps each marker its own call.
+            const bool raster_marks = raster && !cut && op.mode != Plot_Xor;
+            const int rx = static_cast<int>(std::lround(hx)), ry = static_cast<int>(std::lround(hy));
+            std::vector<QLineF> strokes;
             for (const Pixel_Point& c : centres) {
                 if (cut && op.clip && (c.x < ax || c.x > ax + aw || c.y < ay || c.y > ay + ah)) continue;
                 const Marker_Shape m = Marker_Outline(op.marker, c.x, c.y, hx, hy, false);
-                if (m.circle) {
+                if (m.circle && raster_marks) {
+                    p.drawEllipse(QRect(static_cast<int>(std::lround(c.x)) - rx, static_cast<int>(std::lround(c.y)) - ry, 2 * rx, 2 * ry));
+                } else if (m.circle) {
                     p.drawEllipse(QPointF(c.x, c.y), hx, hy);
                 } else if (m.closed) {
                     QPolygonF v;
@@ -238,9 +247,14 @@ void Replay(QPainter& p, const Surface& s, int width, int height, bool cut = fal
                     p.drawPolygon(v);
                 } else {
                     for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
-                        p.drawLine(QPointF(m.points[i].x, m.points[i].y), QPointF(m.points[i + 1].x, m.points[i + 1].y));
+                        strokes.emplace_back(m.points[i].x, m.points[i].y, m.points[i + 1].x, m.points[i + 1].y);
+                    if (!raster_marks) {
+                        p.drawLines(strokes.data(), static_cast<int>(strokes.size()));
+                        strokes.clear();
+                    }
                 }
             }
+            if (!strokes.empty()) p.drawLines(strokes.data(), static_cast<int>(strokes.size()));
         };
         if (cut && (op.kind == Draw_Op::Kind::Line || op.kind == Draw_Op::Kind::Polyline)) {
             std::vector<Pixel_Point> v;
