@@ -457,6 +457,18 @@ public:
             Post(Push_Button, m);
             return true;
         }
+        // Return in a modal dialog presses the button that has the focus, else its OK: what the
+        // fields leave unused (a line's end, a list's choice) comes here.
+        if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                              static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
+            auto* window = qobject_cast<QWidget*>(parent());
+            if (!window || window->windowModality() != Qt::ApplicationModal) return false;
+            auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+            if (!button) button = qobject_cast<QPushButton*>(Field_Widget(id, Common_OK));
+            if (!button || !button->isEnabled() || !button->isVisible()) return false;
+            button->click();
+            return true;
+        }
         return false;
     }
     int id;

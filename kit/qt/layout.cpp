@@ -303,6 +303,10 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
+    // Its title whole in the frame, beside the icon and buttons a window manager draws there.
+    constexpr int Title_Bar_Room = 128;
+    if (window->windowType() == Qt::Dialog)
+        want.setWidth(std::max(want.width(), window->fontMetrics().horizontalAdvance(window->windowTitle()) + Title_Bar_Room));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the

@@ -26,7 +26,7 @@ const std::string No_Preferences =
 
 std::string Unread(const std::string& name)
 {
-    return "ERROR: Unkown Data File format\r" + name +
+    return "ERROR: Unknown Data File format\r" + name +
            ": Pendrake reads .prf, .pkl, .dat, .xys, .xy, .uxd, .xrdml, .csv, .xye and .udf files";
 }
 
@@ -40,7 +40,7 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
 {
     const Start starts[] = {
         {{}, 800, 500, {}},
-        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unkown Data File format"}},
+        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unknown Data File format"}},
         // An extension Pendrake does not read is said, with the file.
         {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
         {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
