@@ -1862,11 +1862,16 @@ bool Take_Answer(Answer& a) {
 }  // namespace
 
 // The window a box or selector stands over, where the focus goes back when it closes: the
-// program's window the user is in (a child window's frame, a dialog), else the main window; the
-// main window would otherwise be raised over the window that asked.
+// dialog the user is in, else the program's current child window (one just opened may not have
+// the focus yet), else the window the user is in, else the main window; the main window would
+// otherwise be raised over the window that asked.
 namespace {
 QWidget* Asking_Window() {
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() == Qt::Dialog) return active;
+    if (S().current_window != 0)
+        if (QMainWindow* frame = Frame(S().current_window); frame && frame->isVisible()) return frame;
+    if (active && active->isVisible()) return active;
     return Main();
 }
 }  // namespace

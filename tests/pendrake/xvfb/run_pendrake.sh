@@ -3,8 +3,8 @@
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box, then Quick View (in the number the editor had) in front
-# of the main window as it opens and after its folder selector, closed alike; the main window's
-# close box ends it within
+# of the main window as it opens and after its folder selector, closed alike, and so the generic
+# graphics window with its File/Open selector; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
@@ -102,18 +102,19 @@ sleep 0.4
 xdotool key Down Down Down Down Down Down Down Down Return
 quick="$(find_window "Quick View PRF Window")"
 [[ -n "$quick" ]] || { echo "no Quick View window"; cat "$work/err.txt"; exit 1; }
+# Fails unless window $1 is on the screen, active and above the main window ($2 says when).
 in_front() {
   local stacking active
   sleep 0.5
-  frame_on_screen "$quick"
+  frame_on_screen "$1"
   stacking="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr -d ' ' | tr ',' '\n')"
   active="$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# *//')"
-  [[ $((active)) -eq $quick ]] || { echo "Quick View is not the active window $1 (active $active)"; exit 1; }
-  [[ "$(grep -n -i -x "$(printf '0x%x' "$quick")" <<< "$stacking" | cut -d: -f1)" -gt \
+  [[ $((active)) -eq $1 ]] || { echo "window $1 is not the active window $2 (active $active)"; exit 1; }
+  [[ "$(grep -n -i -x "$(printf '0x%x' "$1")" <<< "$stacking" | cut -d: -f1)" -gt \
      "$(grep -n -i -x "$(printf '0x%x' "$main")" <<< "$stacking" | cut -d: -f1)" ]] ||
-    { echo "Quick View stands under the main window $1: $stacking"; exit 1; }
+    { echo "window $1 stands under the main window $2: $stacking"; exit 1; }
 }
-in_front "as it opens"
+in_front "$quick" "as Quick View opens"
 qx="$(xwininfo -id "$quick" | sed -n 's/^ *Absolute upper-left X: *//p')"
 qy="$(xwininfo -id "$quick" | sed -n 's/^ *Absolute upper-left Y: *//p')"
 xdotool mousemove $((qx + 40)) $((qy + 60))
@@ -123,11 +124,32 @@ selector="$(find_window "Select Directory to Search")"
 xdotool key Escape
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Select Directory to Search\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the folder selector stays"; exit 1; }
-in_front "after its folder selector"
+in_front "$quick" "after Quick View's folder selector"
 click_close_box "$quick"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Quick View PRF Window\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "Quick View is still shown after its close box"; exit 1; }
 kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its Quick View window"; exit 1; }
+# File/Pendrake Generic Graphs (ten items down): its window in front as it opens and after the
+# selector of its own File/Open, cancelled; its close box ends the mode.
+activate_window "$main"
+xdotool key alt+f
+sleep 0.4
+xdotool key Down Down Down Down Down Down Down Down Down Down Return
+generic="$(find_window "Generic Graphics on Pendrake")"
+[[ -n "$generic" ]] || { echo "no generic graphics window"; cat "$work/err.txt"; exit 1; }
+in_front "$generic" "as the generic graphics open"
+xdotool key alt+f
+sleep 0.4
+xdotool key Return
+[[ -n "$(find_window "Generic Data Files")" ]] || { echo "no selector from the generic graphics' File/Open"; exit 1; }
+xdotool key Escape
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Generic Data Files\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the generic graphics' selector stays"; exit 1; }
+in_front "$generic" "after the generic graphics' selector"
+click_close_box "$generic"
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Generic Graphics on Pendrake\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the generic graphics window is still shown after its close box"; exit 1; }
+kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its generic graphics window"; exit 1; }
 end_by_close_box
 [[ -s "$HOME/.bks/pdrk050.set" ]] || { echo "no preferences file written at the close"; exit 1; }
 
