@@ -371,6 +371,81 @@ void Number_Codes()
     f.Maximum_Lcode = f.N_Refined_Params;
 }
 
+std::vector<std::string> Missing_For_Run()
+{
+    // Each test is one the reader itself refuses a file for, so no job it would take is held back.
+    const eng::Job_Model& job = eng::Job();
+    const int npatt = std::clamp<int>(job.Flags.N_Patterns, 0, eng::NPATT);
+    const int nph = std::clamp<int>(job.Flags.Nph, 0, eng::NPHT);
+    std::vector<std::string> missing;
+    if (npatt == 0) missing.push_back("a pattern: Patterns, \"Add Pattern\"");
+    if (nph == 0) missing.push_back("a phase: Phases, \"Add Phase\"");
+    for (int ph = 1; ph <= nph; ++ph) {
+        const std::string phase = std::to_string(ph);
+        const eng::Phase_Setup& p = job.Phases;
+        if (p.Isy(ph) == 0 && std::abs(p.Jbt(ph)) != 3 && !p.Shubnikov_Group(ph) && p.Spg_Symbol(ph).blank())
+            missing.push_back("the space group of phase " + phase + ": Phases, \"Symmetry\", \"Spacegroup:\"");
+        for (int m = 1; m <= npatt; ++m) {
+            if (p.Contributes(ph, m) == 0) continue;
+            const std::string where = " of phase " + phase + (npatt > 1 ? " in pattern " + std::to_string(m) : "");
+            const std::string page = ": Refinement, \"Phase " + phase + "\", \"Profile\", ";
+            auto value = [&](int slot) { return job.Phase_Params.Phase_Par(ph, slot, m); };
+            // A cell's a is never taken from another length; no cell is built without it.
+            if (!(job.Phase_Params.Cell_Pattern(1, ph, m) > 0.0f))
+                missing.push_back("the cell" + where + page + "\"Cell Parameters\"");
+            const bool integrated = std::abs(p.Irf(ph, m)) == 4 || job.Flags.Cry == 4;
+            float widths = 0.0f;
+            for (int slot : {3, 4, 5, 15, 16, 34, 51}) widths += std::fabs(value(slot));
+            if (!integrated && widths < 1.0e-6f && job.Patterns.Res(m) == 0)
+                missing.push_back("the peak widths" + where + page +
+                                  "\"FWHM Parameters\" U, V, W (or an IRF file: Patterns, \"Geometry/IRF\")");
+        }
+    }
+    return missing;
+}
+
+namespace {
+
+// Why the reader refuses the job as the writer writes it, found in the private folder: the
+// writer puts a refused file in code.new, which must not land beside the user's. Blank when
+// the reader takes it (or the trial could not be made: the real write then says why).
+std::string Refusal_Of_Reader()
+{
+    const std::string& folder = Private_Folder();
+    if (folder.empty()) return {};
+    const std::string file = folder + "/Trial.pcr";
+    const bool layout = eng::Job().Flags.Single_Pattern_Layout;
+    const std::string reason = Write_Job_To(file);
+    eng::Job().Flags.Single_Pattern_Layout = layout;
+    for (const std::string& f : {file, folder + "/Trial.new"})
+        if (kit::IOsFileSize(f) >= 0) kit::IOsDeleteFile(f);
+    kit::Clear_Error();
+    constexpr std::string_view refused = "Refined file unreadable: ";
+    const std::size_t from = reason.find(refused), to = reason.find("; " + folder);
+    if (from == std::string::npos || to == std::string::npos || to < from) return {};
+    const std::string why = Trim(reason.substr(from + refused.size(), to - from - refused.size()));
+    return why.substr(std::min(why.size(), why.find_first_not_of(' ')));
+}
+
+// Says what is missing and where it is given, or why the reader would refuse the file; true when
+// the job can be written as brk2k reads it.
+bool Runnable_Or_Said()
+{
+    const std::vector<std::string> missing = Missing_For_Run();
+    if (missing.empty()) {
+        const std::string refusal = Refusal_Of_Reader();
+        if (refusal.empty()) return true;
+        boxes::Error_Message("The job is not saved: the refinement program would find its file unreadable\r" + refusal);
+        return false;
+    }
+    std::string box = "The job is not saved: the refinement needs";
+    for (const std::string& line : missing) box += "\r- " + line;
+    boxes::Error_Message(box);
+    return false;
+}
+
+}  // namespace
+
 std::string Writer_Text()
 {
     const std::string& folder = Private_Folder();
@@ -438,6 +513,7 @@ bool Reload_Job(Editor_State& s)
 
 bool Save_Job(Editor_State& s)
 {
+    if (!Runnable_Or_Said()) return false;
     std::string code = s.code;
     if (text::Is_Blank(code)) {
         const std::string chosen = Choose_Save_Path();
@@ -466,6 +542,7 @@ bool Save_Job(Editor_State& s)
 
 void Save_Job_As(Editor_State& s)
 {
+    if (!Runnable_Or_Said()) return;
     const std::string chosen = Choose_Save_Path();
     if (chosen.empty()) return;
     Settings().last_directory = Dir_Part(chosen, Settings().separator);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -51,6 +52,10 @@ std::string Write_Job_To(const std::string& file);
 // numbering, the site constraints added; by hand, the new codes given numbers and the holes
 // closed. The codes are left decoded; the engine may stop on the way.
 void Number_Codes();
+
+// What the job lacks that the refinement program refuses a control file without, one line each
+// naming the dialog and field where it is given; empty when nothing is missing.
+std::vector<std::string> Missing_For_Run();
 
 // A box's second line about a file it names: the file and the system's reason it cannot be had.
 std::string Missing_File_Line(const std::string& file);

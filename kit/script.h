@@ -69,6 +69,9 @@ struct Tool_Shown {
 };
 std::vector<Tool_Shown> Tool_Bar(int bar = 1, int window = 0);  // a child window's own bars by its id
 int Tool_Bar_Count(int window = 0);  // the window's bars that show
+// The commands of the window's tool-bar buttons that do not show whole in their bar (behind its
+// overflow button or cut by the window's edge); none on the headless back end, which lays out nothing.
+std::vector<int> Tool_Buttons_Out_Of_View(int window = 0);
 bool Main_On_Top();
 bool Editor_Read_Only(int window);  // the user could not type into the window's editor
 bool Widget_Exists(int dialog, int field);  // the back end made something for the field

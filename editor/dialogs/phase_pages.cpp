@@ -475,7 +475,8 @@ bool Show_Symmetry(int mode, const std::string& symbol, const Symmetry_Counts& n
                 kit::WGridStateCell(res::Operator_Grid, c + 1, r, kit::Field_Read_Only);
                 kit::WGridStateCell(res::Operator_Grid, c + 2, r, kit::Field_Read_Only);
             }
-        } else {
+        } else if (!text::Trimmed(symbol).empty()) {
+            // A new phase's blank symbol is not yet given, not wrong: its OK asks for one.
             halvane::message_boxes::Error_Message(error);
         }
     } else {

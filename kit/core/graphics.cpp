@@ -425,6 +425,14 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
         return labels;
     };
     std::vector<Label> xs = Axis(true, x_ticks), ys = Axis(false, y_ticks);
+    // At the corner the first x label would meet the lowest y label (both 0 on a map): the x
+    // labels' row goes down below it rather than one of them being dropped.
+    double x_row = frame.y1 + gap;
+    for (const Label& x : xs)
+        for (const Label& y : ys)
+            if (x.box.Meets(y.box, 0)) x_row = std::max(x_row, y.box.y1 + 0.2 * xf.em);
+    if (x_row > frame.y1 + gap)
+        for (Label& x : xs) x.box.y0 = x_row, x.box.y1 = x_row + xf.em;
 
     // Titles: the x title under the x labels, the y title turned upwards left of the widest
     // y label, the title over the frame; no label may meet one, nor a label of the other axis.
@@ -432,7 +440,7 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
     std::vector<Box> titles;
     const double cx = (frame.x0 + frame.x1) / 2, cy = (frame.y0 + frame.y1) / 2;
     if (!x_title.empty()) {
-        const double top = std::min(height - xtf.em, frame.y1 + gap + (xs.empty() ? 0.0 : xf.em + gap));
+        const double top = std::min(height - xtf.em, xs.empty() ? frame.y1 + gap : x_row + xf.em + gap);
         const double w = xtf.Width(std::string(x_title));
         texts.push_back({cx, top + xtf.ascent, 'C', 0, std::string(x_title), &xtf});
         titles.push_back({cx - w / 2, top, cx + w / 2, top + xtf.em});
@@ -465,7 +473,7 @@ void IGrAxes(int x_ticks, int y_ticks, std::string_view x_title, std::string_vie
         texts.push_back({l.box.x1, PY(l.value) + (yf.ascent - yf.descent) / 2, 'R', 0, l.text, &yf});
     }
     for (const Label& l : xs)
-        if (Clear_Of(l, kept_y)) texts.push_back({PX(l.value), frame.y1 + gap + xf.ascent, 'C', 0, l.text, &xf});
+        if (Clear_Of(l, kept_y)) texts.push_back({PX(l.value), l.box.y0 + xf.ascent, 'C', 0, l.text, &xf});
     for (const Axes_Text& t : texts) {
         Draw_Op op = Pen(Draw_Op::Kind::Text);
         op.x1 = static_cast<float>(UX(t.px)), op.y1 = static_cast<float>(UY(t.py));

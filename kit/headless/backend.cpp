@@ -572,6 +572,8 @@ int Tool_Bar_Count(int window) {
     return it == S().windows.end() ? 0 : static_cast<int>(it->second.toolbars.size());
 }
 
+std::vector<int> Tool_Buttons_Out_Of_View(int) { return {}; }
+
 bool Main_On_Top() {
     auto it = S().windows.find(0);
     return it != S().windows.end() && it->second.on_top;

@@ -767,6 +767,25 @@ std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     return shown;
 }
 
+std::vector<int> Tool_Buttons_Out_Of_View(int window) {
+    std::vector<int> hidden;
+    QMainWindow* main = Frame_Of(window);
+    if (!main) return hidden;
+    const QRect room = main->rect();
+    for (QToolBar* bar : Shown_Bars(window)) {
+        const QRect shown = bar->geometry().intersected(room);
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* button = bar->widgetForAction(a);
+            // A button the bar put behind its overflow button is hidden in the bar.
+            const bool whole = button && button->isVisibleTo(bar) &&
+                               shown.contains(QRect(button->mapTo(main, QPoint(0, 0)), button->size()));
+            if (!whole) hidden.push_back(a->data().toInt());
+        }
+    }
+    return hidden;
+}
+
 bool Main_On_Top() {
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QWidget*>(it->second.widget);

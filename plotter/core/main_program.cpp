@@ -129,6 +129,7 @@ void Start_Up()
     Set_Start_Up_Preferences();
     const std::string preferences = Preferences_Path();
     Started_Without_Preferences() = preferences.empty();
+    Write_Missing_Preferences();
     bool failed = false;
     std::string message(500, ' ');
     if (!preferences.empty()) {

@@ -243,7 +243,7 @@ bool& Started_Without_Preferences()
     return flag;
 }
 
-void Keep_Preferences_At_Close()
+void Write_Missing_Preferences()
 {
     if (!Started_Without_Preferences()) return;
     std::string path, message(200, ' ');

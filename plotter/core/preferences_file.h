@@ -19,8 +19,8 @@ void Read_Preferences(std::string_view path, int& status, std::string& message);
 
 // Set at the start when no preferences file was found (the start's warning box was shown).
 bool& Started_Without_Preferences();
-// At the program's end: a start without a preferences file writes the global one from the
-// preferences in use, unless one was saved since, so that the warning comes once.
-void Keep_Preferences_At_Close();
+// A start without a preferences file writes the global one from the preferences in use, at once
+// (so that Pendrakes started one after another warn once) and at the end if it is still missing.
+void Write_Missing_Preferences();
 
 }  // namespace bremtok::pendrake

@@ -862,7 +862,7 @@ void Shut_Down()
         halvane::io::Write_Whole_File(std::string(c.Settings_Directory.trimmed()) + c.Separator + "pendrake.dir", records);
     }
     Write_Recent_Files();
-    Keep_Preferences_At_Close();
+    Write_Missing_Preferences();
     kit::WindowClose();
     halvane::program::Stop_Program(0);
 }

@@ -1,7 +1,9 @@
-// The graphics window's tool bars 30102 and 30103: the view commands, their tips.
+// The graphics window's tool bars 30102 and 30103: the view commands, their pictures and tips.
 #pragma once
 
 #include "kit/kit.h"
+#include "resources/quenmap/graphics_pictures.h"
+#include "resources/quenmap/tool_pictures.h"
 
 namespace bremtok::resources::quenmap {
 
@@ -34,40 +36,40 @@ inline constexpr int Cmd_Background = 40002;
 inline constexpr int Cmd_Foreground = 40003;
 
 inline constexpr kit::Tool_Item_Template Tool_Bar_30102[] = {
-    {Cmd_Contour_2D, {}, "Contour 2D"},
-    {Cmd_Fill_Contour_2D, {}, "Fill Contour 2D"},
-    {Cmd_Contour_3D, {}, "Contour 3D"},
-    {Cmd_Isosurface, {}, "Isosurface"},
+    {Cmd_Contour_2D, Contour_2D_Picture, "Contour 2D"},
+    {Cmd_Fill_Contour_2D, Fill_Contour_2D_Picture, "Fill Contour 2D"},
+    {Cmd_Contour_3D, Contour_3D_Picture, "Contour 3D"},
+    {Cmd_Isosurface, Isosurface_Picture, "Isosurface"},
     {0, {}, {}},
-    {Cmd_View_Direction, {}, "X, Y, Z Perspective"},
-    {Cmd_Layer_Up, {}, "Actual Layer +1"},
-    {Cmd_Layer_Down, {}, "Actual Layer -1"},
-    {Cmd_Adding_Layers, {}, "Adding Layers"},
-    {Cmd_Animate, {}, "Simulation Show"},
+    {Cmd_View_Direction, View_Direction_Picture, "X, Y, Z Perspective"},
+    {Cmd_Layer_Up, Layer_Up_Picture, "Actual Layer +1"},
+    {Cmd_Layer_Down, Layer_Down_Picture, "Actual Layer -1"},
+    {Cmd_Adding_Layers, Adding_Layers_Picture, "Adding Layers"},
+    {Cmd_Animate, Animate_Picture, "Simulation Show"},
     {0, {}, {}},
-    {Cmd_Pointer, {}, "Active the Pointer"},
-    {Cmd_Atoms_Overlay, {}, "Active the Atoms Representation"},
+    {Cmd_Pointer, Pointer_Picture, "Active the Pointer"},
+    {Cmd_Atoms_Overlay, Atoms_Picture, "Active the Atoms Representation"},
     {0, {}, {}},
-    {Cmd_Print_View, {}, "Print the actual view"},
-    {Cmd_Metafile, {}, "Create an Enhanced Metafile of the actual vision"},
-    {Cmd_PostScript, {}, "Create a Postscript File of the actual vision"},
-    {Cmd_Ascii, {}, "Create an ASCII File of the actual vision"},
+    {Cmd_Print_View, Print_View_Picture, "Print the actual view"},
+    {Cmd_Metafile, Metafile_Picture, "Create an Enhanced Metafile of the actual vision"},
+    {Cmd_PostScript, PostScript_Picture, "Create a Postscript File of the actual vision"},
+    {Cmd_Ascii, Ascii_Picture, "Create an ASCII File of the actual vision"},
     {0, {}, {}},
-    {Cmd_Initialise_View, {}, "Initialize all graphics parameters"},
+    {Cmd_Initialise_View, Initialise_View_Picture, "Initialize all graphics parameters"},
     {0, {}, {}},
-    {Cmd_Leave_Graphics, {}, "Exit of the Graphic Part"},
+    {Cmd_Leave_Graphics, Exit_Picture, "Exit of the Graphic Part"},
 };
 
 inline constexpr kit::Tool_Item_Template Tool_Bar_30103[] = {
-    {Cmd_Limits, {}, "Limits of Fourier Map"},
-    {Cmd_Plane, {}, "Plane defined by 3 points"},
-    {Cmd_Levels, {}, "Level Density"},
-    {Cmd_Disabled, {}, ""},
+    {Cmd_Limits, Limits_Picture, "Limits of Fourier Map"},
+    {Cmd_Plane, Plane_Picture, "Plane defined by 3 points"},
+    {Cmd_Levels, Levels_Picture, "Level Density"},
+    {Cmd_Disabled, Disabled_Picture, ""},
     {0, {}, {}},
-    {Cmd_Legends, {}, "On/OFF Legends"},
+    {Cmd_Legends, Legends_Picture, "On/OFF Legends"},
     {0, {}, {}},
-    {Cmd_Background, {}, "Background colours"},
-    {Cmd_Foreground, {}, "Foreground Colours"},
+    {Cmd_Background, Background_Picture, "Background colours"},
+    {Cmd_Foreground, Foreground_Picture, "Foreground Colours"},
 };
 
 }  // namespace bremtok::resources::quenmap

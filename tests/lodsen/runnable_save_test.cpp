@@ -3,19 +3,23 @@
 // file once the data are copied in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "editor/dialogs/pattern_pages.h"
+#include "editor/dialogs/phase_pages.h"
 #include "editor/dialogs/phase_pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
+#include "lodsen/new_job_walk.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/pattern_dialogs.h"
@@ -32,27 +36,8 @@ using bremtok_test::Read_File;
 using bremtok_test::Work_Dir;
 using lodsen_tests::Box_Texts;
 
-void Menu(int command)
-{
-    kit::Message m;
-    m.value1 = command;
-    Serve_Message(kit::Menu_Select, m);
-}
-
-// The buttons pressed in turn on a dialog the main dialog's button opens.
-void Main_Button(int button, int dialog, std::initializer_list<int> presses)
-{
-    for (int field : presses) {
-        kit::Message m;
-        m.win = dialog;
-        m.value1 = field;
-        kit::script::Queue(kit::Push_Button, m);
-    }
-    kit::Message m;
-    m.win = res::Dialog_Main;
-    m.value1 = button;
-    Serve_Message(kit::Push_Button, m);
-}
+using lodsen_walk::Main_Button;
+using lodsen_walk::Menu;
 
 // The control file copied alone into the folder, opened and saved through the File menu.
 void Open_And_Save_Alone(const fs::path& pcr)
@@ -228,6 +213,128 @@ TEST(EditorSavedJob, ANewJobsPhaseHasItsPatternsProfileAndNamedShapeColumns)
     for (int c = 1; c <= 6; c += 2) headings.push_back(kit::script::Column_Heading(res::Page_Fwhm, res::Shape_Grid, c));
     EXPECT_EQ(headings, (std::vector<std::string>{"X", "Y", "SZ"}));
     kit::WDialogUnload(res::Dialog_Profile);
+}
+
+using lodsen_walk::Given;
+
+// A fresh start, then the walk.
+void Start_New_Job(const Given& g)
+{
+    lodsen_tests::Start();
+    ASSERT_TRUE(lodsen_walk::New_Job_Given(g));
+}
+
+void Save_As(const fs::path& pcr)
+{
+    kit::script::Answer(kit::Common_OK, pcr.string());
+    Menu(res::Menu_Save_As);
+}
+
+// A new job given its group, cell, widths and one atom is saved by File > Save As and brk2k runs
+// it as saved: exit 0, its listing and summary whole, and the Na sites of F m -3 m at a = 5.64
+// give (111) where Bragg's law puts it for Cu Ka1.
+TEST(EditorSavedJob, ANewJobGivenItsGroupCellWidthsAndAnAtomIsSavedAndRunByBrk2k)
+{
+    Work_Dir dir("lodsen_new_job_runs");
+    Start_New_Job({});
+    EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    Save_As(dir.path() / "fresh.pcr");
+    EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    ASSERT_TRUE(fs::exists("fresh.pcr"));
+    EXPECT_FALSE(fs::exists("fresh.new"));
+    EXPECT_EQ(State().code, (dir.path() / "fresh").string());
+
+    const auto run = lodsen_tests::Run_Refinement_Program("fresh");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("=> END"), std::string::npos) << run.out;
+    // The listing and the summary end with the run's last line; the profile file names the phase.
+    const std::string out = Read_File("fresh.out"), sum = Read_File("fresh.sum");
+    for (const std::string* file : {&out, &sum}) {
+        const std::vector<std::string> lines = Lines_Of(*file);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.back().starts_with(" => Run finished at:")) << lines.back();
+    }
+    EXPECT_NE(Read_File("fresh.prf").find("SPGR: F m -3 m"), std::string::npos);
+    const double two_theta = 2.0 * std::asin(1.54056 / (2.0 * 5.64 / std::sqrt(3.0))) * 180.0 / std::acos(-1.0);
+    bool found = false;
+    for (const std::string& line : Lines_Of(out)) {
+        std::istringstream in(line);
+        int n = 0, phase = 0, h = 0, k = 0, l = 0, mult = 0;
+        double hw = 0, tth = 0;
+        if (in >> n >> phase >> h >> k >> l >> mult >> hw >> tth && h == 1 && k == 1 && l == 1)
+            found = std::fabs(tth - two_theta) < 0.002 || found;
+    }
+    EXPECT_TRUE(found) << "no (111) at " << two_theta << " in\n" << out;
+}
+
+// A new job that lacks what brk2k refuses a file without is not saved by Save As or Save, nor
+// run: one box names each missing value and where it is given, and no file is written.
+TEST(EditorSavedJob, ANewJobLackingWhatBrk2kNeedsIsNotSavedAndTheBoxNamesWhereItIsGiven)
+{
+    const std::string group = "the space group of phase 1: Phases, \"Symmetry\", \"Spacegroup:\"";
+    const std::string cell = "the cell of phase 1: Refinement, \"Phase 1\", \"Profile\", \"Cell Parameters\"";
+    const std::string widths = "the peak widths of phase 1: Refinement, \"Phase 1\", \"Profile\", \"FWHM Parameters\" U, V, W "
+                               "(or an IRF file: Patterns, \"Geometry/IRF\")";
+    const struct {
+        const char* what;
+        Given given;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"nothing given", {.pattern = false, .phase = false}, {"a pattern: Patterns, \"Add Pattern\"", "a phase: Phases, \"Add Phase\""}},
+        {"a pattern alone", {.phase = false}, {"a phase: Phases, \"Add Phase\""}},
+        {"no space group", {.group = false}, {group}},
+        {"no cell", {.cell = false}, {cell}},
+        {"no widths", {.widths = false}, {widths}},
+        {"no group, cell or widths", {.group = false, .cell = false, .widths = false, .atom = false}, {group, cell, widths}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Work_Dir dir("lodsen_new_job_lacks");
+        Start_New_Job(c.given);
+        std::string box = "The job is not saved: the refinement needs";
+        for (const std::string& line : c.missing) box += "\r- " + line;
+        for (int command : {res::Menu_Save_As, res::Menu_Save, res::Menu_Run}) {
+            // Without a pattern the run asks which control file to run instead.
+            if (command == res::Menu_Run && !c.given.pattern) continue;
+            kit::script::Reset();
+            kit::script::Answer(kit::Common_OK, (dir.path() / "lacks.pcr").string());
+            Menu(command);
+            EXPECT_EQ(Box_Texts(), std::vector<std::string>{box}) << command;
+            EXPECT_TRUE(fs::is_empty(dir.path())) << command;
+            EXPECT_TRUE(State().code.empty());
+        }
+    }
+    // A job without atoms is one brk2k runs: it is saved.
+    Work_Dir dir("lodsen_new_job_no_atoms");
+    Start_New_Job({.atom = false});
+    Save_As(dir.path() / "empty.pcr");
+    EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    EXPECT_EQ(lodsen_tests::Run_Refinement_Program("empty").status, 0);
+}
+
+// A job the reader refuses for a value no page checks (an orthorhombic cell with b = 0) is not
+// saved either: the box gives the reader's reason, and neither the file nor a code.new is written.
+TEST(EditorSavedJob, AJobTheReaderRefusesIsNotSavedAndNoNewFileLandsBesideIt)
+{
+    Work_Dir dir("lodsen_new_job_refused");
+    Start_New_Job({});
+    Show_Symmetry_Page(1, 0);
+    kit::script::Settle();
+    kit::script::Type(res::Dialog_Symmetry, res::Symmetry_Symbol, "P m m m");
+    kit::script::Click(res::Dialog_Symmetry, 1);
+    Serve_Symmetry_Page(1, 0);
+    lodsen_tests::Run_Page([] { Show_Profile_Page(1, 1); }, [] { Serve_Profile_Page(1, 1); }, res::Dialog_Profile,
+                           [] { kit::script::Type_Cell(res::Dialog_Profile, res::Profile_Cell_Grid, 3, 1, "0"); }, {1});
+    ASSERT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+    for (int command : {res::Menu_Save_As, res::Menu_Save, res::Menu_Run}) {
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_OK, (dir.path() / "refused.pcr").string());
+        Menu(command);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{"The job is not saved: the refinement program would find its file unreadable\r"
+                                                        "Bad cell parameters for phase 1 in pattern 1: no cell can be built from them"})
+            << command;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << command;
+    }
 }
 
 }  // namespace

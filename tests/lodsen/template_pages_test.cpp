@@ -78,12 +78,14 @@ TEST(TemplateDialog, SimpleCalculationsWithThePresetsMakeAJobTheEngineReads)
     for (int b : res::Main_Buttons) EXPECT_EQ(kit::Field_State(b), kit::Field_Enabled) << b;
     EXPECT_EQ(kit::Status_Bar_Text(2), "Profiles:  1");
 
-    // A phase without a group is refused by the writer's check, which says why.
+    // A phase without a group is not saved: the box says where the group is given.
     kit::script::Answer(kit::Common_OK, (dir.path() / "bare.pcr").string());
     EXPECT_FALSE(Save_Job(State()));
     ASSERT_EQ(Box_Texts().size(), 1u);
-    EXPECT_NE(Box_Texts()[0].find("Error in the space group symbol of phase  1"), std::string::npos);
+    EXPECT_NE(Box_Texts()[0].find("the space group of phase 1: Phases, \"Symmetry\", \"Spacegroup:\""), std::string::npos)
+        << Box_Texts()[0];
     EXPECT_FALSE(fs::exists("bare.pcr"));
+    EXPECT_FALSE(fs::exists("bare.new"));
 
     // The dialog's Ascii import gives the phase; its first save names the file, the engine reads
     // it back with the template's values and the refinement program runs it.

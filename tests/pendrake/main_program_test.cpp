@@ -10,6 +10,7 @@
 #include "halvane/base/program.h"
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
+#include "plotter/core/preferences_file.h"
 #include "plotter/plot/quick_view.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/quick_view_dialogs.h"
@@ -97,13 +98,19 @@ void Close_Main_Window()
     kit::script::Reset();
 }
 
+// Pendrake started bare, its home the session's folder; the path of its global preferences file.
+std::filesystem::path Start_At_Home(Window_Session& w)
+{
+    setenv("HOME", w.Dir().c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    return w.Dir() / ".bks" / "pdrk050.set";
+}
+
 TEST(Pendrake_Main_Program, TheNoPreferencesBoxComesOnceAndTheCloseBoxWritesTheFile)
 {
     Window_Session w("once");
-    setenv("HOME", w.Dir().c_str(), 1);
-    const std::filesystem::path file = w.Dir() / ".bks" / "pdrk050.set";
-    kit::model::S().arguments = {"Pendrake"};
-    pd::Start_Up();
+    const std::filesystem::path file = Start_At_Home(w);
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{No_Preferences});
     Close_Main_Window();
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -115,6 +122,23 @@ TEST(Pendrake_Main_Program, TheNoPreferencesBoxComesOnceAndTheCloseBoxWritesTheF
     EXPECT_TRUE(kit::script::Boxes().empty());
     Close_Main_Window();
     EXPECT_EQ(std::filesystem::last_write_time(file), written);
+}
+
+// Pendrakes started one after another on patterns (as Gransim starts them), the first still
+// open: only the first warns, having written the defaults it uses, which read back whole.
+TEST(Pendrake_Main_Program, ASecondStartWhileTheFirstIsOpenDoesNotWarn)
+{
+    Window_Session w("second");
+    const std::filesystem::path file = Start_At_Home(w);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{No_Preferences});
+    ASSERT_TRUE(std::filesystem::exists(file));
+    int status = -1;
+    std::string message(200, ' ');
+    pd::Read_Preferences(file.string(), status, message);
+    EXPECT_EQ(status, 0) << message;
+    kit::script::Reset();
+    Start_At_Home(w);
+    EXPECT_TRUE(kit::script::Boxes().empty());
 }
 
 TEST(Pendrake_Main_Program, PreferencesSavedDuringASessionWithoutAFileAreNotOverwrittenAtTheClose)

@@ -11,6 +11,7 @@
 
 #include "analytic_map.h"
 #include "fourier/gui/graphics_window.h"
+#include "fourier/gui/main_window.h"
 #include "fourier/gui/section_geometry.h"
 #include "fourier/gui/section_overlays.h"
 #include "kit/model.h"
@@ -292,6 +293,40 @@ TEST(Quenmap_Graphics_Window, ContoursTakeEachLevelsLineWidth)
     std::set<float> all = lines;
     all.insert(polylines.begin(), polylines.end());
     EXPECT_EQ(all, (std::set<float>{1.0f, 2.0f, 3.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Plot of a whole-cell map: both axes numbered from the corner, 0.0 on each, none of the labels
+// meeting another (the x row goes below the lowest y label).
+TEST(Quenmap_Graphics_Window, BothAxesAreNumberedFromTheirCorner)
+{
+    Session s("quenmap_graphics_corner");
+    q::Start_Up(0, nullptr);
+    quenmap_test::Set_Map({7.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, 24, 20, 8);
+    q::Graphics() = {};
+    q::Routines().Graphics_Window = q::Enter_Graphics_Window;
+    q::Dispatch_Command(res::Cmd_Plot);
+    const int w = kit::Window_Width(0), h = kit::Window_Height(0);
+    std::vector<std::string> across, up;
+    std::vector<Box> boxes;
+    for (const kit::model::Draw_Op& o : Picture()) {
+        if (o.kind != kit::model::Draw_Op::Kind::Text || o.text.find('/') != std::string::npos) continue;
+        if (o.x1 < 0.0f) {
+            up.push_back(o.text);
+        } else if (o.y1 < 0.0f) {
+            across.push_back(o.text);
+            EXPECT_NEAR(o.x1, std::stof(o.text), 1e-5f) << o.text;
+        }
+        boxes.push_back(Text_Box(o, w, h));
+    }
+    const std::vector<std::string> ticks = {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"};
+    EXPECT_EQ(across, ticks);
+    EXPECT_EQ(up, ticks);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].Meets(boxes[j])) << i << " " << j;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fourier/gui/graphics_window.h"
 #include "kit/model.h"
 #include "quenmap_session.h"
+#include "resources/quenmap/graphics_tool_bars.h"
 #include "resources/quenmap/input_dialog.h"
 #include "resources/quenmap/menu_30001.h"
 
@@ -386,6 +387,30 @@ TEST(Quenmap_Main_Window, ACommandFileKeepsItsMapAtomsAndWords)
     for (const char* words : {" Title  PbSO4 anglesite, Fobs map", " Spgr P n m a", " File bin pbso4.bin", " Atom  O3 "})
         EXPECT_NE(saved.find(words), std::string::npos) << words;
     EXPECT_EQ(saved.find("Pk_"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Started on a command file, the run's map shows; its window's Exit button gives back the menu
+// with the job's commands on offer as the kit shows them, Fourier Program among them.
+TEST(Quenmap_Main_Window, LeavingTheMapOfACommandFileOffersItsRunAgain)
+{
+    Session s("quenmap_leave_job_map");
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    q::Routines().Graphics_Window = q::Graphics_Window;
+    kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Leave_Graphics});
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "job.inp").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    q::Dispatch_Command(res::Cmd_Fourier_Program);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(q::Main_State().Run_Ok);
+    EXPECT_FALSE(kit::script::Menu_Bar().empty());
+    for (int c : {res::Cmd_Fourier_Program, res::Cmd_Output_Fourier, res::Cmd_Title, res::Cmd_Atoms, res::Cmd_Plot, res::Cmd_Save})
+        EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "fourier/gui/graphics_window.h"
 #include "fourier/gui/input_dialog.h"
 #include "fourier/gui/main_window.h"
 #include "fourier/gui/map_model.h"
@@ -18,7 +20,9 @@
 #include "kit/script.h"
 #include "dialog_fit.h"
 #include "kit_session.h"
+#include "quenmap/analytic_map.h"
 #include "resources/quenmap/dialogs.h"
+#include "resources/quenmap/graphics_tool_bars.h"
 #include "resources/quenmap/input_dialog.h"
 #include "resources/quenmap/menu_30001.h"
 
@@ -127,6 +131,27 @@ TEST_F(Qt_Quenmap, TheToolBarHoldsTheCommandsWithTheirHintsAndPictures)
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Plot, kit::Item_Enabled), 0);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Print_File, kit::Item_Enabled), 1);
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Title, kit::Item_Enabled), 0);  // in the greyed Edit pop-up
+}
+
+// A map's window at 640 x 480, resized to it as a user would: both bars show every button whole,
+// each its 16 x 16 picture with its tip.
+TEST_F(Qt_Quenmap, TheGraphicsToolBarsShowEveryButtonAt640By480)
+{
+    quenmap_test::Set_Map({7.0f, 5.0f, 6.0f}, {90.0f, 90.0f, 90.0f}, 12, 10, 4);
+    q::Routines().Graphics_Window = q::Enter_Graphics_Window;  // the window as the loop starts it
+    q::Dispatch_Command(res::Cmd_Plot);
+    kit::script::Resize_Window(0, 640, 480);
+    kit::script::Settle();
+    ASSERT_EQ(kit::script::Tool_Bar_Count(), 2);
+    const std::span<const kit::Tool_Item_Template> bars[] = {res::Tool_Bar_30102, res::Tool_Bar_30103};
+    for (int bar = 1; bar <= 2; ++bar) {
+        std::vector<kit::script::Tool_Shown> expected;
+        for (const kit::Tool_Item_Template& t : bars[bar - 1])
+            expected.push_back({t.command, std::string(t.tip), t.command ? 16 : 0, t.command ? 16 : 0});
+        EXPECT_EQ(kit::script::Tool_Bar(bar), expected) << bar;
+    }
+    EXPECT_EQ(kit::script::Tool_Buttons_Out_Of_View(), std::vector<int>{});
+    q::Leave_Graphics_Window();
 }
 
 std::vector<std::string> Listed(std::size_t selector)
