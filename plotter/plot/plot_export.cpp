@@ -104,15 +104,20 @@ void Print_Fitted(const std::string& file)
     const int height = std::max(1, static_cast<int>(std::lround(h * scale)));
     kit::IGrHardcopyOptions(kit::Hardcopy_Left, margin ? (page_width - width) / 2 : 0);
     kit::IGrHardcopyOptions(kit::Hardcopy_Bottom, margin ? (page_height - height) / 2 : 0);
+    // An export of the picture alone stands at the corner of its own box again, whatever ends the print.
+    struct Corner {
+        ~Corner()
+        {
+            kit::IGrHardcopyOptions(kit::Hardcopy_Left, 0);
+            kit::IGrHardcopyOptions(kit::Hardcopy_Bottom, 0);
+        }
+    } corner;
     // Paper is white: the frame's and the area's screen colours would only use up ink.
     Plot_Preferences& p = Preferences();
     const int background = p.G2D_Background, foreground = p.G2D_Foreground;
     p.G2D_Background = p.G2D_Foreground = RGB(255, 255, 255);
     Copy_Plot(file, width, height);
     p.G2D_Background = background, p.G2D_Foreground = foreground;
-    // An export of the picture alone stands at the corner of its own box again.
-    kit::IGrHardcopyOptions(kit::Hardcopy_Left, 0);
-    kit::IGrHardcopyOptions(kit::Hardcopy_Bottom, 0);
     Plot_Redraw();
 }
 

@@ -108,6 +108,11 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         }
         EXPECT_EQ(pd::Preferences().G2D_Background, pd::RGB(150, 200, 150)) << "the screen keeps its colours";
         Expect_Page_Shows_The_Curves(ps, width, height);
+        // A PostScript export after it is the picture alone, at the corner of its own box.
+        const fs::path eps = w.Dir() / "after.ps";
+        pd::Export_Plot_To(kit::Hardcopy_PostScript, eps.string());
+        EXPECT_NE(Text_Of(eps).find("%%BoundingBox: 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height)),
+                  std::string::npos);
     }
 }
 
