@@ -1862,15 +1862,16 @@ bool Take_Answer(Answer& a) {
 }  // namespace
 
 // The window a box or selector stands over, where the focus goes back when it closes: the
-// dialog the user is in, else the program's current child window (one just opened may not have
-// the focus yet), else the window the user is in, else the main window; the main window would
-// otherwise be raised over the window that asked.
+// dialog the user is in, else the program's current child window when it has a menu or tool bar
+// of its own (one just opened may not have the focus yet), else the window the user is in, else
+// the main window; the main window would otherwise be raised over the window that asked.
 namespace {
 QWidget* Asking_Window() {
     QWidget* active = QApplication::activeWindow();
     if (active && active->isVisible() && active->windowType() == Qt::Dialog) return active;
-    if (S().current_window != 0)
-        if (QMainWindow* frame = Frame(S().current_window); frame && frame->isVisible()) return frame;
+    if (const auto it = S().windows.find(S().current_window);
+        it != S().windows.end() && it->first != 0 && (it->second.menu || !it->second.toolbars.empty()))
+        if (QMainWindow* frame = Frame(it->first); frame && frame->isVisible()) return frame;
     if (active && active->isVisible()) return active;
     return Main();
 }
