@@ -2,7 +2,7 @@
 """Checks the compiled-in Wyckoff table against spglib and cctbx and writes the reference
 fixtures of tests/symmetry/ (run by hand after scripts/make_wyckoff_tables.py):
 
-    /usr/bin/python3 scripts/make_wyckoff_fixtures.py DESIGN_TEXT
+    /usr/bin/python3 scripts/make_wyckoff_fixtures.py
 
 Reads the generated halvane/symmetry/wyckoff_table_data.h (what the library compiles) and the
 setting rows of halvane/symmetry/spacegroup_table_data.h, and writes into tests/symmetry/fixtures/:
@@ -13,9 +13,10 @@ setting rows of halvane/symmetry/spacegroup_table_data.h, and writes into tests/
                          of its free parameters together with a marker atom of another kind in
                          a general position, and spglib.get_symmetry_dataset(..., hall_number)
                          names the Wyckoff letter and the multiplicity of the first atom; the
-                         verdict is "ok" when letter and multiplicity agree, "stated" for a text
-                         whose letter the design text itself sets apart from the libraries (then
-                         its multiplicity, and the row's whole multiplicity sequence, must agree).
+                         verdict is "ok" when letter and multiplicity agree, "decided" for a text
+                         whose letter spglib gives otherwise and that holds the letter
+                         scripts/make_wyckoff_letters.py decides for its position (then its
+                         multiplicity, and the row's whole multiplicity sequence, must agree).
   wyckoff_operators.txt  per row, every operator of the setting (centring included), translation
                          in 24ths, from cctbx.
 Stops with an error when a check fails, so no verdict is ever written "bad".
@@ -47,22 +48,7 @@ def table_rows():
     return out
 
 
-def stated_deviations(text):
-    """Rows whose letters the design text sets otherwise than the libraries do: the monoclinic
-    cell choices 2 and 3, whose letters are those of cell choice 1 by the design text's own
-    rule (a reordering of letters the design text writes elsewhere is not taken, see
-    make_wyckoff_tables.py, so no other row is set apart)."""
-    secs = wt.sections(text)
-    main = secs["Wyckoff-position table"]
-    assert "so that one letter names the same position in all three rows" in main
-    return set()
-
-
 def main():
-    if len(sys.argv) != 2:
-        raise SystemExit(__doc__)
-    text = Path(sys.argv[1]).read_text()
-    deviations = stated_deviations(text)
     settings = wt.read_settings()
     hall_numbers = wt.spglib_hall_numbers()
 
@@ -73,7 +59,7 @@ def main():
     ops_out = ["# Operators of the Wyckoff rows' settings from cctbx (scripts/make_wyckoff_fixtures.py).",
                "# S HM / O rotation (rows) and translation in 24ths, every operator, centring included."]
     problems = []
-    counts = {"ok": 0, "stated": 0}
+    counts = {"ok": 0, "decided": 0}
     for pos, (sym, n, texts) in enumerate(rows, start=1):
         st = settings[sym]
         it, code, hall = st["it"], st["code"], st["hall"]
@@ -87,7 +73,7 @@ def main():
             problems.append((sym, "count", n, n_cctbx))
         out.append(f"R {pos}|{sym}|{n}|{hall}|{h}|{n_cctbx}")
         rh = code == "R"
-        stated_row = sym in deviations or code in ("b2", "b3")
+        decided = wt.it_letters(hall, texts) == texts
         mults, spg_mults = [], []
         for i, s in enumerate(texts):
             letter = "abcdefghijklmnopqrstuvwxyz"[i]
@@ -97,8 +83,8 @@ def main():
             spg_mults.append(got_mult)
             if got == letter and got_mult == mult:
                 verdict = "ok"
-            elif stated_row and got_mult == mult:
-                verdict = "stated"
+            elif decided and got_mult == mult:
+                verdict = "decided"
             else:
                 verdict = "bad"
                 problems.append((sym, i + 1, s, letter, mult, got, got_mult))
@@ -119,12 +105,12 @@ def main():
     FIXTURES.mkdir(parents=True, exist_ok=True)
     (FIXTURES / "wyckoff_rows.txt").write_text("\n".join(out) + "\n")
     (FIXTURES / "wyckoff_operators.txt").write_text("\n".join(ops_out) + "\n")
-    print("texts:", counts, "rows with stated letters:", sorted(deviations) + ["monoclinic cell choices 2, 3"])
+    print("texts:", counts)
     sym = ""
     for line in out:
         if line.startswith("R "):
             sym = line.split("|")[1]
-        if line.endswith("|stated"):
+        if line.endswith("|decided"):
             print(f"  {sym:<10} {line[2:]}")
 
 

@@ -32,6 +32,10 @@ Where each column comes from:
   ("F 4 3 2", "P N -3 M"), which must hold the same positions. A reordering is taken only where
   spglib's letters bear it out ("P N -3 M", whose letters i and j cctbx has the other way
   round); "F 4 3 2" keeps the letters of cctbx and spglib with the design text's texts.
+Last, every row's positions are put in the order of the letters scripts/make_wyckoff_letters.py
+  decides position by position (it_letters()): the design text's own letterings of cell
+  choices 2 and 3 and of origin choice 1 yield to them, so that a setting has one lettering
+  however it is reached.
 Checks before writing: counts, text syntax and length, one text per position (distinct
 orbits, equal to the number of special positions cctbx finds for the setting), multiplicities
 never decreasing, and the two rows of a pair giving equal multiplicities letter by letter.
@@ -46,6 +50,9 @@ from pathlib import Path
 import numpy as np
 import spglib
 from cctbx import crystal, sgtbx
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_wyckoff_letters as letters  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 SETTING_DATA = ROOT / "halvane/symmetry/spacegroup_table_data.h"
@@ -708,7 +715,7 @@ def main():
     for sym, _ in inventory:
         lettered = it_letters(rows[sym]["hall"], rows[sym]["texts"])
         if lettered != rows[sym]["texts"]:
-            log.append((sym, 0, "", "", "letters of International Tables (cctbx and spglib)"))
+            log.append((sym, 0, "", "", "letters decided position by position"))
             rows[sym]["texts"] = lettered
 
     write_data(inventory, rows)
@@ -723,51 +730,22 @@ def main():
             print(f"  {sym:<13} {r['how']:<30} " + " | ".join(r["texts"]))
 
 
-_HALL_NUMBERS = {}
-
-
-def operator_key(group):
-    return ";".join(sorted(op.mod_positive().as_xyz() for op in group.all_ops()))
-
-
-def hall_numbers_by_group():
-    """The operators of each of spglib's 530 settings -> spglib's hall numbers."""
-    if not _HALL_NUMBERS:
-        for h in range(1, 531):
-            g = sgtbx.space_group_info(symbol="Hall: " + spglib.get_spacegroup_type(h)["hall_symbol"]).group()
-            _HALL_NUMBERS.setdefault(operator_key(g), []).append(h)
-    return _HALL_NUMBERS
-
-
 def it_letters(hall, texts):
-    """The row's texts in the order of the letters of International Tables, where cctbx and
-    spglib (in the row's own setting, spglib's hall_number of the same Hall symbol) give every
-    text the same letter; the row as it is otherwise."""
+    """The row's texts in the order of the letters decided position by position by
+    scripts/make_wyckoff_letters.py (International Tables' where cctbx and spglib agree, else
+    the reference setting's carried through the change of basis), so that every route to the
+    setting gives one lettering."""
     info = sgtbx.space_group_info(symbol="Hall: " + hall)
-    group = info.group()
     table = info.wyckoff_table()
     cell = info.any_compatible_unit_cell(volume=1000)
-    hall_numbers = hall_numbers_by_group().get(operator_key(group), [])
-    if len(hall_numbers) != 1:
-        return texts
-    lattice = np.array(cell.orthogonalization_matrix()).reshape(3, 3).T
-    # A general orbit of another species keeps the crystal's symmetry at the group's.
-    decoration = [list(op * (0.0913, 0.1742, 0.3361)) for op in group.all_ops()]
-    letters = []
-    for s in texts:
-        point = [float(v) for v in generic_point(s)]
-        sps = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=group)
-                                                ).site_symmetry(point)
-        ours = table.mapping(sps).position().letter()
-        positions = decoration + [point]
-        numbers = [1] * len(decoration) + [2]
-        data = spglib.get_symmetry_dataset((lattice, positions, numbers), symprec=1e-4, hall_number=hall_numbers[0])
-        if data is None or data["hall_number"] != hall_numbers[0] or data["wyckoffs"][-1] != ours:
-            return texts
-        letters.append(ours)
-    if len(set(letters)) != len(letters):
-        return texts
-    return [t for _, t in sorted(zip(letters, texts))]
+    settings = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=info.group()),
+                                                 min_distance_sym_equiv=0.01)
+    letters.load_hall_numbers()
+    decided = letters.decided_letters(info, letters.HALL_OF[letters.operator_key(info.group())])
+    got = [decided[table.mapping(settings.site_symmetry([float(v) for v in generic_point(s)])).position().letter()][0]
+           for s in texts]
+    assert len(set(got)) == len(got) == table.size() - 1, (hall, got)
+    return [t for _, t in sorted(zip(got, texts))]
 
 
 REFUTED = set()  # rows whose written reordering spglib refutes; the order rule then yields

@@ -7,6 +7,7 @@ set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 tests="$build/tests"
 export BREMTOK_TEST_TMP="$tests/tmp"
+mkdir -p "$BREMTOK_TEST_TMP"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
@@ -14,12 +15,7 @@ trap 'rm -rf "$logs"' EXIT
 # Executables known to hold tests that still lean on an earlier test's state, each with what
 # it meets: they run and their failures are shown, but do not fail the run until mended (then
 # they leave this table). A failure of any other fails it.
-declare -A known=(
-  [gui_series_tests]="Window_Series.DialogSeriesWithoutExtensionUsesDat counts another test's files"
-  [lodsen_qt_tests]="LodsenQt.EveryDialogAsItsResourceLaysItOut after some tests"
-  [pendrake_qt_tests]="Qt_Pendrake.EveryDialogAsItsResourceLaysItOut after some tests; a plot-fault box waits"
-  [pendrake_tests]="Pendrake_Raw_Two_Axis.OneProfilePerDetectorWithOffsetsAndEfficiencies after some tests"
-)
+declare -A known=()
 
 mapfile -t executables < <(find "$tests" -maxdepth 1 -type f -name '*_tests' -perm -u+x | sort)
 if ((${#executables[@]} == 0)); then
@@ -32,7 +28,11 @@ run_one() {
   name="$(basename "$exe")"
   # Each in its own working folder, as ctest gives none.
   local work
-  work="$(mktemp -d "$BREMTOK_TEST_TMP/shuffled.XXXXXX")"
+  if ! work="$(mktemp -d "$BREMTOK_TEST_TMP/shuffled.XXXXXX")"; then
+    echo "FAILED $name: no working folder" >"$logs/$name.log"
+    echo "FAILED $name" >"$logs/$name.failed"
+    return 0
+  fi
   # A test left waiting (a box nobody answers) fails its executable instead of holding CI; a
   # known one is given less time.
   local limit=600

@@ -170,9 +170,10 @@ bool GETSPC(Integrator integrator, std::string_view /*infile*/, Stacking_Model& 
             }
             MARK_REFLECTION(h, k, l0, m);
 
-            int idx = static_cast<int>((th_start - th_min) / m.d_theta) + 1;
             const double steps = std::round((th_max - 1e-10 - th_start) / m.d_theta + 1.0);
             if (!(steps > 0.0)) continue;
+            // Only now is th_start a number (a rod beyond the wavelength's reach gives none).
+            int idx = static_cast<int>((th_start - th_min) / m.d_theta) + 1;
             const long nsteps = static_cast<long>(std::min(steps, 2.0 * MAX_SPEC));
             double l_lo = l0;
             for (long i = 0; i < nsteps; ++i) {

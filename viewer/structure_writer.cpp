@@ -19,7 +19,7 @@
 namespace bremtok::vistrom {
 
 bool VSR_Write_Error = false;
-halvane::text::Fixed_Text<80> VSR_Write_Message;
+halvane::text::Fixed_Text<150> VSR_Write_Message;
 
 namespace io = halvane::io;
 using math3d::Vec3_SP;
@@ -166,7 +166,7 @@ void Write_VSR_File(std::string_view name, const Quaternion& view, std::optional
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Whole_File(unit, file) != 0) {
         VSR_Write_Error = true;
-        VSR_Write_Message = " Error opening the file " + file;
+        VSR_Write_Message = " " + io::Write_Failure_Message(file);
         return;
     }
     bool ok = true;
@@ -199,7 +199,7 @@ void Write_VSR_File(std::string_view name, const Quaternion& view, std::optional
     // Every write reaches the stream; the close reports the first that failed and then drops the file.
     if (io::Close_Unit(unit, !ok) != 0 || !ok) {
         VSR_Write_Error = true;
-        VSR_Write_Message = " Error writing the file " + file;
+        VSR_Write_Message = " " + io::Write_Failure_Message(file);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/tolerance.h"
 #include "kit/kit.h"
 #include "resources/vistrom/dialogs.h"
 #include "viewer/atoms.h"
@@ -37,7 +38,8 @@ int Selected(int dialog, int field) {
 
 constexpr double Widest_Radius = 100, Farthest_Lamp = 1000;
 
-int Hundredths(float v) { return static_cast<int>(v * 100.0f); }
+// Colours and sizes come from the structure and settings files: a value past an int saturates.
+int Hundredths(float v) { return halvane::mathgen::Int_Toward_Zero(v * 100.0f); }
 
 void Colour_Fields_State(std::span<const int> bars, std::span<const int> labels, bool active) {
     const int state = active ? kit::Field_Enabled : kit::Field_Disabled;
@@ -216,9 +218,9 @@ void Refresh_Viewer_Dialogs() {
     for (int i = 0; i < 3; ++i) kit::WDialogPutTrackbar(res::Lamp_Colour[i], Hundredths(Scene().Light_Diffuse[i]));
     kit::WDialogSelect(res::Dialog_Moment);
     const Primitive_Settings& p = Primitives();
-    kit::WDialogPutTrackbar(res::Moment_Width, static_cast<int>(p.Head_Radius * 100.0));
-    kit::WDialogPutTrackbar(res::Moment_Length, static_cast<int>((1.0 - p.Shaft_Fraction) * 100.0));
-    kit::WDialogPutTrackbar(res::Moment_Radius, static_cast<int>(p.Shaft_Radius * 100.0));
+    kit::WDialogPutTrackbar(res::Moment_Width, halvane::mathgen::Int_Toward_Zero(p.Head_Radius * 100.0));
+    kit::WDialogPutTrackbar(res::Moment_Length, halvane::mathgen::Int_Toward_Zero((1.0 - p.Shaft_Fraction) * 100.0));
+    kit::WDialogPutTrackbar(res::Moment_Radius, halvane::mathgen::Int_Toward_Zero(p.Shaft_Radius * 100.0));
     kit::WDialogSelect(res::Dialog_View);
 }
 

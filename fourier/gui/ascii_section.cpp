@@ -7,6 +7,7 @@
 #include "fourier/gui/view_state.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 
@@ -53,7 +54,7 @@ void Export_Section_Ascii()
 {
     Map_Model& m = Model();
     if (io::Write_Whole_File(m.Map_File, Ascii_Section_Records()) != 0) {
-        halvane::message_boxes::Error_Message("Opening the Ascii File");
+        halvane::message_boxes::Error_Message(io::Write_Failure_Message(m.Map_File));
         m.Error_Flag = true;
     }
 }

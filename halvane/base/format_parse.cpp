@@ -2,6 +2,8 @@
 #include "halvane/base/format_parse.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "halvane/base/format.h"
@@ -485,10 +487,18 @@ struct Text_Hash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// Most formats are literals, each at an address of its own: a small table by the text's address
+// finds one without hashing it (the text is still compared, as the address may be reused).
+struct Recent {
+    const char* data = nullptr;
+    const std::string* key = nullptr;
+    const Parsed* parsed = nullptr;
+};
+constexpr std::size_t Recent_Slots = 64;
+
 struct Cache {
     std::unordered_map<std::string, Parsed, Text_Hash, std::equal_to<>> map;
-    std::string last_text;
-    const Parsed* last = nullptr;
+    std::array<Recent, Recent_Slots> recent{};
 };
 
 }  // namespace
@@ -496,15 +506,18 @@ struct Cache {
 const Parsed& Get_Format(std::string_view text)
 {
     thread_local Cache c;
-    if (c.last && text == c.last_text) return *c.last;
+    Recent& slot = c.recent[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % Recent_Slots];
+    if (slot.data == text.data() && slot.parsed && *slot.key == text) return *slot.parsed;
     auto it = c.map.find(text);
     if (it == c.map.end()) {
         // Formats built on the fly with numbers in them could grow the table without end.
-        if (c.map.size() >= 4096) c.map.clear();
+        if (c.map.size() >= 4096) {
+            c.map.clear();
+            c.recent.fill(Recent{});
+        }
         it = c.map.emplace(std::string(text), Parse(text)).first;
     }
-    c.last_text.assign(text);
-    c.last = &it->second;
+    slot = {text.data(), &it->first, &it->second};
     return it->second;
 }
 

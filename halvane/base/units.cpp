@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +119,13 @@ std::FILE* Open_Regular_For_Reading(const std::string& name)
 }
 
 bool Seekable(std::FILE* f) { return f != stdin && f != stdout && f != stderr; }
+
+// The file and reason of the last whole-file open refused, for the writer's message.
+std::pair<std::string, std::string>& Refused_Whole_Open()
+{
+    static std::pair<std::string, std::string> refused;
+    return refused;
+}
 
 std::vector<Failed_Write>& Failures()
 {
@@ -234,7 +242,11 @@ int Open_Whole_File(int unit, std::string_view file_name)
     u.can_read = false;
     Forget_Failure(u.name);
     const int fd = Begin_Beside(u.name, u.temp_name);
-    if (fd < 0) return Open_Failed(Iostat_Open_Failed, errno);
+    if (fd < 0) {
+        const int error = errno;
+        Refused_Whole_Open() = {std::string(Trimmed_Name(u.name)), std::strerror(error)};
+        return Open_Failed(Iostat_Open_Failed, error);
+    }
     u.stream = fdopen(fd, "w");
     if (!u.stream) {
         const int error = errno;
@@ -567,7 +579,11 @@ std::string Write_Failure_Message(std::string_view file_name)
 {
     const std::string failed = Take_Failed_Write_Text(file_name);
     if (!failed.empty()) return failed;
-    return "Error writing file: " + std::string(Trimmed_Name(file_name)) + " (the file is left as it was)";
+    // A temporary that could not be made (a folder the user may not write) has the open's reason.
+    const auto& [refused, why] = Refused_Whole_Open();
+    const std::string reason = refused == Trimmed_Name(file_name) ? why : std::string();
+    return "Error writing file: " + std::string(Trimmed_Name(file_name)) + " (" + (reason.empty() ? "" : reason + "; ") +
+           "the file is left as it was)";
 }
 
 std::vector<std::string> Take_Unnamed_Failed_Writes()

@@ -147,8 +147,8 @@ std::string Failed_Write_Text(const Failed_Write& failure);
 std::string Take_Failed_Write_Text(std::string_view file_name);
 
 // The message of every writer whose file was not written: the text above, or "Error writing
-// file: <name> (the file is left as it was)" when no write of it failed (a refused open, a
-// writer that gave up).
+// file: <name> (<reason>; the file is left as it was)" when no write of it failed (a refused
+// open of it, with the reason its temporary could not be made; a writer that gave up, no reason).
 std::string Write_Failure_Message(std::string_view file_name);
 
 // The texts of the failures not named yet, each marked as named.

@@ -22,7 +22,7 @@ namespace halvane::structure_files {
 
 namespace {
 
-constexpr int Max_Blocks = 249;
+constexpr int Max_Blocks = Max_Cif_Blocks;
 constexpr std::size_t Max_Operators = 192;
 
 // The setting suffix of a symbol read from a CIF, in the table's writing.

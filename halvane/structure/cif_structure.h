@@ -36,6 +36,8 @@ void Get_Cif_HM(std::span<const std::string> lines, int& i, int n, std::string& 
 // " => Too many symmetry operators in this file (more than 192)" (with no symbol that builds),
 // " => The space group <symbol> of this file cannot be built" (neither symbol nor operators
 // build), " => The symmetry operators of this file cannot be read" (no symbol, bad operators).
+inline constexpr int Max_Cif_Blocks = 249;
+
 void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_Type& cell,
                         symmetry::Space_Group_Type& spg, atoms::Atom_List_Type& atoms,
                         std::optional<std::string_view> frame = std::nullopt, std::optional<int> block = std::nullopt);

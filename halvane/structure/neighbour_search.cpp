@@ -28,7 +28,13 @@ bool Fail(std::string_view text)
 constexpr std::size_t Scan_Limit = 32;
 constexpr double Grid_Step = 0.002;  // twice the tolerance: a match lies in a neighbouring cell
 
-std::int64_t Cell_Index(float x) { return static_cast<std::int64_t>(std::floor(x / Grid_Step)); }
+// A position of no finite or no sensible value (one read from outside) takes cell 0: the lookup
+// compares the positions themselves, and a bare cast of it would be undefined.
+std::int64_t Cell_Index(float x)
+{
+    const double q = std::floor(x / Grid_Step);
+    return std::fabs(q) < 0x1p62 ? static_cast<std::int64_t>(q) : 0;
+}
 
 std::uint64_t Grid_Key(std::int64_t a, std::int64_t b, std::int64_t c)
 {

@@ -92,23 +92,32 @@ bool Kvf_Atom_Count_Allowed(std::string_view file_name, std::optional<int> phase
     return !Atom_Count_Refused(block == 0 ? counts[0] : counts[p]);
 }
 
-// The rows of the atom-site loop of a CIF of one data block, counted line by line as the file is
-// read; -1 when the file holds more blocks (the block read is not known here) or no such loop.
-long long Cif_Atom_Rows(int unit)
+// The rows of the first atom-site loop of data block b of a CIF (-1 for none), counted line by
+// line as the file is read, with its blocks found as Read_Cif_Structure finds them; the count of
+// blocks stops one past the reader's most, which it refuses.
+struct Cif_Count {
+    long long rows = -1;
+    int blocks = 0;
+};
+
+Cif_Count Cif_Atom_Rows(int unit, int b)
 {
     struct Loop {
         long long names = 0, values = 0;
         bool atoms = false, naming = false;
     } loop;
-    long long rows = -1;
-    int blocks = 0;
+    Cif_Count count;
+    long long before_blocks = -1;  // the rows of the lines before any data_ line (block 1 when there is none)
     const auto close_loop = [&] {
-        if (loop.atoms && loop.names > 0 && rows < 0) rows = loop.values / loop.names;
+        if (loop.atoms && loop.names > 0) {
+            long long& rows = count.blocks == 0 ? before_blocks : count.rows;
+            if ((count.blocks == 0 || count.blocks == b) && rows < 0) rows = loop.values / loop.names;
+        }
         loop = Loop{};
     };
     bool text_field = false;
     std::string line;
-    while (io::Read_Record(unit, line) == 0) {
+    while (count.blocks <= Max_Cif_Blocks && io::Read_Record(unit, line) == 0) {
         if (!line.empty() && line[0] == ';') {
             text_field = !text_field;
             if (!text_field && loop.names > 0) {
@@ -133,14 +142,16 @@ long long Cif_Atom_Rows(int unit)
             } else {
                 while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
             }
+            const bool first_word = line.find_first_not_of(" \t") == p;
             const std::string word = strings::L_Case(std::string_view(line).substr(p, std::min(end, line.size()) - p));
             p = end;
             if (word == "loop_") {
                 close_loop();
                 loop.naming = true;
-            } else if (word.starts_with("data_")) {
+            } else if (first_word && word.starts_with("data_")) {
                 close_loop();
-                if (!(blocks == 0 && word.starts_with("data_global"))) ++blocks;
+                if (!(count.blocks == 0 && word.starts_with("data_global"))) ++count.blocks;
+                break;  // the reader takes the rest of a data_ line as the block's name
             } else if (word[0] == '_') {
                 if (loop.naming) {
                     ++loop.names;
@@ -155,19 +166,25 @@ long long Cif_Atom_Rows(int unit)
         }
     }
     close_loop();
-    return blocks <= 1 ? rows : -1;
+    if (count.blocks == 0) count.rows = b == 1 ? before_blocks : -1;
+    return count;
 }
 
-// A CIF whose atom list passes the caller's limit, refused before its lines are kept.
-bool Cif_Atom_Count_Allowed(std::string_view file_name)
+// A CIF whose atom list in the block read passes the caller's limit, or that holds more blocks
+// than the reader takes, refused before its lines are kept.
+bool Cif_Atom_Count_Allowed(std::string_view file_name, std::optional<int> block)
 {
     if (Structure_Atom_Limit <= 0) return true;
     const int unit = io::Lowest_Free_Unit();
     if (unit < 0 || io::Open_Unit(unit, text::Trimmed(file_name), {io::Open_Status::Old, io::Open_Action::Read}) != 0)
         return true;  // the reading proper says why
-    const long long rows = Cif_Atom_Rows(unit);
+    const Cif_Count count = Cif_Atom_Rows(unit, block.value_or(1));
     io::Close_Unit(unit);
-    return rows <= Structure_Atom_Limit || !Atom_Count_Refused(rows);
+    if (count.blocks > Max_Cif_Blocks) {
+        Set_Structure_File_Error(" => Too many phases in this file ");
+        return false;
+    }
+    return count.rows <= Structure_Atom_Limit || !Atom_Count_Refused(count.rows);
 }
 
 // Calls the reader of the mode on the working lines.
@@ -198,7 +215,7 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     const std::string key = Mode_Key(mode);
     const bool given = file_lines && file_lines->Num_Lines != 0;
     if (Kvf_Key(key) && !given && !Kvf_Atom_Count_Allowed(file_name, phase)) return;
-    if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name)) return;
+    if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name, phase)) return;
     if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
     Dispatch(key, work, cell, spg, atoms, phase, job, frame);
 }

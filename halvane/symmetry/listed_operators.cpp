@@ -18,6 +18,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 
 namespace halvane::symmetry {
 
@@ -775,8 +776,20 @@ bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Gr
     // A record holds the table's rotations only: other axes are shown in the table setting.
     const bool own_frame = !Symmetry_Error;
     Clear_Symmetry_Error();
-    if (own_frame) spg.Spg_Number = table.Spg_Number;
     const std::string how = std::string(table.HM_Symbol.trimmed()) + " by " + carry.Text();
+    if (own_frame) {
+        // Named and answered in the generators' frame: the table setting carried there, as a
+        // change of setting names it, with its special positions.
+        spg.Spg_Number = table.Spg_Number;
+        spg.HM_Symbol = "From:" + std::string(table.HM_Symbol.trimmed());
+        spg.Hall_Symbol = "From:" + std::string(table.Hall_Symbol.trimmed());
+        math3d::Mat3_SP axes{};  // the generators' axes in the table's, one a row
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) axes[i][j] = carry.Basis[j][i];
+        Carry_Wyckoff_Positions(table, axes, carry.Shift, spg);
+        if (Symmetry_Error) spg.Wyckoff = Wyckoff_Type{};
+        Clear_Symmetry_Error();
+    }
     if (!own_frame) {
         spg = std::move(table);
         spg.Setting_Type = "Table setting, from the generators' axes: " + how;

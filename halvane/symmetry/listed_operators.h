@@ -64,8 +64,9 @@ bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int numb
                            Listed_Carry& carry);
 
 // The group generator texts generate, closed exactly: the table setting when the closed list is
-// one, else the closed list itself with the number of the table setting it is carried to and the
-// carry in Setting_Type. False, with the error pair set, when the texts do not read or do not
+// one, else the closed list itself with the number of the table setting it is carried to, the
+// carry in Setting_Type, "From:" and that setting's symbols, and its Wyckoff positions carried
+// into the list's frame. False, with the error pair set, when the texts do not read or do not
 // close into a space group.
 bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Group_Type& spg);
 

@@ -65,7 +65,6 @@ void Free_Profile_Info(Profile_Info& info)
     info.Directory = "";
     info.File_Kind = "";
     info.Format_Name = "";
-    for (auto& name : info.Phase_Name) name = "";
     info.Num_Phases = 0;
     info.Num_Refl = 0;
     info.Num_Excl = 0;

@@ -2,7 +2,6 @@
 // in two arrays of Max_Profiles slots, and the copies, exchanges, resets, trims and the sort.
 #pragma once
 
-#include <array>
 #include <span>
 #include <vector>
 
@@ -26,7 +25,6 @@ struct Profile_Info {
     text::Fixed_Text<250> Directory;
     text::Fixed_Text<10> File_Kind;
     text::Fixed_Text<30> Format_Name;
-    std::array<text::Fixed_Text<80>, Max_Prf_Phases> Phase_Name;  // one a phase, 1 first
     int Num_Phases = 0;
     int Num_Refl = 0;
     halvane::arrays::Array<int, 1> Phase_Num_Kvec;

@@ -289,10 +289,6 @@ void Draw_Ticks(float xmin, float xmax, float ymin, float ymax)
         if (distance) {
             const int code = k <= static_cast<int>(info.Refl_Code.size()) ? info.Refl_Code(k) : 0;
             colour = Distance_Colours[static_cast<std::size_t>(std::max(1, code % 20) - 1)];
-        } else if (h <= Max_Prf_Phases && Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Mag.")) {
-            // Each phase's own name says whether its reflections are magnetic.
-            colour = Contains(info.Phase_Name[static_cast<std::size_t>(h - 1)].trimmed(), "Nuc.+Mag.") ? RGB(0, 0, 255)
-                                                                                                      : RGB(255, 0, 0);
         }
         Pen(colour);
         const float x = info.Refl_Pos(k);

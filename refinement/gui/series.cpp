@@ -248,6 +248,8 @@ void Run_Dialog_Series(GUI_State& state, const Sequential_Choice& choice)
         return;
     }
     engine::Job_Flags& f = Job().Flags;
+    // The dialog gives no starting number: its series counts its own files from none.
+    f.Seq_Count = 0;
     engine::Sequential_Series s;
     s.code = choice.code;
     s.base = choice.data_code;

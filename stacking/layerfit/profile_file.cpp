@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/tolerance.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
@@ -162,8 +163,8 @@ bool Write_Prf(const halvane::patterns::Diffraction_Pattern_Type& pattern, int u
     const float ymax = S * y_max;
     const int decimals = ymax < 100.0f ? 4 : ymax < 1000.0f ? 3 : ymax < 10000.0f ? 2 : ymax < 100000.0f ? 1 : 0;
     const std::string data_format = "(f12.4,4(a,f8." + std::to_string(decimals) + "))";
-    // Without points there is no maximum to take a tick spacing from.
-    const int T = n > 0 ? static_cast<int>(ymax / 16.0f) : 0;
+    // Without points there is no maximum to take a tick spacing from; an infinite count gives none.
+    const int T = n > 0 ? halvane::mathgen::Int_Toward_Zero(ymax / 16.0f) : 0;
     const float ymin = pattern.Y_Min;
 
     int status = 0;

@@ -1,11 +1,18 @@
-// Atom list from density peaks: peaks on atoms directly and through operators, order of the
-// result, labels and symbols of added peaks, no peaks, no atoms, and refused input.
+// Atom list from density peaks: peaks on atoms directly and through operators, atoms given
+// outside the cell against cctbx's distances, order of the result, labels and symbols of added
+// peaks, no peaks, no atoms, and refused input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/atoms.h"
+#include "common/fixture_lines.h"
+#include "halvane/base/format.h"
 #include "halvane/crystal/density_peaks.h"
 #include "kvec_fixtures.h"
 
@@ -112,6 +119,57 @@ TEST(DensityPeaks, NoPeaksNoAtomsAndLargeNumbers)
     const Atom_List_Type near = List_Of({Make_Atom("X1", "X", {0.55f, 0.5f, 0.5f})});
     Peaks_To_Atom_List(cell, near, 120, peaks, g, out);
     EXPECT_EQ(out.Atoms[0].Chem_Symbol, "**");
+}
+
+// Atoms given outside the cell, as structure files give them, against peaks in [0, 1): a peak
+// is on an atom when cctbx puts a symmetry equivalent of it within 0.25 angstrom of the atom.
+TEST(DensityPeaks, AtomsOutsideTheCellMeetTheirPeaksAsCctbxPlacesThem)
+{
+    cells::Cell_Type cell;
+    Space_Group_Type g;
+    std::vector<Atom_Type> given;
+    std::vector<Density_Peak> peaks;
+    std::map<std::pair<int, int>, double> distance;  // (atom, peak), 1-based
+    for (const std::string& line : bremtok_test::Fixture_Lines("peak_atom_distances.txt", 2 + 4 + 5 + 20)) {
+        const std::vector<std::string> w = bremtok_test::Words(line);
+        const auto f = [&](std::size_t i) { return std::stof(w.at(i)); };
+        if (w[0] == "cell") cells::Set_Crystal_Cell({f(1), f(2), f(3)}, {f(4), f(5), f(6)}, cell);
+        if (w[0] == "hall") {
+            std::string hall = w[1];
+            std::replace(hall.begin(), hall.end(), '_', ' ');
+            g = Group(hall);
+        }
+        if (w[0] == "atom") given.push_back(Make_Atom(w[1], w[2], {f(3), f(4), f(5)}));
+        if (w[0] == "peak") peaks.push_back({f(1), f(2), f(3), f(4)});
+        if (w[0] == "distance") distance[{std::stoi(w[1]), std::stoi(w[2])}] = std::stod(w[3]);
+    }
+    ASSERT_EQ(g.Multiplicity, 4);
+    Atom_List_Type out;
+    Clear_Atom_Error();
+    Peaks_To_Atom_List(cell, List_Of(given), static_cast<int>(peaks.size()), peaks, g, out);
+    ASSERT_FALSE(Atom_Error);
+    // Each atom carries the number of the last peak on it; the peaks on none follow the atoms.
+    std::set<int> used;
+    std::map<std::string, std::string> symbol;
+    for (std::size_t a = 1; a <= given.size(); ++a) {
+        int on = 0;
+        for (std::size_t p = 1; p <= peaks.size(); ++p)
+            if (distance.at({static_cast<int>(a), static_cast<int>(p)}) <= 0.25) on = static_cast<int>(p);
+        if (on > 0) used.insert(on);
+        symbol[given[a - 1].Label.str()] = on > 0 ? halvane::io::Format("(i2)", {on}) : given[a - 1].Chem_Symbol.str();
+    }
+    ASSERT_EQ(used.size(), 4u);  // as the fixture is laid out: each atom has a peak of its own
+    ASSERT_EQ(out.Num_Atoms, static_cast<int>(given.size() + peaks.size() - used.size()));
+    for (std::size_t k = 0; k < given.size(); ++k)
+        EXPECT_EQ(out.Atoms[k].Chem_Symbol.str(), symbol.at(out.Atoms[k].Label.str())) << out.Atoms[k].Label.str();
+    std::vector<std::size_t> free;
+    for (std::size_t p = 1; p <= peaks.size(); ++p)
+        if (!used.count(static_cast<int>(p))) free.push_back(p - 1);
+    for (std::size_t k = 0; k < free.size(); ++k) {
+        const Atom_Type& a = out.Atoms[given.size() + k];
+        EXPECT_EQ(a.Chem_Symbol, "**");
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(a.X[i], peaks[free[k]][i]) << a.Label.str();
+    }
 }
 
 TEST(DensityPeaks, RefusedInput)

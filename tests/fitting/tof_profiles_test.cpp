@@ -76,9 +76,21 @@ TEST(TofSpecialFunctions, ExpE1AgainstMpmath)
         const std::complex<double> z(r[0], r[1]), ref(r[2], r[3]);
         const std::complex<double> v = Exp_E1_Complex(z);
         ASSERT_TRUE(std::isfinite(v.real()) && std::isfinite(v.imag())) << z;
-        // Worst (1.2e-7) by the continued fraction just beyond |z| = 20 next to the negative
-        // real axis, 1.7e-8 by the series at |z| = 10 on the positive axis; else below 1e-11.
-        EXPECT_LE(std::abs(v - ref), 2e-7 * std::abs(ref)) << z << " " << v << " " << ref;
+        // The worst is 8e-14 (at z = 4).
+        EXPECT_LE(std::abs(v - ref), 5e-13 * std::abs(ref)) << z << " " << v << " " << ref;
+    }
+}
+
+TEST(TofSpecialFunctions, ExpE1OnAGridAgainstScipy)
+{
+    // The strip the profiles meet and every direction out to |z| = 1e4. scipy's own error is up
+    // to 1.1e-12 (at z = 4.82, against mpmath): the tolerance is twice that.
+    const auto rows = Fixture_Rows("exp_e1_grid.txt");
+    ASSERT_GT(rows.size(), 1500u);
+    for (const auto& r : rows) {
+        const std::complex<double> z(r[0], r[1]), ref(r[2], r[3]);
+        const std::complex<double> v = Exp_E1_Complex(z);
+        EXPECT_LE(std::abs(v - ref), 2.5e-12 * std::abs(ref)) << z << " " << v << " " << ref;
     }
 }
 

@@ -5,6 +5,7 @@
 // an imported job.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "halvane/base/suite_directory.h"
 #include "kit/help_pages.h"
 #include "common/menu_walk.h"
+#include "common/process_limit.h"
 #include "glinkval_session.h"
 #include "spintab/form_walk.h"
 #include "kit/kit.h"
@@ -178,6 +180,31 @@ TEST(Glinkval_Session, FailedChecksWriteAndRunNothingAndKeepTheEdits)
     EXPECT_EQ(Field(res::Field_Title), "kept");
     EXPECT_EQ(glinkval_test::Read_Text("job.kvf"), Job);
     EXPECT_FALSE(fs::exists(s.Log()));
+}
+
+// Save on a disk that takes no more than 100 bytes a file, then with a control byte typed into an
+// atom's cell: each time a box names the file and why, and the file stays as it was.
+TEST(Glinkval_Session, ASaveThatCannotBeWholeKeepsTheFileAndSaysWhy)
+{
+    Session s("glinkval_failed_save");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Start_Up({"job.kvf"});
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "Rock salt, edited");
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        const bremtok_test::Limit size(RLIMIT_FSIZE, 100);
+        kit::script::Choose_Menu(res::Cmd_Save);
+        ASSERT_TRUE(glinkval_test::Serve_Queued());
+        std::signal(SIGXFSZ, previous);
+    }
+    kit::script::Type_Cell(res::Dialog_Main, res::Grid_Atoms, 1, 1, "Na\x01 Na+1 0.0 0.0 0.0 1.0 1.0");
+    kit::script::Choose_Menu(res::Cmd_Save);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(Box_Texts(), (Lines{"Error writing file: job.kvf (File too large; the file is left as it was)",
+                                  "The file job.kvf is not written: its line 7 would hold a control character"}));
+    EXPECT_EQ(glinkval_test::Read_Text("job.kvf"), Job);
+    EXPECT_EQ(fs::directory_iterator(s.Work()) == fs::directory_iterator(), false);
+    for (const auto& e : fs::directory_iterator(s.Work())) EXPECT_EQ(e.path().filename(), "job.kvf");
 }
 
 TEST(Glinkval_Session, AFailedLinkvalIsReportedWithItsLastLineAndNoOldListing)

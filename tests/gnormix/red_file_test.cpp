@@ -381,7 +381,8 @@ TEST(RedFile, FileErrorsShowTheirBoxes)
     EXPECT_FALSE(Read_Red_File("  ", d));
     EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"Cannot Found the Input Normix File!\nThe file none.red does not exist",
                                                      "Error reading the propagation vector!",
-                                                     "Save procedure was impossible for the Input Normix File!",
+                                                     "Save procedure was impossible for the Input Normix File!\n"
+                                                     "Error writing file: no_such_dir/x.red (No such file or directory; the file is left as it was)",
                                                      "Open procedure was impossible for the Input Normix File!\n"
                                                      "folder.red is a directory, not a file",
                                                      "Cannot Found the Input Normix File!\nNo file was named"}));

@@ -379,6 +379,16 @@ void Quiet_Plotter(const std::filesystem::path& dir)
     setenv("BREMTOK", (dir / "suite").c_str(), 1);
 }
 
+// The stand-in started by the last calculation has ended: until its watcher sees it end, the
+// window takes it for a Pendrake still showing the pattern and asks before starting another.
+void Plotter_Ended()
+{
+    const int child = kit::Last_Started_Child();
+    for (int k = 0; k < 2000 && child != 0 && kit::Child_Running(child); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(kit::Child_Running(child));
+}
+
 std::string Output_Field()
 {
     std::string name;
@@ -427,6 +437,7 @@ TEST_F(GransimWindow, EachJobWritesItsOwnPattern)
     Command(s, res::Cmd_Calculation);
     EXPECT_NE(Read_File("nacl_gransim.dat"), nacl);
     // Once written by this job, it is the job's own: no second question.
+    Plotter_Ended();
     Command(s, res::Cmd_Calculation);
     EXPECT_EQ(gransim_test::Box_Texts().size(), 2u);
     // New: a job without a code is named before its pattern is; a name not given writes nothing.

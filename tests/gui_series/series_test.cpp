@@ -399,7 +399,6 @@ TEST_F(Window_Series, DialogShowsItsFolderAndBrowseMovesToTheChosenFilesFolder)
     EXPECT_EQ(folder_shown(), "Folder: " + (dir.path() / "jobs").string());
     kit::WDialogUnload(res::Dialog_Sequential);
     fs::current_path(dir.path());
-    eng::Job().Flags.Seq_Count = 0;  // as the menu's driver starts each series
 }
 
 TEST_F(Window_Series, DialogSeriesWithoutExtensionUsesDat)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "offscreen.h"
 
@@ -20,15 +21,20 @@ inline void Start_Kit() {
     setenv("XDG_RUNTIME_DIR", KIT_RUNTIME_DIR, 1);
     kit::WInitialise();
     kit::script::Reset();
+    // As a program started anew: no dialog or menu that an earlier test's program registered.
+    kit::model::S().dialog_templates.clear();
+    kit::model::S().menu_templates.clear();
     kit::Clear_Error();
 }
 
-// A directory of the running test's own: a test of the same process before it left nothing there.
+// A directory of the running test's own, made empty: neither another test of the process nor
+// the same test's earlier repeat left anything there.
 inline std::filesystem::path Test_Directory(const std::string& name) {
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string own = test ? std::string("_") + test->test_suite_name() + "." + test->name() : std::string();
     auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / (name + own + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }

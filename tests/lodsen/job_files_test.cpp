@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/fixture_lines.h"
 #include "common/process.h"
+#include "common/process_limit.h"
 #include "common/work_dir.h"
 #include "lodsen/lodsen_session.h"
 #include "editor/job_files.h"
@@ -204,6 +206,18 @@ TEST(EditorJob, AFailedWriteKeepsTheOldFileAndTheJobUnsaved)
     }
     fs::permissions(".", fs::perms::owner_all);
     fs::remove("probe");
+
+    // A full disk: no file may grow past 100 bytes.
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        const bremtok_test::Limit size(RLIMIT_FSIZE, 100);
+        EXPECT_FALSE(Save_Job(State()));
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_FALSE(State().saved);
+    EXPECT_NE(Box_Texts().back().find("Error writing file: nacl.pcr (File too large; the file is left as it was)"),
+              std::string::npos) << Box_Texts().back();
+    EXPECT_EQ(Read_File("nacl.pcr"), before);
 }
 
 TEST(EditorJob, AChangeOnDiskAsksOnceWhenLaterOrOfAnotherSize)

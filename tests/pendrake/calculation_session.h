@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "plot_session.h"
 #include "plotter/plot/new_profiles.h"
@@ -24,7 +25,8 @@ struct Calculation_Session : Plot_Session {
     {
         const char* tmp = std::getenv("BREMTOK_TEST_TMP");
         dir = fs::path(tmp ? tmp : "/tmp") /
-              ("pendrake_calcs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pendrake_calcs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);

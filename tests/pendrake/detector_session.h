@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "halvane/patterns/numor_directories.h"
 #include "pendrake/pendrake_session.h"
@@ -49,7 +50,7 @@ public:
     explicit Detector_Session(const std::string& name) : here(fs::current_path())
     {
         const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-        tree = fs::path(tmp ? tmp : "/tmp") / ("detector2d_" + name);
+        tree = fs::path(tmp ? tmp : "/tmp") / ("detector2d_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(tree);
         fs::create_directories(tree / "data" / "J7");
         const std::string root = tree.string() + "/";

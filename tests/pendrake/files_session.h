@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "plot_session.h"
 #include "plotter/core/file_choice.h"
@@ -30,7 +31,7 @@ struct Files_Session : Plot_Session {
         // One directory a test: ctest runs them side by side.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::path(tmp ? tmp : "/tmp") /
-              ("pendrake_files_" + std::string(test->test_suite_name()) + "_" + test->name());
+              ("pendrake_files_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         pd::Start_Config().Start_Directory = dir.string();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "plot_session.h"
 #include "plotter/generic/generic_mode.h"
@@ -32,7 +33,8 @@ struct Generic_Session : Plot_Session {
         kit::IGrSelect(kit::Target_Window, pd::Generic().WindowHandle);
         const char* tmp = std::getenv("BREMTOK_TEST_TMP");
         dir = std::filesystem::path(tmp ? tmp : "/tmp") /
-              ("pendrake_generic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pendrake_generic_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

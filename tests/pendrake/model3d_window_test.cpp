@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "kit/bmp_reader.h"
 #include "kit/gl.h"
@@ -211,7 +212,7 @@ TEST(Model3D_Window, PrintingWritesPostScriptOrRefusesWithTheBoxes) {
     pd::Model3D_Light_From_Angles();
     pd::init_configure();  // the program's name and version, which the page's label shows
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_print";
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("model3d_print_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "model.ps").string();
     struct Case {
@@ -282,7 +283,7 @@ TEST(Model3D_Window, SavingWritesTheModelThatReadsBack) {
     Window_Session w;
     pd::Model3D_Build();
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_save";
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("model3d_save_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     kit::script::Answer(kit::Common_OK);  // the notice
     kit::script::Answer(kit::Common_OK, (dir / "surface.old").string());
@@ -314,7 +315,7 @@ TEST(Model3D_Window, SavingWritesTheModelThatReadsBack) {
 TEST(Model3D_Window, TheWebSiteStartsTheBrowserWordsWithTheAddressAsOneArgument) {
     Window_Session w;
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "model3d_browser";
+    const std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / ("model3d_browser_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string log = (dir / "argv.txt").string();
     setenv("PDRK_STUB_LOG", log.c_str(), 1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "plot_session.h"
 #include "plotter/core/start_config.h"
@@ -31,7 +32,8 @@ struct Export_Session : Plot_Session {
         const char* tmp = std::getenv("BREMTOK_TEST_TMP");
         // One directory a test: ctest runs the tests of this file side by side.
         dir = fs::path(tmp ? tmp : "/tmp") /
-              ("pendrake_plot_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("pendrake_plot_export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         pd::Set_Mode_None();

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "common/process.h"
 #include "kit/bmp_reader.h"
@@ -207,25 +208,27 @@ TEST(Pendrake_Plot_Prints, ANameTypedWithoutAnExtensionGetsTheFormats)
     EXPECT_TRUE(kit::script::Boxes().size() <= 1u) << testing::PrintToString(kit::script::Box_Texts());
 }
 
-TEST(Pendrake_Plot_Prints, EachPhasesTicksTakeTheColourOfItsOwnName)
+TEST(Pendrake_Plot_Prints, EachPhasesTicksStandInTheRowOfItsIndexInTheReflectionColour)
 {
     Window_Session w("phases");
     Start_And_Open(w, 1000, 700, std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_two_prf3.prf");
-    pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
+    const pd::Profile_Info& info = pd::Loaded().Profile_Infos[0];
     ASSERT_EQ(info.Num_Phases, 2);
-    // No file Pendrake reads names its phases: the names are set as a reader would.
-    info.Phase_Name[0] = "PbSO4";
-    info.Phase_Name[1] = "Mn Mag.";
-    pd::Plot_ReMake();
-    const int plain = pd::Kit_Colour(pd::Preferences().Refl_Colour), red = Shown(255, 0, 0);
-    std::map<int, std::set<int>> colours;  // phase -> tick colours
+    const int plain = pd::Kit_Colour(pd::Preferences().Refl_Colour);
+    std::map<int, std::set<int>> colours;                   // phase -> tick colours
+    std::map<int, std::set<std::pair<float, float>>> rows;  // phase -> tick ends
     std::map<float, int> phase_at;
     for (int r = 1; r <= info.Num_Refl; ++r) phase_at[info.Refl_Pos(r)] = info.Refl_Phase(r);
     for (const auto& op : Bitmap_Ops())
-        if (op.kind == kit::model::Draw_Op::Kind::Line && op.x1 == op.x2 && phase_at.count(op.x1))
+        if (op.kind == kit::model::Draw_Op::Kind::Line && op.x1 == op.x2 && phase_at.count(op.x1)) {
             colours[phase_at[op.x1]].insert(op.colour);
+            rows[phase_at[op.x1]].insert({op.y1, op.y2});
+        }
     EXPECT_EQ(colours[1], std::set<int>{plain});
-    EXPECT_EQ(colours[2], std::set<int>{red});
+    EXPECT_EQ(colours[2], std::set<int>{plain});
+    ASSERT_EQ(rows[1].size(), 1u);
+    ASSERT_EQ(rows[2].size(), 1u);
+    EXPECT_NE(*rows[1].begin(), *rows[2].begin());
 }
 
 TEST(Pendrake_Plot_Prints, ALegendEntryTooNearTheBackgroundIsDrawnInAReadableShadeOfItsColour)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "kit/script.h"
 #include "plot_session.h"
@@ -71,7 +72,7 @@ TEST_F(Preferences_Dialog, ExitWithoutApplyLeavesTheRecordAndApplySetsIt)
 TEST_F(Preferences_Dialog, SavesGoThroughTheFileWriter)
 {
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const fs::path home = fs::path(tmp ? tmp : "/tmp") / "pendrake_preferences_dialog_home";
+    const fs::path home = fs::path(tmp ? tmp : "/tmp") / ("pendrake_preferences_dialog_home_" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
     const char* old = std::getenv("HOME");

@@ -93,14 +93,13 @@ TEST(Pendrake_Profiles, ResetsTouchTheirFieldsOnly)
     EXPECT_EQ(p.Monitor, 5.0f);
 
     pd::Profile_Info info = Info("x/y.dat", {1, 2});
-    info.Phase_Name[1] = "PbSO4";
     info.Num_Excl = 3;
     info.Excl_Min[2] = 4.0f;
     pd::Free_Profile_Info(info);
     EXPECT_EQ(info.Num_Excl, 0);
     EXPECT_EQ(info.Excl_Min[2], 0.0f);
     EXPECT_FALSE(info.Refl_Pos.allocated());
-    EXPECT_TRUE(info.File_Name.blank() && info.Phase_Name[1].blank());
+    EXPECT_TRUE(info.File_Name.blank());
 }
 
 TEST(Pendrake_Profiles, TrimCutsToThePoints)

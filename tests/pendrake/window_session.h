@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "plot_session.h"
@@ -63,7 +64,9 @@ public:
         setenv("PATH", old_path_.c_str(), 1);
         setenv("HOME", old_home_.c_str(), 1);
         unsetenv("TVK_ARGV_LOG");
-        fs::remove_all(dir_);
+        // A program the test started may still be writing its record here.
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
     }
     const fs::path& Dir() const { return dir_; }
     std::string Suite(const std::string& program) const { return (dir_ / "suite" / program).string(); }

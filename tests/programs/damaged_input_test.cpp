@@ -100,6 +100,9 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
     const std::string atom_sites = mcif.substr(mcif.find("\nloop_\n_atom_site_label\n"));
     std::string many_sites = "TITLE many sites\nSPGR P 1\nKVEC 0.5 0 0\n";
     for (int k = 1; k <= 260; ++k) many_sites += "ATOM A" + std::to_string(k) + " Ni 0." + std::to_string(k) + " 0 0\n";
+    std::map<std::string, std::string> numors;
+    for (const char* n : {"000001", "000002", "000003"})
+        numors[std::string("data/") + n] = Read_File(std::string(BREMTOK_EXAMPLES) + "/pullscan/data/" + n);
     const std::vector<Case> cases = {
         // An mCIF cut before its atom sites would give a control file without atoms.
         {"castplate_cut", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", atom_sites, "\n", {"a.mcif"},
@@ -157,6 +160,12 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"pairdist_nul_title", BREMTOK_PAIRDIST, {{"cu.kvf", copper}}, "cu.kvf", "TITLE copper, fcc",
          std::string("TITLE copper\0, fcc", 18), {"cu", "calc"}, " => Line 5 of cu.kvf holds a control character",
          {"cu_pdf.out", "cu.prf"}},
+        {"pullscan_unreadable_numor", BREMTOK_PULLSCAN, numors, "data/000002", "\n      39      27      38",
+         "\n      39      2x      38", {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"},
+         "The Numor data/000002 cannot be read: Unreadable numbers at line 32 of the numor", {"r7m_001.xys", "pullscan.log"}},
+        {"pullscan_negative_count", BREMTOK_PULLSCAN, numors, "data/000002", "\n      39      27      38",
+         "\n      39     -27      38", {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"},
+         "The Numor data/000002 cannot be read: A negative count (cell 9) in Numor:000002", {"r7m_001.xys"}},
         {"modegen_missing", BREMTOK_MODEGEN, {}, "", "", "", {"nothing"}, "  => Error opening the input file of code: nothing",
          {"nothing.mdg", "nothing.brk"}},
     };
@@ -201,12 +210,30 @@ TEST(ProgramDamagedInput, AnAtomListPastTheLimitIsRefusedBeforeItIsKept)
                "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n"
                "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
         for (int i = 0; i < 1000000; ++i) cif << "O" << i << " O 0.1 0.2 0.3\n";
+        // The block read holds the million, a second block one atom; then a thousand blocks of a thousand.
+        const std::string block = "_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+                                  "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\n"
+                                  "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                                  "_atom_site_fract_y\n_atom_site_fract_z\n";
+        std::ofstream two("two.cif");
+        two << "data_first\n" << block;
+        for (int i = 0; i < 1000000; ++i) two << "O" << i << " O 0.1 0.2 0.3\n";
+        two << "data_second\n" << block << "O1 O 0.1 0.2 0.3\n";
+        std::ofstream many("many.cif");
+        for (int b = 0; b < 1000; ++b) {
+            many << "data_b" << b << "\n" << block;
+            for (int i = 0; i < 1000; ++i) many << "O" << i << " O 0.1 0.2 0.3\n";
+        }
     }
     const std::string limit = "The file gives 1000000 atoms: more than the 4096 this program can use";
     const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
         {{BREMTOK_LINKVAL, "big"}, limit},
         {{BREMTOK_HEATWALK, "big"}, limit},
         {{BREMTOK_PHASEMILL, "big.cif"}, "The 1000000 atoms of big.cif do not fit into the 830 atom slots left"},
+        {{BREMTOK_LINKVAL, "two"}, limit},
+        {{BREMTOK_PHASEMILL, "two.cif"}, "The 1000000 atoms of two.cif do not fit into the 830 atom slots left"},
+        {{BREMTOK_LINKVAL, "many"}, "Too many phases in this file"},
+        {{BREMTOK_PHASEMILL, "many.cif"}, "Too many phases in this file"},
     };
     for (const auto& [argv, message] : runs) {
         SCOPED_TRACE(argv[0] + " " + argv[1]);

@@ -2,8 +2,8 @@
 // may wait on), or one that opens but fails on its first read: the run ends with status 1 within
 // its limits (no loop over a failing read, no wait for a writer), says what is wrong with the file, adds no file, and leaves the outputs of an earlier good
 // run byte for byte (the listings of fourier and brk2k aside: they are rewritten to say the run
-// finished in error). Pullscan leaves an unreadable numor of a range out as it does a missing one:
-// it says why, writes the others again as they were and ends with status 0.
+// finished in error). Pullscan leaves out only a numor of a range that is absent: one that is
+// there but cannot be read ends the run like any other input.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +54,7 @@ TEST(ProgramUnreadableInput, DirectoriesAndFailingReadsEndTheRunSayingWhy)
          cannot_read("anatase.cif")},
         {"castplate", BREMTOK_CASTPLATE, "castplate", "nio.mcif", {"nio.mcif"}, directory("nio.mcif"), cannot_read("nio.mcif")},
         {"pullscan", BREMTOK_PULLSCAN, "pullscan", "data/000002", {"-ins", "r7m", "-num", "1", "3", "-dir", "data"},
-         directory("data/000002"), cannot_read("data/000002"), 0},
+         directory("data/000002"), cannot_read("data/000002")},
         // The refinement program names the control file it could not open, or fails at its first line.
         {"brk2k", BREMTOK_BRK2K, "nacl", "nacl.pcr", {"nacl"}, "Error opening file: nacl.pcr", "Error reading the *.PCR at the first line",
          1, "Error opening file: nacl.pcr"},

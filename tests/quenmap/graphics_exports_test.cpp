@@ -277,7 +277,8 @@ TEST(Quenmap_Ascii_Section, PointsMatchNumpyPlanesOfTheWorkingMap)
     // A file that cannot be made: the box, the error flag and no file.
     q::Model().Map_File = (s.Work() / "no" / "x.asc").string();
     q::Export_Section_Ascii();
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Opening the Ascii File"});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"Error writing file: " + q::Model().Map_File +
+                                                                 " (No such file or directory; the file is left as it was)"});
     EXPECT_TRUE(q::Model().Error_Flag);
     EXPECT_FALSE(fs::exists(s.Work() / "no"));
 }

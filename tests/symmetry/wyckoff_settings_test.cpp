@@ -1,8 +1,11 @@
 // The special Wyckoff positions of every setting of the table, those the Wyckoff table lists and
 // those carried from their reference setting, against cctbx's (wyckoff_settings.txt): the count,
-// and per letter the multiplicity and the place of the representative on cctbx's position.
+// and per letter the multiplicity and the place of the representative on cctbx's position; and
+// the letters of the 530 settings, decided position by position with spglib
+// (wyckoff_letters.txt), the same whether the setting is reached by its Hall or its HM symbol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -116,13 +119,10 @@ bool On_Position(const sym::Space_Group_Type& spg, const std::array<double, 3>& 
     return false;
 }
 
-// Rows of the Wyckoff table (the design text's: monoclinic cell choices 2 and 3 from its formula,
-// origin choice 1 carried back from origin 2, and P n -3 m) whose letters name the positions in
-// another order than cctbx does; their positions are cctbx's all the same.
-const std::set<std::string> Lettered_Otherwise = {
-    "A 1 2/M 1", "A 1 2/N 1", "A 2/M", "A 2/N", "I 1 2/A 1", "I 1 2/M 1", "I 2/A", "I 2/M", "I 41/A M D:1",
-    "P 1 2/N 1", "P 1 21/A 1", "P 1 21/N 1", "P 2/N", "P 21/A", "P 21/N", "P 42/N C M:1", "P 42/N M C:1",
-    "P 42/N N M:1", "P N -3 M", "P N -3 M:1", "P N -3:1", "P N 3 M"};
+// Settings whose letters spglib and the rows written out as International Tables prints them
+// give otherwise than cctbx (P n -3 m: i and j; I 41/a m d origin 1: a, b and c, d); their
+// positions are cctbx's all the same.
+const std::set<std::string> Lettered_As_Printed = {"I 41/A M D:1", "P N -3 M:1", "P N -3 M", "P N 3 M"};
 
 TEST(WyckoffSettings, EverySettingHasCctbxsPositions)
 {
@@ -136,14 +136,14 @@ TEST(WyckoffSettings, EverySettingHasCctbxsPositions)
         sym::Set_SpaceGroup(row.Hall_Symbol.str(), spg, std::nullopt, std::nullopt, "HAL");
         ASSERT_FALSE(sym::Symmetry_Error);
         ASSERT_EQ(spg.Wyckoff.Num_Orbits, static_cast<int>(ref.positions.size()));
-        const bool by_letter = !Lettered_Otherwise.contains(std::string(row.HM_Symbol.trimmed()));
+        const bool by_letter = !Lettered_As_Printed.contains(std::string(row.HM_Symbol.trimmed()));
         std::vector<bool> matched(ref.positions.size(), false);
         for (std::size_t k = 0; k < ref.positions.size(); ++k) {
             const auto& orbit = spg.Wyckoff.Orbits[k];
             SCOPED_TRACE(std::string(1, static_cast<char>('a' + k)) + " " + orbit.Positions[0].str());
             const auto point = Point_Of(std::string(orbit.Positions[0].trimmed()), u);
             ASSERT_TRUE(point.has_value());
-            // The position of the same letter, or in the rows lettered otherwise any one of cctbx's.
+            // The position of the same letter, or in the rows lettered as printed any one of cctbx's.
             bool found = false;
             for (std::size_t c = 0; c < ref.positions.size() && !found; ++c) {
                 if ((by_letter && c != k) || matched[c]) continue;
@@ -151,6 +151,64 @@ TEST(WyckoffSettings, EverySettingHasCctbxsPositions)
                 if (orbit.Multp == p.multiplicity && On_Position(spg, *point, p.special)) found = matched[c] = true;
             }
             EXPECT_TRUE(found);
+        }
+    }
+}
+
+struct Lettered_Setting {
+    int row = 0;
+    int hall_number = 0;
+    std::vector<Position_Reference> positions;  // letter: the answer; cctbx's and spglib's beside it
+};
+
+std::vector<Lettered_Setting> Letterings()
+{
+    std::vector<Lettered_Setting> settings;
+    for (const std::string& line : bremtok_test::Fixture_Lines("wyckoff_letters.txt")) {
+        std::istringstream in(line);
+        std::string tag;
+        in >> tag;
+        if (tag == "S") {
+            settings.emplace_back();
+            in >> settings.back().row >> settings.back().hall_number;
+        } else if (tag == "P") {
+            Position_Reference p;
+            char cctbx = ' ', spglib = ' ';
+            in >> p.letter >> cctbx >> spglib >> p.multiplicity;
+            for (double& v : p.special) in >> v;
+            settings.back().positions.push_back(p);
+        }
+    }
+    return settings;
+}
+
+TEST(WyckoffSettings, EveryRouteToASettingGivesItsOneLettering)
+{
+    const std::vector<Lettered_Setting> settings = Letterings();
+    ASSERT_EQ(settings.size(), 530u);
+    const std::array<double, 3> u{0.1371, 0.2713, 0.3917};
+    for (const Lettered_Setting& ref : settings) {
+        const auto& row = symtab::Compiled_SpaceGroup_Rows()[static_cast<std::size_t>(ref.row - 1)];
+        SCOPED_TRACE(std::string(row.HM_Symbol.trimmed()) + " (hall number " + std::to_string(ref.hall_number) + ")");
+        sym::Space_Group_Type by_hall, by_symbol;
+        sym::Set_SpaceGroup(row.Hall_Symbol.str(), by_hall, std::nullopt, std::nullopt, "HAL");
+        ASSERT_FALSE(sym::Symmetry_Error);
+        sym::Set_SpaceGroup(row.HM_Symbol.trimmed(), by_symbol);
+        ASSERT_FALSE(sym::Symmetry_Error);
+        ASSERT_EQ(by_hall.Wyckoff.Num_Orbits, static_cast<int>(ref.positions.size()));
+        ASSERT_EQ(by_symbol.Wyckoff.Num_Orbits, by_hall.Wyckoff.Num_Orbits);
+        for (std::size_t k = 0; k < ref.positions.size(); ++k) {
+            const auto& orbit = by_hall.Wyckoff.Orbits[k];
+            const char letter = static_cast<char>('a' + k);
+            SCOPED_TRACE(std::string(1, letter) + " " + orbit.Positions[0].str());
+            EXPECT_EQ(by_symbol.Wyckoff.Orbits[k].Positions[0].str(), orbit.Positions[0].str());
+            const auto point = Point_Of(std::string(orbit.Positions[0].trimmed()), u);
+            ASSERT_TRUE(point.has_value());
+            const auto named = std::find_if(ref.positions.begin(), ref.positions.end(), [&](const Position_Reference& p) {
+                return p.multiplicity == orbit.Multp && On_Position(by_hall, *point, p.special);
+            });
+            ASSERT_NE(named, ref.positions.end());
+            EXPECT_EQ(named->letter, letter);
         }
     }
 }

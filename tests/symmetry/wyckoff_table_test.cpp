@@ -198,12 +198,9 @@ TEST_F(WyckoffTableLoaded, EveryRowEqualsTheVerifiedFixture)
             if (t.verdict == "ok") {
                 EXPECT_EQ(t.letter, t.spglib_letter);
             } else {
-                // The letters the design sets apart from the libraries: the monoclinic cell
-                // choices 2 and 3 keep the letters of cell choice 1.
-                EXPECT_EQ(t.verdict, "stated");
-                static const std::set<std::string> cell_choices{
-                    "A 2", "I 2", "A M", "I M", "A 2/M", "I 2/M", "P 2/N", "P 2/A", "P 21/N", "P 21/A", "A 2/N", "I 2/A"};
-                EXPECT_TRUE(cell_choices.count(c.hm)) << t.text;
+                // spglib letters the position otherwise; the letter is the one decided for it
+                // (the reference setting's, carried through the change of basis).
+                EXPECT_EQ(t.verdict, "decided");
             }
         }
         total += c.count;
@@ -344,9 +341,9 @@ TEST_F(WyckoffTableLoaded, TextsTheDesignNames)
         {"P 2 2 2", 4, "0,0,1/2"},     {"P M M M", 2, "1/2,0,0"},      {"P M M M", 3, "0,0,1/2"},
         {"P M M M", 4, "1/2,0,1/2"},   {"C 2 2 2", 2, "0,1/2,0"},      {"C 2 2 2", 3, "1/2,0,1/2"},
         {"C 2 2 2", 4, "0,0,1/2"},     {"P N N N", 1, "1/4,1/4,1/4"},  {"P N N N:1", 1, "0,0,0"},
-        {"C 2/M", 5, "1/4,1/4,0"},     {"A 2/M", 5, "0,1/4,1/4"},      {"I 2/M", 5, "3/4,1/4,3/4"},
-        {"C 2/M", 6, "1/4,1/4,1/2"},   {"A 2/M", 6, "1/2,1/4,3/4"},    {"I 2/M", 6, "1/4,1/4,3/4"},
-        {"P 2/C", 5, "0,y,1/4"},       {"P 2/N", 5, "3/4,y,3/4"},      {"P 2/A", 5, "1/4,y,0"},
+        {"C 2/M", 5, "1/4,1/4,0"},     {"A 2/M", 5, "0,1/4,1/4"},      {"I 2/M", 5, "1/4,1/4,3/4"},
+        {"C 2/M", 6, "1/4,1/4,1/2"},   {"A 2/M", 6, "1/2,1/4,3/4"},    {"I 2/M", 6, "3/4,1/4,3/4"},
+        {"P 2/C", 5, "0,y,1/4"},       {"P 2/N", 5, "3/4,y,1/4"},      {"P 2/A", 5, "1/4,y,0"},
         {"P 4/N:1", 1, "0,0,0"},       {"P 4/N", 1, "1/4,3/4,0"},      {"I 41 2 2", 4, "x,x,0"},
         {"I 41 2 2", 5, "-x,x,0"},     {"P 4 2 2", 5, "1/2,0,0"},      {"P 4 2 2", 6, "1/2,0,1/2"},
         {"P -4 2 M", 5, "1/2,0,0"},    {"P -4 2 M", 6, "1/2,0,1/2"},   {"P 4 M M", 3, "1/2,0,z"},
@@ -425,9 +422,23 @@ TEST_F(WyckoffTableLoaded, MultiplicitySequencesTheDesignStates)
     EXPECT_EQ(Multiplicities("F D -3 M")[7], 96u);
 }
 
-// Origin choice 1 and 2, hexagonal and rhombohedral axes, and monoclinic cell choices name
-// the same position with the same letter: text i of one row carried into the other setting
-// lies in the orbit of text i there.
+// Origin choice 1 and 2, hexagonal and rhombohedral axes, and monoclinic cell choices hold the
+// same positions: text i of one row carried into the other setting lies in the orbit of text i
+// there, or, in the rows lettered as International Tables letters the setting (the reference's
+// letters carried by another change of basis than this), in the orbit of one text there.
+// The rows whose letters are another setting's carried by cctbx's change of basis, not by the
+// formula of the cell choice or the change of origin.
+const std::set<std::string> Lettered_Apart = {"A 2/M", "I 2/M", "P 2/N", "P 21/N", "P 21/A", "A 2/N", "I 2/A",
+                                              "P 42/N N M:1", "P 42/N M C:1", "P 42/N C M:1", "P N -3:1"};
+
+// Whether the point lies in the orbit of text i of the row, or of any text when i is past the end.
+bool In_Orbit_Of(const std::vector<exact::Op>& ops, const std::vector<std::string>& texts, std::size_t i,
+                 const exact::Key& point)
+{
+    if (i < texts.size()) return Orbit(ops, Parsed(texts[i])).count(point) > 0;
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return Orbit(ops, Parsed(t)).count(point) > 0; });
+}
+
 TEST_F(WyckoffTableLoaded, RowsOfOneGroupCorrespondLetterByLetter)
 {
     const Q q(1, 4), e(1, 8);
@@ -452,7 +463,8 @@ TEST_F(WyckoffTableLoaded, RowsOfOneGroupCorrespondLetterByLetter)
             for (Q& v : shift) v = -v;
         for (std::size_t i = 0; i < t1.size(); ++i) {
             const exact::Key moved = exact::Canonical(Carried(Eye, shift, Parsed(t1[i])));
-            EXPECT_TRUE(Orbit(Operators().at(plain), Parsed(t2[i])).count(moved)) << plain << " " << t1[i];
+            EXPECT_TRUE(In_Orbit_Of(Operators().at(plain), t2, Lettered_Apart.contains(plain + ":1") ? t2.size() : i, moved))
+                << plain << " " << t1[i];
             if (plain == "P N N N") {
                 EXPECT_EQ(moved, exact::Canonical(Parsed(t2[i]))) << t1[i];
             }
@@ -485,7 +497,11 @@ TEST_F(WyckoffTableLoaded, RowsOfOneGroupCorrespondLetterByLetter)
             ASSERT_EQ(tk.size(), t1.size()) << c[k];
             for (std::size_t i = 0; i < t1.size(); ++i) {
                 const exact::Key moved = exact::Canonical(Carried(k == 1 ? to_2 : to_3, {0, 0, 0}, Parsed(t1[i])));
-                EXPECT_EQ(moved, exact::Canonical(Parsed(tk[i]))) << c[k] << " " << t1[i];
+                if (Lettered_Apart.contains(c[k])) {
+                    EXPECT_TRUE(In_Orbit_Of(Operators().at(c[k]), tk, tk.size(), moved)) << c[k] << " " << t1[i];
+                } else {
+                    EXPECT_EQ(moved, exact::Canonical(Parsed(tk[i]))) << c[k] << " " << t1[i];
+                }
                 if (t1[i] == "x,0,z") {
                     EXPECT_EQ(tk[i], "x,0,z");
                 }

@@ -420,6 +420,22 @@ std::vector<Setting_Case> Setting_Cases()
 
 // The point lies on a lattice translate of the position the projection maps onto: some copy of
 // it shifted by a translation of the new lattice is its own image.
+// A Wyckoff text ("x,1/2,z") read at generic values of its parameters: the point it names.
+std::array<double, 3> Generic_Point(const std::string& text)
+{
+    halvane::math3d::Mat3_I r{};
+    halvane::math3d::Vec3_SP t{};
+    halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
+    halvane::symmetry::Symmetry_Error = false;
+    const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
+    std::array<double, 3> x{};
+    for (int a = 0; a < 3; ++a) {
+        x[a] = t[a];
+        for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
+    }
+    return x;
+}
+
 bool On(const std::array<double, 3>& x, const std::array<double, 12>& p, const std::vector<std::array<double, 3>>& lattice)
 {
     for (const auto& l : lattice)
@@ -463,16 +479,7 @@ TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
             EXPECT_EQ(orbit.Num_Positions * std::max(w.s.current.Num_Centring, 1), ref.multiplicity);
             for (int k = 0; k < orbit.Num_Positions; ++k) {
                 const std::string text(orbit.Positions[static_cast<std::size_t>(k)].str());
-                halvane::math3d::Mat3_I r{};
-                halvane::math3d::Vec3_SP t{};
-                halvane::symmetry::Read_Xyz_Operator(text, 1, r, &t, false);
-                halvane::symmetry::Symmetry_Error = false;
-                const std::array<double, 3> u = {0.1234, 0.3456, 0.6789};
-                std::array<double, 3> x{};
-                for (int a = 0; a < 3; ++a) {
-                    x[a] = t[a];
-                    for (int b = 0; b < 3; ++b) x[a] += r[a][b] * u[b];
-                }
+                const std::array<double, 3> x = Generic_Point(text);
                 EXPECT_TRUE(std::any_of(ref.projections.begin(), ref.projections.end(),
                                         [&](const auto& p) { return On(x, p, c.lattice); }))
                     << text;
@@ -486,3 +493,80 @@ TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
 }
 
 }  // namespace
+
+TEST(SymviewWindow, OneSettingReachedTwoWaysHasOneLettering)
+{
+    // P 1 21/n 1 typed, and No. 14 carried into it through the Setting field.
+    const auto listing = [](const char* group, const char* setting) {
+        Window w;
+        w.Type(res::Group_Field, group);
+        w.Type(res::Setting_Field, setting);
+        EXPECT_TRUE(w.Press(res::Go_Button));
+        EXPECT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::HM_Field)), "P 1 21/n 1");
+        EXPECT_TRUE(w.Press(res::Wyckoff_Button));
+        return w.s.out.text;
+    };
+    const std::string typed = listing("P 1 21/n 1", "a,b,c;0,0,0");
+    EXPECT_EQ(listing("14", "a,b,-a-c;0,0,0"), typed);
+    EXPECT_EQ(listing("P 21/c", "-a-c,b,a;0,0,0"), typed);
+    // cctbx and spglib put 1/2,0,0 at b.
+    EXPECT_NE(typed.find("  b              1/2,0,0 "), std::string::npos) << typed;
+}
+
+TEST(SymviewWindow, GeneratorsOnOtherAxesAreAnsweredInTheirFrame)
+{
+    // P 6/m and P 4/m with the sixfold or fourfold along b, typed as generators.
+    const struct {
+        const char* generators;
+        const char* generator;  // one of them, as the operator grid shows it
+        const char* number;
+        int it;
+        const char* table;
+    } cases[] = {
+        {"x-z,y,x; -x,-y,-z", "x-z,y,x", "175", 175, "P 6/m"},
+        {"-x,y,-z;x,-y,z;-z,y,x", "-z,y,x", "83", 83, "P 4/m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.generators);
+        Window w;
+        w.Type(res::Group_Field, c.number);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        const int table_orbits = w.s.current.Wyckoff.Num_Orbits;
+        w.Type(res::Generators_Field, c.generators);
+        ASSERT_TRUE(w.Press(res::Generators_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(w.Number(res::Number_Field), c.it);
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::HM_Field)), std::string("From:") + c.table);
+        // The transformation to the table setting is stated.
+        EXPECT_EQ(w.s.out.text.rfind(std::string("Setting: ") + c.table + " by a'=", 0), 0u) << w.s.out.text;
+        // The operators are the typed frame's.
+        const auto& g = w.s.current;
+        EXPECT_TRUE(std::any_of(g.Op_Symbols.begin(), g.Op_Symbols.end(),
+                                [&](const auto& s) { return halvane::text::Trimmed(s.str()) == c.generator; }));
+        // Its special positions, as many as the table setting's, each fixed by as many of the
+        // group's operators as its multiplicity leaves.
+        ASSERT_EQ(g.Wyckoff.Num_Orbits, table_orbits);
+        for (int i = 0; i < g.Wyckoff.Num_Orbits; ++i) {
+            const auto& orbit = g.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+            const std::string text(orbit.Positions[0].trimmed());
+            SCOPED_TRACE(text);
+            const std::array<double, 3> x = Generic_Point(text);
+            int fixing = 0;
+            for (int k = 0; k < g.Multiplicity; ++k) {
+                const auto& op = g.Ops[static_cast<std::size_t>(k)];
+                bool fixed = true;
+                for (int a = 0; a < 3 && fixed; ++a) {
+                    double y = op.Tr[a];
+                    for (int b = 0; b < 3; ++b) y += op.Rot[a][b] * x[b];
+                    fixed = std::fabs(y - x[a] - std::round(y - x[a])) < 1e-5;
+                }
+                fixing += fixed ? 1 : 0;
+            }
+            EXPECT_GT(fixing, 1);
+            EXPECT_EQ(orbit.Multp * fixing, g.Multiplicity);
+        }
+        ASSERT_TRUE(w.Press(res::Wyckoff_Button));
+        EXPECT_NE(w.s.out.text.find(std::string("Special Wyckoff Positions for From:") + c.table), std::string::npos);
+    }
+}

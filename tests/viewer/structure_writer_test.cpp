@@ -129,7 +129,7 @@ TEST(StructureWriter, RefusalsLeaveTheOldFile) {
     const fs::path missing = Tmp("no_such_folder") / "x.vsr";
     Write_VSR_File(missing.string(), {1, 0, 0, 0});
     EXPECT_TRUE(VSR_Write_Error);
-    EXPECT_EQ(std::string_view(VSR_Write_Message).substr(0, 24), " Error opening the file ");
+    EXPECT_EQ(VSR_Write_Message.trimmed(), " Error writing file: " + missing.string() + " (No such file or directory; the file is left as it was)");
     EXPECT_FALSE(fs::exists(missing));
     // No temporary is left beside the kept file.
     for (const auto& e : fs::directory_iterator(p.parent_path()))

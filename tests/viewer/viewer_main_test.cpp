@@ -4,6 +4,7 @@
 // dialogs as their resources lay them out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "common/menu_walk.h"
+#include "common/process_limit.h"
 #include "kit/gl.h"
 #include "kit/model.h"
 #include "kit/script.h"
@@ -212,6 +214,17 @@ TEST_F(Viewer_Session, CloseWithYesSavesAndEmptiesThenReloadReadsItBack) {
     EXPECT_EQ(kit::script::Boxes().back().text, "Do you want to save the changes ?");
     Viewer_Command(res::Cmd_Reload);
     EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    // On a full disk (no file past 100 bytes) the box names the file and the reason; the file stays.
+    const std::string saved = Read_All(file);
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        const bremtok_test::Limit size(RLIMIT_FSIZE, 100);
+        Viewer_Command(res::Cmd_Save);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(kit::script::Boxes().back().text,
+              " Error writing file: " + file.string() + " (File too large; the file is left as it was)");
+    EXPECT_EQ(Read_All(file), saved);
     // Saving over the file the editor holds is refused in a box; the file stays.
     Viewer_Command(res::Cmd_Edit_File);
     ASSERT_TRUE(Viewer().Editor_Open);

@@ -342,8 +342,16 @@ bool Write_Kvf_Input()
 {
     const Input_Model& m = Model();
     const std::string file = m.Code + ".kvf";
-    if (io::Write_Whole_File(file, Kvf_Records(m)) != 0) {
-        mb::Error_Message("The file " + file + " could not be written");
+    const std::vector<std::string> records = Kvf_Records(m);
+    // A control byte typed into a field would give a file that no reading takes back.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (io::Holds_Non_Text_Byte(records[i])) {
+            mb::Error_Message("The file " + file + " is not written: its line " + std::to_string(i + 1) +
+                              " would hold a control character");
+            return false;
+        }
+    if (io::Write_Whole_File(file, records) != 0) {
+        mb::Error_Message(io::Write_Failure_Message(file));
         return false;
     }
     return true;

@@ -74,14 +74,14 @@ bool Import_Cif_File(const std::string& name)
     int u = 0;
     halvane::strings::Get_Free_Unit(u);
     if (io::Open_Whole_File(u, kvf) != 0) {
-        mb::Error_Message("The file " + kvf + " cannot be opened");
+        mb::Error_Message(io::Write_Failure_Message(kvf));
         return false;
     }
     bool written = io::Write_Record(u, "Title   KVF-file imported from CIF-file:" + code + ".cif") == 0;
     sf::Write_KVF(u, m.Cell, m.Space_Group, m.Atoms);
     written = written && io::Write_Record(u, "DISTANCE") == 0 && io::Write_Record(u, "DMAX   3.200  0.000") == 0;
     if (io::Close_Unit(u, !written) != 0 || !written) {
-        mb::Error_Message("The file " + kvf + " could not be written");
+        mb::Error_Message(io::Write_Failure_Message(kvf));
         return false;
     }
     m.Code = code + "_kvf";

@@ -350,7 +350,8 @@ bool Write_Red_File(std::string_view file_name, std::string_view code, const Red
 {
     const std::vector<std::string> lines = Red_File_Lines(data, code);
     if (io::Write_Whole_File(text::Trimmed(file_name), lines) != 0) {
-        halvane::message_boxes::Error_Message("Save procedure was impossible for the Input Normix File!");
+        halvane::message_boxes::Error_Message("Save procedure was impossible for the Input Normix File!\n" +
+                                              io::Write_Failure_Message(text::Trimmed(file_name)));
         return false;
     }
     return true;

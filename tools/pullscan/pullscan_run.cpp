@@ -135,7 +135,15 @@ void Info_Line(const pt::SXTAL_Numor_Type& n, bool)
     io::Write_Record(Con, l);
 }
 
-// Reads the numors of the command line into the list; returns k.
+[[noreturn]] void Numor_Unreadable(const std::string& why)
+{
+    Report_Error(why);
+    io::Write_Record(State.log, " => " + why);
+    Wait_And_Stop(1);
+}
+
+// Reads the numors of the command line into the list; returns k. A numor of the range that is
+// absent is left out; one that is there but cannot be read ends the run.
 template <typename Numor>
 int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& list)
 {
@@ -160,9 +168,12 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
         std::string expanded;
         if (!Exists(file)) {
             const std::string compressed = file + ".Z";
+            const std::string missing = "The Numor " + file + " doesn't exist";
+            // A numor that is there but no file (a directory, a pipe) cannot be read: see below.
+            if (const std::string why = halvane::io::File_Reading_Problem(file, missing); why != missing)
+                Numor_Unreadable(why);
             if (!Exists(compressed)) {
-                // A numor that is there but no file (a directory) is said as such.
-                Report_Error(halvane::io::File_Reading_Problem(file, "The Numor " + file + " doesn't exist"));
+                Report_Error(missing);
                 --k;
                 continue;
             }
@@ -183,11 +194,11 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             fs::remove(expanded, ec);
         }
         if (pt::Numor_Error) {
-            // A file that opens but fails on read is said with the system's reason.
+            // A sum without it would be written as the sum of the whole range. A file that fails on
+            // read gets the system's reason.
+            const std::string shown = expanded.empty() ? file : s.directory + six + ".Z";
             const std::string problem = halvane::io::File_Reading_Problem(file);
-            Report_Error(problem.empty() ? pt::Numor_Error_Message.str() : problem);
-            list.pop_back();
-            --k;
+            Numor_Unreadable(problem.empty() ? "The Numor " + shown + " cannot be read: " + std::string(text::Trimmed(text::Adjust_Left(pt::Numor_Error_Message.str()))) : problem);
         }
     }
     return k;

@@ -57,7 +57,8 @@ bool Same_Operators(const sym::Space_Group_Type& a, const sym::Space_Group_Type&
 }
 
 // A group carried into a setting is named by the table's symbol of that setting, where the
-// table has one whose operators are exactly the group's.
+// table has one whose operators are exactly the group's, and takes that setting's Wyckoff
+// letters: one setting, one lettering, however it is reached.
 void Name_In_Setting(sym::Space_Group_Type& g)
 {
     sym::Space_Group_Type named = g;
@@ -72,6 +73,7 @@ void Name_In_Setting(sym::Space_Group_Type& g)
     if (!same) return;
     g.HM_Symbol = table.HM_Symbol;
     g.Hall_Symbol = table.Hall_Symbol;
+    if (table.Wyckoff.Num_Orbits == g.Wyckoff.Num_Orbits) g.Wyckoff = table.Wyckoff;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace halvane::tof {
 
@@ -24,18 +25,22 @@ double Erfc_Poly_Dp(double t)
            t * 0.17087277))))))));
 }
 
+// exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
+// most exponents of the profiles are there.
+double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+
 }  // namespace
 
 double Exp_Erfc_Dp(double u, double x)
 {
     const double t = 1.0 / (1.0 + 0.5 * std::abs(x));
     const double p = Erfc_Poly_Dp(t);
-    if (x >= 0.0) return t * std::exp(u - x * x - 1.26551223 + p);
+    if (x >= 0.0) return t * Exp_Or_Zero(u - x * x - 1.26551223 + p);
     // x < 0 only meets u <= 0 in the peak shapes, where exp(u) cannot overflow.
-    return std::exp(u) * (2.0 - t * std::exp(-x * x - 1.26551223 + p));
+    return Exp_Or_Zero(u) * (2.0 - t * Exp_Or_Zero(-x * x - 1.26551223 + p));
 }
 
-double Exp_Erfc_Deriv_Dp(double u, double x) { return -1.128379167096 * std::exp(u - x * x); }
+double Exp_Erfc_Deriv_Dp(double u, double x) { return -1.128379167096 * Exp_Or_Zero(u - x * x); }
 
 double Erfc_Dp(double x) { return Exp_Erfc_Dp(0.0, x); }
 
@@ -59,49 +64,194 @@ float Erfc_Sp(float x)
 
 float Erfc_Deriv_Sp(float x) { return -1.1283792f * std::exp(-x * x); }
 
-std::complex<double> Exp_E1_Complex(std::complex<double> z)
+namespace {
+
+// Complex arithmetic written out on pairs: no NaN-recovery branches in the inner loops.
+struct Cx {
+    double re, im;
+};
+Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+Cx Inv(Cx x)
 {
-    constexpr double pi = 3.141592653589793;
-    const double a = z.real();
-    const double b = z.imag() == 0.0 ? 0.0 : z.imag();  // -0 reads as the upper side, as +0
-    z = {a, b};
-    // |z| and the terms' sizes compared squared: no square root in the loops.
-    const double r2 = a * a + b * b;
-    if (r2 == 0.0) return {1e300, 0.0};
-    if (r2 <= 100.0 || (a <= 0.0 && r2 < 400.0)) {
-        std::complex<double> s = 1.0, c = 1.0;
-        for (int k = 1; k <= 150; ++k) {
-            const double k1 = k + 1.0;
-            c = -c * static_cast<double>(k) * z / (k1 * k1);
-            s += c;
-            if (std::norm(c) <= 1e-30 * std::norm(s)) break;
+    const double n = 1.0 / (x.re * x.re + x.im * x.im);
+    return {x.re * n, -x.im * n};
+}
+
+// e^z E1(z) by the power series of E1: few terms for small |z|; for Re z <= 0 (terms of one
+// sign, no cancellation) accurate out to |z| = 40 in under 150 terms.
+constexpr int Series_Terms = 150;
+constexpr auto Series_Factors = [] {
+    std::array<double, Series_Terms + 1> f{};
+    for (int k = 1; k <= Series_Terms; ++k) f[static_cast<std::size_t>(k)] = -k / ((k + 1.0) * (k + 1.0));
+    return f;
+}();
+
+// Two terms a step, both from the one before them: the dependency chain is one multiplication
+// by z^2 per two terms.
+Cx Series(Cx z)
+{
+    const Cx z2 = Mul(z, z);
+    double sr = 1.0, si = 0.0, cr = 1.0, ci = 0.0;
+    for (int k = 1; k < Series_Terms; k += 2) {
+        const double f1 = Series_Factors[static_cast<std::size_t>(k)];
+        const double f2 = f1 * Series_Factors[static_cast<std::size_t>(k + 1)];
+        const double c1r = (cr * z.re - ci * z.im) * f1, c1i = (cr * z.im + ci * z.re) * f1;
+        const double c2r = (cr * z2.re - ci * z2.im) * f2, c2i = (cr * z2.im + ci * z2.re) * f2;
+        sr += c1r + c2r;
+        si += c1i + c2i;
+        cr = c2r;
+        ci = c2i;
+        if (cr * cr + ci * ci <= 1e-32 * (sr * sr + si * si)) break;
+    }
+    // E1 = -gamma - log z + z s, then times e^z.
+    const double er = -0.5772156649015329 - 0.5 * std::log(z.re * z.re + z.im * z.im) + (z.re * sr - z.im * si);
+    const double ei = -std::atan2(z.im, z.re) + (z.re * si + z.im * sr);
+    const double m = std::exp(z.re), c = std::cos(z.im), s = std::sin(z.im);
+    return {m * (c * er - s * ei), m * (c * ei + s * er)};
+}
+
+// e^z E1(z) = 1/(z + 1 - 1/(z + 3 - 4/(z + 5 - ...))) by the forward recurrence of its
+// convergents A/B, which needs no division per step. Successive convergents differ by
+// prod(a) / (B_k B_(k-1)): it stops once that is below 1e-16 of A_k / B_k.
+// Two steps at a time, A_(k+1) = (b_(k+1) b_k + a_(k+1)) A_(k-1) + b_(k+1) a_k A_(k-2) beside A_k, so
+// that the dependency chain is one complex product per two steps.
+Cx Continued_Fraction(Cx z)
+{
+    Cx a1{0.0, 0.0}, a2{1.0, 0.0}, b1{1.0, 0.0}, b2{0.0, 0.0};  // A and B of k - 1 and k - 2
+    double pa = 1.0;                                           // |prod a| on the scale of A, B
+    const auto a_of = [](int k) { return k == 1 ? 1.0 : -(k - 1.0) * (k - 1.0); };
+    for (int k = 1; k <= 5000; k += 2) {
+        const Cx bk{z.re + (2.0 * k - 1.0), z.im}, bk1{z.re + (2.0 * k + 1.0), z.im};
+        const double ak = a_of(k), ak1 = a_of(k + 1);
+        const Cx bb = Mul(bk1, bk);
+        const Cx c1{bb.re + ak1, bb.im}, c2{bk1.re * ak, bk1.im * ak};
+        const Cx p1 = Mul(c1, a1), p2 = Mul(c2, a2), q1 = Mul(c1, b1), q2 = Mul(c2, b2);
+        const Cx r1 = Mul(bk, a1), r2 = Mul(bk, b1);
+        const Cx ak_next{p1.re + p2.re, p1.im + p2.im}, bk_next{q1.re + q2.re, q1.im + q2.im};
+        a2 = {r1.re + ak * a2.re, r1.im + ak * a2.im};  // A_k, B_k
+        b2 = {r2.re + ak * b2.re, r2.im + ak * b2.im};
+        a1 = ak_next;
+        b1 = bk_next;
+        pa *= std::abs(ak * ak1);
+        const double nb = b1.re * b1.re + b1.im * b1.im;
+        if (nb > 1e100) {  // the convergents and the test are ratios: rescale all four
+            const double s = 1.0 / std::sqrt(nb);
+            a1 = {a1.re * s, a1.im * s};
+            b1 = {b1.re * s, b1.im * s};
+            a2 = {a2.re * s, a2.im * s};
+            b2 = {b2.re * s, b2.im * s};
+            pa *= s * s;
         }
-        const std::complex<double> e1 = -0.5772156649015328 - std::log(z) + z * s;
-        return std::exp(z) * e1;
+        if (pa * pa <= 1e-28 * (a1.re * a1.re + a1.im * a1.im) * (b2.re * b2.re + b2.im * b2.im)) break;
     }
-    // e^z E1(z) = 1/(z + 1 - 1/(z + 3 - 4/(z + 5 - ...))), evaluated forwards (modified Lentz)
-    // until a step changes it by less than the double precision: a few tens of steps here.
-    constexpr double tiny = 1e-300;
-    std::complex<double> bk = z + 1.0, c = 1.0 / tiny, d = 1.0 / bk, w = d;
-    for (int k = 1; k <= 200; ++k) {
-        const double an = -static_cast<double>(k) * static_cast<double>(k);
-        bk += 2.0;
-        d = an * d + bk;
-        if (d == 0.0) d = tiny;
-        d = 1.0 / d;
-        c = bk + an / c;
-        if (c == 0.0) c = tiny;
-        const std::complex<double> step = c * d;
-        w *= step;
-        if (std::norm(step - 1.0) < 1e-32) break;
+    return Mul(a1, Inv(b1));
+}
+
+// The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Four grids, their
+// steps growing with |z|: every 0.125 over |Re z| <= 3, 0 <= Im z <= 3 (outside |z| < 1), every
+// 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
+// 16 <= Re z <= 48, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304, Im z = 0 and 8: |h / z0|
+// stays below 0.134 (the first grid's nodes start at |z0| = 0.5).
+constexpr double Series_Radius = 1.0;
+constexpr int Taylor_Terms = 16;  // the first term left out is below 1e-15 of the value
+struct Grid_Node {
+    Cx c[Taylor_Terms];
+};
+struct Taylor_Grid {
+    double re0, re1, step, im1;
+    int n_re, n_im;
+    std::vector<Grid_Node> nodes;
+    bool Holds(Cx z) const { return z.re >= re0 - 0.5 * step && z.re < re1 + 0.5 * step && z.im < im1 + 0.5 * step; }
+};
+
+// The slow, accurate value a node holds: the series where it has no cancellation to speak of
+// (Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges fast).
+Cx Node_Value(Cx z)
+{
+    return z.re <= 0.0 || z.re * z.re + z.im * z.im <= 16.0 ? Series(z) : Continued_Fraction(z);
+}
+
+Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
+{
+    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {}};
+    g.nodes.resize(static_cast<std::size_t>(g.n_re * g.n_im));
+    for (int i = 0; i < g.n_re; ++i)
+        for (int j = 0; j < g.n_im; ++j) {
+            const Cx z0{re0 + i * step, j * step};
+            Grid_Node& n = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+            if (z0.re * z0.re + z0.im * z0.im < 0.25) continue;  // never a node of a point
+            const Cx w = Inv(z0), mw{-w.re, -w.im};
+            Cx p{1.0, 0.0};
+            n.c[0] = Node_Value(z0);
+            for (int k = 1; k < Taylor_Terms; ++k) {
+                p = Mul(p, mw);
+                n.c[k] = {(n.c[k - 1].re + p.re) / k, (n.c[k - 1].im + p.im) / k};
+            }
+        }
+    return g;
+}
+
+const std::array<Taylor_Grid, 4>& Grids()
+{
+    static const std::array<Taylor_Grid, 4> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
+                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0)};
+    return grids;
+}
+
+Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
+{
+    const Cx bh = Mul(b, h);
+    return {a.re + bh.re, a.im + bh.im};
+}
+
+// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain.
+Cx Taylor(const Grid_Node& node, Cx h)
+{
+    const Cx* c = node.c;
+    const Cx h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
+    Cx p[8];
+    for (int k = 0; k < 8; ++k) p[k] = Mul_Add(c[2 * k], c[2 * k + 1], h);
+    Cx q[4];
+    for (int k = 0; k < 4; ++k) q[k] = Mul_Add(p[2 * k], p[2 * k + 1], h2);
+    return Mul_Add(Mul_Add(q[0], q[1], h4), Mul_Add(q[2], q[3], h4), h8);
+}
+
+// The upper half plane (Im z >= 0, the negative real axis its upper side).
+Cx Exp_E1_Upper(Cx z)
+{
+    const double r2 = z.re * z.re + z.im * z.im;
+    if (r2 < Series_Radius * Series_Radius) return Series(z);
+    for (const Taylor_Grid& g : Grids()) {
+        if (!g.Holds(z)) continue;
+        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
+        const int j = static_cast<int>(z.im / g.step + 0.5);
+        const Grid_Node& node = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+        return Taylor(node, {z.re - (g.re0 + i * g.step), z.im - j * g.step});
     }
-    // The continued fraction gives the mean of the two sides of the cut; add the jump of the
-    // side that the sign of Im z names (the upper side for Im z = 0).
-    if (a <= 0.0 && std::abs(b) <= 1e-9) {
-        const std::complex<double> jump = std::complex<double>(0.0, pi) * std::exp(z);
-        w = b < 0.0 ? w + jump : w - jump;
+    Cx w = Continued_Fraction(z);
+    // The continued fraction gives the mean of the two sides of the cut: add the jump of the
+    // upper side (below 1e-17 of the value where this branch meets the axis, Re z < -40).
+    if (z.re < 0.0 && z.im <= 1e-9) {
+        const double m = 3.141592653589793 * std::exp(z.re);
+        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
     }
     return w;
+}
+
+}  // namespace
+
+std::complex<double> Exp_E1_Complex(std::complex<double> z)
+{
+    const double a = z.real(), b = z.imag();
+    if (a == 0.0 && b == 0.0) return {1e300, 0.0};
+    // E1(conj z) = conj E1(z) off the cut; -0 reads as the upper side, as +0.
+    if (b < 0.0) {
+        const Cx v = Exp_E1_Upper({a, -b});
+        return {v.re, -v.im};
+    }
+    const Cx v = Exp_E1_Upper({a, b == 0.0 ? 0.0 : b});
+    return {v.re, v.im};
 }
 
 namespace {

@@ -30,9 +30,10 @@ float Erfc_Deriv_Sp(float x);
 double Exp_Erfc_Dp(double u, double x);
 double Exp_Erfc_Deriv_Dp(double u, double x);
 
-// exp(z) E1(z), principal branch: the series for |z| <= 10 (and for Re z <= 0, |z| < 20), else
-// the continued fraction; on the negative real axis (|Im z| <= 1e-9) the value just above the
-// cut, and just below it for a negative imaginary part. z = 0 gives 1e300.
+// exp(z) E1(z), principal branch, to about 1e-13 relative: the series for |z| < 1, a Taylor
+// expansion about the nearest node of grids over -40 <= Re z <= 304, |Im z| <= 8, else the
+// continued fraction. On the negative real axis the value just above the cut (Im z = +0 or -0),
+// just below it for a negative imaginary part. z = 0 gives 1e300.
 std::complex<double> Exp_E1_Complex(std::complex<double> z);
 
 // How the refinement's time-of-flight shapes call the profiles: the Lorentzian part per

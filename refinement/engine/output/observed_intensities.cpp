@@ -43,7 +43,34 @@ void Set_Calculated_Only(const Job_Model& m, Integer v, Integer n, Reflection_Va
 
 }  // namespace
 
-Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Phase_Reflection_Sums& sums)
+Observed_Point_Terms Observed_Terms(Integer n)
+{
+    const Job_Model& m = Job();
+    const Integer npts = std::max<Integer>(0, m.Patterns.NPTS(n));
+    const Real floor = 1.0e-6f * m.Patterns.Ymax(n);
+    Observed_Point_Terms t;
+    const auto size = static_cast<std::size_t>(npts);
+    t.step.resize(size);
+    t.D.resize(size);
+    t.ratio.resize(size, 1.0f);
+    t.var.resize(size);
+    t.weighted.resize(size);
+    for (Integer i = 1; i <= npts; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        t.step[k] = Point_Step(n, i);
+        const Real b = Background_At_Point(i, n), D = m.Points.YC(i, n) - b;
+        t.D[k] = D;
+        t.var[k] = m.Points.VAR(i, n);
+        if (std::abs(D) >= floor && D != 0.0f) {
+            t.weighted[k] = 1;
+            t.ratio[k] = (m.Points.Y(i, n) - b) / D;
+        }
+    }
+    return t;
+}
+
+Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Phase_Reflection_Sums& sums,
+                                             const Observed_Point_Terms* terms)
 {
     Job_Model& m = Job();
     const Pattern_Setup& ps = m.Patterns;
@@ -110,7 +137,12 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         r.Imag = magnetic * r.S * r.L * corr;
     } else {
         const Integer mr = m.Dimensions.MaxREFLX;
-        const Real wdt2 = ps.Wdt(n) * ps.Wdt(n), floor = 1.0e-6f * ps.Ymax(n);
+        const Real wdt2 = ps.Wdt(n) * ps.Wdt(n);
+        Observed_Point_Terms own;
+        if (!terms) {
+            own = Observed_Terms(n);
+            terms = &own;
+        }
         Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f;
         // The axial-divergence profile takes the points of the peak eight at a time in lanes,
         // the numbers of the point-by-point routine; the sums still run in point order. Without
@@ -125,16 +157,12 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         float values[Lane_Count];
         std::size_t held = 0;
         const auto add_point = [&](Integer i, Real omega) {
-            const Real c = Point_Step(n, i) * omega;
+            const auto k = static_cast<std::size_t>(i - 1);
+            const Real c = terms->step[k] * omega;
             c_sum += c;
-            const Real b = Background_At_Point(i, n), D = m.Points.YC(i, n) - b;
-            Real ratio = 1.0f, wt = 0.0f;
-            if (std::abs(D) >= floor && D != 0.0f) {
-                ratio = (m.Points.Y(i, n) - b) / D;
-                wt = c / D;
-            }
-            s2 += wt * wt * m.Points.VAR(i, n);
-            r_sum += c * ratio;
+            const Real wt = terms->weighted[k] ? c / terms->D[k] : 0.0f;
+            s2 += wt * wt * terms->var[k];
+            r_sum += c * terms->ratio[k];
         };
         const auto add_points = [&] {
             if (held == 0) return;

@@ -64,9 +64,12 @@ void Walk_Phase(Integer n, Integer p, Integer nref)
 
     Phase_Reflection_Sums sums;
     Extracted_List list;
+    // Only a pattern with observed counts is partitioned.
+    const Integer job = ps.Job(n);
+    const Observed_Point_Terms terms = std::abs(job) < 2 || job == 4 ? Observed_Terms(n) : Observed_Point_Terms{};
     for (Integer v = 1; v <= nref; ++v) {
         if (Irefs_Phase(rf.IREFS(v, n)) != p) continue;
-        const Reflection_Values r = Extract_Observed_Intensity(v, n, p, sums);
+        const Reflection_Values r = Extract_Observed_Intensity(v, n, p, sums, &terms);
         if (!r.kept) continue;
         if (r.code == 1 && fou != 0) Write_Fourier_Line(n, p, v, r);
         if (hkl_file) Write_Hkl_Line(n, p, v, r);

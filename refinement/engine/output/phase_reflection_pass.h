@@ -3,6 +3,8 @@
 // microstructure file and the Bragg statistics of each phase.
 #pragma once
 
+#include <vector>
+
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/output/intensity_export.h"
 #include "refinement/engine/output/microstructure_listing.h"
@@ -31,9 +33,20 @@ struct Phase_Reflection_Sums {
     Integer n_size = 0, n_strain = 0;
 };
 
+// What the partition takes from each point of pattern n, point i at i - 1: its step, and where
+// the calculated counts stand clear of the background, D = yc - background and the ratio of the
+// observed counts to D. Formed in one pass over the points for all the reflections of a pass.
+struct Observed_Point_Terms {
+    std::vector<Real> step, D, ratio, var;
+    std::vector<unsigned char> weighted;
+};
+Observed_Point_Terms Observed_Terms(Integer n);
+
 // Reflection v of pattern n for phase p: position, drop test, partition of the observed counts,
-// derived values; the phase's sums take the reflection in.
-Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Phase_Reflection_Sums& sums);
+// derived values; the phase's sums take the reflection in. Without the point terms it forms
+// them itself.
+Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Phase_Reflection_Sums& sums,
+                                             const Observed_Point_Terms* terms = nullptr);
 
 // Every phase of pattern n that contributes to it, in order: header, files, reflections and the
 // Bragg statistics (Bragg_Statistics and Phases.R_Bragg).

@@ -165,21 +165,27 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     const Real zero_i = m.Resolution.Zero_i(p), dtt1 = ps.Dtt1_Total(p);
     Integer rows = 0;
     std::vector<std::string> points;
+    std::string row;  // one buffer for every row: a row is built in place, then copied once
+    row.reserve(160);
     for (Integer i = 1; i <= ps.NPTS(p); ++i) {
         const Real x = pt.TXV(i, p);
         if (Excluded(p, x)) continue;
-        std::string row;
+        row.clear();
         if (uni == 2) {
             // The energy needs more than eight columns: it has its own field before the intensity.
-            row = io::Format("(i6,3x,f15.4)", {i, (x - zero) * 1000.0f}) + " ";
+            io::Format_Append(row, "(i6,3x,f15.4)", {i, (x - zero) * 1000.0f});
+            row += ' ';
         } else {
             const Real v = uni == 1 ? (dtt1 != 0.0f ? (x - zero - zero_i) / dtt1 : 0.0f) : x - zero;
-            row = io::Format("(i6,3x,f8.4)", {i, v}) + "   ";
+            io::Format_Append(row, "(i6,3x,f8.4)", {i, v});
+            row += "   ";
         }
         const Real var = pt.VAR(i, p);
-        row += Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f) + " " +
-               io::Format("(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
-        points.push_back(text::Pad(row, 132));
+        row += Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
+        row += ' ';
+        io::Format_Append(row, "(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
+        row.resize(132, ' ');
+        points.push_back(row);
         ++rows;
     }
     // A loop needs rows: with every point excluded only the count is written.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/tolerance.h"
 #include "refinement/engine/results/cycle_results.h"
 #include "refinement/engine/results/thermal_ellipsoids.h"
 
@@ -68,7 +69,7 @@ void List_Displacement_Waves(Integer v, Integer offset, Cycle_Results_State& s)
         };
         auto pairs = [&](Items& items, Integer from, Integer to) {
             for (Integer q = from; q <= to; ++q)
-                items.insert(items.end(), {at.Atom_Par(i, q), static_cast<int>(w.sigma[static_cast<std::size_t>(q)] * 100000.0f)});
+                items.insert(items.end(), {at.Atom_Par(i, q), halvane::mathgen::Int_Toward_Zero(w.sigma[static_cast<std::size_t>(q)] * 100000.0f)});
         };
         // An atom without waves still lists its first wave's slots.
         for (Integer k = 1; k <= std::max<Integer>(waves, 1); ++k) {

@@ -87,7 +87,8 @@ void Phase_Header(Integer v, const Cycle_Results_State& s)
 }
 
 // A scaled deviation truncated to an integer, as the summary's parentheses show it.
-int Digits(Real sigma, Real scale) { return static_cast<int>(sigma * scale); }
+// A refinement that diverged leaves sigmas of no finite value: they saturate rather than convert undefined.
+int Digits(Real sigma, Real scale) { return halvane::mathgen::Int_Toward_Zero(sigma * scale); }
 
 }  // namespace
 
@@ -156,8 +157,8 @@ void Phase_Atom_Results(Integer v, Integer offset, Cycle_Results_State& s)
                                      Digits(sigma[8], 100000.0f), ") "});
             else
                 io::Write_Formatted(Summary_Unit, "(A,2(F8.3,A,I4,A))",
-                                    {"        ", x(7) * Degrees, "(", static_cast<int>(sigma[7] * 57295.77951308232), ") ",
-                                     x(8) * Degrees, "(", static_cast<int>(sigma[8] * 57295.77951308232), ") "});
+                                    {"        ", x(7) * Degrees, "(", halvane::mathgen::Int_Toward_Zero(sigma[7] * 57295.77951308232), ") ",
+                                     x(8) * Degrees, "(", halvane::mathgen::Int_Toward_Zero(sigma[8] * 57295.77951308232), ") "});
         }
     }
 }

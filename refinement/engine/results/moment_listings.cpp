@@ -109,7 +109,7 @@ void Write_Texts(int unit, const char* format, const std::array<const char*, 5>&
 }
 
 // Scaled in single precision, as the summary's parentheses are.
-int Truncated(Real sigma, Real scale) { return static_cast<int>(sigma * scale); }
+int Truncated(Real sigma, Real scale) { return halvane::mathgen::Int_Toward_Zero(sigma * scale); }
 int Rounded(Real sigma, Real scale) { return static_cast<int>(halvane::mathgen::Nint(sigma * scale)); }
 
 // The covariance of the three slots from p of an atom.
