@@ -460,6 +460,9 @@ void IGrHardcopyTextFile(std::string_view file);  // an unreadable file: Err_Fil
 inline constexpr int Hardcopy_Orientation = 5;
 inline constexpr int Orientation_Landscape = 1;
 inline constexpr int Orientation_Portrait = 2;
+// Where a PostScript copy stands on its page: its lower left corner, in points from the page's.
+inline constexpr int Hardcopy_Left = 61;
+inline constexpr int Hardcopy_Bottom = 62;
 
 // Graph hard copies. The device selected takes the next copy (the printer until one is chosen).
 inline constexpr int Hardcopy_PostScript = 2;

@@ -22,6 +22,9 @@ void Close_Window(int id);
 void Click(int dialog, int field);
 // Typing into a field and leaving it (a limited real field refuses a number outside its range).
 void Type(int dialog, int field, std::string_view text);
+// Return pressed in a field once its dialog shows (a modal one may be shown after the call): in a
+// modal dialog it presses the field when it is a push button, else the dialog's OK.
+void Press_Return(int dialog, int field);
 void Click_Cell(int dialog, int field, int column, int row);  // a check-box cell toggles
 // Typing into a text or number cell, and choosing entry option (1-based) of a choice cell or of a
 // drop-down list: the field change names the cell (and the field) as left and entered.

@@ -151,8 +151,11 @@ void PS_Hatched(std::ostringstream& o, const Draw_Op& op, const Place& p) {
 
 bool Write_PostScript(const Surface& s, const std::string& path) {
     std::ostringstream o;
-    o << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " << s.width << ' ' << s.height << "\n%%Pages: 1\n%%EndComments\n";
-    o << "%%Page: 1 1\n1 setlinecap 1 setlinejoin\n1 1 1 setrgbcolor 0 0 " << s.width << ' ' << s.height << " rectfill\n";
+    const int left = std::max(0, Hardcopy_Option(Hardcopy_Left)), bottom = std::max(0, Hardcopy_Option(Hardcopy_Bottom));
+    o << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " << left << ' ' << bottom << ' ' << left + s.width << ' ' << bottom + s.height
+      << "\n%%Pages: 1\n%%EndComments\n";
+    o << "%%Page: 1 1\n" << left << ' ' << bottom << " translate\n";
+    o << "1 setlinecap 1 setlinejoin\n1 1 1 setrgbcolor 0 0 " << s.width << ' ' << s.height << " rectfill\n";
     char b[256];
     for (const Draw_Op& op : s.ops) {
         const Place p(op, s);

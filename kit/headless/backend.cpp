@@ -238,6 +238,18 @@ void Click(int dialog, int field) {
     }
 }
 
+void Press_Return(int dialog, int field) {
+    const auto it = S().dialogs.find(dialog);
+    Dialog* d = it == S().dialogs.end() ? nullptr : it->second.get();
+    if (!d || (d->shown && d->mode != Modal)) return;  // one not yet shown is about to show modal
+    for (const int button : {field, Common_OK}) {
+        const auto f = d->fields.find(button);
+        if (f == d->fields.end() || f->second.tmpl->kind != Field_Kind::Push_Button) continue;
+        if (f->second.state == Field_Enabled) Post(Push_Button, From(dialog, button));
+        return;
+    }
+}
+
 void Type(int dialog, int field, std::string_view text) {
     Dialog* d = Usable(dialog);
     if (!d || !d->fields.count(field) || d->fields[field].state != Field_Enabled) return;

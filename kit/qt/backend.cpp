@@ -65,6 +65,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "kit/qt/widgets.h"
@@ -227,10 +228,18 @@ void Replay(QPainter& p, const Surface& s, int width, int height, bool cut = fal
             double hx = 0, hy = 0;
             Marker_Half_Size(op, width, height, hx, hy);
             p.setPen(solid);
+            // On a window or picture a circle stands on whole pixels, which the raster engine
+            // draws by its own fast rule (a circle off the grid is stroked as a curve), and the
+            // strokes of open markers go in one call; XOR keeps each marker its own call.
+            const bool raster_marks = raster && !cut && op.mode != Plot_Xor;
+            const int rx = static_cast<int>(std::lround(hx)), ry = static_cast<int>(std::lround(hy));
+            std::vector<QLineF> strokes;
             for (const Pixel_Point& c : centres) {
                 if (cut && op.clip && (c.x < ax || c.x > ax + aw || c.y < ay || c.y > ay + ah)) continue;
                 const Marker_Shape m = Marker_Outline(op.marker, c.x, c.y, hx, hy, false);
-                if (m.circle) {
+                if (m.circle && raster_marks) {
+                    p.drawEllipse(QRect(static_cast<int>(std::lround(c.x)) - rx, static_cast<int>(std::lround(c.y)) - ry, 2 * rx, 2 * ry));
+                } else if (m.circle) {
                     p.drawEllipse(QPointF(c.x, c.y), hx, hy);
                 } else if (m.closed) {
                     QPolygonF v;
@@ -238,9 +247,14 @@ void Replay(QPainter& p, const Surface& s, int width, int height, bool cut = fal
                     p.drawPolygon(v);
                 } else {
                     for (std::size_t i = 0; i + 1 < m.points.size(); i += 2)
-                        p.drawLine(QPointF(m.points[i].x, m.points[i].y), QPointF(m.points[i + 1].x, m.points[i + 1].y));
+                        strokes.emplace_back(m.points[i].x, m.points[i].y, m.points[i + 1].x, m.points[i + 1].y);
+                    if (!raster_marks) {
+                        p.drawLines(strokes.data(), static_cast<int>(strokes.size()));
+                        strokes.clear();
+                    }
                 }
             }
+            if (!strokes.empty()) p.drawLines(strokes.data(), static_cast<int>(strokes.size()));
         };
         if (cut && (op.kind == Draw_Op::Kind::Line || op.kind == Draw_Op::Kind::Polyline)) {
             std::vector<Pixel_Point> v;
@@ -441,6 +455,18 @@ public:
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
             m.value1 = Common_Cancel;
             Post(Push_Button, m);
+            return true;
+        }
+        // Return in a modal dialog presses the button that has the focus, else its OK: what the
+        // fields leave unused (a line's end, a list's choice) comes here.
+        if (e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return ||
+                                              static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter)) {
+            auto* window = qobject_cast<QWidget*>(parent());
+            if (!window || window->windowModality() != Qt::ApplicationModal) return false;
+            auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+            if (!button) button = qobject_cast<QPushButton*>(Field_Widget(id, Common_OK));
+            if (!button || !button->isEnabled() || !button->isVisible()) return false;
+            button->click();
             return true;
         }
         return false;
@@ -1835,10 +1861,26 @@ bool Take_Answer(Answer& a) {
 
 }  // namespace
 
+// The window a box or selector stands over, where the focus goes back when it closes: the
+// dialog the user is in, else the program's current child window when it has a menu or tool bar
+// of its own (one just opened may not have the focus yet), else the window the user is in, else
+// the main window; the main window would otherwise be raised over the window that asked.
+namespace {
+QWidget* Asking_Window() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() == Qt::Dialog) return active;
+    if (const auto it = S().windows.find(S().current_window);
+        it != S().windows.end() && it->first != 0 && (it->second.menu || !it->second.toolbars.empty()))
+        if (QMainWindow* frame = Frame(it->first); frame && frame->isVisible()) return frame;
+    if (active && active->isVisible()) return active;
+    return Main();
+}
+}  // namespace
+
 Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title) {
     QMessageBox box(icon == Icon_Question ? QMessageBox::Question : icon == Icon_Exclamation ? QMessageBox::Warning
                     : icon == Icon_Stop ? QMessageBox::Critical : QMessageBox::Information,
-                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Main());
+                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Asking_Window());
     const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
     const auto first = yes_no ? QMessageBox::Yes : QMessageBox::Ok;
     const auto second = yes_no ? QMessageBox::No : QMessageBox::Cancel;
@@ -1897,7 +1939,7 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
         filters << (label.endsWith("(" + patterns + ")") ? label : label + " (" + patterns + ")");
     }
     // The working folder, not the one Qt last visited: programs change to their data's folder.
-    QFileDialog dialog(Main(), QString::fromStdString(title), QDir::currentPath());
+    QFileDialog dialog(Asking_Window(), QString::fromStdString(title), QDir::currentPath());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
@@ -1918,14 +1960,14 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
 }
 
 Answer Select_Dir(const std::string& directory, const std::string& title) {
-    QFileDialog dialog(Main(), QString::fromStdString(title), QString::fromStdString(directory));
+    QFileDialog dialog(Asking_Window(), QString::fromStdString(title), QString::fromStdString(directory));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     return Run_Selector(dialog, [&] { return dialog.selectedFiles().value(0).toStdString(); });
 }
 
 Answer Select_Colour(int rgb) {
-    QColorDialog dialog(qt::Colour(rgb), Main());
+    QColorDialog dialog(qt::Colour(rgb), Asking_Window());
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     return Run_Selector(dialog, [&] {
         const QColor c = dialog.currentColor();
@@ -2009,7 +2051,7 @@ bool Write_Picture(const Surface& surface, const std::string& format, const std:
 Answer Hardcopy_Options(int device, const std::string& file) {
     if (device != Hardcopy_Printer) {
         // A file device asks for its file.
-        QInputDialog dialog(Main());
+        QInputDialog dialog(Asking_Window());
         dialog.setWindowTitle("Hardcopy options");
         dialog.setLabelText("File name:");
         dialog.setTextValue(QString::fromStdString(file));
@@ -2023,7 +2065,7 @@ Answer Hardcopy_Options(int device, const std::string& file) {
     } else if (printer.outputFormat() != QPrinter::NativeFormat) {
         printer.setOutputFormat(QPrinter::NativeFormat);
     }
-    QPrintDialog dialog(&printer, Main());
+    QPrintDialog dialog(&printer, Asking_Window());
     const Answer a = Run_Selector(dialog, [&] {
         return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();
     });

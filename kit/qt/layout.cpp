@@ -4,6 +4,8 @@
 // is called here: the main window is found through the kit's state.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -303,6 +305,14 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
+    // Its title whole in the frame, in a bold face beside the icon and three buttons a window
+    // manager draws there, each about as wide as the bar is high.
+    if (window->windowType() == Qt::Dialog) {
+        QFont bold = window->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        want.setWidth(std::max(want.width(), fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 6)));
+    }
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the

@@ -5,11 +5,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QComboBox>
+#include <QFont>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -104,6 +107,18 @@ void Close_Window(int id) {
 void Click(int dialog, int field) {
     qt::Mark_Scripted();
     if (auto* b = qobject_cast<QAbstractButton*>(Field_Widget(dialog, field)); b && b->isEnabled()) b->click();
+}
+
+void Press_Return(int dialog, int field) {
+    qt::Mark_Scripted();
+    QWidget* w = Field_Widget(dialog, field);
+    if (!w) return;
+    // Once the dialog shows, as the user's key comes: a modal one is shown after this call.
+    QTimer::singleShot(0, w, [w] {
+        w->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    });
 }
 
 void Type(int dialog, int field, std::string_view text) {
@@ -593,6 +608,16 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
     if (top->isWindow() && !area.contains(frame))
         misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
     const QSize room = qt::Client_Room(window->screen());
+    // A title bar holds the title in a bold face beside an icon and three buttons, each about
+    // as wide as the bar is high.
+    if (top->isWindow() && window->width() < room.width()) {
+        QFont bold = window->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        const int title = fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 4);
+        if (window->width() < title)
+            misfits.push_back("its title needs " + std::to_string(title) + " px of a frame " + std::to_string(window->width()) + " px wide");
+    }
     // Where the dialog is not at its screen's limits, it shows its contents whole.
     const bool tall_room = window->height() < room.height(), wide_room = window->width() < room.width();
     auto name = [](int id) { return "field " + std::to_string(id); };

@@ -95,7 +95,7 @@ void Open_Command_Line_File(std::string_view name)
     if (!c.Start_Directory.blank()) kit::IOsDirChange(c.Start_Directory.trimmed());
     const std::size_t point = name.rfind('.');
     if (point == std::string_view::npos) {
-        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "ERROR: Unkown Data File format", "Pendrake-2006");
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "ERROR: Unknown Data File format", "Pendrake-2006");
         return;
     }
     const std::string extension(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
@@ -111,7 +111,7 @@ void Open_Command_Line_File(std::string_view name)
             return;
         }
     kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1,
-                     "ERROR: Unkown Data File format\r" + std::string(text::Trimmed(name)) +
+                     "ERROR: Unknown Data File format\r" + std::string(text::Trimmed(name)) +
                          ": Pendrake reads .prf, .pkl, .dat, .xys, .xy, .uxd, .xrdml, .csv, .xye and .udf files",
                      "Pendrake-2006");
 }
@@ -178,8 +178,11 @@ void Route(int kind, const kit::Message& m)
     if (m.win == Numor_Viewer() && kind == kit::Close_Request) return Close_Numor_Viewer();
     if (m.win == Editor_Window() && kit::Window_Is_Open(m.win)) {
         kit::WindowSelect(m.win);
-        if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request)
+        if ((kind == kit::Push_Button && m.value1 == kit::Common_Cancel) || kind == kit::Close_Request) {
             kit::WindowCloseChild(m.win);
+            // Its number goes to the next child opened (Quick View's), whose messages are not the editor's.
+            Editor_Window() = 0;
+        }
         return;
     }
     if (m.win == res::Dialog_Clipboard) return Clipboard_Message(kind, m);

@@ -16,7 +16,7 @@ void Start_Up();
 void Route_Message(int kind, const kit::Message& message);
 
 // The command-line file as the main program opens it: the quotes taken off, then by its
-// extension (prf, pkl; the data extensions), "ERROR: Unkown Data File format" without a point,
+// extension (prf, pkl; the data extensions), "ERROR: Unknown Data File format" without a point,
 // nothing for any other extension.
 void Open_Command_Line_File(std::string_view name);
 

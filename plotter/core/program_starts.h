@@ -50,6 +50,6 @@ void Start_Sequential_Refinement(std::string_view file);
 int Open_Text_Window(std::string_view title, int width, int height, std::string_view file, bool read_only);
 // The editor child window ("Pendrake text editor") on a file, or empty on a blank name.
 void Open_Editor_Window(std::string_view file);
-int& Editor_Window();  // its id, 41 before the first opening
+int& Editor_Window();  // its id, 41 before the first opening, 0 once closed
 
 }  // namespace bremtok::pendrake

@@ -46,8 +46,8 @@ Kind_Layout Layout(Fit_Kind kind)
 {
     if (kind == Fit_Kind::Time_Of_Flight)
         return {Tof_Globals, Tof_Peak_Block, Tof_Report_Globals, "        TOF        Background ",
-                "    Position       Intensity    Shift-Sigma   Shift-alpha    Shift-beta    Shift-Eta       Flags",
-                "         TOF-Bragg         Intensity       Shift-sigma       Shift-alpha        Shift-beta         Shift-eta",
+                "    Position            Area    Shift-Sigma   Shift-alpha    Shift-beta    Shift-Eta       Flags",
+                "         TOF-Bragg              Area       Shift-sigma       Shift-alpha        Shift-beta         Shift-eta",
                 "(f14.6,f14.2,4f14.6,5x,6i2)"};
     return {Cw_Globals, Cw_Peak_Block, Cw_Report_Globals, "       2Theta        Background ",
             "      Position  Area Ka1+Ka2      D-Gamma         D-Eta          Flags",

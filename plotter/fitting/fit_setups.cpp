@@ -17,6 +17,7 @@
 #include "kit/kit.h"
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/fitting/fit_job.h"
+#include "plotter/fitting/tof_fit.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_mouse.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
@@ -535,9 +536,12 @@ bool Open_Tomvik_Setup(bool& cancel)
     if (j.glob[1] < 0.0001f) j.glob[1] = 0.3f;
     Fill_Background(TOF);
     Put_Globals(res::Setup_TOF_Profile, j.glob, j.glob_code);
-    Fill_Peaks(TOF, [](const Fit_Peak& p) {
+    // As in the constant-wavelength set-up, a picked peak is offered with an area.
+    const bool areas = j.from_pik || j.int_fitted;
+    Fill_Peaks(TOF, [areas](const Fit_Peak& p) {
+        const float intensity = areas ? p.height : Tomvik_Start_Area(p);
         return std::array<float, 13>{static_cast<float>(p.use),    p.x,      static_cast<float>(p.code_x),
-                                     p.height,                     static_cast<float>(p.code_int),
+                                     intensity,                    static_cast<float>(p.code_int),
                                      p.fwhm,                       static_cast<float>(p.code_width),
                                      p.x_half,                     static_cast<float>(p.code_4),
                                      p.y_half,                     static_cast<float>(p.code_5),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -346,6 +347,36 @@ void Tomvik_LSQ_Model(int m, int n, std::span<const float> xfree, std::span<floa
     }
     ++c.Jac_Calls;
     kit::Serve_Repaints_After_Step();
+}
+
+float Tomvik_Start_Area(const Fit_Peak& p)
+{
+    const Fit_Job& j = Job();
+    if (j.nbac < 2 || !(j.d2tof > 0.0f)) return p.height;
+    std::vector<float> pv(j.glob.begin(), j.glob.end());
+    pv.insert(pv.end(), Background().bkg_y.begin(), Background().bkg_y.begin() + j.nbac);
+    float background = 0, f = 0;
+    int k = 0;
+    Background_At(p.x, pv, background, k, f);
+    const float d = p.x / j.d2tof, d2 = d * d;
+    const float variance = (j.glob[2] * d2 + j.glob[3]) * d2 + j.glob[4] + p.fwhm;
+    const float hg = Fwhm_Per_Sigma * std::sqrt(std::fabs(variance));
+    const float alpha = j.glob[0] + p.x_half, beta = j.glob[1] + p.y_half, eta = j.glob[5] + p.eta;
+    if (!(alpha > 0.0f) || !(beta > 0.0f)) return p.height;
+    // The top lies within the rise and decay lengths and the width on either side of the position.
+    const float reach = Two_Ln2 / alpha + Two_Ln2 / beta + hg;
+    const halvane::tof::Shape_Mode mode{std::fabs(eta) > 1e-5f, std::nullopt};
+    float top = 0;
+    constexpr int Steps = 400;
+    for (int s = -Steps; s <= Steps; ++s) {
+        float value = 0;
+        halvane::tof::Back_To_Back_Exp_PseudoVoigt(reach * static_cast<float>(s) / Steps, alpha, beta, hg, eta, mode, value,
+                                                   std::nullopt);
+        if (std::isfinite(value)) top = std::max(top, value);
+    }
+    const float above = p.height - background;
+    if (!(top > 0.0f) || !(above > 0.0f)) return p.height;
+    return above / top;
 }
 
 void Tomvik_Profile_Point(int i, float x, float& yc, std::span<const float> pv, std::span<float> dpv, bool derivatives)

@@ -62,6 +62,11 @@ void Run_Tomvik_Command();
 void Tomvik_LSQ_Model(int m, int n, std::span<const float> xfree, std::span<float> fvec,
                       halvane::mathgen::Matrix_Ref<float> fjac, int& iflag);
 
+// The area a peak picked at x with ordinate height starts from: its height above the job's
+// background divided by the top of the normalised profile the job's starting values give there,
+// so that the starting model meets the pick; the height itself when that profile has no top.
+float Tomvik_Start_Area(const Fit_Peak& p);
+
 // The model at observation i (from 1) and abscissa x for the values pv, the derivatives into dpv
 // when asked; the Lorentzian switch and the per-peak quantities are recomputed when i is 1.
 void Tomvik_Profile_Point(int i, float x, float& yc, std::span<const float> pv, std::span<float> dpv, bool derivatives);

@@ -96,12 +96,27 @@ void Print_Fitted(const std::string& file)
         kit::IGrHardcopyOptions(kit::Hardcopy_Orientation, w > h ? kit::Orientation_Landscape : kit::Orientation_Portrait);
     int page_width = 0, page_height = 0;
     kit::Hardcopy_Extent(page_width, page_height);
-    const double scale = std::min(page_width / w, page_height / h);
+    // A PostScript page keeps a margin of half an inch round the picture, centred on it; a
+    // printer's printable area has its own.
+    const int margin = device == kit::Hardcopy_PostScript ? 36 : 0;
+    const double scale = std::min((page_width - 2 * margin) / w, (page_height - 2 * margin) / h);
+    const int width = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(h * scale)));
+    kit::IGrHardcopyOptions(kit::Hardcopy_Left, margin ? (page_width - width) / 2 : 0);
+    kit::IGrHardcopyOptions(kit::Hardcopy_Bottom, margin ? (page_height - height) / 2 : 0);
+    // An export of the picture alone stands at the corner of its own box again, whatever ends the print.
+    struct Corner {
+        ~Corner()
+        {
+            kit::IGrHardcopyOptions(kit::Hardcopy_Left, 0);
+            kit::IGrHardcopyOptions(kit::Hardcopy_Bottom, 0);
+        }
+    } corner;
     // Paper is white: the frame's and the area's screen colours would only use up ink.
     Plot_Preferences& p = Preferences();
     const int background = p.G2D_Background, foreground = p.G2D_Foreground;
     p.G2D_Background = p.G2D_Foreground = RGB(255, 255, 255);
-    Copy_Plot(file, std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
+    Copy_Plot(file, width, height);
     p.G2D_Background = background, p.G2D_Foreground = foreground;
     Plot_Redraw();
 }

@@ -165,7 +165,7 @@ void Choose_Directory()
     kit::WDialogSelect(res::Dialog_Progress);
     kit::WDialogUnload();
     Show_QV_Bitmap();
-    if (!unreadable.empty()) kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, "Unkown format files:" + unreadable, "Attention");
+    if (!unreadable.empty()) kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, "Unknown format files:" + unreadable, "Attention");
     q.qv_count = kept;
     if (kept == 0) {
         Set_Button(res::Cmd_QV_Previous, false);

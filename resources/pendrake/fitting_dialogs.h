@@ -55,7 +55,7 @@ inline constexpr kit::Column_Template Setup_TOF_Profile_Columns[] = {
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Eta"},   {kit::Column_Kind::Check_Box, ""}};
 inline constexpr kit::Column_Template Setup_TOF_Peak_Columns[] = {
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "TOF_Position"}, {kit::Column_Kind::Check_Box, ""},
-    {kit::Column_Kind::Real, "Intensity"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift Sigma"},
+    {kit::Column_Kind::Real, "Area"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift Sigma"},
     {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift Alpha"}, {kit::Column_Kind::Check_Box, ""},
     {kit::Column_Kind::Real, "Shift Beta"}, {kit::Column_Kind::Check_Box, ""}, {kit::Column_Kind::Real, "Shift Eta"},
     {kit::Column_Kind::Check_Box, ""}};

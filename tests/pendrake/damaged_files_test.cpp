@@ -139,7 +139,7 @@ TEST(Pendrake_Damaged_Files, AFileOfAnExtensionPendrakeDoesNotReadGetsABox)
     pd::Start_Up();
     const std::vector<std::string> texts = kit::script::Box_Texts();
     ASSERT_EQ(texts.size(), 2u);  // after the preferences box
-    EXPECT_EQ(texts[1], "ERROR: Unkown Data File format\rpattern.abc: Pendrake reads .prf, .pkl, .dat, .xys, .xy, "
+    EXPECT_EQ(texts[1], "ERROR: Unknown Data File format\rpattern.abc: Pendrake reads .prf, .pkl, .dat, .xys, .xy, "
                         ".uxd, .xrdml, .csv, .xye and .udf files");
     EXPECT_EQ(kit::script::Boxes()[1].title, "Pendrake-2006");
     EXPECT_EQ(pd::Loaded().nperfiles, 0);

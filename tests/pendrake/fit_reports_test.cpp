@@ -112,7 +112,7 @@ TEST(Fit_Reports, Tomvik_Listing_Banner_And_Summary)
         " => Sig-0             0.000000  0", " => Global-Eta        0.000000  0", "", " => Background parameters",
         "      Scatt. Variable     Background  Flag", "           20.0000          100.0000   1",
         "           50.0000           90.0000   1", "",
-        "    Position       Intensity    Shift-Sigma   Shift-alpha    Shift-beta    Shift-Eta       Flags", "",
+        "    Position            Area    Shift-Sigma   Shift-alpha    Shift-beta    Shift-Eta       Flags", "",
         "  12000.500000        498.50      0.000000      0.000000      0.000000      0.000000      1 1 0 0 0 0", "",
         " => Total number of refined parameters:    8", ""};
     EXPECT_EQ(File_Lines("tof_pf.out"), expected);
@@ -168,7 +168,7 @@ TEST(Fit_Reports, Tomvik_Report_Lines)
     EXPECT_EQ(lines[5], "     Global-Alpha  :  0.700(10)");
     EXPECT_EQ(lines[8], "        Sig-1      :  3.6(3)");
     EXPECT_EQ(lines[13], "        TOF        Background");
-    EXPECT_EQ(lines[18], "         TOF-Bragg         Intensity       Shift-sigma       Shift-alpha        Shift-beta         Shift-eta");
+    EXPECT_EQ(lines[18], "         TOF-Bragg              Area       Shift-sigma       Shift-alpha        Shift-beta         Shift-eta");
     EXPECT_EQ(lines[19], " 12000.5(3)        499(4)            0.00000           0.00000           0.00000           0.00000");
 }
 

@@ -42,6 +42,10 @@ TEST(Pendrake_HKLGen_Follow, TheMarkersFollowTheShownRangeAfterAnUnzoomAndAZoom)
     Pump();
     ASSERT_TRUE(kit::Dialog_Is_Loaded(res::Dialog_HKLGen));
     ASSERT_EQ(p.calc_tool, 4);
+    // The group offered is orthorhombic: its three edges typed, its angles held at 90 degrees.
+    EXPECT_EQ(pd::HKLGen().hkl_crystal_system.trimmed(), "Orthorhombic");
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(kit::Field_State(res::HKLGen_Cell[k]), k < 3 ? kit::Field_Enabled : kit::Field_Read_Only) << k;
     for (const auto& [k, value] : {std::pair{0, "8.48"}, {1, "5.40"}, {2, "6.96"}})
         kit::script::Type(res::Dialog_HKLGen, res::HKLGen_Cell[static_cast<std::size_t>(k)], value);
     kit::script::Click(res::Dialog_HKLGen, res::HKLGen_Start);

@@ -11,7 +11,9 @@
 #include "kit/model.h"
 #include "plotter/core/main_program.h"
 #include "plotter/core/preferences_file.h"
+#include "plotter/plot/quick_view.h"
 #include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/window_commands.h"
 #include "window_session.h"
 
@@ -25,7 +27,7 @@ const std::string No_Preferences =
 
 std::string Unread(const std::string& name)
 {
-    return "ERROR: Unkown Data File format\r" + name +
+    return "ERROR: Unknown Data File format\r" + name +
            ": Pendrake reads .prf, .pkl, .dat, .xys, .xy, .uxd, .xrdml, .csv, .xye and .udf files";
 }
 
@@ -39,7 +41,7 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
 {
     const Start starts[] = {
         {{}, 800, 500, {}},
-        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unkown Data File format"}},
+        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unknown Data File format"}},
         // An extension Pendrake does not read is said, with the file.
         {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
         {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
@@ -168,6 +170,15 @@ TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)
     pd::Route_Message(kit::Close_Request, kit::Message{.win = editor});
     EXPECT_FALSE(kit::Window_Is_Open(editor));
     EXPECT_TRUE(kit::Window_Is_Open(0));
+    // File/Quick View PRF opens in the editor's number; its tool bar's Close is its own, not the
+    // editor's loop's.
+    pd::Route_Message(kit::Menu_Select, kit::Message{.value1 = bremtok::resources::pendrake::Cmd_Quick_View});
+    const int quick = pd::Quick_View().qv_window;
+    ASSERT_EQ(quick, editor);
+    ASSERT_TRUE(kit::Window_Is_Open(quick));
+    pd::Route_Message(kit::Menu_Select, kit::Message{.win = quick, .value1 = bremtok::resources::pendrake::Cmd_QV_Close});
+    EXPECT_FALSE(kit::Window_Is_Open(quick));
+    EXPECT_FALSE(pd::Quick_View().qv_open);
 }
 
 }  // namespace

@@ -87,15 +87,18 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         kit::script::Answer(kit::Common_OK, ps.string());
         Command(res::Cmd_Print);
         const std::string text = Text_Of(ps);
-        const std::size_t at = text.find("%%BoundingBox: 0 0 ");
+        const std::size_t at = text.find("%%BoundingBox: ");
         ASSERT_NE(at, std::string::npos);
-        std::istringstream box(text.substr(at + 19));
-        int width = 0, height = 0;
-        box >> width >> height;
-        // Within the A4 page in points, touching it on one side, in the window's proportions.
-        EXPECT_LE(width, 595);
-        EXPECT_LE(height, 842);
-        EXPECT_TRUE(width == 595 || height == 842);
+        std::istringstream box(text.substr(at + 15));
+        int left = 0, bottom = 0, right = 0, top = 0;
+        box >> left >> bottom >> right >> top;
+        const int width = right - left, height = top - bottom;
+        // Centred in the A4 page in points, half an inch from its nearer edges, in the window's
+        // proportions.
+        EXPECT_NEAR(left, 595 - right, 1);
+        EXPECT_NEAR(bottom, 842 - top, 1);
+        EXPECT_GE(std::min(left, bottom), 36);
+        EXPECT_LE(std::min(left, bottom), 37);
         EXPECT_NEAR(static_cast<double>(width) / height, static_cast<double>(c.width) / c.height, 0.01);
         // On white: neither the frame's green nor the area's grey of the screen.
         for (const int colour : {pd::Preferences().G2D_Background, pd::Preferences().G2D_Foreground}) {
@@ -106,6 +109,11 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         }
         EXPECT_EQ(pd::Preferences().G2D_Background, pd::RGB(150, 200, 150)) << "the screen keeps its colours";
         Expect_Page_Shows_The_Curves(ps, width, height);
+        // A PostScript export after it is the picture alone, at the corner of its own box.
+        const fs::path eps = w.Dir() / "after.ps";
+        pd::Export_Plot_To(kit::Hardcopy_PostScript, eps.string());
+        EXPECT_NE(Text_Of(eps).find("%%BoundingBox: 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height)),
+                  std::string::npos);
     }
 }
 

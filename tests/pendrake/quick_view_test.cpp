@@ -70,7 +70,7 @@ TEST_F(Quick_View, AScanKeepsTheReadableFilesPrfFirstAndListsTheOthers)
     for (int k = 0; k < 5; ++k) EXPECT_EQ(q.qv_names[static_cast<std::size_t>(k)].trimmed(), order[k]);
     const std::vector<std::string> boxes = kit::script::Box_Texts();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Unkown format files:\rbroken.prf");
+    EXPECT_EQ(boxes[0], "Unknown format files:\rbroken.prf");
     EXPECT_EQ(kit::script::Boxes()[0].title, "Attention");
     EXPECT_EQ(q.status[1], "( 001 / 005 )");
     EXPECT_EQ(q.qv_current, 1);

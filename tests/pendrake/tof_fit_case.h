@@ -108,6 +108,7 @@ inline void Load_Tof_Case(const Tof_Case& c, int cycles = 100)
     j.glob_code = c.glob_code;
     j.ncycles = cycles;
     j.job_ready = true;
+    j.from_pik = true;  // the case's starts are areas, as a job file's
     const int nbac = static_cast<int>(c.background.size());
     j.nbac = nbac;
     pd::Background_Points& b = pd::Background();

@@ -17,7 +17,9 @@
 #include "pendrake_session.h"
 #include "plotter/core/win_root.h"
 #include "plotter/fitting/fit_job.h"
+#include "plotter/fitting/fit_setups.h"
 #include "plotter/fitting/tof_fit.h"
+#include "plotter/plot/picking.h"
 #include "plotter/plot/plot_state.h"
 #include "resources/pendrake/fitting_dialogs.h"
 #include "resources/pendrake/menu_30001.h"
@@ -107,6 +109,49 @@ TEST(Tof_Fit, Fits_As_Scipy_Least_Squares_From_The_Main_Window)
         EXPECT_TRUE(fs::exists(r.pik.file));
         EXPECT_FLOAT_EQ(pd::Main_Plot().xmin_drawn, s.c.xl);
     }
+}
+
+// Peaks clicked at their tops are offered, as in the constant-wavelength set-up, with areas: near
+// the areas scipy refines from the same counts (the starting shape is not the true one), where
+// the clicked heights are over ten times smaller; the fit from them reaches scipy's.
+TEST(Tof_Fit, Peaks_Clicked_At_Their_Tops_Start_From_Areas)
+{
+    Tof_Session s("gauss");
+    pd::Job().from_pik = false;
+    pd::Fit_Peaks().npeaks_fit = 0;
+    std::vector<float> areas, heights;
+    for (const Tof_Case::Free& f : s.c.fit) {
+        if (pd::Fit_Vector().Param_Name[static_cast<std::size_t>(f.index - 1)].trimmed().starts_with("Intensity_")) {
+            areas.push_back(static_cast<float>(f.value));
+            continue;
+        }
+        if (!pd::Fit_Vector().Param_Name[static_cast<std::size_t>(f.index - 1)].trimmed().starts_with("TOF___Pos_")) continue;
+        std::size_t top = 0;
+        for (std::size_t i = 0; i < s.c.x.size(); ++i)
+            if (std::fabs(s.c.x[i] - f.value) < 40 && (top == 0 || s.c.y[i] > s.c.y[top])) top = i;
+        pd::Pick_Fit_Peak(s.c.x[top], s.c.y[top], true);
+        heights.push_back(s.c.y[top]);
+    }
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 3);
+    ASSERT_EQ(areas.size(), 3u);
+    bool cancel = true;
+    ASSERT_TRUE(pd::Open_Tomvik_Setup(cancel));
+    for (int row = 1; row <= 3; ++row) {
+        float offered = 0;
+        kit::WGridGetCellReal(res::Setup_TOF_Peaks, 4, row, offered);
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(offered, areas[static_cast<std::size_t>(row - 1)], 0.25f * areas[static_cast<std::size_t>(row - 1)]);
+        EXPECT_GT(areas[static_cast<std::size_t>(row - 1)], 10 * heights[static_cast<std::size_t>(row - 1)]);
+    }
+    for (int row = 1; row <= 3; ++row)
+        for (const int column : {1, 3, 5}) kit::WGridPutCellCheckBox(res::Setup_TOF_Peaks, column, row, true);
+    Press(res::Dialog_Setup_TOF, kit::Common_OK);
+    pd::Serve_Tomvik_Setup(cancel);
+    ASSERT_FALSE(cancel);
+    int failed = 1;
+    pd::Run_Tomvik("gauss.dat", pd::Loaded().Profiles[0], failed);
+    EXPECT_EQ(failed, 0);
+    EXPECT_NEAR(pd::Last_Tomvik_Fit().chi2, s.c.chi2, 0.01 * s.c.chi2);
 }
 
 TEST(Tof_Fit, Iteration_Lines_At_Each_New_Best_Counting_On)

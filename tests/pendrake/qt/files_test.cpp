@@ -16,6 +16,7 @@
 #include "kit_session.h"
 #include "pendrake/files_session.h"
 #include "plotter/core/buffer_file.h"
+#include "plotter/core/pattern_opening.h"
 #include "plotter/core/pattern_exports.h"
 #include "plotter/core/peak_lists.h"
 
@@ -105,6 +106,22 @@ TEST_F(Qt_Files, EveryFileDialogAsItsResourceLaysItOut)
     std::set<int> all;
     for (const auto& d : res::File_Dialogs) all.insert(d.id);
     EXPECT_EQ(seen, all);
+}
+
+// Return in the format box, on the format the user clicked, presses its OK; on its OK or Cancel
+// it presses that button.
+TEST_F(Qt_Files, TheFormatBoxTakesReturn)
+{
+    for (const int focus : {res::Data_Format_Buttons[4], kit::Common_OK, kit::Common_Cancel}) {
+        pd::Set_File_Dialog_Steps([focus](int id) {
+            kit::script::Click(id, res::Data_Format_Buttons[4]);
+            kit::script::Press_Return(id, focus);
+        });
+        int index = 0;
+        EXPECT_EQ(pd::Choose_Data_Format(index), focus != kit::Common_Cancel) << focus;
+        EXPECT_EQ(index, focus != kit::Common_Cancel ? 5 : 0) << focus;
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Data_Format));
+    }
 }
 
 TEST_F(Qt_Files, SelectorsListTheirFiles)

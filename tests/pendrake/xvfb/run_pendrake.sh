@@ -2,7 +2,9 @@
 # Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
-# editor closed alone by its close box; the main window's close box ends it within
+# editor closed alone by its close box, then Quick View (in the number the editor had) in front
+# of the main window as it opens and after its folder selector, closed alike, and so the generic
+# graphics window with its File/Open selector; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
@@ -74,6 +76,45 @@ size="$(xwininfo -id "$main" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2
 [[ "$size" == 1024x768 ]] || { echo "the main window is $size, not 1024x768"; exit 1; }
 sleep 0.5
 check_idle "$pid"
+# Window $2 ("$1") closed by its close box: gone within 5 s, and Pendrake runs on.
+closes_alone() {
+  click_close_box "$2"
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$1\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "\"$1\" is still shown after its close box"; exit 1; }
+  kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its window \"$1\""; exit 1; }
+}
+# Fails unless window $1 is on the screen, active and above the main window ($2 says when).
+in_front() {
+  local stacking active
+  sleep 0.5
+  frame_on_screen "$1"
+  stacking="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//' | tr -d ' ' | tr ',' '\n')"
+  active="$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# *//')"
+  [[ $((active)) -eq $1 ]] || { echo "window $1 is not the active window $2 (active $active)"; exit 1; }
+  [[ "$(grep -n -i -x "$(printf '0x%x' "$1")" <<< "$stacking" | cut -d: -f1)" -gt \
+     "$(grep -n -i -x "$(printf '0x%x' "$main")" <<< "$stacking" | cut -d: -f1)" ]] ||
+    { echo "window $1 stands under the main window $2: $stacking"; exit 1; }
+}
+# The File item $2 items down opens window "$1": in front as it opens and again once its selector
+# "$3", opened by the step $4 on it, is cancelled; its close box then closes it alone.
+in_front_past_selector() {
+  local window
+  activate_window "$main"
+  xdotool key alt+f
+  sleep 0.4
+  for _ in $(seq "$2"); do xdotool key Down; done
+  xdotool key Return
+  window="$(find_window "$1")"
+  [[ -n "$window" ]] || { echo "no window \"$1\""; cat "$work/err.txt"; exit 1; }
+  in_front "$window" "as \"$1\" opens"
+  "$4" "$window"
+  [[ -n "$(find_window "$3")" ]] || { echo "no selector \"$3\" from \"$1\""; cat "$work/err.txt"; exit 1; }
+  xdotool key Escape
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$3\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the selector \"$3\" stays"; exit 1; }
+  in_front "$window" "after the selector \"$3\""
+  closes_alone "$1" "$window"
+}
 # Text editor, the third item of Ext. Applications (the eighth menu): the editor child window,
 # whose close box closes it alone.
 activate_window "$main"
@@ -87,10 +128,24 @@ for _ in 1 2 3; do
   [[ -z "$editor" ]] || break
 done
 [[ -n "$editor" ]] || { echo "no editor window after Text editor"; cat "$work/err.txt"; exit 1; }
-click_close_box "$editor"
-timeout 5 bash -c "while xdotool search --onlyvisible --name '^Pendrake text editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
-  { echo "the editor window is still shown after its close box"; exit 1; }
-kill -0 "$pid" 2> /dev/null || { echo "Pendrake ended with its editor window"; exit 1; }
+closes_alone "Pendrake text editor" "$editor"
+# Quick View's folder button, the first of its tool bar.
+folder_button() {
+  local x y
+  x="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  xdotool mousemove $((x + 40)) $((y + 60))
+  xdotool mousemove --sync $((x + 12)) $((y + 12)) click 1
+}
+# The generic graphics' own File/Open.
+file_open() {
+  xdotool key alt+f
+  sleep 0.4
+  xdotool key Return
+}
+# File/Quick View PRF, its window numbered as the editor was, and File/Pendrake Generic Graphs.
+in_front_past_selector "Quick View PRF Window" 8 "Select Directory to Search" folder_button
+in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" file_open
 end_by_close_box
 [[ -s "$HOME/.bks/pdrk050.set" ]] || { echo "no preferences file written at the close"; exit 1; }
 
@@ -117,4 +172,4 @@ if [[ -n "$pixels" ]]; then
   close_constants_dialog "Convert Xspace from TOF"
   end_by_close_box
 fi
-echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's, the constants dialogs' and the main close box, pendrake.dir and the preferences written"
+echo "Pendrake under openbox: its boxes, one window of 1024x768, idle, the editor's, Quick View in front, the constants dialogs' and the main close box, pendrake.dir and the preferences written"
