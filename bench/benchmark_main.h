@@ -1,8 +1,8 @@
 // The main of every benchmark program on the benchmark library: the registered benchmarks run,
 // and a run that ends in an error (SkipWithError: a job that does not set up, a cycle that ends
 // abnormally) fails the program with its reason, so a benchmark that no longer measures cannot
-// pass for one that does. With a dump routine, --dump=PATH calls dump(PATH) and ends (the
-// companion scripts' inputs and results).
+// pass for one that does; so does a program that ran no benchmark at all. With a dump routine,
+// --dump=PATH calls dump(PATH) and ends (the companion scripts' inputs and results).
 #pragma once
 
 #include <cstring>
@@ -27,10 +27,12 @@ public:
     {
         for (const Run& r : runs)
             if (r.error_occurred) failures.push_back(r.benchmark_name() + ": " + r.error_message);
+        ran += runs.size();
         inner_->ReportRuns(runs);
     }
     void Finalize() override { inner_->Finalize(); }
     std::vector<std::string> failures;
+    std::size_t ran = 0;
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> inner_;
@@ -64,7 +66,8 @@ inline int Benchmark_Main(int argc, char** argv, const std::function<void(const 
     benchmark::RunSpecifiedBenchmarks(&watch);
     benchmark::Shutdown();
     for (const std::string& f : watch.failures) std::cerr << "benchmark failed: " << f << "\n";
-    return watch.failures.empty() ? 0 : 1;
+    if (watch.ran == 0) std::cerr << "benchmark failed: no benchmark ran\n";
+    return watch.failures.empty() && watch.ran > 0 ? 0 : 1;
 }
 
 }  // namespace bremtok_bench

@@ -24,15 +24,21 @@ void Read_Cif_Block(benchmark::State& state, const std::string& file, int block,
         halvane::atoms::Atom_List_Type atoms;
         halvane::structure_files::Read_Structure_File(file, cell, spg, atoms, "cif", block);
         if (halvane::structure_files::Structure_File_Error) state.SkipWithError("the block did not read");
+        else if (atoms.Num_Atoms <= 0 || spg.Multiplicity <= 0) state.SkipWithError("the block gave no atoms or no group");
         benchmark::DoNotOptimize(atoms.Num_Atoms);
     }
 }
 
-// BREMTOK_CIF_BENCH_CORPUS: entries "NAME=PATH@BLOCK" separated by spaces, one benchmark each.
+// BREMTOK_CIF_BENCH_CORPUS: entries "NAME=PATH@BLOCK" separated by spaces, one benchmark each;
+// without it, two real files of the structure tests (a high-symmetry one among them), so that a
+// run with no corpus given still reads files.
 void Register_Corpus()
 {
-    const char* corpus = std::getenv("BREMTOK_CIF_BENCH_CORPUS");
-    if (!corpus) return;
+    const char* given = std::getenv("BREMTOK_CIF_BENCH_CORPUS");
+    const std::string fixtures = std::string(BREMTOK_BENCH_DIR) + "/../tests/structure/fixtures/";
+    const std::string corpus = given ? std::string(given)
+                                     : "garnet=" + fixtures + "garnet.cif@1 P24Ru4H252C296S24N16=" + fixtures +
+                                           "P24Ru4H252C296S24N16.cif@1";
     std::string_view rest(corpus);
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(' '), rest.size());

@@ -1,6 +1,7 @@
 // Normix's sort and merging of 400000 observations (P 1 21/c 1, every index measured twice with
 // its Friedel mate), the detailed listing to a scratch file. bench/normix_merge_bench.sh runs it
-// beside cctbx's merge_equivalents on the same data (--dump=PATH writes them).
+// beside a plain numpy merge and cctbx's merge_equivalents on the same data (--dump=PATH writes
+// them).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,6 +62,7 @@ void BM_Normix_Merge_400000(benchmark::State& state)
     io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     halvane::mathgen::Set_Eps(0.01f);
     int groups = 0;
+    float r_int = 0.0f;
     for (auto _ : state) {
         state.PauseTiming();
         auto job = std::make_unique<nx::Normix_Job>(*base);
@@ -74,14 +76,17 @@ void BM_Normix_Merge_400000(benchmark::State& state)
         nx::Sort_Observations(job->obs);
         nx::Merge_Observations(*job);
         groups = job->groups.size();
+        r_int = job->stats.r_internal;
         state.PauseTiming();
         for (int u : {job->out, job->rej}) io::Close_Unit(u);
         state.ResumeTiming();
     }
     io::Close_Unit(io::Console_Out);
+    if (groups == 0 || !(r_int > 0.0f)) state.SkipWithError("the merging formed no groups");
     state.SetItemsProcessed(state.iterations() * base->obs.size());
     state.counters["observations"] = base->obs.size();
     state.counters["groups"] = groups;
+    state.counters["R_int"] = r_int;
 }
 BENCHMARK(BM_Normix_Merge_400000)->Unit(benchmark::kMillisecond);
 

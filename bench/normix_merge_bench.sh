@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# Normix's merging of 400000 observations beside cctbx's merge_equivalents on the same data,
-# interleaved, on one core.   bench/normix_merge_bench.sh [build dir] [core] [rounds]
+# Normix's merging of 390000 observations beside a plain numpy merge and cctbx's
+# merge_equivalents on the same data, interleaved, on one core; then the best of the rounds and
+# the ratio to numpy. Fails when the numpy merge forms other groups than Normix.
+#   bench/normix_merge_bench.sh [build dir] [core] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 core="${2:-8}"
 rounds="${3:-3}"
-data="$(mktemp --suffix=.hkl)"
-trap 'rm -f "$data"' EXIT
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+data="$dir/observations.hkl"
 "$build/bench/normix_merge_bench" --dump="$data"
 ours() { taskset -c "$core" "$build/bench/normix_merge_bench" 2>/dev/null | grep BM_; }
-peer() { taskset -c "$core" /usr/bin/python3 bench/normix_merge_cctbx.py "$data" 2; }
+peer() {
+  taskset -c "$core" /usr/bin/python3 bench/normix_merge_numpy.py "$data" 3
+  taskset -c "$core" /usr/bin/python3 bench/normix_merge_cctbx.py "$data" 2
+}
 source bench/interleave.sh
-interleave "$rounds" ours peer
+interleave "$rounds" ours peer | tee "$dir/rounds.txt"
+/usr/bin/python3 - "$dir/rounds.txt" <<'PY'
+import re, sys
+best, groups = {}, {}
+for line in open(sys.argv[1]):
+    m = re.match(r"BM_Normix_Merge_\d+\s+([\d.]+) ms.*groups=([\d.]+)k", line)
+    if m:
+        best["Normix"] = min(best.get("Normix", 1e99), float(m[1]))
+        groups["Normix"] = round(float(m[2]) * 1000)
+    m = re.match(r"(numpy merge|cctbx merge_equivalents): \d+ observations, (\d+) groups, best ([\d.]+) ms", line)
+    if m:
+        best[m[1]] = min(best.get(m[1], 1e99), float(m[3]))
+        groups[m[1]] = int(m[2])
+for name, t in best.items():
+    print("%-26s best %8.1f ms  %6d groups  %5.2fx numpy" % (name, t, groups[name], t / best["numpy merge"]))
+if groups.get("Normix") is None or abs(groups["Normix"] - groups["numpy merge"]) > 1:
+    sys.exit("the numpy merge and Normix form different groups")
+PY

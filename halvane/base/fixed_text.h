@@ -4,7 +4,9 @@
 // comparison ignores trailing blanks, case folding is ASCII only and ignores the locale.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,7 +67,19 @@ struct Fixed_Text {
     Fixed_Text& operator=(const char* s) { assign(s); return *this; }
     Fixed_Text& operator=(const std::string& s) { assign(s); return *this; }
 
-    void assign(std::string_view s) { value = Pad(s, N); }
+    // In the text's own storage: records are filled field by field, over and over.
+    void assign(std::string_view s)
+    {
+        const std::size_t n = std::min(s.size(), N);
+        const std::less<const char*> before;
+        if (n > 0 && !before(s.data(), value.data()) && before(s.data(), value.data() + value.size())) {
+            value = Pad(s, N);  // a view of the text itself
+            return;
+        }
+        value.resize(N);
+        std::copy(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n), value.begin());
+        std::fill(value.begin() + static_cast<std::ptrdiff_t>(n), value.end(), Blank);
+    }
     static constexpr std::size_t length() { return N; }
     const std::string& str() const { return value; }
     std::string_view trimmed() const { return Trimmed(value); }

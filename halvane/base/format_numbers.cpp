@@ -186,6 +186,22 @@ constexpr char Digit_Pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The digits of q (none for 0) written right to left before c, two at a time; returns their start.
+char* Digits_Before(char* c, std::uint64_t q)
+{
+    for (; q >= 100; q /= 100) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
+    }
+    if (q >= 10) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * q, 2);
+    } else if (q != 0) {
+        *--c = static_cast<char>('0' + q);
+    }
+    return c;
+}
+
 // ax 10^k (ax >= 0 finite, 0 <= k <= 19) rounded once: with ax = m 2^e the product m 10^k is
 // exact in 128 bits and is rounded at its binary point. False when the result needs more than
 // 64 bits.
@@ -241,16 +257,7 @@ bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode 
         q /= 10;
     }
     *--c = '.';
-    for (; q >= 100; q /= 100) {
-        c -= 2;
-        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
-    }
-    if (q >= 10) {
-        c -= 2;
-        std::memcpy(c, Digit_Pairs + 2 * q, 2);
-    } else if (q != 0) {
-        *--c = static_cast<char>('0' + q);
-    }
+    c = Digits_Before(c, q);
     const bool no_int = c == end - d - 1;
     char sc = 0;
     const bool has_sign = Sign_Char(std::signbit(x), sign, sc);
@@ -552,13 +559,8 @@ bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
     char buf[96];
     std::memset(buf + sizeof buf - 64, ' ', 64);  // the blanks of a field up to 64 wide
     char* p = buf + sizeof buf;
-    if (!(a == 0 && m == 0)) {
-        std::uint64_t t = a;
-        do {
-            *--p = static_cast<char>('0' + t % 10);
-            t /= 10;
-        } while (t != 0);
-    }
+    if (a != 0) p = Digits_Before(p, a);
+    else if (m != 0) *--p = '0';
     int nd = static_cast<int>(buf + sizeof buf - p);
     const int zeros = m > nd ? m - nd : 0;
     char sc = 0;

@@ -102,14 +102,24 @@ namespace {
 
 void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std::vector<std::string>& lines)
 {
-    lines.clear();
-    if (!File_Exists(file_name)) return;
+    if (!File_Exists(file_name)) return lines.clear();
     const int unit = Open_For_Reading(file_name);
-    if (unit < 0) return;
+    if (unit < 0) return lines.clear();
     std::string record;
     int status = 0;
-    while ((status = io::Read_Record(unit, record)) == 0)
-        lines.push_back(whole && record.size() > length ? record : text::Pad(record, length));
+    // The strings a caller's array already holds take the lines in their own storage.
+    std::size_t count = 0;
+    while ((status = io::Read_Record(unit, record)) == 0) {
+        if (count == lines.size()) lines.emplace_back();
+        std::string& line = lines[count++];
+        if (whole && record.size() > length) {
+            line.assign(record);
+        } else {
+            line.assign(record, 0, std::min(record.size(), length));
+            line.resize(length, ' ');
+        }
+    }
+    lines.resize(count);
     io::Close_Unit(unit);
     if (status > 0) {
         lines.clear();

@@ -16,55 +16,62 @@ namespace {
 // Ranges of at most this many elements minus one are finished by straight insertion.
 constexpr int Insertion_Limit = 7;
 
-// The index sort proper, on 1-based positions l, ir; key(p) is the key of 1-based index p.
+// The index sort proper, on 1-based positions l, ir. Each position carries its key beside its
+// index, so that the comparisons read no key through an index: the moves are those of an index
+// array, and so is the order it leaves among equal keys.
 template <class Key>
 void Index_Sort(const Key* key_data, int n, int* indx_data)
 {
-    auto key = [key_data](int p) { return key_data[p - 1]; };
-    auto ix = [indx_data](int p) -> int& { return indx_data[p - 1]; };
+    struct Entry {
+        Key key;
+        int index;
+    };
+    std::vector<Entry> entries(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) entries[static_cast<std::size_t>(j)] = {key_data[j], j + 1};
+    Entry* const data = entries.data();
+    auto e = [data](int p) -> Entry& { return data[p - 1]; };
+    auto key = [data](int p) { return data[p - 1].key; };
 
     int istack[NSTACK];
     int jstack = 0;
-    for (int j = 1; j <= n; ++j) ix(j) = j;
     int l = 1;
     int ir = n;
     for (;;) {
         if (ir - l < Insertion_Limit) {
             for (int j = l + 1; j <= ir; ++j) {
-                const int indxt = ix(j);
-                const Key a = key(indxt);
+                const Entry t = e(j);
                 int i = j - 1;
                 for (; i >= l; --i) {
-                    if (key(ix(i)) <= a) break;
-                    ix(i + 1) = ix(i);
+                    if (key(i) <= t.key) break;
+                    e(i + 1) = e(i);
                 }
-                ix(i + 1) = indxt;
+                e(i + 1) = t;
             }
-            if (jstack == 0) return;
+            if (jstack == 0) break;
             ir = istack[jstack - 1];
             l = istack[jstack - 2];
             jstack -= 2;
         } else {
             const int k = (l + ir) / 2;
-            std::swap(ix(k), ix(l + 1));
-            if (key(ix(ir)) < key(ix(l + 1))) std::swap(ix(l + 1), ix(ir));
-            if (key(ix(ir)) < key(ix(l))) std::swap(ix(l), ix(ir));
-            if (key(ix(l)) < key(ix(l + 1))) std::swap(ix(l), ix(l + 1));
-            const int p = ix(l);
-            const Key a = key(p);
+            std::swap(e(k), e(l + 1));
+            if (key(ir) < key(l + 1)) std::swap(e(l + 1), e(ir));
+            if (key(ir) < key(l)) std::swap(e(l), e(ir));
+            if (key(l) < key(l + 1)) std::swap(e(l), e(l + 1));
+            const Entry p = e(l);
+            const Key a = p.key;
             int i = l + 1;
             int j = ir;
             for (;;) {
-                do ++i; while (key(ix(i)) < a);
-                do --j; while (key(ix(j)) > a);
+                do ++i; while (key(i) < a);
+                do --j; while (key(j) > a);
                 if (j < i) break;
-                std::swap(ix(i), ix(j));
+                std::swap(e(i), e(j));
             }
-            ix(l) = ix(j);
-            ix(j) = p;
+            e(l) = e(j);
+            e(j) = p;
             if (jstack + 2 > NSTACK) {
                 Set_Math_Error(" NSTACK too small in SORT");
-                return;
+                break;
             }
             jstack += 2;
             if (ir - i + 1 >= j - l) {
@@ -78,6 +85,7 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
             }
         }
     }
+    for (int j = 1; j <= n; ++j) indx_data[j - 1] = e(j).index;
 }
 
 template <class Key>

@@ -76,8 +76,19 @@ void Split_Words(std::string_view line, std::span<std::string> dire, int& count)
 
 namespace {
 
-// Single-precision ten to an integer power, as the number reader's arithmetic is defined.
-float Pow10_SP(int k) { return std::pow(10.0f, static_cast<float>(k)); }
+// Single-precision ten to an integer power, as the number reader's arithmetic is defined; the
+// powers a number's digits take are looked up, each the value pow gives.
+float Pow10_SP(int k)
+{
+    constexpr int Lowest = -64, Highest = 64;
+    static const std::array<float, Highest - Lowest + 1> powers = [] {
+        std::array<float, Highest - Lowest + 1> t{};
+        for (int j = Lowest; j <= Highest; ++j) t[static_cast<std::size_t>(j - Lowest)] = std::pow(10.0f, static_cast<float>(j));
+        return t;
+    }();
+    if (k < Lowest || k > Highest) return std::pow(10.0f, static_cast<float>(k));
+    return powers[static_cast<std::size_t>(k - Lowest)];
+}
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -295,7 +306,18 @@ bool Is_Non_Finite_Number(std::string_view word)
     const std::size_t at = word.find_first_not_of(" \t");
     if (at == std::string_view::npos) return false;
     const std::size_t end = word.find_first_of(" \t(", at);
-    std::string w(word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    const std::string_view first = word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    // A sign, digits and points without an exponent: no float overflows below 39 digits before
+    // the point, and what does not read is no number at all. Most words of a file are such.
+    std::size_t k = first.empty() || (first[0] != '-' && first[0] != '+') ? 0 : 1;
+    int integer_digits = 0;
+    bool point = false;
+    for (; k < first.size() && (Is_Digit(first[k]) || first[k] == '.'); ++k) {
+        point = point || first[k] == '.';
+        if (!point) ++integer_digits;
+    }
+    if (k == first.size() && integer_digits < 39) return false;
+    std::string w(first);
     // The exponent letter D of the Fortran reading, between a mantissa and its exponent.
     for (std::size_t i = 1; i + 1 < w.size(); ++i)
         if ((w[i] == 'D' || w[i] == 'd') && (Is_Digit(w[i - 1]) || w[i - 1] == '.') &&

@@ -2,6 +2,7 @@
 #include "halvane/structure/cif_values.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "halvane/base/string_basics.h"
 
@@ -63,6 +64,8 @@ void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::ve
         const std::string& l = lines[static_cast<std::size_t>(j - 1)];
         // Working lines are padded to their width: the blanks behind the last word hold no token.
         std::size_t used = l.size();
+        constexpr char Eight_Blanks[] = "        ";
+        while (used >= p + 8 && std::memcmp(l.data() + used - 8, Eight_Blanks, 8) == 0) used -= 8;
         while (used > p && Blank(l[used - 1])) --used;
         while (p < used) {
             if (Blank(l[p])) {

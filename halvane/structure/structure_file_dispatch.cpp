@@ -37,6 +37,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
         return kvf ? Whole_Line(line, Working_Line_Length) : text::Pad(line, Working_Line_Length);
     };
     if (file_lines && file_lines->Num_Lines != 0) {
+        work.clear();
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(file_lines->Num_Lines, 0)),
                                                      file_lines->Lines.size());
         work.reserve(n);
@@ -60,6 +61,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
         Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
         return false;
     }
+    work.clear();
     work.reserve(whole.size());
     for (const std::string& line : whole) work.push_back(working(line));
     if (file_lines) {
@@ -211,13 +213,16 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     symmetry::Reset_SpaceGroup(spg);
     Clear_Structure_File_Error();
     Clear_Structure_File_Note();
-    std::vector<std::string> work;
+    // Kept per thread: a program that reads file after file fills the same lines' storage.
+    thread_local std::vector<std::string> work;
     const std::string key = Mode_Key(mode);
     const bool given = file_lines && file_lines->Num_Lines != 0;
     if (Kvf_Key(key) && !given && !Kvf_Atom_Count_Allowed(file_name, phase)) return;
     if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name, phase)) return;
-    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
-    Dispatch(key, work, cell, spg, atoms, phase, job, frame);
+    if (Working_Lines(file_name, file_lines, Kvf_Key(key), work)) Dispatch(key, work, cell, spg, atoms, phase, job, frame);
+    // A large file's lines are not held on to.
+    constexpr std::size_t Kept_Lines = 20000;
+    if (work.size() > Kept_Lines) std::vector<std::string>().swap(work);
 }
 
 void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& crystal,

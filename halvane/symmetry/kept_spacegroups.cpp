@@ -67,7 +67,7 @@ const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<s
     }
     Kept_Build& k = kept[slot];
     k.used = false;
-    Set_SpaceGroup(symbol, k.spg, std::nullopt, std::nullopt, mode);
+    Set_SpaceGroup_Deferring_Wyckoff(symbol, k.spg, mode);
     if (Symmetry_Error) return nullptr;
     if (kept.size() == Kept_Builds && slot == next) next = (next + 1) % Kept_Builds;
     k.used = true;

@@ -11,7 +11,8 @@
 namespace halvane::symmetry {
 
 // The group Set_SpaceGroup(symbol, record, std::nullopt, std::nullopt, mode) builds, with the
-// error pair and Hexagonal_Flag as that build leaves them; nullptr when it fails. A group built
+// error pair and Hexagonal_Flag as that build leaves them, its Wyckoff positions found when asked
+// for (Wyckoff_Positions: the readers that keep groups seldom list them); nullptr when it fails. A group built
 // without error is kept under the exact symbol and mode texts and the tolerance of its operator
 // texts (Math_Eps); for a kept group the setting and Wyckoff tables are loaded when they are
 // not, as the builder leaves them. The record stays valid until the next call.

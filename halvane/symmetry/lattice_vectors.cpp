@@ -29,11 +29,10 @@ bool Any_Centring(std::span<const math3d::Vec3_SP> cs, const math3d::Vec3_SP& v)
 
 }  // namespace
 
-bool Is_Lattice_Vector(const math3d::Vec3_SP& v, std::string_view lat)
+std::span<const math3d::Vec3_SP> Centring_Translations(std::string_view lat)
 {
-    if (mathgen::Is_Integer_Vector(v)) return true;
     const std::string_view letter = text::Trimmed(lat);
-    if (letter.size() != 1) return false;
+    if (letter.size() != 1) return {};
     static constexpr std::array<math3d::Vec3_SP, 1> A = {{{0.0f, 0.5f, 0.5f}}};
     static constexpr std::array<math3d::Vec3_SP, 1> B = {{{0.5f, 0.0f, 0.5f}}};
     static constexpr std::array<math3d::Vec3_SP, 1> C = {{{0.5f, 0.5f, 0.0f}}};
@@ -42,19 +41,25 @@ bool Is_Lattice_Vector(const math3d::Vec3_SP& v, std::string_view lat)
     static constexpr std::array<math3d::Vec3_SP, 3> F = {
         {{0.0f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.5f, 0.0f}}};
     switch (letter[0]) {
-        case 'A': case 'a': return Any_Centring(A, v);
-        case 'B': case 'b': return Any_Centring(B, v);
-        case 'C': case 'c': return Any_Centring(C, v);
-        case 'I': case 'i': return Any_Centring(I, v);
-        case 'R': case 'r': return Any_Centring(R, v);
-        case 'F': case 'f': return Any_Centring(F, v);
+        case 'A': case 'a': return A;
+        case 'B': case 'b': return B;
+        case 'C': case 'c': return C;
+        case 'I': case 'i': return I;
+        case 'R': case 'r': return R;
+        case 'F': case 'f': return F;
         case 'Z': {
             const int n = std::min(Current_Lattice.Num_Lattice_Points, Max_Lattice_Points);
-            if (n < 2) return false;
-            return Any_Centring(std::span<const math3d::Vec3_SP>(Current_Lattice.Lattice_Translations).subspan(1, n - 1), v);
+            if (n < 2) return {};
+            return std::span<const math3d::Vec3_SP>(Current_Lattice.Lattice_Translations).subspan(1, n - 1);
         }
-        default: return false;
+        default: return {};
     }
+}
+
+bool Is_Lattice_Vector(const math3d::Vec3_SP& v, std::string_view lat)
+{
+    if (mathgen::Is_Integer_Vector(v)) return true;
+    return Any_Centring(Centring_Translations(lat), v);
 }
 
 void Build_Multiplication_Table(const Space_Group_Type& spg, mathgen::Matrix<int>& table, std::optional<bool> full)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "halvane/base/math3d.h"
@@ -16,6 +17,10 @@ namespace halvane::symmetry {
 // either case; "Z" (upper case only) takes translations 2.. of Current_Lattice. The letter is
 // compared with trailing blanks ignored; any other letter (P included) has no centring.
 bool Is_Lattice_Vector(const math3d::Vec3_SP& v, std::string_view lat);
+
+// The centring translations Is_Lattice_Vector tries after the integer test (none for P and any
+// letter it does not know); for "Z" a view of Current_Lattice, valid until that changes.
+std::span<const math3d::Vec3_SP> Centring_Translations(std::string_view lat);
 
 // table(i, j) (0-based storage, 1-based values) = k when operator i applied after operator j
 // equals operator k modulo the lattice of Lattice_Letter. Covers the Num_Reduced_Ops operators

@@ -319,9 +319,11 @@ void Build_IT_Generators(std::string_view symbol, Space_Group_Type& spg)
 
 }  // namespace
 
-void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optional<std::span<const std::string>> generators,
-                    std::optional<int> count, std::optional<std::string_view> mode,
-                    std::optional<std::string_view> hall_request)
+namespace {
+
+void Build_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optional<std::span<const std::string>> generators,
+                      std::optional<int> count, std::optional<std::string_view> mode,
+                      std::optional<std::string_view> hall_request, bool defer_wyckoff)
 {
     Reset_SpaceGroup(spg);
     // The build reads the compiled rows; the tables are left loaded for the callers that read them.
@@ -448,7 +450,23 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optiona
 
     Build_Full_Operator_List(spg, Work.mode, Work.index, Work.rotations, Work.translations);
     if (Symmetry_Error) return;
-    if (!spg.HM_Symbol.blank()) Fill_Wyckoff_Positions(spg);
+    if (spg.HM_Symbol.blank()) return;
+    if (defer_wyckoff) Defer_Wyckoff_Positions(spg);
+    else Fill_Wyckoff_Positions(spg);
+}
+
+}  // namespace
+
+void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optional<std::span<const std::string>> generators,
+                    std::optional<int> count, std::optional<std::string_view> mode,
+                    std::optional<std::string_view> hall_request)
+{
+    Build_SpaceGroup(symbol, spg, generators, count, mode, hall_request, false);
+}
+
+void Set_SpaceGroup_Deferring_Wyckoff(std::string_view symbol, Space_Group_Type& spg, std::optional<std::string_view> mode)
+{
+    Build_SpaceGroup(symbol, spg, std::nullopt, std::nullopt, mode, std::nullopt, true);
 }
 
 }  // namespace halvane::symmetry

@@ -27,4 +27,9 @@ void Set_SpaceGroup(std::string_view symbol, Space_Group_Type& spg,
                     std::optional<int> count = std::nullopt, std::optional<std::string_view> mode = std::nullopt,
                     std::optional<std::string_view> hall_request = std::nullopt);
 
+// Set_SpaceGroup(symbol, spg, std::nullopt, std::nullopt, mode) with the Wyckoff positions left
+// to be found when asked for (Defer_Wyckoff_Positions): the build of readers that never list them.
+void Set_SpaceGroup_Deferring_Wyckoff(std::string_view symbol, Space_Group_Type& spg,
+                                      std::optional<std::string_view> mode = std::nullopt);
+
 }  // namespace halvane::symmetry

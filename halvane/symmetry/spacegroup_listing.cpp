@@ -13,6 +13,7 @@
 #include "halvane/base/units.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/symmetry_elements.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 
 namespace halvane::symmetry {
 
@@ -127,7 +128,8 @@ void Write_SpaceGroup_Info(const Space_Group_Type& spg, std::optional<int> unit_
             line += "Symbol: " + std::string(text::Trimmed(symbol));
             Line(unit, line);
         }
-        Write_Wyckoff_Positions(spg.Wyckoff, spg.HM_Symbol.str(), unit);
+        Space_Group_Type room;
+        Write_Wyckoff_Positions(Wyckoff_Positions(spg, room), spg.HM_Symbol.str(), unit);
         return;
     }
 

@@ -7,6 +7,7 @@
 
 #include "halvane/base/binary_record.h"
 #include "halvane/base/units.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 
 namespace halvane::symmetry {
 
@@ -133,10 +134,12 @@ io::Binary_Writer Encode(const Space_Group_Type& spg)
         w.Put_Text(spg.Op_Symbols[k].str(), Op_Symbol_Length);
     }
     w.Put_Matrix(spg.Asym_Unit);
-    const std::int32_t orbits = std::min<std::int32_t>(spg.Wyckoff.Num_Orbits, Max_Wyckoff_Orbits);
+    Space_Group_Type room;
+    const Wyckoff_Type& wyckoff = Wyckoff_Positions(spg, room);
+    const std::int32_t orbits = std::min<std::int32_t>(wyckoff.Num_Orbits, Max_Wyckoff_Orbits);
     w.Put_Int(orbits);
     for (std::int32_t k = 0; k < orbits; ++k) {
-        const auto& orbit = spg.Wyckoff.Orbits[static_cast<std::size_t>(k)];
+        const auto& orbit = wyckoff.Orbits[static_cast<std::size_t>(k)];
         const std::int32_t p = std::max<std::int32_t>(0, std::min<std::int32_t>(orbit.Num_Positions, Max_Orbit_Positions));
         w.Put_Int(p);
         w.Put_Text(orbit.Origin_Text.str(), 40);

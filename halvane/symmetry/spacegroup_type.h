@@ -73,6 +73,10 @@ struct Space_Group_Type {
     std::vector<text::Fixed_Text<Op_Symbol_Length>> Op_Symbols;
     Wyckoff_Type Wyckoff;
     std::array<std::array<float, 2>, 3> Asym_Unit{};
+    // A build whose Wyckoff positions are found when asked for (Wyckoff_Positions) keeps the
+    // table key and tolerance of its build here; blank when Wyckoff holds what the group has.
+    text::Fixed_Text<12> Wyckoff_Key;
+    float Wyckoff_Eps = 0.0f;
 };
 
 // Indexed by Crystal_System_Number - 1 (1 triclinic .. 7 cubic).

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,45 @@ int Distinct_Images_By_Search(const math3d::Vec3_SP& p, const Space_Group_Type& 
     return static_cast<int>(images.size());
 }
 
+// mathgen::Is_Integer at Site_Eps without its call: below 2^22 the float sum with 1.5 x 2^23
+// rounds to the nearest integer, and the difference from it is exact, as Nint's is. NaN and
+// larger values go to the library.
+bool Near_Integer(float x)
+{
+    constexpr float Exact_Below = 4194304.0f, Rounder = 12582912.0f;
+    if (!(std::fabs(x) < Exact_Below)) return mathgen::Is_Integer(x);
+    const float r = (x + Rounder) - Rounder;
+    return !(std::fabs(r - x) > Site_Eps);
+}
+
+// Component i of Apply_Symmetry_Operator(op, p), in the same operations.
+float Image_Component(const Symmetry_Operator_Type& op, const math3d::Vec3_SP& p, std::size_t i)
+{
+    float s = 0.0f;
+    for (std::size_t j = 0; j < 3; ++j) s += static_cast<float>(op.Rot[i][j]) * p[j];
+    return s + op.Tr[i];
+}
+
+// Is_Lattice_Vector(op(p) - p, letter) at Site_Eps, on the lattice's translations found once,
+// one component at a time: most operators move a point off every translation in its first
+// component, and the two others are then never computed. Bit 0 of the candidates stands for
+// whole cells, bit c for translation c.
+bool Leaves_In_Place(const Symmetry_Operator_Type& op, const math3d::Vec3_SP& p,
+                     std::span<const math3d::Vec3_SP> centrings)
+{
+    const std::size_t nc = std::min<std::size_t>(centrings.size(), 63);
+    std::uint64_t live = (std::uint64_t{2} << nc) - 1;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float d = Image_Component(op, p, i) - p[i];
+        std::uint64_t kept = live & 1 && Near_Integer(d) ? 1 : 0;
+        for (std::size_t c = 0; c < nc; ++c)
+            if ((live >> (c + 1) & 1) && Near_Integer(centrings[c][i] - d)) kept |= std::uint64_t{1} << (c + 1);
+        if (kept == 0) return false;
+        live = kept;
+    }
+    return true;
+}
+
 // Distinct images of p under operators 2..Multiplicity modulo the group's lattice. The operators
 // form a group, so each image is met as often as p itself is: the count is the number of
 // operators over the number that leave p in place, one test per operator instead of one per
@@ -43,10 +84,16 @@ int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
 {
     mathgen::Set_Eps(Site_Eps);
     const std::string letter(spg.Lattice_Letter.trimmed());
+    const std::span<const math3d::Vec3_SP> centrings = Centring_Translations(letter);
     const int n = std::min<int>(spg.Multiplicity, static_cast<int>(spg.Ops.size()));
     int fixing = 1;
     for (int k = 1; k < n; ++k) {
-        const math3d::Vec3_SP q = Apply_Symmetry_Operator(spg.Ops[static_cast<std::size_t>(k)], p);
+        const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
+        if (centrings.size() <= 63) {
+            if (Leaves_In_Place(op, p, centrings)) ++fixing;
+            continue;
+        }
+        const math3d::Vec3_SP q = Apply_Symmetry_Operator(op, p);
         if (Is_Lattice_Vector({q[0] - p[0], q[1] - p[1], q[2] - p[2]}, letter)) ++fixing;
     }
     // Within the tolerance a point next to a special position may be left in place by a set

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/math_state.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/setting_change.h"
@@ -218,9 +219,11 @@ bool Add_Images(const Space_Group_Type& spg, const math3d::Mat3_SP& r0, const ma
 
 }  // namespace
 
-void Fill_Wyckoff_Positions(Space_Group_Type& spg)
+namespace {
+
+// The positions of the table entry of key (the first 12 characters of the symbol as built).
+void Fill_Positions(Space_Group_Type& spg, const std::string& key)
 {
-    const std::string key = text::Pad(spg.HM_Symbol.str().substr(0, 12), 12);
     // A setting the table does not list, or lists with letters of its own, takes its reference's
     // positions through the change of basis (P 1 1 2, P b n m, A -1, P 1 21/n 1, ...).
     std::vector<Carried_Position> carried;
@@ -269,24 +272,84 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
             if (!Add_Images(spg, r0, t0, orbit)) return;
         }
     }
+}
+
+
+std::string Table_Key(const Space_Group_Type& spg) { return text::Pad(spg.HM_Symbol.str().substr(0, 12), 12); }
+
+void Lower_Symbol(Space_Group_Type& spg)
+{
     std::string hm = spg.HM_Symbol.str();
     for (std::size_t i = 1; i < hm.size(); ++i) hm[i] = text::To_Lower(hm[i]);
     spg.HM_Symbol = hm;
 }
 
+// The positions a deferred build left to find, under the tolerance of that build; the caller's
+// error pair is left as it was.
+void Fill_Deferred(Space_Group_Type& spg)
+{
+    const bool error = Symmetry_Error;
+    const Error_Message message = Symmetry_Error_Message;
+    const float eps = mathgen::Math_Eps;
+    mathgen::Set_Eps(spg.Wyckoff_Eps);
+    const std::string key = spg.Wyckoff_Key.str();
+    spg.Wyckoff_Key = "";
+    Fill_Positions(spg, key);
+    mathgen::Set_Eps(eps);
+    Symmetry_Error = error;
+    Symmetry_Error_Message = message;
+}
+
+}  // namespace
+
+void Fill_Wyckoff_Positions(Space_Group_Type& spg)
+{
+    const bool error = Symmetry_Error;
+    const Error_Message message = Symmetry_Error_Message;
+    Fill_Positions(spg, Table_Key(spg));
+    // The representatives' reading leaves nothing behind: a deferred fill gives the same pair.
+    if (!Symmetry_Error) Symmetry_Error_Message = message;
+    Symmetry_Error = Symmetry_Error || error;
+    Lower_Symbol(spg);
+}
+
+void Defer_Wyckoff_Positions(Space_Group_Type& spg)
+{
+    spg.Wyckoff = Wyckoff_Type{};
+    spg.Wyckoff_Key = Table_Key(spg);
+    spg.Wyckoff_Eps = mathgen::Math_Eps;
+    Lower_Symbol(spg);
+}
+
+const Wyckoff_Type& Wyckoff_Positions(const Space_Group_Type& spg, Space_Group_Type& room)
+{
+    if (spg.Wyckoff_Key.blank()) return spg.Wyckoff;
+    room = spg;
+    Fill_Deferred(room);
+    return room.Wyckoff;
+}
+
+void Complete_Wyckoff_Positions(Space_Group_Type& spg)
+{
+    if (!spg.Wyckoff_Key.blank()) Fill_Deferred(spg);
+}
+
 void Carry_Wyckoff_Positions(const Space_Group_Type& from, const math3d::Mat3_SP& mat, const math3d::Vec3_SP& orig,
                              Space_Group_Type& to, std::optional<std::string_view> conv)
 {
+    Space_Group_Type room;
+    const Wyckoff_Type given = Wyckoff_Positions(from, room);
     to.Wyckoff = Wyckoff_Type{};
+    to.Wyckoff_Key = "";
     const math3d::Mat3_SP p = Setting_Matrix_P(mat, conv);
     math3d::Mat3_SP pinv{};
     int fail = 0;
     math3d::Invert_Matrix_3x3(p, pinv, fail);
     if (fail != 0) return Set_Symmetry_Error("Inversion Matrix Failed on: Carry_Wyckoff_Positions");
-    const int count = std::clamp(from.Wyckoff.Num_Orbits, 0, Max_Wyckoff_Orbits);
+    const int count = std::clamp(given.Num_Orbits, 0, Max_Wyckoff_Orbits);
     to.Wyckoff.Num_Orbits = count;
     for (int i = 0; i < count; ++i) {
-        const Wyckoff_Orbit_Type& old = from.Wyckoff.Orbits[static_cast<std::size_t>(i)];
+        const Wyckoff_Orbit_Type& old = given.Orbits[static_cast<std::size_t>(i)];
         Wyckoff_Orbit_Type& orbit = to.Wyckoff.Orbits[static_cast<std::size_t>(i)];
         orbit.Site = old.Site;
         if (old.Num_Positions <= 0 || text::Is_Blank(old.Positions[0].str())) continue;

@@ -11,6 +11,7 @@
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 
 using namespace halvane;
 
@@ -47,10 +48,13 @@ TEST(SettingLettering, AFilesOperatorsGiveTheTypedSettingsLetters)
         symmetry::Set_SpaceGroup(c.symbol, typed);
         ASSERT_FALSE(symmetry::Symmetry_Error);
         EXPECT_EQ(read.HM_Symbol, typed.HM_Symbol);
-        ASSERT_EQ(read.Wyckoff.Num_Orbits, typed.Wyckoff.Num_Orbits);
+        // A read's group finds its positions when asked for them.
+        symmetry::Space_Group_Type room;
+        const symmetry::Wyckoff_Type& positions = symmetry::Wyckoff_Positions(read, room);
+        ASSERT_EQ(positions.Num_Orbits, typed.Wyckoff.Num_Orbits);
         ASSERT_GT(typed.Wyckoff.Num_Orbits, 0);
         for (int k = 0; k < typed.Wyckoff.Num_Orbits; ++k)
-            EXPECT_EQ(read.Wyckoff.Orbits[static_cast<std::size_t>(k)].Positions[0].str(),
+            EXPECT_EQ(positions.Orbits[static_cast<std::size_t>(k)].Positions[0].str(),
                       typed.Wyckoff.Orbits[static_cast<std::size_t>(k)].Positions[0].str())
                 << static_cast<char>('a' + k);
     }

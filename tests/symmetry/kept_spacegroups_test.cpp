@@ -12,6 +12,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_record_io.h"
 #include "halvane/symmetry/spacegroup_table.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 #include "halvane/symmetry/wyckoff_table.h"
 
 using namespace halvane;
@@ -46,7 +47,8 @@ struct Outcome {
 std::string Record_Text(const Space_Group_Type& g)
 {
     std::string t = Encode_SpaceGroup(g) + g.Generalized_Hall.str();
-    for (const Wyckoff_Orbit_Type& o : g.Wyckoff.Orbits) t += std::to_string(o.Multp) + o.Site.str();
+    Space_Group_Type room;
+    for (const Wyckoff_Orbit_Type& o : Wyckoff_Positions(g, room).Orbits) t += std::to_string(o.Multp) + o.Site.str();
     return t;
 }
 

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/math_state.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/orbits.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/symmetry_utilities.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 #include "sg_fixtures.h"
 
 using namespace halvane;
@@ -175,4 +177,44 @@ TEST(WyckoffPositions, MonoclinicByNumberAndFullSymbol)
         Set_SpaceGroup(std::to_string(number), g);
         EXPECT_EQ(g.Wyckoff.Num_Orbits, count) << number;
     }
+}
+
+// A build that leaves its positions to be asked for gives, when asked, what the full build
+// holds, for every table entry and under a coarse tolerance too, with the caller's error pair
+// and tolerance left as they were.
+TEST(WyckoffPositions, DeferredBuildsGiveTheFullBuildsPositions)
+{
+    const auto texts = [](const Wyckoff_Type& w) {
+        std::string t = std::to_string(w.Num_Orbits);
+        for (int k = 0; k < w.Num_Orbits; ++k) {
+            const Wyckoff_Orbit_Type& o = w.Orbits[static_cast<std::size_t>(k)];
+            t += "|" + std::to_string(o.Multp) + o.Site.str() + std::to_string(o.Num_Positions);
+            for (int m = 0; m < o.Num_Positions; ++m) t += ";" + o.Positions[static_cast<std::size_t>(m)].str();
+        }
+        return t;
+    };
+    for (const float eps : {mathgen::Default_Math_Eps, 0.2f}) {
+        for (const sg_fixture::Row& row : sg_fixture::Rows()) {
+            SCOPED_TRACE(row.hm);
+            mathgen::Set_Eps(eps);
+            Space_Group_Type full, deferred, room;
+            Set_SpaceGroup(row.hm, full);
+            ASSERT_FALSE(Symmetry_Error);
+            Set_SpaceGroup_Deferring_Wyckoff(row.hm, deferred);
+            ASSERT_FALSE(Symmetry_Error);
+            EXPECT_EQ(deferred.HM_Symbol.str(), full.HM_Symbol.str());
+            EXPECT_EQ(deferred.Wyckoff.Num_Orbits, 0);
+            mathgen::Init_Eps();
+            Set_Symmetry_Error("the caller's");
+            EXPECT_EQ(texts(Wyckoff_Positions(deferred, room)), texts(full.Wyckoff));
+            EXPECT_TRUE(Symmetry_Error);
+            EXPECT_EQ(Symmetry_Error_Message.trimmed(), "the caller's");
+            EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
+            Clear_Symmetry_Error();
+            Complete_Wyckoff_Positions(deferred);
+            EXPECT_TRUE(deferred.Wyckoff_Key.blank());
+            EXPECT_EQ(texts(deferred.Wyckoff), texts(full.Wyckoff));
+        }
+    }
+    mathgen::Init_Eps();
 }

@@ -22,6 +22,7 @@
 #include "halvane/symmetry/spacegroup_listing.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symbolic_orbits.h"
+#include "halvane/symmetry/wyckoff_positions.h"
 #include "tools/keltam/menus.h"
 
 namespace bremtok::keltam {
@@ -559,7 +560,9 @@ bool Identify_Table_Setting(sym::Space_Group_Type& spg)
         spg.Point_Group = t.Point_Group;
         spg.Setting_Choice = t.Setting_Choice;
         spg.Asym_Unit = t.Asym_Unit;
-        spg.Wyckoff = t.Wyckoff;
+        sym::Space_Group_Type room;
+        spg.Wyckoff = sym::Wyckoff_Positions(t, room);
+        spg.Wyckoff_Key = "";
         return true;
     }
     return false;
@@ -570,8 +573,10 @@ bool Derive_Wyckoff_Positions(const sym::Space_Group_Type& spg, std::string_view
     const std::vector<Derived_Orbit> derived = Derive_Wyckoff(spg);
     const int unit = io::Lowest_Free_Unit();
     if (unit < 0 || io::Open_Whole_File(unit, file_name) != 0) return false;
-    if (static_cast<int>(derived.size()) != spg.Wyckoff.Num_Orbits) {
-        sym::Write_Wyckoff_Positions(spg.Wyckoff, spg.HM_Symbol.str(), unit);
+    sym::Space_Group_Type room;
+    const sym::Wyckoff_Type& tabulated = sym::Wyckoff_Positions(spg, room);
+    if (static_cast<int>(derived.size()) != tabulated.Num_Orbits) {
+        sym::Write_Wyckoff_Positions(tabulated, spg.HM_Symbol.str(), unit);
         // A record holds 26 positions: the listing stops there, the count above does not.
         sym::Wyckoff_Type record;
         record.Num_Orbits = std::min<int>(static_cast<int>(derived.size()), sym::Max_Wyckoff_Orbits);

@@ -3,10 +3,10 @@
 #include "tools/normix/merging.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -78,18 +78,12 @@ Vec3_I Image_Of(const Vec3_I& h, const Mat3_I& r)
             h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
 }
 
-bool Before(const Vec3_I& a, const Vec3_I& b)
+// The packed key of the least image (h, then k, then l): packing keeps that order for
+// components below 2^20, so the least key is the key of the least image.
+std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Mat3_I>& rots)
 {
-    return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
-}
-
-Vec3_I Least_Image(const Vec3_I& h, const std::vector<Mat3_I>& rots)
-{
-    Vec3_I best = Image_Of(h, rots[0]);
-    for (std::size_t i = 1; i < rots.size(); ++i) {
-        const Vec3_I g = Image_Of(h, rots[i]);
-        if (Before(g, best)) best = g;
-    }
+    std::uint64_t best = Packed(Image_Of(h, rots[0]));
+    for (std::size_t i = 1; i < rots.size(); ++i) best = std::min(best, Packed(Image_Of(h, rots[i])));
     return best;
 }
 
@@ -145,7 +139,7 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_I m = Nearest_Integers(h);
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
-        const std::uint64_t key = Packed(Least_Image(m, rots));
+        const std::uint64_t key = Least_Image_Key(m, rots);
         k.reference[static_cast<std::size_t>(i)] = key;
         k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
     }
@@ -271,16 +265,19 @@ void Merge_Observations(Normix_Job& job)
         }
         if (ascending) {
             next_same.assign(static_cast<std::size_t>(n), 0);
-            std::unordered_map<std::uint64_t, int> last;
-            last.reserve(static_cast<std::size_t>(n));
+            // The last observation met of each key, in a table open at No_Key, at most half full.
+            const int bits = std::bit_width(static_cast<unsigned>(2 * n));
+            std::vector<std::uint64_t> slot_key(std::size_t{1} << bits, No_Key);
+            std::vector<int> slot_last(slot_key.size(), 0);
+            const std::size_t mask = slot_key.size() - 1;
             for (int i = n; i >= 1; --i) {
                 const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
                 if (key == No_Key) continue;
-                const auto [at, fresh] = last.try_emplace(key, i);
-                if (!fresh) {
-                    next_same[static_cast<std::size_t>(i - 1)] = at->second;
-                    at->second = i;
-                }
+                std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+                while (slot_key[at] != No_Key && slot_key[at] != key) at = (at + 1) & mask;
+                if (slot_key[at] == key) next_same[static_cast<std::size_t>(i - 1)] = slot_last[at];
+                slot_key[at] = key;
+                slot_last[at] = i;
             }
         }
     }

@@ -61,6 +61,7 @@ bool Same_Operators(const sym::Space_Group_Type& a, const sym::Space_Group_Type&
 // letters: one setting, one lettering, however it is reached.
 void Name_In_Setting(sym::Space_Group_Type& g)
 {
+    sym::Complete_Wyckoff_Positions(g);
     sym::Space_Group_Type named = g;
     sym::Derive_Hall_Symbol(named);
     const bool found = !sym::Symmetry_Error && named.Spg_Number == g.Spg_Number && named.HM_Symbol.trimmed() != "Unknown";
@@ -176,7 +177,8 @@ void Write_Operator_Listing(const sym::Space_Group_Type& g, int n, Output_Text& 
 void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
 {
     spintab::Set_Text(out, "");
-    const auto& w = g.Wyckoff;
+    sym::Space_Group_Type room;
+    const auto& w = sym::Wyckoff_Positions(g, room);
     if (w.Num_Orbits <= 0) return;
     spintab::Append(out, "Special Wyckoff Positions for " + std::string(g.HM_Symbol.trimmed()));
     spintab::Append(out, CR_LF);
