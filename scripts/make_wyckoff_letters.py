@@ -24,8 +24,11 @@ Columns and their sources:
            gives one lettering. Held for a decision against International Tables, with
            spglib's letters (which are those of the rows the design text writes out whole):
            a reference setting where the two disagree (P n -3 m :2, i and j), whose letters
-           the libraries cannot decide, and the settings of HELD_SETTINGS, whose rows the
-           design text writes out as International Tables prints them;
+           the libraries cannot decide, the settings of HELD_SETTINGS, whose rows the
+           design text writes out as International Tables prints them, and the origin
+           choices 1 of SPGLIB_ORIGIN_1, where cctbx's change of basis lands on another
+           position of the same symmetry than International Tables' origin shift
+           (P 42/n m c :1 would get a at 0,0,1/2) and spglib's letters are those printed;
     multiplicity and s, t: cctbx's multiplicity in the setting's cell and special operator.
 Prints the positions where spglib and cctbx disagree.
 """
@@ -119,6 +122,10 @@ def reference_answers(info):
 HALL_OF = {}
 HELD = []
 HELD_SETTINGS = {"I 41/a m d :1", "P n -3 m :1"}
+# Origin choices 1 whose operators no other hall number shares, so spglib's letters are
+# those of the one setting (C c c a :1 shares its operators with C c c b :1, and is left to
+# the carried rule).
+SPGLIB_ORIGIN_1 = {"P 42/n n m :1", "P 42/n m c :1", "P 42/n c m :1", "P n -3 :1"}
 
 
 def decided_letters(info, hall_number):
@@ -131,7 +138,8 @@ def decided_letters(info, hall_number):
     for k in range(1, table.size()):
         c = table.position(k).letter()
         t = theirs.get(c, "-")
-        held = info.type().lookup_symbol() in HELD_SETTINGS and t != "-"
+        symbol = info.type().lookup_symbol()
+        held = (symbol in HELD_SETTINGS or symbol in SPGLIB_ORIGIN_1) and t != "-"
         if held and t != c:
             HELD.append((info.type().lookup_symbol(), c, t))
         out[c] = (c if t == c else t if held else reference[c], t)

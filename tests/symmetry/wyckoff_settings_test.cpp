@@ -120,9 +120,12 @@ bool On_Position(const sym::Space_Group_Type& spg, const std::array<double, 3>& 
 }
 
 // Settings whose letters spglib and the rows written out as International Tables prints them
-// give otherwise than cctbx (P n -3 m: i and j; I 41/a m d origin 1: a, b and c, d); their
-// positions are cctbx's all the same.
-const std::set<std::string> Lettered_As_Printed = {"I 41/A M D:1", "P N -3 M:1", "P N -3 M", "P N 3 M"};
+// give otherwise than cctbx (P n -3 m: i and j; the origin choices 1 below, where cctbx's
+// change of basis lands on another position of the same symmetry); their positions are
+// cctbx's all the same.
+const std::set<std::string> Lettered_As_Printed = {"I 41/A M D:1", "P N -3 M:1", "P N -3 M",   "P N 3 M",
+                                                   "P 42/N N M:1", "P 42/N M C:1", "P 42/N C M:1", "P N -3:1",
+                                                   "P N 3:1"};
 
 TEST(WyckoffSettings, EverySettingHasCctbxsPositions)
 {
