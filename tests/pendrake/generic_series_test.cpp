@@ -120,7 +120,10 @@ TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
 
     const auto expected = Fixture();
     ASSERT_EQ(expected.size(), 3u * 33u);
-    const auto Near = [](double a, double b) { return std::fabs(a - b) <= 1e-5 * std::fabs(b) + 1e-12; };
+    // brk2k's refined values differ by up to 5e-5 of themselves (a few thousandths of their
+    // deviations) between builds that fuse multiply-adds and builds that do not; a value read
+    // from another column or block differs far more.
+    const auto Near = [](double a, double b) { return std::fabs(a - b) <= 2e-4 * std::fabs(b) + 1e-12; };
     for (int block = 1; block <= 3; ++block) {
         const double t = expected.at({block, "Temperature"}).value;
         for (int j = 1; j <= g.CurveCount; ++j) {
