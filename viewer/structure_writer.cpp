@@ -19,7 +19,7 @@
 namespace bremtok::vistrom {
 
 bool VSR_Write_Error = false;
-halvane::text::Fixed_Text<150> VSR_Write_Message;
+halvane::text::Fixed_Text<1024> VSR_Write_Message;
 
 namespace io = halvane::io;
 using math3d::Vec3_SP;

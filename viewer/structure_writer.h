@@ -13,7 +13,7 @@ namespace bremtok::vistrom {
 
 // The writer's pair: set on a refusal or a failed write, never cleared by the writer.
 extern bool VSR_Write_Error;
-extern halvane::text::Fixed_Text<150> VSR_Write_Message;
+extern halvane::text::Fixed_Text<1024> VSR_Write_Message;
 
 // edited: the file open in the program's editor window, if any; saving over it is refused. The
 // file is written beside its name and renamed over it only when every line and the close went
