@@ -303,7 +303,7 @@ void Remove_Private_Folder()
     folder.clear();
 }
 
-std::string Write_Job_To(const std::string& file)
+std::string Write_Job_To(const std::string& file, std::string* unreadable)
 {
     eng::Job_Model& job = eng::Job();
     eng::Job_Flags& f = job.Flags;
@@ -327,7 +327,7 @@ std::string Write_Job_To(const std::string& file)
     std::string reason;
     try {
         Number_Codes();
-        if (!eng::Write_Control_File()) {
+        if (!eng::Write_Control_File(unreadable)) {
             reason = Trim(job.Error.Error_Text.value);
             if (reason.empty()) reason = "The control file " + file + " could not be written";
         }
@@ -406,41 +406,35 @@ std::vector<std::string> Missing_For_Run()
 
 namespace {
 
-// Why the reader refuses the job as the writer writes it, found in the private folder: the
-// writer puts a refused file in code.new, which must not land beside the user's. Blank when
-// the reader takes it (or the trial could not be made: the real write then says why).
-std::string Refusal_Of_Reader()
-{
-    const std::string& folder = Private_Folder();
-    if (folder.empty()) return {};
-    const std::string file = folder + "/Trial.pcr";
-    const bool layout = eng::Job().Flags.Single_Pattern_Layout;
-    const std::string reason = Write_Job_To(file);
-    eng::Job().Flags.Single_Pattern_Layout = layout;
-    for (const std::string& f : {file, folder + "/Trial.new"})
-        if (kit::IOsFileSize(f) >= 0) kit::IOsDeleteFile(f);
-    kit::Clear_Error();
-    constexpr std::string_view refused = "Refined file unreadable: ";
-    const std::size_t from = reason.find(refused), to = reason.find("; " + folder);
-    if (from == std::string::npos || to == std::string::npos || to < from) return {};
-    const std::string why = Trim(reason.substr(from + refused.size(), to - from - refused.size()));
-    return why.substr(std::min(why.size(), why.find_first_not_of(' ')));
-}
-
-// Says what is missing and where it is given, or why the reader would refuse the file; true when
-// the job can be written as brk2k reads it.
+// Says what is missing and where it is given; true when nothing is.
 bool Runnable_Or_Said()
 {
     const std::vector<std::string> missing = Missing_For_Run();
-    if (missing.empty()) {
-        const std::string refusal = Refusal_Of_Reader();
-        if (refusal.empty()) return true;
-        boxes::Error_Message("The job is not saved: the refinement program would find its file unreadable\r" + refusal);
-        return false;
-    }
+    if (missing.empty()) return true;
     std::string box = "The job is not saved: the refinement needs";
     for (const std::string& line : missing) box += "\r- " + line;
     boxes::Error_Message(box);
+    return false;
+}
+
+// The job written into file as brk2k reads it, else a box saying why; a job the reader would
+// refuse leaves the file as it was and no code.new beside it.
+bool Written_Or_Said(const std::string& file)
+{
+    std::string unreadable;
+    const bool layout = eng::Job().Flags.Single_Pattern_Layout;
+    const std::string reason = Write_Job_To(file, &unreadable);
+    if (reason.empty()) return true;
+    if (unreadable.empty()) {
+        boxes::Error_Message(reason);
+        return false;
+    }
+    // Nothing was written: the job keeps the layout it was read with.
+    eng::Job().Flags.Single_Pattern_Layout = layout;
+    kit::Clear_Error();
+    const std::string why = Trim(unreadable);
+    boxes::Error_Message("The job is not saved: the refinement program would find its file unreadable\r" +
+                         why.substr(std::min(why.size(), why.find_first_not_of(' '))));
     return false;
 }
 
@@ -526,11 +520,7 @@ bool Save_Job(Editor_State& s)
         }
     }
     const std::string file = code + ".pcr";
-    const std::string reason = Write_Job_To(file);
-    if (!reason.empty()) {
-        boxes::Error_Message(reason);
-        return false;
-    }
+    if (!Written_Or_Said(file)) return false;
     s.code = code;
     s.saved = true;
     s.stamp = Stamp_Of(file);
@@ -548,9 +538,7 @@ void Save_Job_As(Editor_State& s)
     Settings().last_directory = Dir_Part(chosen, Settings().separator);
     const std::string code = Code_Of_Path(chosen, Settings().separator);
     const std::string file = code + ".pcr";
-    const std::string reason = Write_Job_To(file);
-    if (!reason.empty()) boxes::Error_Message(reason);
-    else {
+    if (Written_Or_Said(file)) {
         s.code = code;
         s.stamp = Stamp_Of(file);
         s.written = Writer_Text();

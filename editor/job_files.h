@@ -45,8 +45,9 @@ std::string Fresh_Job_Model(std::unique_ptr<engine::Job_Model>* previous = nullp
 std::string Read_Command_Line(std::string_view argument);
 
 // The job written as the writer writes it into file (a new or an old file), the signed Nba and
-// doubled Nvk of the open job put back afterwards. Empty when written, else the reason.
-std::string Write_Job_To(const std::string& file);
+// doubled Nvk of the open job put back afterwards. Empty when written, else the reason. With
+// unreadable given, a job the reader would refuse writes nothing and *unreadable says why.
+std::string Write_Job_To(const std::string& file, std::string* unreadable = nullptr);
 
 // The job's codes numbered as a write numbers them: the -k vectors and, under automatic
 // numbering, the site constraints added; by hand, the new codes given numbers and the holes

@@ -355,13 +355,22 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
 
 // Writes the records and renames the temporary file over the target; false after a failure,
 // which leaves the target as it was. Records the reader would refuse never replace the control
-// file: they go to code.new, and the failure names the value that did not fit.
-bool Commit(int unit, std::string name, const std::vector<std::string>& records)
+// file: they go to code.new, and the failure names the value that did not fit. A caller that
+// takes the reason itself (an editor's save) gets no code.new: it asked for no such file.
+bool Commit(int unit, std::string name, const std::vector<std::string>& records, std::string* unreadable)
 {
     const std::string unfit = Read_Back_Failure(records);
     if (!unfit.empty()) {
         Job_Model& job = Job();
         const std::string original = name;
+        // A job made from nothing (Phasemill's) has no control file to keep.
+        const std::string kept = std::filesystem::exists(original) ? original + " kept" : original + " not written";
+        if (unreadable) {
+            io::Close_Unit(unit, true);
+            *unreadable = unfit;
+            Report_Failure("Refined file unreadable: " + unfit + "; " + kept);
+            return false;
+        }
         if (job.Flags.Pcr == 1) {
             io::Close_Unit(unit, true);
             name = Trim(job.Patterns.Data_File_Name(0).value) + ".new";
@@ -376,8 +385,6 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records)
             Report_Failure(io::Write_Failure_Message(name));
             return false;
         }
-        // A job made from nothing (Phasemill's) has no control file to keep.
-        const std::string kept = std::filesystem::exists(original) ? original + " kept" : original + " not written";
         Report_Failure("Refined file unreadable: " + unfit + "; " +
                        (job.Flags.Pcr == 1 ? kept + ", refined values in " + name : "written to " + name + " as it is"));
         return false;
@@ -452,8 +459,9 @@ void Set_Counter_Format(Integer n, Text<6>& fmt, Integer* digits)
     if (digits) *digits = d;
 }
 
-bool Write_Control_File()
+bool Write_Control_File(std::string* unreadable)
 {
+    if (unreadable) unreadable->clear();
     int unit = 0;
     std::string name;
     if (!Open_Target(unit, name)) return false;
@@ -468,7 +476,7 @@ bool Write_Control_File()
     Write_Pattern_Blocks(out);
     Write_Phase_Blocks(out);
     Write_Trailing_Blocks(out);
-    return Commit(unit, name, out.records);
+    return Commit(unit, name, out.records, unreadable);
 }
 
 }  // namespace bremtok::engine

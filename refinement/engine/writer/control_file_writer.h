@@ -1,6 +1,8 @@
 // The writer of the refined control file, called once by the end-of-run output.
 #pragma once
 
+#include <string>
+
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -18,7 +20,10 @@ namespace bremtok::engine {
 // it was, the failure is in Job_Error (Error_Flag, Error_Text; Read_Error_Code 100 with one
 // error line, as FindFMT's state) and has been written with Write_Message. When the opening
 // fails the model is not changed.
-bool Write_Control_File();
+// Records the reader would refuse go to code.new (see Commit in the source) unless unreadable
+// is given: then nothing is written, the target is as it was, and *unreadable holds the
+// reader's reason (blank after any other outcome).
+bool Write_Control_File(std::string* unreadable = nullptr);
 
 // fmt becomes "(a,iN)" with N the number of digits of n (1 to 9); n of 0 or less, or of more
 // than 8 digits, gives "(a,i9)". *digits, when given, receives N.

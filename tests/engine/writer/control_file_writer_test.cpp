@@ -895,19 +895,23 @@ TEST(ControlFileWriter, ControlFileIsRewrittenWhole)
 }
 
 // A value read without complaint but too wide for its field is written as asterisks: the file
-// would not read at the next run, so the control file is kept and the values go to code.new.
+// would not read at the next run, so the control file is kept and the values go to code.new,
+// or, for a caller that takes the reason, nowhere.
 TEST(ControlFileWriter, RewriteThatWouldNotReadBackKeepsTheControlFile)
 {
     struct Case {
         int pcr;
+        bool take_reason;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {1, "Refined file unreadable: value 3 (X) of line 50 is *********; nacl.pcr kept, refined values in nacl.new"},
-        {2, "Refined file unreadable: value 3 (X) of line 50 is *********; written to nacl.new as it is"},
+        {1, false, "Refined file unreadable: value 3 (X) of line 50 is *********; nacl.pcr kept, refined values in nacl.new"},
+        {2, false, "Refined file unreadable: value 3 (X) of line 50 is *********; written to nacl.new as it is"},
+        {1, true, "Refined file unreadable: value 3 (X) of line 50 is *********; nacl.pcr kept"},
+        {2, true, "Refined file unreadable: value 3 (X) of line 50 is *********; nacl.new not written"},
     };
     for (const Case& c : cases) {
-        Work_Dir dir("writer_read_back_" + std::to_string(c.pcr));
+        Work_Dir dir("writer_read_back_" + std::to_string(c.pcr) + (c.take_reason ? "_reason" : ""));
         const std::string original = Example("nacl/nacl.pcr");
         Write_File("nacl.pcr", original);
         Job_Model& m = Read_Pcr("nacl.pcr", "nacl");
@@ -916,9 +920,10 @@ TEST(ControlFileWriter, RewriteThatWouldNotReadBackKeepsTheControlFile)
         const float y = m.Atoms.Atom_Par(1, 2);
         m.Atoms.Atom_Par(1, 1) = 1.0e20f;
         bool written = true;
+        std::string reason = "not set";
         {
             Console_Capture capture;
-            written = Write_Control_File();
+            written = Write_Control_File(c.take_reason ? &reason : nullptr);
         }
         EXPECT_FALSE(written);
         EXPECT_EQ(&Job(), &m);  // the job's own model, as it was
@@ -927,6 +932,11 @@ TEST(ControlFileWriter, RewriteThatWouldNotReadBackKeepsTheControlFile)
         EXPECT_EQ(m.Error.Error_Lines(1), c.message);
         io::Close_Unit(Pcr_Unit);
         EXPECT_EQ(Read_File("nacl.pcr"), original);
+        if (c.take_reason) {
+            EXPECT_EQ(reason, "value 3 (X) of line 50 is *********");
+            EXPECT_EQ(Directory_Names(), std::vector<std::string>{"nacl.pcr"});
+            continue;
+        }
         EXPECT_NE(Read_File("nacl.new").find("\nNa     NA+1  *********  0.00000"), std::string::npos) << Read_File("nacl.new");
         EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"nacl.new", "nacl.pcr"}));
     }
