@@ -7,12 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
+
 namespace halvane::tof {
 
 namespace {
 
 // The exponent of erfc(|x|) beyond -x^2: -1.26551223 + P(t).
-double Erfc_Poly_Dp(double t)
+[[gnu::always_inline]] inline double Erfc_Poly_Dp(double t)
 {
     return t * (1.00002368 +
            t * (0.37409196 +
@@ -27,7 +29,7 @@ double Erfc_Poly_Dp(double t)
 
 // exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
 // most exponents of the profiles are there.
-double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+[[gnu::always_inline]] inline double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
 
 }  // namespace
 
@@ -70,7 +72,7 @@ namespace {
 struct Cx {
     double re, im;
 };
-Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+[[gnu::always_inline]] inline Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
 Cx Inv(Cx x)
 {
     const double n = 1.0 / (x.re * x.re + x.im * x.im);
@@ -199,26 +201,28 @@ const std::array<Taylor_Grid, 4>& Grids()
     return grids;
 }
 
-Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
+[[gnu::always_inline]] inline Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
 {
     const Cx bh = Mul(b, h);
     return {a.re + bh.re, a.im + bh.im};
 }
 
-// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain.
-Cx Taylor(const Grid_Node& node, Cx h)
+// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain,
+// every partial sum a named value that stays in a register.
+[[gnu::always_inline]] inline Cx Taylor(const Grid_Node& node, Cx h)
 {
+    static_assert(Taylor_Terms == 16);
     const Cx* c = node.c;
     const Cx h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
-    Cx p[8];
-    for (int k = 0; k < 8; ++k) p[k] = Mul_Add(c[2 * k], c[2 * k + 1], h);
-    Cx q[4];
-    for (int k = 0; k < 4; ++k) q[k] = Mul_Add(p[2 * k], p[2 * k + 1], h2);
-    return Mul_Add(Mul_Add(q[0], q[1], h4), Mul_Add(q[2], q[3], h4), h8);
+    const Cx p0 = Mul_Add(c[0], c[1], h), p1 = Mul_Add(c[2], c[3], h), p2 = Mul_Add(c[4], c[5], h),
+             p3 = Mul_Add(c[6], c[7], h), p4 = Mul_Add(c[8], c[9], h), p5 = Mul_Add(c[10], c[11], h),
+             p6 = Mul_Add(c[12], c[13], h), p7 = Mul_Add(c[14], c[15], h);
+    const Cx q0 = Mul_Add(p0, p1, h2), q1 = Mul_Add(p2, p3, h2), q2 = Mul_Add(p4, p5, h2), q3 = Mul_Add(p6, p7, h2);
+    return Mul_Add(Mul_Add(q0, q1, h4), Mul_Add(q2, q3, h4), h8);
 }
 
 // The upper half plane (Im z >= 0, the negative real axis its upper side).
-Cx Exp_E1_Upper(Cx z)
+[[gnu::always_inline]] inline Cx Exp_E1_Upper(Cx z)
 {
     const double r2 = z.re * z.re + z.im * z.im;
     if (r2 < Series_Radius * Series_Radius) return Series(z);
@@ -239,18 +243,22 @@ Cx Exp_E1_Upper(Cx z)
     return w;
 }
 
+// Off the cut E1(conj z) = conj E1(z); -0 reads as the upper side, as +0.
+[[gnu::always_inline]] inline Cx Exp_E1(Cx z)
+{
+    if (z.re == 0.0 && z.im == 0.0) return {1e300, 0.0};
+    if (z.im < 0.0) {
+        const Cx v = Exp_E1_Upper({z.re, -z.im});
+        return {v.re, -v.im};
+    }
+    return Exp_E1_Upper({z.re, z.im == 0.0 ? 0.0 : z.im});
+}
+
 }  // namespace
 
 std::complex<double> Exp_E1_Complex(std::complex<double> z)
 {
-    const double a = z.real(), b = z.imag();
-    if (a == 0.0 && b == 0.0) return {1e300, 0.0};
-    // E1(conj z) = conj E1(z) off the cut; -0 reads as the upper side, as +0.
-    if (b < 0.0) {
-        const Cx v = Exp_E1_Upper({a, -b});
-        return {v.re, -v.im};
-    }
-    const Cx v = Exp_E1_Upper({a, b == 0.0 ? 0.0 : b});
+    const Cx v = Exp_E1({z.real(), z.imag()});
     return {v.re, v.im};
 }
 
@@ -279,7 +287,17 @@ struct B2B_Gauss {
     double value = 0, d_alpha = 0, d_beta = 0, d_delta = 0, d_sig2 = 0;
 };
 
-B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool derivatives)
+// exp(u) erfc(x) as Exp_Erfc_Dp gives it, from g = exp(u - x^2) formed once for both terms of
+// a peak: for either term u - x^2 is -delta^2 / (2 sigma^2), which is also the exponent of
+// their derivatives, so that one Gaussian serves the two values and the two derivatives.
+[[gnu::always_inline]] inline double Exp_Erfc_Of_Gauss(double u, double x, double g)
+{
+    const double t = 1.0 / (1.0 + 0.5 * std::abs(x));
+    const double r = t * g * std::exp(Erfc_Poly_Dp(t) - 1.26551223);
+    return x >= 0.0 ? r : 2.0 * Exp_Or_Zero(u) - r;
+}
+
+[[gnu::always_inline]] inline B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool derivatives)
 {
     B2B_Gauss r;
     const double s = std::sqrt(2.0 * sig2);
@@ -288,17 +306,16 @@ B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool d
     const double y = (al * sig2 + d) / s;
     const double v = (be / 2.0) * (be * sig2 - 2.0 * d);
     const double z = (be * sig2 - d) / s;
-    const double b1 = Exp_Erfc_Dp(u, y);
-    const double b2 = Exp_Erfc_Dp(v, z);
+    const double g = Exp_Or_Zero(-d * d / (2.0 * sig2));
+    const double b1 = Exp_Erfc_Of_Gauss(u, y, g);
+    const double b2 = Exp_Erfc_Of_Gauss(v, z, g);
     r.value = n * (b1 + b2);
     if (!derivatives || r.value <= 1e-30) return r;
-    const double d1 = Exp_Erfc_Deriv_Dp(u, y);
-    const double d2 = Exp_Erfc_Deriv_Dp(v, z);
-    r.d_alpha = n * ((y * b1 + d1 / 2.0) * s + 2.0 * r.value / (al * al));
-    r.d_beta = n * ((z * b2 + d2 / 2.0) * s + 2.0 * r.value / (be * be));
-    r.d_delta = n * ((d1 - d2) / s + al * b1 - be * b2);
-    r.d_sig2 = (n / 2.0) * (2.0 * ((be * sig2 + d) * d2 + (al * sig2 - d) * d1) / (s * s * s) +
-                            al * al * b1 + be * be * b2);
+    const double dg = -1.128379167096 * g;  // Exp_Erfc_Deriv_Dp of both terms
+    r.d_alpha = n * ((y * b1 + dg / 2.0) * s + 2.0 * r.value / (al * al));
+    r.d_beta = n * ((z * b2 + dg / 2.0) * s + 2.0 * r.value / (be * be));
+    r.d_delta = n * (al * b1 - be * b2);
+    r.d_sig2 = (n / 2.0) * (2.0 * ((be + al) * sig2 * dg) / (s * s * s) + al * al * b1 + be * be * b2);
     return r;
 }
 
@@ -313,6 +330,9 @@ double Ic_Term(double u, double y)
 
 }  // namespace
 
+// The refinement's per-point profile: its AVX-512 build fuses the multiply-adds of the two
+// exponential integrals and the Gaussian terms, all inlined into it.
+BREMTOK_WIDE_CLONES
 void Back_To_Back_Exp_PseudoVoigt(float delta, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
                                   float& value, std::optional<std::span<float, 6>> D)
 {
@@ -336,8 +356,8 @@ void Back_To_Back_Exp_PseudoVoigt(float delta, float alpha, float beta, float H,
         return;
     }
     const double n = al * be / (2.0 * (al + be));
-    const Complex lp = -Two_Over_Pi * Exp_E1_Complex(Complex(al * d, al * h / 2.0));
-    const Complex lq = -Two_Over_Pi * Exp_E1_Complex(Complex(-be * d, be * h / 2.0));
+    const Cx ep = Exp_E1({al * d, al * h / 2.0}), eq = Exp_E1({-be * d, be * h / 2.0});
+    const Complex lp = -Two_Over_Pi * Complex(ep.re, ep.im), lq = -Two_Over_Pi * Complex(eq.re, eq.im);
     const double omega_l = n * (lp.imag() + lq.imag());
     value = static_cast<float>(et * omega_l + (1.0 - et) * g.value);
     if (!D) return;
