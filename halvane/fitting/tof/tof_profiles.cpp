@@ -5,16 +5,28 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/kernel_clones.h"
+
+// The lanes of the per-point profile are eight doubles. Every function taking or returning them
+// is always inlined: an out-of-line copy would be compiled for the plain build and called from
+// the wide one with the other passing convention.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace halvane::tof {
 
 namespace {
 
+// Eight points of one peak at once; the scalar and the lane builds share one arithmetic by
+// these overloads.
+using V8d = double __attribute__((vector_size(64)));
+constexpr int Lanes = 8;
+
 // The exponent of erfc(|x|) beyond -x^2: -1.26551223 + P(t).
-[[gnu::always_inline]] inline double Erfc_Poly_Dp(double t)
+template <class T>
+[[gnu::always_inline]] inline T Erfc_Poly_Dp(T t)
 {
     return t * (1.00002368 +
            t * (0.37409196 +
@@ -30,6 +42,29 @@ namespace {
 // exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
 // most exponents of the profiles are there.
 [[gnu::always_inline]] inline double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+[[gnu::always_inline]] inline V8d Exp_Or_Zero(V8d e)
+{
+    V8d r;
+    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Or_Zero(e[l]);
+    return r;
+}
+[[gnu::always_inline]] inline V8d Exp(V8d e)
+{
+    V8d r;
+    for (int l = 0; l < Lanes; ++l) r[l] = std::exp(e[l]);
+    return r;
+}
+[[gnu::always_inline]] inline double Exp(double e) { return std::exp(e); }
+[[gnu::always_inline]] inline double Abs(double x) { return std::abs(x); }
+[[gnu::always_inline]] inline V8d Abs(V8d x) { return x < 0.0 ? -x : x; }
+// exp(u) where x < 0, else 0 (not formed: there u may be beyond the double range).
+[[gnu::always_inline]] inline double Exp_Where_Negative(double u, double x) { return x >= 0.0 ? 0.0 : Exp_Or_Zero(u); }
+[[gnu::always_inline]] inline V8d Exp_Where_Negative(V8d u, V8d x)
+{
+    V8d r;
+    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Where_Negative(u[l], x[l]);
+    return r;
+}
 
 }  // namespace
 
@@ -69,10 +104,16 @@ float Erfc_Deriv_Sp(float x) { return -1.1283792f * std::exp(-x * x); }
 namespace {
 
 // Complex arithmetic written out on pairs: no NaN-recovery branches in the inner loops.
-struct Cx {
-    double re, im;
+template <class T>
+struct C_Of {
+    T re, im;
 };
-[[gnu::always_inline]] inline Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+using Cx = C_Of<double>;
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Mul(C_Of<T> x, C_Of<T> y)
+{
+    return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
 Cx Inv(Cx x)
 {
     const double n = 1.0 / (x.re * x.re + x.im * x.im);
@@ -201,38 +242,48 @@ const std::array<Taylor_Grid, 4>& Grids()
     return grids;
 }
 
-[[gnu::always_inline]] inline Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Mul_Add(C_Of<T> a, C_Of<T> b, C_Of<T> h)  // a + b h
 {
-    const Cx bh = Mul(b, h);
+    const C_Of<T> bh = Mul(b, h);
     return {a.re + bh.re, a.im + bh.im};
 }
 
 // The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain,
 // every partial sum a named value that stays in a register.
-[[gnu::always_inline]] inline Cx Taylor(const Grid_Node& node, Cx h)
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Taylor(const C_Of<T>* c, C_Of<T> h)
 {
     static_assert(Taylor_Terms == 16);
-    const Cx* c = node.c;
-    const Cx h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
-    const Cx p0 = Mul_Add(c[0], c[1], h), p1 = Mul_Add(c[2], c[3], h), p2 = Mul_Add(c[4], c[5], h),
+    const C_Of<T> h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
+    const C_Of<T> p0 = Mul_Add(c[0], c[1], h), p1 = Mul_Add(c[2], c[3], h), p2 = Mul_Add(c[4], c[5], h),
              p3 = Mul_Add(c[6], c[7], h), p4 = Mul_Add(c[8], c[9], h), p5 = Mul_Add(c[10], c[11], h),
              p6 = Mul_Add(c[12], c[13], h), p7 = Mul_Add(c[14], c[15], h);
-    const Cx q0 = Mul_Add(p0, p1, h2), q1 = Mul_Add(p2, p3, h2), q2 = Mul_Add(p4, p5, h2), q3 = Mul_Add(p6, p7, h2);
+    const C_Of<T> q0 = Mul_Add(p0, p1, h2), q1 = Mul_Add(p2, p3, h2), q2 = Mul_Add(p4, p5, h2), q3 = Mul_Add(p6, p7, h2);
     return Mul_Add(Mul_Add(q0, q1, h4), Mul_Add(q2, q3, h4), h8);
+}
+
+// The grid node nearest z of the upper half plane and the offset h from it; none inside the
+// series' circle and beyond the grids.
+[[gnu::always_inline]] inline const Grid_Node* Node_Of(Cx z, Cx& h)
+{
+    if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return nullptr;
+    for (const Taylor_Grid& g : Grids()) {
+        if (!g.Holds(z)) continue;
+        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
+        const int j = static_cast<int>(z.im / g.step + 0.5);
+        h = {z.re - (g.re0 + i * g.step), z.im - j * g.step};
+        return &g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+    }
+    return nullptr;
 }
 
 // The upper half plane (Im z >= 0, the negative real axis its upper side).
 [[gnu::always_inline]] inline Cx Exp_E1_Upper(Cx z)
 {
-    const double r2 = z.re * z.re + z.im * z.im;
-    if (r2 < Series_Radius * Series_Radius) return Series(z);
-    for (const Taylor_Grid& g : Grids()) {
-        if (!g.Holds(z)) continue;
-        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
-        const int j = static_cast<int>(z.im / g.step + 0.5);
-        const Grid_Node& node = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
-        return Taylor(node, {z.re - (g.re0 + i * g.step), z.im - j * g.step});
-    }
+    Cx h{};
+    if (const Grid_Node* node = Node_Of(z, h)) return Taylor(node->c, h);
+    if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return Series(z);
     Cx w = Continued_Fraction(z);
     // The continued fraction gives the mean of the two sides of the cut: add the jump of the
     // upper side (below 1e-17 of the value where this branch meets the axis, Re z < -40).
@@ -252,6 +303,39 @@ const std::array<Taylor_Grid, 4>& Grids()
         return {v.re, -v.im};
     }
     return Exp_E1_Upper({z.re, z.im == 0.0 ? 0.0 : z.im});
+}
+
+// exp(z) E1(z) at z = re + i im in each lane, as Exp_E1 gives it: the grids' polynomial in the
+// lanes, the series and the continued fraction lane by lane where they take z.
+[[gnu::always_inline]] inline C_Of<double> E1_At(double re, double im) { return Exp_E1({re, im}); }
+[[gnu::always_inline]] inline C_Of<V8d> E1_At(V8d re, double im)
+{
+    static const Grid_Node none{};
+    C_Of<V8d> c[Taylor_Terms], h;
+    unsigned others = 0;
+    const double up = im == 0.0 ? 0.0 : im;
+    for (int l = 0; l < Lanes; ++l) {
+        Cx hl{};
+        const Grid_Node* node = up >= 0.0 ? Node_Of({re[l], up}, hl) : nullptr;
+        if (node == nullptr) {
+            others |= 1u << l;
+            node = &none;
+        }
+        for (int k = 0; k < Taylor_Terms; ++k) {
+            c[k].re[l] = node->c[k].re;
+            c[k].im[l] = node->c[k].im;
+        }
+        h.re[l] = hl.re;
+        h.im[l] = hl.im;
+    }
+    C_Of<V8d> v = Taylor(c, h);
+    for (int l = 0; l < Lanes; ++l)
+        if (others >> l & 1u) {
+            const Cx w = Exp_E1({re[l], im});
+            v.re[l] = w.re;
+            v.im[l] = w.im;
+        }
+    return v;
 }
 
 }  // namespace
@@ -283,40 +367,94 @@ double Positive_Width(float H, std::optional<double> floor)
 
 // The Gaussian convolution of the back-to-back exponentials, N (B1 + B2), and its derivatives
 // by alpha, beta, delta and sigma^2 (all 0 when the value is negligible or not asked for).
+template <class T>
 struct B2B_Gauss {
-    double value = 0, d_alpha = 0, d_beta = 0, d_delta = 0, d_sig2 = 0;
+    T value{}, d_alpha{}, d_beta{}, d_delta{}, d_sig2{};
 };
 
 // exp(u) erfc(x) as Exp_Erfc_Dp gives it, from g = exp(u - x^2) formed once for both terms of
 // a peak: for either term u - x^2 is -delta^2 / (2 sigma^2), which is also the exponent of
 // their derivatives, so that one Gaussian serves the two values and the two derivatives.
-[[gnu::always_inline]] inline double Exp_Erfc_Of_Gauss(double u, double x, double g)
+template <class T>
+[[gnu::always_inline]] inline T Exp_Erfc_Of_Gauss(T u, T x, T g)
 {
-    const double t = 1.0 / (1.0 + 0.5 * std::abs(x));
-    const double r = t * g * std::exp(Erfc_Poly_Dp(t) - 1.26551223);
-    return x >= 0.0 ? r : 2.0 * Exp_Or_Zero(u) - r;
+    const T t = 1.0 / (1.0 + 0.5 * Abs(x));
+    const T r = t * g * Exp(Erfc_Poly_Dp(t) - 1.26551223);
+    return x >= 0.0 ? r : 2.0 * Exp_Where_Negative(u, x) - r;
 }
 
-[[gnu::always_inline]] inline B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool derivatives)
+template <class T>
+[[gnu::always_inline]] inline B2B_Gauss<T> Back_To_Back_Gauss(T d, double al, double be, double sig2, bool derivatives)
 {
-    B2B_Gauss r;
+    B2B_Gauss<T> r;
     const double s = std::sqrt(2.0 * sig2);
     const double n = al * be / (2.0 * (al + be));
-    const double u = (al / 2.0) * (al * sig2 + 2.0 * d);
-    const double y = (al * sig2 + d) / s;
-    const double v = (be / 2.0) * (be * sig2 - 2.0 * d);
-    const double z = (be * sig2 - d) / s;
-    const double g = Exp_Or_Zero(-d * d / (2.0 * sig2));
-    const double b1 = Exp_Erfc_Of_Gauss(u, y, g);
-    const double b2 = Exp_Erfc_Of_Gauss(v, z, g);
+    const T u = (al / 2.0) * (al * sig2 + 2.0 * d);
+    const T y = (al * sig2 + d) / s;
+    const T v = (be / 2.0) * (be * sig2 - 2.0 * d);
+    const T z = (be * sig2 - d) / s;
+    const T g = Exp_Or_Zero(-d * d / (2.0 * sig2));
+    const T b1 = Exp_Erfc_Of_Gauss(u, y, g);
+    const T b2 = Exp_Erfc_Of_Gauss(v, z, g);
     r.value = n * (b1 + b2);
-    if (!derivatives || r.value <= 1e-30) return r;
-    const double dg = -1.128379167096 * g;  // Exp_Erfc_Deriv_Dp of both terms
+    if (!derivatives) return r;
+    if constexpr (std::is_same_v<T, double>)
+        if (r.value <= 1e-30) return r;
+    const T dg = -1.128379167096 * g;  // Exp_Erfc_Deriv_Dp of both terms
     r.d_alpha = n * ((y * b1 + dg / 2.0) * s + 2.0 * r.value / (al * al));
     r.d_beta = n * ((z * b2 + dg / 2.0) * s + 2.0 * r.value / (be * be));
     r.d_delta = n * (al * b1 - be * b2);
     r.d_sig2 = (n / 2.0) * (2.0 * ((be + al) * sig2 * dg) / (s * s * s) + al * al * b1 + be * be * b2);
+    if constexpr (!std::is_same_v<T, double>) {  // the scalar build's early return, lane by lane
+        const auto kept = r.value > 1e-30;
+        const T zero{};
+        r.d_alpha = kept ? r.d_alpha : zero;
+        r.d_beta = kept ? r.d_beta : zero;
+        r.d_delta = kept ? r.d_delta : zero;
+        r.d_sig2 = kept ? r.d_sig2 : zero;
+    }
     return r;
+}
+
+// The back-to-back pseudo-Voigt at offsets d (one or eight) of one peak: the value and, with
+// derivatives, d/dalpha, d/dbeta, d/ddelta, d/dsigma^2, d/dH, d/deta.
+template <class T>
+[[gnu::always_inline]] inline void B2B_PV(T d, double al, double be, double h, double et, bool lorentz_on,
+                                          bool derivatives, T& value, T* D)
+{
+    const double sig2 = Sig2_Per_H2 * h * h;
+    const B2B_Gauss<T> g = Back_To_Back_Gauss(d, al, be, sig2, derivatives);
+    const T dg_dh = 2.0 * Sig2_Per_H2 * h * g.d_sig2;
+    if (!lorentz_on) {
+        value = g.value;
+        if (derivatives) {
+            D[0] = g.d_alpha;
+            D[1] = g.d_beta;
+            D[2] = g.d_delta;
+            D[3] = dg_dh / (2.0 * Sig2_Per_H2 * h);
+            D[4] = dg_dh;
+            D[5] = T{};
+        }
+        return;
+    }
+    const double n = al * be / (2.0 * (al + be));
+    const C_Of<T> ep = E1_At(al * d, al * h / 2.0), eq = E1_At(-be * d, be * h / 2.0);
+    const T lp_re = -Two_Over_Pi * ep.re, lp_im = -Two_Over_Pi * ep.im;
+    const T lq_re = -Two_Over_Pi * eq.re, lq_im = -Two_Over_Pi * eq.im;
+    const T omega_l = n * (lp_im + lq_im);
+    value = et * omega_l + (1.0 - et) * g.value;
+    if (!derivatives) return;
+    const T l_alpha = n * ((h / 2.0) * lp_re + 2.0 * omega_l / (al * al) + d * lp_im);
+    const T l_beta = n * ((h / 2.0) * lq_re + 2.0 * omega_l / (be * be) - d * lq_im);
+    const T l_delta = n * (al * lp_im - be * lq_im);
+    const T l_h = (n / 2.0) * (al * lp_re + be * lq_re);
+    const T d_h = et * l_h + (1.0 - et) * dg_dh;
+    D[0] = et * l_alpha + (1.0 - et) * g.d_alpha;
+    D[1] = et * l_beta + (1.0 - et) * g.d_beta;
+    D[2] = et * l_delta + (1.0 - et) * g.d_delta;
+    D[3] = d_h / (2.0 * Sig2_Per_H2 * h);
+    D[4] = d_h;
+    D[5] = omega_l - g.value;
 }
 
 // exp(u) erfc(y) of an Ikeda-Carpenter term: the four-term asymptotic series from y = 27 on.
@@ -330,48 +468,44 @@ double Ic_Term(double u, double y)
 
 }  // namespace
 
-// The refinement's per-point profile: its AVX-512 build fuses the multiply-adds of the two
-// exponential integrals and the Gaussian terms, all inlined into it.
-BREMTOK_WIDE_CLONES
 void Back_To_Back_Exp_PseudoVoigt(float delta, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
                                   float& value, std::optional<std::span<float, 6>> D)
 {
-    const double d = delta, al = alpha, be = beta, et = eta;
-    const double h = Positive_Width(H, mode.width_floor);
-    const bool lorentz_on = mode.lorentzian;
+    const double al = alpha, be = beta;
     if (D) std::fill(D->begin(), D->end(), 0.0f);
     if (al + be == 0.0) {  // no normalisation: no peak
         value = 0.0f;
         return;
     }
-    const double sig2 = Sig2_Per_H2 * h * h;
-    const B2B_Gauss g = Back_To_Back_Gauss(d, al, be, sig2, D.has_value());
-    const double dg_dh = 2.0 * Sig2_Per_H2 * h * g.d_sig2;
-    if (!lorentz_on) {
-        value = static_cast<float>(g.value);
-        if (D) {
-            Put(*D, {static_cast<float>(g.d_alpha), static_cast<float>(g.d_beta), static_cast<float>(g.d_delta),
-                     static_cast<float>(dg_dh / (2.0 * Sig2_Per_H2 * h)), static_cast<float>(dg_dh), 0.0f});
-        }
+    double v = 0.0, d[6] = {};
+    B2B_PV<double>(delta, al, be, Positive_Width(H, mode.width_floor), eta, mode.lorentzian, D.has_value(), v, d);
+    value = static_cast<float>(v);
+    if (D)
+        for (std::size_t i = 0; i < 6; ++i) (*D)[i] = static_cast<float>(d[i]);
+}
+
+// The refinement's per-point profile in lanes: its AVX-512 build fuses the multiply-adds of the
+// two exponential integrals and the Gaussian terms, all inlined into it.
+BREMTOK_WIDE_CLONES
+void Back_To_Back_Exp_PseudoVoigt_Points(const float* delta, int count, float alpha, float beta, float H, float eta,
+                                         const Shape_Mode& mode, float* value, float* derivatives)
+{
+    const double al = alpha, be = beta;
+    const int c = std::clamp(count, 0, Lanes);
+    if (al + be == 0.0) {
+        std::fill(value, value + c, 0.0f);
+        if (derivatives) std::fill(derivatives, derivatives + 6 * c, 0.0f);
         return;
     }
-    const double n = al * be / (2.0 * (al + be));
-    const Cx ep = Exp_E1({al * d, al * h / 2.0}), eq = Exp_E1({-be * d, be * h / 2.0});
-    const Complex lp = -Two_Over_Pi * Complex(ep.re, ep.im), lq = -Two_Over_Pi * Complex(eq.re, eq.im);
-    const double omega_l = n * (lp.imag() + lq.imag());
-    value = static_cast<float>(et * omega_l + (1.0 - et) * g.value);
-    if (!D) return;
-    const double l_alpha = n * ((h / 2.0) * lp.real() + 2.0 * omega_l / (al * al) + d * lp.imag());
-    const double l_beta = n * ((h / 2.0) * lq.real() + 2.0 * omega_l / (be * be) - d * lq.imag());
-    const double l_delta = n * (al * lp.imag() - be * lq.imag());
-    const double l_h = (n / 2.0) * (al * lp.real() + be * lq.real());
-    const double d_h = et * l_h + (1.0 - et) * dg_dh;
-    Put(*D, {static_cast<float>(et * l_alpha + (1.0 - et) * g.d_alpha),
-             static_cast<float>(et * l_beta + (1.0 - et) * g.d_beta),
-             static_cast<float>(et * l_delta + (1.0 - et) * g.d_delta),
-             static_cast<float>(d_h / (2.0 * Sig2_Per_H2 * h)),
-             static_cast<float>(d_h),
-             static_cast<float>(omega_l - g.value)});
+    V8d d{};
+    for (int l = 0; l < Lanes; ++l) d[l] = l < c ? delta[l] : (c > 0 ? delta[c - 1] : 0.0f);
+    V8d v{}, D[6] = {};
+    B2B_PV<V8d>(d, al, be, Positive_Width(H, mode.width_floor), eta, mode.lorentzian, derivatives != nullptr, v, D);
+    for (int l = 0; l < c; ++l) {
+        value[l] = static_cast<float>(v[l]);
+        if (derivatives)
+            for (int i = 0; i < 6; ++i) derivatives[6 * l + i] = static_cast<float>(D[i][l]);
+    }
 }
 
 void Back_To_Back_Exp_Gaussian(float delta, float alpha, float beta, float sigma2, std::optional<double> width_floor,

@@ -51,6 +51,11 @@ void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, std::
                                float& value, std::optional<std::span<float, 5>> derivatives);
 void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
                                   float& value, std::optional<std::span<float, 6>> derivatives);
+// The back-to-back pseudo-Voigt at count (at most 8) offsets x of one peak at once, the same
+// values as point by point but for the order of operations: value[j] and, unless derivatives
+// is null, derivatives[6 j .. 6 j + 5].
+void Back_To_Back_Exp_PseudoVoigt_Points(const float* x, int count, float alpha, float beta, float H, float eta,
+                                         const Shape_Mode& mode, float* value, float* derivatives);
 void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
                                  float f2, const Shape_Mode& mode, float& value,
                                  std::optional<std::span<float, 7>> derivatives);
