@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -190,11 +191,25 @@ Cx Continued_Fraction(Cx z)
     return Mul(a1, Inv(b1));
 }
 
+// The continued fraction of the upper half plane: it gives the mean of the two sides of the cut,
+// to which the jump of the upper side is added (below 1e-17 of the value where it meets the axis,
+// Re z < -40).
+Cx Continued_Fraction_Upper(Cx z)
+{
+    Cx w = Continued_Fraction(z);
+    if (z.re < 0.0 && z.im <= 1e-9) {
+        const double m = 3.141592653589793 * std::exp(z.re);
+        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
+    }
+    return w;
+}
+
 // The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
-// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Four grids, their
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Five grids, their
 // steps growing with |z|: every 0.125 over |Re z| <= 3, 0 <= Im z <= 3 (outside |z| < 1), every
 // 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
-// 16 <= Re z <= 48, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304, Im z = 0 and 8: |h / z0|
+// 16 <= Re z <= 48 and -104 <= Re z < -40, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304,
+// Im z = 0 and 8 (the far left tails of wide peaks reach beyond -40): |h / z0|
 // stays below 0.134 (the first grid's nodes start at |z0| = 0.5).
 constexpr double Series_Radius = 1.0;
 constexpr int Taylor_Terms = 16;  // the first term left out is below 1e-15 of the value
@@ -209,9 +224,11 @@ struct Taylor_Grid {
 };
 
 // The slow, accurate value a node holds: the series where it has no cancellation to speak of
-// (Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges fast).
+// (-40 <= Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges
+// fast, and beyond the series' reach, Re z < -40).
 Cx Node_Value(Cx z)
 {
+    if (z.re < -40.0) return Continued_Fraction_Upper(z);
     return z.re <= 0.0 || z.re * z.re + z.im * z.im <= 16.0 ? Series(z) : Continued_Fraction(z);
 }
 
@@ -235,10 +252,11 @@ Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
     return g;
 }
 
-const std::array<Taylor_Grid, 4>& Grids()
+const std::array<Taylor_Grid, 5>& Grids()
 {
-    static const std::array<Taylor_Grid, 4> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
-                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0)};
+    static const std::array<Taylor_Grid, 5> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
+                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0),
+                                                     Make_Grid(-104.0, -40.0, 2.0, 8.0)};
     return grids;
 }
 
@@ -265,10 +283,10 @@ template <class T>
 
 // The grid node nearest z of the upper half plane and the offset h from it; none inside the
 // series' circle and beyond the grids.
-[[gnu::always_inline]] inline const Grid_Node* Node_Of(Cx z, Cx& h)
+[[gnu::always_inline]] inline const Grid_Node* Node_Of(const std::array<Taylor_Grid, 5>& grids, Cx z, Cx& h)
 {
     if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return nullptr;
-    for (const Taylor_Grid& g : Grids()) {
+    for (const Taylor_Grid& g : grids) {
         if (!g.Holds(z)) continue;
         const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
         const int j = static_cast<int>(z.im / g.step + 0.5);
@@ -282,16 +300,9 @@ template <class T>
 [[gnu::always_inline]] inline Cx Exp_E1_Upper(Cx z)
 {
     Cx h{};
-    if (const Grid_Node* node = Node_Of(z, h)) return Taylor(node->c, h);
+    if (const Grid_Node* node = Node_Of(Grids(), z, h)) return Taylor(node->c, h);
     if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return Series(z);
-    Cx w = Continued_Fraction(z);
-    // The continued fraction gives the mean of the two sides of the cut: add the jump of the
-    // upper side (below 1e-17 of the value where this branch meets the axis, Re z < -40).
-    if (z.re < 0.0 && z.im <= 1e-9) {
-        const double m = 3.141592653589793 * std::exp(z.re);
-        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
-    }
-    return w;
+    return Continued_Fraction_Upper(z);
 }
 
 // Off the cut E1(conj z) = conj E1(z); -0 reads as the upper side, as +0.
@@ -311,23 +322,32 @@ template <class T>
 [[gnu::always_inline]] inline C_Of<V8d> E1_At(V8d re, double im)
 {
     static const Grid_Node none{};
-    C_Of<V8d> c[Taylor_Terms], h;
+    const Grid_Node* p[Lanes];
+    alignas(64) double hr[Lanes], hi[Lanes];
     unsigned others = 0;
     const double up = im == 0.0 ? 0.0 : im;
+    const auto& grids = Grids();
     for (int l = 0; l < Lanes; ++l) {
         Cx hl{};
-        const Grid_Node* node = up >= 0.0 ? Node_Of({re[l], up}, hl) : nullptr;
-        if (node == nullptr) {
+        p[l] = up >= 0.0 ? Node_Of(grids, {re[l], up}, hl) : nullptr;
+        if (p[l] == nullptr) {
             others |= 1u << l;
-            node = &none;
+            p[l] = &none;
         }
-        for (int k = 0; k < Taylor_Terms; ++k) {
-            c[k].re[l] = node->c[k].re;
-            c[k].im[l] = node->c[k].im;
-        }
-        h.re[l] = hl.re;
-        h.im[l] = hl.im;
+        hr[l] = hl.re;
+        hi[l] = hl.im;
     }
+    // Each coefficient's lanes gathered in registers: written lane by lane to memory, a vector
+    // would wait on eight stores.
+    C_Of<V8d> c[Taylor_Terms], h;
+    for (int k = 0; k < Taylor_Terms; ++k) {
+        c[k].re = V8d{p[0]->c[k].re, p[1]->c[k].re, p[2]->c[k].re, p[3]->c[k].re,
+                      p[4]->c[k].re, p[5]->c[k].re, p[6]->c[k].re, p[7]->c[k].re};
+        c[k].im = V8d{p[0]->c[k].im, p[1]->c[k].im, p[2]->c[k].im, p[3]->c[k].im,
+                      p[4]->c[k].im, p[5]->c[k].im, p[6]->c[k].im, p[7]->c[k].im};
+    }
+    std::memcpy(&h.re, hr, sizeof hr);
+    std::memcpy(&h.im, hi, sizeof hi);
     C_Of<V8d> v = Taylor(c, h);
     for (int l = 0; l < Lanes; ++l)
         if (others >> l & 1u) {
