@@ -49,13 +49,14 @@ template <class T>
     for (int l = 0; l < Lanes; ++l) r[l] = Exp_Or_Zero(e[l]);
     return r;
 }
-[[gnu::always_inline]] inline V8d Exp(V8d e)
+// exp(e) where g is not 0, else 0: a factor of g not formed where g has underflowed.
+[[gnu::always_inline]] inline double Exp_Unless_Zero(double e, double g) { return g == 0.0 ? 0.0 : std::exp(e); }
+[[gnu::always_inline]] inline V8d Exp_Unless_Zero(V8d e, V8d g)
 {
     V8d r;
-    for (int l = 0; l < Lanes; ++l) r[l] = std::exp(e[l]);
+    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Unless_Zero(e[l], g[l]);
     return r;
 }
-[[gnu::always_inline]] inline double Exp(double e) { return std::exp(e); }
 [[gnu::always_inline]] inline double Abs(double x) { return std::abs(x); }
 [[gnu::always_inline]] inline V8d Abs(V8d x) { return x < 0.0 ? -x : x; }
 // exp(u) where x < 0, else 0 (not formed: there u may be beyond the double range).
@@ -399,7 +400,7 @@ template <class T>
 [[gnu::always_inline]] inline T Exp_Erfc_Of_Gauss(T u, T x, T g)
 {
     const T t = 1.0 / (1.0 + 0.5 * Abs(x));
-    const T r = t * g * Exp(Erfc_Poly_Dp(t) - 1.26551223);
+    const T r = t * g * Exp_Unless_Zero(Erfc_Poly_Dp(t) - 1.26551223, g);
     return x >= 0.0 ? r : 2.0 * Exp_Where_Negative(u, x) - r;
 }
 
