@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <type_traits>
 #include <vector>
 
@@ -43,19 +44,59 @@ template <class T>
 // exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
 // most exponents of the profiles are there.
 [[gnu::always_inline]] inline double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+using I8q = long long __attribute__((vector_size(64)));
+[[gnu::always_inline]] inline V8d Splat(double x) { return V8d{} + x; }
+
+// exp in the lanes, as Exp_Or_Zero gives it to a few units in the last place: e = n ln 2 + r with
+// |r| <= ln 2 / 2 (ln 2 in a part of 32 bits, whose products by n are exact, and the rest), the
+// Taylor polynomial of e^r to r^13 (the next term below 5e-18), 2^n put into the exponent bits.
+// Lanes beyond [-708, 709], where 2^n would leave the normal range, are Exp_Or_Zero's own.
 [[gnu::always_inline]] inline V8d Exp_Or_Zero(V8d e)
 {
-    V8d r;
-    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Or_Zero(e[l]);
-    return r;
+    constexpr double Round = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+    constexpr double Ln2_Hi = static_cast<double>(static_cast<long long>(std::numbers::ln2 * 4294967296.0)) / 4294967296.0;
+    constexpr double Ln2_Lo = static_cast<double>(std::numbers::ln2_v<long double> - Ln2_Hi);
+    constexpr int Degree = 13;
+    constexpr auto Inverse_Factorials = [] {
+        std::array<double, Degree + 1> f{};
+        long double v = 1.0L;
+        for (int k = 0; k <= Degree; ++k) {
+            if (k > 0) v /= k;
+            f[static_cast<std::size_t>(k)] = static_cast<double>(v);
+        }
+        return f;
+    }();
+    const V8d lo = Splat(-708.0), hi = Splat(709.0);
+    const V8d x = e < lo ? lo : (e > hi ? hi : e);
+    const V8d t = x * std::numbers::log2e + Round;
+    const V8d n = t - Round;
+    const V8d r = (x - n * Ln2_Hi) - n * Ln2_Lo;
+    // The even and the odd powers in two chains of half the length.
+    static_assert(Degree % 2 == 1);
+    const V8d r2 = r * r;
+    V8d even = Splat(Inverse_Factorials[Degree - 1]), odd = Splat(Inverse_Factorials[Degree]);
+#pragma GCC unroll 8
+    for (int k = Degree - 3; k >= 0; k -= 2) {
+        even = even * r2 + Inverse_Factorials[static_cast<std::size_t>(k)];
+        odd = odd * r2 + Inverse_Factorials[static_cast<std::size_t>(k + 1)];
+    }
+    const V8d p = even + r * odd;
+    I8q bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    constexpr long long Round_Bits = 0x4338000000000000LL;  // the bits of Round
+    bits = (bits - Round_Bits + 1023) << 52;
+    V8d scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    V8d y = p * scale;
+    for (int l = 0; l < Lanes; ++l)
+        if (!(e[l] >= -708.0 && e[l] <= 709.0)) y[l] = Exp_Or_Zero(e[l]);
+    return y;
 }
 // exp(e) where g is not 0, else 0: a factor of g not formed where g has underflowed.
 [[gnu::always_inline]] inline double Exp_Unless_Zero(double e, double g) { return g == 0.0 ? 0.0 : std::exp(e); }
 [[gnu::always_inline]] inline V8d Exp_Unless_Zero(V8d e, V8d g)
 {
-    V8d r;
-    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Unless_Zero(e[l], g[l]);
-    return r;
+    return g == 0.0 ? V8d{} : Exp_Or_Zero(e);
 }
 [[gnu::always_inline]] inline double Abs(double x) { return std::abs(x); }
 [[gnu::always_inline]] inline V8d Abs(V8d x) { return x < 0.0 ? -x : x; }
@@ -63,9 +104,8 @@ template <class T>
 [[gnu::always_inline]] inline double Exp_Where_Negative(double u, double x) { return x >= 0.0 ? 0.0 : Exp_Or_Zero(u); }
 [[gnu::always_inline]] inline V8d Exp_Where_Negative(V8d u, V8d x)
 {
-    V8d r;
-    for (int l = 0; l < Lanes; ++l) r[l] = Exp_Where_Negative(u[l], x[l]);
-    return r;
+    const auto right = x >= 0.0;
+    return right ? V8d{} : Exp_Or_Zero(right ? V8d{} : u);
 }
 
 }  // namespace
