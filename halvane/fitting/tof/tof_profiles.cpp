@@ -246,22 +246,26 @@ Cx Continued_Fraction_Upper(Cx z)
 }
 
 // The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
-// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Five grids, their
-// steps growing with |z|: every 0.125 over |Re z| <= 3, 0 <= Im z <= 3 (outside |z| < 1), every
-// 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Six grids, their
+// steps growing with |z|: every 1/16 over |Re z| <= 1, 0 <= Im z <= 1 (outside |z| < 1/2, where
+// the series is short; the centres of narrow peaks' decay terms lie there), every 0.125 over
+// |Re z| <= 3, 0 <= Im z <= 3, every 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
 // 16 <= Re z <= 48 and -104 <= Re z < -40, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304,
 // Im z = 0 and 8 (the far left tails of wide peaks reach beyond -40): |h / z0|
-// stays below 0.134 (the first grid's nodes start at |z0| = 0.5).
-constexpr double Series_Radius = 1.0;
+// stays below 0.134 (a point's node is within step / sqrt 2 of it, and the grids of the small
+// steps hold the small |z|).
+constexpr double Series_Radius = 0.5;
 constexpr int Taylor_Terms = 16;  // the first term left out is below 1e-15 of the value
 struct Grid_Node {
     Cx c[Taylor_Terms];
 };
+// The steps are powers of two: a product by the inverse step is the quotient exactly.
 struct Taylor_Grid {
     double re0, re1, step, im1;
     int n_re, n_im;
     std::vector<Grid_Node> nodes;
-    bool Holds(Cx z) const { return z.re >= re0 - 0.5 * step && z.re < re1 + 0.5 * step && z.im < im1 + 0.5 * step; }
+    double lo, hi, top, per_step;  // where the nodes' cells end; 1 / step
+    bool Holds(Cx z) const { return z.re >= lo && z.re < hi && z.im < top; }
 };
 
 // The slow, accurate value a node holds: the series where it has no cancellation to speak of
@@ -275,13 +279,15 @@ Cx Node_Value(Cx z)
 
 Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
 {
-    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {}};
+    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {},
+                  re0 - 0.5 * step, re1 + 0.5 * step, im1 + 0.5 * step, 1.0 / step};
     g.nodes.resize(static_cast<std::size_t>(g.n_re * g.n_im));
     for (int i = 0; i < g.n_re; ++i)
         for (int j = 0; j < g.n_im; ++j) {
             const Cx z0{re0 + i * step, j * step};
             Grid_Node& n = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
-            if (z0.re * z0.re + z0.im * z0.im < 0.25) continue;  // never a node of a point
+            // Never the node of a point outside the series' circle.
+            if (std::hypot(z0.re, z0.im) < Series_Radius - step) continue;
             const Cx w = Inv(z0), mw{-w.re, -w.im};
             Cx p{1.0, 0.0};
             n.c[0] = Node_Value(z0);
@@ -293,9 +299,11 @@ Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
     return g;
 }
 
-const std::array<Taylor_Grid, 5>& Grids()
+using Grid_Set = std::array<Taylor_Grid, 6>;
+
+const Grid_Set& Grids()
 {
-    static const std::array<Taylor_Grid, 5> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
+    static const Grid_Set grids = {Make_Grid(-1.0, 1.0, 0.0625, 1.0), Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
                                                      Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0),
                                                      Make_Grid(-104.0, -40.0, 2.0, 8.0)};
     return grids;
@@ -324,13 +332,13 @@ template <class T>
 
 // The grid node nearest z of the upper half plane and the offset h from it; none inside the
 // series' circle and beyond the grids.
-[[gnu::always_inline]] inline const Grid_Node* Node_Of(const std::array<Taylor_Grid, 5>& grids, Cx z, Cx& h)
+[[gnu::always_inline]] inline const Grid_Node* Node_Of(const Grid_Set& grids, Cx z, Cx& h)
 {
     if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return nullptr;
     for (const Taylor_Grid& g : grids) {
         if (!g.Holds(z)) continue;
-        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
-        const int j = static_cast<int>(z.im / g.step + 0.5);
+        const int i = static_cast<int>((z.re - g.re0) * g.per_step + 0.5);  // both offsets >= 0
+        const int j = static_cast<int>(z.im * g.per_step + 0.5);
         h = {z.re - (g.re0 + i * g.step), z.im - j * g.step};
         return &g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
     }
