@@ -30,7 +30,7 @@ float Erfc_Deriv_Sp(float x);
 double Exp_Erfc_Dp(double u, double x);
 double Exp_Erfc_Deriv_Dp(double u, double x);
 
-// exp(z) E1(z), principal branch, to about 1e-13 relative: the series for |z| < 1, a Taylor
+// exp(z) E1(z), principal branch, to about 1e-13 relative: the series for |z| < 1/2, a Taylor
 // expansion about the nearest node of grids over -104 <= Re z <= 304, |Im z| <= 8, else the
 // continued fraction. On the negative real axis the value just above the cut (Im z = +0 or -0),
 // just below it for a negative imaginary part. z = 0 gives 1e300.
