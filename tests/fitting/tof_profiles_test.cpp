@@ -243,6 +243,47 @@ TEST(TofProfiles, DerivativesAgainstMpmath)
     }
 }
 
+// The profile of eight points at once against the same references: the rows of one peak in the
+// lanes (the last lane repeated where fewer), each derivative row beside the other rows' offsets.
+TEST(TofProfiles, BackToBackPointsAgainstTheReferences)
+{
+    const auto rows = Profile_Rows("b2b");
+    for (const bool on : {false, true}) {
+        const Shape_Mode mode{on, std::nullopt};
+        for (std::size_t i = 0; i < rows.size();) {
+            std::size_t count = 0;
+            float x[8] = {};
+            while (i + count < rows.size() && count < 8 &&
+                   std::equal(rows[i].v.begin(), rows[i].v.begin() + 3, rows[i + count].v.begin()))
+                x[count] = F(rows[i + count].v[3]), ++count;
+            const auto& r = rows[i];
+            float v[8] = {};
+            Back_To_Back_Exp_PseudoVoigt_Points(x, static_cast<int>(count), F(r.v[0]), F(r.v[1]), F(r.v[2]), 0.3f, mode, v,
+                                                nullptr);
+            for (std::size_t l = 0; l < count; ++l) {
+                const auto& q = rows[i + l].v;
+                SCOPED_TRACE(::testing::Message() << "switch " << on << " alpha " << q[0] << " H " << q[2] << " x " << q[3]);
+                EXPECT_NEAR(v[l], on ? 0.7 * q[4] + 0.3 * q[5] : q[4], 1e-5 * Peak_Of(rows, rows[i + l], 3, 4));
+            }
+            i += count;
+        }
+    }
+    const auto drows = Profile_Rows("dbbpv");
+    for (std::size_t i = 0; i < drows.size(); ++i) {
+        const auto& r = drows[i].v;
+        SCOPED_TRACE(::testing::Message() << "pseudo-Voigt switch " << r[0] << " x " << r[1] << " H " << r[4]);
+        const std::size_t lane = i % 8;
+        float x[8], v[8], d[48];
+        for (std::size_t l = 0; l < 8; ++l) x[l] = F(drows[(i + l + 8 - lane) % drows.size()].v[1]);
+        x[lane] = F(r[1]);
+        Back_To_Back_Exp_PseudoVoigt_Points(x, 8, F(r[2]), F(r[3]), F(r[4]), F(r[5]), Shape_Mode{r[0] != 0.0, std::nullopt},
+                                            v, d);
+        std::array<float, 6> e{};
+        std::copy(d + 6 * lane, d + 6 * lane + 6, e.begin());
+        Expect_Entries(e, r, 7, v[lane], r[6]);
+    }
+}
+
 TEST(TofProfiles, EdgeCases)
 {
     float v = 0.0f, w = 0.0f;

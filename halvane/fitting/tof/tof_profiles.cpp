@@ -5,14 +5,30 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <numbers>
+#include <type_traits>
 #include <vector>
+
+#include "halvane/base/kernel_clones.h"
+
+// The lanes of the per-point profile are eight doubles. Every function taking or returning them
+// is always inlined: an out-of-line copy would be compiled for the plain build and called from
+// the wide one with the other passing convention.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace halvane::tof {
 
 namespace {
 
+// Eight points of one peak at once; the scalar and the lane builds share one arithmetic by
+// these overloads.
+using V8d = double __attribute__((vector_size(64)));
+constexpr int Lanes = 8;
+
 // The exponent of erfc(|x|) beyond -x^2: -1.26551223 + P(t).
-double Erfc_Poly_Dp(double t)
+template <class T>
+[[gnu::always_inline]] inline T Erfc_Poly_Dp(T t)
 {
     return t * (1.00002368 +
            t * (0.37409196 +
@@ -27,7 +43,70 @@ double Erfc_Poly_Dp(double t)
 
 // exp(e), the same 0 below -746 without the library's slow underflow path: far from a peak
 // most exponents of the profiles are there.
-double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+[[gnu::always_inline]] inline double Exp_Or_Zero(double e) { return e < -746.0 ? 0.0 : std::exp(e); }
+using I8q = long long __attribute__((vector_size(64)));
+[[gnu::always_inline]] inline V8d Splat(double x) { return V8d{} + x; }
+
+// exp in the lanes, as Exp_Or_Zero gives it to a few units in the last place: e = n ln 2 + r with
+// |r| <= ln 2 / 2 (ln 2 in a part of 32 bits, whose products by n are exact, and the rest), the
+// Taylor polynomial of e^r to r^13 (the next term below 5e-18), 2^n put into the exponent bits.
+// Lanes beyond [-708, 709], where 2^n would leave the normal range, are Exp_Or_Zero's own.
+[[gnu::always_inline]] inline V8d Exp_Or_Zero(V8d e)
+{
+    constexpr double Round = 6755399441055744.0;  // 1.5 2^52: adding it rounds to an integer
+    constexpr double Ln2_Hi = static_cast<double>(static_cast<long long>(std::numbers::ln2 * 4294967296.0)) / 4294967296.0;
+    constexpr double Ln2_Lo = static_cast<double>(std::numbers::ln2_v<long double> - Ln2_Hi);
+    constexpr int Degree = 13;
+    constexpr auto Inverse_Factorials = [] {
+        std::array<double, Degree + 1> f{};
+        long double v = 1.0L;
+        for (int k = 0; k <= Degree; ++k) {
+            if (k > 0) v /= k;
+            f[static_cast<std::size_t>(k)] = static_cast<double>(v);
+        }
+        return f;
+    }();
+    const V8d lo = Splat(-708.0), hi = Splat(709.0);
+    const V8d x = e < lo ? lo : (e > hi ? hi : e);
+    const V8d t = x * std::numbers::log2e + Round;
+    const V8d n = t - Round;
+    const V8d r = (x - n * Ln2_Hi) - n * Ln2_Lo;
+    // The even and the odd powers in two chains of half the length.
+    static_assert(Degree % 2 == 1);
+    const V8d r2 = r * r;
+    V8d even = Splat(Inverse_Factorials[Degree - 1]), odd = Splat(Inverse_Factorials[Degree]);
+#pragma GCC unroll 8
+    for (int k = Degree - 3; k >= 0; k -= 2) {
+        even = even * r2 + Inverse_Factorials[static_cast<std::size_t>(k)];
+        odd = odd * r2 + Inverse_Factorials[static_cast<std::size_t>(k + 1)];
+    }
+    const V8d p = even + r * odd;
+    I8q bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    constexpr long long Round_Bits = 0x4338000000000000LL;  // the bits of Round
+    bits = (bits - Round_Bits + 1023) << 52;
+    V8d scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    V8d y = p * scale;
+    for (int l = 0; l < Lanes; ++l)
+        if (!(e[l] >= -708.0 && e[l] <= 709.0)) y[l] = Exp_Or_Zero(e[l]);
+    return y;
+}
+// exp(e) where g is not 0, else 0: a factor of g not formed where g has underflowed.
+[[gnu::always_inline]] inline double Exp_Unless_Zero(double e, double g) { return g == 0.0 ? 0.0 : std::exp(e); }
+[[gnu::always_inline]] inline V8d Exp_Unless_Zero(V8d e, V8d g)
+{
+    return g == 0.0 ? V8d{} : Exp_Or_Zero(e);
+}
+[[gnu::always_inline]] inline double Abs(double x) { return std::abs(x); }
+[[gnu::always_inline]] inline V8d Abs(V8d x) { return x < 0.0 ? -x : x; }
+// exp(u) where x < 0, else 0 (not formed: there u may be beyond the double range).
+[[gnu::always_inline]] inline double Exp_Where_Negative(double u, double x) { return x >= 0.0 ? 0.0 : Exp_Or_Zero(u); }
+[[gnu::always_inline]] inline V8d Exp_Where_Negative(V8d u, V8d x)
+{
+    const auto right = x >= 0.0;
+    return right ? V8d{} : Exp_Or_Zero(right ? V8d{} : u);
+}
 
 }  // namespace
 
@@ -67,10 +146,16 @@ float Erfc_Deriv_Sp(float x) { return -1.1283792f * std::exp(-x * x); }
 namespace {
 
 // Complex arithmetic written out on pairs: no NaN-recovery branches in the inner loops.
-struct Cx {
-    double re, im;
+template <class T>
+struct C_Of {
+    T re, im;
 };
-Cx Mul(Cx x, Cx y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+using Cx = C_Of<double>;
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Mul(C_Of<T> x, C_Of<T> y)
+{
+    return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re};
+}
 Cx Inv(Cx x)
 {
     const double n = 1.0 / (x.re * x.re + x.im * x.im);
@@ -147,40 +232,62 @@ Cx Continued_Fraction(Cx z)
     return Mul(a1, Inv(b1));
 }
 
+// The continued fraction of the upper half plane: it gives the mean of the two sides of the cut,
+// to which the jump of the upper side is added (below 1e-17 of the value where it meets the axis,
+// Re z < -40).
+Cx Continued_Fraction_Upper(Cx z)
+{
+    Cx w = Continued_Fraction(z);
+    if (z.re < 0.0 && z.im <= 1e-9) {
+        const double m = 3.141592653589793 * std::exp(z.re);
+        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
+    }
+    return w;
+}
+
 // The Taylor expansion about the nodes of a grid: v = e^z E1(z) has v' = v - 1/z, so about z0
-// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Four grids, their
-// steps growing with |z|: every 0.125 over |Re z| <= 3, 0 <= Im z <= 3 (outside |z| < 1), every
-// 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
-// 16 <= Re z <= 48, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304, Im z = 0 and 8: |h / z0|
-// stays below 0.134 (the first grid's nodes start at |z0| = 0.5).
-constexpr double Series_Radius = 1.0;
+// the coefficients follow c_n = (c_(n-1) + (-1/z0)^n) / n from c_0 = v(z0). Six grids, their
+// steps growing with |z|: every 1/16 over |Re z| <= 1, 0 <= Im z <= 1 (outside |z| < 1/2, where
+// the series is short; the centres of narrow peaks' decay terms lie there), every 0.125 over
+// |Re z| <= 3, 0 <= Im z <= 3, every 0.5 over -40 <= Re z <= 16, 0 <= Im z <= 8 (where the first does not reach), every 2 over
+// 16 <= Re z <= 48 and -104 <= Re z < -40, 0 <= Im z <= 8, every 8 over 48 <= Re z <= 304,
+// Im z = 0 and 8 (the far left tails of wide peaks reach beyond -40): |h / z0|
+// stays below 0.134 (a point's node is within step / sqrt 2 of it, and the grids of the small
+// steps hold the small |z|).
+constexpr double Series_Radius = 0.5;
 constexpr int Taylor_Terms = 16;  // the first term left out is below 1e-15 of the value
 struct Grid_Node {
     Cx c[Taylor_Terms];
 };
+// The steps are powers of two: a product by the inverse step is the quotient exactly.
 struct Taylor_Grid {
     double re0, re1, step, im1;
     int n_re, n_im;
     std::vector<Grid_Node> nodes;
-    bool Holds(Cx z) const { return z.re >= re0 - 0.5 * step && z.re < re1 + 0.5 * step && z.im < im1 + 0.5 * step; }
+    double lo, hi, top, per_step;  // where the nodes' cells end; 1 / step
+    bool Holds(Cx z) const { return z.re >= lo && z.re < hi && z.im < top; }
 };
 
 // The slow, accurate value a node holds: the series where it has no cancellation to speak of
-// (Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges fast).
+// (-40 <= Re z <= 0, or |z| <= 4), the continued fraction elsewhere (Re z > 0, where it converges
+// fast, and beyond the series' reach, Re z < -40).
 Cx Node_Value(Cx z)
 {
+    if (z.re < -40.0) return Continued_Fraction_Upper(z);
     return z.re <= 0.0 || z.re * z.re + z.im * z.im <= 16.0 ? Series(z) : Continued_Fraction(z);
 }
 
 Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
 {
-    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {}};
+    Taylor_Grid g{re0, re1, step, im1, static_cast<int>((re1 - re0) / step) + 1, static_cast<int>(im1 / step) + 1, {},
+                  re0 - 0.5 * step, re1 + 0.5 * step, im1 + 0.5 * step, 1.0 / step};
     g.nodes.resize(static_cast<std::size_t>(g.n_re * g.n_im));
     for (int i = 0; i < g.n_re; ++i)
         for (int j = 0; j < g.n_im; ++j) {
             const Cx z0{re0 + i * step, j * step};
             Grid_Node& n = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
-            if (z0.re * z0.re + z0.im * z0.im < 0.25) continue;  // never a node of a point
+            // Never the node of a point outside the series' circle.
+            if (std::hypot(z0.re, z0.im) < Series_Radius - step) continue;
             const Cx w = Inv(z0), mw{-w.re, -w.im};
             Cx p{1.0, 0.0};
             n.c[0] = Node_Value(z0);
@@ -192,65 +299,119 @@ Taylor_Grid Make_Grid(double re0, double re1, double step, double im1)
     return g;
 }
 
-const std::array<Taylor_Grid, 4>& Grids()
+using Grid_Set = std::array<Taylor_Grid, 6>;
+
+const Grid_Set& Grids()
 {
-    static const std::array<Taylor_Grid, 4> grids = {Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
-                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0)};
+    static const Grid_Set grids = {Make_Grid(-1.0, 1.0, 0.0625, 1.0), Make_Grid(-3.0, 3.0, 0.125, 3.0), Make_Grid(-40.0, 16.0, 0.5, 8.0),
+                                                     Make_Grid(16.0, 48.0, 2.0, 8.0), Make_Grid(48.0, 304.0, 8.0, 8.0),
+                                                     Make_Grid(-104.0, -40.0, 2.0, 8.0)};
     return grids;
 }
 
-Cx Mul_Add(Cx a, Cx b, Cx h)  // a + b h
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Mul_Add(C_Of<T> a, C_Of<T> b, C_Of<T> h)  // a + b h
 {
-    const Cx bh = Mul(b, h);
+    const C_Of<T> bh = Mul(b, h);
     return {a.re + bh.re, a.im + bh.im};
 }
 
-// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain.
-Cx Taylor(const Grid_Node& node, Cx h)
+// The polynomial in h by Estrin's scheme: four levels of products instead of fifteen in a chain,
+// every partial sum a named value that stays in a register.
+template <class T>
+[[gnu::always_inline]] inline C_Of<T> Taylor(const C_Of<T>* c, C_Of<T> h)
 {
-    const Cx* c = node.c;
-    const Cx h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
-    Cx p[8];
-    for (int k = 0; k < 8; ++k) p[k] = Mul_Add(c[2 * k], c[2 * k + 1], h);
-    Cx q[4];
-    for (int k = 0; k < 4; ++k) q[k] = Mul_Add(p[2 * k], p[2 * k + 1], h2);
-    return Mul_Add(Mul_Add(q[0], q[1], h4), Mul_Add(q[2], q[3], h4), h8);
+    static_assert(Taylor_Terms == 16);
+    const C_Of<T> h2 = Mul(h, h), h4 = Mul(h2, h2), h8 = Mul(h4, h4);
+    const C_Of<T> p0 = Mul_Add(c[0], c[1], h), p1 = Mul_Add(c[2], c[3], h), p2 = Mul_Add(c[4], c[5], h),
+             p3 = Mul_Add(c[6], c[7], h), p4 = Mul_Add(c[8], c[9], h), p5 = Mul_Add(c[10], c[11], h),
+             p6 = Mul_Add(c[12], c[13], h), p7 = Mul_Add(c[14], c[15], h);
+    const C_Of<T> q0 = Mul_Add(p0, p1, h2), q1 = Mul_Add(p2, p3, h2), q2 = Mul_Add(p4, p5, h2), q3 = Mul_Add(p6, p7, h2);
+    return Mul_Add(Mul_Add(q0, q1, h4), Mul_Add(q2, q3, h4), h8);
+}
+
+// The grid node nearest z of the upper half plane and the offset h from it; none inside the
+// series' circle and beyond the grids.
+[[gnu::always_inline]] inline const Grid_Node* Node_Of(const Grid_Set& grids, Cx z, Cx& h)
+{
+    if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return nullptr;
+    for (const Taylor_Grid& g : grids) {
+        if (!g.Holds(z)) continue;
+        const int i = static_cast<int>((z.re - g.re0) * g.per_step + 0.5);  // both offsets >= 0
+        const int j = static_cast<int>(z.im * g.per_step + 0.5);
+        h = {z.re - (g.re0 + i * g.step), z.im - j * g.step};
+        return &g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
+    }
+    return nullptr;
 }
 
 // The upper half plane (Im z >= 0, the negative real axis its upper side).
-Cx Exp_E1_Upper(Cx z)
+[[gnu::always_inline]] inline Cx Exp_E1_Upper(Cx z)
 {
-    const double r2 = z.re * z.re + z.im * z.im;
-    if (r2 < Series_Radius * Series_Radius) return Series(z);
-    for (const Taylor_Grid& g : Grids()) {
-        if (!g.Holds(z)) continue;
-        const int i = static_cast<int>((z.re - g.re0) / g.step + 0.5);  // both offsets >= 0
-        const int j = static_cast<int>(z.im / g.step + 0.5);
-        const Grid_Node& node = g.nodes[static_cast<std::size_t>(i * g.n_im + j)];
-        return Taylor(node, {z.re - (g.re0 + i * g.step), z.im - j * g.step});
+    Cx h{};
+    if (const Grid_Node* node = Node_Of(Grids(), z, h)) return Taylor(node->c, h);
+    if (z.re * z.re + z.im * z.im < Series_Radius * Series_Radius) return Series(z);
+    return Continued_Fraction_Upper(z);
+}
+
+// Off the cut E1(conj z) = conj E1(z); -0 reads as the upper side, as +0.
+[[gnu::always_inline]] inline Cx Exp_E1(Cx z)
+{
+    if (z.re == 0.0 && z.im == 0.0) return {1e300, 0.0};
+    if (z.im < 0.0) {
+        const Cx v = Exp_E1_Upper({z.re, -z.im});
+        return {v.re, -v.im};
     }
-    Cx w = Continued_Fraction(z);
-    // The continued fraction gives the mean of the two sides of the cut: add the jump of the
-    // upper side (below 1e-17 of the value where this branch meets the axis, Re z < -40).
-    if (z.re < 0.0 && z.im <= 1e-9) {
-        const double m = 3.141592653589793 * std::exp(z.re);
-        w = {w.re + m * std::sin(z.im), w.im - m * std::cos(z.im)};
+    return Exp_E1_Upper({z.re, z.im == 0.0 ? 0.0 : z.im});
+}
+
+// exp(z) E1(z) at z = re + i im in each lane, as Exp_E1 gives it: the grids' polynomial in the
+// lanes, the series and the continued fraction lane by lane where they take z.
+[[gnu::always_inline]] inline C_Of<double> E1_At(double re, double im) { return Exp_E1({re, im}); }
+[[gnu::always_inline]] inline C_Of<V8d> E1_At(V8d re, double im)
+{
+    static const Grid_Node none{};
+    const Grid_Node* p[Lanes];
+    alignas(64) double hr[Lanes], hi[Lanes];
+    unsigned others = 0;
+    const double up = im == 0.0 ? 0.0 : im;
+    const auto& grids = Grids();
+    for (int l = 0; l < Lanes; ++l) {
+        Cx hl{};
+        p[l] = up >= 0.0 ? Node_Of(grids, {re[l], up}, hl) : nullptr;
+        if (p[l] == nullptr) {
+            others |= 1u << l;
+            p[l] = &none;
+        }
+        hr[l] = hl.re;
+        hi[l] = hl.im;
     }
-    return w;
+    // Each coefficient's lanes gathered in registers: written lane by lane to memory, a vector
+    // would wait on eight stores.
+    C_Of<V8d> c[Taylor_Terms], h;
+    for (int k = 0; k < Taylor_Terms; ++k) {
+        c[k].re = V8d{p[0]->c[k].re, p[1]->c[k].re, p[2]->c[k].re, p[3]->c[k].re,
+                      p[4]->c[k].re, p[5]->c[k].re, p[6]->c[k].re, p[7]->c[k].re};
+        c[k].im = V8d{p[0]->c[k].im, p[1]->c[k].im, p[2]->c[k].im, p[3]->c[k].im,
+                      p[4]->c[k].im, p[5]->c[k].im, p[6]->c[k].im, p[7]->c[k].im};
+    }
+    std::memcpy(&h.re, hr, sizeof hr);
+    std::memcpy(&h.im, hi, sizeof hi);
+    C_Of<V8d> v = Taylor(c, h);
+    for (int l = 0; l < Lanes; ++l)
+        if (others >> l & 1u) {
+            const Cx w = Exp_E1({re[l], im});
+            v.re[l] = w.re;
+            v.im[l] = w.im;
+        }
+    return v;
 }
 
 }  // namespace
 
 std::complex<double> Exp_E1_Complex(std::complex<double> z)
 {
-    const double a = z.real(), b = z.imag();
-    if (a == 0.0 && b == 0.0) return {1e300, 0.0};
-    // E1(conj z) = conj E1(z) off the cut; -0 reads as the upper side, as +0.
-    if (b < 0.0) {
-        const Cx v = Exp_E1_Upper({a, -b});
-        return {v.re, -v.im};
-    }
-    const Cx v = Exp_E1_Upper({a, b == 0.0 ? 0.0 : b});
+    const Cx v = Exp_E1({z.real(), z.imag()});
     return {v.re, v.im};
 }
 
@@ -275,31 +436,94 @@ double Positive_Width(float H, std::optional<double> floor)
 
 // The Gaussian convolution of the back-to-back exponentials, N (B1 + B2), and its derivatives
 // by alpha, beta, delta and sigma^2 (all 0 when the value is negligible or not asked for).
+template <class T>
 struct B2B_Gauss {
-    double value = 0, d_alpha = 0, d_beta = 0, d_delta = 0, d_sig2 = 0;
+    T value{}, d_alpha{}, d_beta{}, d_delta{}, d_sig2{};
 };
 
-B2B_Gauss Back_To_Back_Gauss(double d, double al, double be, double sig2, bool derivatives)
+// exp(u) erfc(x) as Exp_Erfc_Dp gives it, from g = exp(u - x^2) formed once for both terms of
+// a peak: for either term u - x^2 is -delta^2 / (2 sigma^2), which is also the exponent of
+// their derivatives, so that one Gaussian serves the two values and the two derivatives.
+template <class T>
+[[gnu::always_inline]] inline T Exp_Erfc_Of_Gauss(T u, T x, T g)
 {
-    B2B_Gauss r;
+    const T t = 1.0 / (1.0 + 0.5 * Abs(x));
+    const T r = t * g * Exp_Unless_Zero(Erfc_Poly_Dp(t) - 1.26551223, g);
+    return x >= 0.0 ? r : 2.0 * Exp_Where_Negative(u, x) - r;
+}
+
+template <class T>
+[[gnu::always_inline]] inline B2B_Gauss<T> Back_To_Back_Gauss(T d, double al, double be, double sig2, bool derivatives)
+{
+    B2B_Gauss<T> r;
     const double s = std::sqrt(2.0 * sig2);
     const double n = al * be / (2.0 * (al + be));
-    const double u = (al / 2.0) * (al * sig2 + 2.0 * d);
-    const double y = (al * sig2 + d) / s;
-    const double v = (be / 2.0) * (be * sig2 - 2.0 * d);
-    const double z = (be * sig2 - d) / s;
-    const double b1 = Exp_Erfc_Dp(u, y);
-    const double b2 = Exp_Erfc_Dp(v, z);
+    const T u = (al / 2.0) * (al * sig2 + 2.0 * d);
+    const T y = (al * sig2 + d) / s;
+    const T v = (be / 2.0) * (be * sig2 - 2.0 * d);
+    const T z = (be * sig2 - d) / s;
+    const T g = Exp_Or_Zero(-d * d / (2.0 * sig2));
+    const T b1 = Exp_Erfc_Of_Gauss(u, y, g);
+    const T b2 = Exp_Erfc_Of_Gauss(v, z, g);
     r.value = n * (b1 + b2);
-    if (!derivatives || r.value <= 1e-30) return r;
-    const double d1 = Exp_Erfc_Deriv_Dp(u, y);
-    const double d2 = Exp_Erfc_Deriv_Dp(v, z);
-    r.d_alpha = n * ((y * b1 + d1 / 2.0) * s + 2.0 * r.value / (al * al));
-    r.d_beta = n * ((z * b2 + d2 / 2.0) * s + 2.0 * r.value / (be * be));
-    r.d_delta = n * ((d1 - d2) / s + al * b1 - be * b2);
-    r.d_sig2 = (n / 2.0) * (2.0 * ((be * sig2 + d) * d2 + (al * sig2 - d) * d1) / (s * s * s) +
-                            al * al * b1 + be * be * b2);
+    if (!derivatives) return r;
+    if constexpr (std::is_same_v<T, double>)
+        if (r.value <= 1e-30) return r;
+    const T dg = -1.128379167096 * g;  // Exp_Erfc_Deriv_Dp of both terms
+    r.d_alpha = n * ((y * b1 + dg / 2.0) * s + 2.0 * r.value / (al * al));
+    r.d_beta = n * ((z * b2 + dg / 2.0) * s + 2.0 * r.value / (be * be));
+    r.d_delta = n * (al * b1 - be * b2);
+    r.d_sig2 = (n / 2.0) * (2.0 * ((be + al) * sig2 * dg) / (s * s * s) + al * al * b1 + be * be * b2);
+    if constexpr (!std::is_same_v<T, double>) {  // the scalar build's early return, lane by lane
+        const auto kept = r.value > 1e-30;
+        const T zero{};
+        r.d_alpha = kept ? r.d_alpha : zero;
+        r.d_beta = kept ? r.d_beta : zero;
+        r.d_delta = kept ? r.d_delta : zero;
+        r.d_sig2 = kept ? r.d_sig2 : zero;
+    }
     return r;
+}
+
+// The back-to-back pseudo-Voigt at offsets d (one or eight) of one peak: the value and, with
+// derivatives, d/dalpha, d/dbeta, d/ddelta, d/dsigma^2, d/dH, d/deta.
+template <class T>
+[[gnu::always_inline]] inline void B2B_PV(T d, double al, double be, double h, double et, bool lorentz_on,
+                                          bool derivatives, T& value, T* D)
+{
+    const double sig2 = Sig2_Per_H2 * h * h;
+    const B2B_Gauss<T> g = Back_To_Back_Gauss(d, al, be, sig2, derivatives);
+    const T dg_dh = 2.0 * Sig2_Per_H2 * h * g.d_sig2;
+    if (!lorentz_on) {
+        value = g.value;
+        if (derivatives) {
+            D[0] = g.d_alpha;
+            D[1] = g.d_beta;
+            D[2] = g.d_delta;
+            D[3] = dg_dh / (2.0 * Sig2_Per_H2 * h);
+            D[4] = dg_dh;
+            D[5] = T{};
+        }
+        return;
+    }
+    const double n = al * be / (2.0 * (al + be));
+    const C_Of<T> ep = E1_At(al * d, al * h / 2.0), eq = E1_At(-be * d, be * h / 2.0);
+    const T lp_re = -Two_Over_Pi * ep.re, lp_im = -Two_Over_Pi * ep.im;
+    const T lq_re = -Two_Over_Pi * eq.re, lq_im = -Two_Over_Pi * eq.im;
+    const T omega_l = n * (lp_im + lq_im);
+    value = et * omega_l + (1.0 - et) * g.value;
+    if (!derivatives) return;
+    const T l_alpha = n * ((h / 2.0) * lp_re + 2.0 * omega_l / (al * al) + d * lp_im);
+    const T l_beta = n * ((h / 2.0) * lq_re + 2.0 * omega_l / (be * be) - d * lq_im);
+    const T l_delta = n * (al * lp_im - be * lq_im);
+    const T l_h = (n / 2.0) * (al * lp_re + be * lq_re);
+    const T d_h = et * l_h + (1.0 - et) * dg_dh;
+    D[0] = et * l_alpha + (1.0 - et) * g.d_alpha;
+    D[1] = et * l_beta + (1.0 - et) * g.d_beta;
+    D[2] = et * l_delta + (1.0 - et) * g.d_delta;
+    D[3] = d_h / (2.0 * Sig2_Per_H2 * h);
+    D[4] = d_h;
+    D[5] = omega_l - g.value;
 }
 
 // exp(u) erfc(y) of an Ikeda-Carpenter term: the four-term asymptotic series from y = 27 on.
@@ -316,42 +540,41 @@ double Ic_Term(double u, double y)
 void Back_To_Back_Exp_PseudoVoigt(float delta, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
                                   float& value, std::optional<std::span<float, 6>> D)
 {
-    const double d = delta, al = alpha, be = beta, et = eta;
-    const double h = Positive_Width(H, mode.width_floor);
-    const bool lorentz_on = mode.lorentzian;
+    const double al = alpha, be = beta;
     if (D) std::fill(D->begin(), D->end(), 0.0f);
     if (al + be == 0.0) {  // no normalisation: no peak
         value = 0.0f;
         return;
     }
-    const double sig2 = Sig2_Per_H2 * h * h;
-    const B2B_Gauss g = Back_To_Back_Gauss(d, al, be, sig2, D.has_value());
-    const double dg_dh = 2.0 * Sig2_Per_H2 * h * g.d_sig2;
-    if (!lorentz_on) {
-        value = static_cast<float>(g.value);
-        if (D) {
-            Put(*D, {static_cast<float>(g.d_alpha), static_cast<float>(g.d_beta), static_cast<float>(g.d_delta),
-                     static_cast<float>(dg_dh / (2.0 * Sig2_Per_H2 * h)), static_cast<float>(dg_dh), 0.0f});
-        }
+    double v = 0.0, d[6] = {};
+    B2B_PV<double>(delta, al, be, Positive_Width(H, mode.width_floor), eta, mode.lorentzian, D.has_value(), v, d);
+    value = static_cast<float>(v);
+    if (D)
+        for (std::size_t i = 0; i < 6; ++i) (*D)[i] = static_cast<float>(d[i]);
+}
+
+// The refinement's per-point profile in lanes: its AVX-512 build fuses the multiply-adds of the
+// two exponential integrals and the Gaussian terms, all inlined into it.
+BREMTOK_WIDE_CLONES
+void Back_To_Back_Exp_PseudoVoigt_Points(const float* delta, int count, float alpha, float beta, float H, float eta,
+                                         const Shape_Mode& mode, float* value, float* derivatives)
+{
+    const double al = alpha, be = beta;
+    const int c = std::clamp(count, 0, Lanes);
+    if (al + be == 0.0) {
+        std::fill(value, value + c, 0.0f);
+        if (derivatives) std::fill(derivatives, derivatives + 6 * c, 0.0f);
         return;
     }
-    const double n = al * be / (2.0 * (al + be));
-    const Complex lp = -Two_Over_Pi * Exp_E1_Complex(Complex(al * d, al * h / 2.0));
-    const Complex lq = -Two_Over_Pi * Exp_E1_Complex(Complex(-be * d, be * h / 2.0));
-    const double omega_l = n * (lp.imag() + lq.imag());
-    value = static_cast<float>(et * omega_l + (1.0 - et) * g.value);
-    if (!D) return;
-    const double l_alpha = n * ((h / 2.0) * lp.real() + 2.0 * omega_l / (al * al) + d * lp.imag());
-    const double l_beta = n * ((h / 2.0) * lq.real() + 2.0 * omega_l / (be * be) - d * lq.imag());
-    const double l_delta = n * (al * lp.imag() - be * lq.imag());
-    const double l_h = (n / 2.0) * (al * lp.real() + be * lq.real());
-    const double d_h = et * l_h + (1.0 - et) * dg_dh;
-    Put(*D, {static_cast<float>(et * l_alpha + (1.0 - et) * g.d_alpha),
-             static_cast<float>(et * l_beta + (1.0 - et) * g.d_beta),
-             static_cast<float>(et * l_delta + (1.0 - et) * g.d_delta),
-             static_cast<float>(d_h / (2.0 * Sig2_Per_H2 * h)),
-             static_cast<float>(d_h),
-             static_cast<float>(omega_l - g.value)});
+    V8d d{};
+    for (int l = 0; l < Lanes; ++l) d[l] = l < c ? delta[l] : (c > 0 ? delta[c - 1] : 0.0f);
+    V8d v{}, D[6] = {};
+    B2B_PV<V8d>(d, al, be, Positive_Width(H, mode.width_floor), eta, mode.lorentzian, derivatives != nullptr, v, D);
+    for (int l = 0; l < c; ++l) {
+        value[l] = static_cast<float>(v[l]);
+        if (derivatives)
+            for (int i = 0; i < 6; ++i) derivatives[6 * l + i] = static_cast<float>(D[i][l]);
+    }
 }
 
 void Back_To_Back_Exp_Gaussian(float delta, float alpha, float beta, float sigma2, std::optional<double> width_floor,

@@ -30,8 +30,8 @@ float Erfc_Deriv_Sp(float x);
 double Exp_Erfc_Dp(double u, double x);
 double Exp_Erfc_Deriv_Dp(double u, double x);
 
-// exp(z) E1(z), principal branch, to about 1e-13 relative: the series for |z| < 1, a Taylor
-// expansion about the nearest node of grids over -40 <= Re z <= 304, |Im z| <= 8, else the
+// exp(z) E1(z), principal branch, to about 1e-13 relative: the series for |z| < 1/2, a Taylor
+// expansion about the nearest node of grids over -104 <= Re z <= 304, |Im z| <= 8, else the
 // continued fraction. On the negative real axis the value just above the cut (Im z = +0 or -0),
 // just below it for a negative imaginary part. z = 0 gives 1e300.
 std::complex<double> Exp_E1_Complex(std::complex<double> z);
@@ -51,6 +51,11 @@ void Back_To_Back_Exp_Gaussian(float x, float alpha, float beta, float s2, std::
                                float& value, std::optional<std::span<float, 5>> derivatives);
 void Back_To_Back_Exp_PseudoVoigt(float x, float alpha, float beta, float H, float eta, const Shape_Mode& mode,
                                   float& value, std::optional<std::span<float, 6>> derivatives);
+// The back-to-back pseudo-Voigt at count (at most 8) offsets x of one peak at once, the same
+// values as point by point but for the order of operations: value[j] and, unless derivatives
+// is null, derivatives[6 j .. 6 j + 5].
+void Back_To_Back_Exp_PseudoVoigt_Points(const float* x, int count, float alpha, float beta, float H, float eta,
+                                         const Shape_Mode& mode, float* value, float* derivatives);
 void Ikeda_Carpenter_PseudoVoigt(float x, float f1, float alpha, float beta, float H, float eta, float kappa,
                                  float f2, const Shape_Mode& mode, float& value,
                                  std::optional<std::span<float, 7>> derivatives);

@@ -34,6 +34,7 @@ using R = Param_Role;
 constexpr Real Fixed_Width = 1.0e-10f;
 constexpr Real Fwhm_Per_Sigma = 2.35482f;  // 2 sqrt(2 ln 2)
 constexpr Real Eight_Ln2 = 5.5451775f;
+constexpr Integer Tof_Block_Points = 8;
 
 // What the points need of one prepared reflection.
 struct Tof_Slot {
@@ -52,6 +53,12 @@ struct Tof_Slot {
     Real conv_strain = 0.0f;  // dV_s/dDtt1 per unit of dT/dDtt1: the strain scale goes with Dtt1^2
     std::vector<Real> stored;  // DERSTO times REFS(k, 3)
     std::vector<Role_Entry> entries;
+    // The back-to-back profile at the points from block_first on (0: none), formed for eight
+    // points at once as the points come to the peak in their order.
+    Integer block_first = 0, block_count = 0;
+    bool block_derivs = false;
+    std::array<float, Tof_Block_Points> block_value{};
+    std::array<float, 6 * Tof_Block_Points> block_d{};
 };
 
 std::vector<Tof_Slot>& Ring()
@@ -70,15 +77,36 @@ struct Tof_Point {
     Real omega = 0.0f, d_pos = 0.0f, d_alpha = 0.0f, d_beta = 0.0f, d_h = 0.0f, d_eta = 0.0f, d_kappa = 0.0f;
 };
 
-Tof_Point Peak_At(const Tof_Slot& s, Real x, bool derivs)
+// The back-to-back profile of point i of pattern n from the slot's block, formed from point i on
+// where the block does not hold it.
+const float* Block_Point(Tof_Slot& s, Integer i, Integer n, bool derivs, float& omega)
+{
+    const Integer l = i - s.block_first;
+    if (s.block_first <= 0 || l < 0 || l >= s.block_count || (derivs && !s.block_derivs)) {
+        const Job_Model& m = Job();
+        const Integer count = std::min<Integer>(Tof_Block_Points, m.Patterns.NPTS(n) - i + 1);
+        std::array<float, Tof_Block_Points> xp{};
+        for (Integer j = 0; j < count; ++j) xp[static_cast<std::size_t>(j)] = m.Points.TXV(i + j, n) - s.T;
+        Tof_Back_To_Back_Points(xp.data(), count, s.alpha, s.beta, s.H, s.eta, s.lorentz_on, s.block_value.data(),
+                                derivs ? s.block_d.data() : nullptr);
+        s.block_first = i;
+        s.block_count = count;
+        s.block_derivs = derivs;
+        return Block_Point(s, i, n, derivs, omega);
+    }
+    omega = s.block_value[static_cast<std::size_t>(l)];
+    return &s.block_d[static_cast<std::size_t>(6 * l)];
+}
+
+Tof_Point Peak_At(Tof_Slot& s, Integer i, Integer n, Real x, bool derivs)
 {
     Tof_Point r;
     const Real xp = x - s.T;
     switch (s.code) {
         case 9:
         case 10: {
-            std::array<float, 6> D{};
-            Tof_Back_To_Back(xp, s.alpha, s.beta, s.H, s.eta, s.lorentz_on, r.omega, derivs ? &D : nullptr);
+            const float* D = Block_Point(s, i, n, derivs, r.omega);
+            if (!derivs) break;
             r.d_alpha = D[0];
             r.d_beta = D[1];
             r.d_pos = -D[2];
@@ -134,6 +162,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     ++TOF_Pattern_Counts().reflections;
     Integer s = 0;
     Tof_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
+    slot.block_first = 0;
     auto& D = m.Refined.DERIV;
 
     Pattern_Reflections& rf = m.Reflections;
@@ -412,16 +441,16 @@ void Accumulate_Point_TOF(Integer i, Integer n, Real x)
     const bool derivs = deriv != nullptr;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
-    const auto& ring = Ring();
+    auto& ring = Ring();
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
     if (first != 0 && maxoverl > 0) {
         for (Integer k = first; k <= last; ++k) {
-            const Tof_Slot& s = ring[static_cast<std::size_t>(k % maxoverl)];
+            Tof_Slot& s = ring[static_cast<std::size_t>(k % maxoverl)];
             if (s.k != k || s.n != n) continue;
             m.Profile_Args.Tof_Lorentz_On = s.lorentz_on;
             const bool dj = derivs && !s.stored.empty();
-            const Tof_Point pt = Peak_At(s, x, dj);
+            const Tof_Point pt = Peak_At(s, i, n, x, dj);
             ++counts.profile_points;
             yc += s.area * pt.omega;
             if (!dj) continue;

@@ -32,6 +32,13 @@ void Tof_Back_To_Back(float delta, float alpha, float beta, float H, float eta, 
                                       Entries(D));
 }
 
+void Tof_Back_To_Back_Points(const float* delta, int count, float alpha, float beta, float H, float eta,
+                             bool lorentz_on, float* value, float* D)
+{
+    tof::Back_To_Back_Exp_PseudoVoigt_Points(delta, count, alpha, beta, H, eta, tof::Shape_Mode{lorentz_on, Width_Floor},
+                                             value, D);
+}
+
 void Tof_Back_To_Back_Gauss(float delta, float alpha, float beta, float sigma2, float& value,
                             std::array<float, 5>* D)
 {

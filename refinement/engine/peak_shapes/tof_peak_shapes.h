@@ -12,6 +12,11 @@ namespace bremtok::engine {
 void Tof_Back_To_Back(float delta, float alpha, float beta, float H, float eta, bool lorentz_on,
                       float& value, std::array<float, 6>* D);
 
+// The same at count (at most 8) offsets delta of one peak at once: value[j] and, unless D is
+// null, D[6 j .. 6 j + 5].
+void Tof_Back_To_Back_Points(const float* delta, int count, float alpha, float beta, float H, float eta,
+                             bool lorentz_on, float* value, float* D);
+
 // The Gaussian convolution alone, for the variance sigma2. D, when present: d/dalpha, d/dbeta,
 // d/ddelta, d/dsigma^2, d/dH_G (H_G the Gaussian FWHM of sigma2).
 void Tof_Back_To_Back_Gauss(float delta, float alpha, float beta, float sigma2, float& value,
