@@ -81,14 +81,15 @@ int W3d_Vertex_Count();
 int W3d_Facet_Count();
 
 // Colours here are red + 256 green + 65536 blue. Drawn in the painter of a GL window: background, white light at the light position, the eye at
-// its position looking at the origin with +y up, edges in the edge colour.
+// its position looking at the origin with +y up, edges in the edge colour, over the vertical
+// field of view given (degrees).
 void W3dLight(float x, float y, float z);
 void W3dEye(float x, float y, float z);
-void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height);
+void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height, float field_of_view = 30);
 // The same view in the kit's 2D drawing calls over the current area in units 0..1 (a hard copy):
 // facets filled far ones first (lit methods shaded by the light, wireframe unfilled), edges in the
 // edge colour for the wireframe and unlit methods, rulers as lines, texts at their places.
-void W3dDrawFlat(int method, int background_rgb, int edge_rgb, float aspect);
+void W3dDrawFlat(int method, int background_rgb, int edge_rgb, float aspect, float field_of_view = 30);
 
 // 0 or the whole-file writer's status; the reader (for tests) gives false and a reason.
 int W3dSave(std::string_view file_name);

@@ -304,7 +304,7 @@ void W3dEye(float x, float y, float z) {
     e[0] = x, e[1] = y, e[2] = z;
 }
 
-void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height) {
+void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height, float field_of_view) {
     const W3d_Session& s = Session();
     const W3d_Model& m = s.model;
     if (method == W3d_Hidden_Lines) method = W3d_Wireframe;
@@ -318,7 +318,7 @@ void W3dDraw(int method, int background_rgb, int edge_rgb, int width, int height
     gl::Enable(gl::Depth_Test);
     gl::Matrix_Mode(gl::Projection);
     gl::Load_Identity();
-    gl::Perspective(30, height > 0 ? static_cast<double>(width) / height : 1.0, 0.1, 100);
+    gl::Perspective(field_of_view, height > 0 ? static_cast<double>(width) / height : 1.0, 0.1, 100);
     gl::Matrix_Mode(gl::Modelview);
     gl::Load_Identity();
     Look_At(s.eye);
@@ -359,13 +359,13 @@ struct Projector {
     }
 };
 
-Projector View_Projector(const float (&e)[3], float aspect) {
+Projector View_Projector(const float (&e)[3], float aspect, float field_of_view) {
     Projector p;
     p.eye = {e[0], e[1], e[2]};
     p.f = Unit({-e[0], -e[1], -e[2]});
     p.s = Unit(Cross(p.f, {0, 1, 0}));
     p.u = Cross(p.s, p.f);
-    p.focal = static_cast<float>(1 / std::tan(15 * std::numbers::pi / 180));  // the 30 degrees of W3dDraw
+    p.focal = static_cast<float>(1 / std::tan(field_of_view / 2 * std::numbers::pi / 180));  // as W3dDraw
     p.aspect = aspect > 0 ? aspect : 1;
     return p;
 }
@@ -382,12 +382,12 @@ int Shaded(int rgb, float light) {
 
 }  // namespace
 
-void W3dDrawFlat(int method, int background_rgb, int edge_rgb, float aspect) {
+void W3dDrawFlat(int method, int background_rgb, int edge_rgb, float aspect, float field_of_view) {
     const W3d_Session& ses = Session();
     const W3d_Model& m = ses.model;
     if (method == W3d_Hidden_Lines) method = W3d_Wireframe;
     const bool lit = method >= W3d_Lit_Flat;
-    const Projector view = View_Projector(ses.eye, aspect);
+    const Projector view = View_Projector(ses.eye, aspect, field_of_view);
     IGrColourN(Pen(background_rgb));
     IGrFillPattern(Fill_Solid);
     IGrRectangle(0, 0, 1, 1);

@@ -33,6 +33,27 @@ bool Next_Real(std::string& rest, float& value)
     return count == 1 && !strings::String_Error;
 }
 
+// A name written in double quotes is the text between them, blanks and all, as a quoted word
+// is read everywhere; a name without them stands as written.
+std::string Unquoted(std::string_view name)
+{
+    const std::string_view t = text::Trimmed(name);
+    if (t.size() >= 2 && t.front() == '"' && t.find('"', 1) == t.size() - 1)
+        return std::string(t.substr(1, t.size() - 2));
+    return std::string(t);
+}
+
+// The label of a pie's slice: the next word of its data line, or the whole of a quoted one.
+std::string Next_Label(const std::string& rest)
+{
+    const std::string left = text::Adjust_Left(rest);
+    const std::size_t close = left.empty() || left[0] != '"' ? std::string::npos : left.find('"', 1);
+    if (close != std::string::npos) return left.substr(1, close - 1);
+    std::string words = rest, label(40, ' ');
+    strings::Cut_String(words, nullptr, &label);
+    return label;
+}
+
 // The word of a style line: its first seven characters after the leading blanks, lower case.
 std::string Style_Word(const std::string& line)
 {
@@ -112,7 +133,7 @@ bool Read_Generic_Lines_Into(const std::vector<std::string>& lines, Generic_Grap
         const int set = k + 1;
         at = b.start;
         strings::Find_Key_Text(lines, at, b.end - 1, "{/", rest);
-        g.CurveNames[static_cast<std::size_t>(k)] = rest;
+        g.CurveNames[static_cast<std::size_t>(k)] = Unquoted(rest);
         int points = 0, line = 0;
         if (!One_Key_Number(lines, b.start + 1, b.end - 1, "N_POINTS", points, line))
             return Fail("Error in the number of points for this data set");
@@ -134,9 +155,7 @@ bool Read_Generic_Lines_Into(const std::vector<std::string>& lines, Generic_Grap
                 if (!Next_Real(words, x) || !Next_Real(words, y)) return Fail("Error reading data!");
                 g.XValues(i, set) = x;
                 g.YValues(i, set) = y;
-                std::string label(40, ' ');
-                strings::Cut_String(words, nullptr, &label);
-                g.CurveNames[static_cast<std::size_t>(i - 1)] = label;
+                g.CurveNames[static_cast<std::size_t>(i - 1)] = Next_Label(words);
             }
         }
         for (int i = b.start + 1; i <= b.end - 1; ++i) {

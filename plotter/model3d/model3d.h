@@ -29,6 +29,7 @@ struct Model3D_State_Type {
     bool dragging = false;
     float last_x = 0, last_y = 0;
     std::vector<float> vx, vy, vz;
+    float fit_radius = 0;  // of the sphere about the origin that holds the whole model built
     std::string w3d_name;  // 250 characters in the selector, kept between uses
 };
 Model3D_State_Type& Model3D_State();
@@ -41,6 +42,10 @@ Model3D_Extent Model3D_Size();
 
 // The radius and height profile of a ruler of length l: a rod with five tick discs.
 void Model3D_Ruler_Profile(float l, std::vector<float>& radius, std::vector<float>& height);
+
+// The vertical field of view (degrees) in which the model built fills the window of that width
+// over height as seen from the opening distance; nearer or farther eyes zoom from there.
+float Model3D_Field_Of_View(float aspect);
 
 void Model3D_LowPass();  // along x, then across the patterns, in place
 void Model3D_Build();

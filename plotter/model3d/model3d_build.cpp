@@ -42,11 +42,58 @@ std::string F20_1(float v) {
     return s.erase(0, s.find_first_not_of(' '));
 }
 
-void Label(float value, float x, float y, float z) {
+// Labels and titles stand upright under their rulers, facing the opening eye: the x ones face
+// +z and read along +x, the depth ones face -x and read along +z. Their glyphs are thin, so the
+// walls of the letters do not blot them.
+constexpr float Label_Height = 0.2f, Title_Height = 0.25f, Glyph_Depth = 0.02f;
+constexpr float Opening_Distance = 20;
+
+void Upright(bool along_depth) {
     kit::W3dReset();
-    kit::W3dRotate(-90, 1);
-    kit::W3dText(F20_1(value), x, y, z);
+    if (along_depth) kit::W3dRotate(-90, 2);
 }
+
+// Character widths that keep the widest of an axis' labels inside most of their spacing.
+float Char_Width(const std::vector<std::string>& labels, float spacing, float height) {
+    std::size_t widest = 1;
+    for (const std::string& l : labels) widest = std::max(widest, std::string(text::Trimmed(l)).size());
+    return std::min(0.6f * height, 0.8f * spacing / static_cast<float>(widest));
+}
+
+// The radius about the origin that holds every vertex, ruler end and text box of the model.
+float Fit_Radius() {
+    const kit::W3d_Model& m = kit::W3d_Current();
+    float r2 = 0;
+    const auto Hold = [&](float x, float y, float z) { r2 = std::max(r2, x * x + y * y + z * z); };
+    for (std::size_t k = 0; k < m.x.size(); ++k) Hold(m.x[k], m.y[k], m.z[k]);
+    for (const kit::W3d_Solid& solid : m.solids) {
+        const kit::W3d_Matrix& t = solid.transform;
+        for (float h : {solid.height.front(), solid.height.back()})
+            Hold(t[4] * h + t[12], t[5] * h + t[13], t[6] * h + t[14]);
+    }
+    for (const kit::W3d_Text& t : m.texts) {
+        const auto n = static_cast<float>(std::string(text::Trimmed(t.text)).size());
+        if (n == 0) continue;
+        const float x0 = -0.5f * static_cast<float>(t.justification) * t.width * n;
+        const kit::W3d_Matrix& a = t.transform;
+        for (float u : {x0, x0 + t.width * n})
+            for (float v : {-0.25f * t.height, t.height})
+                Hold(t.x + a[0] * u + a[4] * v, t.y + a[1] * u + a[5] * v, t.z + a[2] * u + a[6] * v);
+    }
+    return std::sqrt(r2);
+}
+
+}  // namespace
+
+float Model3D_Field_Of_View(float aspect) {
+    // The sphere that holds the model, with a little room, seen from the opening distance.
+    const float r = std::min(1.05f * Model3D_State().fit_radius / Opening_Distance, 0.95f);
+    const float half = r > 0 ? std::tan(std::asin(r)) : std::tan(15 * Degree);
+    const float vertical = aspect > 0 && aspect < 1 ? half / aspect : half;
+    return 2 * std::atan(vertical) / Degree;
+}
+
+namespace {
 
 }  // namespace
 
@@ -118,13 +165,21 @@ void Model3D_Build() {
     Model3D_Ruler_Profile(lx, radius, height);
     kit::W3dRevolve(radius, height, 8);
 
-    kit::W3dTextStyle(102, 1, 0.05f, 0.12f, 0.08f);
+    // Baselines under the base plane: the labels hang below the rulers, the titles below them.
+    const float label_base = -h / 3 - 0.06f - 0.72f * Label_Height;
+    const float title_base = label_base - 0.12f * Label_Height - 0.06f - 0.72f * Title_Height - 0.1f;
     const float x1 = g.grid_x.front(), xn = g.grid_x.back();
-    for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) Label(x1 + f * (xn - x1), -lx / 2 + f * lx, -h / 3, 0.625f * lz);
-    kit::W3dTextStyle(102, 1, 0.08f, 0.15f, 0.1f);
-    kit::W3dReset();
-    kit::W3dRotate(-90, 1);
-    kit::W3dText(text::Trimmed(Plot_State().Plot_X_Title.value), 0, -h / 3, 0.7f * lz);
+    std::vector<std::string> x_labels;
+    for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) x_labels.push_back(F20_1(x1 + f * (xn - x1)));
+    kit::W3dTextStyle(102, 1, Char_Width(x_labels, 0.25f * lx, Label_Height), Label_Height, Glyph_Depth);
+    for (std::size_t k = 0; k < x_labels.size(); ++k) {
+        Upright(false);
+        kit::W3dText(x_labels[k], -lx / 2 + 0.25f * static_cast<float>(k) * lx, label_base, 0.55f * lz);
+    }
+    const std::string x_title(text::Trimmed(Plot_State().Plot_X_Title.value));
+    kit::W3dTextStyle(102, 1, Char_Width({x_title}, 1.2f * lx, Title_Height), Title_Height, Glyph_Depth);
+    Upright(false);
+    kit::W3dText(x_title, 0, title_base, 0.55f * lz);
 
     kit::W3dReset();
     kit::W3dMaterialN(6);
@@ -133,7 +188,6 @@ void Model3D_Build() {
     Model3D_Ruler_Profile(lz, radius, height);
     kit::W3dRevolve(radius, height, 8);
 
-    kit::W3dTextStyle(102, 2, 0.05f, 0.12f, 0.08f);
     const auto y_at = [&](int k) { return g.grid_y[static_cast<std::size_t>(std::clamp(k, 1, ny) - 1)]; };
     const bool middle = Loaded().nperfiles > 4;
     const struct {
@@ -142,23 +196,23 @@ void Model3D_Build() {
         bool shown;
     } depth[] = {{lz / 2, ny, true}, {lz / 4, 3 * ny / 4, middle}, {0, ny / 2, middle}, {-lz / 4, ny / 4, middle},
                  {-lz / 2, 1, true}};
-    for (const auto& d : depth) {
-        if (d.shown) {
-            Label(y_at(d.k), -0.56f * lx, -h / 3, d.z);
-        } else {
-            kit::W3dReset();
-            kit::W3dRotate(-90, 1);
-            kit::W3dText(std::string(20, ' '), -0.56f * lx, -h / 3, d.z);
-        }
+    std::vector<std::string> depth_labels;
+    for (const auto& d : depth) depth_labels.push_back(d.shown ? F20_1(y_at(d.k)) : std::string(20, ' '));
+    // Each ends at its tick, so the last one stays clear of the x labels' corner.
+    const float depth_width = Char_Width(depth_labels, middle ? 0.25f * lz : lz, Label_Height);
+    kit::W3dTextStyle(102, 2, depth_width, Label_Height, Glyph_Depth);
+    for (std::size_t k = 0; k < depth_labels.size(); ++k) {
+        Upright(true);
+        kit::W3dText(depth_labels[k], -0.55f * lx, label_base, depth[k].z);
     }
-    kit::W3dTextStyle(102, 1, 0.08f, 0.15f, 0.1f);
-    kit::W3dReset();
-    kit::W3dRotate(-90, 1);
-    kit::W3dRotate(-90, 3);
-    kit::W3dText(text::Trimmed(g.grid_ylabel.value), -0.7f * lx, -h / 3, 0);
+    const std::string depth_title(text::Trimmed(g.grid_ylabel.value));
+    kit::W3dTextStyle(102, 1, Char_Width({depth_title}, 1.2f * lz, Title_Height), Title_Height, Glyph_Depth);
+    Upright(true);
+    kit::W3dText(depth_title, -0.55f * lx, title_base, 0);
 
     const int colours[] = {s.model_colour, 30 + 256 * 212 + 65536 * 192, 192, 256 * 192, 65536 * 192, 0};
     for (int m = 1; m <= 6; ++m) kit::W3dMaterial(m, colours[m - 1]);
+    s.fit_radius = Fit_Radius();
 }
 
 }  // namespace bremtok::pendrake

@@ -41,7 +41,8 @@ void Paint(int window) {
     const Model3D_State_Type& s = Model3D_State();
     kit::W3dLight(s.light[0], s.light[1], s.light[2]);
     kit::W3dEye(s.eye[0], s.eye[1], s.eye[2]);
-    kit::W3dDraw(s.render_method, Window_Background, s.edge_colour, width, height);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    kit::W3dDraw(s.render_method, Window_Background, s.edge_colour, width, height, Model3D_Field_Of_View(aspect));
 }
 
 void Main_Units() {
@@ -318,8 +319,8 @@ void Model3D_Print() {
     kit::IGrUnits(0, 0, 1, 1);
     kit::W3dLight(s.light[0], s.light[1], s.light[2]);
     kit::W3dEye(s.eye[0], s.eye[1], s.eye[2]);
-    kit::W3dDrawFlat(s.render_method, Window_Background, s.edge_colour,
-                     height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    kit::W3dDrawFlat(s.render_method, Window_Background, s.edge_colour, aspect, Model3D_Field_Of_View(aspect));
     Draw_Program_Label();
     kit::IGrHardcopyEnd();
     if (kit::Info_Error() != kit::Err_None) {

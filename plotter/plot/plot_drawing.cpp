@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -439,7 +440,8 @@ void Focus_Plot_Limits()
 {
     Main_Plot_Type& s = Main_Plot();
     const Loaded_Profiles& l = Loaded();
-    float lo = s.ymax_dat, hi = s.ymin_dat;
+    // From the counts alone: the data limits are those of the last remake, stale after a scaling.
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
     for (int c = 1; c <= l.nperfiles; ++c) {
         const Diffraction_Pattern_Type& p = Pattern_Of(c);
         const int n = Points(p, p.Y);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -124,6 +125,36 @@ TEST(W3d, TheFlatCopyFillsFarFacetsFirstShadedByTheLight) {
         EXPECT_NE(triangles[0], c.near_rgb);
         WBitmapDestroy(bitmap);
     }
+}
+
+// The field of view given reaches the window's perspective and the flat copy alike: a corner
+// half the view's height above the eye's line lands on the top edge of the copy.
+TEST(W3d, TheFieldOfViewGivenServesTheWindowAndTheFlatCopy) {
+    W3dStorage(3, 1, 1);
+    const float top = 10 * std::tan(10 * 3.14159265f / 180);
+    const float x[] = {-1, 1, 0}, y[] = {0, 0, top}, z[] = {0, 0, 0};
+    W3dVertices(x, y, z);
+    const int facet[] = {1, 2, 3, 1};
+    W3dFacet(facet, 1);
+    W3dEye(0, 0, 10);
+    W3dLight(0, 0, 10);
+    const std::size_t from = gl::Recorded().size();
+    W3dDraw(W3d_Solid_Unlit, 0xC0C0C0, 0, 800, 600, 20);
+    EXPECT_EQ(Count(gl::Recorded(), from, "perspective 20 1.33333 0.1 100"), 1);
+    const int bitmap = WBitmapCreate(100, 100);
+    IGrSelect(Target_Bitmap, bitmap);
+    IGrArea(0, 0, 1, 1);
+    IGrUnits(0, 0, 1, 1);
+    W3dDrawFlat(W3d_Solid_Unlit, 0xC0C0C0, 0, 1, 20);
+    bool found = false;
+    for (const model::Draw_Op& op : model::S().bitmaps[bitmap].ops)
+        if (op.kind == model::Draw_Op::Kind::Triangle) {
+            found = true;
+            EXPECT_NEAR(op.y3, 1.0f, 1e-5f);
+            EXPECT_NEAR(op.x3, 0.5f, 1e-5f);
+        }
+    EXPECT_TRUE(found);
+    WBitmapDestroy(bitmap);
 }
 
 TEST(W3d, PartsBeyondTheStorageOrOutsideTheVerticesAreRefused) {

@@ -135,6 +135,42 @@ TEST(Pendrake_Generic_Mode, ItsWindowHasItsMenuAndToolBarAndReloadReadsAgain)
     EXPECT_FALSE(kit::WMessagePeek(kind, m)) << "its buttons went with it";
 }
 
+// Names the user writes in double quotes, blanks and all, opened from the window's File menu:
+// each shows whole in the key of the lines and beside the pie's slices, without its quotes, and
+// a name written without them stands as written.
+TEST(Pendrake_Generic_Mode, QuotedNamesShowWholeInTheKeyAndBesideTheSlices)
+{
+    const std::vector<std::string> lines = {
+        "TITLE Cell of PbSO4", "PLOT_TYPE polyline", "N_PLOTS 3",
+        "{/ \"Lattice a\"", "legend", "N_POINTS 2", "10 8.48", "300 8.49", "/}",
+        "{/ \"Lattice b\"", "legend", "N_POINTS 2", "10 5.39", "300 5.40", "/}",
+        "{/ c (A)", "legend", "N_POINTS 2", "10 6.95", "300 6.96", "/}"};
+    const std::vector<std::string> pie = {
+        "TITLE Phases", "PLOT_TYPE piechart", "N_PLOTS 1", "{/ shares", "legend", "N_POINTS 3",
+        "1 60 \"Lattice a\"", "2 30 \"Lattice b\"  a comment", "3 10 anglesite rest", "/}"};
+    const struct {
+        const char* file;
+        const std::vector<std::string>& lines;
+        std::vector<std::string> names;
+    } cases[] = {{"lines.gdf", lines, {"Lattice a", "Lattice b", "c (A)"}},
+                 {"pie.gdf", pie, {"Lattice a", "Lattice b", "anglesite"}}};
+    for (const auto& c : cases) {
+        Generic_Session s;
+        kit::WindowCloseChild(pd::Generic().WindowHandle);
+        const std::string file = s.Write(c.file, c.lines);
+        ASSERT_TRUE(pd::Enter_Generic_Mode());
+        kit::script::Answer(kit::Common_OK, file);
+        kit::script::Choose_Menu(gres::Cmd_Generic_Open);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) pd::Generic_Mode_Message(kind, m);
+        EXPECT_TRUE(kit::script::Boxes().empty()) << c.file;
+        for (const std::string& name : c.names) EXPECT_TRUE(Shows(name)) << c.file << ": " << name;
+        EXPECT_FALSE(Shows("\"Lattice")) << c.file;
+        kit::WindowCloseChild(pd::Generic().WindowHandle);
+    }
+}
+
 TEST(Pendrake_Generic_Mode, ReadersByTheNamesExtension)
 {
     Generic_Session s;

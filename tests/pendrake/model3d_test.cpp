@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "pendrake_session.h"
 #include "kit/w3d.h"
 #include "plotter/core/axis_titles.h"
@@ -74,6 +75,7 @@ TEST(Model3D, TheSmallestGridGivesItsSurfaceLabelsAndTitles) {
 
 struct Point {
     float x, y, z;
+    Point operator+(Point o) const { return {x + o.x, y + o.y, z + o.z}; }
 };
 Point Apply(const kit::W3d_Matrix& m, Point p) {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
@@ -110,16 +112,108 @@ TEST(Model3D, ScaleFactorsStretchTheSurfaceAndMoveRulersLabelsAndTitles) {
         EXPECT_EQ(r.segments, 8);
     }
     ASSERT_EQ(m.texts.size(), 12u);
-    Near({m.texts[1].x, m.texts[1].y, m.texts[1].z}, {-1.5f, -0.833333f, 0.625f}, "x label at a quarter");
-    Near({m.texts[5].x, m.texts[5].y, m.texts[5].z}, {0, -0.833333f, 0.7f}, "x title");
-    Near({m.texts[7].x, m.texts[7].y, m.texts[7].z}, {-3.36f, -0.833333f, 0.25f}, "depth label at a quarter");
-    Near({m.texts[11].x, m.texts[11].y, m.texts[11].z}, {-4.2f, -0.833333f, 0}, "depth title");
-    // Labels lie in the base plane reading along +x, tops to the surface; the depth title along +z.
-    Near(Apply(m.texts[1].transform, {1, 1, 0}), {1, 0, -1}, "x label's glyph axes");
-    Near(Apply(m.texts[11].transform, {1, 1, 0}), {1, 0, 1}, "depth title's glyph axes");
+    // The labels stand under their rulers, their tops below the base plane, the titles below
+    // them: the x ones at the x ruler's depth, the depth ones at the depth ruler's x.
+    const float base = -2.5f / 3;
+    const auto Top = [&](int k) {
+        const kit::W3d_Text& t = m.texts[static_cast<std::size_t>(k)];
+        return t.y + t.height;
+    };
+    Near({m.texts[1].x, 0, m.texts[1].z}, {-1.5f, 0, 0.55f}, "x label at a quarter");
+    Near({m.texts[5].x, 0, m.texts[5].z}, {0, 0, 0.55f}, "x title");
+    Near({m.texts[7].x, 0, m.texts[7].z}, {-3.3f, 0, 0.25f}, "depth label at a quarter");
+    Near({m.texts[11].x, 0, m.texts[11].z}, {-3.3f, 0, 0}, "depth title");
+    for (int k : {1, 7}) EXPECT_LT(Top(k), base) << k;
+    for (int k : {5, 11}) EXPECT_LT(Top(k), m.texts[1].y) << k;
+    // Upright, facing the opening eye: the x labels read along +x facing +z, the depth ones along
+    // +z facing -x.
+    Near(Apply(m.texts[1].transform, {1, 1, 0}), {1, 1, 0}, "x label's glyph axes");
+    Near(Apply(m.texts[5].transform, {0, 0, 1}), {0, 0, 1}, "x title's face");
+    Near(Apply(m.texts[7].transform, {1, 1, 0}), {0, 1, 1}, "depth label's glyph axes");
+    Near(Apply(m.texts[11].transform, {0, 0, 1}), {-1, 0, 0}, "depth title's face");
     EXPECT_EQ(m.texts[1].justification, 1);
     EXPECT_EQ(m.texts[7].justification, 2);
-    EXPECT_FLOAT_EQ(m.texts[5].height, 0.15f);
+    EXPECT_GT(m.texts[5].height, m.texts[1].height) << "titles stand taller than the numbers";
+}
+
+// A model point in window pixels from the top left as the kit's perspective shows it, the eye
+// looking at the origin with +y up over the vertical field of view.
+struct Pixel {
+    float x, y;
+};
+Pixel Seen(Point p, const float (&eye)[3], float fovy, float width, float height) {
+    const auto unit = [](Point v) {
+        const float n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return Point{v.x / n, v.y / n, v.z / n};
+    };
+    const auto dot = [](Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const Point f = unit({-eye[0], -eye[1], -eye[2]});
+    const Point side = unit({-f.z, 0, f.x});  // f x (0, 1, 0)
+    const Point up = {side.y * f.z - side.z * f.y, side.z * f.x - side.x * f.z, side.x * f.y - side.y * f.x};
+    const Point d = {p.x - eye[0], p.y - eye[1], p.z - eye[2]};
+    const float focal = 1 / std::tan(fovy / 2 * 3.14159265f / 180), depth = dot(d, f);
+    return {width * (0.5f + 0.5f * focal * dot(d, side) / (width / height * depth)),
+            height * (0.5f - 0.5f * focal * dot(d, up) / depth)};
+}
+
+// At the opening view the model fills its window, whatever its scale factors and the window's
+// shape, and stays inside it (the sphere about the origin that holds it is fitted, so it stays
+// inside as it turns); its numbers stand some 20 pixels high in an 800 x 600 window, and
+// those of an axis never run into each other, long time-of-flight values included.
+TEST(Model3D, AtTheOpeningViewTheModelFillsItsWindowWithReadableLabels) {
+    Model_Session s;
+    const struct {
+        float sx, sy, sz, width, height, x0, dx;
+        float share;  // of the window's width or height at least; a long model held whole as it turns fills less
+    } cases[] = {{1, 1, 1, 800, 600, 10, 0.8f, 0.6f},     {1, 1, 1, 1200, 900, 2000, 9000, 0.6f},
+                 {5, 1, 0.2f, 800, 600, 10, 0.8f, 0.45f}, {0.2f, 5, 5, 800, 600, 10, 0.8f, 0.45f},
+                 {1, 1, 1, 400, 800, 10, 0.8f, 0.6f}};
+    for (const auto& c : cases) {
+        Grid(10, 6, 6);
+        for (float& x : pd::Graph_Grid().grid_x) x = c.x0 + (x - 10) / 0.8f * c.dx;
+        pd::Model3D_State_Type& st = pd::Model3D_State();
+        st.sx = c.sx, st.sy = c.sy, st.sz = c.sz;
+        pd::Model3D_View_From_Angles();
+        pd::Model3D_Build();
+        const float fovy = pd::Model3D_Field_Of_View(c.width / c.height);
+        const kit::W3d_Model& m = kit::W3d_Current();
+        const std::string what = std::to_string(c.sx) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        float left = c.width, right = 0, top = c.height, bottom = 0;
+        const auto Inside = [&](Pixel p, const std::string& part) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+            EXPECT_TRUE(p.x > 0.02f * c.width && p.x < 0.98f * c.width && p.y > 0.02f * c.height &&
+                        p.y < 0.98f * c.height)
+                << what << ": " << part << " at " << p.x << ", " << p.y;
+        };
+        for (std::size_t k = 0; k < m.x.size(); ++k) {
+            const Pixel p = Seen({m.x[k], m.y[k], m.z[k]}, st.eye, fovy, c.width, c.height);
+            Inside(p, "vertex");
+        }
+        for (std::size_t k = 0; k < m.texts.size(); ++k) {
+            const kit::W3d_Text& t = m.texts[k];
+            const float n = static_cast<float>(std::string(text::Trimmed(t.text)).size());
+            if (n == 0) continue;
+            const float start = -0.5f * static_cast<float>(t.justification) * t.width * n;
+            for (float u : {start, start + t.width * n})
+                for (float v : {0.0f, t.height})
+                    Inside(Seen(Apply(t.transform, {u, v, 0}) + Point{t.x, t.y, t.z}, st.eye, fovy, c.width, c.height),
+                           t.text);
+            if (c.width == 800 && c.height == 600 && c.sx == 1) {
+                const float tall = Seen({t.x, t.y, t.z}, st.eye, fovy, c.width, c.height).y -
+                                   Seen({t.x, t.y + t.height, t.z}, st.eye, fovy, c.width, c.height).y;
+                EXPECT_GT(tall, 18.0f) << what << ": " << t.text;
+            }
+        }
+        EXPECT_GT(std::max((right - left) / c.width, (bottom - top) / c.height), c.share)
+            << what << ": the model fills";
+        // Neighbours along the x ruler: each label inside its quarter of the axis.
+        for (int k = 0; k < 5; ++k) {
+            const kit::W3d_Text& t = m.texts[static_cast<std::size_t>(k)];
+            const auto n = static_cast<float>(std::string(text::Trimmed(t.text)).size());
+            EXPECT_LT(t.width * n, 0.25f * 3 * c.sx) << what << ": " << t.text;
+        }
+    }
 }
 
 TEST(Model3D, TheRulerIsTheTwentyPointProfile) {

@@ -10,6 +10,7 @@
 #include "kit_session.h"
 #include "pendrake/pendrake_session.h"
 #include "plotter/core/win_root.h"
+#include "plotter/generic/generic_mode.h"
 #include "plotter/model3d/model3d.h"
 #include "resources/pendrake/menu_30001.h"
 #include "resources/pendrake/window_dialogs.h"
@@ -75,6 +76,16 @@ TEST(Qt_Pendrake_Selectors, EachListsTheFilesOfItsFilter)
     ASSERT_EQ(kit::script::Selectors().size(), 1u);
     EXPECT_FALSE(kit::script::Selectors()[0].existing_only);
     EXPECT_EQ(kit::script::Selectors()[0].listed[0], (Names{"o.w3d", "sub/"}));
+    // The generic graphs' selector lists both of its kinds of file.
+    std::ofstream(dir / "p.gdf") << "x\n";
+    std::ofstream(dir / "q.seq") << "x\n";
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Common_Cancel);
+    int status = 0;
+    pd::Open_Generic_File(status);
+    ASSERT_EQ(kit::script::Selectors().size(), 1u);
+    EXPECT_TRUE(kit::script::Selectors()[0].existing_only);
+    EXPECT_EQ(kit::script::Selectors()[0].listed[0], (Names{"p.gdf", "q.seq", "sub/"}));
     fs::current_path(back);
 }
 

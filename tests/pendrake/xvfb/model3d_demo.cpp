@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         }
         l.nperfiles = 6;
         pd::Plot_State().XSpace = "2theta";
+        pd::Set_Axis_Titles("2theta");
         pd::Set_Mode_Multi();
         pd::Plot_ReMake();
         kit::WMessageEnable(kit::Mouse_Button_Down, true);

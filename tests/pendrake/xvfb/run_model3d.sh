@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pendrake's OpenGL 3D model opened from the main window under openbox: the model window shows
-# and idles; the model grows with its window; a drag of a quarter of its width to the right turns the view by -45 degrees and
+# and idles; the model fills it with labels of a readable size; the model grows with its window; a drag of a quarter of its width to the right turns the view by -45 degrees and
 # changes its pixels; its close box closes it alone (the main window stays, the program runs);
 # the main close box then ends the program with status 0.
 #   run_model3d.sh DEMO
@@ -35,6 +35,25 @@ model_height() {
   convert "$work/size.png" -crop "${w}x$((h - 60))+0+30" +repage -fuzz 3% -trim -format '%h' info:
 }
 small="$(model_height)"
+# At its opening the model fills the window: its box of what is not the grey background spans
+# most of the drawing's height and half its width, and stays clear of its edges.
+import -window "$model" "PNG:$work/open.png"
+w="$(xwininfo -id "$model" | sed -n 's/^ *Width: *//p')"
+h="$(xwininfo -id "$model" | sed -n 's/^ *Height: *//p')"
+convert "$work/open.png" -crop "${w}x$((h - 60))+0+30" +repage "$work/drawing.png"
+read -r bw bh bx by <<< "$(convert "$work/drawing.png" -fuzz 3% -trim -format '%w %h %X %Y' info: | tr -d '+')"
+echo "model box at its opening: ${bw}x${bh} at $bx,$by in ${w}x$((h - 60))"
+((bh * 10 >= (h - 60) * 6 && bw * 2 >= w)) || { echo "the model fills too little of its window"; exit 1; }
+((bx > 2 && by > 2 && bx + bw < w - 2 && by + bh < h - 62)) || { echo "the model runs over its window's edge"; exit 1; }
+# Its labels are readable: dark glyphs on the light grey, each a connected shape 12 to 60 pixels
+# high; the ten numbers and two titles give some thirty of them (specks of a few pixels give none).
+glyphs="$(convert "$work/drawing.png" -colorspace gray -threshold 15% -negate \
+  -define connected-components:verbose=true -define connected-components:area-threshold=4 \
+  -connected-components 8 null: |
+  awk 'NR > 1 && $NF == "gray(255)" { split($2, a, "[x+]"); if (a[2] >= 12 && a[2] <= 60 && a[1] >= 4 && a[1] <= 60) n++ }
+       END { print n + 0 }')"
+echo "label glyphs of a readable size: $glyphs"
+((glyphs >= 20)) || { echo "the labels are no glyphs a user can read"; exit 1; }
 xdotool windowsize --sync "$model" 1200 900 2> /dev/null || xdotool windowsize "$model" 1200 900
 sleep 1
 large="$(model_height)"

@@ -4,7 +4,7 @@
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box, then Quick View (in the number the editor had) in front
 # of the main window as it opens and after its folder selector, closed alike, and so the generic
-# graphics window with its File/Open selector; the main window's close box ends it within
+# graphics window with its File/Open selector, and again with a graph opened by it; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
@@ -146,6 +146,32 @@ file_open() {
 # File/Quick View PRF, its window numbered as the editor was, and File/Pendrake Generic Graphs.
 in_front_past_selector "Quick View PRF Window" 8 "Select Directory to Search" folder_button
 in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" file_open
+# A generic graph opened: its file named in the selector, the graph drawn, the window still in
+# front of the main one; its close box closes it alone.
+printf '%s\n' "TITLE Cell" "N_PLOTS 1" "{/ \"Lattice a\"" "legend" "N_POINTS 2" "10 8.48" "300 8.49" "/}" \
+  > "$work/cell.gdf"
+activate_window "$main"
+xdotool key alt+f
+sleep 0.4
+for _ in $(seq 10); do xdotool key Down; done
+xdotool key Return
+generic="$(find_window "Generic Graphics on Pendrake")"
+[[ -n "$generic" ]] || { echo "no generic graphics window"; cat "$work/err.txt"; exit 1; }
+sleep 0.5
+import -window "$generic" "BMP3:$work/welcome.bmp"
+file_open "$generic"
+[[ -n "$(find_window "Generic Data Files")" ]] || { echo "no generic selector"; exit 1; }
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/cell.gdf"
+xdotool key Return
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Generic Data Files\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the generic selector stays after a file was named"; exit 1; }
+in_front "$generic" "after its graph was opened"
+import -window "$generic" "BMP3:$work/graph.bmp"
+[[ "$(compare -metric AE "$work/welcome.bmp" "$work/graph.bmp" null: 2>&1 || true)" != "0" ]] ||
+  { echo "the generic window still shows its start screen"; exit 1; }
+closes_alone "Generic Graphics on Pendrake" "$generic"
 end_by_close_box
 [[ -s "$HOME/.bks/pdrk050.set" ]] || { echo "no preferences file written at the close"; exit 1; }
 
