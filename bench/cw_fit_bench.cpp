@@ -8,7 +8,6 @@
 // while it waits for the click (here the scripted answer's).
 // bench/cw_fit_bench.sh runs both beside scipy's least squares on the same model and data.
 //   cw_fit_bench [runs]    cw_fit_window_bench [runs]
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/cpu_seconds.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -30,15 +30,6 @@
 #ifndef CW_FIT_LABEL
 #define CW_FIT_LABEL "ours"
 #endif
-
-namespace {
-double Cpu_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -63,10 +54,10 @@ int main(int argc, char** argv)
         kit::script::Settle();  // the loaded pattern painted
         kit::script::Answer(kit::Common_OK);  // the closing box, as a user's click
         const int before = pd::Fit_Conditions().Fun_Calls;
-        const double t0 = Cpu_Seconds();
+        const double t0 = bench::Cpu_Seconds();
         pd::Run_Peklor(pd::Loaded().Profile_Infos[0].File_Name.str(), pd::Loaded().Profiles[0], failed);
         kit::script::Settle();  // the fitted picture painted
-        best = std::min(best, Cpu_Seconds() - t0);
+        best = std::min(best, bench::Cpu_Seconds() - t0);
         nfev = pd::Fit_Conditions().Fun_Calls - before;
     }
     std::filesystem::current_path("/");

@@ -8,10 +8,10 @@
 // waits for the click (here the scripted answer's). bench/tof_fit_bench.sh runs both beside
 // scipy's fit of the same pattern.   tof_fit_bench CASE|FILE N
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include <time.h>
-
+#include "bench/cpu_seconds.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -23,15 +23,6 @@
 #include "resources/pendrake/menu_30001.h"
 
 namespace pd = bremtok::pendrake;
-
-namespace {
-double Cpu_Seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -62,11 +53,14 @@ int main(int argc, char** argv)
         kit::script::Settle();  // the loaded pattern painted
         kit::script::Answer(kit::Common_OK);  // the closing box, as a user's click
         int failed = 0;
-        const double t0 = Cpu_Seconds();
+        const double t0 = bench::Cpu_Seconds();
         pd::Run_Tomvik(pd::Loaded().Profile_Infos[0].File_Name.trimmed(), pd::Loaded().Profiles[0], failed);
         kit::script::Settle();  // the fitted picture painted
-        if (k > 0) seconds += Cpu_Seconds() - t0;
+        if (k > 0) seconds += bench::Cpu_Seconds() - t0;
         reached = reached && failed == 0 && pd::Last_Tomvik_Fit().reached;
+        // Each fit writes the next free stem_NN.pik: past 99 of them a fit would stop at a box
+        // no one answers.
+        if (pd::Last_Tomvik_Fit().pik.written) std::filesystem::remove(pd::Last_Tomvik_Fit().pik.file);
     }
     std::printf("%.6f\n", seconds);
     halvane::message_boxes::Close_Info_Window();
