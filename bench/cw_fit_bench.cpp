@@ -2,17 +2,20 @@
 // three pseudo-Voigt peaks (1499 observations, 12 free parameters, from the fixture's start): the
 // whole run (set-up of the observations, least squares, listing, report, job file, result drawn
 // on the kit's back end), the best of RUNS. Built twice: cw_fit_bench on the headless back end,
-// cw_fit_window_bench on Qt (its windows shown, the repaints served during the fit).
+// cw_fit_window_bench on Qt (its windows shown, the repaints served during the fit). Each fit
+// starts from a painted window, as a user's does, and its time ends once its picture is painted.
+// The process's CPU time: the result box is timed until it shows and from the click on, not
+// while it waits for the click (here the scripted answer's).
 // bench/cw_fit_bench.sh runs both beside scipy's least squares on the same model and data.
 //   cw_fit_bench [runs]    cw_fit_window_bench [runs]
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/cpu_seconds.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -31,7 +34,6 @@
 int main(int argc, char** argv)
 {
     namespace pd = bremtok::pendrake;
-    using Clock = std::chrono::steady_clock;
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw_fit_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -49,11 +51,13 @@ int main(int argc, char** argv)
         pendrake_test::Load_Cw_Doublet(BREMTOK_FIXTURES, (dir / "cw_doublet.dat").string());
         halvane::message_boxes::Close_Info_Window();  // each fit opens it afresh, as a first fit does
         pd::Peklor_Best_Chi2() = 1.0e30f;  // every run prints its iteration lines
+        kit::script::Settle();  // the loaded pattern painted
         kit::script::Answer(kit::Common_OK);  // the closing box, as a user's click
         const int before = pd::Fit_Conditions().Fun_Calls;
-        const auto t0 = Clock::now();
+        const double t0 = bench::Cpu_Seconds();
         pd::Run_Peklor(pd::Loaded().Profile_Infos[0].File_Name.str(), pd::Loaded().Profiles[0], failed);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        kit::script::Settle();  // the fitted picture painted
+        best = std::min(best, bench::Cpu_Seconds() - t0);
         nfev = pd::Fit_Conditions().Fun_Calls - before;
     }
     std::filesystem::current_path("/");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The plotting program's constant-wavelength fit, headless and in its window (Qt's offscreen
 # platform), beside scipy's least squares of the same model on the same pattern, interleaved, on
-# one core, the best over ROUNDS (each the best of RUNS); the window's time over the headless.
+# one core, the best over ROUNDS (each the best of RUNS) of the process's CPU time; the window's
+# time over the headless (the result box timed until it shows, not while it waits for a click).
 #   bench/cw_fit_bench.sh [build dir] [core] [rounds] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."

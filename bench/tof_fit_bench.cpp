@@ -2,13 +2,16 @@
 // or a file of that layout by its path ending in .txt), N times
 // from the same starts, each showing its iteration lines and its result: built on the headless
 // back end (tof_fit_bench) and on real widgets (tof_fit_window_bench, under Xvfb, with the main
-// window and the information window repainting at the kit's pace). Prints the seconds of the N
-// fits (plain timing, no benchmark library). bench/tof_fit_bench.sh runs both beside
+// window and the information window repainting at the kit's pace). Prints the process's CPU
+// seconds of the N fits (plain timing, no benchmark library), each from a painted window to its
+// picture painted; the result box counts until it shows and from the click on, not while it
+// waits for the click (here the scripted answer's). bench/tof_fit_bench.sh runs both beside
 // scipy's fit of the same pattern.   tof_fit_bench CASE|FILE N
-#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "bench/cpu_seconds.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -47,12 +50,17 @@ int main(int argc, char** argv)
         // Every fit shows its own lines in a fresh information window, as the first of a run does.
         pd::Tomvik_Best_Chi2() = 1e30f;
         halvane::message_boxes::Close_Info_Window();
+        kit::script::Settle();  // the loaded pattern painted
         kit::script::Answer(kit::Common_OK);  // the closing box, as a user's click
         int failed = 0;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = bench::Cpu_Seconds();
         pd::Run_Tomvik(pd::Loaded().Profile_Infos[0].File_Name.trimmed(), pd::Loaded().Profiles[0], failed);
-        if (k > 0) seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        kit::script::Settle();  // the fitted picture painted
+        if (k > 0) seconds += bench::Cpu_Seconds() - t0;
         reached = reached && failed == 0 && pd::Last_Tomvik_Fit().reached;
+        // Each fit writes the next free stem_NN.pik: past 99 of them a fit would stop at a box
+        // no one answers.
+        if (pd::Last_Tomvik_Fit().pik.written) std::filesystem::remove(pd::Last_Tomvik_Fit().pik.file);
     }
     std::printf("%.6f\n", seconds);
     halvane::message_boxes::Close_Info_Window();

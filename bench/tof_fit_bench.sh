@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pendrake's time-of-flight fit, N fits a run: on the headless back end, in its window (under Xvfb,
 # the information window showing the iteration lines) and scipy's least_squares on the same model
-# and starts; interleaved, best of ROUNDS, on one core; the window's time over the headless one's
-# and ours over scipy's. CASE is a fixture of tests/pendrake/fixtures/tof_fit, or "wide" (the
+# and starts; interleaved, best of ROUNDS, on one core, in CPU time (the result box counts until
+# it shows, not while it waits for a click); the window's time over the headless one's and ours
+# over scipy's. CASE is a fixture of tests/pendrake/fixtures/tof_fit, or "wide" (the
 # default): twelve peaks over 8000 time units, written by scripts/make_pendrake_tof_fit_fixtures.py.
 #   bench/tof_fit_bench.sh [build dir] [core] [rounds] [case] [fits]
 set -euo pipefail

@@ -354,7 +354,9 @@ void WEditFile(std::string_view file, int options, int font) {
                 it->second.kind = Child_Editor;
                 backend::Pane_Kind_Changed(id);
             }
-        } else {
+        } else if (it->second.kind != Child_Editor || it->second.edit_options >= 0 || !it->second.file.empty()) {
+            // A window opened as an editor that holds nothing yet is taken as it is: its
+            // widget is not made twice.
             backend::Window_Closed(id);
             it->second.kind = Child_Editor;
             backend::Window_Opened(id);

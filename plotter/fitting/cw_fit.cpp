@@ -419,6 +419,7 @@ void Run_Peklor(std::string_view code, Diffraction_Pattern_Type& profile, int& f
     if (listing.unit < 0) boxes::Error_Message(listing.message);
 
     std::string message(256, ' ');
+    Start_Paced_Lines();
     lsq::LM_Der(Peklor_LSQ_Model, nobs, c, v, chi2, true, message);
     Continue_Until_Reached(nobs, chi2, message);
     Scale_Deviations(chi2);

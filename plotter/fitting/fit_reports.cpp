@@ -184,6 +184,8 @@ void Show_Iteration(int nfev, float chi2)
     kit::Serve_Repaints_After_Step();
 }
 
+void Start_Paced_Lines() { kit::Serve_Repaints_After_Step(); }
+
 std::string Fit_Line_Break() { return Start_Config().OS_Tag.trimmed() == "WIND" ? "\r\n" : "\n"; }
 
 void Close_Fit_Report(Fit_Kind kind, Fit_Listing& listing, std::string_view lsq_message, float chi2,

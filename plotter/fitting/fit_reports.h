@@ -39,6 +39,9 @@ Fit_Listing Open_Fit_Listing(Fit_Kind kind, std::string_view stem, std::string_v
 // with the repaints served at the kit's pace.
 std::string Iteration_Line(int nfev, float chi2);
 void Show_Iteration(int nfev, float chi2);
+// Before a fit's first evaluation: what the set-up left shows now, and the iteration lines then
+// come at the kit's pace, so a fit shorter than a pause paints its windows once, with its box.
+void Start_Paced_Lines();
 
 // The line break of the fits' box texts: carriage return and line feed on Windows.
 std::string Fit_Line_Break();

@@ -133,6 +133,7 @@ void Refine(Tof_Fit_Result& r)
     lsq::LSQ_Conditions_Type& c = Fit_Conditions();
     r.lsq_message.assign(256, ' ');
     const int m = Tomvik_Observations().Count();
+    Start_Paced_Lines();
     lsq::LM_Der(Tomvik_LSQ_Model, m, c, Fit_Vector(), r.chi2, true, r.lsq_message);
     if (!c.Reached && r.stopped.empty()) {
         float previous = 1e8f;

@@ -98,7 +98,7 @@ void Write_Info_Window(std::string_view text, std::optional<int> mode)
         kit::Window_Options options;
         options.title = "Info Window";
         options.height = static_cast<int>(std::lround(kit::Screen_Height() / 2.0));
-        info_window_handle = kit::WindowOpenChild(options);
+        info_window_handle = kit::WindowOpenChild(options, kit::Child_Editor);
         // A mode other than 0 or 1 appends as mode 0: its text would otherwise have no editor.
         kit::WEditFile(" ", mode.value_or(0) == 1 ? Info_Editable : Info_Read_Only, kit::Edit_Fixed_Font);
         info_window_open = true;
