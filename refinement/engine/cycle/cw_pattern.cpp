@@ -124,21 +124,24 @@ bool Has_Magnetic_Atoms(Integer p)
 }
 
 // The formulas a point's role factors share with the eight-point windows (T = Real or V8): the
-// position and width slopes of a single-width shape of logarithmic slope pd, and the width
-// factor gH2.
+// position and width slopes of a single-width shape from its value omega and omega times its
+// logarithmic slope, and the width factor gH2.
 template <class T>
 struct Width_Slopes {
     T dpos, dH;
 };
+// The divisions by the peak's constants are products with their reciprocals, formed once a window
+// in the lanes (within an ulp or two of the quotients).
 template <class T>
-[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T pd, T delta, T xr, Real H)
+[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T omega_pd, T delta, T xr, Real H)
 {
-    return {omega * pd * 2.0f * delta / (H * H), omega * (2.0f * pd * xr - 1.0f) / H};
+    const Real inv_H = 1.0f / H;
+    return {omega_pd * 2.0f * delta * (inv_H * inv_H), (2.0f * omega_pd * xr - omega) * inv_H};
 }
 template <class T>
 [[gnu::always_inline]] inline T Width_Factor_Of(bool fixed, T a, T dH, T omega, T da_h, Real H)
 {
-    return fixed ? T{} : (a * dH + omega * da_h) / (2.0f * H);
+    return fixed ? T{} : (a * dH + omega * da_h) * (0.5f / H);
 }
 
 // The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
@@ -187,7 +190,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
         case 10:
         case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
         default: {
-            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, omega * pd, delta, xr, H);
             dpos = sl.dpos;
             dH = sl.dH;
             if (code == 5) {
@@ -475,11 +478,37 @@ struct Tail_Exp_Minus {
     return static_cast<unsigned>(b[0]);
 }
 
+// CW_Asymmetry at the eight points of delta, its formulas in lanes (z by the reciprocal of H, the
+// exponential Exp_Minus_Tail's); the lanes outside mask take the terms of an asymmetry factor of 1.
+struct Asymmetry_Lanes {
+    lanes::V8 a, Fa, Fb, dz, z;
+    lanes::I8 floored;
+};
+[[gnu::always_inline]] inline Asymmetry_Lanes CW_Asymmetry_Lanes(const CW_Peak_Shape& s, lanes::V8 delta, unsigned mask,
+                                                                 Real inv_H)
+{
+    using namespace lanes;
+    const I8 in = (I8{1, 2, 4, 8, 16, 32, 64, 128} & static_cast<int>(mask)) != 0;
+    const V8 zero = Splat(0.0f);
+    const V8 z = delta * inv_H, z2 = z * z;
+    const V8 e = Exp_Minus_Tail(z2, mask);
+    const V8 Fa = 2.0f * z * e, Fb = (4.0f * z2 - 3.0f) * Fa;
+    const Real ca = 1.0f / s.tan_theta, cb = 1.0f / s.tan_2theta;
+    const V8 A = (s.asym[0] * Fa + s.asym[1] * Fb) * ca + (s.asym[2] * Fa + s.asym[3] * Fb) * cb;
+    const V8 a = 1.0f - A;
+    const I8 floored = in & (a <= 0.0f);
+    const V8 dFa = 2.0f * e * (1.0f - 2.0f * z2);
+    const V8 dFb = 8.0f * z * Fa + (4.0f * z2 - 3.0f) * dFa;
+    const V8 dz = (s.asym[0] * dFa + s.asym[1] * dFb) * ca + (s.asym[2] * dFa + s.asym[3] * dFb) * cb;
+    return {in ? (floored ? Splat(1.0e-4f) : a) : Splat(1.0f), in ? Fa : zero, in ? Fb : zero,
+            (in & ~floored) ? dz : zero, in ? z : zero, floored};
+}
+
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point
 // (code 5, and code 7 beyond the asymmetry limit: PseudoVoigt_With_Derivs) and for code 7 with
 // the axial divergence (Axial_Asymmetry_PseudoVoigt_Points, the same numbers as point by point). Each lane computes
-// what the scalar path does but for the exponential (Exp_Minus_Tail, within 1 ulp of expf); the
-// asymmetry terms are the scalar routines' own, lane by lane.
+// what the scalar path does (CW_Asymmetry too) but for the exponential (Exp_Minus_Tail, within 1 ulp of
+// expf) and the divisions by the peak's constants, which are products with their reciprocals.
 BREMTOK_WIDE_CLONES
 void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
                         const Width_State& ws, bool angle_paths, const Angle_Chain& c, std::int64_t& profile_points)
@@ -489,15 +518,20 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     Profile_Arguments& a = m.Profile_Args;
     const bool tch = shape.code == 7, axial = tch && a.Prof_Asym_On;
     const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
-    const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
+    // The pseudo-Voigt's chain has terms of its position, width, mixing and asymmetry only: their
+    // sum as a tree, not a chain of ten multiply-adds.
+    const bool pv_chain = c.hl == 0.0f && c.hr2 == 0.0f && c.eta_r == 0.0f && c.off4 == 0.0f && c.wm4 == 0.0f;
+    const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H;
+    // The window's divisions by its constants are products with their reciprocals: a point within
+    // an ulp of the window's edge may fall on the other side, where the profile is a far tail.
+    const Real inv_H2 = 1.0f / (H * H), inv_h = 1.0f / h, inv_H = 1.0f / H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
     const Asymmetry_Paths<V8> plain_paths = Asymmetry_Paths_Of(plain.floored, Splat(plain.dA_dz), Splat(plain.z), H);
     const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
-    alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
-    alignas(32) int fl_s[Lanes];
+    alignas(32) float xs[Lanes];
     std::size_t last = count;
     // What the last block with points inside leaves in the profile's arguments, taken out of its
     // lanes once after the loop: a lane read back at every block stalls on the vector's store.
@@ -510,9 +544,9 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         std::size_t top;
     } left_pv{zero, zero, zero, Lanes};
     struct Dlog_Left {
-        V8 pd;
+        V8 neg_dx, v;
         std::size_t top;
-    } left_pd{zero, Lanes};
+    } left_pd{zero, zero, Lanes};
     const Real* tx = count > 0 ? &m.Points.TXV(slot.lo, n) : nullptr;  // the abscissae lie in a row
     for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
         const std::size_t nl = std::min(Lanes, count - j0);
@@ -524,7 +558,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             x = Load8(xs);
         }
         const V8 delta = x - shape.pos;
-        const V8 xr = delta * delta / H2;
+        const V8 xr = delta * delta * inv_H2;
         const I8 in = xr <= wdt2;
         const unsigned mask = Lane_Mask(in) & ((2u << (nl - 1)) - 1u);
         if (mask == 0) continue;
@@ -533,21 +567,13 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         V8 aa = Splat(plain.a), Fa = Splat(plain.Fa), Fb = Splat(plain.Fb), dz = Splat(plain.dA_dz), z = Splat(plain.z);
         I8 floored = in & 0;
         if (shape.asym_on) {
-            for (std::size_t l = 0; l < Lanes; ++l) {
-                const Asymmetry_Terms as = (mask >> l & 1u) ? CW_Asymmetry(shape, delta[l]) : plain;
-                aa_s[l] = as.a;
-                fa_s[l] = as.Fa;
-                fb_s[l] = as.Fb;
-                dz_s[l] = as.dA_dz;
-                z_s[l] = as.z;
-                fl_s[l] = as.floored ? -1 : 0;
-            }
-            aa = Load8(aa_s);
-            Fa = Load8(fa_s);
-            Fb = Load8(fb_s);
-            dz = Load8(dz_s);
-            z = Load8(z_s);
-            std::memcpy(&floored, fl_s, sizeof floored);
+            const Asymmetry_Lanes as = CW_Asymmetry_Lanes(shape, delta, mask, inv_H);
+            aa = as.a;
+            Fa = as.Fa;
+            Fb = as.Fb;
+            dz = as.dz;
+            z = as.z;
+            floored = as.floored;
         }
         const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
         if (tch && axial) {
@@ -580,11 +606,12 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             // Profile_Function of code 5 and Other_Role_Factors.
             const V8 G = Exp_Minus_Tail(2.7725887f * xr, mask);
             const V8 L = Lorentz_Of(xr);
-            const V8 v = PV_Area_Of(eta, G, L);
-            const V8 pd = v != 0.0f ? PV_Area_Neg_dX_Of(eta, G, L) / v : zero;
-            const V8 omega = v / h;
-            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
-            const V8 deta = PV_Area_dEta_Of(G, L) / H;
+            const V8 v = PV_Area_Of(eta, G, L), neg_dx = PV_Area_Neg_dX_Of(eta, G, L);
+            const V8 omega = v * inv_h;
+            // omega times the logarithmic slope neg_dx / v, without its division.
+            const V8 omega_pd = v != 0.0f ? neg_dx * inv_h : zero;
+            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, omega_pd, delta, xr, H);
+            const V8 deta = PV_Area_dEta_Of(G, L) * inv_H;
             const V8 dH = sl.dH + xi * deta;
             const V8 gH2 = Width_Factor_Of(ws.hg_fixed, aa, dH, omega, ap.da_h, H);
             const V8 e = aa * deta, a0 = aa * 0.0f;
@@ -598,11 +625,12 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             q[Q_A_Zero] = a0;
             q[Q_Zero] = zero;
             if (f.chained) {
-                const V8 w = Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
+                const V8 w = pv_chain ? (c.pos * q[Q_Position] + c.hg2 * gH2) + (c.eta * e + (c.fa * q[Q_Fa] + c.fb * q[Q_Fb]))
+                                      : Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
                 q[Q_Wavelength] = w;
                 q[Q_Cell] = w + c.f2 * q[Q_Intensity];
             }
-            left_pd = {pd, top};
+            left_pd = {neg_dx, v, top};
         }
         if (f.stride <= Lanes) {
             Keep_Block(slot, f, j0, q, mask, nl, profile_points);
@@ -623,7 +651,10 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         a.Prof_dH = left_pv.h[left_pv.top];
         a.Prof_dEta = left_pv.eta[left_pv.top];
     }
-    if (left_pd.top < Lanes) a.Prof_Dlog = left_pd.pd[left_pd.top];
+    if (left_pd.top < Lanes) {
+        const Real v = left_pd.v[left_pd.top];
+        a.Prof_Dlog = v != 0.0f ? left_pd.neg_dx[left_pd.top] / v : 0.0f;
+    }
     if (last < count) {
         // The block as the last point's evaluation left it.
         a.Prof_X = m.Points.TXV(slot.lo + static_cast<Integer>(last), n);
@@ -1434,12 +1465,14 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     m.Points.YC(i, n) = yc;
     if (sums.kept && first != 0 && maxoverl > 0) {
         // The R-factors' partition, with the expressions they had when they summed it themselves.
+        // The point's share obs / yc divided once for all its reflections.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
+        const Real share = divide ? obs / yc : 1.0f;
         for (const Point_Hit& h : hits) {
             const Real omega = step * h.value();
             sums.omega[static_cast<std::size_t>(h.k)] += omega;
-            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * obs / yc : omega;
+            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * share : omega;
         }
     }
     if (calculate_only) return;
