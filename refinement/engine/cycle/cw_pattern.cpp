@@ -1346,12 +1346,13 @@ void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer
     }
 }
 
-// A reflection whose window holds the point inside: its line and the point's place in the window.
+// A reflection whose window holds the point inside: its line, the point's place in the window, and
+// the profile there with the reflection's area, read once.
 struct Point_Hit {
     const Slot_Line* line;
     std::uint32_t j;
     Integer k;
-    Real value() const { return line->value[j]; }
+    Real value, area;
     const Real* row() const { return line->g + std::size_t{j} * line->stride; }
 };
 
@@ -1462,13 +1463,17 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     } else if (first != 0 && maxoverl > 0) {
         For_Point_Slots(ring, first, last, i, n,
                         [&](Integer k, const Slot_Line& r, std::size_t j) {
-                            hit[nh++] = {&r, static_cast<std::uint32_t>(j), k};
+                            hit[nh++] = {&r, static_cast<std::uint32_t>(j), k, r.value[j], r.area};
                         });
-        // YC in a pass of its own keeps its sum in a register.
-        const std::span<const Point_Hit> hits(hit, nh);
-        for (const Point_Hit& h : hits) yc += h.line->area * h.value();
+        // YC in a pass of its own, in four partial sums: the additions need not wait on each other.
+        Real part[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::size_t h = 0;
+        for (; h + 4 <= nh; h += 4)
+            for (std::size_t u = 0; u < 4; ++u) part[u] += hit[h + u].area * hit[h + u].value;
+        for (std::size_t u = 0; h < nh; ++h, ++u) part[u] += hit[h].area * hit[h].value;
+        yc = (part[0] + part[1]) + (part[2] + part[3]);
         if (derivs) {
-            for (const Point_Hit& h : hits) counts.derivative_points += h.line->d == nullptr ? 0 : 1;
+            for (const Point_Hit& p : std::span<const Point_Hit>(hit, nh)) counts.derivative_points += p.line->d == nullptr ? 0 : 1;
             Sum_Point_Derivatives(hit, nh, deriv,
                                   static_cast<std::size_t>(m.Flags.N_Refined_Params));
         }
@@ -1482,7 +1487,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
         const Real share = divide ? obs / yc : 1.0f;
         for (const Point_Hit& h : std::span<const Point_Hit>(hit, nh)) {
-            const Real omega = step * h.value();
+            const Real omega = step * h.value;
             sums.omega[static_cast<std::size_t>(h.k)] += omega;
             sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * share : omega;
         }
