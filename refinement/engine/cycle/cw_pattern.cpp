@@ -309,7 +309,7 @@ Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_
     // The places past the kept roles read Q_Zero, so that a block's columns need no test.
     f.src.fill(Q_Zero);
     for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
-    f.strain = TCH_Strain_Of(w, xi);
+    if (code == 7) f.strain = TCH_Strain_Of(w, xi);  // only the two-width shape reads them
     return f;
 }
 
