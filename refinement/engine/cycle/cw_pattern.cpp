@@ -531,6 +531,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
     const Asymmetry_Paths<V8> plain_paths = Asymmetry_Paths_Of(plain.floored, Splat(plain.dA_dz), Splat(plain.z), H);
+    const Asymmetry_Lanes plain_lanes{Splat(plain.a), Splat(plain.Fa), Splat(plain.Fb), Splat(plain.dA_dz), Splat(plain.z), I8{}};
     const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
@@ -567,17 +568,9 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         if (mask == 0) continue;
         const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
         last = j0 + top;
-        V8 aa = Splat(plain.a), Fa = Splat(plain.Fa), Fb = Splat(plain.Fb), dz = Splat(plain.dA_dz), z = Splat(plain.z);
-        I8 floored = in & 0;
-        if (shape.asym_on) {
-            const Asymmetry_Lanes as = CW_Asymmetry_Lanes(shape, delta, mask, inv_H);
-            aa = as.a;
-            Fa = as.Fa;
-            Fb = as.Fb;
-            dz = as.dz;
-            z = as.z;
-            floored = as.floored;
-        }
+        const Asymmetry_Lanes as = shape.asym_on ? CW_Asymmetry_Lanes(shape, delta, mask, inv_H) : plain_lanes;
+        const V8 aa = as.a, Fa = as.Fa, Fb = as.Fb, dz = as.dz, z = as.z;
+        const I8 floored = as.floored;
         const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
         if (tch && axial) {
             // Axial_Asymmetry_PseudoVoigt, as Profile_Function calls it.
