@@ -124,21 +124,23 @@ bool Has_Magnetic_Atoms(Integer p)
 }
 
 // The formulas a point's role factors share with the eight-point windows (T = Real or V8): the
-// position and width slopes of a single-width shape of logarithmic slope pd, and the width
-// factor gH2.
+// position and width slopes of a single-width shape from its value omega and omega times its
+// logarithmic slope, and the width factor gH2.
 template <class T>
 struct Width_Slopes {
     T dpos, dH;
 };
+// The divisions by the peak's constants are products with inv_H = 1 / H, formed once a window
+// in the lanes (within an ulp or two of the quotients).
 template <class T>
-[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T pd, T delta, T xr, Real H)
+[[gnu::always_inline]] inline Width_Slopes<T> Single_Width_Slopes(T omega, T omega_pd, T delta, T xr, Real inv_H)
 {
-    return {omega * pd * 2.0f * delta / (H * H), omega * (2.0f * pd * xr - 1.0f) / H};
+    return {omega_pd * 2.0f * delta * (inv_H * inv_H), (2.0f * omega_pd * xr - omega) * inv_H};
 }
 template <class T>
-[[gnu::always_inline]] inline T Width_Factor_Of(bool fixed, T a, T dH, T omega, T da_h, Real H)
+[[gnu::always_inline]] inline T Width_Factor_Of(bool fixed, T a, T dH, T omega, T da_h, Real inv_H)
 {
-    return fixed ? T{} : (a * dH + omega * da_h) / (2.0f * H);
+    return fixed ? T{} : (a * dH + omega * da_h) * (0.5f * inv_H);
 }
 
 // The role factors of a shape of Profile_Function other than the axial-divergence ones, from its
@@ -187,7 +189,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
         case 10:
         case 13: break;  // time-of-flight shapes: nothing of a 2theta peak to move
         default: {
-            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
+            const Width_Slopes<Real> sl = Single_Width_Slopes(omega, omega * pd, delta, xr, 1.0f / H);
             dpos = sl.dpos;
             dH = sl.dH;
             if (code == 5) {
@@ -203,7 +205,7 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
     }
     const Asymmetry_Paths<Real> ap = Asymmetry_Paths_Of(as.floored, as.dA_dz, as.z, H);
     const Real da_pos = ap.da_pos, da_h = ap.da_h;
-    const Real gH2 = Width_Factor_Of(ws.hg_fixed, a, dH, omega, da_h, H);
+    const Real gH2 = Width_Factor_Of(ws.hg_fixed, a, dH, omega, da_h, 1.0f / H);
     const Real gHR2 = code != 11 || ws.hr_fixed ? 0.0f : a * dHR / (2.0f * sh.HR);
     Factor(g, R::Intensity) = omega * a;
     Factor(g, R::Width_UVW) = Factor(g, R::Width_Lam2) = gH2;
@@ -304,8 +306,10 @@ Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_
     for (const Param_Role r : slot.roles) f.chained |= angle_paths && (r == R::Cell || r == R::Wavelength);
     f.kept = slot.roles.size();
     f.stride = slot.stride();
+    // The places past the kept roles read Q_Zero, so that a block's columns need no test.
+    f.src.fill(Q_Zero);
     for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
-    f.strain = TCH_Strain_Of(w, xi);
+    if (code == 7) f.strain = TCH_Strain_Of(w, xi);  // only the two-width shape reads them
     return f;
 }
 
@@ -377,7 +381,8 @@ template <int... Ix>
     using namespace lanes;
     V8 c[Lanes];
     c[0] = q[Q_Intensity];
-    for (std::size_t r = 0; r + 1 < Lanes; ++r) c[r + 1] = r < f.kept ? q[f.src[r]] : Splat(0.0f);
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r + 1 < Lanes; ++r) c[r + 1] = q[f.src[r]];
     const V8 t0 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[0], c[1]), t1 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[0], c[1]);
     const V8 t2 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[2], c[3]), t3 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[2], c[3]);
     const V8 t4 = Shuffle2<0, 8, 1, 9, 4, 12, 5, 13>(c[4], c[5]), t5 = Shuffle2<2, 10, 3, 11, 6, 14, 7, 15>(c[4], c[5]);
@@ -397,6 +402,7 @@ template <int... Ix>
     Real* const value = slot.value.data() + j0;
     const std::size_t stride = f.stride;
     if (mask == (1u << Lanes) - 1u) {
+#pragma GCC unroll 8
         for (std::size_t l = 0; l < Lanes; ++l) std::memcpy(g + l * stride, &rows[l], sizeof rows[l]);
         std::memset(inside, 1, Lanes);
         std::memcpy(value, &q[Q_Intensity], sizeof q[Q_Intensity]);
@@ -442,20 +448,20 @@ template <int... Ix>
 }
 
 // exp(-g) of the window's lanes: the vector exponential, and between exp(-87) and exp(-104), where
-// it gives 0 but expf does not, the scalar Exp_Minus, so that no point of the window loses its
-// profile. Past 104 both give +0, so the far wings of a window stay in lanes.
-[[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g, unsigned mask)
+// it gives 0 but expf a subnormal, exp(-(g - 25 ln 2)) 2^-25 in lanes too (exact but for the
+// subnormal's rounding and the float of 25 ln 2, a far tail either way), so that no point of the
+// window loses its profile. Past 104 both give +0.
+[[gnu::always_inline]] inline lanes::V8 Exp_Minus_Tail(lanes::V8 g)
 {
     using namespace lanes;
-    V8 v = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g);
-    if (Any((g >= 87.0f) & (g <= 104.0f))) [[unlikely]]
-        for (std::size_t l = 0; l < Lanes; ++l)
-            if (mask >> l & 1u) v[l] = Exp_Minus(g[l]);
-    return v;
+    namespace ve = halvane::vector_exp;
+    const V8 v = ve::Exp_Minus<ve::Beyond::Zero>(g);
+    const I8 tail = (g >= 87.0f) & (g <= 104.0f);
+    if (!Any(tail)) return v;
+    return tail ? ve::Exp_Minus<ve::Beyond::Zero>(g - 17.32868f) * 0x1p-25f : v;
 }
 struct Tail_Exp_Minus {
-    unsigned mask;
-    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g, mask); }
+    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const { return Exp_Minus_Tail(g); }
 };
 
 // Bit l set where lane l of m is: a tree of shuffles, no branch on each lane.
@@ -475,11 +481,37 @@ struct Tail_Exp_Minus {
     return static_cast<unsigned>(b[0]);
 }
 
+// CW_Asymmetry at the eight points of delta, its formulas in lanes (z by the reciprocal of H, the
+// exponential Exp_Minus_Tail's); the lanes outside mask take the terms of an asymmetry factor of 1.
+struct Asymmetry_Lanes {
+    lanes::V8 a, Fa, Fb, dz, z;
+    lanes::I8 floored;
+};
+[[gnu::always_inline]] inline Asymmetry_Lanes CW_Asymmetry_Lanes(const CW_Peak_Shape& s, lanes::V8 delta, unsigned mask,
+                                                                 Real inv_H)
+{
+    using namespace lanes;
+    const I8 in = (I8{1, 2, 4, 8, 16, 32, 64, 128} & static_cast<int>(mask)) != 0;
+    const V8 zero = Splat(0.0f);
+    const V8 z = delta * inv_H, z2 = z * z;
+    const V8 e = Exp_Minus_Tail(z2);
+    const V8 Fa = 2.0f * z * e, Fb = (4.0f * z2 - 3.0f) * Fa;
+    const Real ca = 1.0f / s.tan_theta, cb = 1.0f / s.tan_2theta;
+    const V8 A = (s.asym[0] * Fa + s.asym[1] * Fb) * ca + (s.asym[2] * Fa + s.asym[3] * Fb) * cb;
+    const V8 a = 1.0f - A;
+    const I8 floored = in & (a <= 0.0f);
+    const V8 dFa = 2.0f * e * (1.0f - 2.0f * z2);
+    const V8 dFb = 8.0f * z * Fa + (4.0f * z2 - 3.0f) * dFa;
+    const V8 dz = (s.asym[0] * dFa + s.asym[1] * dFb) * ca + (s.asym[2] * dFa + s.asym[3] * dFb) * cb;
+    return {in ? (floored ? Splat(1.0e-4f) : a) : Splat(1.0f), in ? Fa : zero, in ? Fb : zero,
+            (in & ~floored) ? dz : zero, in ? z : zero, floored};
+}
+
 // Fused_Window eight points at a time, for the peaks that are a plain pseudo-Voigt at each point
 // (code 5, and code 7 beyond the asymmetry limit: PseudoVoigt_With_Derivs) and for code 7 with
 // the axial divergence (Axial_Asymmetry_PseudoVoigt_Points, the same numbers as point by point). Each lane computes
-// what the scalar path does but for the exponential (Exp_Minus_Tail, within 1 ulp of expf); the
-// asymmetry terms are the scalar routines' own, lane by lane.
+// what the scalar path does (CW_Asymmetry too) but for the exponential (Exp_Minus_Tail, within 1 ulp of
+// expf down to exp(-87)) and the divisions by the peak's constants, which are products with their reciprocals.
 BREMTOK_WIDE_CLONES
 void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, Real H, Real wdt2, Real xi,
                         const Width_State& ws, bool angle_paths, const Angle_Chain& c, std::int64_t& profile_points)
@@ -489,15 +521,21 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     Profile_Arguments& a = m.Profile_Args;
     const bool tch = shape.code == 7, axial = tch && a.Prof_Asym_On;
     const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
-    const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H, H2 = H * H;
+    // The pseudo-Voigt's chain has terms of its position, width, mixing and asymmetry only: their
+    // sum as a tree, not a chain of ten multiply-adds.
+    const bool pv_chain = c.hl == 0.0f && c.hr2 == 0.0f && c.eta_r == 0.0f && c.off4 == 0.0f && c.wm4 == 0.0f;
+    const Real eta = a.ETA_CUR(a.Prof_Phase, n), h = a.Prof_H;
+    // The window's divisions by its constants are products with their reciprocals: a point within
+    // an ulp of the window's edge may fall on the other side, where the profile is a far tail.
+    const Real inv_H2 = 1.0f / (H * H), inv_h = 1.0f / h, inv_H = 1.0f / H;
     // The terms of an asymmetry factor of 1 (CW_Asymmetry without the asymmetry on).
     const Asymmetry_Terms plain{};
     const Asymmetry_Paths<V8> plain_paths = Asymmetry_Paths_Of(plain.floored, Splat(plain.dA_dz), Splat(plain.z), H);
+    const Asymmetry_Lanes plain_lanes{Splat(plain.a), Splat(plain.Fa), Splat(plain.Fb), Splat(plain.dA_dz), Splat(plain.z), I8{}};
     const V8 zero = Splat(0.0f);
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
     V8 q[N_Point_Quantities];
-    alignas(32) float xs[Lanes], aa_s[Lanes], fa_s[Lanes], fb_s[Lanes], dz_s[Lanes], z_s[Lanes];
-    alignas(32) int fl_s[Lanes];
+    alignas(32) float xs[Lanes];
     std::size_t last = count;
     // What the last block with points inside leaves in the profile's arguments, taken out of its
     // lanes once after the loop: a lane read back at every block stalls on the vector's store.
@@ -510,9 +548,9 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         std::size_t top;
     } left_pv{zero, zero, zero, Lanes};
     struct Dlog_Left {
-        V8 pd;
+        V8 neg_dx, v;
         std::size_t top;
-    } left_pd{zero, Lanes};
+    } left_pd{zero, zero, Lanes};
     const Real* tx = count > 0 ? &m.Points.TXV(slot.lo, n) : nullptr;  // the abscissae lie in a row
     for (std::size_t j0 = 0; j0 < count; j0 += Lanes) {
         const std::size_t nl = std::min(Lanes, count - j0);
@@ -524,31 +562,15 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             x = Load8(xs);
         }
         const V8 delta = x - shape.pos;
-        const V8 xr = delta * delta / H2;
+        const V8 xr = delta * delta * inv_H2;
         const I8 in = xr <= wdt2;
         const unsigned mask = Lane_Mask(in) & ((2u << (nl - 1)) - 1u);
         if (mask == 0) continue;
         const std::size_t top = static_cast<std::size_t>(31 - __builtin_clz(mask));
         last = j0 + top;
-        V8 aa = Splat(plain.a), Fa = Splat(plain.Fa), Fb = Splat(plain.Fb), dz = Splat(plain.dA_dz), z = Splat(plain.z);
-        I8 floored = in & 0;
-        if (shape.asym_on) {
-            for (std::size_t l = 0; l < Lanes; ++l) {
-                const Asymmetry_Terms as = (mask >> l & 1u) ? CW_Asymmetry(shape, delta[l]) : plain;
-                aa_s[l] = as.a;
-                fa_s[l] = as.Fa;
-                fb_s[l] = as.Fb;
-                dz_s[l] = as.dA_dz;
-                z_s[l] = as.z;
-                fl_s[l] = as.floored ? -1 : 0;
-            }
-            aa = Load8(aa_s);
-            Fa = Load8(fa_s);
-            Fb = Load8(fb_s);
-            dz = Load8(dz_s);
-            z = Load8(z_s);
-            std::memcpy(&floored, fl_s, sizeof floored);
-        }
+        const Asymmetry_Lanes as = shape.asym_on ? CW_Asymmetry_Lanes(shape, delta, mask, inv_H) : plain_lanes;
+        const V8 aa = as.a, Fa = as.Fa, Fb = as.Fb, dz = as.dz, z = as.z;
+        const I8 floored = as.floored;
         const Asymmetry_Paths<V8> ap = shape.asym_on ? Asymmetry_Paths_Of(floored, dz, z, H) : plain_paths;
         if (tch && axial) {
             // Axial_Asymmetry_PseudoVoigt, as Profile_Function calls it.
@@ -571,22 +593,23 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             left = {t[top].dP_dx0, t[top].dP_dH, t[top].dP_deta, t[top].dP_dSL, t[top].dP_dDL, true};
         } else if (tch) {
             // PseudoVoigt_With_Derivs.
-            const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{mask});
+            const Pseudo_Voigt_Terms<V8> pv = PV_Terms(delta, eta, H, Tail_Exp_Minus{});
             const V8 omega = pv.P;
             TCH_Quantities<V8>(f, ws.tch, c, omega, aa, pv.dP_dx0, pv.dP_dH, pv.dP_deta, zero, zero, ap.da_h, ap.da_pos,
                                Asymmetry_Factor_Of(floored, omega, Fa), Asymmetry_Factor_Of(floored, omega, Fb), q);
             left_pv = {pv.dP_dx0, pv.dP_dH, pv.dP_deta, top};
         } else {
             // Profile_Function of code 5 and Other_Role_Factors.
-            const V8 G = Exp_Minus_Tail(2.7725887f * xr, mask);
+            const V8 G = Exp_Minus_Tail(2.7725887f * xr);
             const V8 L = Lorentz_Of(xr);
-            const V8 v = PV_Area_Of(eta, G, L);
-            const V8 pd = v != 0.0f ? PV_Area_Neg_dX_Of(eta, G, L) / v : zero;
-            const V8 omega = v / h;
-            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, pd, delta, xr, H);
-            const V8 deta = PV_Area_dEta_Of(G, L) / H;
+            const V8 v = PV_Area_Of(eta, G, L), neg_dx = PV_Area_Neg_dX_Of(eta, G, L);
+            const V8 omega = v * inv_h;
+            // omega times the logarithmic slope neg_dx / v, without its division.
+            const V8 omega_pd = v != 0.0f ? neg_dx * inv_h : zero;
+            const Width_Slopes<V8> sl = Single_Width_Slopes(omega, omega_pd, delta, xr, inv_H);
+            const V8 deta = PV_Area_dEta_Of(G, L) * inv_H;
             const V8 dH = sl.dH + xi * deta;
-            const V8 gH2 = Width_Factor_Of(ws.hg_fixed, aa, dH, omega, ap.da_h, H);
+            const V8 gH2 = Width_Factor_Of(ws.hg_fixed, aa, dH, omega, ap.da_h, inv_H);
             const V8 e = aa * deta, a0 = aa * 0.0f;
             q[Q_Intensity] = omega * aa;
             q[Q_Width] = gH2;
@@ -598,11 +621,12 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             q[Q_A_Zero] = a0;
             q[Q_Zero] = zero;
             if (f.chained) {
-                const V8 w = Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
+                const V8 w = pv_chain ? (c.pos * q[Q_Position] + c.hg2 * gH2) + (c.eta * e + (c.fa * q[Q_Fa] + c.fb * q[Q_Fb]))
+                                      : Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
                 q[Q_Wavelength] = w;
                 q[Q_Cell] = w + c.f2 * q[Q_Intensity];
             }
-            left_pd = {pd, top};
+            left_pd = {neg_dx, v, top};
         }
         if (f.stride <= Lanes) {
             Keep_Block(slot, f, j0, q, mask, nl, profile_points);
@@ -623,7 +647,10 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
         a.Prof_dH = left_pv.h[left_pv.top];
         a.Prof_dEta = left_pv.eta[left_pv.top];
     }
-    if (left_pd.top < Lanes) a.Prof_Dlog = left_pd.pd[left_pd.top];
+    if (left_pd.top < Lanes) {
+        const Real v = left_pd.v[left_pd.top];
+        a.Prof_Dlog = v != 0.0f ? left_pd.neg_dx[left_pd.top] / v : 0.0f;
+    }
     if (last < count) {
         // The block as the last point's evaluation left it.
         a.Prof_X = m.Points.TXV(slot.lo + static_cast<Integer>(last), n);
@@ -1294,26 +1321,31 @@ namespace {
 template <class F>
 void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer last, Integer i, Integer n, F&& f)
 {
-    const std::vector<Slot_Span>& spans = Slot_Spans();
+    // The arrays held in locals: the caller's stores of pointers would otherwise have them
+    // loaded again at every reflection.
+    const Slot_Span* const spans = Slot_Spans().data();
+    const Slot_Line* const line = lines.data();
+    const std::size_t size = lines.size();
     const std::int32_t plain = 2 * n, gappy = 2 * n + 1;
-    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(lines.size()));
+    std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(size));
     for (Integer k = first; k <= last; ++k) {
         const std::size_t at = s;
         const Slot_Span& sp = spans[at];
-        if (++s == lines.size()) s = 0;
+        if (++s == size) s = 0;
         if (sp.k != k || i < sp.lo || i > sp.hi || (sp.n_gappy != plain && sp.n_gappy != gappy)) continue;
-        const Slot_Line& r = lines[at];
+        const Slot_Line& r = line[at];
         const std::size_t j = static_cast<std::size_t>(i - r.window_lo);
         if (sp.n_gappy == plain || r.inside[j]) f(k, r, j);
     }
 }
 
-// A reflection whose window holds the point inside: its line and the point's place in the window.
+// A reflection whose window holds the point inside: its line, the point's place in the window, and
+// the profile there with the reflection's area, read once.
 struct Point_Hit {
     const Slot_Line* line;
     std::uint32_t j;
     Integer k;
-    Real value() const { return line->value[j]; }
+    Real value, area;
     const Real* row() const { return line->g + std::size_t{j} * line->stride; }
 };
 
@@ -1411,8 +1443,12 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     const std::vector<Slot_Line>& ring = Slot_Lines();
     const Integer maxoverl = static_cast<Integer>(ring.size());
     Real yc = 0.0f;
-    std::vector<Point_Hit>& hits = Point_Hits();
-    hits.clear();
+    // The hits written through a local pointer into room for every reflection of the point.
+    std::vector<Point_Hit>& room = Point_Hits();
+    const std::size_t most = last >= first ? static_cast<std::size_t>(last - first + 1) : 0;
+    if (room.size() < most) room.resize(most);
+    Point_Hit* const hit = room.data();
+    std::size_t nh = 0;
     Partition_Sums& sums = Kept_Partition_Sums(n);
     if (first != 0 && maxoverl > 0 && !derivs && !sums.kept) {
         // A calculated pattern alone: the sum is all a point needs of its reflections.
@@ -1420,13 +1456,18 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     } else if (first != 0 && maxoverl > 0) {
         For_Point_Slots(ring, first, last, i, n,
                         [&](Integer k, const Slot_Line& r, std::size_t j) {
-                            hits.push_back({&r, static_cast<std::uint32_t>(j), k});
+                            hit[nh++] = {&r, static_cast<std::uint32_t>(j), k, r.value[j], r.area};
                         });
-        // YC in a pass of its own keeps its sum in a register.
-        for (const Point_Hit& h : hits) yc += h.line->area * h.value();
+        // YC in a pass of its own, in four partial sums: the additions need not wait on each other.
+        Real part[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        std::size_t h = 0;
+        for (; h + 4 <= nh; h += 4)
+            for (std::size_t u = 0; u < 4; ++u) part[u] += hit[h + u].area * hit[h + u].value;
+        for (std::size_t u = 0; h < nh; ++h, ++u) part[u] += hit[h].area * hit[h].value;
+        yc = (part[0] + part[1]) + (part[2] + part[3]);
         if (derivs) {
-            for (const Point_Hit& h : hits) counts.derivative_points += h.line->d == nullptr ? 0 : 1;
-            Sum_Point_Derivatives(hits.data(), hits.size(), deriv,
+            for (const Point_Hit& p : std::span<const Point_Hit>(hit, nh)) counts.derivative_points += p.line->d == nullptr ? 0 : 1;
+            Sum_Point_Derivatives(hit, nh, deriv,
                                   static_cast<std::size_t>(m.Flags.N_Refined_Params));
         }
     }
@@ -1434,12 +1475,14 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     m.Points.YC(i, n) = yc;
     if (sums.kept && first != 0 && maxoverl > 0) {
         // The R-factors' partition, with the expressions they had when they summed it themselves.
+        // The point's share obs / yc divided once for all its reflections.
         const Real step = Point_Step(n, i), obs = m.Points.Y(i, n) - Background_At_Point(i, n);
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
-        for (const Point_Hit& h : hits) {
-            const Real omega = step * h.value();
+        const Real share = divide ? obs / yc : 1.0f;
+        for (const Point_Hit& h : std::span<const Point_Hit>(hit, nh)) {
+            const Real omega = step * h.value;
             sums.omega[static_cast<std::size_t>(h.k)] += omega;
-            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * obs / yc : omega;
+            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * share : omega;
         }
     }
     if (calculate_only) return;

@@ -61,7 +61,8 @@ struct TCH_Peak_Widths {
 
 // The asymmetry's parts of the width and position paths, and its factor omega F of the Fa or Fb
 // role (each 0 where the asymmetry is floored), at one point or eight lanes (T = Real or V8, the
-// condition bool or I8).
+// condition bool or I8). Their divisions by the peak's constants are products with the reciprocals,
+// one division a window in the lanes.
 template <class T>
 struct Asymmetry_Paths {
     T da_h, da_pos;
@@ -69,7 +70,8 @@ struct Asymmetry_Paths {
 template <class M, class T>
 [[gnu::always_inline]] inline Asymmetry_Paths<T> Asymmetry_Paths_Of(M floored, T dz, T z, Real H)
 {
-    return {floored ? T{} : dz * z / H, floored ? T{} : dz / H};
+    const Real inv_H = 1.0f / H;
+    return {floored ? T{} : dz * z * inv_H, floored ? T{} : dz * inv_H};
 }
 template <class M, class T>
 [[gnu::always_inline]] inline T Asymmetry_Factor_Of(M floored, T omega, T F)
@@ -104,7 +106,7 @@ template <class T>
 {
     const T dH = aa * d_h + omega * da_h;
     const T dEta = aa * d_eta;
-    const T gHG = s.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) / (2.0f * w.HG);
+    const T gHG = s.hg_zero ? T{} : (dH * w.dH_dHG + dEta * w.deta_dHG) * (0.5f / w.HG);
     const T gHL = w.HL_fixed ? T{} : dH * w.dH_dHL + dEta * w.deta_dHL;
     return {omega * aa, gHG, gHL, s.cs1 * gHG + s.cs2 * gHL, s.cl1 * gHG + s.cl2 * gHL, aa * d_pos + omega * da_pos,
             aa * d_sl, aa * d_dl};

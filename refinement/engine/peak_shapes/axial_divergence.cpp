@@ -203,13 +203,19 @@ struct Chunk_Sums {
     V8 p, x, h, e, s, d;
 };
 
-// One node's pseudo-Voigt pieces at eight (delta, node) pairs, weighted into the chunk's sums.
+// One node's pseudo-Voigt pieces at eight (delta, node) pairs, weighted into the chunk's sums. The
+// peak's constants are folded into the factors of each term (G = cG exp(-g), L = cL id with id =
+// 1 / (H^2 + 4 delta^2)), so that a term takes a product or two instead of a chain of them: within
+// a few ulps of the terms formed factor by factor.
 [[gnu::always_inline]] inline void Add_Node_Terms(V8 delta, V8 t, V8 dS, V8 dD, float eta, float H, bool derivatives,
                                                   Chunk_Sums& a)
 {
-    const float invH = 1.0f / H, invH2 = invH * invH, H2 = H * H;
-    const V8 one = Splat(1.0f), zero = Splat(0.0f), e = Splat(eta), ce = Splat(1.0f - eta);
-    const V8 u = 1.6651093f * delta * invH;
+    const float invH = 1.0f / H, H2 = H * H;
+    const float cG = 0.93943727f * invH, cL = 0.63661975f * H;
+    const float pG = (1.0f - eta) * cG, pL = eta * cL;                      // p = pG E + pL id
+    const float xG = 5.545178f * invH * invH * pG, xL = eta * 5.092958f * H;  // x0: delta (xG E + xL id^2)
+    const float hG = pG * invH, hL = eta * 0.63661975f;                     // H: hG (2g - 1) E + hL (d4 - H^2) id^2
+    const V8 u = (1.6651093f * invH) * delta;
     const V8 g = u * u;
     const auto inside = Abs(delta) * invH <= 6.0f;
     // The nodes beyond 6 FWHM have no Gaussian: past the peak's core no exponential at all, and
@@ -217,30 +223,27 @@ struct Chunk_Sums {
     // at +0 as it is (such a sum is never -0), so leaving them out gives the same bits.
     const bool core = Any(inside);
     const V8 d4 = 4.0f * delta * delta;
-    const V8 id = one / (H2 + d4);
-    const V8 L = 0.63661975f * H * id;
+    const V8 id = 1.0f / (H2 + d4);
     if (!core) {
-        const V8 p = e * L;
+        const V8 p = pL * id;
         a.p += t * p;
         if (!derivatives) return;
         const V8 id2 = id * id;
-        a.x += t * (e * (5.092958f * H * delta * id2));
-        a.h += t * (e * (0.63661975f * (d4 - H2) * id2));
-        a.e += t * L;
+        a.x += t * (delta * (xL * id2));
+        a.h += t * (hL * ((d4 - H2) * id2));
+        a.e += t * (cL * id);
         a.s += dS * p;
         a.d += dD * p;
         return;
     }
-    const V8 G = inside ? 0.93943727f * halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) * invH : zero;
-    const V8 p = ce * G + e * L;
+    const V8 E = inside ? halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(g) : Splat(0.0f);
+    const V8 p = pG * E + pL * id;
     a.p += t * p;
     if (!derivatives) return;
-    const V8 gx = 5.545178f * delta * G * invH2, gh = (2.0f * g - 1.0f) * G * invH;
     const V8 id2 = id * id;
-    const V8 lx = 5.092958f * H * delta * id2, lh = 0.63661975f * (d4 - H2) * id2;
-    a.x += t * (ce * gx + e * lx);
-    a.h += t * (ce * gh + e * lh);
-    a.e += t * (L - G);
+    a.x += t * (delta * (xG * E + xL * id2));
+    a.h += t * (hG * ((2.0f * g - 1.0f) * E) + hL * ((d4 - H2) * id2));
+    a.e += t * (cL * id - cG * E);
     a.s += dS * p;
     a.d += dD * p;
 }

@@ -57,17 +57,20 @@ struct Peak_Terms {
 template <class T, class Exp>
 [[gnu::always_inline]] inline Peak_Terms<T> Gauss_Terms(T delta, float H, const Exp& exp_minus)
 {
-    const auto far = (delta < 0.0f ? -delta : delta) / H > 6.0f;
-    const T u = 1.6651093f * delta / H;
+    // Products with the reciprocals instead of divisions: one division a peak in the lanes,
+    // within an ulp or two of the quotients.
+    const float inv_H = 1.0f / H;
+    const auto far = (delta < 0.0f ? -delta : delta) * inv_H > 6.0f;
+    const T u = 1.6651093f * delta * inv_H;
     const T g = u * u;
-    const T G = far ? T{} : 0.93943727f * exp_minus(g) / H;
-    return {G, far ? T{} : 5.545178f * delta * G / (H * H), far ? T{} : (2.0f * g - 1.0f) * G / H};
+    const T G = far ? T{} : 0.93943727f * exp_minus(g) * inv_H;
+    return {G, far ? T{} : 5.545178f * delta * G * (inv_H * inv_H), far ? T{} : (2.0f * g - 1.0f) * G * inv_H};
 }
 template <class T>
 [[gnu::always_inline]] inline Peak_Terms<T> Lorentz_Terms(T delta, float H)
 {
-    const T d = H * H + 4.0f * delta * delta;
-    return {0.63661975f * H / d, 5.092958f * H * delta / (d * d), 0.63661975f * (4.0f * delta * delta - H * H) / (d * d)};
+    const T d4 = 4.0f * delta * delta, id = 1.0f / (H * H + d4), id2 = id * id;
+    return {0.63661975f * H * id, 5.092958f * H * delta * id2, 0.63661975f * (d4 - H * H) * id2};
 }
 template <class T>
 struct Pseudo_Voigt_Terms {
