@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/search_tables.h"
@@ -14,6 +15,24 @@
 namespace bremtok::engine {
 
 namespace {
+
+// The slots' h and s2 gathered for the one pass, and its intensities; only ever grown.
+struct Slot_Work {
+    std::vector<Real> hkl[3], s2, intensity;
+    void Reserve(std::size_t n)
+    {
+        if (s2.size() >= n) return;
+        for (auto& v : hkl) v.resize(n);
+        s2.resize(n);
+        intensity.resize(n);
+    }
+};
+
+Slot_Work& Work()
+{
+    static Slot_Work w;
+    return w;
+}
 
 constexpr Integer Scale_Slots[24] = {1, 2, 3, 4, 5, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
 
@@ -147,14 +166,38 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
     Pattern_Reflections& refl = m.Reflections;
     const Integer itypd = m.Xtal.Phase_itypd(phase, pattern), ipow = m.Xtal.Phase_ipow(phase, pattern);
     const Integer top = last;
+    // A standard phase goes through the slots in one pass, which keeps each atom's sums over them.
+    Slot_Work& w = Work();
+    const bool in_one_pass = m.Phases.Jbt(phase) == 0 && last >= first;
+    if (in_one_pass) w.Reserve(static_cast<std::size_t>(last - first + 1));
     for (Integer r = last; r >= first; --r) {
-        const Integer t = refl.IHKL(r, pattern);
         std::array<Integer, 3> iv{};
         const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
         const Real stl = refl.REFS(r, 4, pattern);
         const Real s2 = stl * stl;
         if (itypd != 2 && ipow == 0) Extinction_Correction(pattern, r, phase, v, s2, m.Xtal.Phase_Lambda(phase, pattern));
-        refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, t != 0);
+        if (in_one_pass) {
+            const auto i = static_cast<std::size_t>(last - r);
+            for (int c = 0; c < 3; ++c) w.hkl[c][i] = v[static_cast<std::size_t>(c)];
+            w.s2[i] = s2;
+        } else {
+            refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, refl.IHKL(r, pattern) != 0);
+        }
+    }
+    if (in_one_pass) {
+        const Real* const h[3] = {w.hkl[0].data(), w.hkl[1].data(), w.hkl[2].data()};
+        const Phase_Setup& ph = m.Phases;
+        if (Fast_Structure_Factors_Slots(pattern, top, last, first, phase, ph.Nsym(phase), ph.Nat(phase), atom_offset,
+                                         ph.Cen(phase), h, w.s2.data(), w.intensity.data())) {
+            for (Integer r = last; r >= first; --r) refl.FF(r, pattern) = w.intensity[static_cast<std::size_t>(last - r)];
+        } else {
+            for (Integer r = last; r >= first; --r) {
+                std::array<Integer, 3> iv{};
+                const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
+                const Real stl = refl.REFS(r, 4, pattern);
+                refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, stl * stl, refl.IHKL(r, pattern) != 0);
+            }
+        }
     }
 
     const bool chi2 = m.Search.Accept_Negative;

@@ -230,6 +230,96 @@ TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
     }
 }
 
+// The searches' one pass over slots nr down to 1: per slot F^2, ASFA and BSFA, slot nr first.
+std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_scale = 1)
+{
+    const int nr = static_cast<int>(s.refls.size());
+    std::vector<Real> hkl[3], s2, f2(static_cast<std::size_t>(nr));
+    for (int r = nr; r >= 1; --r) {
+        const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+        const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+        for (int c = 0; c < 3; ++c) hkl[c].push_back(h[static_cast<std::size_t>(c)]);
+        s2.push_back(s2_scale * bremtok_test::S2_Of(m, 1, h));
+    }
+    const Real* const h[3] = {hkl[0].data(), hkl[1].data(), hkl[2].data()};
+    EXPECT_TRUE(Fast_Structure_Factors_Slots(1, nr, nr, 1, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0, m.Phases.Cen(1), h,
+                                             s2.data(), f2.data()));
+    std::vector<float> v;
+    for (int r = nr; r >= 1; --r)
+        v.insert(v.end(), {f2[static_cast<std::size_t>(nr - r)], m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+    return v;
+}
+
+// The one pass against the same direct summation, F(h) alone and the Friedel average, and F(h)
+// of ASFA and BSFA; without the search table's rows of its slots it declines.
+TEST(StructureFactors, FastFormOfTheSlotsAgreesWithDirectSummation)
+{
+    const auto structures = Read_Fixture();
+    for (const Fixture_Structure& s : structures) {
+        SCOPED_TRACE(s.name);
+        Job_Model& m = Load(s);
+        const int nr = static_cast<int>(s.refls.size());
+        const double top = Fill_Search_Table(m, s);
+        for (int irf : {4, 0}) {
+            m.Phases.Irf(1, 1) = irf;
+            Forget_Kept_Operator_Sums();
+            const std::vector<float> v = Slots_F2(m, s);
+            for (int r = nr; r >= 1; --r) {
+                const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+                const std::size_t i = 3 * static_cast<std::size_t>(nr - r);
+                const double want = irf == 4 ? f.f2_plus : f.f2_average;
+                EXPECT_NEAR(v[i], want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
+                const double a = v[i + 1], b = v[i + 2];
+                if (irf == 4) {  // F(h) of the summed operators, without the symmetry factor
+                    EXPECT_NEAR(m.Phases.Symm_Factor_Sq(1) * (a * a + b * b), want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l;
+                }
+            }
+        }
+        Search_Table().nuclear.resize(Search_Table().nuclear.size() - 1);
+        const Real* const h[3] = {};
+        Real f2 = 0;
+        EXPECT_FALSE(Fast_Structure_Factors_Slots(1, nr, nr, 1, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0, m.Phases.Cen(1),
+                                                  h, nullptr, &f2));
+    }
+}
+
+// The moves of the slot-by-slot form above, on the one pass: after each, the bits of a pass made
+// afresh.
+TEST(StructureFactors, FastFormOfTheSlotsAfterMovesGivesTheFreshPassBits)
+{
+    const auto structures = Read_Fixture();
+    for (const Fixture_Structure& s : structures) {
+        SCOPED_TRACE(s.name);
+        Job_Model& m = Load(s);
+        const int nat = m.Phases.Nat(1);
+        if (nat < 2) continue;
+        Fill_Search_Table(m, s);
+        m.Phases.Irf(1, 1) = 4;
+        Real s2_scale = 1;
+        auto& P = m.Atoms.Atom_Par;
+        const std::vector<std::function<void()>> moves = {
+            [&] { P(2, 1) += 0.0123f; },
+            [&] { P(1, 4) += 0.25f; },
+            [&] { P(2, 5) *= 0.75f; },
+            [&] { s2_scale = 1.0625f; },
+            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },
+            [&] { P(nat, 3) -= 0.031f; },
+        };
+        Forget_Kept_Operator_Sums();
+        Slots_F2(m, s, s2_scale);
+        for (std::size_t k = 0; k < moves.size(); ++k) {
+            moves[k]();
+            const std::vector<float> kept = Slots_F2(m, s, s2_scale);
+            Forget_Kept_Operator_Sums();
+            const std::vector<float> fresh = Slots_F2(m, s, s2_scale);
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(kept[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                    << "move " << k << " value " << i << ": " << kept[i] << " against " << fresh[i];
+        }
+    }
+}
+
 // ---- Derivatives ------------------------------------------------------------------------
 
 // One refined quantity: the atom columns it moves, each by its multiplier.
