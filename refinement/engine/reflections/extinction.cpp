@@ -86,7 +86,8 @@ void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Re
     Phase_Pattern_Params& pp = m.Phase_Params;
     const Integer jtyp = m.Phases.Jtyp(p, n);
     Real f = 1.0f;
-    if (m.Phases.Nvk_Negative(p) == "Y" && m.Phases.Eff_Moment(p) && rf.IHKL(ir, n) != 0)
+    // The text compared last: most slots are no satellites.
+    if (rf.IHKL(ir, n) != 0 && m.Phases.Eff_Moment(p) && m.Phases.Nvk_Negative(p) == "Y")
         f = static_cast<Real>(m.Phases.Nvk(p));
     if (jtyp == -1 && rf.REFS(ir, 6, n) > 0.0f) f *= rf.REFS(ir, 6, n);
     const Real e0 = (jtyp == 0 || jtyp == 2) ? 1.0e-6f : 0.001f;

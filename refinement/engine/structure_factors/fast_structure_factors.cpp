@@ -598,17 +598,19 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     const bool add_stored = irf == 3 || irf == -4;
     const bool cross = std::abs(irf) == 4 && std::abs(m.Xtal.Phase_ipow(phase, pattern)) < 2;
     const Real factor = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
-    Pattern_Reflections& refl = m.Reflections;
+    // The stored parts of slot last - i at index n - 1 - i (the columns run from slot first up).
+    Real* const asfa = &m.Reflections.ASFA(first, pattern);
+    Real* const bsfa = &m.Reflections.BSFA(first, pattern);
     for (std::size_t i = 0; i < n; ++i) {
-        const Integer r = last - static_cast<Integer>(i);
+        const std::size_t at = n - 1 - i;
         Real a = A[i], b = B[i];
         const Real a2 = A2[i], b2 = B2[i];
         if (add_stored) {
-            a += refl.ASFA(r, pattern);
-            b += refl.BSFA(r, pattern);
+            a += asfa[at];
+            b += bsfa[at];
         } else {
-            refl.ASFA(r, pattern) = a - b2;
-            refl.BSFA(r, pattern) = b + a2;
+            asfa[at] = a - b2;
+            bsfa[at] = b + a2;
         }
         Real I = a * a + b * b + a2 * a2 + b2 * b2;
         if (cross) I += 2.0f * (b * a2 - b2 * a);
