@@ -24,7 +24,7 @@ namespace {
 // propagation vector, has them again without decoding.
 struct Slot_Work {
     std::vector<Real> hkl[3], s2, intensity;
-    // h once more as the extinction takes it, written when decoded (not just before each call,
+    // h once more as the extinction takes it, written when decoded (not just before each use,
     // whose wider load of it would wait for the narrow stores).
     std::vector<std::array<Real, 3>> v;
     std::vector<std::uint32_t> codes;
@@ -212,11 +212,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
                 const Real stl = refl.REFS(r, 4, pattern);
                 w.s2[i] = stl * stl;
             }
-        if (extinction)
-            for (Integer r = last; r >= first; --r) {
-                const auto i = static_cast<std::size_t>(last - r);
-                Extinction_Correction(pattern, r, phase, w.v[i], w.s2[i], lambda);
-            }
+        if (extinction) Extinction_Corrections(pattern, last, first, phase, w.v.data(), w.s2.data(), lambda);
     } else {
         for (Integer r = last; r >= first; --r) {
             std::array<Integer, 3> iv{};

@@ -570,29 +570,12 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     }
 
     // The phase sums of every slot, atom by atom.
-    float* const A = k.sums[0].data();
-    float* const B = k.sums[1].data();
-    float* const A2 = k.sums[2].data();
-    float* const B2 = k.sums[3].data();
-    std::fill_n(A, n, 0.0f);
-    std::fill_n(B, n, 0.0f);
-    std::fill_n(A2, n, 0.0f);
-    std::fill_n(B2, n, 0.0f);
-    for (std::size_t j = 0; j < na; ++j) {
-        const float* const w = k.w.data() + j * n;
-        const float* const w2 = k.w2.data() + j * n;
-        const float* const c = k.cr.data() + j * n;
-        for (std::size_t i = 0; i < n; ++i) {
-            A[i] += w[i] * c[i];
-            A2[i] += w2[i] * c[i];
-        }
-        if (!sine) continue;
-        const float* const sn = k.sr.data() + j * n;
-        for (std::size_t i = 0; i < n; ++i) {
-            B[i] += w[i] * sn[i];
-            B2[i] += w2[i] * sn[i];
-        }
-    }
+    float* const out[4] = {k.sums[0].data(), k.sums[1].data(), k.sums[2].data(), k.sums[3].data()};
+    k::Slot_Phase_Sums(nat, count, k.w.data(), k.w2.data(), k.cr.data(), k.sr.data(), sine, out);
+    const float* const A = out[0];
+    const float* const B = out[1];
+    const float* const A2 = out[2];
+    const float* const B2 = out[3];
 
     const Integer irf = m.Phases.Irf(phase, pattern);
     const bool add_stored = irf == 3 || irf == -4;
