@@ -98,6 +98,19 @@ Phase_Terms Phase_Extinction_Terms(Integer n, Integer p)
     return t;
 }
 
+// Whether the factor of every reflection is its base factor alone: no model, no powder factor.
+bool Base_Factor_Only(const Phase_Terms& pt) { return !pt.powder_like && (pt.model < 1 || pt.model > 4); }
+
+// The factor before any extinction: the satellites' Nvk and the time-of-flight column 6.
+inline Real Base_Factor(const Job_Model& m, const Phase_Terms& pt, Integer n, Integer ir, Integer p)
+{
+    const Pattern_Reflections& rf = m.Reflections;
+    Real f = 1.0f;
+    if (pt.satellites_by_nvk && rf.IHKL(ir, n) != 0) f = static_cast<Real>(m.Phases.Nvk(p));
+    if (pt.jtyp == -1 && rf.REFS(ir, 6, n) > 0.0f) f *= rf.REFS(ir, 6, n);
+    return f;
+}
+
 void Correct(const Phase_Terms& pt, Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
              Real* dcorr_df2)
 {
@@ -106,9 +119,7 @@ void Correct(const Phase_Terms& pt, Integer n, Integer ir, Integer p, const std:
     Pattern_Reflections& rf = m.Reflections;
     Phase_Pattern_Params& pp = m.Phase_Params;
     const Integer jtyp = pt.jtyp;
-    Real f = 1.0f;
-    if (pt.satellites_by_nvk && rf.IHKL(ir, n) != 0) f = static_cast<Real>(m.Phases.Nvk(p));
-    if (jtyp == -1 && rf.REFS(ir, 6, n) > 0.0f) f *= rf.REFS(ir, 6, n);
+    const Real f = Base_Factor(m, pt, n, ir, p);
     const Real e0 = pt.e0;
     Real& corr = rf.CORR(ir, n);
     corr = f;
@@ -199,6 +210,12 @@ void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, c
                             const Real* ss, Real lambda)
 {
     const Phase_Terms t = Phase_Extinction_Terms(n, p);
+    if (Base_Factor_Only(t)) {
+        Job_Model& m = Job();
+        Real* const corr = &m.Reflections.CORR(first, n);
+        for (Integer r = last; r >= first; --r) corr[r - first] = Base_Factor(m, t, n, r, p);
+        return;
+    }
     for (Integer r = last; r >= first; --r) {
         const auto i = static_cast<std::size_t>(last - r);
         Correct(t, n, r, p, hkl[i], ss[i], lambda, nullptr);
