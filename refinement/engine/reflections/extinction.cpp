@@ -217,7 +217,7 @@ void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, c
         return;
     }
     for (Integer r = last; r >= first; --r) {
-        const auto i = static_cast<std::size_t>(last - r);
+        const auto i = static_cast<std::size_t>(r - first);
         Correct(t, n, r, p, hkl[i], ss[i], lambda, nullptr);
     }
 }

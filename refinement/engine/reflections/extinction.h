@@ -59,7 +59,7 @@ bool Mosaic_Extinction_Factor(Real F2, const Extinction_Record& r, Real g, Real 
 // naming the phase and pattern.
 void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
                            Real* dcorr_df2 = nullptr);
-// The same for slots last down to first, h and ss of slot r at index last - r, the phase's
+// The same for slots last down to first, h and ss of slot r at index r - first, the phase's
 // settings read once.
 void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, const std::array<Real, 3>* hkl,
                             const Real* ss, Real lambda);

@@ -18,12 +18,11 @@ namespace bremtok::engine {
 
 namespace {
 
-// The slots' h and s2 gathered for the one pass, slot last first, and its intensities; only
-// ever grown. The codes they were decoded from (the slots' IREFS, IHKL and REFS(r, 4), slot
+// The slots' h and s2 gathered for the one pass, slot first first; only ever grown. The codes they were decoded from (the slots' IREFS, IHKL and REFS(r, 4), slot
 // first first) are kept beside them: a search that leaves them, and every slot without a
 // propagation vector, has them again without decoding.
 struct Slot_Work {
-    std::vector<Real> hkl[3], s2, intensity;
+    std::vector<Real> hkl[3], s2;
     // h once more as the extinction takes it, written when decoded (not just before each use,
     // whose wider load of it would wait for the narrow stores).
     std::vector<std::array<Real, 3>> v;
@@ -35,7 +34,6 @@ struct Slot_Work {
         if (s2.size() >= n) return;
         for (auto& v : hkl) v.resize(n);
         s2.resize(n);
-        intensity.resize(n);
         v.resize(n);
     }
 };
@@ -206,7 +204,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
         if (!Slots_Decoded(w, pattern, phase, last, first))
             for (Integer r = last; r >= first; --r) {
                 const std::array<Real, 3> v = Slot_Vector(pattern, phase, r);
-                const auto i = static_cast<std::size_t>(last - r);
+                const auto i = static_cast<std::size_t>(r - first);
                 for (int c = 0; c < 3; ++c) w.hkl[c][i] = v[static_cast<std::size_t>(c)];
                 w.v[i] = v;
                 const Real stl = refl.REFS(r, 4, pattern);
@@ -226,10 +224,8 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
     if (in_one_pass) {
         const Real* const h[3] = {w.hkl[0].data(), w.hkl[1].data(), w.hkl[2].data()};
         const Phase_Setup& ph = m.Phases;
-        if (Fast_Structure_Factors_Slots(pattern, top, last, first, phase, ph.Nsym(phase), ph.Nat(phase), atom_offset,
-                                         ph.Cen(phase), h, w.s2.data(), w.intensity.data())) {
-            for (Integer r = last; r >= first; --r) refl.FF(r, pattern) = w.intensity[static_cast<std::size_t>(last - r)];
-        } else {
+        if (!Fast_Structure_Factors_Slots(pattern, top, last, first, phase, ph.Nsym(phase), ph.Nat(phase), atom_offset,
+                                          ph.Cen(phase), h, w.s2.data(), &refl.FF(first, pattern))) {
             for (Integer r = last; r >= first; --r) {
                 std::array<Integer, 3> iv{};
                 const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);

@@ -558,12 +558,13 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
             std::copy(key + 9, key + Atom_Key, kept + 9);
             const float occ = key[9], fpp = key[11];
             k::Exp_Minus_Scaled(count, k.s2.data(), key[10], k.t.data());
+            // The table runs from slot last down: slot first + i is its row n - 1 - i.
             const float* f = k.f.data() + j;
             float* const w = k.w.data() + at;
             float* const w2 = k.w2.data() + at;
             for (std::size_t i = 0; i < n; ++i) {
                 const Real t = occ * k.t[i];
-                w[i] = f[i * na] * t;
+                w[i] = f[(n - 1 - i) * na] * t;
                 w2[i] = fpp * t;
             }
         }
@@ -581,19 +582,17 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     const bool add_stored = irf == 3 || irf == -4;
     const bool cross = std::abs(irf) == 4 && std::abs(m.Xtal.Phase_ipow(phase, pattern)) < 2;
     const Real factor = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
-    // The stored parts of slot last - i at index n - 1 - i (the columns run from slot first up).
     Real* const asfa = &m.Reflections.ASFA(first, pattern);
     Real* const bsfa = &m.Reflections.BSFA(first, pattern);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = n - 1 - i;
         Real a = A[i], b = B[i];
         const Real a2 = A2[i], b2 = B2[i];
         if (add_stored) {
-            a += asfa[at];
-            b += bsfa[at];
+            a += asfa[i];
+            b += bsfa[i];
         } else {
-            asfa[at] = a - b2;
-            bsfa[at] = b + a2;
+            asfa[i] = a - b2;
+            bsfa[i] = b + a2;
         }
         Real I = a * a + b * b + a2 * a2 + b2 * b2;
         if (cross) I += 2.0f * (b * a2 - b2 * a);

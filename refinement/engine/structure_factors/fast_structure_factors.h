@@ -18,7 +18,7 @@ void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer pha
 
 // The intensities of slots last down to first of a standard phase (Jbt 0) in one pass, as
 // Fast_Structure_Factors forms them slot by slot (the same sums, added in another order): h of
-// slot r in hkl[0..2][last - r], its s2 in s2[last - r], its intensity to intensity[last - r].
+// slot r in hkl[0..2][r - first], its s2 in s2[r - first], its intensity to intensity[r - first].
 // The pass keeps each atom's sums and weights over all the slots, so that a search's move of one
 // atom costs that atom's sines and cosines over the slots and a few multiply-adds a slot. False,
 // nothing written, when the range's sums would not fit their room or the search table lacks

@@ -285,16 +285,16 @@ TEST(Extinction, SlotRangeTakesEachSlotsFactor)
             m.Reflections.IHKL(r, 1) = r % 2;
             for (Integer k = 1; k <= 6; ++k) m.Reflections.REFS(r, k, 1) = 0.1f * static_cast<Real>(k + r);
         }
-        // Slot r is at index 4 - r, as the range takes them.
+        // Slot r is at index r - 1, as the range takes them.
         std::array<Real, 4> one_by_one{};
         for (Integer r = 4; r >= 1; --r) {
-            const auto i = static_cast<std::size_t>(4 - r);
+            const auto i = static_cast<std::size_t>(r - 1);
             Extinction_Correction(1, r, 1, h[i], ss[i], 1.2f);
             one_by_one[i] = m.Reflections.CORR(r, 1);
             m.Reflections.CORR(r, 1) = -1.0f;
         }
         Extinction_Corrections(1, 4, 1, 1, h.data(), ss.data(), 1.2f);
-        for (Integer r = 4; r >= 1; --r) EXPECT_EQ(m.Reflections.CORR(r, 1), one_by_one[static_cast<std::size_t>(4 - r)]) << r;
+        for (Integer r = 4; r >= 1; --r) EXPECT_EQ(m.Reflections.CORR(r, 1), one_by_one[static_cast<std::size_t>(r - 1)]) << r;
     }
 }
 

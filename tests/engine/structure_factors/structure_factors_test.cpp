@@ -230,12 +230,12 @@ TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
     }
 }
 
-// The searches' one pass over slots nr down to 1: per slot F^2, ASFA and BSFA, slot nr first.
+// The searches' one pass over slots nr down to 1: per slot F^2, ASFA and BSFA, from slot 1 up.
 std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_scale = 1)
 {
     const int nr = static_cast<int>(s.refls.size());
     std::vector<Real> hkl[3], s2, f2(static_cast<std::size_t>(nr));
-    for (int r = nr; r >= 1; --r) {
+    for (int r = 1; r <= nr; ++r) {
         const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
         const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
         for (int c = 0; c < 3; ++c) hkl[c].push_back(h[static_cast<std::size_t>(c)]);
@@ -245,8 +245,8 @@ std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_sc
     EXPECT_TRUE(Fast_Structure_Factors_Slots(1, nr, nr, 1, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0, m.Phases.Cen(1), h,
                                              s2.data(), f2.data()));
     std::vector<float> v;
-    for (int r = nr; r >= 1; --r)
-        v.insert(v.end(), {f2[static_cast<std::size_t>(nr - r)], m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+    for (int r = 1; r <= nr; ++r)
+        v.insert(v.end(), {f2[static_cast<std::size_t>(r - 1)], m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
     return v;
 }
 
@@ -266,7 +266,7 @@ TEST(StructureFactors, FastFormOfTheSlotsAgreesWithDirectSummation)
             const std::vector<float> v = Slots_F2(m, s);
             for (int r = nr; r >= 1; --r) {
                 const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-                const std::size_t i = 3 * static_cast<std::size_t>(nr - r);
+                const std::size_t i = 3 * static_cast<std::size_t>(r - 1);
                 const double want = irf == 4 ? f.f2_plus : f.f2_average;
                 EXPECT_NEAR(v[i], want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
                 const double a = v[i + 1], b = v[i + 2];
