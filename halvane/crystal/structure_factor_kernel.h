@@ -77,7 +77,7 @@ void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const f
 
 // The same sums of n slots at once, the atoms' tables in rows of n (atom j's from j n), the
 // slots in the lanes: out[0..3][i] = FCr, FSr, F2Cr, F2Sr of slot i, the atoms added in row
-// order (FSr and F2Sr 0 without sine).
+// order (FSr and F2Sr 0 without sine; F2Cr and F2Sr 0 with w2 null, as for weights w2 all 0).
 void Slot_Phase_Sums(int rows, int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine,
                      float* const out[4]);
 

@@ -572,7 +572,10 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
 
     // The phase sums of every slot, atom by atom.
     float* const out[4] = {k.sums[0].data(), k.sums[1].data(), k.sums[2].data(), k.sums[3].data()};
-    k::Slot_Phase_Sums(nat, count, k.w.data(), k.w2.data(), k.cr.data(), k.sr.data(), sine, out);
+    // Without f'' the sums of w2 are zeros.
+    bool any_fpp = false;
+    for (std::size_t j = 0; j < na; ++j) any_fpp = any_fpp || k.atom_key[Atom_Key * j + 11] != 0.0f;
+    k::Slot_Phase_Sums(nat, count, k.w.data(), any_fpp ? k.w2.data() : nullptr, k.cr.data(), k.sr.data(), sine, out);
     const float* const A = out[0];
     const float* const B = out[1];
     const float* const A2 = out[2];

@@ -669,13 +669,13 @@ TEST(StructureFactors, KernelBuildsAgreeBitForBit)
 
 // The kernel's helpers in every build: the scaled exponentials are the scalar ones bit for bit,
 // a column comparison sees a change in any lane, short columns (one vector) as long ones, and
-// the phase sums of slots in lanes are those summed in double, alike in every build, at slot
-// counts on both sides of the vector blocks.
+// the phase sums of slots in lanes are those summed in double (with and without sines and
+// weights w2), alike in every build, at slot counts on both sides of the vector blocks.
 TEST(StructureFactors, KernelHelpersInEveryBuild)
 {
     const std::string chosen = sf_kernel::Kernel_Target();
     constexpr int Rows = 3;
-    std::map<std::pair<int, bool>, std::vector<float>> first_build;
+    std::map<std::pair<int, int>, std::vector<float>> first_build;
     std::vector<float> g(40);
     for (std::size_t i = 0; i < g.size(); ++i) g[i] = 0.37f * static_cast<float>(i) - 2.0f;
     for (const char* target : {"default", "avx2", "avx512"}) {
@@ -703,7 +703,8 @@ TEST(StructureFactors, KernelHelpersInEveryBuild)
             }
         }
         for (int n : {1, 15, 16, 17, 64, 100, 147})
-            for (bool sine : {false, true}) {
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool sine = variant % 2 == 1, with_w2 = variant < 2;
                 const std::size_t size = static_cast<std::size_t>(Rows * n);
                 std::vector<float> t[4];  // w, w2, cr, sr
                 for (int c = 0; c < 4; ++c)
@@ -712,22 +713,24 @@ TEST(StructureFactors, KernelHelpersInEveryBuild)
                 std::vector<float> sums[4];
                 for (auto& v : sums) v.assign(static_cast<std::size_t>(n), -1.0f);
                 float* const out[4] = {sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data()};
-                sf_kernel::Slot_Phase_Sums(Rows, n, t[0].data(), t[1].data(), t[2].data(), t[3].data(), sine, out);
+                sf_kernel::Slot_Phase_Sums(Rows, n, t[0].data(), with_w2 ? t[1].data() : nullptr, t[2].data(), t[3].data(),
+                                           sine, out);
                 std::vector<float> all;
                 for (int i = 0; i < n; ++i)
                     for (int k = 0; k < 4; ++k) {
                         double want = 0.0;
                         for (int j = 0; j < Rows; ++j) {
                             const std::size_t at = static_cast<std::size_t>(j * n + i);
-                            if (k % 2 == 0 || sine) want += double(t[k < 2 ? 0 : 1][at]) * t[k % 2 == 0 ? 2 : 3][at];
+                            if ((k % 2 == 0 || sine) && (k < 2 || with_w2))
+                                want += double(t[k < 2 ? 0 : 1][at]) * t[k % 2 == 0 ? 2 : 3][at];
                         }
                         const float got = sums[k][static_cast<std::size_t>(i)];
                         all.push_back(got);
-                        EXPECT_NEAR(got, want, 1e-5) << n << " " << sine << " slot " << i << " sum " << k;
+                        EXPECT_NEAR(got, want, 1e-5) << n << " variant " << variant << " slot " << i << " sum " << k;
                     }
-                auto [at, fresh] = first_build.try_emplace({n, sine}, all);
+                auto [at, fresh] = first_build.try_emplace({n, variant}, all);
                 if (!fresh) {
-                    EXPECT_EQ(all, at->second) << n << " " << sine;
+                    EXPECT_EQ(all, at->second) << n << " variant " << variant;
                 }
             }
     }
