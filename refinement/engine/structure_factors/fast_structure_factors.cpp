@@ -115,6 +115,17 @@ std::vector<float>* Kept_Weights(Integer r, Integer nat, Real s2)
     return &k;
 }
 
+// The rotation of operator s of the phase and the sign its code gives it; none for a code outside
+// the table (an operator that contributes nothing).
+const halvane::math3d::Mat3_I* Operator_Rotation(Integer phase, Integer s, Real& sign)
+{
+    const Integer code = Job().Phases.Sym_Rot_Index(phase, s);
+    const Integer a = code < 0 ? -code : code;
+    if (a < 1 || a > 36) return nullptr;
+    sign = code < 0 ? -1.0f : 1.0f;
+    return &halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
+}
+
 // The kernel over n atoms of block b into cr and sr.
 void Block_Sums(const k::Operator_Terms& ops, bool sine, int b, int n, const Real* const (&x)[3], const Real* const (&beta)[6],
                 float* cr, float* sr)
@@ -238,14 +249,13 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
     w.Reserve(static_cast<std::size_t>(nsym), static_cast<std::size_t>(nat));
     const bool sine = cen == 1;
 
-    // h' = h R and h . t per operator; a rotation code outside the table contributes nothing.
+    // h' = h R and h . t per operator.
     int ns = 0;
     for (Integer s = 1; s <= nsym; ++s) {
-        const Integer code = m.Phases.Sym_Rot_Index(phase, s);
-        const Integer a = code < 0 ? -code : code;
-        if (a < 1 || a > 36) continue;
-        const auto& R = halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
-        const Real sign = code < 0 ? -1.0f : 1.0f;
+        Real sign = 1.0f;
+        const halvane::math3d::Mat3_I* const rotation = Operator_Rotation(phase, s, sign);
+        if (rotation == nullptr) continue;
+        const auto& R = *rotation;
         Real h[3];
         for (int c = 0; c < 3; ++c)
             h[c] = sign * (hkl[0] * static_cast<Real>(R[0][c]) + hkl[1] * static_cast<Real>(R[1][c]) +
@@ -482,15 +492,13 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     Range_Sums& k = Range();
     const bool sine = cen == 1;
 
-    // The operators as the slot-by-slot form takes them; a rotation code outside the table
-    // contributes nothing.
+    // The operators as the slot-by-slot form takes them.
     k.new_ops.clear();
     for (Integer s = 1; s <= nsym; ++s) {
-        const Integer code = m.Phases.Sym_Rot_Index(phase, s);
-        const Integer a = code < 0 ? -code : code;
-        if (a < 1 || a > 36) continue;
-        const auto& R = halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
-        const Real sign = code < 0 ? -1.0f : 1.0f;
+        Real sign = 1.0f;
+        const halvane::math3d::Mat3_I* const rotation = Operator_Rotation(phase, s, sign);
+        if (rotation == nullptr) continue;
+        const auto& R = *rotation;
         for (int i = 0; i < 3; ++i)
             for (int c = 0; c < 3; ++c) k.new_ops.push_back(sign * static_cast<Real>(R[i][c]));
         for (int i = 1; i <= 3; ++i) k.new_ops.push_back(m.Phases.Sym_Trans(phase, s, i));

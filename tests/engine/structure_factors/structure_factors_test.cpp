@@ -162,74 +162,6 @@ Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r, Real s2_scale = 1)
     return f2;
 }
 
-// The searches' fast form against the same direct summation: F(h) alone (Irf 4) and the
-// Friedel average (Irf 0), with the scattering factors taken from the search table.
-TEST(StructureFactors, FastFormAgreesWithDirectSummation)
-{
-    const auto structures = Read_Fixture();
-    for (const Fixture_Structure& s : structures) {
-        SCOPED_TRACE(s.name);
-        Job_Model& m = Load(s);
-        const int nr = static_cast<int>(s.refls.size());
-        const double top = Fill_Search_Table(m, s);
-        for (int irf : {4, 0}) {
-            m.Phases.Irf(1, 1) = irf;
-            for (int r = 1; r <= nr; ++r) {
-                const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-                const Real f2 = Fast_F2(m, s, r);
-                const double want = irf == 4 ? f.f2_plus : f.f2_average;
-                EXPECT_NEAR(f2, want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
-            }
-        }
-    }
-}
-
-// A search moves one atom, then another's displacement, an occupation, the cell (every s2 of
-// the slots), then makes an atom anisotropic: the fast form's kept sums and weights give, after
-// each move, the bits of a form made afresh.
-TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
-{
-    const auto structures = Read_Fixture();
-    for (const Fixture_Structure& s : structures) {
-        SCOPED_TRACE(s.name);
-        Job_Model& m = Load(s);
-        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
-        if (nat < 2) continue;
-        Fill_Search_Table(m, s);
-        m.Phases.Irf(1, 1) = 4;
-        Real s2_scale = 1;
-        auto all = [&] {
-            std::vector<float> v;
-            for (int r = 1; r <= nr; ++r) {
-                const Real f2 = Fast_F2(m, s, r, s2_scale);
-                v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
-            }
-            return v;
-        };
-        auto& P = m.Atoms.Atom_Par;
-        const std::vector<std::function<void()>> moves = {
-            [&] { P(2, 1) += 0.0123f; },                    // a coordinate of one atom
-            [&] { P(1, 4) += 0.25f; },                      // a Biso
-            [&] { P(2, 5) *= 0.75f; },                      // an occupation
-            [&] { s2_scale = 1.0625f; },                    // the cell, the atoms as they were
-            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },  // betas: atom 1 in the other block
-            [&] { P(nat, 3) -= 0.031f; },                   // a coordinate of an anisotropic phase's atom
-        };
-        Forget_Kept_Operator_Sums();
-        all();
-        for (std::size_t k = 0; k < moves.size(); ++k) {
-            moves[k]();
-            const std::vector<float> kept = all();
-            Forget_Kept_Operator_Sums();
-            const std::vector<float> fresh = all();
-            ASSERT_EQ(kept.size(), fresh.size());
-            for (std::size_t i = 0; i < kept.size(); ++i)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(kept[i]), std::bit_cast<std::uint32_t>(fresh[i]))
-                    << "move " << k << " value " << i << ": " << kept[i] << " against " << fresh[i];
-        }
-    }
-}
-
 // The searches' one pass over slots nr down to 1: per slot F^2, ASFA and BSFA, from slot 1 up.
 std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_scale = 1)
 {
@@ -250,9 +182,11 @@ std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_sc
     return v;
 }
 
-// The one pass against the same direct summation, F(h) alone and the Friedel average, and F(h)
-// of ASFA and BSFA; without the search table's rows of its slots it declines.
-TEST(StructureFactors, FastFormOfTheSlotsAgreesWithDirectSummation)
+// The searches' fast form, slot by slot and in the one pass over the slots, against the same
+// direct summation: F(h) alone (Irf 4) and the Friedel average (Irf 0), with the scattering
+// factors taken from the search table, and F(h) of the one pass's ASFA and BSFA. Without the
+// search table's rows of its slots the one pass declines.
+TEST(StructureFactors, FastFormAgreesWithDirectSummation)
 {
     const auto structures = Read_Fixture();
     for (const Fixture_Structure& s : structures) {
@@ -263,15 +197,16 @@ TEST(StructureFactors, FastFormOfTheSlotsAgreesWithDirectSummation)
         for (int irf : {4, 0}) {
             m.Phases.Irf(1, 1) = irf;
             Forget_Kept_Operator_Sums();
-            const std::vector<float> v = Slots_F2(m, s);
-            for (int r = nr; r >= 1; --r) {
+            const std::vector<float> pass = Slots_F2(m, s);
+            for (int r = 1; r <= nr; ++r) {
                 const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+                const double want = irf == 4 ? f.f2_plus : f.f2_average, tol = 1e-5 * top + 2e-5 * want;
                 const std::size_t i = 3 * static_cast<std::size_t>(r - 1);
-                const double want = irf == 4 ? f.f2_plus : f.f2_average;
-                EXPECT_NEAR(v[i], want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
-                const double a = v[i + 1], b = v[i + 2];
+                EXPECT_NEAR(Fast_F2(m, s, r), want, tol) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
+                EXPECT_NEAR(pass[i], want, tol) << f.h << " " << f.k << " " << f.l << " Irf " << irf << ", one pass";
+                const double a = pass[i + 1], b = pass[i + 2];
                 if (irf == 4) {  // F(h) of the summed operators, without the symmetry factor
-                    EXPECT_NEAR(m.Phases.Symm_Factor_Sq(1) * (a * a + b * b), want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l;
+                    EXPECT_NEAR(m.Phases.Symm_Factor_Sq(1) * (a * a + b * b), want, tol) << f.h << " " << f.k << " " << f.l;
                 }
             }
         }
@@ -283,35 +218,46 @@ TEST(StructureFactors, FastFormOfTheSlotsAgreesWithDirectSummation)
     }
 }
 
-// The moves of the slot-by-slot form above, on the one pass: after each, the bits of a pass made
-// afresh.
-TEST(StructureFactors, FastFormOfTheSlotsAfterMovesGivesTheFreshPassBits)
+// A search moves one atom, then another's displacement, an occupation, the cell (every s2 of
+// the slots), then makes an atom anisotropic: the fast form's kept sums and weights give, after
+// each move, the bits of a form made afresh, slot by slot and in the one pass.
+TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
 {
     const auto structures = Read_Fixture();
     for (const Fixture_Structure& s : structures) {
         SCOPED_TRACE(s.name);
         Job_Model& m = Load(s);
-        const int nat = m.Phases.Nat(1);
+        const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
         if (nat < 2) continue;
         Fill_Search_Table(m, s);
         m.Phases.Irf(1, 1) = 4;
         Real s2_scale = 1;
+        auto all = [&] {
+            std::vector<float> v;
+            for (int r = 1; r <= nr; ++r) {
+                const Real f2 = Fast_F2(m, s, r, s2_scale);
+                v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+            }
+            const std::vector<float> pass = Slots_F2(m, s, s2_scale);
+            v.insert(v.end(), pass.begin(), pass.end());
+            return v;
+        };
         auto& P = m.Atoms.Atom_Par;
         const std::vector<std::function<void()>> moves = {
-            [&] { P(2, 1) += 0.0123f; },
-            [&] { P(1, 4) += 0.25f; },
-            [&] { P(2, 5) *= 0.75f; },
-            [&] { s2_scale = 1.0625f; },
-            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },
-            [&] { P(nat, 3) -= 0.031f; },
+            [&] { P(2, 1) += 0.0123f; },                    // a coordinate of one atom
+            [&] { P(1, 4) += 0.25f; },                      // a Biso
+            [&] { P(2, 5) *= 0.75f; },                      // an occupation
+            [&] { s2_scale = 1.0625f; },                    // the cell, the atoms as they were
+            [&] { P(1, 13) = 0.004f, P(1, 15) = 0.002f; },  // betas: atom 1 in the other block
+            [&] { P(nat, 3) -= 0.031f; },                   // a coordinate of an anisotropic phase's atom
         };
         Forget_Kept_Operator_Sums();
-        Slots_F2(m, s, s2_scale);
+        all();
         for (std::size_t k = 0; k < moves.size(); ++k) {
             moves[k]();
-            const std::vector<float> kept = Slots_F2(m, s, s2_scale);
+            const std::vector<float> kept = all();
             Forget_Kept_Operator_Sums();
-            const std::vector<float> fresh = Slots_F2(m, s, s2_scale);
+            const std::vector<float> fresh = all();
             ASSERT_EQ(kept.size(), fresh.size());
             for (std::size_t i = 0; i < kept.size(); ++i)
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(kept[i]), std::bit_cast<std::uint32_t>(fresh[i]))
