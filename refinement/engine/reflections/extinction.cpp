@@ -82,7 +82,7 @@ namespace {
 // What the correction of every reflection of phase p in pattern n reads of the phase.
 struct Phase_Terms {
     Integer jtyp = 0, model = 0;
-    bool satellites_by_nvk = false, powder_like = false;
+    bool satellites_by_nvk = false, clusters = false;
     Real e0 = 0.0f;
 };
 
@@ -93,13 +93,13 @@ Phase_Terms Phase_Extinction_Terms(Integer n, Integer p)
     t.jtyp = m.Phases.Jtyp(p, n);
     t.satellites_by_nvk = m.Phases.Eff_Moment(p) && m.Phases.Nvk_Negative(p) == "Y";
     t.e0 = (t.jtyp == 0 || t.jtyp == 2) ? 1.0e-6f : 0.001f;
-    t.powder_like = std::abs(m.Xtal.Phase_ipow(p, n)) > 1;
+    t.clusters = std::abs(m.Xtal.Phase_ipow(p, n)) > 1;
     t.model = m.Phase_Params.Ext_Model(p);
     return t;
 }
 
-// Whether the factor of every reflection is its base factor alone: no model, no powder factor.
-bool Base_Factor_Only(const Phase_Terms& pt) { return !pt.powder_like && (pt.model < 1 || pt.model > 4); }
+// Whether the factor of every reflection is its base factor alone: no model, no peak clusters.
+bool Base_Factor_Only(const Phase_Terms& pt) { return !pt.clusters && (pt.model < 1 || pt.model > 4); }
 
 // The factor before any extinction: the satellites' Nvk and the time-of-flight column 6.
 inline Real Base_Factor(const Job_Model& m, const Phase_Terms& pt, Integer n, Integer ir, Integer p)
@@ -124,7 +124,7 @@ void Correct(const Phase_Terms& pt, Integer n, Integer ir, Integer p, const std:
     Real& corr = rf.CORR(ir, n);
     corr = f;
     if (std::fabs(hkl[0]) + std::fabs(hkl[1]) + std::fabs(hkl[2]) <= 1.0e-5f) return;
-    if (pt.powder_like) {
+    if (pt.clusters) {
         corr = rf.REFS(ir, 1, n);
         return;
     }

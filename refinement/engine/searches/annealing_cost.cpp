@@ -18,9 +18,9 @@ namespace bremtok::engine {
 
 namespace {
 
-// The slots' h and s2 gathered for the one pass, slot first first; only ever grown. The codes they were decoded from (the slots' IREFS, IHKL and REFS(r, 4), slot
-// first first) are kept beside them: a search that leaves them, and every slot without a
-// propagation vector, has them again without decoding.
+// The slots' h and s2 gathered for the one pass, slot first first; only ever grown. The codes
+// they were decoded from (the slots' IREFS, IHKL and REFS(r, 4)) are kept beside them: a search
+// that leaves those, on slots without a propagation vector, has them again without decoding.
 struct Slot_Work {
     std::vector<Real> hkl[3], s2;
     // h once more as the extinction takes it, written when decoded (not just before each use,
@@ -32,7 +32,7 @@ struct Slot_Work {
     void Reserve(std::size_t n)
     {
         if (s2.size() >= n) return;
-        for (auto& v : hkl) v.resize(n);
+        for (auto& column : hkl) column.resize(n);
         s2.resize(n);
         v.resize(n);
     }
