@@ -3,7 +3,8 @@
 // annealing-cost evaluations per second
 // (the model as it was, one atom moved, every atom moved since the last), on
 // P 21/c with 10 atoms and 500 reflections, single precision. scripts/bench_cctbx_searches.py
-// times cctbx's direct summation of the same structure and reflections (--dump=DIR) beside it.
+// times cctbx's direct summation of the same structure and reflections (--dump=DIR) beside it;
+// bench/search_bench.sh pyobjcryst's cost evaluation after the same moves beside the annealing's.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -166,13 +167,20 @@ void Annealing(benchmark::State& state, int moved)
     Forget_Kept_Operator_Sums();
     auto& P = Job().Atoms.Atom_Par;
     double sum = 0.0;
-    long call = 0;
+    long call = 0, changed = 0;
+    Real before = 0.0f;
     for (auto _ : state) {
         for (int a = 0; a < moved; ++a) P((call + a) % Atoms + 1, 1) += (call & 1) != 0 ? 1e-3f : -1e-3f;
         ++call;
-        sum += Annealing_Cost(1, 1, 0, Reflections, 1, 100.0f * Reflections);
+        const Real cost = Annealing_Cost(1, 1, 0, Reflections, 1, 100.0f * Reflections);
+        changed += call > 1 && cost != before;
+        before = cost;
+        sum += cost;
     }
     benchmark::DoNotOptimize(sum);
+    // A cost that is no number, or one that no move changes, measures no evaluation of the model.
+    if (!std::isfinite(sum) || sum <= 0.0) state.SkipWithError("the annealing cost is not a positive number");
+    if (moved > 0 && call > 2 && changed == 0) state.SkipWithError("no move changed the annealing cost");
     state.counters["evaluations_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::string("P21/c ") + sf_kernel::Kernel_Target());
 }

@@ -77,27 +77,58 @@ bool Mosaic_Extinction_Factor(Real F2, const Extinction_Record& r, Real g, Real 
     return ok;
 }
 
-void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
-                           Real* dcorr_df2)
+namespace {
+
+// What the correction of every reflection of phase p in pattern n reads of the phase.
+struct Phase_Terms {
+    Integer jtyp = 0, model = 0;
+    bool satellites_by_nvk = false, clusters = false;
+    Real e0 = 0.0f;
+};
+
+Phase_Terms Phase_Extinction_Terms(Integer n, Integer p)
+{
+    const Job_Model& m = Job();
+    Phase_Terms t;
+    t.jtyp = m.Phases.Jtyp(p, n);
+    t.satellites_by_nvk = m.Phases.Eff_Moment(p) && m.Phases.Nvk_Negative(p) == "Y";
+    t.e0 = (t.jtyp == 0 || t.jtyp == 2) ? 1.0e-6f : 0.001f;
+    t.clusters = std::abs(m.Xtal.Phase_ipow(p, n)) > 1;
+    t.model = m.Phase_Params.Ext_Model(p);
+    return t;
+}
+
+// Whether the factor of every reflection is its base factor alone: no model, no peak clusters.
+bool Base_Factor_Only(const Phase_Terms& pt) { return !pt.clusters && (pt.model < 1 || pt.model > 4); }
+
+// The factor before any extinction: the satellites' Nvk and the time-of-flight column 6.
+inline Real Base_Factor(const Job_Model& m, const Phase_Terms& pt, Integer n, Integer ir, Integer p)
+{
+    const Pattern_Reflections& rf = m.Reflections;
+    Real f = 1.0f;
+    if (pt.satellites_by_nvk && rf.IHKL(ir, n) != 0) f = static_cast<Real>(m.Phases.Nvk(p));
+    if (pt.jtyp == -1 && rf.REFS(ir, 6, n) > 0.0f) f *= rf.REFS(ir, 6, n);
+    return f;
+}
+
+void Correct(const Phase_Terms& pt, Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
+             Real* dcorr_df2)
 {
     if (dcorr_df2) *dcorr_df2 = 0.0f;
     Job_Model& m = Job();
     Pattern_Reflections& rf = m.Reflections;
     Phase_Pattern_Params& pp = m.Phase_Params;
-    const Integer jtyp = m.Phases.Jtyp(p, n);
-    Real f = 1.0f;
-    if (m.Phases.Nvk_Negative(p) == "Y" && m.Phases.Eff_Moment(p) && rf.IHKL(ir, n) != 0)
-        f = static_cast<Real>(m.Phases.Nvk(p));
-    if (jtyp == -1 && rf.REFS(ir, 6, n) > 0.0f) f *= rf.REFS(ir, 6, n);
-    const Real e0 = (jtyp == 0 || jtyp == 2) ? 1.0e-6f : 0.001f;
+    const Integer jtyp = pt.jtyp;
+    const Real f = Base_Factor(m, pt, n, ir, p);
+    const Real e0 = pt.e0;
     Real& corr = rf.CORR(ir, n);
     corr = f;
     if (std::fabs(hkl[0]) + std::fabs(hkl[1]) + std::fabs(hkl[2]) <= 1.0e-5f) return;
-    if (std::abs(m.Xtal.Phase_ipow(p, n)) > 1) {
+    if (pt.clusters) {
         corr = rf.REFS(ir, 1, n);
         return;
     }
-    const Integer model = pp.Ext_Model(p);
+    const Integer model = pt.model;
     if (model < 1 || model > 4) return;
     const Real x = std::sqrt(ss) * lambda;
     if (std::fabs(x) > 1.0f) {
@@ -164,6 +195,30 @@ void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Re
             if (dcorr_df2 && F2 > 0.0f) *dcorr_df2 = f * t.x_dy_dx / F2;
             return;
         }
+    }
+}
+
+}  // namespace
+
+void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
+                           Real* dcorr_df2)
+{
+    Correct(Phase_Extinction_Terms(n, p), n, ir, p, hkl, ss, lambda, dcorr_df2);
+}
+
+void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, const std::array<Real, 3>* hkl,
+                            const Real* ss, Real lambda)
+{
+    const Phase_Terms t = Phase_Extinction_Terms(n, p);
+    if (Base_Factor_Only(t)) {
+        Job_Model& m = Job();
+        Real* const corr = &m.Reflections.CORR(first, n);
+        for (Integer r = last; r >= first; --r) corr[r - first] = Base_Factor(m, t, n, r, p);
+        return;
+    }
+    for (Integer r = last; r >= first; --r) {
+        const auto i = static_cast<std::size_t>(r - first);
+        Correct(t, n, r, p, hkl[i], ss[i], lambda, nullptr);
     }
 }
 

@@ -59,6 +59,10 @@ bool Mosaic_Extinction_Factor(Real F2, const Extinction_Record& r, Real g, Real 
 // naming the phase and pattern.
 void Extinction_Correction(Integer n, Integer ir, Integer p, const std::array<Real, 3>& hkl, Real ss, Real lambda,
                            Real* dcorr_df2 = nullptr);
+// The same for slots last down to first, h and ss of slot r at index r - first, the phase's
+// settings read once.
+void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, const std::array<Real, 3>* hkl,
+                            const Real* ss, Real lambda);
 
 // After a loop over reflections: writes the extinction warning when it was set in the loop
 // and clears it, so a later loop reports only its own reflections.

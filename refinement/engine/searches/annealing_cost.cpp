@@ -3,17 +3,64 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/structure_factors/fast_structure_factors.h"
 #include "refinement/engine/structure_factors/magnetic_structure_factors.h"
 #include "refinement/engine/structure_factors/rigid_groups.h"
+#include "refinement/engine/structure_factors/structure_factor_kernel.h"
 
 namespace bremtok::engine {
 
 namespace {
+
+// The slots' h and s2 gathered for the one pass, slot first first; only ever grown. The codes
+// they were decoded from (the slots' IREFS, IHKL and REFS(r, 4)) are kept beside them: a search
+// that leaves those, on slots without a propagation vector, has them again without decoding.
+struct Slot_Work {
+    std::vector<Real> hkl[3], s2;
+    // h once more as the extinction takes it, written when decoded (not just before each use,
+    // whose wider load of it would wait for the narrow stores).
+    std::vector<std::array<Real, 3>> v;
+    std::vector<std::uint32_t> codes;
+    Integer pattern = -1, phase = -1, last = 0, first = 0;
+    bool reusable = false;
+    void Reserve(std::size_t n)
+    {
+        if (s2.size() >= n) return;
+        for (auto& column : hkl) column.resize(n);
+        s2.resize(n);
+        v.resize(n);
+    }
+};
+
+Slot_Work& Work()
+{
+    static Slot_Work w;
+    return w;
+}
+
+// Whether the slots' h and s2 of the work are those of the job's codes now.
+bool Slots_Decoded(Slot_Work& w, Integer pattern, Integer phase, Integer last, Integer first)
+{
+    Pattern_Reflections& refl = Job().Reflections;
+    const Integer n = last - first + 1;
+    const std::uint32_t* const cols[3] = {reinterpret_cast<const std::uint32_t*>(&refl.IREFS(first, pattern)),
+                                          reinterpret_cast<const std::uint32_t*>(&refl.IHKL(first, pattern)),
+                                          reinterpret_cast<const std::uint32_t*>(&refl.REFS(first, 4, pattern))};
+    if (w.reusable && w.pattern == pattern && w.phase == phase && w.last == last && w.first == first &&
+        sf_kernel::Same_Columns(n, 3, cols, w.codes.data()))
+        return true;
+    w.pattern = pattern, w.phase = phase, w.last = last, w.first = first;
+    w.codes.resize(3 * static_cast<std::size_t>(n));
+    for (int c = 0; c < 3; ++c) std::copy(cols[c], cols[c] + n, w.codes.begin() + c * n);
+    w.reusable = std::all_of(cols[1], cols[1] + n, [](std::uint32_t t) { return t == 0; });
+    return false;
+}
 
 constexpr Integer Scale_Slots[24] = {1, 2, 3, 4, 5, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
 
@@ -147,14 +194,45 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
     Pattern_Reflections& refl = m.Reflections;
     const Integer itypd = m.Xtal.Phase_itypd(phase, pattern), ipow = m.Xtal.Phase_ipow(phase, pattern);
     const Integer top = last;
-    for (Integer r = last; r >= first; --r) {
-        const Integer t = refl.IHKL(r, pattern);
-        std::array<Integer, 3> iv{};
-        const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
-        const Real stl = refl.REFS(r, 4, pattern);
-        const Real s2 = stl * stl;
-        if (itypd != 2 && ipow == 0) Extinction_Correction(pattern, r, phase, v, s2, m.Xtal.Phase_Lambda(phase, pattern));
-        refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, t != 0);
+    // A standard phase goes through the slots in one pass, which keeps each atom's sums over them.
+    Slot_Work& w = Work();
+    const bool in_one_pass = m.Phases.Jbt(phase) == 0 && last >= first;
+    const bool extinction = itypd != 2 && ipow == 0;
+    const Real lambda = m.Xtal.Phase_Lambda(phase, pattern);
+    if (in_one_pass) {
+        w.Reserve(static_cast<std::size_t>(last - first + 1));
+        if (!Slots_Decoded(w, pattern, phase, last, first))
+            for (Integer r = last; r >= first; --r) {
+                const std::array<Real, 3> v = Slot_Vector(pattern, phase, r);
+                const auto i = static_cast<std::size_t>(r - first);
+                for (int c = 0; c < 3; ++c) w.hkl[c][i] = v[static_cast<std::size_t>(c)];
+                w.v[i] = v;
+                const Real stl = refl.REFS(r, 4, pattern);
+                w.s2[i] = stl * stl;
+            }
+        if (extinction) Extinction_Corrections(pattern, last, first, phase, w.v.data(), w.s2.data(), lambda);
+    } else {
+        for (Integer r = last; r >= first; --r) {
+            std::array<Integer, 3> iv{};
+            const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
+            const Real stl = refl.REFS(r, 4, pattern);
+            const Real s2 = stl * stl;
+            if (extinction) Extinction_Correction(pattern, r, phase, v, s2, lambda);
+            refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, refl.IHKL(r, pattern) != 0);
+        }
+    }
+    if (in_one_pass) {
+        const Real* const h[3] = {w.hkl[0].data(), w.hkl[1].data(), w.hkl[2].data()};
+        const Phase_Setup& ph = m.Phases;
+        if (!Fast_Structure_Factors_Slots(pattern, top, last, first, phase, ph.Nsym(phase), ph.Nat(phase), atom_offset,
+                                          ph.Cen(phase), h, w.s2.data(), &refl.FF(first, pattern))) {
+            for (Integer r = last; r >= first; --r) {
+                std::array<Integer, 3> iv{};
+                const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
+                const Real stl = refl.REFS(r, 4, pattern);
+                refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, stl * stl, refl.IHKL(r, pattern) != 0);
+            }
+        }
     }
 
     const bool chi2 = m.Search.Accept_Negative;
@@ -212,23 +290,42 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
         return st.Spr_Sum_Yobs > 0.0f ? 100.0f * d / st.Spr_Sum_Yobs : 0.0f;
     }
 
+    // The 24 scale factors read once, not at every slot.
+    Real scale[25] = {};
+    auto take_scales = [&] {
+        for (Integer j = 1; j <= 24; ++j) scale[j] = Annealing_Scale(pattern, phase, j);
+    };
+    take_scales();
+    if (last < first) {  // no slot: nothing calculated, no group
+        if (calculated_sum && m.Search.Nscalef != 0) *calculated_sum = 0.0f;
+        if (plot) m.Patterns.NPTS(pattern) = 0;
+        return 0.0f;
+    }
+    // The columns from slot first up, read through plain pointers: the calls in the loop below
+    // would otherwise have every table's bounds read again at each slot.
+    const Integer* const icods = &refl.ICOD(first, pattern);
+    const Real* const corr = &refl.CORR(first, pattern);
+    const Real* const ff = &refl.FF(first, pattern);
+    const Real* const fobs_of = &refl.FOBS(first, pattern);
     auto calc = [&](Integer r) {
-        const Integer icod = refl.ICOD(r, pattern);
+        const Integer icod = icods[r - first];
         if (icod == 0) return 0.0f;
-        return Annealing_Scale(pattern, phase, std::abs(icod)) * refl.CORR(r, pattern) * refl.FF(r, pattern);
+        return scale[std::min<Integer>(std::abs(icod), 24)] * corr[r - first] * ff[r - first];
     };
     if (m.Search.Nscalef != 0) {
         Real s_c = 0.0f;
         for (Integer r = last; r >= first; --r) s_c += calc(r);
         if (calculated_sum) *calculated_sum = s_c;
-        if (s_c > 0.0f)
+        if (s_c > 0.0f) {
             for (Integer j = 1; j <= 24; ++j) Annealing_Scale(pattern, phase, j) *= s_obs / s_c;
+            take_scales();
+        }
     }
     Real acc = 0.0f, d = 0.0f;
     Integer groups = 0;
     for (Integer r = last; r >= first; --r) {
         acc += calc(r);
-        const Real fobs = refl.FOBS(r, pattern);
+        const Real fobs = fobs_of[r - first];
         if (fobs < 0.0f) continue;
         const Real diff = fobs - acc;
         if (chi2) {

@@ -115,6 +115,17 @@ std::vector<float>* Kept_Weights(Integer r, Integer nat, Real s2)
     return &k;
 }
 
+// The rotation of operator s of the phase and the sign its code gives it; none for a code outside
+// the table (an operator that contributes nothing).
+const halvane::math3d::Mat3_I* Operator_Rotation(Integer phase, Integer s, Real& sign)
+{
+    const Integer code = Job().Phases.Sym_Rot_Index(phase, s);
+    const Integer a = code < 0 ? -code : code;
+    if (a < 1 || a > 36) return nullptr;
+    sign = code < 0 ? -1.0f : 1.0f;
+    return &halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
+}
+
 // The kernel over n atoms of block b into cr and sr.
 void Block_Sums(const k::Operator_Terms& ops, bool sine, int b, int n, const Real* const (&x)[3], const Real* const (&beta)[6],
                 float* cr, float* sr)
@@ -238,14 +249,13 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
     w.Reserve(static_cast<std::size_t>(nsym), static_cast<std::size_t>(nat));
     const bool sine = cen == 1;
 
-    // h' = h R and h . t per operator; a rotation code outside the table contributes nothing.
+    // h' = h R and h . t per operator.
     int ns = 0;
     for (Integer s = 1; s <= nsym; ++s) {
-        const Integer code = m.Phases.Sym_Rot_Index(phase, s);
-        const Integer a = code < 0 ? -code : code;
-        if (a < 1 || a > 36) continue;
-        const auto& R = halvane::symmetry::Standard_Rotations[static_cast<std::size_t>(a - 1)];
-        const Real sign = code < 0 ? -1.0f : 1.0f;
+        Real sign = 1.0f;
+        const halvane::math3d::Mat3_I* const rotation = Operator_Rotation(phase, s, sign);
+        if (rotation == nullptr) continue;
+        const auto& R = *rotation;
         Real h[3];
         for (int c = 0; c < 3; ++c)
             h[c] = sign * (hkl[0] * static_cast<Real>(R[0][c]) + hkl[1] * static_cast<Real>(R[1][c]) +
@@ -370,9 +380,243 @@ void Compute(Integer pattern, Integer top, Integer r, Integer phase, Integer nsy
     intensity = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase)) * I;
 }
 
+// What the pass over a slot range keeps: the keys its sums were formed from (the slots' h and
+// s2, the operators, the table's f over the range, per atom its position and betas, then its
+// occupancy, Biso and f'') and per atom a row over the slots of Cr, Sr, w and w2.
+struct Range_Sums {
+    Integer pattern = -1, phase = -1, top = 0, last = 0, first = 0, nat = -1, offset = -1;
+    bool sine = false;
+    int ns = -1;
+    std::vector<float> ops;  // per operator: the nine entries of (sign) R, row by row, then t
+    std::vector<float> hkl, q, s2, f;
+    std::vector<float> atom_key;  // 12 per atom
+    std::vector<float> cr, sr, w, w2;
+    // Work: the operators of this call, one atom's images, the slots' phase sums.
+    std::vector<float> new_ops, image[3], image_beta[6], zero, t, sums[4];
+    bool q_ready = false;
+};
+
+Range_Sums& Range()
+{
+    static Range_Sums k;
+    return k;
+}
+
+constexpr int Atom_Key = 12;
+
+// An atom's sums over the range's n slots: h R . x + h . t = h . (R x + t), so the atom's images
+// stand for the operators (and R beta R^T for its betas) with the slots in the kernel's lanes.
+void Atom_Range_Sums(Range_Sums& k, int n, const float (&x)[3], const float (&b)[6], bool aniso, float* cr, float* sr)
+{
+    const int ns = k.ns;
+    const float B[3][3] = {{b[0], b[3], b[4]}, {b[3], b[1], b[5]}, {b[4], b[5], b[2]}};
+    for (int s = 0; s < ns; ++s) {
+        const float* o = k.ops.data() + 12 * s;
+        float M[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int c = 0; c < 3; ++c) M[i][c] = o[3 * i + c];
+        for (int i = 0; i < 3; ++i) k.image[i][static_cast<std::size_t>(s)] = M[i][0] * x[0] + M[i][1] * x[1] + M[i][2] * x[2] + o[9 + i];
+        if (!aniso) continue;
+        float bs[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int l = 0; l < 3; ++l) {
+                float v = 0.0f;
+                for (int c = 0; c < 3; ++c)
+                    for (int d = 0; d < 3; ++d) v += M[i][c] * B[c][d] * M[l][d];
+                bs[i][l] = v;
+            }
+        const float terms[6] = {bs[0][0], bs[1][1], bs[2][2], bs[0][1], bs[0][2], bs[1][2]};
+        for (int c = 0; c < 6; ++c) k.image_beta[c][static_cast<std::size_t>(s)] = terms[c];
+    }
+    if (aniso && !k.q_ready) {
+        const float* h = k.hkl.data();
+        float* q = k.q.data();
+        for (int i = 0; i < n; ++i) {
+            const float h1 = h[i], h2 = h[n + i], h3 = h[2 * n + i];
+            q[i] = h1 * h1;
+            q[n + i] = h2 * h2;
+            q[2 * n + i] = h3 * h3;
+            q[3 * n + i] = 2.0f * h1 * h2;
+            q[4 * n + i] = 2.0f * h1 * h3;
+            q[5 * n + i] = 2.0f * h2 * h3;
+        }
+        k.q_ready = true;
+    }
+    if (ns == 0) {
+        std::fill(cr, cr + n, 0.0f);
+        std::fill(sr, sr + n, 0.0f);
+        return;
+    }
+    k::Operator_Terms ops;
+    ops.n = ns;
+    for (int c = 0; c < 3; ++c) ops.h[c] = k.image[c].data();
+    ops.ht = k.zero.data();
+    for (int c = 0; c < 6; ++c) ops.q[c] = k.image_beta[c].data();
+    k::Atom_Block block;
+    block.n = n;
+    for (int c = 0; c < 3; ++c) block.x[c] = k.hkl.data() + static_cast<std::ptrdiff_t>(c) * n;
+    if (aniso)
+        for (int c = 0; c < 6; ++c) block.beta[c] = k.q.data() + static_cast<std::ptrdiff_t>(c) * n;
+    block.Cr = cr;
+    block.Sr = sr;
+    k::Accumulate(ops, block, (k.sine ? k::Sine : 0) | (aniso ? k::Aniso : 0));
+}
+
+// Whether the n floats at a equal those at kept, bit for bit; when not, kept takes them.
+bool Same_Or_Take(int n, const float* a, float* kept)
+{
+    const std::uint32_t* const cols[1] = {reinterpret_cast<const std::uint32_t*>(a)};
+    if (n <= 0 || k::Same_Columns(n, 1, cols, reinterpret_cast<const std::uint32_t*>(kept))) return true;
+    std::copy(a, a + n, kept);
+    return false;
+}
+
 }  // namespace
 
-void Forget_Kept_Operator_Sums() { Kept() = Kept_Sums{}; }
+bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, Integer first, Integer phase,
+                                  Integer nsym, Integer nat, Integer atom_offset, Integer cen,
+                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity)
+{
+    Job_Model& m = Job();
+    const Search_Form_Table& table = Search_Table();
+    atom_offset = std::clamp<Integer>(atom_offset, 0, NATS);
+    nat = std::clamp<Integer>(nat, 0, NATS - atom_offset);
+    nsym = std::clamp<Integer>(nsym, 0, N_EQ);
+    const Integer count = last - first + 1;
+    if (count <= 0) return true;
+    const std::size_t n = static_cast<std::size_t>(count), na = static_cast<std::size_t>(nat);
+    // The table's rows of the range, slot last first, nat entries each.
+    const Integer base = (top - last) * nat;
+    if (nat < 1 || base < 0 || (top - first + 1) * nat > static_cast<Integer>(table.nuclear.size())) return false;
+    if ((4 * na + 11) * n + na * n > Max_Kept_Floats) return false;
+    Range_Sums& k = Range();
+    const bool sine = cen == 1;
+
+    // The operators as the slot-by-slot form takes them.
+    k.new_ops.clear();
+    for (Integer s = 1; s <= nsym; ++s) {
+        Real sign = 1.0f;
+        const halvane::math3d::Mat3_I* const rotation = Operator_Rotation(phase, s, sign);
+        if (rotation == nullptr) continue;
+        const auto& R = *rotation;
+        for (int i = 0; i < 3; ++i)
+            for (int c = 0; c < 3; ++c) k.new_ops.push_back(sign * static_cast<Real>(R[i][c]));
+        for (int i = 1; i <= 3; ++i) k.new_ops.push_back(m.Phases.Sym_Trans(phase, s, i));
+    }
+    const int ns = static_cast<int>(k.new_ops.size() / 12);
+
+    bool same_layout = k.pattern == pattern && k.phase == phase && k.top == top && k.last == last && k.first == first &&
+                       k.nat == nat && k.offset == atom_offset && k.sine == sine;
+    if (!same_layout) {
+        k.pattern = pattern, k.phase = phase, k.top = top, k.last = last, k.first = first;
+        k.nat = nat, k.offset = atom_offset, k.sine = sine;
+        k.hkl.assign(3 * n, 0.0f);
+        k.q.assign(6 * n, 0.0f);
+        k.s2.assign(n, 0.0f);
+        k.f.assign(n * na, 0.0f);
+        k.atom_key.assign(Atom_Key * na, 0.0f);
+        for (auto* v : {&k.cr, &k.sr, &k.w, &k.w2}) v->assign(n * na, 0.0f);
+        for (auto& v : k.sums) v.resize(n);
+        k.t.resize(n);
+        k.q_ready = false;
+    }
+    bool geometric = same_layout && k.ns == ns && std::equal(k.new_ops.begin(), k.new_ops.end(), k.ops.begin(), Same_Bits);
+    if (!geometric) {
+        k.ns = ns;
+        k.ops = k.new_ops;
+        for (auto& v : k.image) v.resize(static_cast<std::size_t>(ns));
+        for (auto& v : k.image_beta) v.resize(static_cast<std::size_t>(ns));
+        k.zero.assign(static_cast<std::size_t>(ns), 0.0f);
+    }
+    for (int c = 0; c < 3; ++c)
+        if (!Same_Or_Take(count, hkl[c], k.hkl.data() + c * n)) geometric = false, k.q_ready = false;
+    bool weights = same_layout;
+    if (!Same_Or_Take(count, s2, k.s2.data())) weights = false;
+    if (!Same_Or_Take(static_cast<int>(n * na), table.nuclear.data() + base, k.f.data())) weights = false;
+
+    const auto& P = m.Atoms.Atom_Par;
+    const bool own_fpp = static_cast<Integer>(table.fpp.size()) == nat && table.phase == phase;
+    for (std::size_t j = 0; j < na; ++j) {
+        const Integer row = atom_offset + 1 + static_cast<Integer>(j);
+        float key[Atom_Key];
+        for (int c = 0; c < 3; ++c) key[c] = P(row, 1 + c);
+        // A beta of -0 is no beta, as slot by slot.
+        bool aniso = false;
+        for (int c = 0; c < 6; ++c) {
+            key[3 + c] = P(row, 13 + c);
+            aniso = aniso || key[3 + c] != 0.0f;
+        }
+        key[9] = P(row, 5);
+        key[10] = P(row, 4);
+        if (own_fpp) {
+            key[11] = table.fpp[j];
+        } else {
+            const Integer sp = std::abs(m.Scattering.Atom_Species(row, pattern));
+            key[11] = sp >= 1 && sp <= N_SPE ? m.Scattering.Scatt_Imag(sp, pattern) : 0.0f;
+        }
+        float* const kept = k.atom_key.data() + Atom_Key * j;
+        const std::size_t at = j * n;
+        if (!geometric || !std::equal(key, key + 9, kept, Same_Bits)) {
+            std::copy(key, key + 9, kept);
+            const float x[3] = {key[0], key[1], key[2]};
+            const float b[6] = {key[3], key[4], key[5], key[6], key[7], key[8]};
+            Atom_Range_Sums(k, count, x, b, aniso, k.cr.data() + at, k.sr.data() + at);
+        }
+        if (!weights || !std::equal(key + 9, key + Atom_Key, kept + 9, Same_Bits)) {
+            std::copy(key + 9, key + Atom_Key, kept + 9);
+            const float occ = key[9], fpp = key[11];
+            k::Exp_Minus_Scaled(count, k.s2.data(), key[10], k.t.data());
+            // The table runs from slot last down: slot first + i is its row n - 1 - i.
+            const float* f = k.f.data() + j;
+            float* const w = k.w.data() + at;
+            float* const w2 = k.w2.data() + at;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Real t = occ * k.t[i];
+                w[i] = f[(n - 1 - i) * na] * t;
+                w2[i] = fpp * t;
+            }
+        }
+    }
+
+    // The phase sums of every slot, atom by atom.
+    float* const out[4] = {k.sums[0].data(), k.sums[1].data(), k.sums[2].data(), k.sums[3].data()};
+    // Without f'' the sums of w2 are zeros.
+    bool any_fpp = false;
+    for (std::size_t j = 0; j < na; ++j) any_fpp = any_fpp || k.atom_key[Atom_Key * j + 11] != 0.0f;
+    k::Slot_Phase_Sums(nat, count, k.w.data(), any_fpp ? k.w2.data() : nullptr, k.cr.data(), k.sr.data(), sine, out);
+    const float* const A = out[0];
+    const float* const B = out[1];
+    const float* const A2 = out[2];
+    const float* const B2 = out[3];
+
+    const Integer irf = m.Phases.Irf(phase, pattern);
+    const bool add_stored = irf == 3 || irf == -4;
+    const bool cross = std::abs(irf) == 4 && std::abs(m.Xtal.Phase_ipow(phase, pattern)) < 2;
+    const Real factor = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
+    Real* const asfa = &m.Reflections.ASFA(first, pattern);
+    Real* const bsfa = &m.Reflections.BSFA(first, pattern);
+    for (std::size_t i = 0; i < n; ++i) {
+        Real a = A[i], b = B[i];
+        const Real a2 = A2[i], b2 = B2[i];
+        if (add_stored) {
+            a += asfa[i];
+            b += bsfa[i];
+        } else {
+            asfa[i] = a - b2;
+            bsfa[i] = b + a2;
+        }
+        Real I = a * a + b * b + a2 * a2 + b2 * b2;
+        if (cross) I += 2.0f * (b * a2 - b2 * a);
+        intensity[i] = factor * I;
+    }
+    return true;
+}
+
+void Forget_Kept_Operator_Sums()
+{
+    Kept() = Kept_Sums{};
+    Range() = Range_Sums{};
+}
 
 void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& intensity)

@@ -16,9 +16,21 @@ namespace bremtok::engine {
 void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer phase, Integer nsym, Integer nat,
                             Integer atom_offset, Integer cen, const std::array<Real, 3>& hkl, Real s2, Real& intensity);
 
+// The intensities of slots last down to first of a standard phase (Jbt 0) in one pass, as
+// Fast_Structure_Factors forms them slot by slot (the same sums, added in another order): h of
+// slot r in hkl[0..2][r - first], its s2 in s2[r - first], its intensity to intensity[r - first].
+// The pass keeps each atom's sums and weights over all the slots, so that a search's move of one
+// atom costs that atom's sines and cosines over the slots and a few multiply-adds a slot. False,
+// nothing written, when the range's sums would not fit their room or the search table lacks
+// some of its slots: the caller goes slot by slot.
+bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, Integer first, Integer phase,
+                                  Integer nsym, Integer nat, Integer atom_offset, Integer cen,
+                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity);
+
 // Both keep, per slot, each atom's operator sums with what they were formed from, and form
 // again only those of the atoms that moved (a search's move of one atom costs one atom's sines
-// and cosines), with the same numbers as in full. Forget_Kept_Operator_Sums lets them go.
+// and cosines), with the same numbers as in full. Forget_Kept_Operator_Sums lets them go, and
+// those of Fast_Structure_Factors_Slots.
 void Forget_Kept_Operator_Sums();
 
 // The same for a phase described by symmetry modes (Jbt +-6): positions displaced by the

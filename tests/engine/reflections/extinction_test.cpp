@@ -258,3 +258,44 @@ TEST(Extinction, TimeOfFlightAndRadiation)
     // E = (1 + p S)^(-1/2): (1/E^2 - 1) scales with p.
     EXPECT_NEAR((1 / (E[1] * E[1]) - 1) / (1 / (E[0] * E[0]) - 1), 1000.0, 2.0);
 }
+
+namespace {
+
+// A run of slots corrected at once takes each slot's own factor: without a model, with each
+// kind of model, for time of flight, for satellites paired by Nvk and for peak clusters.
+TEST(Extinction, SlotRangeTakesEachSlotsFactor)
+{
+    struct Case {
+        Integer model, jtyp, ipow;
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{1, 1, 0}, Case{2, -1, 0}, Case{3, 0, 0}, Case{4, 1, 0}, Case{0, -1, 0},
+                         Case{1, 1, 2}}) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + " jtyp " + std::to_string(c.jtyp) + " ipow " + std::to_string(c.ipow));
+        Job_Model& m = Xtal_Job(c.model, c.jtyp);
+        m.Xtal.Phase_ipow(1, 1) = c.ipow;
+        m.Phases.Nvk(1) = 2;
+        m.Phases.Nvk_Negative(1) = "Y";
+        m.Phases.Eff_Moment(1) = true;
+        m.Phase_Params.Phase_Par(1, 13, 1) = 0.3f;
+        m.Phase_Params.Phase_Par(1, 14, 1) = 0.8f;
+        const std::array<std::array<Real, 3>, 4> h = {{{1, 0, 0}, {0, 0, 0}, {1, 2, 3}, {2, 1, 1}}};
+        const std::array<Real, 4> ss = {0.02f, 0.0f, 0.15f, 0.08f};
+        for (Integer r = 1; r <= 4; ++r) {
+            m.Reflections.FF(r, 1) = 200.0f * static_cast<Real>(r);
+            m.Reflections.IHKL(r, 1) = r % 2;
+            for (Integer k = 1; k <= 6; ++k) m.Reflections.REFS(r, k, 1) = 0.1f * static_cast<Real>(k + r);
+        }
+        // Slot r is at index r - 1, as the range takes them.
+        std::array<Real, 4> one_by_one{};
+        for (Integer r = 4; r >= 1; --r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            Extinction_Correction(1, r, 1, h[i], ss[i], 1.2f);
+            one_by_one[i] = m.Reflections.CORR(r, 1);
+            m.Reflections.CORR(r, 1) = -1.0f;
+        }
+        Extinction_Corrections(1, 4, 1, 1, h.data(), ss.data(), 1.2f);
+        for (Integer r = 4; r >= 1; --r) EXPECT_EQ(m.Reflections.CORR(r, 1), one_by_one[static_cast<std::size_t>(r - 1)]) << r;
+    }
+}
+
+}  // namespace

@@ -162,8 +162,30 @@ Real Fast_F2(Job_Model& m, const Fixture_Structure& s, int r, Real s2_scale = 1)
     return f2;
 }
 
-// The searches' fast form against the same direct summation: F(h) alone (Irf 4) and the
-// Friedel average (Irf 0), with the scattering factors taken from the search table.
+// The searches' one pass over slots nr down to 1: per slot F^2, ASFA and BSFA, from slot 1 up.
+std::vector<float> Slots_F2(Job_Model& m, const Fixture_Structure& s, Real s2_scale = 1)
+{
+    const int nr = static_cast<int>(s.refls.size());
+    std::vector<Real> hkl[3], s2, f2(static_cast<std::size_t>(nr));
+    for (int r = 1; r <= nr; ++r) {
+        const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
+        const std::array<float, 3> h{float(f.h), float(f.k), float(f.l)};
+        for (int c = 0; c < 3; ++c) hkl[c].push_back(h[static_cast<std::size_t>(c)]);
+        s2.push_back(s2_scale * bremtok_test::S2_Of(m, 1, h));
+    }
+    const Real* const h[3] = {hkl[0].data(), hkl[1].data(), hkl[2].data()};
+    EXPECT_TRUE(Fast_Structure_Factors_Slots(1, nr, nr, 1, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0, m.Phases.Cen(1), h,
+                                             s2.data(), f2.data()));
+    std::vector<float> v;
+    for (int r = 1; r <= nr; ++r)
+        v.insert(v.end(), {f2[static_cast<std::size_t>(r - 1)], m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
+    return v;
+}
+
+// The searches' fast form, slot by slot and in the one pass over the slots, against the same
+// direct summation: F(h) alone (Irf 4) and the Friedel average (Irf 0), with the scattering
+// factors taken from the search table, and F(h) of the one pass's ASFA and BSFA. Without the
+// search table's rows of its slots the one pass declines.
 TEST(StructureFactors, FastFormAgreesWithDirectSummation)
 {
     const auto structures = Read_Fixture();
@@ -174,19 +196,31 @@ TEST(StructureFactors, FastFormAgreesWithDirectSummation)
         const double top = Fill_Search_Table(m, s);
         for (int irf : {4, 0}) {
             m.Phases.Irf(1, 1) = irf;
+            Forget_Kept_Operator_Sums();
+            const std::vector<float> pass = Slots_F2(m, s);
             for (int r = 1; r <= nr; ++r) {
                 const auto& f = s.refls[static_cast<std::size_t>(r - 1)];
-                const Real f2 = Fast_F2(m, s, r);
-                const double want = irf == 4 ? f.f2_plus : f.f2_average;
-                EXPECT_NEAR(f2, want, 1e-5 * top + 2e-5 * want) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
+                const double want = irf == 4 ? f.f2_plus : f.f2_average, tol = 1e-5 * top + 2e-5 * want;
+                const std::size_t i = 3 * static_cast<std::size_t>(r - 1);
+                EXPECT_NEAR(Fast_F2(m, s, r), want, tol) << f.h << " " << f.k << " " << f.l << " Irf " << irf;
+                EXPECT_NEAR(pass[i], want, tol) << f.h << " " << f.k << " " << f.l << " Irf " << irf << ", one pass";
+                const double a = pass[i + 1], b = pass[i + 2];
+                if (irf == 4) {  // F(h) of the summed operators, without the symmetry factor
+                    EXPECT_NEAR(m.Phases.Symm_Factor_Sq(1) * (a * a + b * b), want, tol) << f.h << " " << f.k << " " << f.l;
+                }
             }
         }
+        Search_Table().nuclear.resize(Search_Table().nuclear.size() - 1);
+        const Real* const h[3] = {};
+        Real f2 = 0;
+        EXPECT_FALSE(Fast_Structure_Factors_Slots(1, nr, nr, 1, 1, m.Phases.Nsym(1), m.Phases.Nat(1), 0, m.Phases.Cen(1),
+                                                  h, nullptr, &f2));
     }
 }
 
 // A search moves one atom, then another's displacement, an occupation, the cell (every s2 of
 // the slots), then makes an atom anisotropic: the fast form's kept sums and weights give, after
-// each move, the bits of a form made afresh.
+// each move, the bits of a form made afresh, slot by slot and in the one pass.
 TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
 {
     const auto structures = Read_Fixture();
@@ -204,6 +238,8 @@ TEST(StructureFactors, FastFormAfterMovesGivesTheFreshFormsBits)
                 const Real f2 = Fast_F2(m, s, r, s2_scale);
                 v.insert(v.end(), {f2, m.Reflections.ASFA(r, 1), m.Reflections.BSFA(r, 1)});
             }
+            const std::vector<float> pass = Slots_F2(m, s, s2_scale);
+            v.insert(v.end(), pass.begin(), pass.end());
             return v;
         };
         auto& P = m.Atoms.Atom_Par;
@@ -578,10 +614,14 @@ TEST(StructureFactors, KernelBuildsAgreeBitForBit)
 }
 
 // The kernel's helpers in every build: the scaled exponentials are the scalar ones bit for bit,
-// and a column comparison sees a change in any lane, short columns (one vector) as long ones.
+// a column comparison sees a change in any lane, short columns (one vector) as long ones, and
+// the phase sums of slots in lanes are those summed in double (with and without sines and
+// weights w2), alike in every build, at slot counts on both sides of the vector blocks.
 TEST(StructureFactors, KernelHelpersInEveryBuild)
 {
     const std::string chosen = sf_kernel::Kernel_Target();
+    constexpr int Rows = 3;
+    std::map<std::pair<int, int>, std::vector<float>> first_build;
     std::vector<float> g(40);
     for (std::size_t i = 0; i < g.size(); ++i) g[i] = 0.37f * static_cast<float>(i) - 2.0f;
     for (const char* target : {"default", "avx2", "avx512"}) {
@@ -608,6 +648,37 @@ TEST(StructureFactors, KernelHelpersInEveryBuild)
                 b[static_cast<std::size_t>(i)] ^= 0x80000000u;
             }
         }
+        for (int n : {1, 15, 16, 17, 64, 100, 147})
+            for (int variant = 0; variant < 4; ++variant) {
+                const bool sine = variant % 2 == 1, with_w2 = variant < 2;
+                const std::size_t size = static_cast<std::size_t>(Rows * n);
+                std::vector<float> t[4];  // w, w2, cr, sr
+                for (int c = 0; c < 4; ++c)
+                    for (std::size_t i = 0; i < size; ++i)
+                        t[c].push_back(std::sin(1.7f * static_cast<float>(i) + 0.9f * static_cast<float>(c)) * (c < 2 ? 9.0f : 1.0f));
+                std::vector<float> sums[4];
+                for (auto& v : sums) v.assign(static_cast<std::size_t>(n), -1.0f);
+                float* const out[4] = {sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data()};
+                sf_kernel::Slot_Phase_Sums(Rows, n, t[0].data(), with_w2 ? t[1].data() : nullptr, t[2].data(), t[3].data(),
+                                           sine, out);
+                std::vector<float> all;
+                for (int i = 0; i < n; ++i)
+                    for (int k = 0; k < 4; ++k) {
+                        double want = 0.0;
+                        for (int j = 0; j < Rows; ++j) {
+                            const std::size_t at = static_cast<std::size_t>(j * n + i);
+                            if ((k % 2 == 0 || sine) && (k < 2 || with_w2))
+                                want += double(t[k < 2 ? 0 : 1][at]) * t[k % 2 == 0 ? 2 : 3][at];
+                        }
+                        const float got = sums[k][static_cast<std::size_t>(i)];
+                        all.push_back(got);
+                        EXPECT_NEAR(got, want, 1e-5) << n << " variant " << variant << " slot " << i << " sum " << k;
+                    }
+                auto [at, fresh] = first_build.try_emplace({n, variant}, all);
+                if (!fresh) {
+                    EXPECT_EQ(all, at->second) << n << " variant " << variant;
+                }
+            }
     }
     ASSERT_TRUE(sf_kernel::Use_Kernel_Target(chosen));
 }
