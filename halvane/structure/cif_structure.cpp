@@ -271,8 +271,9 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Carry_To_Setting(cell, atoms, carry, spg);
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
+    const symmetry::Site_Multiplicities sites(spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
-        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        a.Mult = sites.Of(a.X);
         // A site of occupancy 0 (a vacancy) stays empty; a file without occupancies gives 1.
         a.Occ = a.Occ * static_cast<float>(a.Mult) / m;
         if (a.Thermal_Kind == "isotr") {
