@@ -78,17 +78,27 @@ namespace {
 
 // Single-precision ten to an integer power, as the number reader's arithmetic is defined; the
 // powers a number's digits take are looked up, each the value pow gives.
-float Pow10_SP(int k)
+constexpr int Lowest_Power = -64, Highest_Power = 64;
+using Power_Table = std::array<float, Highest_Power - Lowest_Power + 1>;
+
+const Power_Table& Powers_Of_Ten()
 {
-    constexpr int Lowest = -64, Highest = 64;
-    static const std::array<float, Highest - Lowest + 1> powers = [] {
-        std::array<float, Highest - Lowest + 1> t{};
-        for (int j = Lowest; j <= Highest; ++j) t[static_cast<std::size_t>(j - Lowest)] = std::pow(10.0f, static_cast<float>(j));
+    static const Power_Table powers = [] {
+        Power_Table t{};
+        for (int j = Lowest_Power; j <= Highest_Power; ++j)
+            t[static_cast<std::size_t>(j - Lowest_Power)] = std::pow(10.0f, static_cast<float>(j));
         return t;
     }();
-    if (k < Lowest || k > Highest) return std::pow(10.0f, static_cast<float>(k));
-    return powers[static_cast<std::size_t>(k - Lowest)];
+    return powers;
 }
+
+float Pow10_SP(const Power_Table& powers, int k)
+{
+    if (k < Lowest_Power || k > Highest_Power) return std::pow(10.0f, static_cast<float>(k));
+    return powers[static_cast<std::size_t>(k - Lowest_Power)];
+}
+
+float Pow10_SP(int k) { return Pow10_SP(Powers_Of_Ten(), k); }
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -136,6 +146,7 @@ bool Read_Number(std::string_view word, Number& out)
 
     float sum = 0.0f;
     std::int64_t magnitude = 0;
+    const Power_Table& powers = Powers_Of_Ten();
     for (std::size_t pos = start; pos <= mantissa.size(); ++pos) {
         const char c = mantissa[pos - 1];
         if (c == '-') {
@@ -144,7 +155,7 @@ bool Read_Number(std::string_view word, Number& out)
         }
         if (c == '.') continue;
         const int d = c - '0';
-        sum += static_cast<float>(d) * Pow10_SP(k);
+        sum += static_cast<float>(d) * Pow10_SP(powers, k);
         if (k >= 0 && magnitude < Integer_Cap) magnitude = 10 * magnitude + d;
         --k;
     }
