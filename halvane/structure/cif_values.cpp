@@ -105,7 +105,8 @@ bool Ends_Cif_Values(const Cif_Token& t)
     return w == "loop_" || w == "global_" || w == "stop_" || w.starts_with("data_") || w.starts_with("save_");
 }
 
-bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from)
+bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from,
+                   bool keep_values)
 {
     loop = Cif_Loop{};
     const std::string key = Lower(name);
@@ -121,17 +122,23 @@ bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif
     if (!loop.looped) {
         loop.names = {key};
         loop.after = at + 1;
-        if (loop.after < tokens.size() && !Is_Cif_Tag(tokens[loop.after]) && !Ends_Cif_Values(tokens[loop.after]))
-            loop.values.push_back(tokens[loop.after++].text);
+        loop.first_value = loop.after;
+        if (loop.after < tokens.size() && !Is_Cif_Tag(tokens[loop.after]) && !Ends_Cif_Values(tokens[loop.after])) {
+            if (keep_values) loop.values.push_back(tokens[loop.after].text);
+            ++loop.after;
+            loop.value_count = 1;
+        }
         return true;
     }
     std::size_t k = head;
     for (; k < tokens.size() && Is_Cif_Tag(tokens[k]); ++k) loop.names.push_back(Lower(tokens[k].text));
     loop.column = at - head;
+    loop.first_value = k;
     for (; k < tokens.size() && !Is_Cif_Tag(tokens[k]) && !Ends_Cif_Values(tokens[k]); ++k)
-        loop.values.push_back(tokens[k].text);
+        if (keep_values) loop.values.push_back(tokens[k].text);
     loop.after = k;
-    loop.values.resize(loop.values.size() - loop.values.size() % loop.names.size());
+    loop.value_count = (k - loop.first_value) - (k - loop.first_value) % loop.names.size();
+    if (keep_values) loop.values.resize(loop.value_count);
     return true;
 }
 

@@ -163,6 +163,10 @@ std::uint64_t Row_Candidates(const float* rows, const std::int32_t* masks, int b
         const V8 d = (s + Load(r + 3 * Lanes)) - Pick(p[0], p[1], p[2], m0, m1, m2);
         I8 maybe = Load(q + 3 * Lanes) | May_Be_Near_Integer(d);
         for (const math3d::Vec3_SP& c : centrings) maybe |= May_Be_Near_Integer(Pick(c[0], c[1], c[2], m0, m1, m2) - d);
+        // Most blocks keep no lane: one test of the whole vector before its lanes.
+        typedef std::uint64_t U4 __attribute__((vector_size(32)));
+        const U4 wide = reinterpret_cast<U4>(maybe);
+        if ((wide[0] | wide[1] | wide[2] | wide[3]) == 0) continue;
         for (int l = 0; l < Lanes; ++l)
             if (maybe[l] != 0) bits |= std::uint64_t{1} << (b * Lanes + l);
     }
