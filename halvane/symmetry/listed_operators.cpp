@@ -361,6 +361,20 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
            std::all_of(spg.Ops.begin(), spg.Ops.end(), [&](const Symmetry_Operator_Type& op) { return Listed(ops, op); });
 }
 
+bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops)
+{
+    if (ops.empty() || spg.Ops.size() != ops.size()) return false;
+    std::vector<std::pair<std::uint64_t, std::size_t>> group, listed;
+    const auto distinct = [](const std::vector<std::pair<std::uint64_t, std::size_t>>& keys) {
+        return std::adjacent_find(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }) ==
+               keys.end();
+    };
+    // The built group's operators are closed: the same set of them is too.
+    if (Exact_Keys(spg.Ops, nullptr, group) && Exact_Keys(ops, nullptr, listed) && distinct(group))
+        return distinct(listed) && All_Keyed(listed, group) && All_Keyed(group, listed);
+    return Operators_Form_Group(ops) && Group_Is_Listed(spg, ops);
+}
+
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group)
 {
