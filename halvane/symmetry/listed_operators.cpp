@@ -453,14 +453,20 @@ std::vector<std::size_t> Row_Order(int number)
 std::size_t Shifted_Row(const std::vector<Exact_Operator>& exact, int number, std::array<int, 3>& shift)
 {
     const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
+    const std::vector<const Exact_Operator*> moving = Moving(exact);
     std::vector<std::size_t> rows;
     for (const std::size_t r : Row_Order(number)) {
         const Row_Operators& row = Row_Of(r);
-        if (row.usable && row.ops.size() == exact.size() && row.rotations == rotations && Translations_In(exact, row.keys))
-            rows.push_back(r);
+        if (!row.usable || row.ops.size() != exact.size() || row.rotations != rotations || !Translations_In(exact, row.keys))
+            continue;
+        // No shift is the first of the shifts tried: the first row that fits unshifted is the answer.
+        if (Shift_Fits(moving, row.keys, Shift_Candidates().front())) {
+            shift = Shift_Candidates().front();
+            return r;
+        }
+        rows.push_back(r);
     }
     if (rows.empty()) return 0;
-    const std::vector<const Exact_Operator*> moving = Moving(exact);
     for (const std::array<int, 3>& s : Shift_Candidates())
         for (const std::size_t r : rows)
             if (Shift_Fits(moving, Row_Of(r).keys, s)) {
