@@ -22,6 +22,20 @@ const std::array<text::Fixed_Text<51>, 8> Bravais_Texts = {
 const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at origin)", "Acentric",
                                                           "Centric (-1 at origin)"};
 
+void Clear_Wyckoff(Wyckoff_Type& w)
+{
+    static const Wyckoff_Orbit_Type blank{};
+    w.Num_Orbits = 0;
+    for (Wyckoff_Orbit_Type& o : w.Orbits) {
+        o.Multp = 0;
+        o.Num_Positions = 0;
+        if (!(o.Site.str() == blank.Site.str())) o.Site = blank.Site;
+        if (!o.Origin_Text.str().empty()) o.Origin_Text = blank.Origin_Text;
+        for (text::Lazy_Fixed_Text<40>& p : o.Positions)
+            if (!p.str().empty()) p = blank.Origin_Text;
+    }
+}
+
 void Reset_SpaceGroup(Space_Group_Type& spg)
 {
     // Copied from a blank record, the texts keep their storage for the next build.
