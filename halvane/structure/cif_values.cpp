@@ -73,22 +73,23 @@ void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::ve
                 continue;
             }
             if (l[p] == '#') break;
-            Cif_Token t;
+            // Built where it stays: a token's text is copied once, from its line.
+            Cif_Token& t = out.emplace_back();
             t.line = static_cast<int>(j);
             if (l[p] == '\'' || l[p] == '"') {
                 const char q = l[p];
                 std::size_t e = p + 1;
                 while (e < l.size() && !(l[e] == q && (e + 1 == l.size() || Blank(l[e + 1])))) ++e;
-                t.text = e < l.size() ? l.substr(p + 1, e - p - 1) : std::string(text::Trimmed(l.substr(p + 1)));
+                if (e < l.size()) t.text.assign(l, p + 1, e - p - 1);
+                else t.text = text::Trimmed(std::string_view(l).substr(p + 1));
                 p = e + 1;
             } else {
                 std::size_t e = p;
                 while (e < l.size() && !Blank(l[e])) ++e;
-                t.text = l.substr(p, e - p);
+                t.text.assign(l, p, e - p);
                 t.bare = true;
                 p = e;
             }
-            out.push_back(std::move(t));
         }
     }
 }
