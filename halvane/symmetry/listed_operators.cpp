@@ -369,9 +369,11 @@ bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Ope
         return std::adjacent_find(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }) ==
                keys.end();
     };
-    // The built group's operators are closed: the same set of them is too.
+    // The built group's operators are closed: the same set of them is too. Its keys are distinct,
+    // so the sorted keys of a list that is the set, each once, are the group's one by one.
     if (Exact_Keys(spg.Ops, nullptr, group) && Exact_Keys(ops, nullptr, listed) && distinct(group))
-        return distinct(listed) && All_Keyed(listed, group) && All_Keyed(group, listed);
+        return std::equal(group.begin(), group.end(), listed.begin(), listed.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
     return Operators_Form_Group(ops) && Group_Is_Listed(spg, ops);
 }
 
