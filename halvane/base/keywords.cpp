@@ -17,7 +17,8 @@ bool File_Exists(std::string_view name)
 {
     std::error_code ec;
     const std::filesystem::path path(std::string(text::Trimmed(name)));
-    return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+    const std::filesystem::file_status found = std::filesystem::status(path, ec);
+    return std::filesystem::exists(found) && !std::filesystem::is_directory(found);
 }
 
 // Opens the file for reading on a free unit; -1 with the error pair set when it cannot.

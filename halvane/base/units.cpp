@@ -182,7 +182,9 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     u.can_write = options.action != Open_Action::Read;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const bool exists = options.status != Open_Status::Scratch && fs::exists(u.name, ec);
+    // One look at the file answers every question below.
+    const fs::file_status found = options.status != Open_Status::Scratch ? fs::status(u.name, ec) : fs::file_status{};
+    const bool exists = options.status != Open_Status::Scratch && fs::exists(found);
 
     if (options.status == Open_Status::Scratch) {
         u.stream = std::tmpfile();
@@ -195,11 +197,11 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     }
     if (options.status == Open_Status::Old && !exists) return Open_Failed(Iostat_Missing, ENOENT);
     // A directory opens for reading on some systems and then fails every read.
-    if (exists && fs::is_directory(u.name, ec)) return Open_Failed(Iostat_Open_Failed, EISDIR);
+    if (exists && fs::is_directory(found)) return Open_Failed(Iostat_Open_Failed, EISDIR);
     // An input is a regular file: opening a named pipe would wait for a writer, a device be read
     // for ever. A device may still be written (a listing sent to /dev/null).
     const bool input = options.action == Open_Action::Read || options.status == Open_Status::Old;
-    if (exists && input && !fs::is_regular_file(u.name, ec)) {
+    if (exists && input && !fs::is_regular_file(found)) {
         Failure_Reason() = Not_Regular_Reason;
         return Iostat_Open_Failed;
     }

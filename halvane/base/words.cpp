@@ -78,17 +78,27 @@ namespace {
 
 // Single-precision ten to an integer power, as the number reader's arithmetic is defined; the
 // powers a number's digits take are looked up, each the value pow gives.
-float Pow10_SP(int k)
+constexpr int Lowest_Power = -64, Highest_Power = 64;
+using Power_Table = std::array<float, Highest_Power - Lowest_Power + 1>;
+
+const Power_Table& Powers_Of_Ten()
 {
-    constexpr int Lowest = -64, Highest = 64;
-    static const std::array<float, Highest - Lowest + 1> powers = [] {
-        std::array<float, Highest - Lowest + 1> t{};
-        for (int j = Lowest; j <= Highest; ++j) t[static_cast<std::size_t>(j - Lowest)] = std::pow(10.0f, static_cast<float>(j));
+    static const Power_Table powers = [] {
+        Power_Table t{};
+        for (int j = Lowest_Power; j <= Highest_Power; ++j)
+            t[static_cast<std::size_t>(j - Lowest_Power)] = std::pow(10.0f, static_cast<float>(j));
         return t;
     }();
-    if (k < Lowest || k > Highest) return std::pow(10.0f, static_cast<float>(k));
-    return powers[static_cast<std::size_t>(k - Lowest)];
+    return powers;
 }
+
+float Pow10_SP(const Power_Table& powers, int k)
+{
+    if (k < Lowest_Power || k > Highest_Power) return std::pow(10.0f, static_cast<float>(k));
+    return powers[static_cast<std::size_t>(k - Lowest_Power)];
+}
+
+float Pow10_SP(int k) { return Pow10_SP(Powers_Of_Ten(), k); }
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -108,25 +118,35 @@ struct Number {
 // Reads one word (upper case, no blanks) digit by digit; false with the error pair set.
 bool Read_Number(std::string_view word, Number& out)
 {
-    const std::size_t first_e = word.find('E');
+    // One pass finds the first E and the mantissa's first point: a '+' is allowed only right
+    // after the first E, which the pass has met by then.
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t first_e = none, first_point = none;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const char c = word[i];
-        const bool ok = Is_Digit(c) || c == '.' || c == '-' || c == 'E' ||
-                        (c == '+' && first_e != std::string_view::npos && i == first_e + 1);
-        if (!ok) {
-            Set_String_Error(Msg_Not_Number);
-            return false;
+        if (Is_Digit(c) || c == '-') continue;
+        if (c == '.') {
+            if (first_point == none && first_e == none) first_point = i;
+            continue;
         }
+        if (c == 'E') {
+            if (first_e == none) first_e = i;
+            continue;
+        }
+        if (c == '+' && first_e != none && i == first_e + 1) continue;
+        Set_String_Error(Msg_Not_Number);
+        return false;
     }
 
     const std::string_view mantissa = word.substr(0, first_e);
     const bool negative = !mantissa.empty() && mantissa[0] == '-';
     const std::size_t start = negative ? 2 : 1;  // 1-based, as the powers below count
-    const std::size_t point = text::Index(mantissa, ".");
+    const std::size_t point = first_point == none ? 0 : first_point + 1;
     int k = static_cast<int>(point != 0 ? point : mantissa.size() + 1) - static_cast<int>(start) - 1;
 
     float sum = 0.0f;
     std::int64_t magnitude = 0;
+    const Power_Table& powers = Powers_Of_Ten();
     for (std::size_t pos = start; pos <= mantissa.size(); ++pos) {
         const char c = mantissa[pos - 1];
         if (c == '-') {
@@ -135,7 +155,7 @@ bool Read_Number(std::string_view word, Number& out)
         }
         if (c == '.') continue;
         const int d = c - '0';
-        sum += static_cast<float>(d) * Pow10_SP(k);
+        sum += static_cast<float>(d) * Pow10_SP(powers, k);
         if (k >= 0 && magnitude < Integer_Cap) magnitude = 10 * magnitude + d;
         --k;
     }
@@ -230,12 +250,20 @@ bool Plain_Word(std::string_view line)
 
 // The word w of Get_Values_With_Sigma into element count, its stretches read by read_one; false
 // when the reading stops there, with the error pair set.
+// text::Index of one character (1-based, 0 when absent) in a short word, without a library call.
+std::size_t Index_Of(std::string_view w, char c)
+{
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (w[i] == c) return i + 1;
+    return 0;
+}
+
 template <class Read>
 bool Word_With_Sigma(std::string_view w, Read read_one, std::span<float> values, std::span<float> sigmas,
                      std::size_t capacity, int& count)
 {
-    const std::size_t p = text::Index(w, "(");
-    const std::size_t q = text::Index(w, ")");
+    const std::size_t p = Index_Of(w, '(');
+    const std::size_t q = Index_Of(w, ')');
     if (q < p || (p == 0 && q > 0)) {
         Set_String_Error("Wrong format using Standard values");
         return false;
@@ -261,7 +289,7 @@ bool Word_With_Sigma(std::string_view w, Read read_one, std::span<float> values,
         return false;
     }
     // The sigma counts in units of the number's last decimal.
-    const std::size_t point = text::Index(number, ".");
+    const std::size_t point = Index_Of(number, '.');
     sigmas[k] = point == 0 ? sigma : sigma / Pow10_SP(static_cast<int>(p - point - 1));
     return true;
 }
@@ -303,20 +331,22 @@ void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::
 
 bool Is_Non_Finite_Number(std::string_view word)
 {
-    const std::size_t at = word.find_first_not_of(" \t");
-    if (at == std::string_view::npos) return false;
-    const std::size_t end = word.find_first_of(" \t(", at);
-    const std::string_view first = word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    // A sign, digits and points without an exponent: no float overflows below 39 digits before
-    // the point, and what does not read is no number at all. Most words of a file are such.
-    std::size_t k = first.empty() || (first[0] != '-' && first[0] != '+') ? 0 : 1;
+    std::size_t at = 0;
+    while (at < word.size() && (word[at] == ' ' || word[at] == '\t')) ++at;
+    if (at == word.size()) return false;
+    // The first word runs to a blank or a '('. A sign, digits and points without an exponent up
+    // to there: no float overflows below 39 digits before the point, and what does not read is
+    // no number at all. Most words of a file are such, and are passed in one look at each character.
+    std::size_t k = word[at] == '-' || word[at] == '+' ? at + 1 : at;
     int integer_digits = 0;
     bool point = false;
-    for (; k < first.size() && (Is_Digit(first[k]) || first[k] == '.'); ++k) {
-        point = point || first[k] == '.';
+    for (; k < word.size() && (Is_Digit(word[k]) || word[k] == '.'); ++k) {
+        point = point || word[k] == '.';
         if (!point) ++integer_digits;
     }
-    if (k == first.size() && integer_digits < 39) return false;
+    if ((k == word.size() || word[k] == ' ' || word[k] == '\t' || word[k] == '(') && integer_digits < 39) return false;
+    const std::size_t end = word.find_first_of(" \t(", at);
+    const std::string_view first = word.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     std::string w(first);
     // The exponent letter D of the Fortran reading, between a mantissa and its exponent.
     for (std::size_t i = 1; i + 1 < w.size(); ++i)

@@ -27,12 +27,19 @@ bool Value(const std::string& word, float& v, float& s)
     return true;
 }
 
-// The first loop from token 0 on whose names hold `name`; its rows are the atoms' records.
+// The first loop from token 0 on whose names hold `name`; its rows are the atoms' records, read
+// from the tokens (Loop_Value) without a copy.
 bool Atom_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop)
 {
-    for (std::size_t from = 0; Find_Cif_Loop(tokens, name, loop, from); from = loop.tag + 1)
+    for (std::size_t from = 0; Find_Cif_Loop(tokens, name, loop, from, false); from = loop.tag + 1)
         if (loop.looped) return true;
     return false;
+}
+
+// Value k (row after row) of such a loop.
+const std::string& Loop_Value(std::span<const Cif_Token> tokens, const Cif_Loop& loop, std::size_t k)
+{
+    return tokens[loop.first_value + k].text;
 }
 
 // Column numbers (1-based, 0 when absent) of the names, in table order.
@@ -49,13 +56,13 @@ std::array<int, N> Columns(const Cif_Loop& loop, const std::array<std::string_vi
 
 // take(row) for every row of the loop; row(c) is the value of column c (1-based), blank for 0.
 template <class Take>
-void For_Each_Row(const Cif_Loop& loop, Take&& take)
+void For_Each_Row(std::span<const Cif_Token> tokens, const Cif_Loop& loop, Take&& take)
 {
     static const std::string none;
     const std::size_t n = loop.names.size();
-    for (std::size_t r = 0; r + n <= loop.values.size(); r += n) {
+    for (std::size_t r = 0; r + n <= loop.value_count; r += n) {
         const auto row = [&](int c) -> const std::string& {
-            return c >= 1 ? loop.values[r + static_cast<std::size_t>(c - 1)] : none;
+            return c >= 1 ? Loop_Value(tokens, loop, r + static_cast<std::size_t>(c - 1)) : none;
         };
         take(row);
     }
@@ -77,14 +84,13 @@ struct Read_Value {
 std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_Loop& loop, const std::array<int, 8>& iso,
                                   std::vector<Read_Value>& read)
 {
-    read.assign(loop.values.size(), Read_Value{});
+    read.assign(loop.value_count, Read_Value{});
     const std::size_t n = loop.names.size();
-    const std::size_t first_value = loop.tag - loop.column + n;
-    for (std::size_t r = 0; r + n <= loop.values.size(); r += n)
+    for (std::size_t r = 0; r + n <= loop.value_count; r += n)
         for (int c = X; c <= B_Iso; ++c) {
             if (iso[c] == 0) continue;
             const std::size_t k = r + static_cast<std::size_t>(iso[c] - 1);
-            const std::string& word = loop.values[k];
+            const std::string& word = Loop_Value(tokens, loop, k);
             if (word == "?" || word == ".") continue;
             std::array<float, 2> v{}, sv{};
             int count = 0;
@@ -95,9 +101,9 @@ std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_L
                 read[k] = {true, v[0], sv[0]};
                 continue;
             }
-            const int line = first_value + k < tokens.size() ? tokens[first_value + k].line : 0;
+            const int line = tokens[loop.first_value + k].line;
             return " Error reading " + loop.names[static_cast<std::size_t>(iso[c] - 1)] + " of atom " +
-                   loop.values[r + static_cast<std::size_t>(std::max(iso[Label], 1) - 1)] + " in line " +
+                   Loop_Value(tokens, loop, r + static_cast<std::size_t>(std::max(iso[Label], 1) - 1)) + " in line " +
                    std::to_string(line) + ": " + word;
         }
     return {};
@@ -125,14 +131,14 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         iso = Columns(loop, names);
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
-    if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.values.size() / loop.names.size()))) return;
+    if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.value_count / loop.names.size()))) return;
     std::vector<Read_Value> read;
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
 
     // The atoms are built in place, their room made at once.
     std::vector<atoms::Atom_Type> work;
-    if (!loop.names.empty()) work.reserve(loop.values.size() / loop.names.size());
+    if (!loop.names.empty()) work.reserve(loop.value_count / loop.names.size());
     std::string not_finite;  // the label of the first atom with a value no float holds
     const auto take = [&](const std::string& word, float& v, float& s, const std::string& label) {
         if (!Value(word, v, s) && not_finite.empty()) not_finite = label;
@@ -142,13 +148,13 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     std::size_t row_start = 0;
     const auto take_read = [&](int c, float& v, float& s, const std::string& label) {
         const std::size_t k = row_start + static_cast<std::size_t>(c - 1);
-        const std::string& word = loop.values[k];
+        const std::string& word = Loop_Value(tokens, loop, k);
         if (!read[k].read || strings::Is_Non_Finite_Number(word)) return take(word, v, s, label);
         strings::Clear_String_Error();
         v = read[k].value;
         s = read[k].sigma;
     };
-    For_Each_Row(loop, [&](const auto& row) {
+    For_Each_Row(tokens, loop, [&](const auto& row) {
         atoms::Atom_Type& a = work.emplace_back();
         a.Label = row(iso[Label]);
         if (iso[Type] > 0) {
@@ -190,7 +196,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
             "_atom_site_aniso_U_12",  "_atom_site_aniso_U_13", "_atom_site_aniso_U_23"};
         const std::array<int, 7> c = Columns(an, names);
         if (std::all_of(c.begin(), c.end(), [](int k) { return k > 0; })) {
-            For_Each_Row(an, [&](const auto& row) {
+            For_Each_Row(tokens, an, [&](const auto& row) {
                 const text::Fixed_Text<20> label = row(c[A_Label]);
                 const auto atom = std::find_if(work.begin(), work.end(), [&](const atoms::Atom_Type& a) {
                     return a.Label == label;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,7 +125,12 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         listed = symmetry::Read_Listed_Operators(texts, ops);
         symmetry::Clear_Symmetry_Error();
     }
-    const bool group = listed && symmetry::Operators_Form_Group(ops);
+    // Whether the list is a group is asked only when the symbol's group is not the list itself.
+    std::optional<bool> is_group;
+    const auto group = [&] {
+        if (!is_group) is_group = listed && symmetry::Operators_Form_Group(ops);
+        return *is_group;
+    };
 
     std::string source = hm_text;
     const symmetry::Space_Group_Type* built = Build_From_Symbol(hm_text);
@@ -137,11 +143,11 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         }
     }
     if (built) {
-        if (!listed || (group && symmetry::Group_Is_Listed(*built, ops))) {
+        if (!listed || symmetry::Lists_Whole_Group(*built, ops)) {
             spg = *built;
             return true;
         }
-        if (group && !symmetry::Group_Holds_Operators(*built, ops)) {
+        if (group() && !symmetry::Group_Holds_Operators(*built, ops)) {
             // Identify_Listed_Group may build groups and so move the kept ones: the number first.
             const int number = built->Spg_Number;
             if (symmetry::Identify_Listed_Group(ops, number, spg, carry)) {
@@ -157,7 +163,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
             }
         }
         spg = *built;
-        Structure_File_Note = group ? "The operators of the file are part of the group of the symbol " + source +
+        Structure_File_Note = group() ? "The operators of the file are part of the group of the symbol " + source +
                                           ": the symbol's group is kept"
                                     : "The operators of the file do not form a group: the group of the symbol " +
                                           source + " is kept";
@@ -172,9 +178,9 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         // A list that is not a whole group stands for the group it generates; the group is named
         // by its table setting, never by a subgroup.
         std::vector<symmetry::Symmetry_Operator_Type> closed;
-        const bool closes = group || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
+        const bool closes = group() || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
         const std::string named = !hm_text.empty() ? hm_text : hall_text;
-        if (closes && symmetry::Identify_Listed_Group(group ? ops : closed, 0, spg, carry)) {
+        if (closes && symmetry::Identify_Listed_Group(group() ? ops : closed, 0, spg, carry)) {
             if (!named.empty())
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
             return true;
@@ -271,8 +277,9 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     Carry_To_Setting(cell, atoms, carry, spg);
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
+    const symmetry::Site_Multiplicities sites(spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
-        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        a.Mult = sites.Of(a.X);
         // A site of occupancy 0 (a vacancy) stays empty; a file without occupancies gives 1.
         a.Occ = a.Occ * static_cast<float>(a.Mult) / m;
         if (a.Thermal_Kind == "isotr") {

@@ -73,22 +73,23 @@ void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::ve
                 continue;
             }
             if (l[p] == '#') break;
-            Cif_Token t;
+            // Built where it stays: a token's text is copied once, from its line.
+            Cif_Token& t = out.emplace_back();
             t.line = static_cast<int>(j);
             if (l[p] == '\'' || l[p] == '"') {
                 const char q = l[p];
                 std::size_t e = p + 1;
                 while (e < l.size() && !(l[e] == q && (e + 1 == l.size() || Blank(l[e + 1])))) ++e;
-                t.text = e < l.size() ? l.substr(p + 1, e - p - 1) : std::string(text::Trimmed(l.substr(p + 1)));
+                if (e < l.size()) t.text.assign(l, p + 1, e - p - 1);
+                else t.text = text::Trimmed(std::string_view(l).substr(p + 1));
                 p = e + 1;
             } else {
                 std::size_t e = p;
                 while (e < l.size() && !Blank(l[e])) ++e;
-                t.text = l.substr(p, e - p);
+                t.text.assign(l, p, e - p);
                 t.bare = true;
                 p = e;
             }
-            out.push_back(std::move(t));
         }
     }
 }
@@ -105,7 +106,8 @@ bool Ends_Cif_Values(const Cif_Token& t)
     return w == "loop_" || w == "global_" || w == "stop_" || w.starts_with("data_") || w.starts_with("save_");
 }
 
-bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from)
+bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from,
+                   bool keep_values)
 {
     loop = Cif_Loop{};
     const std::string key = Lower(name);
@@ -121,17 +123,23 @@ bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif
     if (!loop.looped) {
         loop.names = {key};
         loop.after = at + 1;
-        if (loop.after < tokens.size() && !Is_Cif_Tag(tokens[loop.after]) && !Ends_Cif_Values(tokens[loop.after]))
-            loop.values.push_back(tokens[loop.after++].text);
+        loop.first_value = loop.after;
+        if (loop.after < tokens.size() && !Is_Cif_Tag(tokens[loop.after]) && !Ends_Cif_Values(tokens[loop.after])) {
+            if (keep_values) loop.values.push_back(tokens[loop.after].text);
+            ++loop.after;
+            loop.value_count = 1;
+        }
         return true;
     }
     std::size_t k = head;
     for (; k < tokens.size() && Is_Cif_Tag(tokens[k]); ++k) loop.names.push_back(Lower(tokens[k].text));
     loop.column = at - head;
+    loop.first_value = k;
     for (; k < tokens.size() && !Is_Cif_Tag(tokens[k]) && !Ends_Cif_Values(tokens[k]); ++k)
-        loop.values.push_back(tokens[k].text);
+        if (keep_values) loop.values.push_back(tokens[k].text);
     loop.after = k;
-    loop.values.resize(loop.values.size() - loop.values.size() % loop.names.size());
+    loop.value_count = (k - loop.first_value) - (k - loop.first_value) % loop.names.size();
+    if (keep_values) loop.values.resize(loop.value_count);
     return true;
 }
 

@@ -38,13 +38,17 @@ struct Cif_Loop {
     std::size_t column = 0;           // 0-based column of the item searched
     std::size_t tag = 0;              // index of its name among the tokens
     std::size_t after = 0;            // index of the token after the values
+    std::size_t first_value = 0;      // index of the token of the first value
+    std::size_t value_count = 0;      // the values of the whole rows (tokens from first_value on)
     bool looped = false;
 };
 
 // The first item named `name` (case ignored) at token `from` or later: its loop's names and
 // rows (a loop's values run to the next name, the end of the tokens or a word that ends them),
 // else, outside a loop, the one value after it (none before another name). False when absent.
-bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from = 0);
+// Without keep_values the values are not copied: they are the value_count tokens from first_value.
+bool Find_Cif_Loop(std::span<const Cif_Token> tokens, std::string_view name, Cif_Loop& loop, std::size_t from = 0,
+                   bool keep_values = true);
 
 // The values of column k (0-based) of the loop, row after row.
 std::vector<std::string> Cif_Column(const Cif_Loop& loop, std::size_t k);

@@ -126,9 +126,10 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
 
     // A group that could not be built has no operators: Mult is then 0, and so is Occ.
     const float multiplicity = static_cast<float>(std::max(1, spg.Multiplicity));
+    const symmetry::Site_Multiplicities sites(spg);
     for (int k = 0; k < atoms.Num_Atoms; ++k) {
         atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(k)];
-        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        a.Mult = sites.Of(a.X);
         if (a.Occ < 1.0e-5f) a.Occ = static_cast<float>(a.Mult) / multiplicity;
         if (a.Thermal_Kind == "aniso") Convert_Tensor_To_Beta(a, cell);
     }

@@ -447,8 +447,9 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Atoms(lines, first, last, n_fvar, fvar, names, cell, atoms);
     if (Structure_File_Error) return;
     Carry_To_Setting(cell, atoms, carry, spg);
+    const symmetry::Site_Multiplicities sites(spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
-        a.Mult = symmetry::Get_Site_Multiplicity(a.X, spg);
+        a.Mult = sites.Of(a.X);
         if (a.Thermal_Kind == "isotr") {
             a.Biso = Eight_Pi2 * a.U_Equiv;
         } else if (a.Thermal_Kind == "aniso") {

@@ -361,6 +361,22 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
            std::all_of(spg.Ops.begin(), spg.Ops.end(), [&](const Symmetry_Operator_Type& op) { return Listed(ops, op); });
 }
 
+bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops)
+{
+    if (ops.empty() || spg.Ops.size() != ops.size()) return false;
+    std::vector<std::pair<std::uint64_t, std::size_t>> group, listed;
+    const auto distinct = [](const std::vector<std::pair<std::uint64_t, std::size_t>>& keys) {
+        return std::adjacent_find(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }) ==
+               keys.end();
+    };
+    // The built group's operators are closed: the same set of them is too. Its keys are distinct,
+    // so the sorted keys of a list that is the set, each once, are the group's one by one.
+    if (Exact_Keys(spg.Ops, nullptr, group) && Exact_Keys(ops, nullptr, listed) && distinct(group))
+        return std::equal(group.begin(), group.end(), listed.begin(), listed.end(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+    return Operators_Form_Group(ops) && Group_Is_Listed(spg, ops);
+}
+
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group)
 {
@@ -439,14 +455,20 @@ std::vector<std::size_t> Row_Order(int number)
 std::size_t Shifted_Row(const std::vector<Exact_Operator>& exact, int number, std::array<int, 3>& shift)
 {
     const std::vector<std::array<int, 9>> rotations = Rotations_Of(exact);
+    const std::vector<const Exact_Operator*> moving = Moving(exact);
     std::vector<std::size_t> rows;
     for (const std::size_t r : Row_Order(number)) {
         const Row_Operators& row = Row_Of(r);
-        if (row.usable && row.ops.size() == exact.size() && row.rotations == rotations && Translations_In(exact, row.keys))
-            rows.push_back(r);
+        if (!row.usable || row.ops.size() != exact.size() || row.rotations != rotations || !Translations_In(exact, row.keys))
+            continue;
+        // No shift is the first of the shifts tried: the first row that fits unshifted is the answer.
+        if (Shift_Fits(moving, row.keys, Shift_Candidates().front())) {
+            shift = Shift_Candidates().front();
+            return r;
+        }
+        rows.push_back(r);
     }
     if (rows.empty()) return 0;
-    const std::vector<const Exact_Operator*> moving = Moving(exact);
     for (const std::array<int, 3>& s : Shift_Candidates())
         for (const std::size_t r : rows)
             if (Shift_Fits(moving, Row_Of(r).keys, s)) {

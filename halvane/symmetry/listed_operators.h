@@ -26,6 +26,10 @@ bool Group_Holds_Operators(const Space_Group_Type& spg, std::span<const Symmetry
 // True when the group's operators are exactly the listed ones.
 bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops);
 
+// Operators_Form_Group(ops) && Group_Is_Listed(spg, ops) for a built group: a list that holds
+// each of its operators once and no other is that group, and needs no products formed.
+bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops);
+
 // The group the operators generate together with the lattice translations, each operator once
 // modulo whole cells, the identity first: a file's coset representatives of any choice, with or
 // without the centrings' own copies, give the whole group. False, with group empty, when a

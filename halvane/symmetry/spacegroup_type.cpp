@@ -2,6 +2,7 @@
 #include "halvane/symmetry/spacegroup_type.h"
 
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace halvane::symmetry {
@@ -22,11 +23,39 @@ const std::array<text::Fixed_Text<51>, 8> Bravais_Texts = {
 const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at origin)", "Acentric",
                                                           "Centric (-1 at origin)"};
 
+void Clear_Wyckoff(Wyckoff_Type& w)
+{
+    static const Wyckoff_Orbit_Type blank{};
+    w.Num_Orbits = 0;
+    for (Wyckoff_Orbit_Type& o : w.Orbits) {
+        o.Multp = 0;
+        o.Num_Positions = 0;
+        if (!(o.Site.str() == blank.Site.str())) o.Site = blank.Site;
+        if (!o.Origin_Text.str().empty()) o.Origin_Text = blank.Origin_Text;
+        for (text::Lazy_Fixed_Text<40>& p : o.Positions)
+            if (!p.str().empty()) p = blank.Origin_Text;
+    }
+}
+
 void Reset_SpaceGroup(Space_Group_Type& spg)
 {
-    // Copied from a blank record, the texts keep their storage for the next build.
+    // Copied from a blank record, the texts keep their storage for the next build; the Wyckoff
+    // table, most of the record, is cleared in place. The bindings name every member: one added
+    // to the record and not here does not compile.
     static const Space_Group_Type blank{};
-    spg = blank;
+    auto& [number, hm, hall, generalized, system, laue, point, choice, type, hexagonal, letter, symbol, n_centring,
+           centrings, bravais, centre, kind, coord, reduced, multiplicity, generators, ops, op_symbols, wyckoff, asym,
+           key, eps] = spg;
+    const auto& [b_number, b_hm, b_hall, b_generalized, b_system, b_laue, b_point, b_choice, b_type, b_hexagonal,
+                 b_letter, b_symbol, b_n_centring, b_centrings, b_bravais, b_centre, b_kind, b_coord, b_reduced,
+                 b_multiplicity, b_generators, b_ops, b_op_symbols, b_wyckoff, b_asym, b_key, b_eps] = blank;
+    std::tie(number, hm, hall, generalized, system, laue, point, choice, type, hexagonal, letter, symbol, n_centring,
+             centrings, bravais, centre, kind, coord, reduced, multiplicity, generators, ops, op_symbols, asym, key,
+             eps) = std::tie(b_number, b_hm, b_hall, b_generalized, b_system, b_laue, b_point, b_choice, b_type,
+                             b_hexagonal, b_letter, b_symbol, b_n_centring, b_centrings, b_bravais, b_centre, b_kind,
+                             b_coord, b_reduced, b_multiplicity, b_generators, b_ops, b_op_symbols, b_asym, b_key, b_eps);
+    Clear_Wyckoff(wyckoff);
+    (void)b_wyckoff;
     std::vector<math3d::Vec3_SP>().swap(spg.Centring_Vectors);
     std::vector<Symmetry_Operator_Type>().swap(spg.Ops);
     std::vector<text::Fixed_Text<Op_Symbol_Length>>().swap(spg.Op_Symbols);

@@ -86,6 +86,9 @@ extern const std::array<text::Fixed_Text<51>, 8> Bravais_Texts;
 // Indexed by Centring_Kind (0 centric off the origin, 1 acentric, 2 centric at the origin).
 extern const std::array<text::Fixed_Text<26>, 3> Centre_Texts;
 
+// w as Wyckoff_Type{} leaves it, in place: of its 26 x 49 texts only those written are touched.
+void Clear_Wyckoff(Wyckoff_Type& w);
+
 // The state a builder starts from: arrays released, numbers 0, texts blank, every orbit cleared,
 // Asym_Unit from 0 to 1, and the module error cleared.
 void Reset_SpaceGroup(Space_Group_Type& spg);

@@ -2,6 +2,7 @@
 #include "halvane/symmetry/symmetry_utilities.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/math_state.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/symmetry/laue_class.h"
@@ -35,6 +37,14 @@ int Distinct_Images_By_Search(const math3d::Vec3_SP& p, const Space_Group_Type& 
         if (!seen) images.push_back(q);
     }
     return static_cast<int>(images.size());
+}
+
+// n / (the operators of the n that leave p in place) when that divides n. Within the tolerance a
+// point next to a special position may be left in place by a set that is no subgroup; its
+// images are then counted one by one.
+int Image_Count(const math3d::Vec3_SP& p, const Space_Group_Type& spg, const std::string& letter, int n, int fixing)
+{
+    return n < 1 ? 1 : n % fixing == 0 ? n / fixing : Distinct_Images_By_Search(p, spg, letter, n);
 }
 
 // mathgen::Is_Integer at Site_Eps without its call: below 2^22 the float sum with 1.5 x 2^23
@@ -96,11 +106,71 @@ int Distinct_Images(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
         const math3d::Vec3_SP q = Apply_Symmetry_Operator(op, p);
         if (Is_Lattice_Vector({q[0] - p[0], q[1] - p[1], q[2] - p[2]}, letter)) ++fixing;
     }
-    // Within the tolerance a point next to a special position may be left in place by a set
-    // that is no subgroup; its images are then counted one by one.
-    const int count = n < 1 ? 1 : n % fixing == 0 ? n / fixing : Distinct_Images_By_Search(p, spg, letter, n);
+    const int count = Image_Count(p, spg, letter, n, fixing);
     mathgen::Init_Eps();
     return count;
+}
+
+// Eight floats: one register in the AVX2 clone, two SSE registers otherwise. The helpers are
+// inlined into each clone, so GCC's vector ABI note does not concern them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float V8 __attribute__((vector_size(32)));
+typedef float V8_Unaligned __attribute__((vector_size(32), aligned(4), may_alias));
+typedef std::int32_t I8 __attribute__((vector_size(32)));
+typedef std::int32_t I8_Unaligned __attribute__((vector_size(32), aligned(4), may_alias));
+constexpr int Lanes = 8;
+// Per block of eight operators: the floats of one row (three rotation entries, the translation)
+// and the masks of the component that row gives (three) and of the operators always tested.
+constexpr int Row_Floats = 4 * Lanes;
+constexpr int Mask_Words = 4 * Lanes;
+
+[[gnu::always_inline]] inline V8 Load(const float* p) { return *reinterpret_cast<const V8_Unaligned*>(p); }
+[[gnu::always_inline]] inline I8 Load(const std::int32_t* p) { return *reinterpret_cast<const I8_Unaligned*>(p); }
+
+// The lanes Near_Integer may call integers, with those it hands to the library (beyond 2^22,
+// NaN): the same operations, so that no lane it accepts is lost.
+[[gnu::always_inline]] inline I8 May_Be_Near_Integer(V8 x)
+{
+    constexpr float Exact_Below = 4194304.0f, Rounder = 12582912.0f;
+    const V8 e = ((x + Rounder) - Rounder) - x;
+    const I8 in_range = (x < Exact_Below) & (x > -Exact_Below);
+    const I8 far = (e > Site_Eps) | (e < -Site_Eps);
+    return ~(in_range & far);
+}
+
+// Component f of each lane's v, f given by the masks m (one of them all ones per lane).
+[[gnu::always_inline]] inline V8 Pick(float v0, float v1, float v2, I8 m0, I8 m1, I8 m2)
+{
+    return reinterpret_cast<V8>((reinterpret_cast<I8>(V8{} + v0) & m0) | (reinterpret_cast<I8>(V8{} + v1) & m1) |
+                                (reinterpret_cast<I8>(V8{} + v2) & m2));
+}
+
+// Bit 8b + l: operator l of block b (blocks <= 8) may pass Leaves_In_Place in the component of
+// its row, the image component computed in Image_Component's operations.
+BREMTOK_CLONES
+std::uint64_t Row_Candidates(const float* rows, const std::int32_t* masks, int blocks, const math3d::Vec3_SP& p,
+                             std::span<const math3d::Vec3_SP> centrings)
+{
+    const V8 p0 = V8{} + p[0], p1 = V8{} + p[1], p2 = V8{} + p[2];
+    std::uint64_t bits = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const float* r = rows + static_cast<std::ptrdiff_t>(b) * Row_Floats;
+        const std::int32_t* q = masks + static_cast<std::ptrdiff_t>(b) * Mask_Words;
+        const I8 m0 = Load(q), m1 = Load(q + Lanes), m2 = Load(q + 2 * Lanes);
+        V8 s = V8{} + Load(r) * p0;
+        s = s + Load(r + Lanes) * p1;
+        s = s + Load(r + 2 * Lanes) * p2;
+        const V8 d = (s + Load(r + 3 * Lanes)) - Pick(p[0], p[1], p[2], m0, m1, m2);
+        I8 maybe = Load(q + 3 * Lanes) | May_Be_Near_Integer(d);
+        for (const math3d::Vec3_SP& c : centrings) maybe |= May_Be_Near_Integer(Pick(c[0], c[1], c[2], m0, m1, m2) - d);
+        // Most blocks keep no lane: one test of the whole vector before its lanes.
+        typedef std::uint64_t U4 __attribute__((vector_size(32)));
+        const U4 wide = reinterpret_cast<U4>(maybe);
+        if ((wide[0] | wide[1] | wide[2] | wide[3]) == 0) continue;
+        for (int l = 0; l < Lanes; ++l)
+            if (maybe[l] != 0) bits |= std::uint64_t{1} << (b * Lanes + l);
+    }
+    return bits;
 }
 
 template <std::size_t N>
@@ -134,6 +204,53 @@ math3d::Vec3_SP Apply_Symmetry_Operator(const Symmetry_Operator_Type& op, const 
 int Get_Site_Multiplicity(const math3d::Vec3_SP& p, const Space_Group_Type& spg)
 {
     return Distinct_Images(p, spg) * spg.Num_Centring;
+}
+
+Site_Multiplicities::Site_Multiplicities(const Space_Group_Type& spg)
+    : spg_(spg), letter_(spg.Lattice_Letter.trimmed()), n_(std::max(0, std::min<int>(spg.Multiplicity, static_cast<int>(spg.Ops.size()))))
+{
+    const auto blocks = static_cast<std::size_t>((n_ + Lanes - 1) / Lanes);
+    rows_.assign(blocks * Row_Floats, 0.0f);
+    masks_.assign(blocks * Mask_Words, 0);
+    for (int k = 0; k < n_; ++k) {
+        const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
+        // The first row that moves the point: a row of the identity leaves its component to the
+        // translation alone, and every point would pass it.
+        std::size_t f = 0;
+        while (f < 3 && op.Rot[f] == math3d::Vec3_I{f == 0, f == 1, f == 2}) ++f;
+        const std::ptrdiff_t lane = static_cast<std::ptrdiff_t>(k / Lanes) * Row_Floats + k % Lanes;
+        float* r = rows_.data() + lane;
+        std::int32_t* m = masks_.data() + lane;
+        if (f == 3) {
+            m[3 * Lanes] = -1;
+            continue;
+        }
+        for (std::size_t j = 0; j < 3; ++j) r[static_cast<std::ptrdiff_t>(j) * Lanes] = static_cast<float>(op.Rot[f][j]);
+        r[3 * Lanes] = op.Tr[f];
+        m[static_cast<std::ptrdiff_t>(f) * Lanes] = -1;
+    }
+}
+
+int Site_Multiplicities::Of(const math3d::Vec3_SP& p) const
+{
+    const std::span<const math3d::Vec3_SP> centrings = Centring_Translations(letter_);
+    if (centrings.size() > 63) return Get_Site_Multiplicity(p, spg_);
+    mathgen::Set_Eps(Site_Eps);
+    int fixing = 1;
+    const int blocks = (n_ + Lanes - 1) / Lanes;
+    for (int b0 = 0; b0 < blocks; b0 += 64 / Lanes) {
+        std::uint64_t live = Row_Candidates(rows_.data() + static_cast<std::ptrdiff_t>(b0) * Row_Floats,
+                                            masks_.data() + static_cast<std::ptrdiff_t>(b0) * Mask_Words,
+                                            std::min(64 / Lanes, blocks - b0), p, centrings);
+        for (; live != 0; live &= live - 1) {
+            const int k = b0 * Lanes + std::countr_zero(live);
+            if (k == 0 || k >= n_) continue;
+            if (Leaves_In_Place(spg_.Ops[static_cast<std::size_t>(k)], p, centrings)) ++fixing;
+        }
+    }
+    const int count = Image_Count(p, spg_, letter_, n_, fixing);
+    mathgen::Init_Eps();
+    return count * spg_.Num_Centring;
 }
 
 float Get_Site_Occupancy_Factor(const math3d::Vec3_SP& p, const Space_Group_Type& spg)

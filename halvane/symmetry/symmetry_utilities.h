@@ -3,8 +3,11 @@
 // products, and the character tests of the symbol readers.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/math3d.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -17,6 +20,25 @@ math3d::Vec3_SP Apply_Symmetry_Operator(const Symmetry_Operator_Type& op, const 
 // Distinct images of p modulo the group's lattice, times Num_Centring. Counted with the general
 // tolerance at 0.001; it is left at its default 1e-5 afterwards.
 int Get_Site_Multiplicity(const math3d::Vec3_SP& p, const Space_Group_Type& spg);
+
+// Get_Site_Multiplicity of many points of one group (a file's atoms), the same values: the
+// operators are laid out once, each by a row that moves points, and each point meets all its
+// operators in a few vector steps before the few that may leave it in place are tested in full. The group is held by
+// reference: it must outlive this and stay as it was.
+class Site_Multiplicities {
+public:
+    explicit Site_Multiplicities(const Space_Group_Type& spg);
+    int Of(const math3d::Vec3_SP& p) const;
+
+private:
+    const Space_Group_Type& spg_;
+    std::string letter_;
+    int n_ = 0;
+    // Per block of eight operators, eight lanes each of the row an operator is first tested by
+    // (Rot[f][0..2], Tr[f]), then of the masks of f = 0, 1, 2 and of the operators tested in full.
+    std::vector<float> rows_;
+    std::vector<std::int32_t> masks_;
+};
 
 // Site multiplicity / Multiplicity (1 for a general position); 0 for an empty group.
 float Get_Site_Occupancy_Factor(const math3d::Vec3_SP& p, const Space_Group_Type& spg);

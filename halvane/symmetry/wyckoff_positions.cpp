@@ -315,7 +315,7 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
 
 void Defer_Wyckoff_Positions(Space_Group_Type& spg)
 {
-    spg.Wyckoff = Wyckoff_Type{};
+    Clear_Wyckoff(spg.Wyckoff);
     spg.Wyckoff_Key = Table_Key(spg);
     spg.Wyckoff_Eps = mathgen::Math_Eps;
     Lower_Symbol(spg);

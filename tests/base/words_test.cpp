@@ -295,6 +295,9 @@ TEST(NonFiniteNumbers, Cases)
         {"1e39", true},         {"-3.5E+38", true},    {"1.0D+39", true},   {"2d39", true},   {"3.4e38", false},
         {"1e-400", false},      {"0.5(3)", false},     {"-12", false},      {"INFINITE", false}, {"nan.dat", false},
         {"Ni", false},          {"", false},           {"1/2", false},
+        // Digits past 38 before the point, and what follows a plain stretch: blank, '(' or more.
+        {"1234567890123456789012345678901234567890", true}, {"\t-0.25\tinf", false}, {"1e39(2)", true},
+        {"+(", false},          {"12.5e40", true},     {"340282366920938463463374607431768211456.5 x", true},
     };
     for (const auto& c : cases) EXPECT_EQ(Is_Non_Finite_Number(c.word), c.non_finite) << c.word;
     EXPECT_EQ(First_Non_Finite_Word("ATOM Ni 1 0,0,NaN 0.0 1.0"), "NaN");

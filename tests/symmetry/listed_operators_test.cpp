@@ -47,6 +47,7 @@ TEST(ListedOperators, EveryTableGroupClosesAndNoBrokenListDoes)
         std::shuffle(ops.begin(), ops.end(), rng);
         EXPECT_TRUE(Operators_Form_Group(ops));
         EXPECT_TRUE(Group_Is_Listed(g, ops));
+        EXPECT_TRUE(Lists_Whole_Group(g, ops));
 
         // "0.3333" for 1/3, as files write it, is read as the same operator.
         std::vector<Symmetry_Operator_Type> decimals = ops;
@@ -54,10 +55,18 @@ TEST(ListedOperators, EveryTableGroupClosesAndNoBrokenListDoes)
             for (float& t : op.Tr) t = std::round(t * 1.0e4f) / 1.0e4f;
         EXPECT_TRUE(Operators_Form_Group(decimals));
         EXPECT_TRUE(Group_Holds_Operators(g, decimals));
+        EXPECT_TRUE(Lists_Whole_Group(g, decimals));
 
         std::vector<Symmetry_Operator_Type> repeated = ops;
         repeated.push_back(ops[rng() % ops.size()]);
         EXPECT_FALSE(Operators_Form_Group(repeated));
+        EXPECT_FALSE(Lists_Whole_Group(g, repeated));
+        if (ops.size() > 1) {
+            // As long as the group, one operator in place of another: listed twice, one missing.
+            std::vector<Symmetry_Operator_Type> replaced = ops;
+            replaced[0] = replaced[1];
+            EXPECT_FALSE(Lists_Whole_Group(g, replaced));
+        }
         // A group of order above 2 without one of its operators g is not closed: g is g h^-1
         // times h for any h outside {1, g} (and 1 is h^-1 times h).
         if (ops.size() > 2) {
@@ -65,6 +74,7 @@ TEST(ListedOperators, EveryTableGroupClosesAndNoBrokenListDoes)
             short_list.erase(short_list.begin() + static_cast<long>(rng() % short_list.size()));
             EXPECT_FALSE(Operators_Form_Group(short_list));
             EXPECT_FALSE(Group_Is_Listed(g, short_list));
+            EXPECT_FALSE(Lists_Whole_Group(g, short_list));
             EXPECT_TRUE(Group_Holds_Operators(g, short_list));
             // Without its identity (which the check needs as no generator) a list is not closed either.
             std::vector<Symmetry_Operator_Type> no_identity = ops;

@@ -42,7 +42,7 @@ TEST(SymmetryUtilities, SiteMultiplicity)
 
 // The multiplicities of International Tables in groups of many operators and every centring,
 // on general positions and within the site tolerance (0.001) of special ones, as CIF files
-// give them (0.3333 for 1/3).
+// give them (0.3333 for 1/3), one point at a time and through a group's table for many.
 TEST(SymmetryUtilities, SiteMultiplicityInHighSymmetry)
 {
     struct Case {
@@ -58,12 +58,19 @@ TEST(SymmetryUtilities, SiteMultiplicityInHighSymmetry)
         {"P 63/m m c", {0.3333f, 0.6667f, 0.25f}, 2}, {"P 63/m m c", {0.3333f, 0.6667f, 0.1f}, 4},
         {"P 63/m m c", {0.1f, 0.27f, 0.33f}, 24},     {"C m c m", {0.0f, 0.3f, 0.25f}, 4},
         {"I 41/a m d", {0.123f, 0.271f, 0.389f}, 32},     {"P 1", {0.1f, 0.2f, 0.3f}, 1},
+        // Next to a cell edge, outside the cell, and either side of the tolerance.
+        {"F m -3 m", {0.99999f, 0.0f, 0.0003f}, 4},   {"F m -3 m", {-0.0004f, 0.5f, 0.9998f}, 4},
+        {"F m -3 m", {0.0f, 0.0f, 0.0015f}, 24},      {"F m -3 m", {1.0f, 2.0f, -0.9996f}, 4},
+        {"I a -3 d", {0.99995f, 0.0001f, 0.9999f}, 16}, {"I a -3 d", {0.1251f, 1.1249f, -0.875f}, 16},
+        {"P 63/m m c", {0.3333f, 1.6667f, -0.75f}, 2}, {"R -3 m", {0.0f, 1.0f, 0.4999f}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.p[0]) + " " + std::to_string(c.p[1]) + " " +
                      std::to_string(c.p[2]));
         const Space_Group_Type g = Group(c.group);
         EXPECT_EQ(Get_Site_Multiplicity(c.p, g), c.multiplicity);
+        EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
+        EXPECT_EQ(Site_Multiplicities(g).Of(c.p), c.multiplicity);
         EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
     }
 }

@@ -90,6 +90,7 @@ TEST(WyckoffPositions, EveryEntryAgainstSiteSymmetry)
             }
             EXPECT_EQ(stored, Reference_Orbit(row, p));
             EXPECT_EQ(Get_Site_Multiplicity(p, g), w.multiplicity);
+            EXPECT_EQ(Site_Multiplicities(g).Of(p), w.multiplicity);
             std::vector<math3d::Vec3_SP> points(static_cast<std::size_t>(g.Multiplicity));
             int n = 0;
             Get_Point_Orbit(p, g, n, points);
