@@ -164,13 +164,25 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     const Pattern_Points& pt = m.Points;
     const Real zero_i = m.Resolution.Zero_i(p), dtt1 = ps.Dtt1_Total(p);
     Integer rows = 0;
-    std::vector<std::string> points;
-    std::string row;  // one buffer for every row: a row is built in place, then copied once
-    row.reserve(160);
+    for (Integer i = 1; i <= ps.NPTS(p); ++i) rows += Excluded(p, pt.TXV(i, p)) ? 0 : 1;
+    // A loop needs rows: with every point excluded only the count is written.
+    if (rows > 0) {
+        L("loop_");
+        L("_pd_proc_point_id");
+        L(uni == 1 ? "_pd_proc_d_spacing " : uni == 2 ? "_pd_proc_energy_incident  " : "_pd_proc_2theta_corrected   ");
+        L("_pd_proc_intensity_total");
+        L("_pd_calc_intensity_total");
+        L("_pd_proc_intensity_bkg_calc");
+        L(" ");
+    }
+    // The template and the reflections after the points take a few hundred records more.
+    r.reserve(r.size() + static_cast<std::size_t>(rows) + 512);
     for (Integer i = 1; i <= ps.NPTS(p); ++i) {
         const Real x = pt.TXV(i, p);
         if (Excluded(p, x)) continue;
-        row.clear();
+        // Each row is built in its own record, whose one allocation holds the whole row.
+        std::string& row = r.emplace_back();
+        row.reserve(132);
         if (uni == 2) {
             // The energy needs more than eight columns: it has its own field before the intensity.
             io::Format_Append(row, "(i6,3x,f15.4)", {i, (x - zero) * 1000.0f});
@@ -185,19 +197,6 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         row += ' ';
         io::Format_Append(row, "(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
         row.resize(132, ' ');
-        points.push_back(row);
-        ++rows;
-    }
-    // A loop needs rows: with every point excluded only the count is written.
-    if (!points.empty()) {
-        L("loop_");
-        L("_pd_proc_point_id");
-        L(uni == 1 ? "_pd_proc_d_spacing " : uni == 2 ? "_pd_proc_energy_incident  " : "_pd_proc_2theta_corrected   ");
-        L("_pd_proc_intensity_total");
-        L("_pd_calc_intensity_total");
-        L("_pd_proc_intensity_bkg_calc");
-        L(" ");
-        for (std::string& row : points) L(std::move(row));
     }
     L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
     L(" ");

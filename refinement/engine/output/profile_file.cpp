@@ -323,6 +323,7 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
     std::vector<io::Out_Item> items;
     auto put_all = [&](std::string_view format, Integer count, auto value) {
         items.clear();
+        items.reserve(static_cast<std::size_t>(std::max<Integer>(count, 0)));
         for (Integer i = 1; i <= count; ++i) items.emplace_back(value(i));
         out.Put(format, items);
     };
