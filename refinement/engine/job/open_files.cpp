@@ -270,13 +270,26 @@ std::string_view Phase_Number_Text(Integer n)
 
 int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
 {
-    for (const std::string& r : records) {
-        const int status = io::Write_Record(unit, r);
-        if (status == 0) continue;
-        io::Close_Unit(unit, true);
+    // The records go out in blocks of whole lines: a write per record cost more than its
+    // formatting on a long pattern's files.
+    constexpr std::size_t Block = 1 << 16;
+    std::string block;
+    block.reserve(Block + 256);
+    const auto flush = [&] {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+        const int status = io::Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
+        block.clear();
         return status;
+    };
+    int status = 0;
+    for (std::size_t k = 0; k < records.size() && status == 0; ++k) {
+        block += records[k];
+        block += '\n';
+        if (block.size() >= Block || k + 1 == records.size()) status = flush();
     }
-    return io::Close_Unit(unit);
+    if (status == 0) return io::Close_Unit(unit);
+    io::Close_Unit(unit, true);
+    return status;
 }
 
 std::string Write_Failure_Text(std::string_view file_name)
