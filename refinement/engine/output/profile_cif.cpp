@@ -183,19 +183,15 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         // Each row is built in its own record, whose one allocation holds the whole row.
         std::string& row = r.emplace_back();
         row.reserve(132);
+        const Real var = pt.VAR(i, p);
+        const std::string su = Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
         if (uni == 2) {
             // The energy needs more than eight columns: it has its own field before the intensity.
-            io::Format_Append(row, "(i6,3x,f15.4)", {i, (x - zero) * 1000.0f});
-            row += ' ';
+            io::Format_Append(row, "(i6,3x,f15.4,1x,a,1x,2f18.4)", {i, (x - zero) * 1000.0f, su, pt.YC(i, p), pt.BK(i, p)});
         } else {
             const Real v = uni == 1 ? (dtt1 != 0.0f ? (x - zero - zero_i) / dtt1 : 0.0f) : x - zero;
-            io::Format_Append(row, "(i6,3x,f8.4)", {i, v});
-            row += "   ";
+            io::Format_Append(row, "(i6,3x,f8.4,3x,a,1x,2f18.4)", {i, v, su, pt.YC(i, p), pt.BK(i, p)});
         }
-        const Real var = pt.VAR(i, p);
-        row += Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
-        row += ' ';
-        io::Format_Append(row, "(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
         row.resize(132, ' ');
     }
     L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
