@@ -175,8 +175,13 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         L("_pd_proc_intensity_bkg_calc");
         L(" ");
     }
-    // The template and the reflections after the points take a few hundred records more.
-    r.reserve(r.size() + static_cast<std::size_t>(rows) + 512);
+    Integer nref = 0;
+    for (Integer ph = 1; ph <= NPHT; ++ph) nref += m.Reflections.Nref_Phase(ph, p);
+    const Pattern_Reflections& rf = m.Reflections;
+    if (rf.IREFS.allocated()) nref = std::min<Integer>(nref, static_cast<Integer>(rf.IREFS.upper(1)));
+    else nref = 0;
+    // Room for every record up to the end: a regrowth would move the whole file's rows.
+    r.reserve(r.size() + static_cast<std::size_t>(rows) + static_cast<std::size_t>(nref) + 64);
     for (Integer i = 1; i <= ps.NPTS(p); ++i) {
         const Real x = pt.TXV(i, p);
         if (Excluded(p, x)) continue;
@@ -196,11 +201,6 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     }
     L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
     L(" ");
-    Integer nref = 0;
-    for (Integer ph = 1; ph <= NPHT; ++ph) nref += m.Reflections.Nref_Phase(ph, p);
-    const Pattern_Reflections& rf = m.Reflections;
-    if (rf.IREFS.allocated()) nref = std::min<Integer>(nref, static_cast<Integer>(rf.IREFS.upper(1)));
-    else nref = 0;
     const Real low = ps.Thmin(p) - zero, high = ps.Thmax(p) - zero;
     std::vector<std::string> reflections;
     for (Integer k = 1; k <= nref; ++k) {
