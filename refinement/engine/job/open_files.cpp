@@ -268,28 +268,47 @@ std::string_view Phase_Number_Text(Integer n)
     return (n >= 1 && n <= NPHT) ? Phase_Numbers[static_cast<std::size_t>(n - 1)] : std::string_view{};
 }
 
-int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
+namespace {
+
+constexpr std::size_t Block_Bytes = 1 << 16;
+
+}  // namespace
+
+void Record_Blocks::Add(std::string_view record)
 {
-    // The records go out in blocks of whole lines: a write per record cost more than its
-    // formatting on a long pattern's files.
-    constexpr std::size_t Block = 1 << 16;
-    std::string block;
-    block.reserve(Block + 256);
-    const auto flush = [&] {
+    if (status != 0) return;
+    if (block.capacity() < Block_Bytes) block.reserve(Block_Bytes + 256);
+    block += record;
+    block += '\n';
+    if (block.size() >= Block_Bytes) Finish();
+}
+
+int Record_Blocks::Finish()
+{
+    if (status == 0 && !block.empty()) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-        const int status = io::Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
-        block.clear();
-        return status;
-    };
-    int status = 0;
-    for (std::size_t k = 0; k < records.size() && status == 0; ++k) {
-        block += records[k];
-        block += '\n';
-        if (block.size() >= Block || k + 1 == records.size()) status = flush();
+        status = io::Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
     }
+    block.clear();
+    return status;
+}
+
+int Write_Blocks_And_Close(Integer unit, const std::function<void(Record_Blocks&)>& fill)
+{
+    Record_Blocks blocks;
+    blocks.unit = unit;
+    fill(blocks);
+    const int status = blocks.Finish();
     if (status == 0) return io::Close_Unit(unit);
     io::Close_Unit(unit, true);
     return status;
+}
+
+int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
+{
+    return Write_Blocks_And_Close(unit, [&](Record_Blocks& blocks) {
+        for (const std::string& r : records) blocks.Add(r);
+    });
 }
 
 std::string Write_Failure_Text(std::string_view file_name)

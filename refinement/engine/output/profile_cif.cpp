@@ -99,13 +99,18 @@ void Template(std::vector<std::string>& r)
     for (const std::string& s : t) r.push_back(text::Pad(s, 92));
 }
 
-}  // namespace
-
-std::vector<std::string> Profile_CIF_Records(Integer p)
+// The records of the file in order, each handed to emit once it is whole (a point's row only for
+// the call: the rows are built in one buffer and never held all at once).
+template <typename Emit>
+void Emit_Profile_CIF(Integer p, Emit emit)
 {
     const Job_Model& m = Job();
     const Pattern_Setup& ps = m.Patterns;
-    std::vector<std::string> r;
+    std::vector<std::string> r;  // the records before and after the points, handed on in runs
+    const auto drain = [&] {
+        for (const std::string& s : r) emit(s);
+        r.clear();
+    };
     auto L = [&r](std::string s) { r.push_back(std::move(s)); };
     auto pad79 = [](std::string_view s) { return text::Pad(s, 79); };
 
@@ -180,14 +185,13 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     const Pattern_Reflections& rf = m.Reflections;
     if (rf.IREFS.allocated()) nref = std::min<Integer>(nref, static_cast<Integer>(rf.IREFS.upper(1)));
     else nref = 0;
-    // Room for every record up to the end: a regrowth would move the whole file's rows.
-    r.reserve(r.size() + static_cast<std::size_t>(rows) + static_cast<std::size_t>(nref) + 64);
+    drain();
+    std::string row;
+    row.reserve(160);
     for (Integer i = 1; i <= ps.NPTS(p); ++i) {
         const Real x = pt.TXV(i, p);
         if (Excluded(p, x)) continue;
-        // Each row is built in its own record, whose one allocation holds the whole row.
-        std::string& row = r.emplace_back();
-        row.reserve(132);
+        row.clear();
         const Real var = pt.VAR(i, p);
         const std::string su = Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
         if (uni == 2) {
@@ -198,6 +202,7 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
             io::Format_Append(row, "(i6,3x,f8.4,3x,a,1x,2f18.4)", {i, v, su, pt.YC(i, p), pt.BK(i, p)});
         }
         row.resize(132, ' ');
+        emit(row);
     }
     L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
     L(" ");
@@ -234,13 +239,22 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     }
     L(" ");
     Character_Set_Lines(r);
-    return r;
+    drain();
+}
+
+}  // namespace
+
+std::vector<std::string> Profile_CIF_Records(Integer p)
+{
+    std::vector<std::string> records;
+    Emit_Profile_CIF(p, [&](std::string_view s) { records.emplace_back(s); });
+    return records;
 }
 
 void Write_Profile_CIF(std::string_view file_name, Integer p)
 {
-    const std::vector<std::string> records = Profile_CIF_Records(p);
-    Write_Whole_File(file_name, Profile_Unit, records);
+    Write_Whole_File(file_name, Profile_Unit,
+                     [&](Record_Blocks& blocks) { Emit_Profile_CIF(p, [&](std::string_view s) { blocks.Add(s); }); });
 }
 
 }  // namespace bremtok::engine
