@@ -48,6 +48,32 @@ runs() {
 both() { ours "$1"; runs; }
 source bench/interleave.sh
 interleave "$rounds" both cycle > /dev/null
+
+few=2 many=8 points=80001
+mkdir -p "$scratch/whole"
+/usr/bin/python3 bench/run_overheads_jobs.py examples/pbso4/pbso4 "$scratch/whole" "$points" "$few" "$many"
+whole() {
+  local job ncy
+  for job in short long; do
+    for ncy in "$few" "$many"; do
+      mkdir -p "$scratch/whole/$job"
+      cp "$scratch/whole/${job}_$ncy.pcr" "$scratch/whole/${job}_$ncy.dat" "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"
+      (cd "$scratch/whole/$job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bin/brk2k" "${job}_$ncy") \
+        >> "$scratch/whole_${job}_$ncy.txt"
+    done
+  done
+}
+for ((r = 0; r < 2 * rounds; ++r)); do whole; done
+# A run that converged or stopped early measured fewer cycles than it claims.
+for job in short long; do
+  for ncy in "$few" "$many"; do
+    done_cycles=$(cd "$scratch/whole/$job" && cp "../${job}_$ncy.pcr" . && "$build/bin/brk2k" "${job}_$ncy" | grep -c "CYCLE:" || true)
+    if [[ $done_cycles != "$ncy" ]]; then
+      echo "the $job job ran $done_cycles of its $ncy cycles: nothing measured" >&2
+      exit 1
+    fi
+  done
+done
 /usr/bin/python3 - "$scratch" <<'EOF'
 import glob, sys
 sys.path.insert(0, "bench")
@@ -62,4 +88,18 @@ print(f"cycle {cycle:.2f} ms, end of run {end:.2f} ms + read-back model {model:.
 print(f"single run: {run['save'][0]:.1f} ms CPU, without the save {run['nosave'][0]:.1f} ms; the save {save:.1f} ms"
       f" (benchmark's, kept model: {write:.2f} ms); end of run {end - write + save:.2f} ms"
       f" = {(end - write + save) / cycle:.2f} cycles")
+EOF
+/usr/bin/python3 - "$scratch" "$few" "$many" <<'EOF'
+import sys
+scratch, few, many = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for job in ("short", "long"):
+    points = int(open(f"{scratch}/whole/{job}_{few}.dat").read().split("\n")[1].split()[2])
+    best = {k: min(float(x) for x in open(f"{scratch}/whole_{job}_{k}.txt")) for k in (few, many)}
+    cycle = (best[many] - best[few]) / (many - few)
+    if cycle <= 0:
+        sys.exit(f"the {job} job's runs of {many} cycles cost no more than of {few}: nothing measured")
+    outside = best[few] - few * cycle
+    print(f"whole runs, {points} points: {few} cycles {best[few]:.1f} ms, {many} cycles {best[many]:.1f} ms CPU;"
+          f" cycle {cycle:.2f} ms; outside the cycles {outside:.1f} ms = {outside / cycle:.2f} cycles"
+          f" = {outside / points * 1000:.2f} us a point")
 EOF

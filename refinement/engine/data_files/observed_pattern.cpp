@@ -139,7 +139,8 @@ void Read_Observed_Pattern(Integer n)
         Read_Pattern_Data(n);
         file = Data_Unit_File(n);
     } catch (const halvane::program::Program_Stop&) {
-        Tell_Data_Layout(Data_Unit_File(n), n);
+        // A file with more points than the job holds read as its layout: the remedy is said.
+        if (!Stopped_At_Point_Capacity()) Tell_Data_Layout(Data_Unit_File(n), n);
         throw;
     }
     if (!(std::isfinite(p.Thmin(n)) && std::isfinite(p.Thmax(n)) && p.Thmax(n) > p.Thmin(n))) {

@@ -34,6 +34,8 @@ namespace strings = halvane::strings;
 
 namespace {
 
+bool Capacity_Stop = false;
+
 constexpr int Data_Unit = 4;
 constexpr int Listing = 7;
 constexpr std::size_t Data_Line_Length = 132;
@@ -189,8 +191,11 @@ void Check_Point_Capacity(Integer count)
         io::Write_Record(Listing, l);
         Write_Message(l);
     }
+    Capacity_Stop = true;
     Data_Stop(" Too many points ");
 }
+
+bool Stopped_At_Point_Capacity() { return Capacity_Stop; }
 
 std::string Max_Point_Remedy(Integer rows)
 {
@@ -323,6 +328,7 @@ void Check_Finite_Points(Integer n)
 
 void Read_Pattern_Data(Integer n)
 {
+    Capacity_Stop = false;
     Job_Model& m = Job();
     Pattern_Setup& p = m.Patterns;
     Pattern_Points& pt = m.Points;

@@ -32,6 +32,9 @@ void Read_Pattern_Data(Integer n);
 // the console, then a stop with " Too many points ". Otherwise nothing.
 void Check_Point_Capacity(Integer m);
 
+// Whether the last Read_Pattern_Data stopped on that capacity (its file read as its layout).
+bool Stopped_At_Point_Capacity();
+
 // The line that tells how to give MaxPOINT = rows in a bremtok.dim.
 std::string Max_Point_Remedy(Integer rows);
 

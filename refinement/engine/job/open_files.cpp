@@ -268,15 +268,47 @@ std::string_view Phase_Number_Text(Integer n)
     return (n >= 1 && n <= NPHT) ? Phase_Numbers[static_cast<std::size_t>(n - 1)] : std::string_view{};
 }
 
+namespace {
+
+constexpr std::size_t Block_Bytes = 1 << 16;
+
+}  // namespace
+
+void Record_Blocks::Add(std::string_view record)
+{
+    if (status != 0) return;
+    if (block.capacity() < Block_Bytes) block.reserve(Block_Bytes + 256);
+    block += record;
+    block += '\n';
+    if (block.size() >= Block_Bytes) Finish();
+}
+
+int Record_Blocks::Finish()
+{
+    if (status == 0 && !block.empty()) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+        status = io::Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
+    }
+    block.clear();
+    return status;
+}
+
+int Write_Blocks_And_Close(Integer unit, const std::function<void(Record_Blocks&)>& fill)
+{
+    Record_Blocks blocks;
+    blocks.unit = unit;
+    fill(blocks);
+    const int status = blocks.Finish();
+    if (status == 0) return io::Close_Unit(unit);
+    io::Close_Unit(unit, true);
+    return status;
+}
+
 int Write_Records_And_Close(Integer unit, std::span<const std::string> records)
 {
-    for (const std::string& r : records) {
-        const int status = io::Write_Record(unit, r);
-        if (status == 0) continue;
-        io::Close_Unit(unit, true);
-        return status;
-    }
-    return io::Close_Unit(unit);
+    return Write_Blocks_And_Close(unit, [&](Record_Blocks& blocks) {
+        for (const std::string& r : records) blocks.Add(r);
+    });
 }
 
 std::string Write_Failure_Text(std::string_view file_name)

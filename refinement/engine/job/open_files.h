@@ -1,6 +1,7 @@
 // Opening the files of a job by option code, and the writing and closing of a file written whole.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,20 @@ void Set_Illegal_Option(Integer nopf);
 // unit is then closed with its temporary file removed, so the file stays as it was) or of the
 // close.
 int Write_Records_And_Close(Integer unit, std::span<const std::string> records);
+
+// Records joined into blocks of whole lines, a block written to the unit when it is full: a
+// write per record costs a long pattern's files more than their formatting. After a failed
+// write the rest is dropped; Finish writes what is left and gives the first failure's status.
+struct Record_Blocks {
+    Integer unit = 0;
+    std::string block;
+    int status = 0;
+    void Add(std::string_view record);
+    int Finish();
+};
+
+// Write_Records_And_Close for records that fill hands to the blocks one by one.
+int Write_Blocks_And_Close(Integer unit, const std::function<void(Record_Blocks&)>& fill);
 
 // " => Error writing file: " + the name + " (the file is left as it was)".
 std::string Write_Failure_Text(std::string_view file_name);

@@ -207,6 +207,13 @@ void Character_Set_Lines(std::vector<std::string>& records)
 
 bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const std::string> records)
 {
+    return Write_Whole_File(file_name, unit, [&](Record_Blocks& blocks) {
+        for (const std::string& r : records) blocks.Add(r);
+    });
+}
+
+bool Write_Whole_File(std::string_view file_name, Integer unit, const std::function<void(Record_Blocks&)>& fill)
+{
     const std::string name(file_name);
     if (const int open = io::Unit_Of_File(name); open > 0) {
         io::Close_Unit(open);
@@ -216,7 +223,7 @@ bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const 
         Write_Message(" => Error opening file: " + name);
         return false;
     }
-    if (Write_Records_And_Close(unit, records) != 0) {
+    if (Write_Blocks_And_Close(unit, fill) != 0) {
         Report_Write_Failure(name);
         return false;
     }

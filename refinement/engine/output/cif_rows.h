@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/open_files.h"
 
 namespace bremtok::engine {
 
@@ -67,6 +69,8 @@ Real Refined_Sigma(Integer number);
 // its number reused, else unit; the file is replaced only when written whole. A failed open or
 // write is reported with Write_Message; returns whether the file was written.
 bool Write_Whole_File(std::string_view file_name, Integer unit, std::span<const std::string> records);
+// The same for records that fill hands to the blocks one by one.
+bool Write_Whole_File(std::string_view file_name, Integer unit, const std::function<void(Record_Blocks&)>& fill);
 
 // Opens the file of Open_Files option nopf for pattern p and phase n on unit, writes the records
 // and closes it; a failed open stops the run with the open routine's message, a failed write is

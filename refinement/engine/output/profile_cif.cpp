@@ -99,13 +99,18 @@ void Template(std::vector<std::string>& r)
     for (const std::string& s : t) r.push_back(text::Pad(s, 92));
 }
 
-}  // namespace
-
-std::vector<std::string> Profile_CIF_Records(Integer p)
+// The records of the file in order, each handed to emit once it is whole (a point's row only for
+// the call: the rows are built in one buffer and never held all at once).
+template <typename Emit>
+void Emit_Profile_CIF(Integer p, Emit emit)
 {
     const Job_Model& m = Job();
     const Pattern_Setup& ps = m.Patterns;
-    std::vector<std::string> r;
+    std::vector<std::string> r;  // the records before and after the points, handed on in runs
+    const auto drain = [&] {
+        for (const std::string& s : r) emit(s);
+        r.clear();
+    };
     auto L = [&r](std::string s) { r.push_back(std::move(s)); };
     auto pad79 = [](std::string_view s) { return text::Pad(s, 79); };
 
@@ -164,32 +169,9 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     const Pattern_Points& pt = m.Points;
     const Real zero_i = m.Resolution.Zero_i(p), dtt1 = ps.Dtt1_Total(p);
     Integer rows = 0;
-    std::vector<std::string> points;
-    std::string row;  // one buffer for every row: a row is built in place, then copied once
-    row.reserve(160);
-    for (Integer i = 1; i <= ps.NPTS(p); ++i) {
-        const Real x = pt.TXV(i, p);
-        if (Excluded(p, x)) continue;
-        row.clear();
-        if (uni == 2) {
-            // The energy needs more than eight columns: it has its own field before the intensity.
-            io::Format_Append(row, "(i6,3x,f15.4)", {i, (x - zero) * 1000.0f});
-            row += ' ';
-        } else {
-            const Real v = uni == 1 ? (dtt1 != 0.0f ? (x - zero - zero_i) / dtt1 : 0.0f) : x - zero;
-            io::Format_Append(row, "(i6,3x,f8.4)", {i, v});
-            row += "   ";
-        }
-        const Real var = pt.VAR(i, p);
-        row += Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
-        row += ' ';
-        io::Format_Append(row, "(2f18.4)", {pt.YC(i, p), pt.BK(i, p)});
-        row.resize(132, ' ');
-        points.push_back(row);
-        ++rows;
-    }
+    for (Integer i = 1; i <= ps.NPTS(p); ++i) rows += Excluded(p, pt.TXV(i, p)) ? 0 : 1;
     // A loop needs rows: with every point excluded only the count is written.
-    if (!points.empty()) {
+    if (rows > 0) {
         L("loop_");
         L("_pd_proc_point_id");
         L(uni == 1 ? "_pd_proc_d_spacing " : uni == 2 ? "_pd_proc_energy_incident  " : "_pd_proc_2theta_corrected   ");
@@ -197,15 +179,33 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
         L("_pd_calc_intensity_total");
         L("_pd_proc_intensity_bkg_calc");
         L(" ");
-        for (std::string& row : points) L(std::move(row));
     }
-    L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
-    L(" ");
     Integer nref = 0;
     for (Integer ph = 1; ph <= NPHT; ++ph) nref += m.Reflections.Nref_Phase(ph, p);
     const Pattern_Reflections& rf = m.Reflections;
     if (rf.IREFS.allocated()) nref = std::min<Integer>(nref, static_cast<Integer>(rf.IREFS.upper(1)));
     else nref = 0;
+    drain();
+    std::string row;
+    row.reserve(160);
+    for (Integer i = 1; i <= ps.NPTS(p); ++i) {
+        const Real x = pt.TXV(i, p);
+        if (Excluded(p, x)) continue;
+        row.clear();
+        const Real var = pt.VAR(i, p);
+        const std::string su = Value_Su(pt.Y(i, p), var > 0.0f ? std::sqrt(var) : 0.0f);
+        if (uni == 2) {
+            // The energy needs more than eight columns: it has its own field before the intensity.
+            io::Format_Append(row, "(i6,3x,f15.4,1x,a,1x,2f18.4)", {i, (x - zero) * 1000.0f, su, pt.YC(i, p), pt.BK(i, p)});
+        } else {
+            const Real v = uni == 1 ? (dtt1 != 0.0f ? (x - zero - zero_i) / dtt1 : 0.0f) : x - zero;
+            io::Format_Append(row, "(i6,3x,f8.4,3x,a,1x,2f18.4)", {i, v, su, pt.YC(i, p), pt.BK(i, p)});
+        }
+        row.resize(132, ' ');
+        emit(row);
+    }
+    L("_pd_proc_number_of_points" + io::Format("(i7)", {rows}));
+    L(" ");
     const Real low = ps.Thmin(p) - zero, high = ps.Thmax(p) - zero;
     std::vector<std::string> reflections;
     for (Integer k = 1; k <= nref; ++k) {
@@ -239,13 +239,22 @@ std::vector<std::string> Profile_CIF_Records(Integer p)
     }
     L(" ");
     Character_Set_Lines(r);
-    return r;
+    drain();
+}
+
+}  // namespace
+
+std::vector<std::string> Profile_CIF_Records(Integer p)
+{
+    std::vector<std::string> records;
+    Emit_Profile_CIF(p, [&](std::string_view s) { records.emplace_back(s); });
+    return records;
 }
 
 void Write_Profile_CIF(std::string_view file_name, Integer p)
 {
-    const std::vector<std::string> records = Profile_CIF_Records(p);
-    Write_Whole_File(file_name, Profile_Unit, records);
+    Write_Whole_File(file_name, Profile_Unit,
+                     [&](Record_Blocks& blocks) { Emit_Profile_CIF(p, [&](std::string_view s) { blocks.Add(s); }); });
 }
 
 }  // namespace bremtok::engine

@@ -320,21 +320,26 @@ bool Write_PRF_1(Integer n, Integer nvk_total, Integer nref, Real zero, Real yma
         Put_Counts(out, n, 9, nph, false, "(16i5)");
     }
 
+    // A record's worth of items at a time (per, the format's repeat count): the format reverts
+    // at each record, so the lines are those of all the items at once, without their list.
     std::vector<io::Out_Item> items;
-    auto put_all = [&](std::string_view format, Integer count, auto value) {
-        items.clear();
-        for (Integer i = 1; i <= count; ++i) items.emplace_back(value(i));
-        out.Put(format, items);
+    auto put_all = [&](std::string_view format, Integer per, Integer count, auto value) {
+        if (count <= 0) out.Put(format, std::vector<io::Out_Item>{});
+        for (Integer first = 1; first <= count; first += per) {
+            items.clear();
+            for (Integer i = first; i <= std::min(count, first + per - 1); ++i) items.emplace_back(value(i));
+            out.Put(format, items);
+        }
     };
-    put_all(intensity_format, npts, [&](Integer i) { return m.Points.Y(i, n); });
-    put_all(intensity_format, npts, [&](Integer i) { return m.Points.YC(i, n); });
-    put_all("(8i10)", nref, [&](Integer j) { return m.Reflections.IREFS(j, n); });
-    put_all("(10f8.3)", nref, [&](Integer j) { return m.Reflections.REFS(j, 2, n); });
+    put_all(intensity_format, 8, npts, [&](Integer i) { return m.Points.Y(i, n); });
+    put_all(intensity_format, 8, npts, [&](Integer i) { return m.Points.YC(i, n); });
+    put_all("(8i10)", 8, nref, [&](Integer j) { return m.Reflections.IREFS(j, n); });
+    put_all("(10f8.3)", 10, nref, [&](Integer j) { return m.Reflections.REFS(j, 2, n); });
     out.Put("(i8)", {p.Nex(n)});
     for (Integer r = 1; r <= p.Nex(n); ++r) out.Put("(2f8.2)", {p.Excl_Low(r, n), p.Excl_High(r, n)});
     if (nvk_total != 0) {
         Put_Propagation_Vectors(out);
-        put_all("(24i3)", nref, [&](Integer j) { return m.Reflections.IHKL(j, n); });
+        put_all("(24i3)", 24, nref, [&](Integer j) { return m.Reflections.IHKL(j, n); });
     }
     return Commit(out);
 }

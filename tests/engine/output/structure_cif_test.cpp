@@ -318,6 +318,7 @@ TEST(ProfileCif, PointsReflectionsAndExcludedRegions)
     EXPECT_EQ(r[first].size(), 132u);
     EXPECT_EQ(r[first].substr(9, 8), "  9.9800");
     EXPECT_EQ(r[first].substr(20, 9), " 1234(35)");
+    const std::string row_angle = r[first];
     EXPECT_EQ(Find(r, "     2"), r.size());  // on the limit of the excluded region
     EXPECT_EQ(r[Find(r, "_pd_proc_number_of_points")], "_pd_proc_number_of_points      3");
     const std::size_t refl = Find(r, "      _refln_d_spacing");
@@ -332,6 +333,15 @@ TEST(ProfileCif, PointsReflectionsAndExcludedRegions)
     const std::vector<std::string> t = Profile_CIF_Records(1);
     EXPECT_EQ(t[Find(t, "     1")].substr(9, 8), "  2.0000");
     EXPECT_EQ(Find(t, "_pd_meas_2theta_range_min"), t.size());
+    // Energy: in eV from the zero, in a field of its own before the same intensity columns.
+    ps.Uni(1) = 2;
+    m.Points.TXV(1, 1) = 5.5f;
+    const std::vector<std::string> e = Profile_CIF_Records(1);
+    const std::string& row = e[Find(e, "     1")];
+    EXPECT_EQ(row.size(), 132u);
+    EXPECT_EQ(row.substr(6, 18), "          500.0000");
+    EXPECT_EQ(row.substr(25, 9), " 1234(35)");
+    EXPECT_EQ(row.substr(34, 36), row_angle.substr(29, 36));
     // A blank code.
     ps.Data_File_Name(1) = " ";
     const std::vector<std::string> b = Profile_CIF_Records(1);

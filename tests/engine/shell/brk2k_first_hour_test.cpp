@@ -242,6 +242,8 @@ TEST(Brk2kFirstHour, PointCapacityMessage)
     EXPECT_TRUE(Has(r.out, " => Program can handle 70000 points, 100001 points were input")) << r.out;
     EXPECT_TRUE(Has(r.out, "bremtok.dim")) << r.out;
     EXPECT_TRUE(Has(r.out, "MaxPOINT = 120002 !")) << r.out;  // the points and room for every reflection
+    // The file read as its layout: no hint that it does not.
+    EXPECT_FALSE(Has(r.out, "does not read as Ins=")) << r.out;
 }
 
 // A pattern longer than the standard MaxPOINT: the advice names a bremtok.dim line, and that
