@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -196,12 +197,17 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
             "_atom_site_aniso_U_12",  "_atom_site_aniso_U_13", "_atom_site_aniso_U_23"};
         const std::array<int, 7> c = Columns(an, names);
         if (std::all_of(c.begin(), c.end(), [](int k) { return k > 0; })) {
+            // Each label's first atom, found once: a search per row made large files quadratic.
+            // Labels compare without their trailing blanks.
+            const auto key = [](const std::string& label) { return label.substr(0, label.find_last_not_of(' ') + 1); };
+            std::unordered_map<std::string, std::size_t> first_with;
+            first_with.reserve(work.size());
+            for (std::size_t k = 0; k < work.size(); ++k) first_with.try_emplace(key(work[k].Label.value), k);
             For_Each_Row(tokens, an, [&](const auto& row) {
                 const text::Fixed_Text<20> label = row(c[A_Label]);
-                const auto atom = std::find_if(work.begin(), work.end(), [&](const atoms::Atom_Type& a) {
-                    return a.Label == label;
-                });
-                if (atom == work.end()) return;
+                const auto found = first_with.find(key(label.value));
+                if (found == first_with.end()) return;
+                atoms::Atom_Type* const atom = &work[found->second];
                 for (int k = 0; k < 6; ++k) take(row(c[U11 + k]), atom->U[k], atom->U_Std[k], row(c[A_Label]));
                 atom->Thermal_Kind = "aniso";
                 atom->Biso = 0.0f;
