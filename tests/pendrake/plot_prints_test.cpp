@@ -26,6 +26,7 @@
 #include "plotter/core/preferences_file.h"
 #include "plotter/plot/plot_preferences.h"
 #include "resources/pendrake/calculation_dialogs.h"
+#include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
 
@@ -117,6 +118,24 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         EXPECT_NE(Text_Of(eps).find("%%BoundingBox: 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height)),
                   std::string::npos);
     }
+}
+
+// File/Save Graphic, its format dialog confirmed on the PostScript it offers and the file
+// answered in the selector: the picture alone at the window's size, which Ghostscript draws with
+// the window's curves in their places.
+TEST(Pendrake_Plot_Prints, SaveGraphicInPostScriptDrawsTheWindowsCurves)
+{
+    Window_Session w("save_graphic");
+    Start_And_Open(w, 1000, 700);
+    const fs::path ps = w.Dir() / "plot.ps";
+    const std::size_t boxes = kit::script::Boxes().size();
+    kit::script::Queue(kit::Push_Button, kit::Message{.win = res::Dialog_Export_Format, .value1 = kit::Common_OK});
+    kit::script::Answer(kit::Common_OK, ps.string());
+    Command(res::Cmd_Save_Graphic);
+    EXPECT_EQ(kit::script::Boxes().size(), boxes);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Export_Format));
+    EXPECT_NE(Text_Of(ps).find("%%BoundingBox: 0 0 1000 700"), std::string::npos);
+    Expect_Page_Shows_The_Curves(ps, 1000, 700);
 }
 
 TEST(Pendrake_Plot_Prints, TheDxfExportKeepsTheTicksAndCurvesInTheFrame)
