@@ -32,15 +32,8 @@ TEST(Detector2D_Fixture, TheJ7NumorOfTheFixturesIsReadThroughThePanel)
     EXPECT_EQ(d.Integer(res::Panel_Read_To), 4711);
     kit::script::Click(res::Dialog_Numor_Panel, res::Panel_Read);
     Serve_2D();
-    const pd::Detector2D_State& s = pd::Detector2D();
     EXPECT_TRUE(kit::script::Box_Texts().empty());
-    ASSERT_TRUE(s.ReadOK);
-    EXPECT_EQ(s.NumorCount, 1);
-    EXPECT_EQ(s.NumorShown, 4711);
-    // The spot: column 20, row 12 of 32, in frame 2, 5000 over a ground of 12.
-    EXPECT_EQ(s.MaxFrame, 2);
-    EXPECT_EQ(s.MaxPixel, (12 - 1) * 32 + 20);
-    EXPECT_EQ(s.FrameShown, 2);
+    Expect_The_Fixture_Numor_Read();
     EXPECT_GE(d.redraws, 1);
 }
 

@@ -3,6 +3,8 @@
 // acts on the numor panel delivered through the mode's own dispatch.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,31 @@ inline bremtok_test::J7_Scan Tilted_Scan(int numor, int frames = 3)
     return s;
 }
 
+// The numor tree the mode reads ($NRFDATA), no instrument folder chosen yet.
+inline void Use_Numor_Tree(const fs::path& tree)
+{
+    const std::string root = tree.string() + "/";
+    halvane::patterns::Set_Numor_Environment([root](std::string_view v) -> std::optional<std::string> {
+        if (v == "NRFDATA") return root;
+        return std::nullopt;
+    });
+    halvane::patterns::Initialize_Data_Directory();
+    halvane::patterns::Instrument_Dir = "";
+}
+
+// The fixtures' J7 numor 4711 read and shown: its spot, 5000 over a ground of 12 at column 20,
+// row 12 of 32 in frame 2, the largest count and its frame the one shown.
+inline void Expect_The_Fixture_Numor_Read()
+{
+    const pd::Detector2D_State& s = pd::Detector2D();
+    ASSERT_TRUE(s.ReadOK);
+    EXPECT_EQ(s.NumorCount, 1);
+    EXPECT_EQ(s.NumorShown, 4711);
+    EXPECT_EQ(s.MaxFrame, 2);
+    EXPECT_EQ(s.MaxPixel, (12 - 1) * 32 + 20);
+    EXPECT_EQ(s.FrameShown, 2);
+}
+
 // The mode's own loop over what the script queued.
 inline void Serve_2D()
 {
@@ -53,13 +80,7 @@ public:
         tree = fs::path(tmp ? tmp : "/tmp") / ("detector2d_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(tree);
         fs::create_directories(tree / "data" / "J7");
-        const std::string root = tree.string() + "/";
-        halvane::patterns::Set_Numor_Environment([root](std::string_view v) -> std::optional<std::string> {
-            if (v == "NRFDATA") return root;
-            return std::nullopt;
-        });
-        halvane::patterns::Initialize_Data_Directory();
-        halvane::patterns::Instrument_Dir = "";
+        Use_Numor_Tree(tree);
         kit::Register_Dialogs(res2d::Detector_Dialogs);
         pd::Reset_Detector2D();
         pd::Drawing2D() = pd::Detector2D_Drawing{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files_session.h"
+#include "kit/script.h"
 #include "plotter/fitting/fit_commands.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/fitting/fit_setups.h"
@@ -108,6 +109,8 @@ TEST(Fit_Setups, Peaks_Offered_As_Areas_With_Spare_Rows_Locked)
         bool cancel = true;
         ASSERT_TRUE(pd::Open_Peklor_Setup(cancel));
         EXPECT_EQ(kit::Grid_Rows(res::Setup_CW_Peaks), 5);
+        // The doublet's whole area, as the listing's peak tables name it.
+        EXPECT_EQ(kit::script::Column_Heading(res::Dialog_Setup_CW, res::Setup_CW_Peaks, 4), "Area Ka1+Ka2");
         EXPECT_NEAR(Cell(res::Setup_CW_Peaks, 4, 1), stored ? 100.0f : 32.128935f, 1e-4f);
         EXPECT_FLOAT_EQ(Cell(res::Setup_CW_Peaks, 2, 3), 23.0f);
         for (int c = 1; c <= 9; ++c) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "contrast.h"
 #include "plot_session.h"
 
 namespace {
@@ -55,21 +56,6 @@ TEST(Pendrake_Plot_Preferences, DefaultsLeaveMainWindowAndPaths)
     EXPECT_EQ(p.QV_Background, pd::RGB(164, 202, 246));
 }
 
-// The relative luminance and contrast ratio of the Web Content Accessibility Guidelines 2.
-double Luminance(int colour)
-{
-    auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour & 255) + 0.7152 * channel((colour >> 8) & 255) + 0.0722 * channel((colour >> 16) & 255);
-}
-double Contrast(int a, int b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Each default profile colour reads on the plot's area: a contrast of 3 or more, the guidelines'
 // least for graphics (the legend's names on the frame take a readable shade of their own).
 TEST(Pendrake_Plot_Preferences, DefaultProfileColoursReadOnThePlotArea)
@@ -79,7 +65,7 @@ TEST(Pendrake_Plot_Preferences, DefaultProfileColoursReadOnThePlotArea)
     const pd::Plot_Preferences& p = pd::Preferences();
     for (int i = 0; i < pd::Profile_Line_Styles; ++i) {
         const int c = p.Profile_Line[static_cast<std::size_t>(i)].Colour;
-        EXPECT_GE(Contrast(c, p.G2D_Foreground), 3.0) << i;
+        EXPECT_GE(Contrast(pd::Kit_Colour(c), pd::Kit_Colour(p.G2D_Foreground)), 3.0) << i;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "common/process.h"
+#include "contrast.h"
 #include "kit/bmp_reader.h"
 #include "kit/page_vertices.h"
 #include "kit/model.h"
@@ -24,6 +25,8 @@
 #include "plotter/plot/plot_export.h"
 #include "plotter/core/preferences_file.h"
 #include "plotter/plot/plot_preferences.h"
+#include "resources/pendrake/calculation_dialogs.h"
+#include "resources/pendrake/dialogs.h"
 #include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
 
@@ -115,6 +118,24 @@ TEST(Pendrake_Plot_Prints, ThePrintHoldsTheWholeWindowInAnA4PageInEitherOrientat
         EXPECT_NE(Text_Of(eps).find("%%BoundingBox: 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height)),
                   std::string::npos);
     }
+}
+
+// File/Save Graphic, its format dialog confirmed on the PostScript it offers and the file
+// answered in the selector: the picture alone at the window's size, which Ghostscript draws with
+// the window's curves in their places.
+TEST(Pendrake_Plot_Prints, SaveGraphicInPostScriptDrawsTheWindowsCurves)
+{
+    Window_Session w("save_graphic");
+    Start_And_Open(w, 1000, 700);
+    const fs::path ps = w.Dir() / "plot.ps";
+    const std::size_t boxes = kit::script::Boxes().size();
+    kit::script::Queue(kit::Push_Button, kit::Message{.win = res::Dialog_Export_Format, .value1 = kit::Common_OK});
+    kit::script::Answer(kit::Common_OK, ps.string());
+    Command(res::Cmd_Save_Graphic);
+    EXPECT_EQ(kit::script::Boxes().size(), boxes);
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Export_Format));
+    EXPECT_NE(Text_Of(ps).find("%%BoundingBox: 0 0 1000 700"), std::string::npos);
+    Expect_Page_Shows_The_Curves(ps, 1000, 700);
 }
 
 TEST(Pendrake_Plot_Prints, TheDxfExportKeepsTheTicksAndCurvesInTheFrame)
@@ -265,6 +286,45 @@ TEST(Pendrake_Plot_Prints, ALegendEntryTooNearTheBackgroundIsDrawnInAReadableSha
     EXPECT_GE(std::abs(luma(yellow) - luma(frame)), 79.5);
     EXPECT_EQ((yellow >> 16) & 0xff, (yellow >> 8) & 0xff);  // still a yellow, darker
     EXPECT_EQ(yellow & 0xff, 0);
+}
+
+// Four scans opened from File/Open and their sum made by Profiles/Summation, on the default
+// palette: each of the five curves and each name of the key (the sum's "<summation>" too) reads
+// on the plot's area, at a contrast of 3 or more, and the five curves stand apart in colour.
+TEST(Pendrake_Plot_Prints, FourScansAndTheirSumReadOnThePlotArea)
+{
+    Window_Session w("palette");
+    setenv("HOME", w.Dir().c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    std::vector<std::string> files;
+    for (const char* name : {"a.xy", "b.xy", "c.xy", "d.xy"}) {
+        files.push_back((w.Dir() / name).string());
+        std::ofstream(files.back()) << "10 5 1\n11 7 1\n12 6 1\n";
+    }
+    kit::script::Answer_Files(files);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 4);
+    kit::Message m{.win = res::Dialog_Sum, .value1 = res::Select_All};
+    kit::script::Queue(kit::Push_Button, m);
+    m.value1 = kit::Common_OK;
+    kit::script::Queue(kit::Push_Button, m);
+    Command(res::Cmd_Summation);
+    ASSERT_EQ(pd::Loaded().nperfiles, 5);
+    const int area = pd::Kit_Colour(pd::Preferences().G2D_Foreground);
+    std::set<int> curves;
+    std::map<std::string, int> key;
+    for (const auto& op : Bitmap_Ops()) {
+        if (op.kind == kit::model::Draw_Op::Kind::Polyline || op.kind == kit::model::Draw_Op::Kind::Markers)
+            curves.insert(op.colour);
+        if (op.kind == kit::model::Draw_Op::Kind::Text) key[op.text] = op.colour;
+    }
+    EXPECT_GE(curves.size(), 5u);
+    for (const int c : curves) EXPECT_GE(Contrast(c, area), 3.0) << std::hex << c;
+    for (const char* name : {"a.xy", "b.xy", "c.xy", "d.xy", "<summation>"}) {
+        ASSERT_TRUE(key.count(name)) << name;
+        EXPECT_GE(Contrast(key[name], area), 3.0) << name << " " << std::hex << key[name];
+    }
 }
 
 TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)

@@ -49,6 +49,23 @@ bool In_Label_Corner(const kit_tests::Bitmap& b, const Frame& f, int x, int y)
     return x > (f.left + f.right) / 2 && y > f.bottom + (b.height - f.bottom) / 2;
 }
 
+// A rendering may draw the frame's sides thicker than the screen's one pixel (Ghostscript's page
+// of the PostScript): each side is taken at the middle of its black run, as the screen has it.
+Frame Centred(const kit_tests::Bitmap& b, Frame f)
+{
+    auto Run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (x >= 0 && y >= 0 && x < b.width && y < b.height && b.Pixel(x, y) == 0x000000) ++n, x += dx, y += dy;
+        return n;
+    };
+    const int row = f.top + (f.bottom - f.top) / 4, column = f.left + (f.right - f.left) / 3;
+    f.left += (Run(f.left, row, 1, 0) - 1) / 2;
+    f.right -= (Run(f.right, row, -1, 0) - 1) / 2;
+    f.top += (Run(column, f.top, 0, 1) - 1) / 2;
+    f.bottom -= (Run(column, f.bottom, 0, -1) - 1) / 2;
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +77,7 @@ int main(int argc, char** argv)
     const Frame f = Find_Frame(shot);
     if (f.left < 0 || f.top < 0 || f.right - f.left < 100) return Fail("no plot frame");
     if (mode == "curves") {
+        const Frame c = Centred(shot, f);
         std::ifstream in(argv[3]);
         std::string line;
         int ticks = 0, points = 0;
@@ -68,8 +86,8 @@ int main(int argc, char** argv)
             std::string kind;
             double fx = 0, fy = 0, fy2 = 0;
             s >> kind >> fx >> fy;
-            const int x = f.left + static_cast<int>(fx * (f.right - f.left) + 0.5);
-            auto Row = [&](double v) { return f.bottom - static_cast<int>(v * (f.bottom - f.top) + 0.5); };
+            const int x = c.left + static_cast<int>(fx * (c.right - c.left) + 0.5);
+            auto Row = [&](double v) { return c.bottom - static_cast<int>(v * (c.bottom - c.top) + 0.5); };
             if (kind == "tick") {
                 s >> fy2;
                 if (!Near(shot, x, (Row(fy) + Row(fy2)) / 2, Green)) return Fail("no tick near column " + std::to_string(x));

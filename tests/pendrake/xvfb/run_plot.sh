@@ -2,7 +2,8 @@
 # Pendrake's main plot of brk2k's PbSO4 X-ray profile file on a real X server: the ticks and the
 # difference curve at the pixels the frame formulas give (the fixture), the exports in every
 # format (PNG equal to the screen outside the label, which only the exports carry; BMP and PCX
-# read by identify; PostScript rendered by Ghostscript and SVG by rsvg-convert where installed),
+# read by identify; PostScript rendered by Ghostscript and SVG by rsvg-convert where installed, each
+# holding the ticks and the difference curve at the pixels the screen has them),
 # and the bitmap put back after an expose.
 #   run_plot.sh DEMO CHECK PRF FIXTURE
 set -euo pipefail
@@ -38,12 +39,19 @@ if command -v gs > /dev/null; then
   # frame and the label are found in it.
   gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=bmp16m -r72 -sOutputFile="$work/ps.bmp" "$work/out/plot.ps"
   "$check" label "$work/ps.bmp" yes
+  "$check" curves "$work/ps.bmp" "$fixture"
 else
   echo "no Ghostscript here: the PostScript is not rendered"
 fi
 if command -v rsvg-convert > /dev/null; then
-  rsvg-convert "$work/out/plot.svg" -o "$work/svg.png"
+  # At 72 pixels an inch the picture has the window's pixels (the SVG is sized in points); drawn
+  # without smoothing, as the screen draws its one-pixel lines.
+  sed 's/<svg /<svg shape-rendering="crispEdges" /' "$work/out/plot.svg" > "$work/crisp.svg"
+  rsvg-convert -d 72 -p 72 "$work/crisp.svg" -o "$work/svg.png"
   identify "$work/svg.png" | grep -q PNG
+  convert "$work/svg.png" -background white -flatten "BMP3:$work/svg.bmp"
+  "$check" label "$work/svg.bmp" yes
+  "$check" curves "$work/svg.bmp" "$fixture"
 else
   echo "no rsvg-convert here: the SVG is not rendered"
 fi
