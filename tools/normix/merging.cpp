@@ -147,18 +147,41 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     return k;
 }
 
-void Write_Member(const Normix_Job& job, int i, const Vec3_I& h, int ivk)
+// The records of one unit gathered in one text and written in large pieces: a listing of
+// hundreds of thousands of lines spends its time formatting, not passing lines one by one.
+struct Listing {
+    int unit;
+    std::string text;
+
+    explicit Listing(int u) : unit(u) { text.reserve(Piece + 256); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { Flush(); }
+    void Add(std::string_view format, std::initializer_list<io::Out_Item> items)
+    {
+        io::Format_Append(text, format, items);
+        text.push_back('\n');
+        if (text.size() >= Piece) Flush();
+    }
+    void Flush()
+    {
+        if (!text.empty()) io::Write_Text(unit, text);
+        text.clear();
+    }
+    static constexpr std::size_t Piece = std::size_t{1} << 20;
+};
+
+void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, int ivk)
 {
     const Observations& o = job.obs;
     const std::size_t k = static_cast<std::size_t>(i - 1);
     if (job.settings.kvec_given)
-        io::Write_Formatted(job.out, "(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
-                            {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k],
-                             "   ", h[0], h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
+        out.Add("(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
+                {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k], "   ", h[0],
+                 h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
     else
-        io::Write_Formatted(job.out, "(i8,3i4,a,2f12.3,i12,f10.4)",
-                            {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k],
-                             o.angles[k][0]});
+        out.Add("(i8,3i4,a,2f12.3,i12,f10.4)",
+                {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
 }
 
 }  // namespace
@@ -239,6 +262,7 @@ void Merge_Observations(Normix_Job& job)
                      kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
                            : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
 
+    Listing out(job.out), rej(job.rej);
     const int step = std::max(100, n / 60);
     float sum_sig = 0.0f;
     std::vector<int> members;
@@ -294,9 +318,8 @@ void Merge_Observations(Normix_Job& job)
             href = Nearest_Integers(o.hkl[ki]);
             if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
-                io::Write_Formatted(job.rej, "(3i4,2f12.3,4f8.2,i12)",
-                                    {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
-                                     o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
+                rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
+                                                   o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
                 continue;
             }
         }
@@ -308,7 +331,7 @@ void Merge_Observations(Normix_Job& job)
         const std::size_t gn = g.ini.size() - 1;
         job.grp_of[ki] = i;
         float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
-        Write_Member(job, i, href, ivk);
+        Write_Member(out, job, i, href, ivk);
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
@@ -341,7 +364,7 @@ void Merge_Observations(Normix_Job& job)
             ++g.neqv[gn];
             g.fin[gn] = j;
             ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
-            Write_Member(job, j, hj, lj);
+            Write_Member(out, job, j, hj, lj);
         }
 
         // The members still marked for this reference, in index order.
@@ -370,13 +393,11 @@ void Merge_Observations(Normix_Job& job)
         sum_sig += sig;
         const std::string_view marker = text::Trimmed(Dubious_Marker(dubious));
         if (kmode)
-            io::Write_Formatted(job.out, "(a,3f8.4,3i7,2f12.3,a,/)",
-                                {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn], g.fin[gn], mean,
-                                 sig, marker});
+            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn],
+                                                 g.fin[gn], mean, sig, marker});
         else
-            io::Write_Formatted(job.out, "(a,3i4,i4,2i7,2f12.3,a,/)",
-                                {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig,
-                                 marker});
+            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)",
+                    {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig, marker});
     }
 
     float sum_i = 0.0f, sum_d = 0.0f, num = 0.0f, den = 0.0f;
