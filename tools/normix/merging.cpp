@@ -72,19 +72,25 @@ std::uint64_t Packed(const Vec3_I& h)
            static_cast<std::uint64_t>(h[2] + Offset);
 }
 
-Vec3_I Image_Of(const Vec3_I& h, const Mat3_I& r)
-{
-    return {h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
-            h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
-}
-
 // The packed key of the least image (h, then k, then l): packing keeps that order for
 // components below 2^20, so the least key is the key of the least image.
 std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Mat3_I>& rots)
 {
-    std::uint64_t best = Packed(Image_Of(h, rots[0]));
-    for (std::size_t i = 1; i < rots.size(); ++i) best = std::min(best, Packed(Image_Of(h, rots[i])));
+    std::uint64_t best = No_Key;
+    for (const Mat3_I& r : rots) {
+        const Vec3_I image{h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
+                           h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
+        best = std::min(best, Packed(image));
+    }
     return best;
+}
+
+// Nint of |x| < 2^23, inline: the truncation and the remainder are exact, halves go away from zero.
+int Nearest_Small(float x)
+{
+    const int t = static_cast<int>(x);
+    const float rest = x - static_cast<float>(t);
+    return rest >= 0.5f ? t + 1 : (rest <= -0.5f ? t - 1 : t);
 }
 
 std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
@@ -136,7 +142,7 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
             if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
-        const Vec3_I m = Nearest_Integers(h);
+        const Vec3_I m{Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
         const std::uint64_t key = Least_Image_Key(m, rots);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -321,6 +323,11 @@ template <typename T>
 void Permute(std::vector<T>& v, const std::vector<int>& indx)
 {
     const std::size_t n = indx.size();
+    // A list whose entries are alike bit for bit (one the layout does not fill, -0 apart from 0)
+    // is its own permutation.
+    static_assert(std::is_trivially_copyable_v<T>);  // ints and floats, no padding
+    const auto differ = [](const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) != 0; };
+    if (std::adjacent_find(v.begin(), v.end(), differ) == v.end()) return;
     if (v.size() == n) {
         // A gather into a second list: the cycles jump through memory at every step.
         std::vector<T> sorted(n);
