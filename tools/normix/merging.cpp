@@ -3,6 +3,7 @@
 #include "tools/normix/merging.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -295,19 +296,47 @@ void Merge_Observations(Normix_Job& job)
         }
         if (ascending) {
             next_same.assign(static_cast<std::size_t>(n), 0);
-            // The last observation met of each key, in a table open at No_Key, at most half full.
-            const int bits = std::bit_width(static_cast<unsigned>(2 * n));
-            std::vector<std::uint64_t> slot_key(std::size_t{1} << bits, No_Key);
-            std::vector<int> slot_last(slot_key.size(), 0);
-            const std::size_t mask = slot_key.size() - 1;
-            for (int i = n; i >= 1; --i) {
-                const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+            // Each observation links to the last one met of its key, walking backwards.
+            const auto link = [&](auto&& last_of) {
+                for (int i = n; i >= 1; --i) {
+                    const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+                    if (key == No_Key) continue;
+                    int& last = last_of(key);
+                    next_same[static_cast<std::size_t>(i - 1)] = last;
+                    last = i;
+                }
+            };
+            // The keys' three packed components span a box; a small box is its own table.
+            constexpr std::uint64_t Part = (std::uint64_t{1} << 21) - 1;
+            std::array<std::uint64_t, 3> lo{Part, Part, Part}, hi{0, 0, 0};
+            for (const std::uint64_t key : keys.candidate) {
                 if (key == No_Key) continue;
-                std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-                while (slot_key[at] != No_Key && slot_key[at] != key) at = (at + 1) & mask;
-                if (slot_key[at] == key) next_same[static_cast<std::size_t>(i - 1)] = slot_last[at];
-                slot_key[at] = key;
-                slot_last[at] = i;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint64_t v = key >> (42 - 21 * c) & Part;
+                    lo[c] = std::min(lo[c], v);
+                    hi[c] = std::max(hi[c], v);
+                }
+            }
+            const std::uint64_t s1 = hi[1] - lo[1] + 1, s2 = hi[2] - lo[2] + 1;
+            const std::uint64_t box = lo[0] > hi[0] ? 0 : (hi[0] - lo[0] + 1) * s1 * s2;  // below 2^63
+            if (box <= 4 * static_cast<std::uint64_t>(n)) {
+                std::vector<int> last(static_cast<std::size_t>(box), 0);
+                link([&](std::uint64_t key) -> int& {
+                    return last[static_cast<std::size_t>((((key >> 42) - lo[0]) * s1 + ((key >> 21 & Part) - lo[1])) * s2 +
+                                                         ((key & Part) - lo[2]))];
+                });
+            } else {
+                // An open table at No_Key, at most half full.
+                const int bits = std::bit_width(static_cast<unsigned>(2 * n));
+                std::vector<std::uint64_t> slot_key(std::size_t{1} << bits, No_Key);
+                std::vector<int> slot_last(slot_key.size(), 0);
+                const std::size_t mask = slot_key.size() - 1;
+                link([&](std::uint64_t key) -> int& {
+                    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+                    while (slot_key[at] != No_Key && slot_key[at] != key) at = (at + 1) & mask;
+                    slot_key[at] = key;
+                    return slot_last[at];
+                });
             }
         }
     }
