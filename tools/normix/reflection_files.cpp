@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 #include <vector>
 
@@ -374,6 +375,17 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
     if (t == 8 && !(s.wavelength > 0.0f)) {
         message = " => The wavelength of flipping ratios must be positive. Modify your input file.";
         return false;
+    }
+    // Room for the observations the file can hold (ten bytes each at the least), so that the
+    // lists grow without copies.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(std::string(text::Trimmed(s.input_file)), ec);
+    if (!ec) {
+        const std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 10 + 1, Max_Observations));
+        for (auto* v : {&obs.numor, &obs.ivk, &obs.cod}) v->reserve(room);
+        for (auto* v : {&obs.inten, &obs.sigma, &obs.lambda, &obs.ttheta, &obs.absorp, &obs.tbar}) v->reserve(room);
+        obs.hkl.reserve(room);
+        obs.angles.reserve(room);
     }
     Reader r{unit, job, message, s, obs};
     bool ok = true;
