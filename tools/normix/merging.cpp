@@ -74,15 +74,29 @@ std::uint64_t Packed(const Vec3_I& h)
 }
 
 // The packed key of the least image (h, then k, then l): packing keeps that order for
-// components below 2^20, so the least key is the key of the least image.
-std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Mat3_I>& rots)
+// components below 2^20, so the least key is the key of the least image. Packing is linear in
+// the components and an image is linear in h, so the key of an image is Packed({0, 0, 0}) plus
+// h's components times the packed rows of the rotation, in arithmetic modulo 2^64 whose result
+// lies below 2^63.
+using Packed_Rows = std::array<std::uint64_t, 3>;
+
+Packed_Rows Rows_Of(const Mat3_I& r)
 {
+    Packed_Rows p{};
+    for (int a = 0; a < 3; ++a)
+        p[a] = static_cast<std::uint64_t>(std::int64_t{r[a][0]}) * (std::uint64_t{1} << 42) +
+               static_cast<std::uint64_t>(std::int64_t{r[a][1]}) * (std::uint64_t{1} << 21) +
+               static_cast<std::uint64_t>(std::int64_t{r[a][2]});
+    return p;
+}
+
+std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Packed_Rows>& rows)
+{
+    const std::uint64_t origin = Packed({0, 0, 0});
+    const std::uint64_t h0 = static_cast<std::uint64_t>(std::int64_t{h[0]}), h1 = static_cast<std::uint64_t>(std::int64_t{h[1]}),
+                        h2 = static_cast<std::uint64_t>(std::int64_t{h[2]});
     std::uint64_t best = No_Key;
-    for (const Mat3_I& r : rots) {
-        const Vec3_I image{h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
-                           h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
-        best = std::min(best, Packed(image));
-    }
+    for (const Packed_Rows& p : rows) best = std::min(best, origin + h0 * p[0] + h1 * p[1] + h2 * p[2]);
     return best;
 }
 
@@ -133,6 +147,8 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     Orbit_Keys k;
     const std::vector<Mat3_I> rots = Equivalence_Rotations(spg, friedel);
     if (rots.empty()) return k;
+    std::vector<Packed_Rows> rows;
+    for (const Mat3_I& r : rots) rows.push_back(Rows_Of(r));
     // Images of such indices (rotation entries of at most 4) are exact in single precision and
     // stay below 2^20.
     constexpr float Largest = 5.0e4f;
@@ -146,7 +162,7 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_I m{Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
-        const std::uint64_t key = Least_Image_Key(m, rots);
+        const std::uint64_t key = Least_Image_Key(m, rows);
         k.reference[static_cast<std::size_t>(i)] = key;
         k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
     }
