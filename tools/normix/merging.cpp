@@ -108,6 +108,9 @@ int Nearest_Small(float x)
     return rest >= 0.5f ? t + 1 : (rest <= -0.5f ? t - 1 : t);
 }
 
+// Nearest_Integers of indices the orbit keys took (each below 5E4).
+Vec3_I Nearest_Small(const Vec3_SP& h) { return {Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])}; }
+
 std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
 {
     int n = spg.Num_Reduced_Ops;
@@ -159,7 +162,7 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
             if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
-        const Vec3_I m{Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
+        const Vec3_I m = Nearest_Small(h);
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
         const std::uint64_t key = Least_Image_Key(m, rows);
@@ -366,7 +369,7 @@ void Merge_Observations(Normix_Job& job)
             ivk = arm[ki];
             href = arm_hkl[ki];
         } else {
-            href = Nearest_Integers(o.hkl[ki]);
+            href = keys.usable ? Nearest_Small(o.hkl[ki]) : Nearest_Integers(o.hkl[ki]);
             if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
                 rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
@@ -405,7 +408,7 @@ void Merge_Observations(Normix_Job& job)
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
             } else if (keys.usable) {
                 equivalent = keys.candidate[kj] == ref_key;
-                if (equivalent) hj = Nearest_Integers(o.hkl[kj]);
+                if (equivalent) hj = Nearest_Small(o.hkl[kj]);
             } else {
                 hj = Nearest_Integers(o.hkl[kj]);
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
