@@ -16,15 +16,13 @@ namespace {
 // Ranges of at most this many elements minus one are finished by straight insertion.
 constexpr int Insertion_Limit = 7;
 
-// Positions a block holds in the partition below.
-constexpr int Block = 128;
-
 // The exchanges of the partition loop below while a wide range is left, found a block at a time
 // without a branch per element: the k-th place the left scan stops at (a key not below a) is
 // exchanged with the k-th place the right scan stops at (not above a), the very pairs the loop
 // exchanges as long as the scans have not met, since no exchanged place is scanned again before
-// that. i and j come back just before the places the scans would stop at next.
-template <class Entry, class Key>
+// that. i and j come back just before the places the scans would stop at next, so that a
+// second pass with smaller blocks, or the loop, goes on from them.
+template <int Block, class Entry, class Key>
 void Block_Partition(Entry* data, Key a, int& i, int& j)
 {
     auto e = [data](int p) -> Entry& { return data[p - 1]; };
@@ -105,7 +103,8 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
             const Key a = p.key;
             int i = l + 1;
             int j = ir;
-            Block_Partition(data, a, i, j);
+            Block_Partition<128>(data, a, i, j);
+            Block_Partition<16>(data, a, i, j);
             for (;;) {
                 do ++i; while (key(i) < a);
                 do --j; while (key(j) > a);
