@@ -173,13 +173,13 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     return k;
 }
 
-// The records of one unit gathered in one text and written in large pieces: a listing of
+// The records of one unit gathered in one text and written a megabyte at a time: a listing of
 // hundreds of thousands of lines spends its time formatting, not passing lines one by one.
 struct Listing {
     int unit;
     std::string text;
 
-    explicit Listing(int u) : unit(u) { text.reserve(Piece + 256); }
+    explicit Listing(int u) : unit(u) { text.reserve(Chunk + 256); }
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
     ~Listing() { Flush(); }
@@ -187,14 +187,14 @@ struct Listing {
     {
         io::Format_Append(text, format, items);
         text.push_back('\n');
-        if (text.size() >= Piece) Flush();
+        if (text.size() >= Chunk) Flush();
     }
     void Flush()
     {
         if (!text.empty()) io::Write_Text(unit, text);
         text.clear();
     }
-    static constexpr std::size_t Piece = std::size_t{1} << 20;
+    static constexpr std::size_t Chunk = std::size_t{1} << 20;
 };
 
 void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, int ivk)
@@ -326,12 +326,12 @@ void Merge_Observations(Normix_Job& job)
                 }
             };
             // The keys' three packed components span a box; a small box is its own table.
-            constexpr std::uint64_t Part = (std::uint64_t{1} << 21) - 1;
-            std::array<std::uint64_t, 3> lo{Part, Part, Part}, hi{0, 0, 0};
+            constexpr std::uint64_t Field_Mask = (std::uint64_t{1} << 21) - 1;
+            std::array<std::uint64_t, 3> lo{Field_Mask, Field_Mask, Field_Mask}, hi{0, 0, 0};
             for (const std::uint64_t key : keys.candidate) {
                 if (key == No_Key) continue;
                 for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t v = key >> (42 - 21 * c) & Part;
+                    const std::uint64_t v = key >> (42 - 21 * c) & Field_Mask;
                     lo[c] = std::min(lo[c], v);
                     hi[c] = std::max(hi[c], v);
                 }
@@ -341,8 +341,8 @@ void Merge_Observations(Normix_Job& job)
             if (box <= 4 * static_cast<std::uint64_t>(n)) {
                 std::vector<int> last(static_cast<std::size_t>(box), 0);
                 link([&](std::uint64_t key) -> int& {
-                    return last[static_cast<std::size_t>((((key >> 42) - lo[0]) * s1 + ((key >> 21 & Part) - lo[1])) * s2 +
-                                                         ((key & Part) - lo[2]))];
+                    return last[static_cast<std::size_t>((((key >> 42) - lo[0]) * s1 + ((key >> 21 & Field_Mask) - lo[1])) * s2 +
+                                                         ((key & Field_Mask) - lo[2]))];
                 });
             } else {
                 // An open table at No_Key, at most half full.
