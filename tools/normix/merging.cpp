@@ -100,8 +100,9 @@ std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Packed_Rows>& r
     return best;
 }
 
-// Nint of |x| < 2^23, inline: the truncation and the remainder are exact, halves go away from zero.
-int Nearest_Small(float x)
+// Nint of |x| < 2^23, in line (a call costs more than the rounding): the truncation and the
+// remainder are exact, halves go away from zero.
+[[gnu::always_inline]] inline int Nearest_Small(float x)
 {
     const int t = static_cast<int>(x);
     const float rest = x - static_cast<float>(t);
@@ -109,7 +110,10 @@ int Nearest_Small(float x)
 }
 
 // Nearest_Integers of indices the orbit keys took (each below 5E4).
-Vec3_I Nearest_Small(const Vec3_SP& h) { return {Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])}; }
+[[gnu::always_inline]] inline Vec3_I Nearest_Small(const Vec3_SP& h)
+{
+    return {Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
+}
 
 std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
 {
