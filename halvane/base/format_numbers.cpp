@@ -720,6 +720,25 @@ int Parse_Real(std::string_view s, int d, int scale, bool single, double& value)
     }
     long dec = ex + dropped - (point ? frac : d);
     if (!has_exp) dec -= scale;
+    // A mantissa and a power of ten both exact in the target precision: one rounded product or
+    // quotient is the correctly rounded value.
+    if (nm <= 19) {
+        std::uint64_t m = 0;
+        for (std::size_t k = 0; k < nm; ++k) m = m * 10 + static_cast<std::uint64_t>(mant[k] - '0');
+        if (single && m <= (std::uint64_t{1} << 24) && dec >= -10 && dec <= 10) {
+            static constexpr float P[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+            const float f = dec < 0 ? static_cast<float>(m) / P[-dec] : static_cast<float>(m) * P[dec];
+            value = neg ? -f : f;
+            return 0;
+        }
+        if (!single && m <= (std::uint64_t{1} << 53) && dec >= -22 && dec <= 22) {
+            static constexpr double P[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            const double v = dec < 0 ? static_cast<double>(m) / P[-dec] : static_cast<double>(m) * P[dec];
+            value = neg ? -v : v;
+            return 0;
+        }
+    }
     char buf[840];
     std::memcpy(buf, mant, nm);
     std::size_t nb = nm;

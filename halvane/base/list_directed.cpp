@@ -21,8 +21,8 @@ struct List_Reader {
     std::string_view rec;
     std::size_t pos = 0;
     bool pending = false;  // a value was read and its separator not yet seen
-    std::string value;     // the text of the value last read (quotes resolved)
-    bool quoted = false;
+    std::string quoted;    // the text of a quoted value, quotes resolved (it may span records)
+    std::string_view value;  // the text of the value last read: in rec, or quoted; valid until the next Get
 
     // Skips blanks and record ends; 0 with a character at pos, or the status of the record read.
     int Skip()
@@ -35,7 +35,7 @@ struct List_Reader {
         }
     }
 
-    // The next value. kind: 0 a value (in value/quoted), 1 a null, 2 the end of the read ("/").
+    // The next value. kind: 0 a value (in value), 1 a null, 2 the end of the read ("/").
     int Get(int& kind, long& repeat, bool text)
     {
         repeat = 1;
@@ -74,12 +74,10 @@ struct List_Reader {
         }
         kind = 0;
         pending = true;
-        value.clear();
-        quoted = false;
         const char c = rec[pos];
         if (c == '\'' || c == '"') {
             if (!text) return Iostat_Bad_Value;
-            quoted = true;
+            quoted.clear();
             ++pos;
             for (;;) {
                 if (pos >= rec.size()) {
@@ -91,17 +89,20 @@ struct List_Reader {
                 const char ch = rec[pos++];
                 if (ch == c) {
                     if (pos < rec.size() && rec[pos] == c) {
-                        value.push_back(c);
+                        quoted.push_back(c);
                         ++pos;
                         continue;
                     }
                     break;
                 }
-                value.push_back(ch);
+                quoted.push_back(ch);
             }
+            value = quoted;
             return 0;
         }
-        while (pos < rec.size() && !Ends_Value(rec[pos])) value.push_back(rec[pos++]);
+        const std::size_t start = pos;
+        while (pos < rec.size() && !Ends_Value(rec[pos])) ++pos;
+        value = rec.substr(start, pos - start);
         return 0;
     }
 };
@@ -156,9 +157,9 @@ int Run_List_Input(std::span<const In_Item> items, Next&& next)
 {
     List_Reader<Next> rd(next);
     if (const int s = next(rd.rec); s != 0) return s;
-    long left = 0;       // repeats still to hand out
-    bool null = false;   // ... of a null value
-    std::string held;    // ... of this value
+    long left = 0;          // repeats still to hand out
+    bool null = false;      // ... of a null value
+    std::string_view held;  // ... of this value (the record stays until the next value is read)
     for (const In_Item& it : items) {
         if (left == 0) {
             int kind = 0;

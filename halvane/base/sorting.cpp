@@ -16,6 +16,48 @@ namespace {
 // Ranges of at most this many elements minus one are finished by straight insertion.
 constexpr int Insertion_Limit = 7;
 
+// The exchanges of the partition loop below while a wide range is left, found a block at a time
+// without a branch per element: the k-th place the left scan stops at (a key not below a) is
+// exchanged with the k-th place the right scan stops at (not above a), the very pairs the loop
+// exchanges as long as the scans have not met, since no exchanged place is scanned again before
+// that. i and j come back just before the places the scans would stop at next, so that a
+// second pass with smaller blocks, or the loop, goes on from them.
+template <int Block, class Entry, class Key>
+void Block_Partition(Entry* data, Key a, int& i, int& j)
+{
+    auto e = [data](int p) -> Entry& { return data[p - 1]; };
+    unsigned char left[Block], right[Block];
+    int nl = 0, nr = 0, sl = 0, sr = 0;
+    int lo = i + 1, hi = j - 1;  // the first place of the left block, the last of the right one
+    while (hi - lo + 1 >= 2 * Block) {
+        if (nl == 0) {
+            sl = 0;
+            for (int k = 0; k < Block; ++k) {
+                left[nl] = static_cast<unsigned char>(k);
+                nl += !(e(lo + k).key < a);
+            }
+        }
+        if (nr == 0) {
+            sr = 0;
+            for (int k = 0; k < Block; ++k) {
+                right[nr] = static_cast<unsigned char>(k);
+                nr += !(e(hi - k).key > a);
+            }
+        }
+        const int m = std::min(nl, nr);
+        for (int k = 0; k < m; ++k) std::swap(e(lo + left[sl + k]), e(hi - right[sr + k]));
+        nl -= m;
+        nr -= m;
+        sl += m;
+        sr += m;
+        if (nl == 0) lo += Block;
+        if (nr == 0) hi -= Block;
+    }
+    // Every place before the next stop left is passed by a scan.
+    i = (nl > 0 ? lo + left[sl] : lo) - 1;
+    j = (nr > 0 ? hi - right[sr] : hi) + 1;
+}
+
 // The index sort proper, on 1-based positions l, ir. Each position carries its key beside its
 // index, so that the comparisons read no key through an index: the moves are those of an index
 // array, and so is the order it leaves among equal keys.
@@ -61,6 +103,8 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
             const Key a = p.key;
             int i = l + 1;
             int j = ir;
+            Block_Partition<128>(data, a, i, j);
+            Block_Partition<16>(data, a, i, j);
             for (;;) {
                 do ++i; while (key(i) < a);
                 do --j; while (key(j) > a);

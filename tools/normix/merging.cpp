@@ -3,6 +3,7 @@
 #include "tools/normix/merging.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -72,19 +73,46 @@ std::uint64_t Packed(const Vec3_I& h)
            static_cast<std::uint64_t>(h[2] + Offset);
 }
 
-Vec3_I Image_Of(const Vec3_I& h, const Mat3_I& r)
+// The packed key of the least image (h, then k, then l): packing keeps that order for
+// components below 2^20, so the least key is the key of the least image. Packing is linear in
+// the components and an image is linear in h, so the key of an image is Packed({0, 0, 0}) plus
+// h's components times the packed rows of the rotation, in arithmetic modulo 2^64 whose result
+// lies below 2^63.
+using Packed_Rows = std::array<std::uint64_t, 3>;
+
+Packed_Rows Rows_Of(const Mat3_I& r)
 {
-    return {h[0] * r[0][0] + h[1] * r[1][0] + h[2] * r[2][0], h[0] * r[0][1] + h[1] * r[1][1] + h[2] * r[2][1],
-            h[0] * r[0][2] + h[1] * r[1][2] + h[2] * r[2][2]};
+    Packed_Rows p{};
+    for (int a = 0; a < 3; ++a)
+        p[a] = static_cast<std::uint64_t>(std::int64_t{r[a][0]}) * (std::uint64_t{1} << 42) +
+               static_cast<std::uint64_t>(std::int64_t{r[a][1]}) * (std::uint64_t{1} << 21) +
+               static_cast<std::uint64_t>(std::int64_t{r[a][2]});
+    return p;
 }
 
-// The packed key of the least image (h, then k, then l): packing keeps that order for
-// components below 2^20, so the least key is the key of the least image.
-std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Mat3_I>& rots)
+std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Packed_Rows>& rows)
 {
-    std::uint64_t best = Packed(Image_Of(h, rots[0]));
-    for (std::size_t i = 1; i < rots.size(); ++i) best = std::min(best, Packed(Image_Of(h, rots[i])));
+    const std::uint64_t origin = Packed({0, 0, 0});
+    const std::uint64_t h0 = static_cast<std::uint64_t>(std::int64_t{h[0]}), h1 = static_cast<std::uint64_t>(std::int64_t{h[1]}),
+                        h2 = static_cast<std::uint64_t>(std::int64_t{h[2]});
+    std::uint64_t best = No_Key;
+    for (const Packed_Rows& p : rows) best = std::min(best, origin + h0 * p[0] + h1 * p[1] + h2 * p[2]);
     return best;
+}
+
+// Nint of |x| < 2^23, in line (a call costs more than the rounding): the truncation and the
+// remainder are exact, halves go away from zero.
+[[gnu::always_inline]] inline int Nearest_Small(float x)
+{
+    const int t = static_cast<int>(x);
+    const float rest = x - static_cast<float>(t);
+    return rest >= 0.5f ? t + 1 : (rest <= -0.5f ? t - 1 : t);
+}
+
+// Nearest_Integers of indices the orbit keys took (each below 5E4).
+[[gnu::always_inline]] inline Vec3_I Nearest_Small(const Vec3_SP& h)
+{
+    return {Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
 }
 
 std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
@@ -126,6 +154,8 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     Orbit_Keys k;
     const std::vector<Mat3_I> rots = Equivalence_Rotations(spg, friedel);
     if (rots.empty()) return k;
+    std::vector<Packed_Rows> rows;
+    for (const Mat3_I& r : rots) rows.push_back(Rows_Of(r));
     // Images of such indices (rotation entries of at most 4) are exact in single precision and
     // stay below 2^20.
     constexpr float Largest = 5.0e4f;
@@ -136,10 +166,10 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
             if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
-        const Vec3_I m = Nearest_Integers(h);
+        const Vec3_I m = Nearest_Small(h);
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
-        const std::uint64_t key = Least_Image_Key(m, rots);
+        const std::uint64_t key = Least_Image_Key(m, rows);
         k.reference[static_cast<std::size_t>(i)] = key;
         k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
     }
@@ -147,18 +177,41 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     return k;
 }
 
-void Write_Member(const Normix_Job& job, int i, const Vec3_I& h, int ivk)
+// The records of one unit gathered in one text and written a megabyte at a time: a listing of
+// hundreds of thousands of lines spends its time formatting, not passing lines one by one.
+struct Listing {
+    int unit;
+    std::string text;
+
+    explicit Listing(int u) : unit(u) { text.reserve(Chunk + 256); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { Flush(); }
+    void Add(std::string_view format, std::initializer_list<io::Out_Item> items)
+    {
+        io::Format_Append(text, format, items);
+        text.push_back('\n');
+        if (text.size() >= Chunk) Flush();
+    }
+    void Flush()
+    {
+        if (!text.empty()) io::Write_Text(unit, text);
+        text.clear();
+    }
+    static constexpr std::size_t Chunk = std::size_t{1} << 20;
+};
+
+void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, int ivk)
 {
     const Observations& o = job.obs;
     const std::size_t k = static_cast<std::size_t>(i - 1);
     if (job.settings.kvec_given)
-        io::Write_Formatted(job.out, "(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
-                            {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k],
-                             "   ", h[0], h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
+        out.Add("(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
+                {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k], "   ", h[0],
+                 h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
     else
-        io::Write_Formatted(job.out, "(i8,3i4,a,2f12.3,i12,f10.4)",
-                            {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k],
-                             o.angles[k][0]});
+        out.Add("(i8,3i4,a,2f12.3,i12,f10.4)",
+                {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
 }
 
 }  // namespace
@@ -239,6 +292,7 @@ void Merge_Observations(Normix_Job& job)
                      kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
                            : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
 
+    Listing out(job.out), rej(job.rej);
     const int step = std::max(100, n / 60);
     float sum_sig = 0.0f;
     std::vector<int> members;
@@ -265,19 +319,47 @@ void Merge_Observations(Normix_Job& job)
         }
         if (ascending) {
             next_same.assign(static_cast<std::size_t>(n), 0);
-            // The last observation met of each key, in a table open at No_Key, at most half full.
-            const int bits = std::bit_width(static_cast<unsigned>(2 * n));
-            std::vector<std::uint64_t> slot_key(std::size_t{1} << bits, No_Key);
-            std::vector<int> slot_last(slot_key.size(), 0);
-            const std::size_t mask = slot_key.size() - 1;
-            for (int i = n; i >= 1; --i) {
-                const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+            // Each observation links to the last one met of its key, walking backwards.
+            const auto link = [&](auto&& last_of) {
+                for (int i = n; i >= 1; --i) {
+                    const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+                    if (key == No_Key) continue;
+                    int& last = last_of(key);
+                    next_same[static_cast<std::size_t>(i - 1)] = last;
+                    last = i;
+                }
+            };
+            // The keys' three packed components span a box; a small box is its own table.
+            constexpr std::uint64_t Field_Mask = (std::uint64_t{1} << 21) - 1;
+            std::array<std::uint64_t, 3> lo{Field_Mask, Field_Mask, Field_Mask}, hi{0, 0, 0};
+            for (const std::uint64_t key : keys.candidate) {
                 if (key == No_Key) continue;
-                std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-                while (slot_key[at] != No_Key && slot_key[at] != key) at = (at + 1) & mask;
-                if (slot_key[at] == key) next_same[static_cast<std::size_t>(i - 1)] = slot_last[at];
-                slot_key[at] = key;
-                slot_last[at] = i;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint64_t v = key >> (42 - 21 * c) & Field_Mask;
+                    lo[c] = std::min(lo[c], v);
+                    hi[c] = std::max(hi[c], v);
+                }
+            }
+            const std::uint64_t s1 = hi[1] - lo[1] + 1, s2 = hi[2] - lo[2] + 1;
+            const std::uint64_t box = lo[0] > hi[0] ? 0 : (hi[0] - lo[0] + 1) * s1 * s2;  // below 2^63
+            if (box <= 4 * static_cast<std::uint64_t>(n)) {
+                std::vector<int> last(static_cast<std::size_t>(box), 0);
+                link([&](std::uint64_t key) -> int& {
+                    return last[static_cast<std::size_t>((((key >> 42) - lo[0]) * s1 + ((key >> 21 & Field_Mask) - lo[1])) * s2 +
+                                                         ((key & Field_Mask) - lo[2]))];
+                });
+            } else {
+                // An open table at No_Key, at most half full.
+                const int bits = std::bit_width(static_cast<unsigned>(2 * n));
+                std::vector<std::uint64_t> slot_key(std::size_t{1} << bits, No_Key);
+                std::vector<int> slot_last(slot_key.size(), 0);
+                const std::size_t mask = slot_key.size() - 1;
+                link([&](std::uint64_t key) -> int& {
+                    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+                    while (slot_key[at] != No_Key && slot_key[at] != key) at = (at + 1) & mask;
+                    slot_key[at] = key;
+                    return slot_last[at];
+                });
             }
         }
     }
@@ -291,12 +373,11 @@ void Merge_Observations(Normix_Job& job)
             ivk = arm[ki];
             href = arm_hkl[ki];
         } else {
-            href = Nearest_Integers(o.hkl[ki]);
+            href = keys.usable ? Nearest_Small(o.hkl[ki]) : Nearest_Integers(o.hkl[ki]);
             if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
-                io::Write_Formatted(job.rej, "(3i4,2f12.3,4f8.2,i12)",
-                                    {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
-                                     o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
+                rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
+                                                   o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
                 continue;
             }
         }
@@ -308,7 +389,7 @@ void Merge_Observations(Normix_Job& job)
         const std::size_t gn = g.ini.size() - 1;
         job.grp_of[ki] = i;
         float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
-        Write_Member(job, i, href, ivk);
+        Write_Member(out, job, i, href, ivk);
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
@@ -331,7 +412,7 @@ void Merge_Observations(Normix_Job& job)
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
             } else if (keys.usable) {
                 equivalent = keys.candidate[kj] == ref_key;
-                if (equivalent) hj = Nearest_Integers(o.hkl[kj]);
+                if (equivalent) hj = Nearest_Small(o.hkl[kj]);
             } else {
                 hj = Nearest_Integers(o.hkl[kj]);
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
@@ -341,7 +422,7 @@ void Merge_Observations(Normix_Job& job)
             ++g.neqv[gn];
             g.fin[gn] = j;
             ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
-            Write_Member(job, j, hj, lj);
+            Write_Member(out, job, j, hj, lj);
         }
 
         // The members still marked for this reference, in index order.
@@ -370,13 +451,11 @@ void Merge_Observations(Normix_Job& job)
         sum_sig += sig;
         const std::string_view marker = text::Trimmed(Dubious_Marker(dubious));
         if (kmode)
-            io::Write_Formatted(job.out, "(a,3f8.4,3i7,2f12.3,a,/)",
-                                {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn], g.fin[gn], mean,
-                                 sig, marker});
+            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn],
+                                                 g.fin[gn], mean, sig, marker});
         else
-            io::Write_Formatted(job.out, "(a,3i4,i4,2i7,2f12.3,a,/)",
-                                {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig,
-                                 marker});
+            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)",
+                    {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig, marker});
     }
 
     float sum_i = 0.0f, sum_d = 0.0f, num = 0.0f, den = 0.0f;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -321,6 +324,11 @@ template <typename T>
 void Permute(std::vector<T>& v, const std::vector<int>& indx)
 {
     const std::size_t n = indx.size();
+    // A list whose entries are alike bit for bit (one the layout does not fill, -0 apart from 0)
+    // is its own permutation.
+    static_assert(std::is_trivially_copyable_v<T>);  // ints and floats, no padding
+    const auto differ = [](const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) != 0; };
+    if (std::adjacent_find(v.begin(), v.end(), differ) == v.end()) return;
     if (v.size() == n) {
         // A gather into a second list: the cycles jump through memory at every step.
         std::vector<T> sorted(n);
@@ -367,6 +375,17 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
     if (t == 8 && !(s.wavelength > 0.0f)) {
         message = " => The wavelength of flipping ratios must be positive. Modify your input file.";
         return false;
+    }
+    // Room for the observations the file can hold (ten bytes each at the least), so that the
+    // lists grow without copies.
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(std::string(text::Trimmed(s.input_file)), ec);
+    if (!ec) {
+        const std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 10 + 1, Max_Observations));
+        for (auto* v : {&obs.numor, &obs.ivk, &obs.cod}) v->reserve(room);
+        for (auto* v : {&obs.inten, &obs.sigma, &obs.lambda, &obs.ttheta, &obs.absorp, &obs.tbar}) v->reserve(room);
+        obs.hkl.reserve(room);
+        obs.angles.reserve(room);
     }
     Reader r{unit, job, message, s, obs};
     bool ok = true;
