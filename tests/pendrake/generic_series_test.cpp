@@ -5,6 +5,7 @@
 // values scripts/make_generic_seq_fixture.py read from such a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -120,10 +121,13 @@ TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
 
     const auto expected = Fixture();
     ASSERT_EQ(expected.size(), 3u * 33u);
-    // brk2k's refined values differ by up to 5e-5 of themselves (a few thousandths of their
-    // deviations) between builds that fuse multiply-adds and builds that do not; a value read
-    // from another column or block differs far more.
-    const auto Near = [](double a, double b) { return std::fabs(a - b) <= 2e-4 * std::fabs(b) + 1e-12; };
+    // brk2k's refined values differ between builds that fuse multiply-adds and builds that do
+    // not (and in the order of their lane sums) by up to about 0.012 of their deviations, which
+    // for a poorly determined value is 4e-4 of itself, and the deviations by 2.5e-4 of
+    // themselves; a value read from another column or block differs far more.
+    const auto Near = [](double a, double b, double deviation = 0.0) {
+        return std::fabs(a - b) <= std::max(2e-4 * std::fabs(b), 0.05 * deviation) + 1e-12;
+    };
     for (int block = 1; block <= 3; ++block) {
         const double t = expected.at({block, "Temperature"}).value;
         for (int j = 1; j <= g.CurveCount; ++j) {
@@ -131,8 +135,8 @@ TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
             ASSERT_TRUE(expected.count({block, name})) << name;
             const Expected& e = expected.at({block, name});
             EXPECT_TRUE(Near(g.XValues(block, j), t)) << name << " block " << block;
-            EXPECT_TRUE(Near(g.YValues(block, j), e.value)) << name << " block " << block << ": " << g.YValues(block, j);
-            EXPECT_TRUE(Near(g.ErrValues(block, j), e.deviation)) << name << " block " << block;
+            EXPECT_TRUE(Near(g.YValues(block, j), e.value, e.deviation)) << name << " block " << block << ": " << g.YValues(block, j);
+            EXPECT_TRUE(std::fabs(g.ErrValues(block, j) - e.deviation) <= 1e-3 * e.deviation + 1e-12) << name << " block " << block;
             EXPECT_TRUE(g.ErrorBarFlags[static_cast<std::size_t>(j - 1)]);
         }
     }
