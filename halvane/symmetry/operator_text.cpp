@@ -2,12 +2,13 @@
 #include "halvane/symmetry/operator_text.h"
 
 #include <array>
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
 #include "halvane/base/math_state.h"
 #include "halvane/base/mathgen.h"
@@ -27,8 +28,9 @@ int Coordinate_Index(char c) { return text::To_Upper(c) - 'X'; }
 
 // Get_Fraction_Text packed into a 25-character work text and returned without trailing blanks.
 // The few values a group's texts use recur thousands of times in one build: the last texts are
-// kept, keyed by the value's bits and the tolerance the text depends on.
-std::string Fraction(float x)
+// kept, keyed by the value's bits and the tolerance the text depends on; the text stays valid
+// until the next call.
+const std::string& Fraction(float x)
 {
     struct Kept {
         std::uint64_t key = 0;
@@ -153,32 +155,43 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
 
 void Build_Xyz_String(const math3d::Mat3_I& rot, const math3d::Vec3_SP& tr, std::string& text)
 {
+    // Written into fixed buffers: a 192-operator group writes its texts at every build.
     static constexpr char Letters[3] = {'x', 'y', 'z'};
-    std::string result;
+    static constexpr std::size_t Row_Length = 25;
+    std::array<char, 3 * (Row_Length + 1)> result{};
+    std::size_t length = 0;
     for (std::size_t i = 0; i < 3; ++i) {
-        std::string row;
+        // Three terms of sign, an int and a letter, and a fraction of 25 characters at most.
+        std::array<char, 3 * 13 + 25> row{};
+        std::size_t r = 0;
         for (std::size_t j = 0; j < 3; ++j) {
             const int e = rot[i][j];
-            if (e == 1) {
-                row += '+';
-            } else if (e == -1) {
-                row += '-';
-            } else if (e != 0) {
-                row += (e > 0 ? "+" : "") + io::Format("(i0)", {e});
+            if (e == 0) continue;
+            if (e == 1 || e == -1) {
+                row[r++] = e > 0 ? '+' : '-';
             } else {
-                continue;
+                if (e > 0) row[r++] = '+';
+                r = static_cast<std::size_t>(std::to_chars(row.data() + r, row.data() + row.size(), e).ptr - row.data());
             }
-            row += Letters[j];
+            row[r++] = Letters[j];
         }
-        if (std::fabs(tr[i]) > Eps_Symm) row += Fraction(tr[i]);
+        if (std::fabs(tr[i]) > Eps_Symm) {
+            const std::string& f = Fraction(tr[i]);
+            const std::size_t n = std::min(f.size(), row.size() - r);
+            std::copy_n(f.data(), n, row.data() + r);
+            r += n;
+        }
         // A row of 25 characters at most, without blanks and a leading plus sign.
-        if (row.size() > 25) row.resize(25);
-        std::erase(row, text::Blank);
-        if (!row.empty() && row[0] == '+') row.erase(0, 1);
-        if (i > 0) result += ',';
-        result += row;
+        r = std::min(r, Row_Length);
+        bool leading = true;
+        for (std::size_t q = 0; q < r; ++q) {
+            if (row[q] == text::Blank) continue;
+            if (!(leading && row[q] == '+')) result[length++] = row[q];
+            leading = false;
+        }
+        if (i < 2) result[length++] = ',';
     }
-    text::Assign(text, result);
+    text::Assign(text, std::string_view(result.data(), length));
 }
 
 void Build_Xyz_String_Real(const math3d::Mat3_SP& m, const math3d::Vec3_SP& tr, std::string& text)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -57,11 +59,42 @@ constexpr std::array<int, 7> Hall_Built_Entries = {211, 213, 215, 375, 429, 457,
 
 const std::vector<symtab::SpaceGroup_Entry_Type>& Rows() { return symtab::Compiled_SpaceGroup_Rows(); }
 
+// A text as blank-padded comparison sees it.
+std::string_view Without_Trailing_Blanks(std::string_view s)
+{
+    while (!s.empty() && s.back() == text::Blank) s.remove_suffix(1);
+    return s;
+}
+
+// The first row of each text, found once: a build looks its symbol up in several ways, and a
+// scan of every row compared each time cost a first read more than interpreting the symbol.
+class Row_Index {
+public:
+    explicit Row_Index(const std::vector<std::string_view>& texts)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            rows_.emplace(Without_Trailing_Blanks(texts[i]), static_cast<int>(i) + 1);
+    }
+    int Find(std::string_view key) const
+    {
+        const auto at = rows_.find(Without_Trailing_Blanks(key));
+        return at != rows_.end() ? at->second : -1;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> rows_;
+};
+
 int Find_HM(std::string_view work_symbol)
 {
+    static const Row_Index index = [] {
+        std::vector<std::string_view> texts;
+        for (const auto& e : Rows()) texts.push_back(e.HM_Symbol.str());
+        return Row_Index(texts);
+    }();
     const std::string_view key = work_symbol.substr(0, 12);
-    for (std::size_t i = 0; i < Rows().size(); ++i)
-        if (text::Equal(Rows()[i].HM_Symbol.str(), key)) return static_cast<int>(i) + 1;
+    const int row = index.Find(key);
+    if (row > 0) return row;
     const int misspelt = symtab::Misspelt_HM_Row(key);
     return misspelt > 0 ? misspelt : -1;
 }
@@ -73,10 +106,8 @@ int Find_Hall(std::string_view work_symbol)
         for (const auto& e : Rows()) u.push_back(strings::U_Case(e.Hall_Symbol.str()));
         return u;
     }();
-    const std::string_view key = work_symbol.substr(0, 16);
-    for (std::size_t i = 0; i < upper.size(); ++i)
-        if (text::Equal(upper[i], key)) return static_cast<int>(i) + 1;
-    return -1;
+    static const Row_Index index(std::vector<std::string_view>(upper.begin(), upper.end()));
+    return index.Find(work_symbol.substr(0, 16));
 }
 
 int Find_Number(int number)
