@@ -1,6 +1,8 @@
 // Generators closed into the reduced operator table in twelfths.
 #include "halvane/symmetry/operator_closure.h"
 
+#include <algorithm>
+
 #include "halvane/base/math3d.h"
 #include "halvane/symmetry/rotation_order.h"
 
@@ -171,22 +173,27 @@ void Close_Operator_Table(std::span<const Seitz_Matrix> generators, int n_genera
     }
 
     if (count <= 1) return;
+    // A pass multiplies only pairs with an entry the last pass appended: every other pair's
+    // product was found or appended then, so the table and its order are as a full pass leaves them.
     bool appended = true;
+    int done = 0;
     while (appended) {
         appended = false;
         const int m = count;
         for (int i = 0; i < m; ++i) {
-            for (int j = i; j < m; ++j) {
+            for (int j = std::max(i, done); j < m; ++j) {
                 Seitz_Matrix q = Seitz_Product(table[static_cast<std::size_t>(i)], table[static_cast<std::size_t>(j)]);
                 std::array<int, 3> tq = Translation(q);
                 Reduce_Lattice_Translation(lattice, tq);
                 Set_Translation(q, tq);
                 bool found = false;
+                // Every entry's last row is 0,0,0,1: an entry equal to q has its rotation.
                 for (int k = 0; k < count && !found; ++k) {
                     const Seitz_Matrix& tk = table[static_cast<std::size_t>(k)];
-                    if (tk == q) {
+                    if (!Same_Rotation(q, tk)) continue;
+                    if (Translation(tk) == tq) {
                         found = true;
-                    } else if (Same_Rotation(q, tk)) {
+                    } else {
                         std::array<int, 3> s{}, d{};
                         for (std::size_t c = 0; c < 3; ++c) {
                             s[c] = Mod12(tq[c] + tk[c][3]);
@@ -201,6 +208,7 @@ void Close_Operator_Table(std::span<const Seitz_Matrix> generators, int n_genera
                 appended = true;
             }
         }
+        done = m;
     }
 }
 
