@@ -438,10 +438,15 @@ const Row_Operators& Row_Of(std::size_t r)
     return row;
 }
 
-// The rows to try: those of `number` first (when given), then all others.
-std::vector<std::size_t> Row_Order(int number)
+// The rows to try: those of `number` first (when given), then all others; each order made once
+// per thread, as the table does not change.
+const std::vector<std::size_t>& Row_Order(int number)
 {
-    std::vector<std::size_t> order;
+    // A number no row has orders the rows as 0 does: all of them in table order.
+    thread_local std::array<std::vector<std::size_t>, 256> orders;
+    const std::size_t slot = number >= 1 && number < static_cast<int>(orders.size()) ? static_cast<std::size_t>(number) : 0;
+    std::vector<std::size_t>& order = orders[slot];
+    if (!order.empty()) return order;
     const auto& table = symtab::Compiled_SpaceGroup_Rows();
     const std::size_t n = std::min(table.size(), symtab::Num_SpaceGroup_Rows);
     for (int pass = 0; pass < 2; ++pass)
