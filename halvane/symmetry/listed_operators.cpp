@@ -364,16 +364,22 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
 bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops)
 {
     if (ops.empty() || spg.Ops.size() != ops.size()) return false;
-    std::vector<std::pair<std::uint64_t, std::size_t>> group, listed;
-    const auto distinct = [](const std::vector<std::pair<std::uint64_t, std::size_t>>& keys) {
-        return std::adjacent_find(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }) ==
-               keys.end();
+    // The keys alone, sorted, in storage kept per thread: a read asks this of every block.
+    thread_local std::vector<std::uint64_t> group, listed;
+    const auto sorted_keys = [](std::span<const Symmetry_Operator_Type> of, std::vector<std::uint64_t>& keys) {
+        keys.resize(of.size());
+        for (std::size_t k = 0; k < of.size(); ++k) {
+            Exact_Operator e;
+            if (!Exact_Form(of[k], e) || !Key(e, keys[k])) return false;
+        }
+        std::sort(keys.begin(), keys.end());
+        return true;
     };
     // The built group's operators are closed: the same set of them is too. Its keys are distinct,
     // so the sorted keys of a list that is the set, each once, are the group's one by one.
-    if (Exact_Keys(spg.Ops, nullptr, group) && Exact_Keys(ops, nullptr, listed) && distinct(group))
-        return std::equal(group.begin(), group.end(), listed.begin(), listed.end(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; });
+    if (sorted_keys(spg.Ops, group) && sorted_keys(ops, listed) &&
+        std::adjacent_find(group.begin(), group.end()) == group.end())
+        return group == listed;
     return Operators_Form_Group(ops) && Group_Is_Listed(spg, ops);
 }
 

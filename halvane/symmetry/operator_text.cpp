@@ -37,16 +37,14 @@ const std::string& Fraction(float x)
         bool used = false;
         std::string text;
     };
-    thread_local std::array<Kept, 32> kept;
-    thread_local std::size_t next = 0;
+    // One place for each key, found by its hash, instead of a search through all of them.
+    thread_local std::array<Kept, 64> kept;
     const std::uint64_t key = std::uint64_t{std::bit_cast<std::uint32_t>(x)} << 32 |
                               std::bit_cast<std::uint32_t>(mathgen::Math_Eps);
-    for (const Kept& k : kept)
-        if (k.used && k.key == key) return k.text;
+    Kept& k = kept[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 58)];
+    if (k.used && k.key == key) return k.text;
     std::string t(25, ' ');
     strings::Get_Fraction_Text(x, t);
-    Kept& k = kept[next];
-    next = (next + 1) % kept.size();
     k = {key, true, std::string(text::Trimmed(t))};
     return k.text;
 }
