@@ -78,7 +78,9 @@ bool Exact_Form(const Symmetry_Operator_Type& op, Exact_Operator& e)
         if (row > Max_Row_Sum) return false;
         const float t = op.Tr[i];
         if (!(std::fabs(t) < 8.0f)) return false;
-        const float s = 24.0f * t, k = std::round(s);
+        // |s| < 192: rounded half away from zero by hand, as the library call cost more than the
+        // rest of the form; a k within the tolerance is the nearest integer either way.
+        const float s = 24.0f * t, k = static_cast<float>(static_cast<int>(s < 0.0f ? s - 0.5f : s + 0.5f));
         if (std::fabs(s - k) > 24.0f * Grid_Tolerance) return false;
         e.t[static_cast<std::size_t>(i)] = ((static_cast<int>(k) % 24) + 24) % 24;
     }
