@@ -25,11 +25,13 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 }  // namespace
 
-bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
-                   bool prefix)
+namespace {
+
+// The lines of the block from i on that are not inside a text field, each passed to take until
+// it answers true; the line number it stopped at, or 0.
+template <class Take>
+long Scan_Item_Lines(std::span<const std::string> lines, int i, int n, Take take)
 {
-    rest.clear();
-    const std::string key = strings::L_Case(text::Trimmed(tag));
     const long end = std::min<long>(n, static_cast<long>(lines.size()));
     bool in_text_field = false;
     for (long j = std::max(i, 1); j <= end; ++j) {
@@ -39,23 +41,36 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
             in_text_field = !in_text_field;
             continue;
         }
-        if (in_text_field) continue;
-        // The working line's test on the raw line, without building it: most lines fail at
-        // their first character.
-        const std::size_t at = raw.find_first_not_of(" \t");
-        if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) continue;
-        bool same = true;
-        for (std::size_t c = 0; c < key.size() && same; ++c) same = Lower(raw[at + c]) == key[c];
-        if (!same) continue;
-        const std::size_t after = at + key.size();
-        if (!prefix && after < raw.size() && raw[after] != ' ' && raw[after] != '\t') continue;
-        const std::string line = Cif_Working_Line(raw);
-        rest = line;
-        strings::Cut_String(rest);
-        i = static_cast<int>(j);
-        return true;
+        if (!in_text_field && take(raw, j)) return j;
     }
-    return false;
+    return 0;
+}
+
+// Whether the raw line holds the item key (lower case), tested without building the working
+// line: most lines fail at their first character.
+bool Holds_Item(const std::string& raw, std::string_view key, bool prefix)
+{
+    const std::size_t at = raw.find_first_not_of(" \t");
+    if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) return false;
+    for (std::size_t c = 0; c < key.size(); ++c)
+        if (Lower(raw[at + c]) != key[c]) return false;
+    const std::size_t after = at + key.size();
+    return prefix || after >= raw.size() || raw[after] == ' ' || raw[after] == '\t';
+}
+
+}  // namespace
+
+bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
+                   bool prefix)
+{
+    rest.clear();
+    const std::string key = strings::L_Case(text::Trimmed(tag));
+    const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) { return Holds_Item(raw, key, prefix); });
+    if (j == 0) return false;
+    rest = Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)]);
+    strings::Cut_String(rest);
+    i = static_cast<int>(j);
+    return true;
 }
 
 bool Cif_Unquote(std::string_view value, std::string& inner)
@@ -97,8 +112,9 @@ std::string Item_Text(std::span<const std::string> lines, int& i, int n, std::st
 
 // Numbers after the item: plain (GETNUM) or value(sigma). i moves only on a clean read.
 int Item_Numbers(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::span<float> v,
-                 std::span<float> s, bool with_sigma)
+                 std::span<float> s, bool with_sigma, bool* moved = nullptr)
 {
+    if (moved) *moved = false;
     std::fill(v.begin(), v.end(), 0.0f);
     std::fill(s.begin(), s.end(), 0.0f);
     int j = i;
@@ -116,7 +132,10 @@ int Item_Numbers(std::span<const std::string> lines, int& i, int n, std::string_
         std::vector<int> iv(v.size());
         strings::GETNUM(value, v, iv, count);
     }
-    if (!strings::String_Error) i = j;
+    if (!strings::String_Error) {
+        i = j;
+        if (moved) *moved = true;
+    }
     return count;
 }
 
@@ -145,10 +164,27 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
     cell = {1, 1, 1, 90, 90, 90};
     std::array<float, 6> sig{};
     const int entry = i;
+    // Each item's first line found in one pass: each item is then read from there, as a search
+    // from the entry would find it.
+    std::array<long, 6> at{};
+    std::size_t left = tags.size();
+    Scan_Item_Lines(lines, entry, n, [&](const std::string& raw, long j) {
+        for (std::size_t k = 0; k < tags.size(); ++k)
+            if (at[k] == 0 && Holds_Item(raw, tags[k], false)) {
+                at[k] = j;
+                --left;
+            }
+        return left == 0;
+    });
     for (std::size_t k = 0; k < tags.size(); ++k) {
         i = entry;
+        if (at[k] == 0) continue;
+        int from = static_cast<int>(at[k]);
         std::array<float, 2> v{}, s{};
-        if (Item_Numbers(lines, i, n, tags[k], v, s, true) == 1) {
+        bool moved = false;
+        const int count = Item_Numbers(lines, from, n, tags[k], v, s, true, &moved);
+        if (moved) i = from;
+        if (count == 1) {
             cell[k] = v[0];
             sig[k] = s[0];
         }
