@@ -61,6 +61,27 @@ public:
             }
     }
 
+    // A table that takes its storage at its first write reads as default values until then.
+    template <typename T, int R>
+    void Table(const std::string& name, const bremtok::engine::On_Demand_Table<T, R>& a,
+               const bremtok::engine::On_Demand_Table<T, R>& b)
+    {
+        if (skip_.count(name)) return;
+        if (a.size() != b.size()) {
+            Note(name, "size " + std::to_string(a.size()), "size " + std::to_string(b.size()));
+            return;
+        }
+        const T blank{};
+        for (long k = 0; k < static_cast<long>(a.size()); ++k) {
+            const T& x = a.allocated() ? a.data()[k] : blank;
+            const T& y = b.allocated() ? b.data()[k] : blank;
+            if (!Same(x, y)) {
+                Note(name + "[" + std::to_string(k) + "]", Show(x), Show(y));
+                return;
+            }
+        }
+    }
+
     const std::string& report() const { return report_; }
     bool empty() const { return report_.empty(); }
 

@@ -4,7 +4,8 @@
 // float, integers std::int32_t, logicals Logical (all bits set for true), texts Fixed_Text of
 // their declared length. Tables are halvane::arrays::Array indexed as documented: from 1, the
 // first index fastest; per-pattern tables have NPATT entries, per-phase NPHT, atoms NATS. The
-// fixed tables are allocated with the model and live as long as it does; the dynamic tables
+// fixed tables are allocated with the model (the rare ones, Rare_Table, at their first write) and
+// live as long as it does; the dynamic tables
 // (Pattern_Points, Pattern_Reflections, the arrays of Refined_Parameters, WGHT) are allocated
 // per job by Allocate_Job_Arrays and released by Deallocate_Job_Arrays.
 #pragma once
@@ -20,6 +21,7 @@
 #include "halvane/symmetry/spacegroup_type.h"
 #include "refinement/engine/job/dimension_lines.h"
 #include "refinement/engine/job/logical.h"
+#include "refinement/engine/job/on_demand_table.h"
 #include "refinement/engine/peak_shapes/pearson_vii.h"
 
 namespace bremtok::engine {
@@ -30,6 +32,9 @@ template <std::size_t N>
 using Text = halvane::text::Fixed_Text<N>;
 template <typename T, int Rank>
 using Table = halvane::arrays::Array<T, Rank>;
+// Tables most jobs never fill: storage on first write.
+template <typename T, int Rank>
+using Rare_Table = On_Demand_Table<T, Rank>;
 using halvane::arrays::Bounds;
 
 // Fixed limits of the job model.
@@ -422,17 +427,17 @@ struct Phase_Setup {
     Table<Real, 2> Multicell_Origin{3, NPHT};
 
     // Soft constraints.
-    Table<Text<6>, 3> Dis_Labels{2, NPHT, NCONST};
+    Rare_Table<Text<6>, 3> Dis_Labels{2, NPHT, NCONST};
     Table<Integer, 2> Dis_Rot{NPHT, NCONST};
     Table<Real, 3> Dis_Trans{3, NPHT, NCONST};
     Table<Real, 2> Dis_Value{NPHT, NCONST}, Dis_Sigma{NPHT, NCONST};
     Table<Integer, 3> Dis_Atoms{2, NPHT, NCONST};
-    Table<Text<6>, 3> Ang_Labels{3, NPHT, NCONST};
+    Rare_Table<Text<6>, 3> Ang_Labels{3, NPHT, NCONST};
     Table<Integer, 3> Ang_Rot{2, NPHT, NCONST};
     Table<Real, 4> Ang_Trans{3, 2, NPHT, NCONST};
     Table<Real, 2> Ang_Value{NPHT, NCONST}, Ang_Sigma{NPHT, NCONST};
     Table<Integer, 3> Ang_Atoms{3, NPHT, NCONST};
-    Table<Text<6>, 2> Mom_Label{NPHT, NCONST};
+    Rare_Table<Text<6>, 2> Mom_Label{NPHT, NCONST};
     Table<Real, 2> Mom_Value{NPHT, NCONST}, Mom_Sigma{NPHT, NCONST};
     Table<Real, 2> Dis_Calc{NPHT, NCONST}, Ang_Calc{NPHT, NCONST}, Mom_Calc{NPHT, NCONST};  // set each cycle
     // Per phase, set each cycle over the restraints applied: mean weighted squared residual, rms
@@ -507,7 +512,7 @@ struct Phase_Pattern_Params {
     Table<Real, 3> Size_Condition_Real{5, N_Cond_Max, NPHT};
     Table<Integer, 1> N_Size_Zero_Cond{NPHT};
     Table<Real, 2> Strain_Axis{4, NPHT};
-    Table<Text<14>, 2> Furth_Label{N_Amplitude_Max, NPHT};
+    Rare_Table<Text<14>, 2> Furth_Label{N_Amplitude_Max, NPHT};
     Table<Integer, 4> Special_Hkl;              // dynamic: (4, reflection, NPHT, NPATT), when first needed
     Cell_Work_Record Cell_Work;
 };
@@ -539,7 +544,7 @@ struct Phase_Atoms {
     Table<Mode_Vector, 2> Pol_Vector;       // dynamic: (modes of phase 1, phases)
     Table<Mode_Vector, 2> Mag_Pol_Vector;
     Table<Integer, 2> Amp_Select{NATS, NPHT};
-    Table<Text<14>, 2> Amp_Name{N_Amplitude_Max, NPHT};
+    Rare_Table<Text<14>, 2> Amp_Name{N_Amplitude_Max, NPHT};
     Table<Real, 2> Amp_Value{N_Amplitude_Max, NPHT}, Amp_Code{N_Amplitude_Max, NPHT};
     Table<Real, 1> Max_Amplitude{NPHT};
     Table<Logical, 1> Max_Amplitude_Given{NPHT};

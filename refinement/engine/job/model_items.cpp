@@ -17,12 +17,18 @@ struct Table_Traits<Table<T, R>> {
     using type = T;
     static constexpr int rank = R;
 };
+template <typename T, int R>
+struct Table_Traits<Rare_Table<T, R>> {
+    using type = T;
+    static constexpr int rank = R;
+};
 
 // Inner block, slot extent and outer count of a table along dim: element (i, s, o) of the
 // column-major storage is i + inner * (s + extent * o).
-template <typename T, int R>
-void Split(const Table<T, R>& a, int dim, Index& inner, Index& extent, Index& outer)
+template <typename Tab>
+void Split(const Tab& a, int dim, Index& inner, Index& extent, Index& outer)
 {
+    constexpr int R = Table_Traits<Tab>::rank;
     inner = 1;
     outer = 1;
     for (int d = 1; d < dim; ++d) inner *= a.extent(d);
@@ -30,9 +36,10 @@ void Split(const Table<T, R>& a, int dim, Index& inner, Index& extent, Index& ou
     for (int d = dim + 1; d <= R; ++d) outer *= a.extent(d);
 }
 
-template <typename T, int R>
-void Move_Slots(Table<T, R>& a, int dim, Index from, Index to, Index count)
+template <typename Tab>
+void Move_Slots(Tab& a, int dim, Index from, Index to, Index count)
 {
+    using T = typename Table_Traits<Tab>::type;
     if (!a.allocated() || count <= 0 || from == to) return;
     const Index lo = a.lower(dim), hi = a.upper(dim);
     if (from < lo || to < lo) return;
@@ -69,9 +76,11 @@ std::uint64_t Hash_Bytes(std::uint64_t h, const unsigned char* p, std::size_t n)
     return Mix(h, tail ^ n);
 }
 
-template <typename T, int R>
-std::uint64_t Hash_Table(const Table<T, R>& a)
+template <typename Tab>
+std::uint64_t Hash_Table(const Tab& a)
 {
+    using T = typename Table_Traits<Tab>::type;
+    constexpr int R = Table_Traits<Tab>::rank;
     std::uint64_t h = a.allocated() ? 1 : 0;
     if (!a.allocated()) return h;
     for (int d = 1; d <= R; ++d) h = Mix(Mix(h, static_cast<std::uint64_t>(a.lower(d))), static_cast<std::uint64_t>(a.upper(d)));
@@ -101,12 +110,18 @@ struct Typed {
 
     static Tab& table(const Model_Item& it, Job_Model& m) { return reinterpret_cast<Get>(it.access)(m); }
 
-    static bool allocated(const Model_Item& it, Job_Model& m) { return table(it, m).allocated(); }
+    // A table whose storage comes at its first write is there with its extents all along (its
+    // elements default until then; a move among defaults changes nothing).
+    static bool allocated(const Model_Item& it, Job_Model& m)
+    {
+        if constexpr (std::is_same_v<Tab, Rare_Table<T, R>>) return true;
+        else return table(it, m).allocated();
+    }
 
     static Bounds bounds(const Model_Item& it, Job_Model& m, int dim)
     {
         const Tab& a = table(it, m);
-        return a.allocated() ? Bounds{a.lower(dim), a.upper(dim)} : Bounds{1, 0};
+        return allocated(it, m) ? Bounds{a.lower(dim), a.upper(dim)} : Bounds{1, 0};
     }
 
     static void move(const Model_Item& it, Job_Model& m, int dim, Index from, Index to, Index count)

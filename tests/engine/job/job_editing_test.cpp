@@ -20,9 +20,10 @@ namespace {
 
 // ---- Index-filled tables -----------------------------------------------------------------
 
-template <typename T, int R>
-void Fill_Index(Table<T, R>& a)
+template <typename Tab>
+void Fill_Index(Tab& a)
 {
+    using T = typename Tab::value_type;
     std::int64_t k = 0;
     for (T& v : a) {
         if constexpr (std::is_same_v<T, Logical>) v.bits = static_cast<std::int32_t>(k);
@@ -32,9 +33,10 @@ void Fill_Index(Table<T, R>& a)
     }
 }
 
-template <typename T, int R>
-std::uint64_t Index_Digest(const Table<T, R>& a)
+template <typename Tab>
+std::uint64_t Index_Digest(const Tab& a)
 {
+    using T = typename Tab::value_type;
     std::uint64_t sum = 0, pos = 1;
     for (const T& v : a) {
         std::uint64_t x;

@@ -44,7 +44,7 @@ std::vector<Declared> Declared_Tables()
     std::istringstream lines(src.substr(0, whole));
     std::string record;
     const std::regex struct_re(R"(^struct (\w+) \{)");
-    const std::regex table_re(R"(^\s*Table<.+?, \d> (.*);(.*)$)");
+    const std::regex table_re(R"(^\s*(?:Rare_)?Table<.+?, \d> (.*);(.*)$)");
     const std::regex one_re(R"((\w+)(\{(?:[^{}]|\{[^{}]*\})*\})?)");
     while (std::getline(lines, line)) {
         if (std::regex_search(line, mm, struct_re)) {

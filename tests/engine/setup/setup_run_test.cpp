@@ -774,6 +774,9 @@ TEST(SetupRun, PbSO4Examples)
         Expect_Numbering_Consistent(m);
         EXPECT_EQ(m.Patterns.Anode_Index(1), 3);
         EXPECT_NE(c.listing.text().find(" => Data read from GSAS file for pattern:  1\n"), std::string::npos);
+        // A job without restraints, modes or further parameters gives their tables no storage.
+        EXPECT_FALSE(m.Phases.Dis_Labels.allocated() || m.Phases.Ang_Labels.allocated() || m.Phases.Mom_Label.allocated());
+        EXPECT_FALSE(m.Phase_Params.Furth_Label.allocated() || m.Atoms.Amp_Name.allocated());
     }
     Run_Capture c;
     Job_Model& m = Read_And_Set_Up("pbso4/pbso4_xn.pcr", "pbso4_xn", c);
