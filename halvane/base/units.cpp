@@ -434,6 +434,35 @@ int Write_Bytes(int unit, std::span<const unsigned char> bytes)
     return 0;
 }
 
+void Record_Blocks::Add(std::string_view record)
+{
+    if (status != 0) return;
+    block += record;
+    End_Record();
+}
+
+void Record_Blocks::End_Record()
+{
+    constexpr std::size_t Block_Bytes = 1 << 16;
+    if (status != 0) {
+        block.clear();
+        return;
+    }
+    if (block.capacity() < Block_Bytes) block.reserve(Block_Bytes + 256);
+    block += '\n';
+    if (block.size() >= Block_Bytes) Finish();
+}
+
+int Record_Blocks::Finish()
+{
+    if (status == 0 && !block.empty()) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+        status = Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
+    }
+    block.clear();
+    return status;
+}
+
 int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count)
 {
     if (count) *count = 0;

@@ -115,6 +115,19 @@ int Write_Text(int unit, std::string_view text);
 int Write_Bytes(int unit, std::span<const unsigned char> bytes);
 int Read_Bytes(int unit, std::span<unsigned char> bytes, std::size_t* count = nullptr);
 
+// Records joined into blocks of whole lines, a block written to the unit when it is full: a
+// write per record costs a long file more than its formatting. A record is added whole, or
+// formatted into block by the caller and ended. After a failed write the rest is dropped;
+// Finish writes what is left and gives the first failure's status.
+struct Record_Blocks {
+    int unit = 0;
+    std::string block;
+    int status = 0;
+    void Add(std::string_view record);
+    void End_Record();
+    int Finish();
+};
+
 // Bytes from the unit's position to the end of its file; -1 when that cannot be known (the
 // console, a pipe, a unit not open).
 long long Bytes_Left(int unit);

@@ -177,28 +177,22 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     return k;
 }
 
-// The records of one unit gathered in one text and written a megabyte at a time: a listing of
-// hundreds of thousands of lines spends its time formatting, not passing lines one by one.
+// The records of one unit written in blocks: a listing of hundreds of thousands of lines spends
+// its time formatting, not passing lines one by one. A failed write stays on the unit, whose
+// close then fails.
 struct Listing {
-    int unit;
-    std::string text;
+    io::Record_Blocks blocks;
 
-    explicit Listing(int u) : unit(u) { text.reserve(Chunk + 256); }
+    explicit Listing(int u) { blocks.unit = u; }
     Listing(const Listing&) = delete;
     Listing& operator=(const Listing&) = delete;
     ~Listing() { Flush(); }
     void Add(std::string_view format, std::initializer_list<io::Out_Item> items)
     {
-        io::Format_Append(text, format, items);
-        text.push_back('\n');
-        if (text.size() >= Chunk) Flush();
+        io::Format_Append(blocks.block, format, items);
+        blocks.End_Record();
     }
-    void Flush()
-    {
-        if (!text.empty()) io::Write_Text(unit, text);
-        text.clear();
-    }
-    static constexpr std::size_t Chunk = std::size_t{1} << 20;
+    void Flush() { blocks.Finish(); }
 };
 
 void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, int ivk)

@@ -268,31 +268,6 @@ std::string_view Phase_Number_Text(Integer n)
     return (n >= 1 && n <= NPHT) ? Phase_Numbers[static_cast<std::size_t>(n - 1)] : std::string_view{};
 }
 
-namespace {
-
-constexpr std::size_t Block_Bytes = 1 << 16;
-
-}  // namespace
-
-void Record_Blocks::Add(std::string_view record)
-{
-    if (status != 0) return;
-    if (block.capacity() < Block_Bytes) block.reserve(Block_Bytes + 256);
-    block += record;
-    block += '\n';
-    if (block.size() >= Block_Bytes) Finish();
-}
-
-int Record_Blocks::Finish()
-{
-    if (status == 0 && !block.empty()) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-        status = io::Write_Bytes(unit, std::span<const unsigned char>(bytes, block.size()));
-    }
-    block.clear();
-    return status;
-}
-
 int Write_Blocks_And_Close(Integer unit, const std::function<void(Record_Blocks&)>& fill)
 {
     Record_Blocks blocks;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/units.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/job/open_table.h"
 
@@ -53,16 +54,8 @@ void Set_Illegal_Option(Integer nopf);
 // close.
 int Write_Records_And_Close(Integer unit, std::span<const std::string> records);
 
-// Records joined into blocks of whole lines, a block written to the unit when it is full: a
-// write per record costs a long pattern's files more than their formatting. After a failed
-// write the rest is dropped; Finish writes what is left and gives the first failure's status.
-struct Record_Blocks {
-    Integer unit = 0;
-    std::string block;
-    int status = 0;
-    void Add(std::string_view record);
-    int Finish();
-};
+using halvane::io::Record_Blocks;
+
 
 // Write_Records_And_Close for records that fill hands to the blocks one by one.
 int Write_Blocks_And_Close(Integer unit, const std::function<void(Record_Blocks&)>& fill);
