@@ -17,8 +17,6 @@ namespace {
 
 namespace text = halvane::text;
 
-constexpr std::size_t Line_Length = 80;
-
 std::string Variable(std::string_view name)
 {
     std::string value;
@@ -53,7 +51,7 @@ std::vector<std::string> Last_Directories(std::span<const std::string> lines)
 {
     std::vector<std::string> values;
     for (const std::string& raw : lines) {
-        const std::string line = text::Adjust_Left(raw.substr(0, std::min(raw.size(), Line_Length)));
+        const std::string line = text::Adjust_Left(raw);
         if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
         if (halvane::strings::L_Case(line.substr(0, 5)) != "lastd") continue;
         const std::size_t equal = line.find('=');
@@ -73,7 +71,8 @@ void Read_Settings()
     r.Start_Directory = Working_Directory();
     if (r.Settings_Path.empty() || kit::IOsFileSize(r.Settings_Path) < 0) return;
     std::vector<std::string> lines;
-    halvane::strings::Read_All_File_Lines(r.Settings_Path, Line_Length, lines);
+    // Lines whole, unpadded: the working directory is written whole, and a deep one must read back.
+    halvane::strings::Read_All_File_Lines_Whole(r.Settings_Path, 0, lines);
     for (const std::string& value : Last_Directories(lines)) {
         r.Last_Directory = value;
         if (!value.empty()) kit::IOsDirChange(value);

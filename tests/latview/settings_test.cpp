@@ -40,7 +40,8 @@ TEST(LatviewSettings, LastDirectoryLines)
 TEST(LatviewSettings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)
 {
     Session session("latview_settings", false);
-    const fs::path a = session.Work() / "a", b = session.Work() / "b";
+    // b lies deeper than a settings line of 80 characters reaches, wherever the tests run.
+    const fs::path a = session.Work() / "a", b = session.Work() / std::string(90, 'b');
     fs::create_directories(a);
     fs::create_directories(b);
     fs::create_directories(session.Home() / ".bks");
