@@ -210,15 +210,16 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
                 const Real stl = refl.REFS(r, 4, pattern);
                 w.s2[i] = stl * stl;
             }
-        if (extinction) Extinction_Corrections(pattern, last, first, phase, w.v.data(), w.s2.data(), lambda);
     } else {
+        // The extinction of a slot reads the FF just formed: a cost of the configuration alone,
+        // whatever was evaluated before.
         for (Integer r = last; r >= first; --r) {
             std::array<Integer, 3> iv{};
             const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);
             const Real stl = refl.REFS(r, 4, pattern);
             const Real s2 = stl * stl;
-            if (extinction) Extinction_Correction(pattern, r, phase, v, s2, lambda);
             refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, s2, refl.IHKL(r, pattern) != 0);
+            if (extinction) Extinction_Correction(pattern, r, phase, v, s2, lambda);
         }
     }
     if (in_one_pass) {
@@ -233,6 +234,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
                 refl.FF(r, pattern) = Slot_Intensity(pattern, top, r, phase, atom_offset, v, iv, stl * stl, refl.IHKL(r, pattern) != 0);
             }
         }
+        if (extinction) Extinction_Corrections(pattern, last, first, phase, w.v.data(), w.s2.data(), lambda);
     }
 
     const bool chi2 = m.Search.Accept_Negative;

@@ -317,47 +317,74 @@ TEST(SearchRecovery, MonteCarloWithTwentyThousandConfigurations)
     }
 }
 
-// The cost of both searches against numpy's R factor of cctbx intensities (scale fitted), for
-// configurations from the right one to one far off: the annealing cost directly, the Monte-Carlo
-// search through a configuration drawn inside limits that hold it alone (its kept cost).
-TEST(SearchRecovery, CostsAgreeWithAnIndependentRFactor)
-{
+// The costs' fixture: cctbx intensities as observed, and numpy's R factors (scale fitted) of
+// configurations of the two O atoms, without and with a Shelx-like extinction.
+struct Cost_Fixture {
+    using Config = std::pair<std::array<float, 6>, double>;
     std::vector<float> fobs;
-    std::vector<std::pair<std::array<float, 6>, double>> configs;
+    std::vector<Config> configs, with_extinction;
+    float ext1 = 0.0f, lambda = 0.0f;
+};
+
+Cost_Fixture Read_Cost_Fixture()
+{
+    Cost_Fixture f;
     for (const std::string& line : bremtok_test::Fixture_Lines("search_costs.txt")) {
         std::istringstream in(line);
         std::string word;
         in >> word;
         if (word == "refl") {
             int h, k, l;
-            double f;
-            in >> h >> k >> l >> f;
-            fobs.push_back(static_cast<float>(f));
-        } else if (word == "config") {
+            double v;
+            in >> h >> k >> l >> v;
+            f.fobs.push_back(static_cast<float>(v));
+        } else if (word == "config" || word == "config_extinction") {
             std::array<float, 6> c{};
             double rf2;
             for (float& v : c) in >> v;
             in >> rf2;
-            configs.emplace_back(c, rf2);
+            (word == "config" ? f.configs : f.with_extinction).emplace_back(c, rf2);
+        } else if (word == "extinction") {
+            in >> f.ext1 >> f.lambda;
         }
     }
-    ASSERT_EQ(configs.size(), 4u);
-    for (const auto& [c, rf2] : configs) {
+    return f;
+}
+
+// The simulated crystal observed as the fixture says, the O atoms at c; the sum of the observed.
+float Observe_Fixture(Job_Model& m, const Cost_Fixture& f)
+{
+    const int n = m.Dimensions.MaxREFLX;
+    EXPECT_EQ(static_cast<int>(f.fobs.size()), n);
+    float s_obs = 0.0f;
+    for (int i = 0; i < n && i < static_cast<int>(f.fobs.size()); ++i) {
+        m.Reflections.FOBS(n - i, 1) = f.fobs[static_cast<std::size_t>(i)];
+        s_obs += f.fobs[static_cast<std::size_t>(i)];
+    }
+    m.Reflections.SumF2_Xtal(1, 1) = s_obs;
+    return s_obs;
+}
+
+void Place_O_Atoms(Job_Model& m, const std::array<float, 6>& c)
+{
+    for (int k = 1; k <= 6; ++k) m.Atoms.Atom_Par(2 + (k - 1) / 3, 1 + (k - 1) % 3) = c[static_cast<std::size_t>(k - 1)];
+}
+
+// The cost of both searches against numpy's R factor of cctbx intensities (scale fitted), for
+// configurations from the right one to one far off: the annealing cost directly, the Monte-Carlo
+// search through a configuration drawn inside limits that hold it alone (its kept cost).
+TEST(SearchRecovery, CostsAgreeWithAnIndependentRFactor)
+{
+    const Cost_Fixture f = Read_Cost_Fixture();
+    ASSERT_EQ(f.configs.size(), 4u);
+    for (const auto& [c, rf2] : f.configs) {
         for (bool montecarlo : {false, true}) {
             SCOPED_TRACE(montecarlo ? "Monte-Carlo" : "annealing cost");
             Job_Model& m = Simulated_Crystal(Temp_Dir("costs"));
             const int n = m.Dimensions.MaxREFLX;
-            ASSERT_EQ(static_cast<int>(fobs.size()), n);
-            float s_obs = 0.0f;
-            for (int i = 0; i < n; ++i) {
-                m.Reflections.FOBS(n - i, 1) = fobs[static_cast<std::size_t>(i)];
-                s_obs += fobs[static_cast<std::size_t>(i)];
-            }
-            m.Reflections.SumF2_Xtal(1, 1) = s_obs;
-            for (int k = 1; k <= 6; ++k) {
-                m.Atoms.Atom_Par(2 + (k - 1) / 3, 1 + (k - 1) % 3) = c[static_cast<std::size_t>(k - 1)];
-                m.Refined.VLIM1(k) = m.Refined.VLIM2(k) = c[static_cast<std::size_t>(k - 1)];
-            }
+            const float s_obs = Observe_Fixture(m, f);
+            Place_O_Atoms(m, c);
+            for (int k = 1; k <= 6; ++k) m.Refined.VLIM1(k) = m.Refined.VLIM2(k) = c[static_cast<std::size_t>(k - 1)];
             double got = 0.0;
             if (montecarlo) {
                 m.Flags.Cry = 2;
@@ -371,6 +398,35 @@ TEST(SearchRecovery, CostsAgreeWithAnIndependentRFactor)
             }
             EXPECT_NEAR(got, rf2, 2e-3 + 1e-4 * rf2) << c[0] << " " << c[1] << " " << c[2];
         }
+    }
+}
+
+// With extinction, the cost of a configuration is that of its own intensities: the same after
+// the right configuration as after one far off (up to the rounding of the fitted scale, which
+// carries over; the extinction of the intensities before moved it by 0.4 to 0.7), and numpy's R factor of the cctbx intensities each with its own extinction.
+TEST(SearchRecovery, CostWithExtinctionIsOfTheConfigurationAlone)
+{
+    const Cost_Fixture f = Read_Cost_Fixture();
+    ASSERT_EQ(f.with_extinction.size(), 4u);
+    ASSERT_GT(f.ext1, 0.0f);
+    Job_Model& m = Simulated_Crystal(Temp_Dir("extinction"));
+    const int n = m.Dimensions.MaxREFLX;
+    const float s_obs = Observe_Fixture(m, f);
+    m.Xtal.Phase_Lambda(1, 1) = f.lambda;
+    m.Phase_Params.Ext_Model(1) = 1;
+    m.Phase_Params.Phase_Par(1, 13, 1) = f.ext1;
+    Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+    for (const auto& [c, rf2] : f.with_extinction) {
+        std::vector<double> costs;
+        for (const auto& before : {f.configs.front().first, f.configs.back().first}) {
+            Place_O_Atoms(m, before);
+            Annealing_Cost(1, 1, 0, n, 1, s_obs);
+            Place_O_Atoms(m, c);
+            costs.push_back(Annealing_Cost(1, 1, 0, n, 1, s_obs));
+            EXPECT_NEAR(costs.back(), rf2, 2e-3 + 1e-4 * rf2) << c[0] << " " << c[1] << " " << c[2];
+        }
+        // A fitted scale a few ulps off moves an R factor in percent by about 1e-5.
+        EXPECT_NEAR(costs[0], costs[1], 5e-5) << c[0] << " " << c[1] << " " << c[2];
     }
 }
 
