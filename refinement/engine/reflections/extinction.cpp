@@ -2,6 +2,7 @@
 #include "refinement/engine/reflections/extinction.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -213,7 +214,15 @@ void Extinction_Corrections(Integer n, Integer last, Integer first, Integer p, c
     if (Base_Factor_Only(t)) {
         Job_Model& m = Job();
         Real* const corr = &m.Reflections.CORR(first, n);
-        for (Integer r = last; r >= first; --r) corr[r - first] = Base_Factor(m, t, n, r, p);
+        if (!t.satellites_by_nvk && t.jtyp != -1) {
+            // Eight at a time: the build's -O2 leaves a plain fill a store a slot.
+            static constexpr Real Ones[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+            const Integer n_slots = last - first + 1;
+            Integer i = 0;
+            for (; i + 8 <= n_slots; i += 8) std::memcpy(corr + i, Ones, sizeof Ones);
+            for (; i < n_slots; ++i) corr[i] = 1.0f;
+        } else
+            for (Integer r = last; r >= first; --r) corr[r - first] = Base_Factor(m, t, n, r, p);
         return;
     }
     for (Integer r = last; r >= first; --r) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
 #include "refinement/engine/reflections/extinction.h"
 #include "refinement/engine/reflections/search_tables.h"
 #include "refinement/engine/structure_factors/fast_structure_factors.h"
@@ -29,6 +30,14 @@ struct Slot_Work {
     std::vector<std::uint32_t> codes;
     Integer pattern = -1, phase = -1, last = 0, first = 0;
     bool reusable = false;
+    // The cost's columns: each slot's calculated intensity and its group's term.
+    std::vector<Real> calc, term;
+    void Reserve_Cost(std::size_t n)
+    {
+        if (calc.size() >= n) return;
+        calc.resize(n);
+        term.resize(n);
+    }
     void Reserve(std::size_t n)
     {
         if (s2.size() >= n) return;
@@ -63,6 +72,97 @@ bool Slots_Decoded(Slot_Work& w, Integer pattern, Integer phase, Integer last, I
 }
 
 constexpr Integer Scale_Slots[24] = {1, 2, 3, 4, 5, 12, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38};
+
+// The cost's loops over the slots run eight slots to a vector (explicit vectors: the build's -O2
+// does not vectorise loops of unknown length). Sums go into 16 partial sums, slot i into sum
+// i mod 16, then added pairwise: the same order in every build, and no chain of additions each
+// waiting on the last.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float v8f __attribute__((vector_size(32)));
+typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
+typedef int v8i __attribute__((vector_size(32)));
+typedef int v8i_u __attribute__((vector_size(32), aligned(4), may_alias));
+constexpr int Lanes = 16;
+// Helpers that take or give vectors are inlined into each build of their callers: a shared copy
+// would pass the vectors by one build's convention to another's.
+#define BREMTOK_LANE_HELPER inline __attribute__((always_inline))
+
+BREMTOK_LANE_HELPER v8f Load(const float* x) { return *reinterpret_cast<const v8f_u*>(x); }
+BREMTOK_LANE_HELPER v8i Load(const Integer* x) { return *reinterpret_cast<const v8i_u*>(x); }
+BREMTOK_LANE_HELPER v8f Abs(v8f x) { return __builtin_bit_cast(v8f, __builtin_bit_cast(v8i, x) & 0x7FFFFFFF); }
+
+// The partial sums, lanes 0..7 in lo and 8..15 in hi, with the slots past the last whole 16
+// (from i on) added to their lanes one by one, folded pairwise.
+template <class Term>
+BREMTOK_LANE_HELPER float Fold_Lanes(v8f lo, v8f hi, int i, int n, Term term)
+{
+    float p[Lanes];
+    for (int l = 0; l < 8; ++l) p[l] = lo[l], p[8 + l] = hi[l];
+    for (int l = 0; i + l < n; ++l) p[l] += term(i + l);
+    for (int width = Lanes / 2; width >= 1; width /= 2)
+        for (int l = 0; l < width; ++l) p[l] += p[l + width];
+    return p[0];
+}
+
+BREMTOK_WIDE_CLONES float Lane_Sum(int n, const float* x)
+{
+    v8f lo = {}, hi = {};
+    int i = 0;
+    for (; i + Lanes <= n; i += Lanes) {
+        lo += Load(x + i);
+        hi += Load(x + i + 8);
+    }
+    return Fold_Lanes(lo, hi, i, n, [x](int j) { return x[j]; });
+}
+
+// Sum of |obs - calc| in the lanes of Lane_Sum.
+BREMTOK_WIDE_CLONES float Lane_Abs_Difference_Sum(int n, const float* obs, const float* calc)
+{
+    v8f lo = {}, hi = {};
+    int i = 0;
+    for (; i + Lanes <= n; i += Lanes) {
+        lo += Abs(Load(obs + i) - Load(calc + i));
+        hi += Abs(Load(obs + i + 8) - Load(calc + i + 8));
+    }
+    return Fold_Lanes(lo, hi, i, n, [obs, calc](int j) { return std::fabs(obs[j] - calc[j]); });
+}
+
+BREMTOK_WIDE_CLONES bool Any_Negative(int n, const float* x)
+{
+    v8i any = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) any |= Load(x + i) < 0.0f;
+    bool found = false;
+    for (int l = 0; l < 8; ++l) found = found || any[l] != 0;
+    for (; i < n; ++i) found = found || x[i] < 0.0f;
+    return found;
+}
+
+// The calculated intensity of every slot: scale[|ICOD|] CORR FF (scale 24 beyond 24), 0 where
+// ICOD is 0. Slots of one scale factor, as most ranges are, go eight at a time.
+BREMTOK_WIDE_CLONES void Calculated_Intensities(int n, const Integer* icod, const float* scale, const float* corr,
+                                                const float* ff, float* calc)
+{
+    auto one = [&](int i) {
+        const Integer c = icod[i];
+        const Integer a = c < 0 ? (c < -24 ? 24 : -c) : (c > 24 ? 24 : c);
+        calc[i] = c == 0 ? 0.0f : scale[a] * corr[i] * ff[i];
+    };
+    const Integer c0 = n > 0 ? icod[0] : 0;
+    v8i other = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) other |= Load(icod + i) != c0;
+    bool mixed = c0 == 0;
+    for (int l = 0; l < 8; ++l) mixed = mixed || other[l] != 0;
+    for (int j = i; j < n; ++j) mixed = mixed || icod[j] != c0;
+    if (mixed) {
+        for (int j = 0; j < n; ++j) one(j);
+        return;
+    }
+    const float s = scale[c0 < 0 ? (c0 < -24 ? 24 : -c0) : (c0 > 24 ? 24 : c0)];
+    for (i = 0; i + 8 <= n; i += 8) *reinterpret_cast<v8f_u*>(calc + i) = s * Load(corr + i) * Load(ff + i);
+    for (; i < n; ++i) one(i);
+}
 
 // The magnetic intensity of one slot, domains and chirality as the phase says.
 Real Magnetic_Intensity(Integer pattern, Integer top, Integer r, Integer p, const std::array<Real, 3>& v, Real s2)
@@ -305,47 +405,57 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
     }
     // The columns from slot first up, read through plain pointers: the calls in the loop below
     // would otherwise have every table's bounds read again at each slot.
+    const int n = last - first + 1;
     const Integer* const icods = &refl.ICOD(first, pattern);
     const Real* const corr = &refl.CORR(first, pattern);
     const Real* const ff = &refl.FF(first, pattern);
     const Real* const fobs_of = &refl.FOBS(first, pattern);
-    auto calc = [&](Integer r) {
-        const Integer icod = icods[r - first];
-        if (icod == 0) return 0.0f;
-        return scale[std::min<Integer>(std::abs(icod), 24)] * corr[r - first] * ff[r - first];
-    };
+    w.Reserve_Cost(static_cast<std::size_t>(n));
+    Real* const calc = w.calc.data();
+    Calculated_Intensities(n, icods, scale, corr, ff, calc);
     if (m.Search.Nscalef != 0) {
-        Real s_c = 0.0f;
-        for (Integer r = last; r >= first; --r) s_c += calc(r);
+        const Real s_c = Lane_Sum(n, calc);
         if (calculated_sum) *calculated_sum = s_c;
         if (s_c > 0.0f) {
             for (Integer j = 1; j <= 24; ++j) Annealing_Scale(pattern, phase, j) *= s_obs / s_c;
             take_scales();
+            Calculated_Intensities(n, icods, scale, corr, ff, calc);
         }
     }
-    Real acc = 0.0f, d = 0.0f;
-    Integer groups = 0;
-    for (Integer r = last; r >= first; --r) {
-        acc += calc(r);
-        const Real fobs = fobs_of[r - first];
-        if (fobs < 0.0f) continue;
-        const Real diff = fobs - acc;
-        if (chi2) {
-            Real f = 1.0f;
-            const Real var = Group_Variance(pattern, phase, fobs, acc, refl.SIGM(r, pattern), refl.REFS(r, 4, pattern), f);
-            d += var > 0.0f ? f * diff * diff / var : 0.0f;
-        } else {
-            d += std::abs(diff);
+    Real d = 0.0f;
+    if (!chi2 && !plot && !Any_Negative(n, fobs_of)) {
+        // Every slot closes its own group.
+        d = Lane_Abs_Difference_Sum(n, fobs_of, calc);
+    } else {
+        // Each group's term at the slot that closes it, 0 elsewhere, then summed as above.
+        Real* const term = w.term.data();
+        Real acc = 0.0f;
+        Integer groups = 0;
+        for (Integer r = last; r >= first; --r) {
+            const auto i = static_cast<std::size_t>(r - first);
+            term[i] = 0.0f;
+            acc += calc[i];
+            const Real fobs = fobs_of[i];
+            if (fobs < 0.0f) continue;
+            const Real diff = fobs - acc;
+            if (chi2) {
+                Real f = 1.0f;
+                const Real var = Group_Variance(pattern, phase, fobs, acc, refl.SIGM(r, pattern), refl.REFS(r, 4, pattern), f);
+                term[i] = var > 0.0f ? f * diff * diff / var : 0.0f;
+            } else {
+                term[i] = std::abs(diff);
+            }
+            ++groups;
+            if (plot && pts.Y.allocated() && groups <= static_cast<Integer>(pts.Y.upper(1))) {
+                pts.Y(groups, pattern) = fobs;
+                pts.YC(groups, pattern) = acc;
+                pts.TXV(groups, pattern) = refl.REFS(r, 4, pattern);
+            }
+            acc = 0.0f;
         }
-        ++groups;
-        if (plot && pts.Y.allocated() && groups <= static_cast<Integer>(pts.Y.upper(1))) {
-            pts.Y(groups, pattern) = fobs;
-            pts.YC(groups, pattern) = acc;
-            pts.TXV(groups, pattern) = refl.REFS(r, 4, pattern);
-        }
-        acc = 0.0f;
+        d = Lane_Sum(n, term);
+        if (plot) m.Patterns.NPTS(pattern) = groups;
     }
-    if (plot) m.Patterns.NPTS(pattern) = groups;
     if (chi2) return d / static_cast<Real>(std::max<Integer>(Chi2_Degrees_Of_Freedom(pattern, phase), 1));
     return s_obs > 0.0f ? 100.0f * d / s_obs : 0.0f;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
 #include "halvane/base/vector_exp.h"
 #include "halvane/symmetry/rotation_order.h"
 #include "refinement/engine/structure_factors/mode_structure_factors.h"
@@ -471,6 +472,47 @@ bool Same_Or_Take(int n, const float* a, float* kept)
     return false;
 }
 
+// The slots' intensities from their phase sums, and ASFA, BSFA taken or stored, eight slots to
+// a vector (explicit vectors: the build's -O2 does not vectorise loops of unknown length), with
+// the operations of one slot in the same order as alone.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef float v8f __attribute__((vector_size(32)));
+typedef float v8f_u __attribute__((vector_size(32), aligned(4), may_alias));
+
+// Inlined into each build of its caller: a shared copy would pass the vectors by one build's
+// convention to another's.
+template <bool Add_Stored, class T>
+inline __attribute__((always_inline)) T Slot_Intensity(T a, T b, T a2, T b2, T& asfa, T& bsfa, bool cross, float factor)
+{
+    if constexpr (Add_Stored) {
+        a += asfa;
+        b += bsfa;
+    } else {
+        asfa = a - b2;
+        bsfa = b + a2;
+    }
+    T I = a * a + b * b + a2 * a2 + b2 * b2;
+    if (cross) I += 2.0f * (b * a2 - b2 * a);
+    return factor * I;
+}
+
+template <bool Add_Stored>
+BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B, const float* A2, const float* B2,
+                                          bool cross, float factor, float* asfa, float* bsfa, float* intensity)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        v8f as = *reinterpret_cast<const v8f_u*>(asfa + i), bs = *reinterpret_cast<const v8f_u*>(bsfa + i);
+        const v8f a = *reinterpret_cast<const v8f_u*>(A + i), b = *reinterpret_cast<const v8f_u*>(B + i);
+        const v8f a2 = *reinterpret_cast<const v8f_u*>(A2 + i), b2 = *reinterpret_cast<const v8f_u*>(B2 + i);
+        const v8f I = Slot_Intensity<Add_Stored>(a, b, a2, b2, as, bs, cross, factor);
+        *reinterpret_cast<v8f_u*>(asfa + i) = as;
+        *reinterpret_cast<v8f_u*>(bsfa + i) = bs;
+        *reinterpret_cast<v8f_u*>(intensity + i) = I;
+    }
+    for (; i < n; ++i) intensity[i] = Slot_Intensity<Add_Stored>(A[i], B[i], A2[i], B2[i], asfa[i], bsfa[i], cross, factor);
+}
+
 }  // namespace
 
 bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, Integer first, Integer phase,
@@ -595,20 +637,8 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     const Real factor = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
     Real* const asfa = &m.Reflections.ASFA(first, pattern);
     Real* const bsfa = &m.Reflections.BSFA(first, pattern);
-    for (std::size_t i = 0; i < n; ++i) {
-        Real a = A[i], b = B[i];
-        const Real a2 = A2[i], b2 = B2[i];
-        if (add_stored) {
-            a += asfa[i];
-            b += bsfa[i];
-        } else {
-            asfa[i] = a - b2;
-            bsfa[i] = b + a2;
-        }
-        Real I = a * a + b * b + a2 * a2 + b2 * b2;
-        if (cross) I += 2.0f * (b * a2 - b2 * a);
-        intensity[i] = factor * I;
-    }
+    if (add_stored) Slot_Intensities<true>(count, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
+    else Slot_Intensities<false>(count, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
     return true;
 }
 
