@@ -1,6 +1,7 @@
 #include "refinement/engine/reflections/search_tables.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "refinement/engine/job/messages.h"
@@ -58,6 +59,8 @@ void Precompute_Search_Tables(Integer pattern, Integer phase, Integer atom_offse
         return;
     }
     Search_Form_Table& t = Search_Table();
+    static std::uint64_t fillings = 0;
+    t.generation = ++fillings;
     t.top = last;
     t.first = first;
     t.nat = nat;

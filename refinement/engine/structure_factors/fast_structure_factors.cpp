@@ -390,8 +390,14 @@ struct Range_Sums {
     int ns = -1;
     std::vector<float> ops;  // per operator: the nine entries of (sign) R, row by row, then t
     std::vector<float> hkl, q, s2, f;
+    std::uint64_t f_generation = 0;  // the table's filling f was taken from (0: compared in full)
     std::vector<float> atom_key;  // 12 per atom
     std::vector<float> cr, sr, w, w2;
+    // Per atom and slot the products the phase sums add, w Cr, w Sr, w2 Cr and w2 Sr (those of
+    // the sums in use, kinds: 1 sine, 2 f''), formed again for an atom whose sums or weights were.
+    std::vector<float> prod[4];
+    std::vector<char> stale;
+    int kinds = -1;
     // Work: the operators of this call, one atom's images, the slots' phase sums.
     std::vector<float> new_ops, image[3], image_beta[6], zero, t, sums[4];
     bool q_ready = false;
@@ -496,6 +502,50 @@ inline __attribute__((always_inline)) T Slot_Intensity(T a, T b, T a2, T b2, T& 
     return factor * I;
 }
 
+// out[i] = a[i] b[i].
+BREMTOK_WIDE_CLONES void Row_Products(int n, const float* a, const float* b, float* out)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        *reinterpret_cast<v8f_u*>(out + i) = *reinterpret_cast<const v8f_u*>(a + i) * *reinterpret_cast<const v8f_u*>(b + i);
+    for (; i < n; ++i) out[i] = a[i] * b[i];
+}
+
+// Slots i0..i0 + 8 V - 1 of the row sums, V vectors of sums in flight.
+template <int V>
+inline __attribute__((always_inline)) void Row_Sum_Block(int rows, int n, int i0, const float* p, float* out)
+{
+    v8f a[V] = {};
+    for (int j = 0; j < rows; ++j) {
+        const float* const r = p + static_cast<std::ptrdiff_t>(j) * n + i0;
+        for (int v = 0; v < V; ++v) a[v] += *reinterpret_cast<const v8f_u*>(r + 8 * v);
+    }
+    for (int v = 0; v < V; ++v) *reinterpret_cast<v8f_u*>(out + i0 + 8 * v) = a[v];
+}
+
+// out[i] = the sum over rows j = 0, 1, ... of p[j n + i], added in row order from 0, 64 slots a
+// pass. The last slots go in a block that ends at n, over slots already summed: a slot's sum is
+// its own, so those are written again with the same bits.
+BREMTOK_WIDE_CLONES void Row_Sums(int rows, int n, const float* p, float* out)
+{
+    int i = 0;
+    if (n >= 64) {
+        for (; i + 64 <= n; i += 64) Row_Sum_Block<8>(rows, n, i, p, out);
+        if (i < n) Row_Sum_Block<8>(rows, n, n - 64, p, out);
+        return;
+    }
+    for (; i + 8 <= n; i += 8) Row_Sum_Block<1>(rows, n, i, p, out);
+    if (i < n && n >= 8) {
+        Row_Sum_Block<1>(rows, n, n - 8, p, out);
+        return;
+    }
+    for (; i < n; ++i) {
+        float a = 0.0f;
+        for (int j = 0; j < rows; ++j) a += p[static_cast<std::ptrdiff_t>(j) * n + i];
+        out[i] = a;
+    }
+}
+
 template <bool Add_Stored>
 BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B, const float* A2, const float* B2,
                                           bool cross, float factor, float* asfa, float* bsfa, float* intensity)
@@ -558,6 +608,7 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
         k.f.assign(n * na, 0.0f);
         k.atom_key.assign(Atom_Key * na, 0.0f);
         for (auto* v : {&k.cr, &k.sr, &k.w, &k.w2}) v->assign(n * na, 0.0f);
+        k.kinds = -1;
         for (auto& v : k.sums) v.resize(n);
         k.t.resize(n);
         k.q_ready = false;
@@ -574,10 +625,15 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
         if (!Same_Or_Take(count, hkl[c], k.hkl.data() + c * n)) geometric = false, k.q_ready = false;
     bool weights = same_layout;
     if (!Same_Or_Take(count, s2, k.s2.data())) weights = false;
-    if (!Same_Or_Take(static_cast<int>(n * na), table.nuclear.data() + base, k.f.data())) weights = false;
+    // A table numbered as when its entries were kept has them still (every entry compared otherwise).
+    if (!(weights && table.generation != 0 && table.generation == k.f_generation) &&
+        !Same_Or_Take(static_cast<int>(n * na), table.nuclear.data() + base, k.f.data()))
+        weights = false;
+    k.f_generation = table.generation;
 
     const auto& P = m.Atoms.Atom_Par;
     const bool own_fpp = static_cast<Integer>(table.fpp.size()) == nat && table.phase == phase;
+    k.stale.assign(na, 0);
     for (std::size_t j = 0; j < na; ++j) {
         const Integer row = atom_offset + 1 + static_cast<Integer>(j);
         float key[Atom_Key];
@@ -603,9 +659,11 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
             const float x[3] = {key[0], key[1], key[2]};
             const float b[6] = {key[3], key[4], key[5], key[6], key[7], key[8]};
             Atom_Range_Sums(k, count, x, b, aniso, k.cr.data() + at, k.sr.data() + at);
+            k.stale[j] = 1;
         }
         if (!weights || !std::equal(key + 9, key + Atom_Key, kept + 9, Same_Bits)) {
             std::copy(key + 9, key + Atom_Key, kept + 9);
+            k.stale[j] = 1;
             const float occ = key[9], fpp = key[11];
             k::Exp_Minus_Scaled(count, k.s2.data(), key[10], k.t.data());
             // The table runs from slot last down: slot first + i is its row n - 1 - i.
@@ -620,12 +678,31 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
         }
     }
 
-    // The phase sums of every slot, atom by atom.
+    // The phase sums of every slot, atom by atom: the sums of sines without sine and of w2
+    // without f'' are zeros.
     float* const out[4] = {k.sums[0].data(), k.sums[1].data(), k.sums[2].data(), k.sums[3].data()};
-    // Without f'' the sums of w2 are zeros.
     bool any_fpp = false;
     for (std::size_t j = 0; j < na; ++j) any_fpp = any_fpp || k.atom_key[Atom_Key * j + 11] != 0.0f;
-    k::Slot_Phase_Sums(nat, count, k.w.data(), any_fpp ? k.w2.data() : nullptr, k.cr.data(), k.sr.data(), sine, out);
+    const int kinds = (sine ? 1 : 0) | (any_fpp ? 2 : 0);
+    auto in_use = [kinds](int s) { return (s % 2 == 0 || (kinds & 1) != 0) && (s < 2 || (kinds & 2) != 0); };
+    if (kinds != k.kinds) {
+        k.kinds = kinds;
+        for (int s = 0; s < 4; ++s) {
+            std::fill(k.sums[s].begin(), k.sums[s].end(), 0.0f);
+            if (in_use(s)) k.prod[s].assign(n * na, 0.0f);
+        }
+        k.stale.assign(na, 1);
+    }
+    for (std::size_t j = 0; j < na; ++j) {
+        if (k.stale[j] == 0) continue;
+        const std::size_t at = j * n;
+        const float* const row_w[4] = {k.w.data() + at, k.w.data() + at, k.w2.data() + at, k.w2.data() + at};
+        const float* const row_s[4] = {k.cr.data() + at, k.sr.data() + at, k.cr.data() + at, k.sr.data() + at};
+        for (int s = 0; s < 4; ++s)
+            if (in_use(s)) Row_Products(count, row_w[s], row_s[s], k.prod[s].data() + at);
+    }
+    for (int s = 0; s < 4; ++s)
+        if (in_use(s)) Row_Sums(nat, count, k.prod[s].data(), out[s]);
     const float* const A = out[0];
     const float* const B = out[1];
     const float* const A2 = out[2];

@@ -4,6 +4,7 @@
 // (a background column of a second pattern is not there in a one-pattern job).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "refinement/engine/job/job_model.h"
@@ -12,6 +13,11 @@ namespace bremtok::engine {
 
 struct Search_Form_Table {
     Integer top = 0, first = 0, nat = 0, phase = 0;
+    // Which filling of the table its entries are, never the same number twice
+    // (Precompute_Search_Tables numbers each); 0 is not counted. The searches' one pass takes the
+    // entries as those it kept while the number is the one it kept, and compares every entry
+    // under 0, so a writer of entries other than Precompute_Search_Tables sets it to 0.
+    std::uint64_t generation = 0;
     std::vector<Real> nuclear;   // f + f' (0 for species 0)
     std::vector<Real> magnetic;  // magnetic form factor (0 without a magnetic species)
     std::vector<Real> fpp;       // f'' of each atom's species (nat entries)

@@ -24,6 +24,7 @@
 #include "refinement/engine/searches/searches.h"
 #include "refinement/engine/structure_factors/fast_structure_factors.h"
 #include "refinement/engine/structure_factors/scattering_factors.h"
+#include "refinement/engine/structure_factors/search_table.h"
 #include "refinement/engine/structure_factors/structure_factors.h"
 
 namespace {
@@ -428,6 +429,36 @@ TEST(SearchRecovery, CostWithExtinctionIsOfTheConfigurationAlone)
         // A fitted scale a few ulps off moves an R factor in percent by about 1e-5.
         EXPECT_NEAR(costs[0], costs[1], 5e-5) << c[0] << " " << c[1] << " " << c[2];
     }
+}
+
+// The annealing cost's intensities after the search table is filled again (an O atom made Fe),
+// and after its entries are rewritten in place under generation 0, are those of a pass made
+// afresh, to the bit: the kept scattering factors of the one pass are not taken for the new.
+TEST(SearchRecovery, RefilledSearchTableIsTakenByTheKeptPass)
+{
+    Job_Model& m = Simulated_Crystal(Temp_Dir("refill"));
+    m.Search.Nscalef = 0;
+    const int n = m.Dimensions.MaxREFLX;
+    auto intensities = [&] {
+        Annealing_Cost(1, 1, 0, n, 1, m.Reflections.SumF2_Xtal(1, 1));
+        return std::vector<float>(&m.Reflections.FF(1, 1), &m.Reflections.FF(1, 1) + n);
+    };
+    auto fresh = [&] {
+        Forget_Kept_Operator_Sums();
+        return intensities();
+    };
+    Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+    const std::vector<float> before = intensities();
+    m.Scattering.Atom_Species(2, 1) = m.Scattering.Atom_Species(1, 1);
+    Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+    const std::vector<float> refilled = intensities();
+    EXPECT_NE(refilled, before);
+    EXPECT_EQ(refilled, fresh());
+    Search_Table().generation = 0;
+    for (float& f : Search_Table().nuclear) f *= 0.5f;
+    const std::vector<float> rewritten = intensities();
+    EXPECT_NE(rewritten, refilled);
+    EXPECT_EQ(rewritten, fresh());
 }
 
 // Jobs the searches cannot carry out stop before the first configuration, saying why.
