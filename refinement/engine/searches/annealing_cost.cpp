@@ -30,6 +30,9 @@ struct Slot_Work {
     std::vector<std::uint32_t> codes;
     Integer pattern = -1, phase = -1, last = 0, first = 0;
     bool reusable = false;
+    // Which decoding h and s2 are, never the same number twice: the one pass compares them only
+    // when it changes.
+    std::uint64_t number = 0;
     // The cost's columns: each slot's calculated intensity and its group's term.
     std::vector<Real> calc, term;
     void Reserve_Cost(std::size_t n)
@@ -64,6 +67,8 @@ bool Slots_Decoded(Slot_Work& w, Integer pattern, Integer phase, Integer last, I
     if (w.reusable && w.pattern == pattern && w.phase == phase && w.last == last && w.first == first &&
         sf_kernel::Same_Columns(n, 3, cols, w.codes.data()))
         return true;
+    static std::uint64_t decodings = 0;
+    w.number = ++decodings;
     w.pattern = pattern, w.phase = phase, w.last = last, w.first = first;
     w.codes.resize(3 * static_cast<std::size_t>(n));
     for (int c = 0; c < 3; ++c) std::copy(cols[c], cols[c] + n, w.codes.begin() + c * n);
@@ -326,7 +331,7 @@ Real Annealing_Cost(Integer pattern, Integer phase, Integer atom_offset, Integer
         const Real* const h[3] = {w.hkl[0].data(), w.hkl[1].data(), w.hkl[2].data()};
         const Phase_Setup& ph = m.Phases;
         if (!Fast_Structure_Factors_Slots(pattern, top, last, first, phase, ph.Nsym(phase), ph.Nat(phase), atom_offset,
-                                          ph.Cen(phase), h, w.s2.data(), &refl.FF(first, pattern))) {
+                                          ph.Cen(phase), h, w.s2.data(), &refl.FF(first, pattern), w.number)) {
             for (Integer r = last; r >= first; --r) {
                 std::array<Integer, 3> iv{};
                 const std::array<Real, 3> v = Slot_Vector(pattern, phase, r, &iv);

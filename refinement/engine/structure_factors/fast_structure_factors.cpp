@@ -390,7 +390,8 @@ struct Range_Sums {
     int ns = -1;
     std::vector<float> ops;  // per operator: the nine entries of (sign) R, row by row, then t
     std::vector<float> hkl, q, s2, f;
-    std::uint64_t f_generation = 0;  // the table's filling f was taken from (0: compared in full)
+    std::uint64_t f_generation = 0;
+    std::uint64_t inputs_number = 0;  // the caller's number of hkl and s2 (0: none)  // the table's filling f was taken from (0: compared in full)
     std::vector<float> atom_key;  // 12 per atom
     std::vector<float> cr, sr, w, w2;
     // Per atom and slot the products the phase sums add, w Cr, w Sr, w2 Cr and w2 Sr (those of
@@ -567,7 +568,8 @@ BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B,
 
 bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, Integer first, Integer phase,
                                   Integer nsym, Integer nat, Integer atom_offset, Integer cen,
-                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity)
+                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity,
+                                  std::optional<std::uint64_t> inputs_number)
 {
     Job_Model& m = Job();
     const Search_Form_Table& table = Search_Table();
@@ -621,10 +623,15 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
         for (auto& v : k.image_beta) v.resize(static_cast<std::size_t>(ns));
         k.zero.assign(static_cast<std::size_t>(ns), 0.0f);
     }
-    for (int c = 0; c < 3; ++c)
-        if (!Same_Or_Take(count, hkl[c], k.hkl.data() + c * n)) geometric = false, k.q_ready = false;
+    // h and s2 numbered by the caller as at the last call are those kept (compared otherwise).
+    const bool same_inputs = same_layout && inputs_number && *inputs_number != 0 && *inputs_number == k.inputs_number;
+    k.inputs_number = inputs_number ? *inputs_number : 0;
     bool weights = same_layout;
-    if (!Same_Or_Take(count, s2, k.s2.data())) weights = false;
+    if (!same_inputs) {
+        for (int c = 0; c < 3; ++c)
+            if (!Same_Or_Take(count, hkl[c], k.hkl.data() + c * n)) geometric = false, k.q_ready = false;
+        if (!Same_Or_Take(count, s2, k.s2.data())) weights = false;
+    }
     // A table numbered as when its entries were kept has them still (every entry compared otherwise).
     if (!(weights && table.generation != 0 && table.generation == k.f_generation) &&
         !Same_Or_Take(static_cast<int>(n * na), table.nuclear.data() + base, k.f.data()))

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -22,10 +24,13 @@ void Fast_Structure_Factors(Integer pattern, Integer top, Integer r, Integer pha
 // The pass keeps each atom's sums and weights over all the slots, so that a search's move of one
 // atom costs that atom's sines and cosines over the slots and a few multiply-adds a slot. False,
 // nothing written, when the range's sums would not fit their room or the search table lacks
-// some of its slots: the caller goes slot by slot.
+// some of its slots: the caller goes slot by slot. inputs_number, when given and not 0, is the
+// caller's number for hkl and s2: the number of the last call promises the same values, which
+// are then not compared again.
 bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, Integer first, Integer phase,
                                   Integer nsym, Integer nat, Integer atom_offset, Integer cen,
-                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity);
+                                  const Real* const (&hkl)[3], const Real* s2, Real* intensity,
+                                  std::optional<std::uint64_t> inputs_number = std::nullopt);
 
 // Both keep, per slot, each atom's operator sums with what they were formed from, and form
 // again only those of the atoms that moved (a search's move of one atom costs one atom's sines

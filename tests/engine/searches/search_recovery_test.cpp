@@ -432,8 +432,8 @@ TEST(SearchRecovery, CostWithExtinctionIsOfTheConfigurationAlone)
 }
 
 // The annealing cost's intensities after the search table is filled again (an O atom made Fe),
-// and after its entries are rewritten in place under generation 0, are those of a pass made
-// afresh, to the bit: the kept scattering factors of the one pass are not taken for the new.
+// after its entries are rewritten in place under generation 0, and after the slots' s2 change,
+// are those of a pass made afresh, to the bit: what the one pass kept is not taken for the new.
 TEST(SearchRecovery, RefilledSearchTableIsTakenByTheKeptPass)
 {
     Job_Model& m = Simulated_Crystal(Temp_Dir("refill"));
@@ -459,6 +459,11 @@ TEST(SearchRecovery, RefilledSearchTableIsTakenByTheKeptPass)
     const std::vector<float> rewritten = intensities();
     EXPECT_NE(rewritten, refilled);
     EXPECT_EQ(rewritten, fresh());
+    // The slots' sin(theta)/lambda of a larger cell: the pass takes the slots' new s2.
+    for (int r = 1; r <= n; ++r) m.Reflections.REFS(r, 4, 1) *= 0.99f;
+    const std::vector<float> larger = intensities();
+    EXPECT_NE(larger, rewritten);
+    EXPECT_EQ(larger, fresh());
 }
 
 // Jobs the searches cannot carry out stop before the first configuration, saying why.
