@@ -548,8 +548,9 @@ BREMTOK_WIDE_CLONES void Row_Sums(int rows, int n, const float* p, float* out)
 }
 
 template <bool Add_Stored>
-BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B, const float* A2, const float* B2,
-                                          bool cross, float factor, float* asfa, float* bsfa, float* intensity)
+inline __attribute__((always_inline)) void Slot_Intensities_Of(int n, const float* A, const float* B, const float* A2,
+                                                               const float* B2, bool cross, float factor, float* asfa,
+                                                               float* bsfa, float* intensity)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -562,6 +563,15 @@ BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B,
         *reinterpret_cast<v8f_u*>(intensity + i) = I;
     }
     for (; i < n; ++i) intensity[i] = Slot_Intensity<Add_Stored>(A[i], B[i], A2[i], B2[i], asfa[i], bsfa[i], cross, factor);
+}
+
+// (A multiversioned function is no template: clang takes none.)
+BREMTOK_WIDE_CLONES void Slot_Intensities(int n, const float* A, const float* B, const float* A2, const float* B2,
+                                          bool add_stored, bool cross, float factor, float* asfa, float* bsfa,
+                                          float* intensity)
+{
+    if (add_stored) Slot_Intensities_Of<true>(n, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
+    else Slot_Intensities_Of<false>(n, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
 }
 
 }  // namespace
@@ -721,8 +731,7 @@ bool Fast_Structure_Factors_Slots(Integer pattern, Integer top, Integer last, In
     const Real factor = static_cast<Real>(m.Phases.Symm_Factor_Sq(phase));
     Real* const asfa = &m.Reflections.ASFA(first, pattern);
     Real* const bsfa = &m.Reflections.BSFA(first, pattern);
-    if (add_stored) Slot_Intensities<true>(count, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
-    else Slot_Intensities<false>(count, A, B, A2, B2, cross, factor, asfa, bsfa, intensity);
+    Slot_Intensities(count, A, B, A2, B2, add_stored, cross, factor, asfa, bsfa, intensity);
     return true;
 }
 
