@@ -466,6 +466,55 @@ TEST(SearchRecovery, RefilledSearchTableIsTakenByTheKeptPass)
     EXPECT_EQ(larger, fresh());
 }
 
+// The integrated-intensity cost over groups of overlapping reflections (every fifth slot in walk
+// order observed with the next, every seventh of no scale), as an R factor and as a reduced
+// chi-square by weighting schemes 0 and 2, against the cost's formulas in double over the
+// intensities and corrections the call formed; in plot mode the same cost and one point a group.
+TEST(SearchRecovery, IntegratedCostOverGroupsAsItsFormulas)
+{
+    struct Case {
+        bool chi2;
+        Integer iwg;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{true, 2}}) {
+        SCOPED_TRACE(std::string(c.chi2 ? "chi-square" : "R factor") + ", scheme " + std::to_string(c.iwg));
+        Job_Model& m = Simulated_Crystal(Temp_Dir("groups"));
+        m.Search.Nscalef = 0;
+        m.Search.Accept_Negative = c.chi2;
+        m.Patterns.Iwg(1) = c.iwg;
+        m.Phase_Params.Phase_Par(1, 1, 1) = 0.9f;
+        const int n = m.Dimensions.MaxREFLX;
+        auto& r = m.Reflections;
+        int walked = 0;
+        for (int slot = n; slot >= 1; --slot, ++walked) {
+            if (walked % 5 == 4) r.FOBS(slot, 1) = -1.0f;
+            if (walked % 7 == 6) r.ICOD(slot, 1) = 0;
+            r.SIGM(slot, 1) = 0.5f + 0.01f * static_cast<float>(slot);
+        }
+        r.Nobs_Xtal(1, 1) = n - n / 5;
+        const float s_obs = r.SumF2_Xtal(1, 1);
+        Precompute_Search_Tables(1, 1, 0, n, 1, Phase_Metric(1, 1));
+        const double got = Annealing_Cost(1, 1, 0, n, 1, s_obs);
+        double acc = 0.0, sum = 0.0;
+        int groups = 0;
+        for (int slot = n; slot >= 1; --slot) {
+            if (r.ICOD(slot, 1) != 0) acc += 0.9 * double(r.CORR(slot, 1)) * r.FF(slot, 1);
+            const double fobs = r.FOBS(slot, 1);
+            if (fobs < 0.0) continue;
+            ++groups;
+            const double sigma = r.SIGM(slot, 1);
+            const double var = c.iwg == 2 ? sigma * sigma + 0.04 * std::pow((fobs + 2.0 * acc) / 3.0, 2) : sigma * sigma;
+            sum += c.chi2 ? (fobs - acc) * (fobs - acc) / var : std::abs(fobs - acc);
+            acc = 0.0;
+        }
+        const double want = c.chi2 ? sum / (r.Nobs_Xtal(1, 1) - m.Flags.Nre) : 100.0 * sum / s_obs;
+        EXPECT_GT(want, 0.0);
+        EXPECT_NEAR(got, want, 2e-5 * want);
+        EXPECT_EQ(Annealing_Cost(1, 1, 0, n, 1, s_obs, true), static_cast<Real>(got));
+        EXPECT_EQ(m.Patterns.NPTS(1), groups);
+    }
+}
+
 // Jobs the searches cannot carry out stop before the first configuration, saying why.
 TEST(SearchRecovery, RefusalsBeforeTheSearch)
 {
