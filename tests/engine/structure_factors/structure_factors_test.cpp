@@ -136,6 +136,7 @@ double Fill_Search_Table(Job_Model& m, const Fixture_Structure& s)
 {
     const int nat = m.Phases.Nat(1), nr = static_cast<int>(s.refls.size());
     auto& table = Search_Table();
+    table.generation = 0;  // entries not from Precompute_Search_Tables
     table.nuclear.assign(static_cast<std::size_t>(nat * nr), 0.0f);
     double top = 0.0;
     for (int r = 1; r <= nr; ++r) {
