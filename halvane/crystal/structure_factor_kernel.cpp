@@ -12,8 +12,6 @@ namespace halvane::sf_kernel {
     void Weights(const Weight_Terms& t);                                                                   \
     void Scan_Atoms(Atom_Scan& s);                                                                         \
     void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]); \
-    void Slot_Phase_Sums(int rows, int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, \
-                         float* const out[4]);                                                            \
     void Derivative_Values(const Value_Terms& t);                                                         \
     void Exp_Minus_Scaled(int n, const float* g, float scale, float* out);                                \
     bool Same_Columns(int n, int columns, const std::uint32_t* const* cols, const std::uint32_t* kept);
@@ -31,7 +29,6 @@ struct Choice {
     void (*weights)(const Weight_Terms&);
     void (*scan)(Atom_Scan&);
     void (*phase_sums)(int, const float*, const float*, const float*, const float*, bool, float*);
-    void (*slot_phase_sums)(int, int, const float*, const float*, const float*, const float*, bool, float* const*);
     void (*values)(const Value_Terms&);
     void (*exp_scaled)(int, const float*, float, float*);
     bool (*same_columns)(int, int, const std::uint32_t* const*, const std::uint32_t*);
@@ -45,12 +42,12 @@ Choice Build(std::string_view target)
     __builtin_cpu_init();
     if (target == "avx512" && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
-        return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, avx512::Slot_Phase_Sums, avx512::Derivative_Values, avx512::Exp_Minus_Scaled, avx512::Same_Columns, "avx512"};
+        return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, avx512::Derivative_Values, avx512::Exp_Minus_Scaled, avx512::Same_Columns, "avx512"};
     if (target == "avx2" && __builtin_cpu_supports("avx2"))
-        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, avx2::Slot_Phase_Sums, avx2::Derivative_Values, avx2::Exp_Minus_Scaled, avx2::Same_Columns, "avx2"};
+        return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, avx2::Derivative_Values, avx2::Exp_Minus_Scaled, avx2::Same_Columns, "avx2"};
 #endif
-    if (target == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, base::Slot_Phase_Sums, base::Derivative_Values, base::Exp_Minus_Scaled, base::Same_Columns, "default"};
-    return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (target == "default") return {base::Accumulate, base::Weights, base::Scan_Atoms, base::Phase_Sums, base::Derivative_Values, base::Exp_Minus_Scaled, base::Same_Columns, "default"};
+    return {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 // The best build the processor runs; BREMTOK_SF_KERNEL=avx2 or =default holds it lower (to
@@ -84,12 +81,6 @@ void Scan_Atoms(Atom_Scan& s) { Chosen().scan(s); }
 void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4])
 {
     Chosen().phase_sums(n, w, w2, cr, sr, sine, out);
-}
-
-void Slot_Phase_Sums(int rows, int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine,
-                     float* const out[4])
-{
-    Chosen().slot_phase_sums(rows, n, w, w2, cr, sr, sine, out);
 }
 
 void Derivative_Values(const Value_Terms& t) { Chosen().values(t); }

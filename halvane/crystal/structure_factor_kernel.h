@@ -75,12 +75,6 @@ void Scan_Atoms(Atom_Scan& s);
 // 16 interleaved partial sums (the same order in every build).
 void Phase_Sums(int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine, float out[4]);
 
-// The same sums of n slots at once, the atoms' tables in rows of n (atom j's from j n), the
-// slots in the lanes: out[0..3][i] = FCr, FSr, F2Cr, F2Sr of slot i, the atoms added in row
-// order (FSr and F2Sr 0 without sine; F2Cr and F2Sr 0 with w2 null, as for weights w2 all 0).
-void Slot_Phase_Sums(int rows, int n, const float* w, const float* w2, const float* cr, const float* sr, bool sine,
-                     float* const out[4]);
-
 // The derivatives of F^2 by atom of a phase whose atoms need no shape (Ci = Si = 0), from the
 // gradient of F^2 over the phase sums (g = dF^2/dFCr, dF^2/dFSr, dF^2/dF2Cr, dF^2/dF2Sr), the
 // weights of Weights and the sums of Accumulate: v holds 11 columns of n, the positions (with

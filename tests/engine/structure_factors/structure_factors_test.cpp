@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -615,14 +614,10 @@ TEST(StructureFactors, KernelBuildsAgreeBitForBit)
 }
 
 // The kernel's helpers in every build: the scaled exponentials are the scalar ones bit for bit,
-// a column comparison sees a change in any lane, short columns (one vector) as long ones, and
-// the phase sums of slots in lanes are those summed in double (with and without sines and
-// weights w2), alike in every build, at slot counts on both sides of the vector blocks.
+// a column comparison sees a change in any lane, and short columns (one vector) as long ones.
 TEST(StructureFactors, KernelHelpersInEveryBuild)
 {
     const std::string chosen = sf_kernel::Kernel_Target();
-    constexpr int Rows = 3;
-    std::map<std::pair<int, int>, std::vector<float>> first_build;
     std::vector<float> g(40);
     for (std::size_t i = 0; i < g.size(); ++i) g[i] = 0.37f * static_cast<float>(i) - 2.0f;
     for (const char* target : {"default", "avx2", "avx512"}) {
@@ -649,37 +644,6 @@ TEST(StructureFactors, KernelHelpersInEveryBuild)
                 b[static_cast<std::size_t>(i)] ^= 0x80000000u;
             }
         }
-        for (int n : {1, 15, 16, 17, 64, 100, 147})
-            for (int variant = 0; variant < 4; ++variant) {
-                const bool sine = variant % 2 == 1, with_w2 = variant < 2;
-                const std::size_t size = static_cast<std::size_t>(Rows * n);
-                std::vector<float> t[4];  // w, w2, cr, sr
-                for (int c = 0; c < 4; ++c)
-                    for (std::size_t i = 0; i < size; ++i)
-                        t[c].push_back(std::sin(1.7f * static_cast<float>(i) + 0.9f * static_cast<float>(c)) * (c < 2 ? 9.0f : 1.0f));
-                std::vector<float> sums[4];
-                for (auto& v : sums) v.assign(static_cast<std::size_t>(n), -1.0f);
-                float* const out[4] = {sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data()};
-                sf_kernel::Slot_Phase_Sums(Rows, n, t[0].data(), with_w2 ? t[1].data() : nullptr, t[2].data(), t[3].data(),
-                                           sine, out);
-                std::vector<float> all;
-                for (int i = 0; i < n; ++i)
-                    for (int k = 0; k < 4; ++k) {
-                        double want = 0.0;
-                        for (int j = 0; j < Rows; ++j) {
-                            const std::size_t at = static_cast<std::size_t>(j * n + i);
-                            if ((k % 2 == 0 || sine) && (k < 2 || with_w2))
-                                want += double(t[k < 2 ? 0 : 1][at]) * t[k % 2 == 0 ? 2 : 3][at];
-                        }
-                        const float got = sums[k][static_cast<std::size_t>(i)];
-                        all.push_back(got);
-                        EXPECT_NEAR(got, want, 1e-5) << n << " variant " << variant << " slot " << i << " sum " << k;
-                    }
-                auto [at, fresh] = first_build.try_emplace({n, variant}, all);
-                if (!fresh) {
-                    EXPECT_EQ(all, at->second) << n << " variant " << variant;
-                }
-            }
     }
     ASSERT_TRUE(sf_kernel::Use_Kernel_Target(chosen));
 }
