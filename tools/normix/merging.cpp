@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -100,6 +101,10 @@ std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Packed_Rows>& r
     return best;
 }
 
+// Indices below this in magnitude: their images under rotations of entries of at most 4 are
+// exact in single precision and stay below 2^20.
+constexpr float Largest_Small = 5.0e4f;
+
 // Nint of |x| < 2^23, in line (a call costs more than the rounding): the truncation and the
 // remainder are exact, halves go away from zero.
 [[gnu::always_inline]] inline int Nearest_Small(float x)
@@ -156,16 +161,13 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     if (rots.empty()) return k;
     std::vector<Packed_Rows> rows;
     for (const Mat3_I& r : rots) rows.push_back(Rows_Of(r));
-    // Images of such indices (rotation entries of at most 4) are exact in single precision and
-    // stay below 2^20.
-    constexpr float Largest = 5.0e4f;
     const int n = o.size();
     k.reference.resize(static_cast<std::size_t>(n));
     k.candidate.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
-            if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
+            if (!(std::fabs(c) < Largest_Small)) return Orbit_Keys{};
         const Vec3_I m = Nearest_Small(h);
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
@@ -261,7 +263,7 @@ bool Set_Job_Symmetry(Normix_Job& job, std::string& message)
     return true;
 }
 
-void Merge_Observations(Normix_Job& job)
+void Group_Observations(Normix_Job& job)
 {
     const Normix_Settings& s = job.settings;
     const Observations& o = job.obs;
@@ -273,23 +275,10 @@ void Merge_Observations(Normix_Job& job)
     job.grp_of.assign(static_cast<std::size_t>(n), 0);
     g = Groups{};
     st = Merge_Statistics{};
+    g.members.reserve(static_cast<std::size_t>(n));
 
-    if (s.trans_given) {
-        io::Write_Formatted(job.out, "(/,a)",
-                            {"    DETAILED TREATMENT OF REFLECTIONS USING TRANSFORMED INDICES AS GIVEN ABOVE"});
-        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(74, '=')});
-    } else {
-        io::Write_Formatted(job.out, "(/,a)", {"    DETAILED TREATMENT OF REFLECTIONS USING INDICES AS IN DATA COLLECTION"});
-        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(69, '=')});
-    }
-    io::Write_Record(job.out,
-                     kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
-                           : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
-
-    Listing out(job.out), rej(job.rej);
     const int step = std::max(100, n / 60);
     float sum_sig = 0.0f;
-    std::vector<int> members;
     // What each candidate's test needs of it alone, found once instead of once per reference.
     Orbit_Keys keys;
     std::vector<int> arm;
@@ -370,20 +359,17 @@ void Merge_Observations(Normix_Job& job)
             href = keys.usable ? Nearest_Small(o.hkl[ki]) : Nearest_Integers(o.hkl[ki]);
             if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
-                rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
-                                                   o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
                 continue;
             }
         }
+        const std::size_t first = g.members.size();
         g.ini.push_back(i);
-        g.fin.push_back(i);
-        g.neqv.push_back(1);
+        g.first.push_back(static_cast<int>(first));
         g.ivk.push_back(ivk);
         g.hkl.push_back(href);
-        const std::size_t gn = g.ini.size() - 1;
         job.grp_of[ki] = i;
+        g.members.push_back(i);
         float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
-        Write_Member(out, job, i, href, ivk);
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
@@ -393,12 +379,9 @@ void Merge_Observations(Normix_Job& job)
             const std::size_t kj = static_cast<std::size_t>(j - 1);
             if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
             if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;
-            Vec3_I hj{};
-            int lj = 0;
             bool equivalent = false;
             if (kmode) {
-                lj = arm[kj];
-                hj = arm_hkl[kj];
+                const int lj = arm[kj];
                 if (lj != 0)
                     equivalent = lj == ivk &&
                                  halvane::kvectors::Is_Equivalent_In_Group_Of_K(o.hkl[ki], o.hkl[kj], job.gk, s.friedel);
@@ -406,35 +389,34 @@ void Merge_Observations(Normix_Job& job)
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
             } else if (keys.usable) {
                 equivalent = keys.candidate[kj] == ref_key;
-                if (equivalent) hj = Nearest_Small(o.hkl[kj]);
             } else {
-                hj = Nearest_Integers(o.hkl[kj]);
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
             }
             if (!equivalent) continue;
             job.grp_of[kj] = i;
-            ++g.neqv[gn];
-            g.fin[gn] = j;
+            g.members.push_back(j);
             ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
-            Write_Member(out, job, j, hj, lj);
         }
+        const std::span<const int> members(g.members.data() + first, g.members.size() - first);
+        g.fin.push_back(members.back());
+        g.neqv.push_back(static_cast<int>(members.size()));
 
-        // The members still marked for this reference, in index order.
-        members.clear();
-        for (int k = g.ini[gn]; k <= g.fin[gn]; ++k)
-            if (job.grp_of[static_cast<std::size_t>(k - 1)] == i) members.push_back(k - 1);
         float mean = 0.0f;
-        for (int k : members) mean += (1.0f / (o.sigma[k] * o.sigma[k])) / ssum * o.inten[k];
+        for (int m : members) {
+            const std::size_t k = static_cast<std::size_t>(m - 1);
+            mean += (1.0f / (o.sigma[k] * o.sigma[k])) / ssum * o.inten[k];
+        }
         int dubious = 0;
         float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
-        for (int k : members) {
+        for (int m : members) {
+            const std::size_t k = static_cast<std::size_t>(m - 1);
             const float w = (1.0f / (o.sigma[k] * o.sigma[k])) / ssum;
             if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) dubious = 1;
             var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
             sig2 += o.sigma[k] * o.sigma[k];
             sig1 += o.sigma[k];
         }
-        const float ne = static_cast<float>(g.neqv[gn]);
+        const float ne = static_cast<float>(members.size());
         const float sig_exp = std::sqrt(var);
         const float sig_prop = std::sqrt(sig2) / ne;
         const float sig_mean = sig1 / ne;
@@ -443,27 +425,21 @@ void Merge_Observations(Normix_Job& job)
         g.sig.push_back(sig);
         g.dubious.push_back(dubious);
         sum_sig += sig;
-        const std::string_view marker = text::Trimmed(Dubious_Marker(dubious));
-        if (kmode)
-            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn],
-                                                 g.fin[gn], mean, sig, marker});
-        else
-            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)",
-                    {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig, marker});
     }
 
     float sum_i = 0.0f, sum_d = 0.0f, num = 0.0f, den = 0.0f;
     for (int gn = 0; gn < g.size(); ++gn) {
-        if (g.neqv[static_cast<std::size_t>(gn)] < 2) continue;
-        const int ref = g.ini[static_cast<std::size_t>(gn)];
-        members.clear();
-        for (int k = ref; k <= g.fin[static_cast<std::size_t>(gn)]; ++k)
-            if (job.grp_of[static_cast<std::size_t>(k - 1)] == ref) members.push_back(k - 1);
+        const std::span<const int> members = g.Members(gn);
+        if (members.size() < 2) continue;
         float sn = 0.0f;
-        for (int k : members) sn += 1.0f / (o.sigma[k] * o.sigma[k]);
+        for (int m : members) {
+            const std::size_t k = static_cast<std::size_t>(m - 1);
+            sn += 1.0f / (o.sigma[k] * o.sigma[k]);
+        }
         const float c = 1.0f / sn;
         const float mean = g.mean[static_cast<std::size_t>(gn)];
-        for (int k : members) {
+        for (int m : members) {
+            const std::size_t k = static_cast<std::size_t>(m - 1);
             sum_i += o.inten[k];
             sum_d += std::fabs(mean - o.inten[k]);
             num += c * (mean - o.inten[k]) * (mean - o.inten[k]) / (o.sigma[k] * o.sigma[k]);
@@ -476,6 +452,75 @@ void Merge_Observations(Normix_Job& job)
     const int ng = g.size();
     st.average_intensity = ng > 0 ? sum_i / static_cast<float>(ng) : 0.0f;
     st.average_sigma = ng > 0 ? sum_sig / static_cast<float>(ng) : 0.0f;
+}
+
+void Write_Merge_Listing(const Normix_Job& job)
+{
+    const Normix_Settings& s = job.settings;
+    const Observations& o = job.obs;
+    const Groups& g = job.groups;
+    const bool kmode = s.kvec_given;
+    if (s.trans_given) {
+        io::Write_Formatted(job.out, "(/,a)",
+                            {"    DETAILED TREATMENT OF REFLECTIONS USING TRANSFORMED INDICES AS GIVEN ABOVE"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(74, '=')});
+    } else {
+        io::Write_Formatted(job.out, "(/,a)", {"    DETAILED TREATMENT OF REFLECTIONS USING INDICES AS IN DATA COLLECTION"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(69, '=')});
+    }
+    io::Write_Record(job.out,
+                     kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
+                           : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
+
+    Listing out(job.out), rej(job.rej);
+    // The indices and arm each observation was grouped with, found again.
+    const auto listed = [&](int i, int& ivk) {
+        const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i - 1)];
+        ivk = 0;
+        if (kmode) {
+            Vec3_I integer{};
+            ivk = Arm_Of(h, job.gk, integer);
+            return integer;
+        }
+        return std::fabs(h[0]) < Largest_Small && std::fabs(h[1]) < Largest_Small && std::fabs(h[2]) < Largest_Small
+                   ? Nearest_Small(h)
+                   : Nearest_Integers(h);
+    };
+    const int n = o.size();
+    int gn = 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t ki = static_cast<std::size_t>(i - 1);
+        const int ref = job.grp_of[ki];
+        if (ref == 0) {
+            // Left out as absent.
+            int ivk = 0;
+            const Vec3_I href = listed(i, ivk);
+            rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
+                                               o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
+            continue;
+        }
+        if (ref != i) continue;
+        const std::size_t gs = static_cast<std::size_t>(gn);
+        for (int m : g.Members(gn)) {
+            int ivk = 0;
+            const Vec3_I h = m == i ? g.hkl[gs] : listed(m, ivk);
+            Write_Member(out, job, m, h, m == i ? g.ivk[gs] : ivk);
+        }
+        const std::string_view marker = text::Trimmed(Dubious_Marker(g.dubious[gs]));
+        if (kmode)
+            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gs], g.ini[gs],
+                                                 g.fin[gs], g.mean[gs], g.sig[gs], marker});
+        else
+            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)", {"   =>   ", g.hkl[gs][0], g.hkl[gs][1], g.hkl[gs][2], g.neqv[gs], g.ini[gs],
+                                                 g.fin[gs], g.mean[gs], g.sig[gs], marker});
+        ++gn;
+    }
+}
+
+void Merge_Observations(Normix_Job& job)
+{
+    Group_Observations(job);
+    Write_Merge_Listing(job);
 }
 
 }  // namespace bremtok::normix
