@@ -233,19 +233,17 @@ bool Scaled_Rounded(double ax, int k, Rounding rm, std::uint64_t& q)
     return true;
 }
 
-// The listing fields (p = d + kP in 0..19, a rounded value within 64 bits, a short field):
-// the field is composed right to left in a local buffer and appended once. False, with out
-// untouched, for every other field, which Put_F_Exact writes.
-bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm, bool& fits)
+// The characters of a listing field (p = d + kP in 0..19, a rounded value within 64 bits, a
+// short field) composed right to left before end, at most 44 of them: the digits, the point,
+// the optional zero and the sign, without the field's blanks. nullptr for every other field,
+// which Put_F_Exact writes.
+char* F_Before(char* end, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm)
 {
     const int p = d + scale;
-    if (p < 0 || p > 19 || d > 40 || w > 64) return false;
+    if (p < 0 || p > 19 || d > 40 || w > 64) return nullptr;
     std::uint64_t q = 0;
-    if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return false;
+    if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return nullptr;
     // The last d digits of q are the decimals (zeros once q runs out), the rest the integer part.
-    char buf[128];
-    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
-    char* const end = buf + sizeof buf;
     char* c = end;
     int i = 0;
     for (; i + 2 <= d; i += 2, q /= 100) {
@@ -266,6 +264,17 @@ bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode 
     // required with no decimals.
     if (no_int && (d == 0 || (w > 0 && base < w))) *--c = '0';
     if (has_sign) *--c = sc;
+    return c;
+}
+
+// The field through F_Before, appended once; false, with out untouched, when F_Before refuses it.
+bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm, bool& fits)
+{
+    char buf[128];
+    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
+    char* const end = buf + sizeof buf;
+    char* c = F_Before(end, x, w, d, scale, sign, rm);
+    if (!c) return false;
     const int len = static_cast<int>(end - c);
     if (w > 0 && len > w) {
         Stars(out, w);
@@ -550,6 +559,71 @@ bool Put_Real(std::string& out, double x, const Real_Edit& ed)
     case 'G': return Put_G(out, x, ed);
     default: return Put_E(out, x, ed, ed.kind);
     }
+}
+
+namespace {
+
+// The number of decimal digits of q (none for 0).
+int Decimal_Digits(std::uint64_t q)
+{
+    const int t = (std::bit_width(q) * 1233) >> 12;  // floor(log10(q)) or one less
+    return t + (q >= Pow10_U64[t] ? 1 : 0);
+}
+
+// The digits of q, exactly n of them (leading zeros when q has fewer), right to left before c.
+void Digits_Exactly_Before(char* c, std::uint64_t q, int n)
+{
+    for (; n >= 2; n -= 2, q /= 100) {
+        c -= 2;
+        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
+    }
+    if (n == 1) *--c = static_cast<char>('0' + q % 10);
+}
+
+}  // namespace
+
+bool Put_F_Field(char* field, double x, int w, int d)
+{
+    std::uint64_t q = 0;
+    if (!Scaled_Rounded(std::fabs(x), d, Rounding::Compatible, q)) return false;
+    const int nq = Decimal_Digits(q);
+    const int int_digits = nq > d ? nq - d : 0;
+    const bool neg = std::signbit(x);
+    const int base = int_digits + 1 + d + (neg ? 1 : 0);
+    // The optional zero before the point, written when there is room; required with no decimals.
+    const bool zero = int_digits == 0 && (d == 0 || base < w);
+    const int len = base + (zero ? 1 : 0);
+    if (len > w) {
+        std::memset(field, '*', Field_Room);
+        return true;
+    }
+    std::memset(field, ' ', Field_Room);
+    char* c = field + w;
+    Digits_Exactly_Before(c, q, d);
+    c -= d;
+    *--c = '.';
+    if (int_digits > 0) {
+        Digits_Exactly_Before(c, q / Pow10_U64[d], int_digits);
+        c -= int_digits;
+    } else if (zero) {
+        *--c = '0';
+    }
+    if (neg) *--c = '-';
+    return true;
+}
+
+void Put_I_Field(char* field, std::int64_t v, int w)
+{
+    const bool neg = v < 0;
+    const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const int nd = a == 0 ? 1 : Decimal_Digits(a);
+    if (nd + (neg ? 1 : 0) > w) {
+        std::memset(field, '*', Field_Room);
+        return;
+    }
+    std::memset(field, ' ', Field_Room);
+    Digits_Exactly_Before(field + w, a, nd);
+    if (neg) field[w - nd - 1] = '-';
 }
 
 bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign)
