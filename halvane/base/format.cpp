@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "halvane/base/format_fields.h"
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/format_parse.h"
 #include "halvane/base/units.h"

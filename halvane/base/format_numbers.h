@@ -35,15 +35,6 @@ bool Put_Real(std::string& out, double x, const Real_Edit& edit);
 // characters (the tests hold the two side by side).
 bool Put_F_Exact(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm);
 
-// The fields of the plans of left-to-right formats (format_parse.h): w characters at field, as
-// Put_Real and Put_Integer write them with the default modes (no scale factor, the processor's
-// sign, halves away from zero). The Field_Room characters from field are written, those past w
-// to be overwritten by what follows. Fw.d of finite x (w in 1..64, d in 0..19): false, with
-// nothing written, for a value whose digits do not fit 64 bits. Iw (w in 1..64), no minimum.
-inline constexpr std::size_t Field_Room = 64;
-bool Put_F_Field(char* field, double x, int w, int d);
-void Put_I_Field(char* field, std::int64_t v, int w);
-
 // Iw.m (m < 0: not given); w = 0 is the minimal width.
 bool Put_Integer(std::string& out, std::int64_t v, int w, int m, Sign_Mode sign);
 
