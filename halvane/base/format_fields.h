@@ -50,6 +50,20 @@ inline bool Scaled_Rounded(double ax, int k, Rounding rm, std::uint64_t& q)
         m |= std::uint64_t{1} << 52;
         e = biased - 1075;
     }
+    if (m == 0) {
+        q = 0;
+        return true;
+    }
+    // Without its trailing zero bits most listing values (all floats) fit 64 bits.
+    const int tz = std::countr_zero(m);
+    if (std::uint64_t prod = 0; e + tz < 0 && e + tz > -64 && !__builtin_mul_overflow(m >> tz, Pow10_U64[k], &prod)) {
+        const int sh = -(e + tz);
+        std::uint64_t r = prod >> sh;
+        const std::uint64_t rem = prod - (r << sh), half = std::uint64_t{1} << (sh - 1);
+        if (rem > half || (rem == half && (rm == Rounding::Compatible || (r & 1) != 0))) ++r;
+        q = r;
+        return true;
+    }
     const unsigned __int128 prod = static_cast<unsigned __int128>(m) * Pow10_U64[k];  // below 2^117
     unsigned __int128 r;
     if (e >= 0) {
