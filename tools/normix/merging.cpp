@@ -59,12 +59,15 @@ int Arm_Of(const Vec3_SP& h, const halvane::kvectors::Propagation_Vector_Group_T
 // both have the same least image. An index within Hkl_Eps of no integer matches no image. Usable
 // only when the rotations close into a group and every index is small enough for exact floats;
 // otherwise the test runs as written.
+constexpr std::uint64_t No_Key = ~std::uint64_t{0};
+
 struct Orbit_Keys {
     bool usable = false;
     std::vector<std::uint64_t> reference;  // least image of the nearest integers, packed
-    std::vector<std::uint64_t> candidate;  // the same, or No_Key when farther than Hkl_Eps from them
+    std::vector<unsigned char> off;        // 1 when farther than Hkl_Eps from them
+    // The key as a candidate: No_Key for an index off the integers.
+    std::uint64_t Candidate(std::size_t i) const { return off[i] ? No_Key : reference[i]; }
 };
-constexpr std::uint64_t No_Key = ~std::uint64_t{0};
 
 // Three components below 2^20 in magnitude in 21 bits each.
 std::uint64_t Packed(const Vec3_I& h)
@@ -162,8 +165,9 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     std::vector<Packed_Rows> rows;
     for (const Mat3_I& r : rots) rows.push_back(Rows_Of(r));
     const int n = o.size();
-    k.reference.resize(static_cast<std::size_t>(n));
-    k.candidate.resize(static_cast<std::size_t>(n));
+    // Filled in order, not cleared first: fresh pages are touched once.
+    k.reference.reserve(static_cast<std::size_t>(n));
+    k.off.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
@@ -172,8 +176,8 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         bool on = true;
         for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
         const std::uint64_t key = Least_Image_Key(m, rows);
-        k.reference[static_cast<std::size_t>(i)] = key;
-        k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
+        k.reference.push_back(key);
+        k.off.push_back(on ? 0 : 1);
     }
     k.usable = true;
     return k;
@@ -279,6 +283,7 @@ void Group_Observations(Normix_Job& job)
 
     const int step = std::max(100, n / 60);
     float sum_sig = 0.0f;
+    std::vector<float> inverse, weight_sum;
     // What each candidate's test needs of it alone, found once instead of once per reference.
     Orbit_Keys keys;
     std::vector<int> arm;
@@ -289,6 +294,16 @@ void Group_Observations(Normix_Job& job)
         for (std::size_t i = 0; i < arm.size(); ++i) arm[i] = Arm_Of(o.hkl[i], job.gk, arm_hkl[i]);
     } else {
         keys = Make_Orbit_Keys(o, job.spg, s.friedel);
+    }
+    // The absence test of the small integer indices the keys took, by rotation: their images
+    // are exact in single precision, so it gives the test of the indices as reals.
+    refl::Absence_Plan absences;
+    if (keys.usable) {
+        absences = refl::Make_Absence_Plan(job.spg);
+        for (const Mat3_I& r : absences.rotations)
+            for (const auto& row : r)
+                for (int x : row)
+                    if (std::abs(x) > 4) keys = Orbit_Keys{};
     }
     // With the keys and an ascending list of finite angles, the candidates of a reference that
     // can pass are the later observations of its key inside the window: each links to the next
@@ -305,7 +320,7 @@ void Group_Observations(Normix_Job& job)
             // Each observation links to the last one met of its key, walking backwards.
             const auto link = [&](auto&& last_of) {
                 for (int i = n; i >= 1; --i) {
-                    const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+                    const std::uint64_t key = keys.Candidate(static_cast<std::size_t>(i - 1));
                     if (key == No_Key) continue;
                     int& last = last_of(key);
                     next_same[static_cast<std::size_t>(i - 1)] = last;
@@ -315,8 +330,9 @@ void Group_Observations(Normix_Job& job)
             // The keys' three packed components span a box; a small box is its own table.
             constexpr std::uint64_t Field_Mask = (std::uint64_t{1} << 21) - 1;
             std::array<std::uint64_t, 3> lo{Field_Mask, Field_Mask, Field_Mask}, hi{0, 0, 0};
-            for (const std::uint64_t key : keys.candidate) {
-                if (key == No_Key) continue;
+            for (std::size_t i = 0; i < keys.reference.size(); ++i) {
+                if (keys.off[i]) continue;
+                const std::uint64_t key = keys.reference[i];
                 for (int c = 0; c < 3; ++c) {
                     const std::uint64_t v = key >> (42 - 21 * c) & Field_Mask;
                     lo[c] = std::min(lo[c], v);
@@ -357,7 +373,7 @@ void Group_Observations(Normix_Job& job)
             href = arm_hkl[ki];
         } else {
             href = keys.usable ? Nearest_Small(o.hkl[ki]) : Nearest_Integers(o.hkl[ki]);
-            if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
+            if (keys.usable ? refl::Is_Hkl_Absent_Grouped(href, absences) : refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
                 continue;
             }
@@ -369,11 +385,14 @@ void Group_Observations(Normix_Job& job)
         g.hkl.push_back(href);
         job.grp_of[ki] = i;
         g.members.push_back(i);
-        float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
+        // Each member's 1/sigma^2, formed once for the sums below.
+        inverse.clear();
+        inverse.push_back(1.0f / (o.sigma[ki] * o.sigma[ki]));
+        float ssum = inverse.back();
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
-        const bool walk = !next_same.empty() && keys.candidate[ki] == ref_key;
+        const bool walk = !next_same.empty() && keys.Candidate(ki) == ref_key;
         const auto next = [&](int j) { return walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1; };
         for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
             const std::size_t kj = static_cast<std::size_t>(j - 1);
@@ -388,29 +407,30 @@ void Group_Observations(Normix_Job& job)
                 else
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
             } else if (keys.usable) {
-                equivalent = keys.candidate[kj] == ref_key;
+                equivalent = keys.Candidate(kj) == ref_key;
             } else {
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
             }
             if (!equivalent) continue;
             job.grp_of[kj] = i;
             g.members.push_back(j);
-            ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
+            inverse.push_back(1.0f / (o.sigma[kj] * o.sigma[kj]));
+            ssum += inverse.back();
         }
         const std::span<const int> members(g.members.data() + first, g.members.size() - first);
         g.fin.push_back(members.back());
         g.neqv.push_back(static_cast<int>(members.size()));
 
         float mean = 0.0f;
-        for (int m : members) {
-            const std::size_t k = static_cast<std::size_t>(m - 1);
-            mean += (1.0f / (o.sigma[k] * o.sigma[k])) / ssum * o.inten[k];
+        for (std::size_t a = 0; a < members.size(); ++a) {
+            const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+            mean += inverse[a] / ssum * o.inten[k];
         }
         int dubious = 0;
         float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
-        for (int m : members) {
-            const std::size_t k = static_cast<std::size_t>(m - 1);
-            const float w = (1.0f / (o.sigma[k] * o.sigma[k])) / ssum;
+        for (std::size_t a = 0; a < members.size(); ++a) {
+            const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+            const float w = inverse[a] / ssum;
             if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) dubious = 1;
             var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
             sig2 += o.sigma[k] * o.sigma[k];
@@ -424,6 +444,7 @@ void Group_Observations(Normix_Job& job)
         g.mean.push_back(mean);
         g.sig.push_back(sig);
         g.dubious.push_back(dubious);
+        weight_sum.push_back(ssum);
         sum_sig += sig;
     }
 
@@ -431,12 +452,8 @@ void Group_Observations(Normix_Job& job)
     for (int gn = 0; gn < g.size(); ++gn) {
         const std::span<const int> members = g.Members(gn);
         if (members.size() < 2) continue;
-        float sn = 0.0f;
-        for (int m : members) {
-            const std::size_t k = static_cast<std::size_t>(m - 1);
-            sn += 1.0f / (o.sigma[k] * o.sigma[k]);
-        }
-        const float c = 1.0f / sn;
+        // The group's sum of 1/sigma^2, summed in the same order.
+        const float c = 1.0f / weight_sum[static_cast<std::size_t>(gn)];
         const float mean = g.mean[static_cast<std::size_t>(gn)];
         for (int m : members) {
             const std::size_t k = static_cast<std::size_t>(m - 1);
