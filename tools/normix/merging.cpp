@@ -214,6 +214,40 @@ void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, i
                 {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
 }
 
+// A group's weighted mean, its sigma and whether a member strays from the mean, in a call of
+// its own so that the sums stay in registers.
+struct Moments {
+    float mean = 0.0f, sig = 0.0f;
+    int dubious = 0;
+};
+
+[[gnu::noinline]] Moments Group_Moments(const Observations& o, std::span<const int> members, std::span<const float> inverse,
+                                         float ssum, const Normix_Settings& s)
+{
+    Moments r;
+    float mean = 0.0f;
+    for (std::size_t a = 0; a < members.size(); ++a) {
+        const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+        mean += inverse[a] / ssum * o.inten[k];
+    }
+    float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
+    for (std::size_t a = 0; a < members.size(); ++a) {
+        const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+        const float w = inverse[a] / ssum;
+        if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) r.dubious = 1;
+        var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
+        sig2 += o.sigma[k] * o.sigma[k];
+        sig1 += o.sigma[k];
+    }
+    const float ne = static_cast<float>(members.size());
+    const float sig_exp = std::sqrt(var);
+    const float sig_prop = std::sqrt(sig2) / ne;
+    const float sig_mean = sig1 / ne;
+    r.mean = mean;
+    r.sig = s.stati ? sig_prop : std::max(sig_mean, sig_exp);
+    return r;
+}
+
 }  // namespace
 
 std::string_view Dubious_Marker(int dubious) { return dubious == 1 ? " <- Dubious reflection" : ""; }
@@ -329,16 +363,16 @@ void Group_Observations(Normix_Job& job)
             };
             // The keys' three packed components span a box; a small box is its own table.
             constexpr std::uint64_t Field_Mask = (std::uint64_t{1} << 21) - 1;
-            std::array<std::uint64_t, 3> lo{Field_Mask, Field_Mask, Field_Mask}, hi{0, 0, 0};
+            std::uint64_t lo0 = Field_Mask, lo1 = Field_Mask, lo2 = Field_Mask, hi0 = 0, hi1 = 0, hi2 = 0;
             for (std::size_t i = 0; i < keys.reference.size(); ++i) {
                 if (keys.off[i]) continue;
                 const std::uint64_t key = keys.reference[i];
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t v = key >> (42 - 21 * c) & Field_Mask;
-                    lo[c] = std::min(lo[c], v);
-                    hi[c] = std::max(hi[c], v);
-                }
+                const std::uint64_t v0 = key >> 42, v1 = key >> 21 & Field_Mask, v2 = key & Field_Mask;
+                lo0 = std::min(lo0, v0), hi0 = std::max(hi0, v0);
+                lo1 = std::min(lo1, v1), hi1 = std::max(hi1, v1);
+                lo2 = std::min(lo2, v2), hi2 = std::max(hi2, v2);
             }
+            const std::array<std::uint64_t, 3> lo{lo0, lo1, lo2}, hi{hi0, hi1, hi2};
             const std::uint64_t s1 = hi[1] - lo[1] + 1, s2 = hi[2] - lo[2] + 1;
             const std::uint64_t box = lo[0] > hi[0] ? 0 : (hi[0] - lo[0] + 1) * s1 * s2;  // below 2^63
             if (box <= 4 * static_cast<std::uint64_t>(n)) {
@@ -420,30 +454,11 @@ void Group_Observations(Normix_Job& job)
         const std::span<const int> members(g.members.data() + first, g.members.size() - first);
         g.fin.push_back(members.back());
         g.neqv.push_back(static_cast<int>(members.size()));
-
-        float mean = 0.0f;
-        for (std::size_t a = 0; a < members.size(); ++a) {
-            const std::size_t k = static_cast<std::size_t>(members[a] - 1);
-            mean += inverse[a] / ssum * o.inten[k];
-        }
-        int dubious = 0;
-        float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
-        for (std::size_t a = 0; a < members.size(); ++a) {
-            const std::size_t k = static_cast<std::size_t>(members[a] - 1);
-            const float w = inverse[a] / ssum;
-            if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) dubious = 1;
-            var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
-            sig2 += o.sigma[k] * o.sigma[k];
-            sig1 += o.sigma[k];
-        }
-        const float ne = static_cast<float>(members.size());
-        const float sig_exp = std::sqrt(var);
-        const float sig_prop = std::sqrt(sig2) / ne;
-        const float sig_mean = sig1 / ne;
-        const float sig = s.stati ? sig_prop : std::max(sig_mean, sig_exp);
-        g.mean.push_back(mean);
+        const Moments m = Group_Moments(o, members, inverse, ssum, s);
+        const float sig = m.sig;
+        g.mean.push_back(m.mean);
         g.sig.push_back(sig);
-        g.dubious.push_back(dubious);
+        g.dubious.push_back(m.dubious);
         weight_sum.push_back(ssum);
         sum_sig += sig;
     }
