@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,9 +83,10 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
         Key key;
         int index;
     };
-    std::vector<Entry> entries(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) entries[static_cast<std::size_t>(j)] = {key_data[j], j + 1};
-    Entry* const data = entries.data();
+    // Filled at once, not cleared first.
+    const auto entries = std::make_unique_for_overwrite<Entry[]>(static_cast<std::size_t>(n));
+    Entry* const data = entries.get();
+    for (int j = 0; j < n; ++j) data[j] = {key_data[j], j + 1};
     auto e = [data](int p) -> Entry& { return data[p - 1]; };
     auto key = [data](int p) { return data[p - 1].key; };
 
