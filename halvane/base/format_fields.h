@@ -89,14 +89,19 @@ inline int Decimal_Digits(std::uint64_t q)
     return t + (q >= Pow10_U64[t] ? 1 : 0);
 }
 
-// The digits of q, exactly n of them (leading zeros when q has fewer), right to left before c.
-inline void Digits_Exactly_Before(char* c, std::uint64_t q, int n)
+// The last n digits of q (leading zeros when q has fewer), right to left before c; returns
+// what is left of q, q / 10^n.
+inline std::uint64_t Digits_Exactly_Before(char* c, std::uint64_t q, int n)
 {
     for (; n >= 2; n -= 2, q /= 100) {
         c -= 2;
         std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
     }
-    if (n == 1) *--c = static_cast<char>('0' + q % 10);
+    if (n == 1) {
+        *--c = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    return q;
 }
 
 // The fields of the plans of left-to-right formats (format_parse.h): w characters at field, as
@@ -123,11 +128,11 @@ inline bool Put_F_Field(char* field, double x, int w, int d)
     }
     std::memset(field, ' ', Field_Room);
     char* c = field + w;
-    Digits_Exactly_Before(c, q, d);
+    const std::uint64_t units = Digits_Exactly_Before(c, q, d);
     c -= d;
     *--c = '.';
     if (int_digits > 0) {
-        Digits_Exactly_Before(c, q / Pow10_U64[d], int_digits);
+        Digits_Exactly_Before(c, units, int_digits);
         c -= int_digits;
     } else if (zero) {
         *--c = '0';
