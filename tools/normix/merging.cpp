@@ -316,6 +316,7 @@ void Group_Observations(Normix_Job& job)
     g.members.reserve(static_cast<std::size_t>(n));
 
     const int step = std::max(100, n / 60);
+    int to_report = step;
     float sum_sig = 0.0f;
     std::vector<float> inverse, weight_sum;
     // What each candidate's test needs of it alone, found once instead of once per reference.
@@ -398,7 +399,11 @@ void Group_Observations(Normix_Job& job)
     }
     for (int i = 1; i <= n; ++i) {
         const std::size_t ki = static_cast<std::size_t>(i - 1);
-        if (i % step == 0) io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
+        // Every step-th observation, counted down rather than divided for at each one.
+        if (--to_report == 0) {
+            to_report = step;
+            io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
+        }
         if (job.grp_of[ki] != 0) continue;
         Vec3_I href{};
         int ivk = 0;
