@@ -172,10 +172,11 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
             if (!(std::fabs(c) < Largest_Small)) return Orbit_Keys{};
-        const Vec3_I m = Nearest_Small(h);
-        bool on = true;
-        for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
-        const std::uint64_t key = Least_Image_Key(m, rows);
+        // Each component in a scalar of its own: through the array they went by memory.
+        const int m0 = Nearest_Small(h[0]), m1 = Nearest_Small(h[1]), m2 = Nearest_Small(h[2]);
+        const auto near = [](int m, float c) { return !(std::fabs(static_cast<float>(m) - c) > refl::Hkl_Eps); };
+        const bool on = near(m0, h[0]) & near(m1, h[1]) & near(m2, h[2]);
+        const std::uint64_t key = Least_Image_Key({m0, m1, m2}, rows);
         k.reference.push_back(key);
         k.off.push_back(on ? 0 : 1);
     }
