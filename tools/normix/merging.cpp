@@ -215,17 +215,21 @@ void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, i
                 {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
 }
 
-// A group's weighted mean, its sigma and whether a member strays from the mean, in a call of
-// its own so that the sums stay in registers.
+// A group's sum of weights 1/sigma^2 (inverse: each member's, in member order), weighted mean,
+// sigma and whether a member strays from the mean, in a call of its own so that the sums stay
+// in registers.
 struct Moments {
-    float mean = 0.0f, sig = 0.0f;
+    float weight = 0.0f, mean = 0.0f, sig = 0.0f;
     int dubious = 0;
 };
 
 [[gnu::noinline]] Moments Group_Moments(const Observations& o, std::span<const int> members, std::span<const float> inverse,
-                                         float ssum, const Normix_Settings& s)
+                                         const Normix_Settings& s)
 {
     Moments r;
+    float ssum = inverse[0];
+    for (std::size_t a = 1; a < inverse.size(); ++a) ssum += inverse[a];
+    r.weight = ssum;
     float mean = 0.0f;
     for (std::size_t a = 0; a < members.size(); ++a) {
         const std::size_t k = static_cast<std::size_t>(members[a] - 1);
@@ -428,7 +432,6 @@ void Group_Observations(Normix_Job& job)
         // Each member's 1/sigma^2, formed once for the sums below.
         inverse.clear();
         inverse.push_back(1.0f / (o.sigma[ki] * o.sigma[ki]));
-        float ssum = inverse.back();
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
@@ -455,17 +458,16 @@ void Group_Observations(Normix_Job& job)
             job.grp_of[kj] = i;
             g.members.push_back(j);
             inverse.push_back(1.0f / (o.sigma[kj] * o.sigma[kj]));
-            ssum += inverse.back();
         }
         const std::span<const int> members(g.members.data() + first, g.members.size() - first);
         g.fin.push_back(members.back());
         g.neqv.push_back(static_cast<int>(members.size()));
-        const Moments m = Group_Moments(o, members, inverse, ssum, s);
+        const Moments m = Group_Moments(o, members, inverse, s);
         const float sig = m.sig;
         g.mean.push_back(m.mean);
         g.sig.push_back(sig);
         g.dubious.push_back(m.dubious);
-        weight_sum.push_back(ssum);
+        weight_sum.push_back(m.weight);
         sum_sig += sig;
     }
 
