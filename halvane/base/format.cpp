@@ -217,7 +217,7 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
 }
 
 // Writes a format through its plan: the record is composed in a local buffer and appended to
-// the target a piece at a time; fields the plan's own writers do not take (another type, a
+// the target a stretch at a time; fields the plan's own writers do not take (another type, a
 // value off the short route, long texts) go through Put_Item. The record starts at the end of
 // its text. Returns 0 or a status, as Run_Output.
 template <class Emit>

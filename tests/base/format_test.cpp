@@ -346,8 +346,8 @@ TEST(Format, Plain_Field_Formats_Write_As_The_General_Route_Does)
     const std::vector<std::string> texts{"", "x", "     ", "   =>   ", "                  ", "a longer text than most fields"};
     for (int round = 0; round < 4000; ++round) {
         std::string body;
-        const int pieces = 1 + pick(8);
-        for (int k = 0; k < pieces; ++k) {
+        const int count = 1 + pick(8);
+        for (int k = 0; k < count; ++k) {
             if (k > 0) body += ",";
             if (pick(6) == 0) {
                 body += std::to_string(1 + pick(3)) + "(" + edits[static_cast<std::size_t>(pick(static_cast<int>(edits.size())))] +
