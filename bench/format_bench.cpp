@@ -1,5 +1,5 @@
 // Speed of the formatted-output engine on a listing line of ten F12.5 fields and on the
-// refinement's reflection line (integers and F12.3), each beside snprintf.
+// refinement's reflection line (integers and F12.3), each beside snprintf; Normix's listing lines.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -121,6 +121,26 @@ void BM_Snprintf_Reflection_Line(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 12);
 }
 BENCHMARK(BM_Snprintf_Reflection_Line);
+
+// Normix's listing: a member line (9 fields, a text among them) and a group's summary line.
+void BM_Format_Append_Normix_Lines(benchmark::State& state)
+{
+    std::size_t k = 0;
+    std::string block;
+    for (auto _ : state) {
+        const Reflection_Row r = Row(k++);
+        block.clear();
+        const float inten = static_cast<float>(r.y[0] * 10.0 + 6000.0), sigma = static_cast<float>(r.y[2] + 40.0);
+        io::Format_Append(block, "(i8,3i4,a,2f12.3,i12,f10.4)",
+                          {r.n * 500, r.h, r.k, r.l, "                  ", inten, sigma, 0, static_cast<float>(r.y[1] * 0.01 + 40.0)});
+        block.push_back('\n');
+        io::Format_Append(block, "(a,3i4,i4,2i7,2f12.3,a,/)",
+                          {"   =>   ", r.h, r.k, r.l, r.mult % 9, r.n * 500, r.n * 500 + 7, inten, sigma, ""});
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2);
+}
+BENCHMARK(BM_Format_Append_Normix_Lines);
 
 void BM_List_Record_Mixed(benchmark::State& state)
 {

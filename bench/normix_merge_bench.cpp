@@ -1,5 +1,6 @@
 // Normix's sort and merging of 400000 observations (P 1 21/c 1, every index measured twice with
-// its Friedel mate), the detailed listing to a scratch file. bench/normix_merge_bench.sh runs it
+// its Friedel mate), the detailed listing to a scratch file; the same without the listing, and
+// the listing alone. bench/normix_merge_bench.sh runs it
 // beside a plain numpy merge and cctbx's merge_equivalents on the same data (--dump=PATH writes
 // them).
 #include <benchmark/benchmark.h>
@@ -56,29 +57,54 @@ std::unique_ptr<nx::Normix_Job> Bench_Job()
     return job;
 }
 
-void BM_Normix_Merge_400000(benchmark::State& state)
-{
-    const auto base = Bench_Job();
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
-    halvane::mathgen::Set_Eps(0.01f);
-    int groups = 0;
-    float r_int = 0.0f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto job = std::make_unique<nx::Normix_Job>(*base);
+// A fresh copy of the job with its units open, symmetry set, outside the timing.
+struct Bench_Run {
+    std::unique_ptr<nx::Normix_Job> job;
+
+    explicit Bench_Run(const nx::Normix_Job& base) : job(std::make_unique<nx::Normix_Job>(base))
+    {
         for (int* u : {&job->out, &job->rej}) {
             *u = io::Lowest_Free_Unit();
             io::Open_Unit(*u, "", {io::Open_Status::Scratch});
         }
         std::string message;
         nx::Set_Job_Symmetry(*job, message);
-        state.ResumeTiming();
-        nx::Sort_Observations(job->obs);
-        nx::Merge_Observations(*job);
-        groups = job->groups.size();
-        r_int = job->stats.r_internal;
-        state.PauseTiming();
+    }
+    ~Bench_Run()
+    {
         for (int u : {job->out, job->rej}) io::Close_Unit(u);
+    }
+};
+
+// stage 0: the sort, the merge and its listing; 1: the sort and the merge alone; 2: the listing
+// alone (of a job sorted and merged outside the timing).
+void Merge_Stage(benchmark::State& state, int stage)
+{
+    const auto base = Bench_Job();
+    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    halvane::mathgen::Set_Eps(0.01f);
+    int groups = 0, lines = 0;
+    float r_int = 0.0f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Bench_Run>(*base);
+        nx::Normix_Job& job = *run->job;
+        if (stage == 2) {
+            nx::Sort_Observations(job.obs);
+            nx::Group_Observations(job);
+        }
+        state.ResumeTiming();
+        if (stage != 2) {
+            nx::Sort_Observations(job.obs);
+            nx::Group_Observations(job);
+        }
+        if (stage != 1) nx::Write_Merge_Listing(job);
+        groups = job.groups.size();
+        r_int = job.stats.r_internal;
+        // A member line for each observation grouped, a summary and a blank line for each group.
+        lines = static_cast<int>(job.groups.members.size()) + 2 * groups;
+        state.PauseTiming();
+        run.reset();
         state.ResumeTiming();
     }
     io::Close_Unit(io::Console_Out);
@@ -87,8 +113,17 @@ void BM_Normix_Merge_400000(benchmark::State& state)
     state.counters["observations"] = base->obs.size();
     state.counters["groups"] = groups;
     state.counters["R_int"] = r_int;
+    if (stage == 2) state.counters["lines"] = lines;
 }
+
+void BM_Normix_Merge_400000(benchmark::State& state) { Merge_Stage(state, 0); }
 BENCHMARK(BM_Normix_Merge_400000)->Unit(benchmark::kMillisecond);
+
+void BM_Normix_Merge_Alone_400000(benchmark::State& state) { Merge_Stage(state, 1); }
+BENCHMARK(BM_Normix_Merge_Alone_400000)->Unit(benchmark::kMillisecond);
+
+void BM_Normix_Listing_400000(benchmark::State& state) { Merge_Stage(state, 2); }
+BENCHMARK(BM_Normix_Listing_400000)->Unit(benchmark::kMillisecond);
 
 void Dump(const std::string& path)
 {

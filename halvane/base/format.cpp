@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "halvane/base/format_fields.h"
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/format_parse.h"
 #include "halvane/base/units.h"
@@ -215,6 +216,134 @@ int Put_Item(std::string& out, const Node& nd, const Out_Item& it, const State& 
     }
 }
 
+// Writes a format through its plan: the record is composed in a local buffer and appended to
+// the target a stretch at a time; fields the plan's own writers do not take (another type, a
+// value off the short route, long texts) go through Put_Item. The record starts at the end of
+// its text. Returns 0 or a status, as Run_Output.
+template <class Emit>
+int Run_Plan(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec, Emit&& emit)
+{
+    using K = detail::Plan_Step::Kind;
+    using I = Out_Item::Kind;
+    constexpr std::size_t Buffer = 512;
+    char buf[Buffer];
+    char* p = buf;
+    std::string& s = *rec.s;
+    const auto flush = [&] {
+        s.append(buf, static_cast<std::size_t>(p - buf));
+        p = buf;
+    };
+    // Room for n more characters in the buffer, or false (the buffer then flushed).
+    const auto room = [&](std::size_t n) {
+        if (static_cast<std::size_t>(buf + Buffer - p) >= n) return true;
+        flush();
+        return n <= Buffer;
+    };
+    const auto put = [&](const char* c, std::size_t n) {
+        if (n <= 32 && room(32)) {
+            // Two overlapping fixed-size copies in place of a call.
+            if (n >= 16) {
+                std::memcpy(p, c, 16);
+                std::memcpy(p + n - 16, c + n - 16, 16);
+            } else if (n >= 8) {
+                std::memcpy(p, c, 8);
+                std::memcpy(p + n - 8, c + n - 8, 8);
+            } else if (n >= 4) {
+                std::memcpy(p, c, 4);
+                std::memcpy(p + n - 4, c + n - 4, 4);
+            } else {
+                for (std::size_t k = 0; k < n; ++k) p[k] = c[k];
+            }
+            p += n;
+        } else if (room(n)) {
+            std::memcpy(p, c, n);
+            p += n;
+        } else {
+            s.append(c, n);
+        }
+    };
+    const auto blanks = [&](std::size_t n) {
+        if (n == 0) return;
+        if (n <= detail::Field_Room && room(detail::Field_Room)) {
+            std::memset(p, ' ', detail::Field_Room);
+            p += n;
+        } else if (room(n)) {
+            std::memset(p, ' ', n);
+            p += n;
+        } else {
+            s.append(n, ' ');
+        }
+    };
+    const State st;
+    int status = 0;
+    std::size_t item = 0;
+    std::size_t gap = 0;  // columns skipped: blanks once something is written after them
+    for (const detail::Plan_Step& step : f.plan.steps) {
+        switch (step.kind) {
+        case K::Skip: gap += static_cast<std::size_t>(step.n); continue;
+        case K::Slash:
+            flush();
+            gap = 0;
+            emit(rec);
+            continue;
+        case K::Literal:
+            blanks(gap);
+            gap = 0;
+            put(f.lits.data() + step.n, static_cast<std::size_t>(step.len));
+            continue;
+        default: break;
+        }
+        if (item == items.size()) break;
+        const Out_Item& it = items[item++];
+        blanks(gap);
+        gap = 0;
+        const std::size_t w = static_cast<std::size_t>(step.w);
+        if (step.kind == K::Integer && it.kind == I::Integer && room(detail::Field_Room)) {
+            detail::Put_I_Field(p, it.i, step.w);
+            p += w;
+            continue;
+        }
+        if (step.kind == K::Fixed && room(detail::Field_Room)) {
+            const double x = it.kind == I::Integer ? static_cast<double>(it.i) : it.x;
+            if ((it.kind == I::Real_SP || it.kind == I::Real_DP || it.kind == I::Integer) && std::isfinite(x) &&
+                detail::Put_F_Field(p, x, step.w, step.d)) {
+                p += w;
+                continue;
+            }
+        }
+        if (step.kind == K::Text && it.kind == I::Text) {
+            const std::size_t len = it.t.size();
+            if (step.w < 0 || w == len) {
+                put(it.t.data(), len);
+            } else if (w < len) {
+                put(it.t.data(), w);
+            } else {
+                blanks(w - len);
+                put(it.t.data(), len);
+            }
+            continue;
+        }
+        flush();
+        if (const int r = Put_Item(s, f.output.nodes[static_cast<std::size_t>(step.node)], it, st); r != 0 && status == 0)
+            status = r;
+    }
+    flush();
+    rec.pos = s.size() - rec.base;
+    return status;
+}
+
+// Whether the plan writes this list: no more items than its data steps (no reversion), the
+// record at the end of its text, and texts short enough to stay far inside the bounds.
+bool Plan_Takes(const Parsed& f, std::span<const Out_Item> items, const Out_Record& rec)
+{
+    if (!f.plan.usable || items.size() > static_cast<std::size_t>(f.plan.data_steps) || rec.base + rec.pos != rec.s->size())
+        return false;
+    std::size_t text = 0;
+    for (const Out_Item& it : items)
+        if (it.kind == Out_Item::Kind::Text) text += it.t.size();
+    return text <= (std::size_t{1} << 20);
+}
+
 // Group repetition: the Open and the passes left, and (output) where the pass began.
 struct Frame {
     int open;
@@ -228,6 +357,7 @@ template <class Emit>
 int Run_Output(const Parsed& f, std::span<const Out_Item> items, Out_Record& rec, Emit&& emit)
 {
     if (f.error) return f.error;
+    if (Plan_Takes(f, items, rec)) return Run_Plan(f, items, rec, emit);
     State st;
     int status = 0;
     std::size_t item = 0;

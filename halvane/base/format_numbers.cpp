@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "halvane/base/format.h"
+#include "halvane/base/format_fields.h"
 
 namespace halvane::io::detail {
 
@@ -176,76 +177,17 @@ void Right_Justify(std::string& out, const char* s, int len, int w)
 
 thread_local std::string g_field;
 
-constexpr std::uint64_t Pow10_U64[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-    10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
-    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
-    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
-
-constexpr char Digit_Pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The digits of q (none for 0) written right to left before c, two at a time; returns their start.
-char* Digits_Before(char* c, std::uint64_t q)
-{
-    for (; q >= 100; q /= 100) {
-        c -= 2;
-        std::memcpy(c, Digit_Pairs + 2 * (q % 100), 2);
-    }
-    if (q >= 10) {
-        c -= 2;
-        std::memcpy(c, Digit_Pairs + 2 * q, 2);
-    } else if (q != 0) {
-        *--c = static_cast<char>('0' + q);
-    }
-    return c;
-}
-
-// ax 10^k (ax >= 0 finite, 0 <= k <= 19) rounded once: with ax = m 2^e the product m 10^k is
-// exact in 128 bits and is rounded at its binary point. False when the result needs more than
-// 64 bits.
-bool Scaled_Rounded(double ax, int k, Rounding rm, std::uint64_t& q)
-{
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
-    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
-    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
-    int e = -1074;
-    if (biased != 0) {
-        m |= std::uint64_t{1} << 52;
-        e = biased - 1075;
-    }
-    const unsigned __int128 prod = static_cast<unsigned __int128>(m) * Pow10_U64[k];  // below 2^117
-    unsigned __int128 r;
-    if (e >= 0) {
-        if (e > 10) return false;
-        r = prod << e;
-    } else if (-e >= 128) {
-        r = 0;  // below a half unit of the last digit
-    } else {
-        const int sh = -e;
-        r = prod >> sh;
-        const unsigned __int128 rem = prod - (r << sh), half = static_cast<unsigned __int128>(1) << (sh - 1);
-        if (rem > half || (rem == half && (rm == Rounding::Compatible || (r & 1) != 0))) ++r;
-    }
-    if (r >> 64 != 0) return false;
-    q = static_cast<std::uint64_t>(r);
-    return true;
-}
-
-// The listing fields (p = d + kP in 0..19, a rounded value within 64 bits, a short field):
-// the field is composed right to left in a local buffer and appended once. False, with out
-// untouched, for every other field, which Put_F_Exact writes.
-bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm, bool& fits)
+// The characters of a listing field (p = d + kP in 0..19, a rounded value within 64 bits, a
+// short field) composed right to left before end, at most 44 of them: the digits, the point,
+// the optional zero and the sign, without the field's blanks. nullptr for every other field,
+// which Put_F_Exact writes.
+char* F_Before(char* end, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm)
 {
     const int p = d + scale;
-    if (p < 0 || p > 19 || d > 40 || w > 64) return false;
+    if (p < 0 || p > 19 || d > 40 || w > 64) return nullptr;
     std::uint64_t q = 0;
-    if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return false;
+    if (!Scaled_Rounded(std::fabs(x), p, rm, q)) return nullptr;
     // The last d digits of q are the decimals (zeros once q runs out), the rest the integer part.
-    char buf[128];
-    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
-    char* const end = buf + sizeof buf;
     char* c = end;
     int i = 0;
     for (; i + 2 <= d; i += 2, q /= 100) {
@@ -266,6 +208,17 @@ bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode 
     // required with no decimals.
     if (no_int && (d == 0 || (w > 0 && base < w))) *--c = '0';
     if (has_sign) *--c = sc;
+    return c;
+}
+
+// The field through F_Before, appended once; false, with out untouched, when F_Before refuses it.
+bool Put_F_Short(std::string& out, double x, int w, int d, int scale, Sign_Mode sign, Rounding rm, bool& fits)
+{
+    char buf[128];
+    std::memset(buf + 64, ' ', 64);  // the blanks of the field are there before the digits
+    char* const end = buf + sizeof buf;
+    char* c = F_Before(end, x, w, d, scale, sign, rm);
+    if (!c) return false;
     const int len = static_cast<int>(end - c);
     if (w > 0 && len > w) {
         Stars(out, w);

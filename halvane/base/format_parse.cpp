@@ -468,6 +468,86 @@ Program Compile(const std::vector<Node>& raw, int reversion, bool input)
     return std::move(c.out);
 }
 
+// --- the plan of a format of fields written left to right ---
+
+constexpr std::size_t Max_Plan_Steps = 128;
+constexpr int Max_Plan_Literal = 4096;
+
+bool Unroll(const Program& prog, std::size_t from, std::size_t to, Plan& plan)
+{
+    using K = Plan_Step::Kind;
+    auto push = [&](const Plan_Step& st) {
+        if (plan.steps.size() == Max_Plan_Steps) return false;
+        plan.steps.push_back(st);
+        return true;
+    };
+    for (std::size_t k = from; k < to; ++k) {
+        const Node& nd = prog.nodes[k];
+        if (nd.rep < 0 || static_cast<std::size_t>(nd.rep) > Max_Plan_Steps) return false;
+        switch (nd.op) {
+        case Op::Data: {
+            Plan_Step st;
+            st.node = static_cast<int>(k);
+            st.w = nd.w;
+            st.d = nd.d;
+            if (nd.kind == 'I' && nd.w >= 1 && nd.w <= 64 && nd.d < 0) st.kind = K::Integer;
+            else if (nd.kind == 'F' && nd.w >= 1 && nd.w <= 64 && nd.d >= 0 && nd.d <= 19) st.kind = K::Fixed;
+            else if (nd.kind == 'A') st.kind = K::Text;
+            for (int r = 0; r < nd.rep; ++r) {
+                if (!push(st)) return false;
+                ++plan.data_steps;
+            }
+            break;
+        }
+        case Op::Literal: {
+            if (nd.len > Max_Plan_Literal) return false;
+            Plan_Step st;
+            st.kind = K::Literal;
+            st.n = nd.n;
+            st.len = nd.len;
+            if (!push(st)) return false;
+            break;
+        }
+        case Op::Move: {
+            // Only a move right from any column: X and TR.
+            const Move& mv = prog.moves[static_cast<std::size_t>(nd.n)];
+            const bool right = mv.to.shift >= 0 && mv.to.floor <= mv.to.shift && mv.to.shift <= Max_Plan_Literal &&
+                               mv.reach.shift == mv.to.shift && mv.reach.floor <= mv.reach.shift;
+            if (!right || mv.fill || mv.colon || mv.scale_set || mv.sign >= 0 || mv.round >= 0) return false;
+            Plan_Step st;
+            st.kind = K::Skip;
+            st.n = static_cast<int>(mv.to.shift);
+            if (!push(st)) return false;
+            break;
+        }
+        case Op::Slash: {
+            Plan_Step st;
+            st.kind = K::Slash;
+            for (int r = 0; r < nd.rep; ++r)
+                if (!push(st)) return false;
+            break;
+        }
+        case Op::Open: {
+            const std::size_t close = static_cast<std::size_t>(nd.n);
+            for (int r = 0; r < nd.rep; ++r)
+                if (!Unroll(prog, k + 1, close, plan)) return false;
+            k = close;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return true;
+}
+
+Plan Make_Plan(const Program& prog)
+{
+    Plan plan;
+    if (prog.nodes.size() < 2 || !Unroll(prog, 1, prog.nodes.size() - 1, plan)) return Plan{};
+    plan.usable = true;
+    return plan;
+}
+
 Parsed Parse(std::string_view text)
 {
     Parser p;
@@ -479,6 +559,7 @@ Parsed Parse(std::string_view text)
     }
     p.out.output = Compile(p.nodes, p.reversion, false);
     p.out.input = Compile(p.nodes, p.reversion, true);
+    p.out.plan = Make_Plan(p.out.output);
     return std::move(p.out);
 }
 

@@ -72,11 +72,38 @@ struct Program {
     int reversion = 1;        // where format reversion starts
 };
 
+// An output format of fields written left to right (data edits, literals, X and TR, records
+// ended by "/", groups unrolled) as a flat list of steps: the listings' formats. The modes
+// stay the defaults, no tab moves back, and every step is met at most once, so a list of no
+// more items than it has data steps is written by running the steps in order.
+struct Plan_Step {
+    enum class Kind : unsigned char {
+        Integer,  // Iw, w in 1..64
+        Fixed,    // Fw.d, w in 1..64, d in 0..19
+        Text,     // A or Aw
+        Other,    // any other data edit: the general writer
+        Literal,  // lits[n, n + len)
+        Skip,     // n columns right
+        Slash     // a new record
+    };
+    Kind kind = Kind::Other;
+    int node = 0;  // data edits: their node of the output program
+    int w = -1, d = -1;
+    int n = 0, len = 0;
+};
+
+struct Plan {
+    bool usable = false;
+    int data_steps = 0;
+    std::vector<Plan_Step> steps;
+};
+
 struct Parsed {
     Program output, input;
     std::string lits;
     bool has_data = false;
     int error = 0;  // 0 or Iostat_Bad_Format
+    Plan plan;      // of the output program
 };
 
 // The parsed format for a text; formats are parsed once and kept (per thread).

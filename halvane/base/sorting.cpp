@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,20 @@ void Block_Partition(Entry* data, Key a, int& i, int& j)
     j = (nr > 0 ? hi - right[sr] : hi) + 1;
 }
 
+// Whether the n keys from data rise or fall strictly: the quicksort's median of three takes
+// falling keys apart one or two at a time. Most ranges show otherwise within a few keys.
+template <class Entry>
+bool Strictly_Monotone(const Entry* data, int n)
+{
+    int i = 1;
+    if (data[0].key < data[1].key) {
+        while (i < n && data[i - 1].key < data[i].key) ++i;
+    } else {
+        while (i < n && data[i - 1].key > data[i].key) ++i;
+    }
+    return i == n;
+}
+
 // The index sort proper, on 1-based positions l, ir. Each position carries its key beside its
 // index, so that the comparisons read no key through an index: the moves are those of an index
 // array, and so is the order it leaves among equal keys.
@@ -68,9 +83,10 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
         Key key;
         int index;
     };
-    std::vector<Entry> entries(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) entries[static_cast<std::size_t>(j)] = {key_data[j], j + 1};
-    Entry* const data = entries.data();
+    // Filled at once, not cleared first.
+    const auto entries = std::make_unique_for_overwrite<Entry[]>(static_cast<std::size_t>(n));
+    Entry* const data = entries.get();
+    for (int j = 0; j < n; ++j) data[j] = {key_data[j], j + 1};
     auto e = [data](int p) -> Entry& { return data[p - 1]; };
     auto key = [data](int p) { return data[p - 1].key; };
 
@@ -89,6 +105,13 @@ void Index_Sort(const Key* key_data, int n, int* indx_data)
                 }
                 e(i + 1) = t;
             }
+            if (jstack == 0) break;
+            ir = istack[jstack - 1];
+            l = istack[jstack - 2];
+            jstack -= 2;
+        } else if (Strictly_Monotone(data + (l - 1), ir - l + 1)) {
+            // No two keys alike: the range's sorted order is the only one, whatever the steps.
+            if (key(l) > key(ir)) std::reverse(data + (l - 1), data + ir);
             if (jstack == 0) break;
             ir = istack[jstack - 1];
             l = istack[jstack - 2];

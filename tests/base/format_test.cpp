@@ -10,9 +10,11 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/fixture_lines.h"
+#include "halvane/base/format_parse.h"
 #include "halvane/base/units.h"
 
 namespace io = halvane::io;
@@ -321,6 +323,66 @@ TEST(Format, Wrong_Item_Types_Fill_The_Field_With_Asterisks)
     EXPECT_EQ(recs[0], "****x 3");
     // An integer under a real descriptor is written as its real value.
     EXPECT_EQ(io::Format("(f6.2)", {3}), "  3.00");
+}
+
+// Formats of fields written left to right take a shorter route (a plan of steps) than the
+// general one; RC in front (the default rounding, so no change to any character) makes the
+// same format take the general route. Random formats and lists, values off the short route,
+// wrong types and lists shorter or longer than the format included: the same records and
+// status both ways, for every output entry point.
+TEST(Format, Plain_Field_Formats_Write_As_The_General_Route_Does)
+{
+    // The two routes are the ones compared.
+    ASSERT_TRUE(halvane::io::detail::Get_Format("(i8,3i4,a,2f12.3,i12,f10.4,2(1x,a5),/)").plan.usable);
+    ASSERT_FALSE(halvane::io::detail::Get_Format("(rc,i8,3i4,a,2f12.3,i12,f10.4,2(1x,a5),/)").plan.usable);
+    std::mt19937_64 gen(20270101);
+    const auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<std::uint64_t>(n)); };
+    const std::vector<std::string> edits{"i4", "i1", "i12", "i64", "f10.4", "f12.3", "f8.0", "f5.2", "f1.0", "f30.19", "f64.10",
+                                         "a", "a5", "a1", "3x", "1x", "tr2", "'ab'", "\"=> \"", "/", "e12.4", "g14.6", "i0",
+                                         "f0.3", "l2", "i6.3", "2i5", "3f9.3"};
+    const std::vector<double> reals{0.0, -0.0, 0.125, -2.5, 6037.123456, 1e-7, -0.0004, 1e19, 9.5e18, 1.8446744073709552e19,
+                                    1e30, 123456789.5, std::nan(""), INFINITY, -INFINITY, 0.05, 999.9995};
+    const std::vector<std::int64_t> ints{0, 1, -1, 7, -123, 99999, 1234567890123, INT64_MIN, INT64_MAX};
+    const std::vector<std::string> texts{"", "x", "     ", "   =>   ", "                  ", "a longer text than most fields"};
+    for (int round = 0; round < 4000; ++round) {
+        std::string body;
+        const int count = 1 + pick(8);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) body += ",";
+            if (pick(6) == 0) {
+                body += std::to_string(1 + pick(3)) + "(" + edits[static_cast<std::size_t>(pick(static_cast<int>(edits.size())))] +
+                        "," + edits[static_cast<std::size_t>(pick(static_cast<int>(edits.size())))] + ")";
+            } else {
+                body += edits[static_cast<std::size_t>(pick(static_cast<int>(edits.size())))];
+            }
+        }
+        std::deque<std::string> held;
+        std::vector<io::Out_Item> items;
+        const int n = pick(12);
+        for (int k = 0; k < n; ++k) {
+            switch (pick(6)) {
+            case 0: items.emplace_back(static_cast<int>(ints[static_cast<std::size_t>(pick(5))])); break;
+            case 1: items.emplace_back(static_cast<long long>(ints[static_cast<std::size_t>(pick(static_cast<int>(ints.size())))])); break;
+            case 2: items.emplace_back(static_cast<float>(reals[static_cast<std::size_t>(pick(static_cast<int>(reals.size())))])); break;
+            case 3: items.emplace_back(reals[static_cast<std::size_t>(pick(static_cast<int>(reals.size())))] * (pick(2) ? 1.0 : -3.7)); break;
+            case 4: items.emplace_back(std::string_view(held.emplace_back(texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))]))); break;
+            default: items.emplace_back(pick(2) == 0); break;
+            }
+        }
+        const std::string plain = "(" + body + ")", general = "(rc," + body + ")";
+        SCOPED_TRACE(plain + " with " + std::to_string(n) + " items");
+        int s1 = 0, s2 = 0;
+        EXPECT_EQ(io::Format_Records(plain, items, &s1), io::Format_Records(general, items, &s2));
+        EXPECT_EQ(s1, s2);
+        EXPECT_EQ(io::Format(plain, items), io::Format(general, items));
+        std::string a = "head ", b = "head ";
+        io::Format_Append(a, plain, items);
+        io::Format_Append(b, general, items);
+        EXPECT_EQ(a, b);
+        std::string ia(40, '#'), ib(40, '#');
+        EXPECT_EQ(io::Write_Internal(ia, plain, items), io::Write_Internal(ib, general, items));
+        EXPECT_EQ(ia, ib);
+    }
 }
 
 TEST(Format, Cached_Formats_Give_The_Same_Records)

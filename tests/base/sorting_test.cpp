@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,101 @@ bool Is_Permutation(const std::vector<int>& p)
     return true;
 }
 
+// The index sort's documented steps, transcribed plainly (a scan at a time, no shortcuts):
+// the order every input must come out in, ties included.
+template <class Key>
+std::vector<int> Plain_Index_Sort(const std::vector<Key>& arr)
+{
+    const int n = static_cast<int>(arr.size());
+    std::vector<int> indx(static_cast<std::size_t>(n));
+    std::iota(indx.begin(), indx.end(), 1);
+    auto ix = [&](int p) -> int& { return indx[static_cast<std::size_t>(p - 1)]; };
+    auto key = [&](int p) { return arr[static_cast<std::size_t>(ix(p) - 1)]; };
+    std::vector<int> stack;
+    int l = 1, ir = n;
+    for (;;) {
+        if (ir - l < 7) {
+            for (int j = l + 1; j <= ir; ++j) {
+                const int t = ix(j);
+                int i = j - 1;
+                for (; i >= l && arr[static_cast<std::size_t>(ix(i) - 1)] > arr[static_cast<std::size_t>(t - 1)]; --i) ix(i + 1) = ix(i);
+                ix(i + 1) = t;
+            }
+            if (stack.empty()) break;
+            ir = stack.back();
+            stack.pop_back();
+            l = stack.back();
+            stack.pop_back();
+            continue;
+        }
+        std::swap(ix((l + ir) / 2), ix(l + 1));
+        if (key(ir) < key(l + 1)) std::swap(ix(l + 1), ix(ir));
+        if (key(ir) < key(l)) std::swap(ix(l), ix(ir));
+        if (key(l) < key(l + 1)) std::swap(ix(l), ix(l + 1));
+        const int p = ix(l);
+        const Key a = arr[static_cast<std::size_t>(p - 1)];
+        int i = l + 1, j = ir;
+        for (;;) {
+            do ++i; while (key(i) < a);
+            do --j; while (key(j) > a);
+            if (j < i) break;
+            std::swap(ix(i), ix(j));
+        }
+        ix(l) = ix(j);
+        ix(j) = p;
+        if (ir - i + 1 >= j - l) {
+            stack.push_back(i);
+            stack.push_back(ir);
+            ir = j - 1;
+        } else {
+            stack.push_back(l);
+            stack.push_back(j - 1);
+            l = i;
+        }
+    }
+    return indx;
+}
+
 }  // namespace
+
+// Falling and rising runs (taken whole when no two keys are alike), ties, plateaus and random
+// keys: every order as the plain steps leave it.
+TEST(IndexSort, EveryOrderAsThePlainStepsLeaveIt)
+{
+    std::mt19937 gen(20270101);
+    for (int round = 0; round < 600; ++round) {
+        const int n = static_cast<int>(gen() % 2000);
+        const int kind = round % 6;
+        const int alphabet = 1 + static_cast<int>(gen() % 50);
+        std::vector<float> r(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float noise = static_cast<float>(gen() % static_cast<unsigned>(alphabet));
+            switch (kind) {
+            case 0: r[i] = noise; break;                                       // random, many ties
+            case 1: r[i] = static_cast<float>(n - i); break;                   // strictly falling
+            case 2: r[i] = static_cast<float>(i); break;                       // strictly rising
+            case 3: r[i] = static_cast<float>((n - i) / (1 + alphabet % 4)); break;  // falling with ties
+            case 4: r[i] = static_cast<float>(i % (n / 3 + 1)) * (i < n / 2 ? 1.0f : -1.0f); break;  // runs
+            default: r[i] = static_cast<float>(gen() % 4 == 0 ? noise : static_cast<float>(-i)); break;  // falling, disturbed
+            }
+        }
+        SCOPED_TRACE(std::to_string(n) + " keys of kind " + std::to_string(kind));
+        std::vector<int> ix(static_cast<std::size_t>(n));
+        SORT_R(r, n, ix);
+        EXPECT_FALSE(Math_Error);
+        ASSERT_EQ(ix, Plain_Index_Sort(r));
+        std::vector<int> ri(r.begin(), r.end());
+        SORT_I(ri, n, ix);
+        ASSERT_EQ(ix, Plain_Index_Sort(ri));
+    }
+    // 200 000 falling reals in the time of a rising list.
+    const int n = 200000;
+    std::vector<float> r(n);
+    for (int i = 0; i < n; ++i) r[i] = static_cast<float>(n - i) * 0.5f;
+    std::vector<int> ix(n);
+    SORT_R(r, n, ix);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(ix[i], n - i);
+}
 
 TEST(IndexSort, FixtureOrders)
 {

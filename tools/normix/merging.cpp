@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -58,12 +59,15 @@ int Arm_Of(const Vec3_SP& h, const halvane::kvectors::Propagation_Vector_Group_T
 // both have the same least image. An index within Hkl_Eps of no integer matches no image. Usable
 // only when the rotations close into a group and every index is small enough for exact floats;
 // otherwise the test runs as written.
+constexpr std::uint64_t No_Key = ~std::uint64_t{0};
+
 struct Orbit_Keys {
     bool usable = false;
     std::vector<std::uint64_t> reference;  // least image of the nearest integers, packed
-    std::vector<std::uint64_t> candidate;  // the same, or No_Key when farther than Hkl_Eps from them
+    std::vector<unsigned char> off;        // 1 when farther than Hkl_Eps from them
+    // The key as a candidate: No_Key for an index off the integers.
+    std::uint64_t Candidate(std::size_t i) const { return off[i] ? No_Key : reference[i]; }
 };
-constexpr std::uint64_t No_Key = ~std::uint64_t{0};
 
 // Three components below 2^20 in magnitude in 21 bits each.
 std::uint64_t Packed(const Vec3_I& h)
@@ -99,6 +103,10 @@ std::uint64_t Least_Image_Key(const Vec3_I& h, const std::vector<Packed_Rows>& r
     for (const Packed_Rows& p : rows) best = std::min(best, origin + h0 * p[0] + h1 * p[1] + h2 * p[2]);
     return best;
 }
+
+// Indices below this in magnitude: their images under rotations of entries of at most 4 are
+// exact in single precision and stay below 2^20.
+constexpr float Largest_Small = 5.0e4f;
 
 // Nint of |x| < 2^23, in line (a call costs more than the rounding): the truncation and the
 // remainder are exact, halves go away from zero.
@@ -156,22 +164,21 @@ Orbit_Keys Make_Orbit_Keys(const Observations& o, const halvane::symmetry::Space
     if (rots.empty()) return k;
     std::vector<Packed_Rows> rows;
     for (const Mat3_I& r : rots) rows.push_back(Rows_Of(r));
-    // Images of such indices (rotation entries of at most 4) are exact in single precision and
-    // stay below 2^20.
-    constexpr float Largest = 5.0e4f;
     const int n = o.size();
-    k.reference.resize(static_cast<std::size_t>(n));
-    k.candidate.resize(static_cast<std::size_t>(n));
+    // Filled in order, not cleared first: fresh pages are touched once.
+    k.reference.reserve(static_cast<std::size_t>(n));
+    k.off.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i)];
         for (float c : h)
-            if (!(std::fabs(c) < Largest)) return Orbit_Keys{};
-        const Vec3_I m = Nearest_Small(h);
-        bool on = true;
-        for (int c = 0; c < 3; ++c) on = on && !(std::fabs(static_cast<float>(m[c]) - h[c]) > refl::Hkl_Eps);
-        const std::uint64_t key = Least_Image_Key(m, rows);
-        k.reference[static_cast<std::size_t>(i)] = key;
-        k.candidate[static_cast<std::size_t>(i)] = on ? key : No_Key;
+            if (!(std::fabs(c) < Largest_Small)) return Orbit_Keys{};
+        // Each component in a scalar of its own: through the array they went by memory.
+        const int m0 = Nearest_Small(h[0]), m1 = Nearest_Small(h[1]), m2 = Nearest_Small(h[2]);
+        const auto near = [](int m, float c) { return !(std::fabs(static_cast<float>(m) - c) > refl::Hkl_Eps); };
+        const bool on = near(m0, h[0]) & near(m1, h[1]) & near(m2, h[2]);
+        const std::uint64_t key = Least_Image_Key({m0, m1, m2}, rows);
+        k.reference.push_back(key);
+        k.off.push_back(on ? 0 : 1);
     }
     k.usable = true;
     return k;
@@ -206,6 +213,44 @@ void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, i
     else
         out.Add("(i8,3i4,a,2f12.3,i12,f10.4)",
                 {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
+}
+
+// A group's sum of weights 1/sigma^2 (inverse: each member's, in member order), weighted mean,
+// sigma and whether a member strays from the mean, in a call of its own so that the sums stay
+// in registers.
+struct Moments {
+    float weight = 0.0f, mean = 0.0f, sig = 0.0f;
+    int dubious = 0;
+};
+
+[[gnu::noinline]] Moments Group_Moments(const Observations& o, std::span<const int> members, std::span<const float> inverse,
+                                         const Normix_Settings& s)
+{
+    Moments r;
+    float ssum = inverse[0];
+    for (std::size_t a = 1; a < inverse.size(); ++a) ssum += inverse[a];
+    r.weight = ssum;
+    float mean = 0.0f;
+    for (std::size_t a = 0; a < members.size(); ++a) {
+        const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+        mean += inverse[a] / ssum * o.inten[k];
+    }
+    float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
+    for (std::size_t a = 0; a < members.size(); ++a) {
+        const std::size_t k = static_cast<std::size_t>(members[a] - 1);
+        const float w = inverse[a] / ssum;
+        if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) r.dubious = 1;
+        var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
+        sig2 += o.sigma[k] * o.sigma[k];
+        sig1 += o.sigma[k];
+    }
+    const float ne = static_cast<float>(members.size());
+    const float sig_exp = std::sqrt(var);
+    const float sig_prop = std::sqrt(sig2) / ne;
+    const float sig_mean = sig1 / ne;
+    r.mean = mean;
+    r.sig = s.stati ? sig_prop : std::max(sig_mean, sig_exp);
+    return r;
 }
 
 }  // namespace
@@ -261,7 +306,7 @@ bool Set_Job_Symmetry(Normix_Job& job, std::string& message)
     return true;
 }
 
-void Merge_Observations(Normix_Job& job)
+void Group_Observations(Normix_Job& job)
 {
     const Normix_Settings& s = job.settings;
     const Observations& o = job.obs;
@@ -273,23 +318,12 @@ void Merge_Observations(Normix_Job& job)
     job.grp_of.assign(static_cast<std::size_t>(n), 0);
     g = Groups{};
     st = Merge_Statistics{};
+    g.members.reserve(static_cast<std::size_t>(n));
 
-    if (s.trans_given) {
-        io::Write_Formatted(job.out, "(/,a)",
-                            {"    DETAILED TREATMENT OF REFLECTIONS USING TRANSFORMED INDICES AS GIVEN ABOVE"});
-        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(74, '=')});
-    } else {
-        io::Write_Formatted(job.out, "(/,a)", {"    DETAILED TREATMENT OF REFLECTIONS USING INDICES AS IN DATA COLLECTION"});
-        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(69, '=')});
-    }
-    io::Write_Record(job.out,
-                     kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
-                           : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
-
-    Listing out(job.out), rej(job.rej);
     const int step = std::max(100, n / 60);
+    int to_report = step;
     float sum_sig = 0.0f;
-    std::vector<int> members;
+    std::vector<float> inverse, weight_sum;
     // What each candidate's test needs of it alone, found once instead of once per reference.
     Orbit_Keys keys;
     std::vector<int> arm;
@@ -300,6 +334,16 @@ void Merge_Observations(Normix_Job& job)
         for (std::size_t i = 0; i < arm.size(); ++i) arm[i] = Arm_Of(o.hkl[i], job.gk, arm_hkl[i]);
     } else {
         keys = Make_Orbit_Keys(o, job.spg, s.friedel);
+    }
+    // The absence test of the small integer indices the keys took, by rotation: their images
+    // are exact in single precision, so it gives the test of the indices as reals.
+    refl::Absence_Plan absences;
+    if (keys.usable) {
+        absences = refl::Make_Absence_Plan(job.spg);
+        for (const Mat3_I& r : absences.rotations)
+            for (const auto& row : r)
+                for (int x : row)
+                    if (std::abs(x) > 4) keys = Orbit_Keys{};
     }
     // With the keys and an ascending list of finite angles, the candidates of a reference that
     // can pass are the later observations of its key inside the window: each links to the next
@@ -316,7 +360,7 @@ void Merge_Observations(Normix_Job& job)
             // Each observation links to the last one met of its key, walking backwards.
             const auto link = [&](auto&& last_of) {
                 for (int i = n; i >= 1; --i) {
-                    const std::uint64_t key = keys.candidate[static_cast<std::size_t>(i - 1)];
+                    const std::uint64_t key = keys.Candidate(static_cast<std::size_t>(i - 1));
                     if (key == No_Key) continue;
                     int& last = last_of(key);
                     next_same[static_cast<std::size_t>(i - 1)] = last;
@@ -325,15 +369,16 @@ void Merge_Observations(Normix_Job& job)
             };
             // The keys' three packed components span a box; a small box is its own table.
             constexpr std::uint64_t Field_Mask = (std::uint64_t{1} << 21) - 1;
-            std::array<std::uint64_t, 3> lo{Field_Mask, Field_Mask, Field_Mask}, hi{0, 0, 0};
-            for (const std::uint64_t key : keys.candidate) {
-                if (key == No_Key) continue;
-                for (int c = 0; c < 3; ++c) {
-                    const std::uint64_t v = key >> (42 - 21 * c) & Field_Mask;
-                    lo[c] = std::min(lo[c], v);
-                    hi[c] = std::max(hi[c], v);
-                }
+            std::uint64_t lo0 = Field_Mask, lo1 = Field_Mask, lo2 = Field_Mask, hi0 = 0, hi1 = 0, hi2 = 0;
+            for (std::size_t i = 0; i < keys.reference.size(); ++i) {
+                if (keys.off[i]) continue;
+                const std::uint64_t key = keys.reference[i];
+                const std::uint64_t v0 = key >> 42, v1 = key >> 21 & Field_Mask, v2 = key & Field_Mask;
+                lo0 = std::min(lo0, v0), hi0 = std::max(hi0, v0);
+                lo1 = std::min(lo1, v1), hi1 = std::max(hi1, v1);
+                lo2 = std::min(lo2, v2), hi2 = std::max(hi2, v2);
             }
+            const std::array<std::uint64_t, 3> lo{lo0, lo1, lo2}, hi{hi0, hi1, hi2};
             const std::uint64_t s1 = hi[1] - lo[1] + 1, s2 = hi[2] - lo[2] + 1;
             const std::uint64_t box = lo[0] > hi[0] ? 0 : (hi[0] - lo[0] + 1) * s1 * s2;  // below 2^63
             if (box <= 4 * static_cast<std::uint64_t>(n)) {
@@ -359,7 +404,11 @@ void Merge_Observations(Normix_Job& job)
     }
     for (int i = 1; i <= n; ++i) {
         const std::size_t ki = static_cast<std::size_t>(i - 1);
-        if (i % step == 0) io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
+        // Every step-th observation, counted down rather than divided for at each one.
+        if (--to_report == 0) {
+            to_report = step;
+            io::Write_Formatted(io::Console_Out, "(a,i10)", {"=> Reflection:", i});
+        }
         if (job.grp_of[ki] != 0) continue;
         Vec3_I href{};
         int ivk = 0;
@@ -368,102 +417,69 @@ void Merge_Observations(Normix_Job& job)
             href = arm_hkl[ki];
         } else {
             href = keys.usable ? Nearest_Small(o.hkl[ki]) : Nearest_Integers(o.hkl[ki]);
-            if (refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
+            if (keys.usable ? refl::Is_Hkl_Absent_Grouped(href, absences) : refl::Is_Hkl_Absent_R(As_Real(href), job.spg)) {
                 ++st.rejected_absences;
-                rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
-                                                   o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
                 continue;
             }
         }
+        const std::size_t first = g.members.size();
         g.ini.push_back(i);
-        g.fin.push_back(i);
-        g.neqv.push_back(1);
+        g.first.push_back(static_cast<int>(first));
         g.ivk.push_back(ivk);
         g.hkl.push_back(href);
-        const std::size_t gn = g.ini.size() - 1;
         job.grp_of[ki] = i;
-        float ssum = 1.0f / (o.sigma[ki] * o.sigma[ki]);
-        Write_Member(out, job, i, href, ivk);
+        g.members.push_back(i);
+        // Each member's 1/sigma^2, formed once for the sums below.
+        inverse.clear();
+        inverse.push_back(1.0f / (o.sigma[ki] * o.sigma[ki]));
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
 
         // The reference's own key links it to the candidates of the walk.
-        const bool walk = !next_same.empty() && keys.candidate[ki] == ref_key;
+        const bool walk = !next_same.empty() && keys.Candidate(ki) == ref_key;
         const auto next = [&](int j) { return walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1; };
         for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
             const std::size_t kj = static_cast<std::size_t>(j - 1);
             if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
             if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;
-            Vec3_I hj{};
-            int lj = 0;
             bool equivalent = false;
             if (kmode) {
-                lj = arm[kj];
-                hj = arm_hkl[kj];
+                const int lj = arm[kj];
                 if (lj != 0)
                     equivalent = lj == ivk &&
                                  halvane::kvectors::Is_Equivalent_In_Group_Of_K(o.hkl[ki], o.hkl[kj], job.gk, s.friedel);
                 else
                     equivalent = ivk == 0 && refl::Is_Hkl_Equivalent_R(o.hkl[ki], o.hkl[kj], job.spg, s.friedel);
             } else if (keys.usable) {
-                equivalent = keys.candidate[kj] == ref_key;
-                if (equivalent) hj = Nearest_Small(o.hkl[kj]);
+                equivalent = keys.Candidate(kj) == ref_key;
             } else {
-                hj = Nearest_Integers(o.hkl[kj]);
                 equivalent = refl::Is_Hkl_Equivalent_R(As_Real(href), o.hkl[kj], job.spg, s.friedel);
             }
             if (!equivalent) continue;
             job.grp_of[kj] = i;
-            ++g.neqv[gn];
-            g.fin[gn] = j;
-            ssum += 1.0f / (o.sigma[kj] * o.sigma[kj]);
-            Write_Member(out, job, j, hj, lj);
+            g.members.push_back(j);
+            inverse.push_back(1.0f / (o.sigma[kj] * o.sigma[kj]));
         }
-
-        // The members still marked for this reference, in index order.
-        members.clear();
-        for (int k = g.ini[gn]; k <= g.fin[gn]; ++k)
-            if (job.grp_of[static_cast<std::size_t>(k - 1)] == i) members.push_back(k - 1);
-        float mean = 0.0f;
-        for (int k : members) mean += (1.0f / (o.sigma[k] * o.sigma[k])) / ssum * o.inten[k];
-        int dubious = 0;
-        float var = 0.0f, sig2 = 0.0f, sig1 = 0.0f;
-        for (int k : members) {
-            const float w = (1.0f / (o.sigma[k] * o.sigma[k])) / ssum;
-            if (mean != 0.0f && std::fabs(mean - o.inten[k]) / mean > s.warn_frac) dubious = 1;
-            var += w * (o.inten[k] - mean) * (o.inten[k] - mean);
-            sig2 += o.sigma[k] * o.sigma[k];
-            sig1 += o.sigma[k];
-        }
-        const float ne = static_cast<float>(g.neqv[gn]);
-        const float sig_exp = std::sqrt(var);
-        const float sig_prop = std::sqrt(sig2) / ne;
-        const float sig_mean = sig1 / ne;
-        const float sig = s.stati ? sig_prop : std::max(sig_mean, sig_exp);
-        g.mean.push_back(mean);
+        const std::span<const int> members(g.members.data() + first, g.members.size() - first);
+        g.fin.push_back(members.back());
+        g.neqv.push_back(static_cast<int>(members.size()));
+        const Moments m = Group_Moments(o, members, inverse, s);
+        const float sig = m.sig;
+        g.mean.push_back(m.mean);
         g.sig.push_back(sig);
-        g.dubious.push_back(dubious);
+        g.dubious.push_back(m.dubious);
+        weight_sum.push_back(m.weight);
         sum_sig += sig;
-        const std::string_view marker = text::Trimmed(Dubious_Marker(dubious));
-        if (kmode)
-            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gn], g.ini[gn],
-                                                 g.fin[gn], mean, sig, marker});
-        else
-            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)",
-                    {"   =>   ", href[0], href[1], href[2], g.neqv[gn], g.ini[gn], g.fin[gn], mean, sig, marker});
     }
 
     float sum_i = 0.0f, sum_d = 0.0f, num = 0.0f, den = 0.0f;
     for (int gn = 0; gn < g.size(); ++gn) {
-        if (g.neqv[static_cast<std::size_t>(gn)] < 2) continue;
-        const int ref = g.ini[static_cast<std::size_t>(gn)];
-        members.clear();
-        for (int k = ref; k <= g.fin[static_cast<std::size_t>(gn)]; ++k)
-            if (job.grp_of[static_cast<std::size_t>(k - 1)] == ref) members.push_back(k - 1);
-        float sn = 0.0f;
-        for (int k : members) sn += 1.0f / (o.sigma[k] * o.sigma[k]);
-        const float c = 1.0f / sn;
+        const std::span<const int> members = g.Members(gn);
+        if (members.size() < 2) continue;
+        // The group's sum of 1/sigma^2, summed in the same order.
+        const float c = 1.0f / weight_sum[static_cast<std::size_t>(gn)];
         const float mean = g.mean[static_cast<std::size_t>(gn)];
-        for (int k : members) {
+        for (int m : members) {
+            const std::size_t k = static_cast<std::size_t>(m - 1);
             sum_i += o.inten[k];
             sum_d += std::fabs(mean - o.inten[k]);
             num += c * (mean - o.inten[k]) * (mean - o.inten[k]) / (o.sigma[k] * o.sigma[k]);
@@ -476,6 +492,75 @@ void Merge_Observations(Normix_Job& job)
     const int ng = g.size();
     st.average_intensity = ng > 0 ? sum_i / static_cast<float>(ng) : 0.0f;
     st.average_sigma = ng > 0 ? sum_sig / static_cast<float>(ng) : 0.0f;
+}
+
+void Write_Merge_Listing(const Normix_Job& job)
+{
+    const Normix_Settings& s = job.settings;
+    const Observations& o = job.obs;
+    const Groups& g = job.groups;
+    const bool kmode = s.kvec_given;
+    if (s.trans_given) {
+        io::Write_Formatted(job.out, "(/,a)",
+                            {"    DETAILED TREATMENT OF REFLECTIONS USING TRANSFORMED INDICES AS GIVEN ABOVE"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(74, '=')});
+    } else {
+        io::Write_Formatted(job.out, "(/,a)", {"    DETAILED TREATMENT OF REFLECTIONS USING INDICES AS IN DATA COLLECTION"});
+        io::Write_Formatted(job.out, "(a,/)", {"    " + std::string(69, '=')});
+    }
+    io::Write_Record(job.out,
+                     kmode ? "  No      hr      kr      lr    NEqv   Ini   Fin     <Inten>      Sigma      h   k   l   iv       Numor    2Theta"
+                           : "      No   h   k   l  NEqv   Ini   Fin     <Inten>       Sigma       Numor    2Theta");
+
+    Listing out(job.out), rej(job.rej);
+    // The indices and arm each observation was grouped with, found again.
+    const auto listed = [&](int i, int& ivk) {
+        const Vec3_SP& h = o.hkl[static_cast<std::size_t>(i - 1)];
+        ivk = 0;
+        if (kmode) {
+            Vec3_I integer{};
+            ivk = Arm_Of(h, job.gk, integer);
+            return integer;
+        }
+        return std::fabs(h[0]) < Largest_Small && std::fabs(h[1]) < Largest_Small && std::fabs(h[2]) < Largest_Small
+                   ? Nearest_Small(h)
+                   : Nearest_Integers(h);
+    };
+    const int n = o.size();
+    int gn = 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t ki = static_cast<std::size_t>(i - 1);
+        const int ref = job.grp_of[ki];
+        if (ref == 0) {
+            // Left out as absent.
+            int ivk = 0;
+            const Vec3_I href = listed(i, ivk);
+            rej.Add("(3i4,2f12.3,4f8.2,i12)", {href[0], href[1], href[2], o.inten[ki], o.sigma[ki], o.angles[ki][0],
+                                               o.angles[ki][1], o.angles[ki][2], o.angles[ki][3], o.numor[ki]});
+            continue;
+        }
+        if (ref != i) continue;
+        const std::size_t gs = static_cast<std::size_t>(gn);
+        for (int m : g.Members(gn)) {
+            int ivk = 0;
+            const Vec3_I h = m == i ? g.hkl[gs] : listed(m, ivk);
+            Write_Member(out, job, m, h, m == i ? g.ivk[gs] : ivk);
+        }
+        const std::string_view marker = text::Trimmed(Dubious_Marker(g.dubious[gs]));
+        if (kmode)
+            out.Add("(a,3f8.4,3i7,2f12.3,a,/)", {"   =>", o.hkl[ki][0], o.hkl[ki][1], o.hkl[ki][2], g.neqv[gs], g.ini[gs],
+                                                 g.fin[gs], g.mean[gs], g.sig[gs], marker});
+        else
+            out.Add("(a,3i4,i4,2i7,2f12.3,a,/)", {"   =>   ", g.hkl[gs][0], g.hkl[gs][1], g.hkl[gs][2], g.neqv[gs], g.ini[gs],
+                                                 g.fin[gs], g.mean[gs], g.sig[gs], marker});
+        ++gn;
+    }
+}
+
+void Merge_Observations(Normix_Job& job)
+{
+    Group_Observations(job);
+    Write_Merge_Listing(job);
 }
 
 }  // namespace bremtok::normix

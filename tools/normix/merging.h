@@ -14,8 +14,14 @@ namespace bremtok::normix {
 // message.
 bool Set_Job_Symmetry(Normix_Job& job, std::string& message);
 
-// The pass of merging with the detailed treatment on job.out, absences on job.rej, then the
-// statistics into job.stats.
+// The pass of merging: the groups of equivalents with their averages into job.groups (absences
+// left out), the statistics into job.stats.
+void Group_Observations(Normix_Job& job);
+
+// The detailed treatment of the groups formed on job.out, the absences on job.rej.
+void Write_Merge_Listing(const Normix_Job& job);
+
+// Both, in this order.
 void Merge_Observations(Normix_Job& job);
 
 }  // namespace bremtok::normix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,14 @@ struct Groups {
     std::vector<float> mean, sig;
     std::vector<int> dubious, ivk;
     std::vector<Vec3_I> hkl;
+    std::vector<int> members;  // each group's observations (from 1) in index order, group after group
+    std::vector<int> first;    // where each group's run of members begins
     int size() const { return static_cast<int>(ini.size()); }
+    std::span<const int> Members(int gn) const
+    {
+        const std::size_t g = static_cast<std::size_t>(gn);
+        return {members.data() + first[g], static_cast<std::size_t>(neqv[g])};
+    }
 };
 
 struct Merge_Statistics {

@@ -327,12 +327,18 @@ void Permute(std::vector<T>& v, const std::vector<int>& indx)
     // A list whose entries are alike bit for bit (one the layout does not fill, -0 apart from 0)
     // is its own permutation.
     static_assert(std::is_trivially_copyable_v<T>);  // ints and floats, no padding
-    const auto differ = [](const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) != 0; };
-    if (std::adjacent_find(v.begin(), v.end(), differ) == v.end()) return;
+    // Every entry like the next one: the list against itself one entry on, in one comparison.
+    if (v.size() < 2 || std::memcmp(v.data(), v.data() + 1, (v.size() - 1) * sizeof(T)) == 0) return;
     if (v.size() == n) {
-        // A gather into a second list: the cycles jump through memory at every step.
-        std::vector<T> sorted(n);
-        for (std::size_t i = 0; i < n; ++i) sorted[i] = v[static_cast<std::size_t>(indx[i] - 1)];
+        // A gather into a second list (not cleared first): the cycles jump through memory at
+        // every step, so the entries a few steps ahead are asked for early.
+        constexpr std::size_t Ahead = 16;
+        std::vector<T> sorted;
+        sorted.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + Ahead < n) __builtin_prefetch(&v[static_cast<std::size_t>(indx[i + Ahead] - 1)]);
+            sorted.push_back(v[static_cast<std::size_t>(indx[i] - 1)]);
+        }
         v.swap(sorted);
         return;
     }
@@ -447,7 +453,19 @@ void Sort_Observations(Observations& obs)
     Permute(obs.hkl, indx);
     Permute(obs.inten, indx);
     Permute(obs.sigma, indx);
-    Permute(obs.angles, indx);
+    // Layouts with the two-theta alone leave the other angles alike: then the sorted keys are
+    // the angles, found in the key list, far smaller than the angles' own.
+    const auto others_alike = [&] {
+        return std::all_of(obs.angles.begin(), obs.angles.end(), [&](const std::array<float, 4>& a) {
+            return std::memcmp(&a[1], &obs.angles[0][1], 3 * sizeof(float)) == 0;
+        });
+    };
+    if (n > 0 && obs.angles.size() == static_cast<std::size_t>(n) && others_alike()) {
+        for (int i = 0; i < n; ++i)
+            obs.angles[static_cast<std::size_t>(i)][0] = key[static_cast<std::size_t>(indx[static_cast<std::size_t>(i)] - 1)];
+    } else {
+        Permute(obs.angles, indx);
+    }
     Permute(obs.ivk, indx);
     Permute(obs.cod, indx);
     Permute(obs.lambda, indx);
