@@ -15,6 +15,8 @@
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/window_commands.h"
+#include "files_session.h"
+#include "resources/pendrake/menu_30001.h"
 #include "window_session.h"
 
 namespace {
@@ -179,6 +181,66 @@ TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)
     pd::Route_Message(kit::Menu_Select, kit::Message{.win = quick, .value1 = bremtok::resources::pendrake::Cmd_QV_Close});
     EXPECT_FALSE(kit::Window_Is_Open(quick));
     EXPECT_FALSE(pd::Quick_View().qv_open);
+}
+
+// The files the launcher and the refinement program leave in the settings folder, as they write
+// them: a working directory and a control file deeper than the 132 characters a line of theirs
+// was read to. Pendrake starts in that folder, and Lodsen from its menu gets the whole file.
+TEST(Pendrake_Main_Program, ADeepFolderAndControlFileOfTheOtherProgramsReadWhole)
+{
+    namespace fs = std::filesystem;
+    Window_Session w("deep_start");
+    const fs::path home = w.Dir() / "home", deep = w.Dir() / std::string(150, 'd') / std::string(40, 'e');
+    fs::create_directories(home / ".bks");
+    fs::create_directories(deep);
+    const std::string control = (deep / "job.pcr").string();
+    std::ofstream(control) << "x\n";
+    std::ofstream(home / ".bks" / "tvk.set") << "! Last Working Directory\n  LastDirectory = " << deep.string() << "\n \n";
+    std::ofstream(home / ".bks" / "bremtok.dir") << deep.string() << "/\n" << control << "\n";
+    setenv("HOME", home.c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    EXPECT_EQ(fs::current_path(), deep);
+    kit::script::Choose_Menu(bremtok::resources::pendrake::Cmd_Run_Lodsen);
+    for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) pd::Route_Message(k, m);
+    EXPECT_EQ(w.Starts_After(1), std::vector<std::string>{w.Suite("Lodsen") + "|" + control});
+}
+
+// A pattern opened in a start folder deeper than the 200 characters the recent-files list and
+// its entries held, the home there too (its name was taken to 200): the list and the preferences
+// are written where the next start reads them, and the list's entry opens the same file again.
+TEST(Pendrake_Main_Program, TheRecentFilesOfADeepFolderComeBackWhole)
+{
+    namespace fs = std::filesystem;
+    namespace res = bremtok::resources::pendrake;
+    Window_Session w("deep_recent");
+    const fs::path deep = w.Dir() / std::string(150, 'r') / std::string(60, 's');
+    fs::create_directories(deep);
+    const std::string pattern = (deep / "scan.xy").string();
+    std::ofstream(pattern) << Xy_Text({10, 10.5, 11, 11.5, 12});
+    fs::current_path(deep);
+    const auto pump = [] {
+        for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) pd::Route_Message(k, m);
+    };
+    const auto start = [&deep] {
+        setenv("HOME", deep.c_str(), 1);
+        kit::model::S().arguments = {"Pendrake"};
+        pd::Start_Up();
+    };
+    start();
+    kit::script::Answer(kit::Common_OK, pattern);
+    kit::script::Choose_Menu(res::Cmd_Open_Pattern);
+    pump();
+    Close_Main_Window();
+    EXPECT_TRUE(fs::exists(deep / "pendrake.mlf"));
+    EXPECT_TRUE(fs::exists(deep / ".bks" / "pdrk050.set"));
+    start();
+    EXPECT_EQ(kit::Menu_Text(res::Cmd_Recent_File[0]), "1. " + pattern);
+    kit::script::Choose_Menu(res::Cmd_Recent_File[0]);
+    pump();
+    EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes()[0].text;
+    EXPECT_EQ(Name_Of(1), "scan.xy");
+    Close_Main_Window();
 }
 
 }  // namespace
