@@ -115,6 +115,29 @@ TEST(Glinkval_Session, StartsOnTheCommandLineFileCutAtItsFirstDot)
     EXPECT_EQ(Box_Texts(), Lines{"The file test.kvf does not exist"});
 }
 
+TEST(Glinkval_Session, AViewerAndAHomeDeeperThanTheSettingsLineAreFound)
+{
+    // The settings file's name and its lines were taken to 150 characters.
+    Session s("glinkval_deep_viewer");
+    const fs::path home = s.Root() / std::string(150, 'h'), viewer = s.Root() / std::string(150, 'v') / "view it";
+    fs::create_directories(home / ".bks");
+    fs::create_directories(viewer.parent_path());
+    fs::create_symlink(GLINKVAL_PROGRAM_STUB, viewer);
+    setenv("HOME", home.c_str(), 1);
+    // As the launcher writes it.
+    glinkval_test::Write_Text(home / ".bks" / "tvk.set", "! Executable VESTA program\n  VESTA = " + viewer.string() + "\n \n");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Write_Text("job_str.vesta", "a structure file\n");
+    const Stdin_From_File stdin_a_file("job.kvf");
+    glinkval_test::Start_Up({"job.kvf"});
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Run_Viewer, kit::Item_Enabled), 1);
+    kit::script::Choose_Menu(res::Cmd_Run_Viewer);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).empty(); ++i) usleep(10000);
+    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=other|view it|job_str.vesta"}));
+    setenv("HOME", s.Home().c_str(), 1);
+}
+
 TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
 {
     Session s("glinkval_script");
