@@ -414,3 +414,31 @@ TEST(Quenmap_Main_Window, LeavingTheMapOfACommandFileOffersItsRunAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A command file naming its reflections deeper than the 120 characters its lines were read to,
+// as Quenmap writes it: opened, run and saved again from the menu, the name stays whole.
+TEST(Quenmap_Main_Window, AReflectionFileDeeperThanALineIsOpenedRunAndSavedWhole)
+{
+    Session s("quenmap_deep_reflections");
+    const std::string folder = "data/" + std::string(130, 'f');
+    fs::create_directories(s.Work() / folder);
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    fs::rename(s.Work() / "p-1.fou", s.Work() / folder / "p-1.fou");
+    const std::string inp = bremtok_test::Read_File(s.Work() / "job.inp");
+    quenmap_test::Write_Text(s.Work() / "job.inp", inp.substr(0, inp.find("file fou")) + " File fou " + folder + "/p-1.fou" +
+                                                       inp.substr(inp.find("\n", inp.find("file fou"))));
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "job.inp").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    q::Dispatch_Command(res::Cmd_Fourier_Program);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+    EXPECT_TRUE(q::Main_State().Run_Ok);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "copy.inp").string());
+    q::Dispatch_Command(res::Cmd_Save);
+    EXPECT_NE(bremtok_test::Read_File(s.Work() / "copy.inp").find(" File fou " + folder + "/p-1.fou\n"), std::string::npos);
+}
+
+}  // namespace
