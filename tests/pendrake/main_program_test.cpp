@@ -243,4 +243,39 @@ TEST(Pendrake_Main_Program, TheRecentFilesOfADeepFolderComeBackWhole)
     Close_Main_Window();
 }
 
+// Patterns of a folder deeper than the 250 characters a profile's folder and the 256 a buffer
+// file's line held: File/Save Buffer writes their whole names, and File/Open Buffer in the next
+// start opens both again.
+TEST(Pendrake_Main_Program, ABufferOfPatternsInADeepFolderIsSavedAndOpenedWhole)
+{
+    namespace fs = std::filesystem;
+    namespace res = bremtok::resources::pendrake;
+    Window_Session w("deep_buffer");
+    const fs::path deep = w.Dir() / std::string(200, 'p') / std::string(80, 'q');
+    fs::create_directories(deep);
+    for (const char* f : {"a.xy", "b.xy"}) std::ofstream(deep / f) << Xy_Text({10, 10.5, 11, 11.5, 12});
+    const auto pump = [] {
+        for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) pd::Route_Message(k, m);
+    };
+    const auto menu = [&pump](int command, const std::string& answer) {
+        kit::script::Answer(kit::Common_OK, answer);
+        kit::script::Choose_Menu(command);
+        pump();
+    };
+    Start_At_Home(w);
+    for (const char* f : {"a.xy", "b.xy"}) menu(res::Cmd_Open_Pattern, (deep / f).string());
+    menu(res::Cmd_Save_Buffer, (deep / "run.buf").string());
+    EXPECT_EQ(Text_Of((deep / "run.buf").string()), (deep / "a.xy").string() + "\n" + (deep / "b.xy").string() + "\n");
+    Close_Main_Window();
+    Start_At_Home(w);
+    Choose_In(res::Dialog_Data_Format, 1010);
+    menu(res::Cmd_Open_Buffer, (deep / "run.buf").string());
+    pd::Set_File_Dialog_Steps({});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{});
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    EXPECT_EQ(Name_Of(2), "b.xy");
+    EXPECT_EQ(pd::Loaded().Profile_Infos[1].Directory, deep.string());
+    Close_Main_Window();
+}
+
 }  // namespace
