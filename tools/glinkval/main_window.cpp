@@ -85,7 +85,8 @@ void Read_Command_Line()
     Input_Model& m = Model();
     m.Base_Path.clear();
     Settings().Path_Sep = kit::Path_Separator();
-    if (kit::IOsArgCount() >= 1) Derive_Names(kit::IOsArgument(1, 250), true, m.Base_Path, m.Code);
+    // Whole: Pendrake names the job's file by its full path, of any depth.
+    if (kit::IOsArgCount() >= 1) Derive_Names(kit::IOsArgument(1), true, m.Base_Path, m.Code);
 }
 
 void Read_Settings_File()
@@ -137,7 +138,7 @@ void Open_Main_Window()
 
 int Open_Text_View(std::string_view extension, std::string_view file)
 {
-    const std::string name = Cut(file.empty() ? Model().Code + "." + std::string(extension) : std::string(file), 80);
+    const std::string name = file.empty() ? Model().Code + "." + std::string(extension) : std::string(file);
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) {
         mb::Info_Message("The file " + name + " does not exist!");
