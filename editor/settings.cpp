@@ -93,7 +93,8 @@ bool Read_Settings_File(Editor_Settings& s, const std::string& file)
     }
     std::string record;
     while (io::Read_Record(unit, record) == 0) {
-        const std::string line = text::Adjust_Left(Cut(record, Setting_Length));
+        // Whole lines: the writer writes every value whole, and a deep last directory must read back.
+        const std::string line = text::Adjust_Left(record);
         if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
         if (!Take_Line(s, line)) break;
     }
@@ -120,7 +121,7 @@ std::vector<std::string> Settings_Lines(const Editor_Settings& s)
 void Read_Editor_Settings(Editor_Settings& s)
 {
     std::string suite, home;
-    if (!kit::IOsVariable("BREMTOK", suite, static_cast<int>(Setting_Length))) suite.clear();
+    if (!kit::IOsVariable("BREMTOK", suite)) suite.clear();
     if (!kit::IOsVariable("HOME", home)) home.clear();
     s.suite_directory = Trim(suite);
     s.os_tag = kit::Info_Op_System() == kit::Os_Windows ? "WIND" : "UNIX";
@@ -141,7 +142,7 @@ std::string Write_Editor_Settings(Editor_Settings& s)
     }
     if (text::Is_Blank(s.bremtok)) s.bremtok = "wbrk2k";
     std::string cwd;
-    kit::IOsDirName(cwd, static_cast<int>(Setting_Length));
+    kit::IOsDirName(cwd);
     s.last_directory = Trim(cwd);
     if (io::Write_Whole_File(s.file, Settings_Lines(s)) != 0) return "The settings file " + s.file + " cannot be written";
     return {};

@@ -9,7 +9,6 @@
 
 namespace bremtok::editor {
 
-inline constexpr std::size_t Setting_Length = 80;
 inline constexpr std::size_t Tool_Label_Length = 20;
 inline constexpr int Max_Tools = 10;
 // The menu commands of the tools: the first takes the "Empty" item, the k-th (k >= 2) 40143 + k.
@@ -18,7 +17,7 @@ inline constexpr int First_Tool_Command = 40043;
 struct User_Tool {
     int command = 0;
     std::string label;         // at most Tool_Label_Length
-    std::string command_line;  // at most Setting_Length
+    std::string command_line;
 };
 
 struct Editor_Settings {

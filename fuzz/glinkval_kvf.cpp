@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (clean && clean_again) bremtok_fuzz::Check(gl::Kvf_Records(third) == again, "a saved file saved again changes");
 
     const std::string path = gl::Viewer_Path_From_Lines(lines);
-    bremtok_fuzz::Check(path.size() <= 150, "viewer path past its line");
+    bremtok_fuzz::Check(path.size() <= size, "viewer path longer than the file");
     const std::vector<std::string> words = gl::Viewer_Command(path, "fuzz");
     bremtok_fuzz::Check(!words.empty() && words.back() == "fuzz_str.vesta", "the file is not the last word");
     bremtok_fuzz::Check(gl::Last_Error_Line(lines).size() <= std::max<std::size_t>(size, 1), "error line longer than the console");

@@ -1,5 +1,5 @@
 // Fuzz target: the editor's settings file lodsen.set, read at the start and written at the end.
-// Whatever it holds, at most ten tools are read, every value fits its length, and the file
+// Whatever it holds, at most ten tools are read, every label fits its length, and the file
 // written from what was read reads back the same.
 #include <cstdint>
 #include <string>
@@ -17,20 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.os_tag = os;
         Read_Settings_File(s, file);
         bremtok_fuzz::Check(s.tool_count >= 0 && s.tool_count <= Max_Tools, "more than ten tools");
-        for (const std::string* v : {&s.editor, &s.bremtok, &s.browser, &s.last_directory})
-            bremtok_fuzz::Check(v->size() <= Setting_Length, "a value longer than its field");
         for (const User_Tool& t : s.tools)
-            bremtok_fuzz::Check(t.label.size() <= Tool_Label_Length && t.command_line.size() <= Setting_Length,
-                                "a tool longer than its fields");
-        // The round trip keeps the count of tools and the start of each value (a written line
-        // longer than a line is read cut, as any other).
+            bremtok_fuzz::Check(t.label.size() <= Tool_Label_Length, "a tool's label longer than its field");
+        // The round trip keeps the count of tools and every value whole, however long.
         const std::string copy = file + ".copy";
         if (halvane::io::Write_Whole_File(copy, Settings_Lines(s)) != 0) continue;
         Editor_Settings back;
         back.os_tag = os;
         Read_Settings_File(back, copy);
         bremtok_fuzz::Check(back.tool_count == s.tool_count, "the tools' count changed through the file");
-        bremtok_fuzz::Check(s.bremtok.starts_with(back.bremtok) && s.last_directory.starts_with(back.last_directory),
+        bremtok_fuzz::Check(back.editor == s.editor && back.bremtok == s.bremtok && back.last_directory == s.last_directory &&
+                                (os[0] == 'W' || back.browser == s.browser),
                             "a value changed through the file");
     }
     return 0;

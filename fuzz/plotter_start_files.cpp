@@ -1,7 +1,7 @@
 // Fuzz target: the plotter's start-up files in its settings directory. The input holds three
 // parts separated by NUL bytes, tvk.set, pendrake.dir and bremtok.dir in that order (a missing
-// part: no such file). Whatever they hold, the directories keep their lengths, the last control
-// file follows the join rule, and the working directory is only ever changed to a directory.
+// part: no such file). Whatever they hold, the directories are kept whole without trailing blanks,
+// and the working directory is only ever changed to a directory.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pd::Start_Config().Suite_Directory = "";
     pd::Init_Directories();
     const pd::Start_Config_Type& c = pd::Start_Config();
-    bremtok_fuzz::Check(c.Last_Directory.str().size() == 512 && c.Last_Control_File.str().size() == 512,
-                        "a directory longer than its field");
+    bremtok_fuzz::Check(c.Last_Directory == halvane::text::Trimmed(c.Last_Directory) &&
+                            c.Last_Control_File == halvane::text::Trimmed(c.Last_Control_File),
+                        "a directory with trailing blanks");
     bremtok_fuzz::Check(c.Settings_Directory == (root / ".bks").string(), "the settings directory moved");
     bremtok_fuzz::Check(fs::is_directory(fs::current_path()), "the working directory is no directory");
     fs::current_path(here);

@@ -59,7 +59,7 @@ void Settings(const std::vector<std::string>& lines)
     q::Set_Default_Levels(env);
     q::Apply_Settings_Lines(env, lines);
     bool comparable = Fits(env.Background_RGB, 1000000000LL) && Fits(env.Foreground_RGB, 1000000000LL) &&
-                      Fits(env.Level_Colour_Mode, 10) && env.Browser.size() <= 138 && std::abs(env.Background_RGB) < (1 << 24) &&
+                      Fits(env.Level_Colour_Mode, 10) && std::abs(env.Background_RGB) < (1 << 24) &&
                       std::abs(env.Foreground_RGB) < (1 << 24) && env.Browser.find('=') == std::string::npos;
     for (const auto& s : env.Level_Style) comparable = comparable && Fits(s.Line_Type, 1000) && Fits(s.Line_Width, 1000);
     q::Quenmap_Environment again;

@@ -1,5 +1,5 @@
 // Fuzz target: the plotter's recent-files file pendrake.mlf. Whatever it holds, up to five
-// entries are read, each keeping its length and free of control characters, the others stay
+// entries are read, each whole and free of control characters, the others stay
 // "-", and once written and read the list reads back as it was written.
 #include <array>
 #include <cstdint>
@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
     if (size > 0 && data[size - 1] != '\n' && data[size - 1] != '\r') ++lines;
     for (std::size_t k = 0; k < r.size(); ++k) {
-        Check(r[k].str().size() == 200, "an entry of another length");
         if (k >= lines) Check(r[k] == "-", "an entry beyond the file's lines changed");
-        for (unsigned char c : r[k].str()) Check(c >= 0x20 && c != 0x7f, "an entry holding a control character");
+        for (unsigned char c : r[k]) Check(c >= 0x20 && c != 0x7f, "an entry holding a control character");
     }
     pd::Write_Recent_Files();
     for (auto& e : r) e = "-";
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
     // A record's ends (a carriage return, trailing blanks) settle after one round.
-    const std::array<halvane::text::Fixed_Text<200>, 5> again = r;
+    const std::array<std::string, 5> again = r;
     pd::Write_Recent_Files();
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();

@@ -1,8 +1,8 @@
 // Fuzz target: the launcher's reader of tvk.set, line by line on the defaults of a system. Input:
 // the first byte picks the system (Windows, Linux, Mac), the rest is the file. The reader keeps
-// its lengths (a tool's label 20 characters, its command 80, Behaviour 10, every value inside the
-// line's 250), takes three tools at most, and what the writer writes of the state reads back the
-// same (tools whose command holds "Text=" and lines the writer makes longer than 250 aside).
+// its lengths (a tool's label 20 characters, its command 80, Behaviour 10), takes three tools at
+// most, and what the writer writes of the state reads back the same, however long its lines (tools
+// whose command holds "Text=" aside).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,12 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(s.Tools[static_cast<std::size_t>(t)].Tool_Command.size() <= Tool_Command_Length, "a tool's command too long");
     }
     Check(s.Behaviour.size() <= Behaviour_Length, "Behaviour too long");
-    for (const std::string* v : {&s.Editor, &s.Browser, &s.PDFViewer, &s.PSViewer, &s.Prefix, &s.VESTA, &s.Last_Directory})
-        Check(v->size() <= 251, "a value longer than its line");
 
     const std::vector<std::string> written = Settings_Lines(s, "/work/run");
     bool comparable = true;
-    for (const std::string& line : written) comparable = comparable && line.size() <= 250;
     for (int t = 0; t < s.Tool_Count; ++t)
         comparable = comparable && s.Tools[static_cast<std::size_t>(t)].Tool_Command.find("Text=") == std::string::npos;
     Launcher_State again = Defaults(os);

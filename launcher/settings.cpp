@@ -16,8 +16,6 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr std::size_t Line_Length = 250;
-
 // A text without its leading and trailing blanks.
 std::string Stripped(std::string_view s) { return std::string(text::Trimmed(text::Adjust_Left(s))); }
 
@@ -109,13 +107,13 @@ std::optional<std::string> Settings_File_Name(const Launcher_State& state, const
         if (!home) return std::nullopt;
         name = *home + state.Path_Sep + ".bks" + state.Path_Sep + "tvk.set";
     }
-    if (name.size() > Line_Length) name.resize(Line_Length);
     return name;
 }
 
 void Apply_Settings_Line(Launcher_State& state, std::string_view whole)
 {
-    const std::string line = Stripped(whole.substr(0, std::min(whole.size(), Line_Length)));
+    // The whole line: the writer writes every value whole, a deep last directory among them.
+    const std::string line = Stripped(whole);
     if (line.empty() || line[0] == '!') return;
     const std::string_view key = std::string_view(line).substr(0, 5);
     const std::size_t equal = line.find('=');

@@ -23,7 +23,7 @@ void Set_Defaults(Launcher_State& state, std::string_view bremtok);
 // nullopt where HOME is needed and unset.
 std::optional<std::string> Settings_File_Name(const Launcher_State& state, const std::optional<std::string>& home);
 
-// One line of the file by the launcher's reading rules (its first 250 characters count).
+// One whole line of the file by the launcher's reading rules.
 void Apply_Settings_Line(Launcher_State& state, std::string_view line);
 void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> lines);
 

@@ -20,7 +20,7 @@ namespace text = halvane::text;
 std::string Variable(std::string_view name)
 {
     std::string value;
-    if (!kit::IOsVariable(name, value, 150)) return {};
+    if (!kit::IOsVariable(name, value)) return {};
     return std::string(text::Trimmed(value));
 }
 

@@ -7,6 +7,8 @@
 
 #include "fourier/console/peak_search.h"
 #include "halvane/base/binary_record.h"
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/messages.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/crystal/atom_listing.h"
@@ -52,6 +54,15 @@ io::Binary_Writer Settings_Blocks(const Fourier_Job& job)
 
 void Write_Binary_Map(Fourier_Job& job)
 {
+    // The map's fields are fixed: a longer name is kept cut there, and the user is told so.
+    for (const std::string* name : {&job.Input_File, &job.Binary_File, &job.Reflection_File, &job.Atom_File}) {
+        const std::string_view whole = halvane::text::Trimmed(*name);
+        if (whole.size() <= Name_Width) continue;
+        const std::string note = "The file name " + std::string(whole) + " is longer than the " +
+                                 std::to_string(Name_Width) + " characters of the binary map: the map holds it cut";
+        Job_Info(job, note);
+        halvane::messages::Print_Info_Line(note, io::Console_Out);
+    }
     const int old = io::Unit_Of_File(job.Binary_File);
     if (old > 0) io::Close_Unit(old);
     const int unit = io::Lowest_Free_Unit();

@@ -109,7 +109,8 @@ public:
     bool Run()
     {
         while (next_ < lines_.size()) {
-            std::string line = Left_Adjusted(lines_[next_++], Input_Line_Length);
+            // Whole lines, as fourier reads them: a file name deeper than a line of 120 stays whole.
+            std::string line = Left_Adjusted(lines_[next_++]);
             if (line.empty() || line[0] == '!') continue;
             const std::string key = Key_Of(line);
             if (key == "end ") return true;

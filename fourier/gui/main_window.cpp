@@ -153,7 +153,7 @@ bool Serve_Message(int kind, const kit::Message& m)
             const Quenmap_Environment& env = Environment();
             const std::string sep(1, env.Path_Sep), dir(text::Trimmed(env.Suite_Dir));
             std::string file = env.OS_Tag == "WIND" ? dir + sep + "Help" + sep + "fourier.chm" : dir + sep + "Html" + sep + "fourier.html";
-            Open_Help_File(file.substr(0, std::min<std::size_t>(file.size(), 250)));
+            Open_Help_File(file);
         }
         break;
     case kit::Expose:

@@ -1,6 +1,7 @@
 // quenmap.set, the last-directory files, help, about, the start screen and the start-up.
 #include "fourier/gui/settings.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "fourier/gui/command_states.h"
@@ -36,8 +37,6 @@ const std::array<std::array<int, 3>, Levels + 1> Level_Table_B = {{
 }};
 
 namespace {
-
-constexpr std::size_t Line_Width = 150;
 
 bool Is_Comment(const std::string& adjusted) { return adjusted.empty() || adjusted[0] == '!'; }
 
@@ -110,7 +109,8 @@ void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string>
     std::array<int, 10> v{};
     auto next_line = [&](bool skip_comments, std::string& line) {
         while (at < lines.size()) {
-            line = Left_Adjusted(lines[at++], Line_Width);
+            // Whole lines: a browser's command longer than the old 150 columns reads back whole.
+            line = Left_Adjusted(lines[at++]);
             if (!skip_comments || !Is_Comment(line)) return true;
         }
         return false;
@@ -175,7 +175,8 @@ std::vector<std::string> Settings_Lines(const Quenmap_Environment& env)
         }
     if (env.OS_Tag != "WIND") {
         lines.emplace_back("!---- Browser for Linux version ----!");
-        lines.push_back("  Browser = " + text::Pad(env.Browser, Name_Length));
+        // Padded to its field as ever; a longer command is written whole, not cut.
+        lines.push_back("  Browser = " + text::Pad(env.Browser, std::max(Name_Length, env.Browser.size())));
         lines.emplace_back(" ");
     }
     return lines;

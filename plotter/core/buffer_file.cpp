@@ -43,7 +43,7 @@ void Write_Buffer_File()
     std::vector<std::string> lines;
     for (int k = 0; k < l.nperfiles; ++k) {
         const Profile_Info& info = l.Profile_Infos[static_cast<std::size_t>(k)];
-        if (info.File_Kind == "DATA") lines.push_back(Trim(info.Directory.str()) + sep + Trim(info.File_Name.str()));
+        if (info.File_Kind == "DATA") lines.push_back(Trim(info.Directory) + sep + Trim(info.File_Name.str()));
     }
     if (io::Write_Whole_File(name, lines) != 0) Error_Message("Unable to write buffer file!");
 }
@@ -53,9 +53,10 @@ void Read_Buffer_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const char sep = Start_Config().Separator;
     const int before = l.nperfiles;
-    std::string buffer = Trim(Cut(name, 256));
+    // Whole names and lines: Pendrake and Pullscan write them whole, deep folders among them.
+    std::string buffer = Trim(name);
     if (buffer.empty()) {
-        kit::WSelectFile(Buffer_Filter, kit::Load_Dialog, buffer, "Load Buffer Data File", 256);
+        kit::WSelectFile(Buffer_Filter, kit::Load_Dialog, buffer, "Load Buffer Data File");
         if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(buffer)) return;
         buffer = Trim(buffer);
     }
@@ -79,7 +80,7 @@ void Read_Buffer_File(std::string_view name)
         return;
     }
     std::vector<std::string> lines;
-    for (std::string record; io::Read_Record(unit, record) == 0;) lines.push_back(text::Adjust_Left(Cut(record, 256)));
+    for (std::string record; io::Read_Record(unit, record) == 0;) lines.push_back(text::Adjust_Left(record));
     io::Close_Unit(unit);
     std::size_t next = 0;
     for (; next < lines.size() && !text::Is_Blank(lines[next]); ++next) {

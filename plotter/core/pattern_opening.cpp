@@ -345,7 +345,8 @@ namespace {
 std::string Recent_List_Path()
 {
     const Start_Config_Type& c = Start_Config();
-    return Cut(Trim(c.Start_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str()), 200);
+    // Whole: a name cut in a deep start directory would be another file.
+    return Trim(c.Start_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str());
 }
 
 }  // namespace
@@ -388,7 +389,7 @@ void Read_Recent_Files()
 void Write_Recent_Files()
 {
     std::vector<std::string> lines;
-    for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(entry.trimmed());
+    for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
     io::Write_Whole_File(Recent_List_Path(), lines);
 }
 

@@ -49,7 +49,7 @@ float Lambda1() { return First().Conversion_Constants[0]; }
 
 std::string Data_File_Line()
 {
-    return "! Data file : " + Trim(First_Info().Directory.str()) + std::string(1, Start_Config().Separator) +
+    return "! Data file : " + Trim(First_Info().Directory) + std::string(1, Start_Config().Separator) +
            Trim(First_Info().File_Name.str());
 }
 

@@ -207,7 +207,7 @@ bool Preferences_Path(std::string_view where, std::string& path, std::string& me
         return true;
     }
     std::string home;
-    if (!kit::IOsVariable("HOME", home, 200) || text::Is_Blank(home)) {
+    if (!kit::IOsVariable("HOME", home) || text::Is_Blank(home)) {
         // Without HOME the path would be "/.bks": the root is no place for one user's settings.
         text::Assign(message, "HOME is not set: no place for the setting file");
         return false;

@@ -22,7 +22,7 @@ inline constexpr int Max_Prf_Phases = 16;
 // with no element is empty, and a copy keeps the two apart.
 struct Profile_Info {
     text::Fixed_Text<250> File_Name;
-    text::Fixed_Text<250> Directory;
+    std::string Directory;  // whole: a deep folder goes back into buffer files and peak lists
     text::Fixed_Text<10> File_Kind;
     text::Fixed_Text<30> Format_Name;
     int Num_Phases = 0;

@@ -191,12 +191,13 @@ void Init_Directories()
     if (const std::string tvk = settings + "tvk.set"; File_Exists(tvk)) {
         const int u = Open_Old(tvk);
         if (u < 0) return;
+        // Lines whole: the launcher writes its working directory whole, and a deep one must read back.
         while (io::Read_Record(u, line) == 0) {
-            line = text::Adjust_Left(Cut(line, 132));
+            line = text::Adjust_Left(line);
             if (text::Is_Blank(line) || line[0] == '!') continue;
             if (halvane::strings::U_Case(Cut(line, 5)) != "LASTD") continue;
             const std::size_t eq = line.find('=');
-            c.Last_Directory = text::Adjust_Left(eq == std::string::npos ? line : line.substr(eq + 1));
+            c.Last_Directory = text::Trimmed(text::Adjust_Left(eq == std::string::npos ? line : line.substr(eq + 1)));
             Change_Directory(c.Last_Directory);
             break;
         }
@@ -205,7 +206,7 @@ void Init_Directories()
         const int u = Open_Old(dir);
         if (u < 0) return;
         if (io::Read_Record(u, line) == 0) {
-            c.Last_Directory = Cut(line, 512);
+            c.Last_Directory = text::Trimmed(line);
             Change_Directory(c.Last_Directory);
         }
         io::Close_Unit(u);
@@ -215,14 +216,14 @@ void Init_Directories()
         if (u < 0) return;
         std::string first, second;
         const bool one = io::Read_Record(u, first) == 0;
+        // The refinement program writes its code whole, a full path of any depth among them.
         const bool two = one && io::Read_Record(u, second) == 0;
-        second = Cut(second, 132);
         if (!two || text::Is_Blank(second))
             c.Last_Control_File = "";
         else if (second.find(c.Separator) != std::string::npos)
-            c.Last_Control_File = second;
+            c.Last_Control_File = text::Trimmed(second);
         else  // blanks before a name are no part of a path
-            c.Last_Control_File = std::string(text::Trimmed(text::Adjust_Left(Cut(first, 512)))) +
+            c.Last_Control_File = std::string(text::Trimmed(text::Adjust_Left(first))) +
                                   std::string(text::Trimmed(text::Adjust_Left(second)));
         io::Close_Unit(u);
     }
@@ -238,7 +239,7 @@ void Update_Recent_Files_Menu()
             kit::WMenuSetString(command, number + "<Empty>");
             kit::WMenuSetState(command, kit::Item_Enabled, 0);
         } else {
-            kit::WMenuSetString(command, Cut(number + std::string(c.Recent_Files[i].trimmed()), 203));
+            kit::WMenuSetString(command, number + std::string(text::Trimmed(c.Recent_Files[i])));
             kit::WMenuSetState(command, kit::Item_Enabled, 1);
         }
     }

@@ -32,10 +32,11 @@ struct Start_Config_Type {
     text::Fixed_Text<512> Start_Directory;
     text::Fixed_Text<512> Suite_Directory;
     text::Fixed_Text<512> Settings_Directory;
-    text::Fixed_Text<512> Last_Directory;
-    text::Fixed_Text<512> Last_Control_File;
+    // Kept whole: they go back to files (pendrake.dir) and to other programs' command lines.
+    std::string Last_Directory;
+    std::string Last_Control_File;
     text::Fixed_Text<512> Refinement_Path;  // the path the main window's refinement run uses
-    std::array<text::Fixed_Text<200>, 5> Recent_Files;
+    std::array<std::string, 5> Recent_Files;  // whole, trimmed; "-" for none
     int Window_Width = 800, Window_Height = 500;
     int Colour_1 = 0, Colour_2 = 0;  // RGB of the start screen
     bool Clipboard_Dialog_Open = false;

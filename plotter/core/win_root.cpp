@@ -127,7 +127,7 @@ void Reset(int)
 void Recent(int id)
 {
     const auto at = std::find(std::begin(res::Cmd_Recent_File), std::end(res::Cmd_Recent_File), id);
-    Open_File_By_Extension(Start_Config().Recent_Files[static_cast<std::size_t>(at - std::begin(res::Cmd_Recent_File))].trimmed());
+    Open_File_By_Extension(text::Trimmed(Start_Config().Recent_Files[static_cast<std::size_t>(at - std::begin(res::Cmd_Recent_File))]));
     Plot_ReMake();
 }
 
@@ -858,7 +858,7 @@ void Shut_Down()
     kit::IOsDirName(here);
     c.Last_Directory = here;
     if (!c.Settings_Directory.blank()) {
-        const std::string records[] = {std::string(c.Last_Directory.trimmed())};
+        const std::string records[] = {std::string(text::Trimmed(c.Last_Directory))};
         halvane::io::Write_Whole_File(std::string(c.Settings_Directory.trimmed()) + c.Separator + "pendrake.dir", records);
     }
     Write_Recent_Files();

@@ -111,7 +111,7 @@ void Show_File(int k)
     q.qv_current = k;
     Move_Profile_Data(q.qv_pattern, pattern);
     Move_Profile_Info(q.qv_profile, info);
-    Status(1, Joined(q.qv_profile.Directory.trimmed(), q.qv_profile.File_Name.trimmed()) +
+    Status(1, Joined(text::Trimmed(q.qv_profile.Directory), q.qv_profile.File_Name.trimmed()) +
                   std::string(q.qv_info[static_cast<std::size_t>(k - 1)].str()));
     Status(2, halvane::io::Format("(a,i3.3,a,i3.3,a)", {"( ", k, " / ", q.qv_count, " )"}));
     const Diffraction_Pattern_Type& p = q.qv_pattern;

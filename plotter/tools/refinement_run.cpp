@@ -105,7 +105,7 @@ void Run_Refinement_Program(int& status)
     status = -1;
     Start_Config_Type& config = Start_Config();
     const char sep = config.Separator;
-    std::string name(text::Trimmed(config.Last_Control_File.str().substr(0, Record_Width)));
+    std::string name(text::Trimmed(config.Last_Control_File.substr(0, Record_Width)));
     kit::WSelectFile(Control_Filter, Selector_Flags, name, Selector_Title, static_cast<int>(Record_Width));
     name = std::string(text::Trimmed(name));
     if (kit::Exit_State() != kit::Common_OK || name.empty()) return;

@@ -238,3 +238,26 @@ TEST_F(Fourier_Program, FullDiskListingEndsInError)
 }
 
 }  // namespace
+
+namespace {
+
+// The binary map keeps each file name in a field of 150 characters: a command file deeper than
+// that is named in it cut, and the run says so on the console and in the listing.
+TEST(Fourier_Program_Names, ANameLongerThanTheMapsFieldIsSaidToBeCut)
+{
+    bremtok_test::Work_Dir dir("fourier_program_long_name");
+    const fs::path deep = fs::current_path() / std::string(160, 'd');
+    fs::create_directories(deep);
+    bremtok_test::Write_File(deep / "job.inp", std::string(Job_Commands).replace(std::string(Job_Commands).find("end"), 3,
+                                                                                    "file bin\nend"));
+    bremtok_test::Write_File(deep / "job.fou", Reflections);
+    const Program_Run r = Run_In(fs::current_path(), {(deep / "job.inp").string()});
+    EXPECT_EQ(r.result.status, 0) << r.result.out;
+    EXPECT_TRUE(fs::exists(deep / "job.bin"));
+    const std::string note = " => The file name " + (deep / "job.inp").string() +
+                             " is longer than the 150 characters of the binary map: the map holds it cut";
+    EXPECT_TRUE(Has_Line(r.result.out, note)) << r.result.out;
+    EXPECT_TRUE(Has_Line(bremtok_test::Read_File(deep / "job.fout"), note));
+}
+
+}  // namespace

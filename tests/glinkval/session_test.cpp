@@ -115,6 +115,52 @@ TEST(Glinkval_Session, StartsOnTheCommandLineFileCutAtItsFirstDot)
     EXPECT_EQ(Box_Texts(), Lines{"The file test.kvf does not exist"});
 }
 
+TEST(Glinkval_Session, AViewerAndAHomeDeeperThanTheSettingsLineAreFound)
+{
+    // The settings file's name and its lines were taken to 150 characters.
+    Session s("glinkval_deep_viewer");
+    const fs::path home = s.Root() / std::string(150, 'h'), viewer = s.Root() / std::string(150, 'v') / "view it";
+    fs::create_directories(home / ".bks");
+    fs::create_directories(viewer.parent_path());
+    fs::create_symlink(GLINKVAL_PROGRAM_STUB, viewer);
+    setenv("HOME", home.c_str(), 1);
+    // As the launcher writes it.
+    glinkval_test::Write_Text(home / ".bks" / "tvk.set", "! Executable VESTA program\n  VESTA = " + viewer.string() + "\n \n");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Write_Text("job_str.vesta", "a structure file\n");
+    const Stdin_From_File stdin_a_file("job.kvf");
+    glinkval_test::Start_Up({"job.kvf"});
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Run_Viewer, kit::Item_Enabled), 1);
+    kit::script::Choose_Menu(res::Cmd_Run_Viewer);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).empty(); ++i) usleep(10000);
+    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=other|view it|job_str.vesta"}));
+    setenv("HOME", s.Home().c_str(), 1);
+}
+
+TEST(Glinkval_Session, AJobNamedByItsFullPathInADeepFolderLoadsAndRunsThere)
+{
+    // As Pendrake starts it on its last job: the argument was taken to 250 characters, the job's
+    // path to 150 and the working folder, shown in its field and read back for the run, to 256.
+    Session s("glinkval_deep_job");
+    const fs::path deep = s.Root() / std::string(200, 'd') / std::string(80, 'e');
+    fs::create_directories(deep);
+    glinkval_test::Write_Text(deep / "job.kvf", Job);
+    fs::current_path(deep);
+    const Stdin_From_File stdin_a_file((deep / "job.kvf").string());
+    glinkval_test::Start_Up({(deep / "job.kvf").string()});
+    EXPECT_EQ(Box_Texts(), Lines{});
+    EXPECT_EQ(Field(res::Field_Title), "Rock salt");
+    EXPECT_EQ(Field(res::Field_Work_Dir), deep.string());
+    kit::script::Choose_Menu(res::Cmd_Run);
+    glinkval_test::Close_Next_Viewer();
+    EXPECT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(Box_Texts(), Lines{});
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).empty(); ++i) usleep(10000);
+    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=null|Linkval|job"}));
+    EXPECT_EQ(fs::current_path(), deep);
+}
+
 TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
 {
     Session s("glinkval_script");

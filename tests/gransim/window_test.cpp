@@ -173,6 +173,25 @@ TEST_F(GransimWindow, FieldRules)
     EXPECT_EQ(dir, std::filesystem::current_path().string());
 }
 
+TEST_F(GransimWindow, AWorkingFolderDeeperThanItsOldFieldIsWhereThePatternGoes)
+{
+    // The folder chosen by Browse was taken to 255 characters, in the field and out of it.
+    const std::filesystem::path deep = session.Path() / std::string(200, 'w') / std::string(80, 'x');
+    std::filesystem::create_directories(deep);
+    Template();
+    ASSERT_EQ(s.Code, "SrTiO3_Template");
+    script::Answer(kit::Common_OK, deep.string());
+    script::Click(res::Dialog_Main, res::Browse_Button);
+    Pump(s);
+    std::string dir;
+    kit::WDialogGetString(res::Work_Dir_Field, dir);
+    EXPECT_EQ(dir, deep.string());
+    setenv("BREMTOK", (session.Path() / "no_plotter").c_str(), 1);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(std::filesystem::current_path(), deep);
+    EXPECT_TRUE(std::filesystem::exists(deep / "SrTiO3_Template_gransim.dat"));
+}
+
 TEST_F(GransimWindow, TemplateThenPatternCalculationStartsThePlotter)
 {
     const std::filesystem::path stub = session.Path() / "suite";

@@ -470,7 +470,7 @@ TEST_F(GuiProgram, CommandLineJobRunsAtStart)
     pendrake::Init_Directories();
     if (suite) setenv("BREMTOK", suite->c_str(), 1);
     else unsetenv("BREMTOK");
-    EXPECT_EQ(pendrake::Start_Config().Last_Control_File.trimmed(), (dir.path() / "job" / "pbso4").string());
+    EXPECT_EQ(pendrake::Start_Config().Last_Control_File, (dir.path() / "job" / "pbso4").string());
 }
 
 // The stop box ends the job, not the program: the window stays, and ends as the user closes it.

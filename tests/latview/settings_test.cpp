@@ -60,6 +60,23 @@ TEST(LatviewSettings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)
     EXPECT_EQ(fs::current_path(), session.Work()) << "back in the start directory";
 }
 
+TEST(LatviewSettings, AHomeDeeperThanItsOldFieldKeepsTheFileInIt)
+{
+    // HOME was taken to 150 characters: a deeper one put latv.set under a cut name elsewhere.
+    Session session("latview_settings_deep_home", false);
+    const fs::path home = session.Work() / std::string(150, 'h') / "u", there = session.Work() / "there";
+    fs::create_directories(home);
+    fs::create_directories(there);
+    setenv("HOME", home.c_str(), 1);
+    fs::current_path(there);
+    lv::Write_Settings();
+    EXPECT_EQ(Read_File(home / ".bks" / "latv.set"), "! Last Working Directory \n  LastDirectory = " + there.string() + "\n   \n");
+    fs::current_path(session.Work());
+    lv::Read_Settings();
+    EXPECT_EQ(fs::current_path(), there);
+    fs::current_path(session.Work());
+}
+
 TEST(LatviewSettings, WithoutHomeNothingIsReadOrWritten)
 {
     Session session("latview_settings_nohome", false);

@@ -107,7 +107,8 @@ TEST(Tvk_Settings, ReadingRules)
          [](const Launcher_State& s) { return s.Tool_Count == 3 && s.Tools[2].Tool_Command == "c"; }},
         {"last directory", {"LastDirectory = /data/run7"},
          [](const Launcher_State& s) { return s.Last_Directory == "/data/run7/" && s.Working_Dir == "/data/run7/"; }},
-        {"first 250 characters", {"Prefix = " + long_value}, [](const Launcher_State& s) { return s.Prefix.size() == 250 - 9; }},
+        // The writer writes each value whole, so a line longer than 250 characters reads whole.
+        {"a long line whole", {"Prefix = " + long_value}, [](const Launcher_State& s) { return s.Prefix.size() == 300; }},
     };
     for (const Reading_Case& c : cases) {
         Launcher_State s = Defaults(kit::Os_Mac, '/', "");

@@ -230,3 +230,33 @@ TEST(Tvk_Window, AFileNamedOnTheCommandLineAndItsFolderWinOverTheLastFolder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tvk_Window, AFolderAndAHomeDeeperThanASettingsLineAreKeptWhole)
+{
+    Launcher_Test t("tvk_window_deep_folder");
+    // Each deeper than the 250 characters a line of tvk.set held when read.
+    const fs::path deep = t.Root() / std::string(200, 'd') / std::string(60, 'e');
+    const fs::path home = t.Root() / std::string(200, 'h') / std::string(60, 'o');
+    fs::create_directories(deep);
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    bremtok_test::Write_File(deep / "ab.pcr", "COMM\n");
+    // The first run starts on a file in the deep folder, the second without one from elsewhere.
+    const std::string file = (deep / "ab.pcr").string();
+    char* with_file[] = {const_cast<char*>("tvk"), const_cast<char*>(file.c_str()), nullptr};
+    kit::script::Answer(kit::Common_Yes);
+    Launcher_Main(2, with_file);
+    const std::string set = bremtok_test::Read_File(home / ".bks" / "tvk.set");
+    EXPECT_NE(set.find("  LastDirectory = " + deep.string() + "\n"), std::string::npos) << set;
+    fs::current_path(t.Root() / "work");
+    kit::script::Reset();
+    kit::script::Answer(kit::Common_Yes);
+    char* without[] = {const_cast<char*>("tvk"), nullptr};
+    Launcher_Main(1, without);
+    EXPECT_EQ(fs::current_path(), deep);
+    EXPECT_EQ(Launcher().Working_Dir, deep.string() + "/");
+}
+
+}  // namespace

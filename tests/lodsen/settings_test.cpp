@@ -9,6 +9,7 @@
 
 #include "common/work_dir.h"
 #include "editor/settings.h"
+#include "halvane/base/whole_file.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "resources/lodsen/menu_30001.h"
@@ -77,12 +78,19 @@ TEST(EditorSettings, ToolLinesTakeCommandAndLabel)
     }
 }
 
-TEST(EditorSettings, LinesAreCutAtEightyCharacters)
+TEST(EditorSettings, ValuesLongerThanEightyCharactersReadWhole)
 {
-    Work_Dir dir("lodsen_settings_cut");
-    const std::string long_value(100, 'x');
-    const Editor_Settings s = Read_Text("Editor=" + long_value + "\n");
-    EXPECT_EQ(s.editor, std::string(80 - 7, 'x'));
+    // The writer writes each value whole: a line read cut would lose a deep directory's end.
+    Work_Dir dir("lodsen_settings_long");
+    const std::string long_value(300, 'x'), deep = "/data/" + std::string(150, 'd') + "/run";
+    const Editor_Settings s = Read_Text("Editor=" + long_value + "\n  LastDirectory = " + deep + "\n");
+    EXPECT_EQ(s.editor, long_value);
+    EXPECT_EQ(s.last_directory, deep);
+    ASSERT_EQ(halvane::io::Write_Whole_File("back.set", Settings_Lines(s)), 0);
+    Editor_Settings back;
+    ASSERT_TRUE(Read_Settings_File(back, "back.set"));
+    EXPECT_EQ(back.editor, long_value);
+    EXPECT_EQ(back.last_directory, deep);
 }
 
 TEST(EditorSettings, TwelveToolsKeepTenAndTheFileWrittenHoldsTen)

@@ -26,7 +26,7 @@ TEST(Pendrake_Buffer, HeaderFullAndBareNames)
     EXPECT_EQ(Name_Of(1), "a.dat");
     EXPECT_EQ(pd::Loaded().Profile_Infos[0].Directory, s.Path("d"));
     EXPECT_EQ(Name_Of(2), "b.dat");
-    EXPECT_TRUE(pd::Loaded().Profile_Infos[1].Directory.blank());
+    EXPECT_TRUE(pd::Loaded().Profile_Infos[1].Directory.empty());
     EXPECT_TRUE(pd::Loaded().Profile_Infos[1].Format_Name.blank());
     EXPECT_EQ(pd::Loaded().Profile_Infos[1].File_Kind, "DATA");
     EXPECT_EQ(pd::Preferences().G2D_Title_Multi, "run of May");

@@ -15,6 +15,8 @@
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/window_commands.h"
+#include "resources/pendrake/menu_30001.h"
+#include "user_session.h"
 #include "window_session.h"
 
 namespace {
@@ -179,6 +181,99 @@ TEST(Pendrake_Main_Program, TheLoopClosesTheEditorWindowOnItsCloseBox)
     pd::Route_Message(kit::Menu_Select, kit::Message{.win = quick, .value1 = bremtok::resources::pendrake::Cmd_QV_Close});
     EXPECT_FALSE(kit::Window_Is_Open(quick));
     EXPECT_FALSE(pd::Quick_View().qv_open);
+}
+
+// A menu command whose file selector is given the answer.
+void Menu_Answered(int command, const std::string& answer)
+{
+    kit::script::Answer(kit::Common_OK, answer);
+    Menu(command);
+}
+
+// A folder of the session, two names of the given lengths deep, holding a small XY pattern under
+// each name given.
+std::filesystem::path Deep_Folder(const Window_Session& w, std::size_t first, std::size_t second,
+                                  std::initializer_list<const char*> patterns)
+{
+    const std::filesystem::path deep = w.Dir() / std::string(first, 'd') / std::string(second, 'e');
+    std::filesystem::create_directories(deep);
+    for (const char* f : patterns) std::ofstream(deep / f) << Xy_Text({10, 10.5, 11, 11.5, 12});
+    return deep;
+}
+
+// The files the launcher and the refinement program leave in the settings folder, as they write
+// them: a working directory and a control file deeper than the 132 characters a line of theirs
+// was read to. Pendrake starts in that folder, and Lodsen from its menu gets the whole file.
+TEST(Pendrake_Main_Program, ADeepFolderAndControlFileOfTheOtherProgramsReadWhole)
+{
+    namespace fs = std::filesystem;
+    Window_Session w("deep_start");
+    const fs::path home = w.Dir() / "home", deep = Deep_Folder(w, 150, 40, {});
+    fs::create_directories(home / ".bks");
+    const std::string control = (deep / "job.pcr").string();
+    std::ofstream(control) << "x\n";
+    std::ofstream(home / ".bks" / "tvk.set") << "! Last Working Directory\n  LastDirectory = " << deep.string() << "\n \n";
+    std::ofstream(home / ".bks" / "bremtok.dir") << deep.string() << "/\n" << control << "\n";
+    setenv("HOME", home.c_str(), 1);
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    EXPECT_EQ(fs::current_path(), deep);
+    Menu(bremtok::resources::pendrake::Cmd_Run_Lodsen);
+    EXPECT_EQ(w.Starts_After(1), std::vector<std::string>{w.Suite("Lodsen") + "|" + control});
+}
+
+// A pattern opened in a start folder deeper than the 200 characters the recent-files list and
+// its entries held, the home there too (its name was taken to 200): the list and the preferences
+// are written where the next start reads them, and the list's entry opens the same file again.
+TEST(Pendrake_Main_Program, TheRecentFilesOfADeepFolderComeBackWhole)
+{
+    namespace fs = std::filesystem;
+    namespace res = bremtok::resources::pendrake;
+    Window_Session w("deep_recent");
+    const fs::path deep = Deep_Folder(w, 150, 60, {"scan.xy"});
+    const std::string pattern = (deep / "scan.xy").string();
+    fs::current_path(deep);
+    const auto start = [&deep] {
+        setenv("HOME", deep.c_str(), 1);
+        kit::model::S().arguments = {"Pendrake"};
+        pd::Start_Up();
+    };
+    start();
+    Menu_Answered(res::Cmd_Open_Pattern, pattern);
+    Close_Main_Window();
+    EXPECT_TRUE(fs::exists(deep / "pendrake.mlf"));
+    EXPECT_TRUE(fs::exists(deep / ".bks" / "pdrk050.set"));
+    start();
+    EXPECT_EQ(kit::Menu_Text(res::Cmd_Recent_File[0]), "1. " + pattern);
+    Menu(res::Cmd_Recent_File[0]);
+    EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes()[0].text;
+    EXPECT_EQ(Name_Of(1), "scan.xy");
+    Close_Main_Window();
+}
+
+// Patterns of a folder deeper than the 250 characters a profile's folder and the 256 a buffer
+// file's line held: File/Save Buffer writes their whole names, and File/Open Buffer in the next
+// start opens both again.
+TEST(Pendrake_Main_Program, ABufferOfPatternsInADeepFolderIsSavedAndOpenedWhole)
+{
+    namespace fs = std::filesystem;
+    namespace res = bremtok::resources::pendrake;
+    Window_Session w("deep_buffer");
+    const fs::path deep = Deep_Folder(w, 200, 80, {"a.xy", "b.xy"});
+    Start_At_Home(w);
+    for (const char* f : {"a.xy", "b.xy"}) Menu_Answered(res::Cmd_Open_Pattern, (deep / f).string());
+    Menu_Answered(res::Cmd_Save_Buffer, (deep / "run.buf").string());
+    EXPECT_EQ(Text_Of((deep / "run.buf").string()), (deep / "a.xy").string() + "\n" + (deep / "b.xy").string() + "\n");
+    Close_Main_Window();
+    Start_At_Home(w);
+    Choose_In(res::Dialog_Data_Format, 1010);
+    Menu_Answered(res::Cmd_Open_Buffer, (deep / "run.buf").string());
+    pd::Set_File_Dialog_Steps({});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{});
+    ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    EXPECT_EQ(Name_Of(2), "b.xy");
+    EXPECT_EQ(pd::Loaded().Profile_Infos[1].Directory, deep.string());
+    Close_Main_Window();
 }
 
 }  // namespace

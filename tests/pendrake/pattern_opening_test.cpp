@@ -231,9 +231,7 @@ TEST(Pendrake_Opening, RecentFilesSwapAndShift)
     Files_Session s;
     auto& r = pd::Start_Config().Recent_Files;
     for (const char* f : {"e", "d", "c", "b", "a"}) pd::Add_Recent_File(f);
-    EXPECT_EQ((std::vector<std::string>(r.begin(), r.end())), (std::vector<std::string>{
-        std::string("a").append(199, ' '), std::string("b").append(199, ' '), std::string("c").append(199, ' '),
-        std::string("d").append(199, ' '), std::string("e").append(199, ' ')}));
+    EXPECT_EQ((std::vector<std::string>(r.begin(), r.end())), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     struct Case {
         const char* name;
         const char* after;  // the five first letters

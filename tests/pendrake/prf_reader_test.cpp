@@ -505,7 +505,7 @@ TEST(Pendrake_Prf_Reader, MessageIsCutToTheCallersLength)
     EXPECT_FALSE(failed);
     EXPECT_EQ(kept, "kept");
     EXPECT_EQ(info.File_Name.trimmed(), "mono_column.prf");
-    EXPECT_EQ(info.Directory.trimmed(), Fixtures.string());
+    EXPECT_EQ(info.Directory, Fixtures.string());
 }
 
 }  // namespace

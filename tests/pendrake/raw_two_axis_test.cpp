@@ -53,7 +53,7 @@ TEST(Pendrake_Raw_Two_Axis, OneProfilePerDetectorWithOffsetsAndEfficiencies)
                 EXPECT_FLOAT_EQ(p.Conversion_Constants[0], 1.911f);
                 EXPECT_EQ(info.File_Kind.trimmed(), "RAW");
                 EXPECT_EQ(info.File_Name.trimmed(), file);
-                EXPECT_EQ(info.Directory.trimmed(), Fixtures.string());
+                EXPECT_EQ(info.Directory, Fixtures.string());
                 const float efficiency = correct ? 1.0f + 0.1f * static_cast<float>(d) : 1.0f;
                 for (int j = 0; j < 4; ++j) {
                     const auto i = static_cast<std::size_t>(j);

@@ -101,7 +101,7 @@ TEST(Pendrake_Refinement_Run, BothBuildsFromTheGuiRunDataWordAndProfile)
         EXPECT_GT(pd::Loaded().Profiles[0].Num_Points, 0) << c.name;
         EXPECT_TRUE(kit::script::Box_Texts().empty()) << c.name;
         EXPECT_FALSE(fs::exists(dir / "x")) << c.name;
-        EXPECT_EQ(pd::Start_Config().Last_Control_File.trimmed(), c.chosen.substr(0, c.chosen.rfind('.')) + ".pcr");
+        EXPECT_EQ(pd::Start_Config().Last_Control_File, c.chosen.substr(0, c.chosen.rfind('.')) + ".pcr");
         pd::Loaded().nperfiles = 0;
     }
 }

@@ -97,7 +97,7 @@ TEST_F(Pendrake_Directories, WithoutASuiteDirectoryNoFileIsRead)
     setenv("BREMTOK", (root_ / "missing").c_str(), 1);
     pd::Init_Directories();
     EXPECT_TRUE(pd::Start_Config().Suite_Directory.blank());
-    EXPECT_TRUE(pd::Start_Config().Last_Directory.blank());
+    EXPECT_TRUE(pd::Start_Config().Last_Directory.empty());
     EXPECT_EQ(fs::current_path(), root_ / "work");
 }
 
@@ -118,7 +118,7 @@ TEST_F(Pendrake_Directories, HomeUnsetIsReportedAndNoSettingsDirectoryUsed)
     pd::Init_Directories();
     setenv("HOME", (root_ / "home").c_str(), 1);
     EXPECT_TRUE(pd::Start_Config().Settings_Directory.blank());
-    EXPECT_TRUE(pd::Start_Config().Last_Directory.blank());
+    EXPECT_TRUE(pd::Start_Config().Last_Directory.empty());
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_EQ(kit::script::Boxes()[0].text, "HOME is not set: no settings directory is used");
     EXPECT_FALSE(fs::exists("/.bks/pendrake.dir"));
@@ -156,7 +156,7 @@ TEST_F(Pendrake_Directories, BremtokDirJoinRule)
     for (const Case& c : cases) {
         Put("bremtok.dir", c.content);
         pd::Init_Directories();
-        EXPECT_EQ(pd::Start_Config().Last_Control_File.trimmed(), std::string_view(c.last)) << c.content;
+        EXPECT_EQ(pd::Start_Config().Last_Control_File, c.last) << c.content;
     }
 }
 

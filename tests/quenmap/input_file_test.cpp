@@ -252,8 +252,9 @@ TEST(Quenmap_Input_File, ReadsCommandLinesIntoTheModel)
              EXPECT_TRUE(m.Binary_Output);
              EXPECT_EQ(m.Binary_File, "");
          }},
-        {"lines are cut to 120 characters", {"file fou " + long_name + "tail"}, false,
-         [&](const auto& m) { EXPECT_EQ(m.Reflection_File, long_name); }},
+        // Quenmap writes its file names whole, and fourier reads the lines whole.
+        {"lines longer than 120 characters read whole", {"file fou " + long_name + "tail"}, false,
+         [&](const auto& m) { EXPECT_EQ(m.Reflection_File, long_name + "tail"); }},
         {"list dist of two numbers sets the third", {"list dist 3 1", "list atom"}, false,
          [](const auto& m) {
              EXPECT_EQ(m.List_Mode, 3);

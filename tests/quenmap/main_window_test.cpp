@@ -393,6 +393,17 @@ TEST(Quenmap_Main_Window, ACommandFileKeepsItsMapAtomsAndWords)
 
 namespace {
 
+// Quenmap started, the command file opened from File and run by Fourier Program, no box shown.
+void Open_And_Run(const fs::path& file)
+{
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    kit::script::Answer(kit::Common_OK, file.string());
+    q::Dispatch_Command(res::Cmd_Open);
+    q::Dispatch_Command(res::Cmd_Fourier_Program);
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+}
+
 // Started on a command file, the run's map shows; its window's Exit button gives back the menu
 // with the job's commands on offer as the kit shows them, Fourier Program among them.
 TEST(Quenmap_Main_Window, LeavingTheMapOfACommandFileOffersItsRunAgain)
@@ -401,16 +412,34 @@ TEST(Quenmap_Main_Window, LeavingTheMapOfACommandFileOffersItsRunAgain)
     quenmap_test::Write_Command_File(s.Work(), "job");
     q::Routines().Graphics_Window = q::Graphics_Window;
     kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Leave_Graphics});
-    q::Reset_Map_Model();
-    q::Start_Up(0, nullptr);
-    kit::script::Answer(kit::Common_OK, (s.Work() / "job.inp").string());
-    q::Dispatch_Command(res::Cmd_Open);
-    q::Dispatch_Command(res::Cmd_Fourier_Program);
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+    Open_And_Run(s.Work() / "job.inp");
     ASSERT_TRUE(q::Main_State().Run_Ok);
     EXPECT_FALSE(kit::script::Menu_Bar().empty());
     for (int c : {res::Cmd_Fourier_Program, res::Cmd_Output_Fourier, res::Cmd_Title, res::Cmd_Atoms, res::Cmd_Plot, res::Cmd_Save})
         EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
+}
+
+}  // namespace
+
+namespace {
+
+// A command file naming its reflections deeper than the 120 characters its lines were read to,
+// as Quenmap writes it: opened, run and saved again from the menu, the name stays whole.
+TEST(Quenmap_Main_Window, AReflectionFileDeeperThanALineIsOpenedRunAndSavedWhole)
+{
+    Session s("quenmap_deep_reflections");
+    const std::string folder = "data/" + std::string(130, 'f');
+    fs::create_directories(s.Work() / folder);
+    quenmap_test::Write_Command_File(s.Work(), "job");
+    fs::rename(s.Work() / "p-1.fou", s.Work() / folder / "p-1.fou");
+    const std::string inp = bremtok_test::Read_File(s.Work() / "job.inp");
+    quenmap_test::Write_Text(s.Work() / "job.inp", inp.substr(0, inp.find("file fou")) + " File fou " + folder + "/p-1.fou" +
+                                                       inp.substr(inp.find("\n", inp.find("file fou"))));
+    Open_And_Run(s.Work() / "job.inp");
+    EXPECT_TRUE(q::Main_State().Run_Ok);
+    kit::script::Answer(kit::Common_OK, (s.Work() / "copy.inp").string());
+    q::Dispatch_Command(res::Cmd_Save);
+    EXPECT_NE(bremtok_test::Read_File(s.Work() / "copy.inp").find(" File fou " + folder + "/p-1.fou\n"), std::string::npos);
 }
 
 }  // namespace

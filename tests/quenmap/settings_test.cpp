@@ -11,7 +11,9 @@
 #include "common/work_dir.h"
 #include "kit/model.h"
 #include "quenmap_session.h"
+#include "fourier/gui/main_window.h"
 #include "resources/quenmap/dialogs.h"
+#include "resources/quenmap/menu_30001.h"
 
 namespace {
 
@@ -109,7 +111,13 @@ TEST(Quenmap_Settings, WrittenWholeAndReadBackUnchanged)
         if (mode == 3) { EXPECT_EQ(lines[4], Right(std::to_string(q::Pack_RGB(10, 254, 1)), 15) + Right("1", 5) + Right("2", 5)); }
         EXPECT_EQ(lines.back(), " ");
         EXPECT_EQ(lines[lines.size() - 2].size(), 12u + 150u);
-        const q::Quenmap_Environment written = env;
+        q::Quenmap_Environment written = env;
+        // A command longer than its line's old 150 columns, as a deep install gives, reads back whole.
+        if (mode == 7) {
+            env.Browser = "/opt/" + std::string(170, 'b') + "/firefox --new-window";
+            q::Write_Settings("QUENMAP");
+            written = env;
+        }
         q::Environment() = Started_Environment();
         q::Read_Settings("BREMTOK");
         const q::Quenmap_Environment& back = q::Environment();
@@ -215,6 +223,29 @@ TEST(Quenmap_Settings, HelpRunsTheBrowserWordsWithTheFile)
     q::Show_Help();
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
     EXPECT_EQ(kit::script::Boxes()[0].text, "The browser /nonexistent/browser could not be started");
+    unsetenv("TVK_ARGV_LOG");
+}
+
+TEST(Quenmap_Settings, ABrowserLongerThanTheOldLineIsWhatHelpRuns)
+{
+    // The settings lines were read to 150 columns: a browser in a deep folder lost its end.
+    Session s("quenmap_long_browser");
+    const fs::path folder = s.Root() / std::string(150, 'b');
+    fs::create_directories(folder);
+    fs::create_symlink(QUENMAP_ARGV_RECORDER, folder / "browser");
+    const std::string log = (s.Root() / "argv.log").string();
+    setenv("TVK_ARGV_LOG", log.c_str(), 1);
+    quenmap_test::Write_Text(s.Home() + "/.bks/quenmap.set", "! x\n  0 65535\n!---- Levels ----!\n  0\n"
+                                                             "!---- Browser for Linux version ----!\n  Browser = " +
+                                                                 (folder / "browser").string() + " --new\n \n");
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    kit::script::Choose_Menu(res::Cmd_Help);
+    for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) q::Serve_Message(k, m);
+    for (int i = 0; i < 500 && !fs::exists(log); ++i) usleep(10000);
+    EXPECT_EQ(bremtok_test::Read_File(log), (folder / "browser").string() + "|--new|" +
+                                                (s.Root() / "suite" / "Html" / "fourier.html").string() + "\n");
+    EXPECT_TRUE(kit::script::Boxes().empty());
     unsetenv("TVK_ARGV_LOG");
 }
 

@@ -187,7 +187,7 @@ void Show_Input_Model()
     kit::WDialogPutCheckBox(res::Box_Symm_List, m.Symm_List);
     std::string dir;
     kit::IOsDirName(dir);
-    m.Work_Dir = Cut(dir, Work_Dir_Length);
+    m.Work_Dir = text::Trimmed(dir);
     kit::WDialogPutString(res::Field_Work_Dir, m.Work_Dir);
     kit::WDialogPutString(res::Field_Title, m.Title);
     kit::WDialogPutString(res::Field_Spgr, m.Spgr_Text);
@@ -218,7 +218,8 @@ void Collect_Input()
     m.Code = Get_Text(res::Field_Code, Code_Length);
     if (m.Code.empty()) Failed("Codefil is not defined");
     m.Restr_File = Get_Text(res::Field_Restr_File, Text_Length);
-    m.Work_Dir = Get_Text(res::Field_Work_Dir, Work_Dir_Length);
+    // Whole, as the program puts it there: a deep folder cut would be another, or none.
+    m.Work_Dir = Get_Text(res::Field_Work_Dir, std::string::npos);
     if (!m.Work_Dir.empty()) kit::IOsDirChange(m.Work_Dir);
     m.Title = Get_Text(res::Field_Title, Title_Length);
     if (!m.Symm_List) {
@@ -293,10 +294,10 @@ void Select_Working_Directory()
     Input_Model& m = Model();
     std::string dir;
     kit::IOsDirName(dir);
-    kit::WSelectDir(0, dir, "Select Working Directory", static_cast<int>(Work_Dir_Length));
+    kit::WSelectDir(0, dir, "Select Working Directory");
     if (kit::Exit_State() == kit::Common_OK) {
         kit::IOsDirChange(dir);
-        m.Work_Dir = Cut(dir, Work_Dir_Length);
+        m.Work_Dir = text::Trimmed(dir);
     } else {
         m.Work_Dir.clear();
     }

@@ -17,7 +17,6 @@ namespace bremtok::glinkval {
 inline constexpr std::size_t Code_Length = 150;
 inline constexpr std::size_t Title_Length = 80;
 inline constexpr std::size_t Text_Length = 130;
-inline constexpr std::size_t Work_Dir_Length = 256;
 inline constexpr std::size_t List_Line_Length = 80;
 inline constexpr std::size_t Operator_Text_Length = 65500;
 

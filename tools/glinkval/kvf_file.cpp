@@ -32,7 +32,6 @@ constexpr std::size_t Scan_Length = 140;
 constexpr std::string_view Dmax_Format = "(2f8.3)";
 constexpr std::string_view Tol_Format = "(f8.3)";
 constexpr std::string_view Restda_Format = "(2f8.3)";
-constexpr std::size_t Name_Length = 250;
 
 constexpr std::string_view Cell_Comment = "!   Unit cell parameters:  a, b, c, Alpha, Beta, Gamma";
 constexpr std::string_view Symm_Comment = "!     Symmetry operators";
@@ -124,7 +123,7 @@ void Derive_Names(std::string_view name, bool first_dot, std::string& base_path,
     for (std::size_t i = 0; i < n.size(); ++i)
         if (Is_Dir_Separator(n[i])) start = i + 1;
     const std::size_t dot = first_dot ? n.find('.', start) : n.rfind('.');
-    base_path = Cut(dot == std::string::npos || dot < start ? n : n.substr(0, dot), Code_Length);
+    base_path = dot == std::string::npos || dot < start ? n : n.substr(0, dot);
     std::size_t last = std::string::npos;
     for (std::size_t i = 0; i < base_path.size(); ++i)
         if (Is_Dir_Separator(base_path[i])) last = i;
@@ -281,7 +280,7 @@ void Select_Kvf_File()
 {
     Input_Model& m = Model();
     std::string name;
-    kit::WSelectFile(res::Kvf_Filter, kit::Load_Dialog, name, res::Selector_Title, static_cast<int>(Name_Length));
+    kit::WSelectFile(res::Kvf_Filter, kit::Load_Dialog, name, res::Selector_Title);
     if (kit::Exit_State() != kit::Common_OK) return;
     Derive_Names(name, false, m.Base_Path, m.Code);
     Enter_Folder_Of(std::string(text::Trimmed(name)));
@@ -361,7 +360,7 @@ void Save_Kvf_As()
 {
     Input_Model& m = Model();
     std::string name = m.Code.empty() ? std::string() : m.Code + ".kvf";
-    kit::WSelectFile(res::Kvf_Filter, kit::Save_Dialog, name, res::Selector_Title, static_cast<int>(Code_Length));
+    kit::WSelectFile(res::Kvf_Filter, kit::Save_Dialog, name, res::Selector_Title);
     // A cancelled selector saves nothing.
     if (kit::Exit_State() != kit::Common_OK) return;
     Derive_Names(name, false, m.Base_Path, m.Code);

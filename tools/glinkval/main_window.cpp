@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t Settings_Line_Length = 150;
 bool Ends = false;
 
 void Load_Main_Dialog()
@@ -60,7 +59,8 @@ void Load_Main_Dialog()
 std::string Viewer_Path_From_Lines(std::span<const std::string> lines)
 {
     for (const std::string& raw : lines) {
-        const std::string line = text::Adjust_Left(raw.substr(0, std::min(raw.size(), Settings_Line_Length)));
+        // Whole lines: the launcher writes the viewer's path whole.
+        const std::string line = text::Adjust_Left(raw);
         if (text::Is_Blank(line) || line[0] == '!') continue;
         if (!line.starts_with("VESTA")) continue;
         const std::size_t equal = line.find('=');
@@ -85,7 +85,8 @@ void Read_Command_Line()
     Input_Model& m = Model();
     m.Base_Path.clear();
     Settings().Path_Sep = kit::Path_Separator();
-    if (kit::IOsArgCount() >= 1) Derive_Names(kit::IOsArgument(1, 250), true, m.Base_Path, m.Code);
+    // Whole: Pendrake names the job's file by its full path, of any depth.
+    if (kit::IOsArgCount() >= 1) Derive_Names(kit::IOsArgument(1), true, m.Base_Path, m.Code);
 }
 
 void Read_Settings_File()
@@ -100,7 +101,7 @@ void Read_Settings_File()
         std::vector<std::string> lines;
         for (std::string rec; io::Read_Record(u, rec) == 0;) lines.push_back(rec);
         io::Close_Unit(u);
-        s.Viewer_Path = Cut(Viewer_Path_From_Lines(lines), 256);
+        s.Viewer_Path = Viewer_Path_From_Lines(lines);
     }
     // Without a viewer Run-VESTA would do nothing: it is greyed instead.
     kit::WMenuSetState(res::Cmd_Run_Viewer, kit::Item_Enabled, s.Viewer_Path.empty() ? 0 : 1);
@@ -124,19 +125,20 @@ void Open_Main_Window()
     kit::WindowStatusBarParts(parts);
     Load_Main_Dialog();
     std::string suite;
-    s.Suite_Dir = kit::IOsVariable("BREMTOK", suite, 256) ? Cut(suite, 256) : std::string();
+    s.Suite_Dir = kit::IOsVariable("BREMTOK", suite) ? suite : std::string();
     const int os = kit::Info_Op_System();
     s.Os_Tag = os == kit::Os_Windows ? "WIND" : os == kit::Os_Linux ? "LINU" : "MACO";
     s.Path_Sep = kit::Path_Separator();
     std::string home;
     kit::IOsVariable("HOME", home);
-    s.Settings_File = Cut(Settings_File_Name(home), 150);
+    // Whole: a cut name under a deep home is no file, and the viewer would go unfound.
+    s.Settings_File = Settings_File_Name(home);
     s.Line_End = s.Os_Tag == "WIND" ? "\r\n" : "\r ";
 }
 
 int Open_Text_View(std::string_view extension, std::string_view file)
 {
-    const std::string name = Cut(file.empty() ? Model().Code + "." + std::string(extension) : std::string(file), 80);
+    const std::string name = file.empty() ? Model().Code + "." + std::string(extension) : std::string(file);
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) {
         mb::Info_Message("The file " + name + " does not exist!");

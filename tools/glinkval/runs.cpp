@@ -126,7 +126,7 @@ std::string Last_Error_Line(const std::vector<std::string>& console_lines)
 bool Run_Linkval(std::string_view program)
 {
     const Input_Model& m = Model();
-    const std::string run_name = Cut(text::Is_Blank(m.Code) ? m.Base_Path : m.Code, 80);
+    const std::string run_name(text::Trimmed(text::Is_Blank(m.Code) ? m.Base_Path : m.Code));
     const std::string listing = run_name + ".bvs";
     const auto before = Written_At(listing);
     kit::WCursorShape(kit::Cursor_Wait);

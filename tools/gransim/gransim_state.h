@@ -14,7 +14,6 @@
 namespace bremtok::gransim {
 
 inline constexpr std::size_t Name_Length = 80;
-inline constexpr std::size_t Dir_Length = 255;
 inline constexpr std::size_t Title_Length = 140;
 // The most atoms a supercell may hold: each is summed over every reflection of the supercell.
 inline constexpr long long Max_Supercell_Atoms = 100000;

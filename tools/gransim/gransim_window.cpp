@@ -31,7 +31,7 @@ constexpr int Atom_Columns = 7;
 std::string Current_Directory()
 {
     std::string dir;
-    kit::IOsDirName(dir, static_cast<int>(Dir_Length));
+    kit::IOsDirName(dir);
     return std::string(text::Trimmed(dir));
 }
 
@@ -141,7 +141,7 @@ void Put_Conditions(const Pattern_Conditions& c)
 void Browse_Directory()
 {
     std::string dir = Current_Directory();
-    kit::WSelectDir(72, dir, res::Directory_Title, static_cast<int>(Dir_Length));
+    kit::WSelectDir(72, dir, res::Directory_Title);
     if (kit::Exit_State() != kit::Common_OK) dir = Current_Directory();
     kit::WDialogSelect(res::Dialog_Main);
     kit::WDialogPutString(res::Work_Dir_Field, text::Trimmed(dir));
@@ -392,7 +392,8 @@ bool Read_Dialog(Gransim_State& s)
             kit::WDialogGetReal(res::Gaussian_Field, c.Gs);
         }))
         return false;
-    s.Work_Dir = Field_Text(res::Work_Dir_Field, Dir_Length);
+    // Whole, as the program puts it there: a deep folder cut would be another, or none.
+    s.Work_Dir = Field_Text(res::Work_Dir_Field, std::string::npos);
     if (!s.Work_Dir.empty()) kit::IOsDirChange(s.Work_Dir);
     s.Output_File = Field_Text(res::Output_File_Field, Name_Length);
     if (s.Output_File.empty()) s.Output_File = s.Code + "_gransim";

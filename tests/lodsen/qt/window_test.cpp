@@ -5,6 +5,7 @@
 // a listing shows unwrapped in a fixed font with a horizontal scroll bar.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -30,6 +31,7 @@
 #include "editor/dialogs/template_pages.h"
 #include "editor/importers/structure_importers.h"
 #include "editor/job_files.h"
+#include "editor/main_program.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "kit/kit.h"
@@ -42,6 +44,7 @@
 #include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/general_dialogs.h"
+#include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/output_dialogs.h"
 #include "resources/lodsen/pattern_dialogs.h"
 #include "resources/lodsen/phase_dialogs.h"
@@ -547,3 +550,51 @@ TEST(LodsenQt, TheResolutionFileSelectorsListTheFilesOfTheirFilter)
 }
 
 }  // namespace
+
+namespace {
+
+// The editor as its main program runs it, from its start to its end, the commands given served
+// in turn (its file selectors looked at and cancelled): the end writes the settings file.
+void Run_Editor(std::span<const int> commands)
+{
+    kit_tests::Start_Kit();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    State() = Editor_State{};
+    Settings() = Editor_Settings{};
+    bremtok::engine::New_Job_Model();
+    Start_Editor();
+    for (int command : commands) kit::script::Choose_Menu(command);
+    for (bool going = true; going;) {
+        int kind = 0;
+        kit::Message m;
+        kit::WMessage(kind, m);
+        going = Serve_Message(kind, m);
+    }
+    End_Editor();
+}
+
+}  // namespace
+
+TEST(LodsenQt, ADirectoryDeeperThanASettingsLineIsWhereTheNextStartOpens)
+{
+    Work_Dir dir("lodsen_qt_deep_directory");
+    const fs::path home = dir.path() / "home", deep = dir.path() / std::string(120, 'd') / std::string(40, 'e');
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    for (const fs::path& p : {home, deep, elsewhere}) fs::create_directories(p);
+    Write_File((deep / "deep.pcr").string(), "x\n");
+    Write_File((elsewhere / "other.pcr").string(), "x\n");
+    const char* old_home = std::getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    setenv("HOME", home.c_str(), 1);
+    // The first run ends by its Exit in the deep directory, the second starts elsewhere.
+    fs::current_path(deep);
+    Run_Editor(std::vector<int>{res::Menu_Exit});
+    fs::current_path(elsewhere);
+    Run_Editor(std::vector<int>{res::Menu_Open, res::Menu_Exit});
+    fs::current_path(dir.path());
+    if (old_home) setenv("HOME", saved_home.c_str(), 1);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"deep.pcr"}}));
+}
