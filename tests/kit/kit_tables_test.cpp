@@ -15,6 +15,14 @@
 #include "kit/script.h"
 #include "kit_session.h"
 
+#ifdef KIT_QT_BACKEND
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#endif
+
 namespace {
 
 using namespace kit;
@@ -1049,5 +1057,65 @@ TEST_F(Kit, BoxesAreShownTrimmed) {
                                                  {Box_Yes_No, Icon_Stop, 1, "Stop?", ""}};
     EXPECT_EQ(script::Boxes(), want);
 }
+
+#ifdef KIT_QT_BACKEND
+// The box on show when its answer comes, pictured, and the title on its frame; the answer it gave.
+QImage Box_Picture(int buttons, int icon, int default_button, const std::string& text, const std::string& title, int answer,
+                   int& exit) {
+    QImage picture;
+    QTimer::singleShot(0, [&picture, title] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(box && box->windowTitle().toStdString() == title) << title;
+        if (box) picture = box->grab().toImage();
+    });
+    script::Answer(answer);
+    WMessageBox(buttons, icon, default_button, text, title);
+    exit = Exit_State();
+    return picture;
+}
+
+// The kit keeps a box of each kind to show again: each showing must look as a box made anew for
+// its title, text and default button, whatever the kept one showed before, and answer as one.
+TEST_F(Kit, ABoxShownAgainLooksAsANewOne) {
+    WindowOpen({.width = 500, .height = 400, .title = "Main"});
+    struct Case {
+        int buttons, icon, default_button;
+        std::string text, title;
+        int answer, exit;
+    };
+    const Case cases[] = {
+        {Box_Yes_No, Icon_Question, 1, "Re-load PCR File?", "Question", Common_OK, Common_Yes},
+        {Box_Yes_No, Icon_Question, 2,
+         "Convergence not reached!. Do you want continue?\nThe chi-square still moves after the last of the cycles asked for",
+         "", Common_Cancel, Common_No},
+        {Box_OK, Icon_Information, 1,
+         "Both actual and predicted relative reductions in the sum of squares are at most FTOL\n => Final   Chi2:        1.02345",
+         "Information Message", Common_OK, Common_OK},
+        {Box_OK, Icon_Information, 1, "Done", "Information Message", Exit_Cancelled, Exit_Cancelled},
+    };
+    const auto forget_boxes = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w)) delete w;
+    };
+    std::vector<QImage> fresh;
+    for (const Case& c : cases) {
+        forget_boxes();
+        int exit = -1;
+        fresh.push_back(Box_Picture(c.buttons, c.icon, c.default_button, c.text, c.title, c.answer, exit));
+        ASSERT_FALSE(fresh.back().isNull()) << c.text;
+        EXPECT_EQ(exit, c.exit) << c.text;
+    }
+    forget_boxes();
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            int exit = -1;
+            const QImage shown = Box_Picture(c.buttons, c.icon, c.default_button, c.text, c.title, c.answer, exit);
+            EXPECT_EQ(shown.size(), fresh[k].size()) << round << " " << c.text;
+            EXPECT_TRUE(shown == fresh[k]) << round << " " << c.text;
+            EXPECT_EQ(exit, c.exit) << round << " " << c.text;
+        }
+}
+#endif
 
 }  // namespace
