@@ -838,7 +838,12 @@ void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
 
 }  // namespace
 
-Canvas::Canvas(int id, QWidget* parent) : QWidget(parent), id(id) { setMouseTracking(true); }
+// A replay paints every pixel of its canvas (a white ground first): the window under it need not
+// paint its own ground there first.
+Canvas::Canvas(int id, QWidget* parent) : QWidget(parent), id(id) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void Canvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
