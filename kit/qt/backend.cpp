@@ -1167,10 +1167,19 @@ void Editor_Appended(int id, const std::string& text) {
                                       Qt::QueuedConnection);
         });
     }
+    const QString added = QString::fromStdString(text).replace("\r\n", "\n");
+    // Lines that will need the scroll bar take it before they are laid out: the bar coming after
+    // narrows the view, and the editor lays out every line again for the new width (its lines
+    // never wrap, so the layout would come out the same). Qt's own rule decides afterwards.
+    const bool bar_first = edit->isVisible() && !bar->isVisible() && edit->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                           static_cast<qsizetype>(edit->document()->blockCount()) + added.count(u'\n') >
+                               edit->viewport()->height() / std::max(1, edit->fontMetrics().lineSpacing());
+    if (bar_first) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // At the end of the text, whatever the user selected.
     QTextCursor end(edit->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdString(text).replace("\r\n", "\n"));
+    end.insertText(added);
+    if (bar_first) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edit->document()->setModified(false);
     if (edit->property("kit_follow").toBool()) bar->setValue(bar->maximum());
 }

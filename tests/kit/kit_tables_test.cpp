@@ -14,11 +14,16 @@
 #include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
+#ifdef KIT_QT_BACKEND
+#include "qt_windows.h"
+#endif
 
 #ifdef KIT_QT_BACKEND
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #endif
@@ -1115,6 +1120,57 @@ TEST_F(Kit, ABoxShownAgainLooksAsANewOne) {
             EXPECT_TRUE(shown == fresh[k]) << round << " " << c.text;
             EXPECT_EQ(exit, c.exit) << round << " " << c.text;
         }
+}
+
+// Lines that bring an editor's scroll bar as it shows: the editor must show as one that took
+// them while hidden (and laid them out once, at its show), scrolled to the end. The counts go
+// from a view with room to spare, about the lines in view, to many lines; one long line brings
+// the sideways bar too.
+TEST_F(Kit, AnEditorTakingLinesShowsAsOneThatTookThemHidden) {
+    WindowOpen({.width = 500, .height = 400, .title = "Main"});
+    constexpr int Read_Only = Edit_In_Window | Edit_No_Tool_Bar | Edit_Read_Only | Edit_No_Menu;
+    // An editor of two lines, then the report's lines in one append, shown or hidden meanwhile.
+    const auto editor = [](const std::string& title, const std::string& report, bool hidden) {
+        Window_Options o;
+        o.title = title;
+        o.width = 400;
+        o.height = 200;
+        const int id = WindowOpenChild(o, Child_Editor);
+        WEditFile(" ", Read_Only, Edit_Fixed_Font);
+        for (const char* first : {"first\r\n", "second\r\n"}) {
+            WEditPutTextPart(first, Edit_Text_Length() + 1);
+            script::Settle();
+        }
+        QWidget* frame = kit_tests::Shown(QString::fromStdString(title));
+        if (hidden) frame->hide();
+        WEditPutTextPart(report, Edit_Text_Length() + 1);
+        if (hidden) frame->show();
+        script::Settle();
+        return std::pair(id, qobject_cast<QPlainTextEdit*>(kit_tests::Drawing_Area(QString::fromStdString(title))));
+    };
+    struct Case {
+        int lines;
+        bool long_line;
+    };
+    for (const Case c : {Case{3, false}, Case{8, false}, Case{9, false}, Case{10, false}, Case{11, false}, Case{40, false},
+                         Case{10, true}, Case{40, true}}) {
+        const std::string name = std::to_string(c.lines) + (c.long_line ? " long" : "");
+        std::string report;
+        for (int k = 1; k <= c.lines; ++k)
+            report += "  Line " + std::to_string(k) + (c.long_line && k == 2 ? std::string(300, '=') : std::string()) + "\r\n";
+        const auto [shown, a] = editor("Shown", report, false);
+        const auto [hidden, b] = editor("Hidden", report, true);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(Edit_Text(shown), "first\r\nsecond\r\n" + report) << name;
+        EXPECT_EQ(a->verticalScrollBar()->isVisible(), b->verticalScrollBar()->isVisible()) << name;
+        EXPECT_EQ(a->horizontalScrollBar()->isVisible(), b->horizontalScrollBar()->isVisible()) << name;
+        EXPECT_EQ(a->verticalScrollBar()->value(), a->verticalScrollBar()->maximum()) << name;
+        EXPECT_EQ(a->verticalScrollBar()->value(), b->verticalScrollBar()->value()) << name;
+        EXPECT_EQ(a->viewport()->size(), b->viewport()->size()) << name;
+        EXPECT_TRUE(a->grab().toImage() == b->grab().toImage()) << name;
+        WindowCloseChild(shown);
+        WindowCloseChild(hidden);
+    }
 }
 #endif
 
