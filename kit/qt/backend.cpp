@@ -37,6 +37,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +56,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QTimer>
 #include <QIcon>
 #include <QPixmap>
@@ -67,6 +69,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "kit/qt/widgets.h"
 #include "kit/vector_devices.h"
@@ -835,7 +838,12 @@ void Put_Cell_Item(QTableWidget* t, const Field& f, int column, int row) {
 
 }  // namespace
 
-Canvas::Canvas(int id, QWidget* parent) : QWidget(parent), id(id) { setMouseTracking(true); }
+// A replay paints every pixel of its canvas (a white ground first): the window under it need not
+// paint its own ground there first.
+Canvas::Canvas(int id, QWidget* parent) : QWidget(parent), id(id) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void Canvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -1159,10 +1167,19 @@ void Editor_Appended(int id, const std::string& text) {
                                       Qt::QueuedConnection);
         });
     }
+    const QString added = QString::fromStdString(text).replace("\r\n", "\n");
+    // Lines that will need the scroll bar take it before they are laid out: the bar coming after
+    // narrows the view, and the editor lays out every line again for the new width (its lines
+    // never wrap, so the layout would come out the same). Qt's own rule decides afterwards.
+    const bool bar_first = edit->isVisible() && !bar->isVisible() && edit->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                           static_cast<qsizetype>(edit->document()->blockCount()) + added.count(u'\n') >
+                               edit->viewport()->height() / std::max(1, edit->fontMetrics().lineSpacing());
+    if (bar_first) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // At the end of the text, whatever the user selected.
     QTextCursor end(edit->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(QString::fromStdString(text).replace("\r\n", "\n"));
+    end.insertText(added);
+    if (bar_first) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edit->document()->setModified(false);
     if (edit->property("kit_follow").toBool()) bar->setValue(bar->maximum());
 }
@@ -1877,35 +1894,120 @@ QWidget* Asking_Window() {
 }
 }  // namespace
 
+namespace {
+
+// A kept box hides when it is answered, as dialogs did before Qt 6.3, instead of closing: a
+// closed box gives up its window and backing store, which its next showing would make again.
+// A close the window system asks for (the frame's close box) goes on as Qt's own, to the box's
+// answer for it. Its buttons, keys and scripted answers close it through done() or a click.
+class Kept_Message_Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void done(int r) override {
+        answering = true;
+        QMessageBox::done(r);
+        answering = false;
+    }
+    bool answering = false;
+
+protected:
+    // The window exists from the show on (a window made again after a close by the window
+    // system too); forcing it earlier with winId() would make the parent's children native.
+    void showEvent(QShowEvent* e) override;
+};
+
+class Hide_On_Answer : public QObject {
+public:
+    explicit Hide_On_Answer(Kept_Message_Box* box) : QObject(box), box(box) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close || !box->answering) return false;
+        box->answering = false;
+        box->hide();
+        return true;
+    }
+    Kept_Message_Box* box;
+};
+
+void Kept_Message_Box::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e);
+    QWindow* window = windowHandle();
+    if (!window || window->property("kit_kept_box").toBool()) return;
+    window->setProperty("kit_kept_box", true);
+    window->installEventFilter(new Hide_On_Answer(this));
+}
+
+// A box of each kind (its buttons and icon), made at its first use and shown again for every
+// later one: a box made afresh loads its icon and its buttons' icons from their image files and
+// makes a window and its backing store, most of a short box's cost. Title, text, default and
+// escape button are set for every showing; the box lays itself out and is placed over its window
+// at every show, as a new one is. A box asked for while its kind's box is showing (a box from an
+// event its loop serves) is made for that call alone.
+struct Kept_Box {
+    QPointer<Kept_Message_Box> box;
+    bool showing = false;
+};
+std::map<std::pair<int, int>, Kept_Box> kept_boxes;
+
+Kept_Message_Box* Make_Box(int buttons, int icon, QWidget* parent) {
+    auto* box = new Kept_Message_Box(icon == Icon_Question    ? QMessageBox::Question
+                                : icon == Icon_Exclamation ? QMessageBox::Warning
+                                : icon == Icon_Stop        ? QMessageBox::Critical
+                                                           : QMessageBox::Information,
+                                QString(), QString(), QMessageBox::NoButton, parent);
+    const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
+    box->addButton(yes_no ? QMessageBox::Yes : QMessageBox::Ok);
+    if (buttons != Box_OK) box->addButton(yes_no ? QMessageBox::No : QMessageBox::Cancel);
+    if (buttons == Box_Yes_No_Cancel) box->addButton(QMessageBox::Cancel);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [box] { box->answering = true; });
+    return box;
+}
+
+}  // namespace
+
 Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title) {
-    QMessageBox box(icon == Icon_Question ? QMessageBox::Question : icon == Icon_Exclamation ? QMessageBox::Warning
-                    : icon == Icon_Stop ? QMessageBox::Critical : QMessageBox::Information,
-                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton, Asking_Window());
+    QWidget* const parent = Asking_Window();
+    Kept_Box& kept = kept_boxes[{buttons, icon}];
+    std::unique_ptr<QMessageBox> own;
+    QMessageBox* box = nullptr;
+    if (kept.showing) {
+        own.reset(Make_Box(buttons, icon, parent));
+        box = own.get();
+    } else {
+        if (!kept.box) kept.box = Make_Box(buttons, icon, parent);
+        if (kept.box->parentWidget() != parent) kept.box->setParent(parent, kept.box->windowFlags());
+        box = kept.box;
+    }
+    box->setWindowTitle(QString::fromStdString(title));
+    box->setText(QString::fromStdString(text));
     const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
     const auto first = yes_no ? QMessageBox::Yes : QMessageBox::Ok;
     const auto second = yes_no ? QMessageBox::No : QMessageBox::Cancel;
-    box.addButton(first);
-    if (buttons != Box_OK) box.addButton(second);
-    if (buttons == Box_Yes_No_Cancel) box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(default_button == 2 && buttons != Box_OK ? second : first);
-    if (buttons == Box_Yes_No_Cancel) box.setEscapeButton(QMessageBox::Cancel);
-    else if (buttons != Box_OK) box.setEscapeButton(second);
+    box->setDefaultButton(default_button == 2 && buttons != Box_OK ? second : first);
+    if (buttons == Box_Yes_No_Cancel) box->setEscapeButton(QMessageBox::Cancel);
+    else if (buttons != Box_OK) box->setEscapeButton(second);
     Answer canned;
     if (Take_Answer(canned)) {
         // The canned answer presses the real button once the box runs.
-        QTimer::singleShot(0, &box, [&box, &canned, first, second] {
-            if (canned.exit == Common_OK) box.button(first)->click();
-            else if (canned.exit == Common_Cancel && box.button(second)) box.button(second)->click();
-            else if (box.button(QMessageBox::Cancel) && box.button(QMessageBox::Cancel) != box.button(second))
-                box.button(QMessageBox::Cancel)->click();
-            else box.done(-1);
+        QTimer::singleShot(0, box, [box, &canned, first, second] {
+            if (canned.exit == Common_OK) box->button(first)->click();
+            else if (canned.exit == Common_Cancel && box->button(second)) box->button(second)->click();
+            else if (box->button(QMessageBox::Cancel) && box->button(QMessageBox::Cancel) != box->button(second))
+                box->button(QMessageBox::Cancel)->click();
+            else box->done(-1);
         });
     }
-    box.exec();
-    QAbstractButton* pressed = box.clickedButton();
-    if (!pressed) return {Exit_Cancelled, {}};
-    if (pressed == box.button(first)) return {Common_OK, {}};
-    if (pressed == box.button(second)) return {Common_Cancel, {}};
+    const bool reused = !own;
+    if (reused) kept.showing = true;
+    // The pressed button's code: a box shown again still holds the button pressed last time.
+    const int pressed = box->exec();
+    // The box's loop may have served the closing of its parent, and the box with it.
+    if (reused) {
+        Kept_Box& after = kept_boxes[{buttons, icon}];
+        after.showing = false;
+        if (after.box) after.box->answering = false;
+    }
+    if (pressed == first) return {Common_OK, {}};
+    if (buttons != Box_OK && pressed == second) return {Common_Cancel, {}};
     return {Exit_Cancelled, {}};
 }
 

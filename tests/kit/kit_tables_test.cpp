@@ -14,6 +14,19 @@
 #include "kit/model.h"
 #include "kit/script.h"
 #include "kit_session.h"
+#ifdef KIT_QT_BACKEND
+#include "qt_windows.h"
+#endif
+
+#ifdef KIT_QT_BACKEND
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#endif
 
 namespace {
 
@@ -1049,5 +1062,116 @@ TEST_F(Kit, BoxesAreShownTrimmed) {
                                                  {Box_Yes_No, Icon_Stop, 1, "Stop?", ""}};
     EXPECT_EQ(script::Boxes(), want);
 }
+
+#ifdef KIT_QT_BACKEND
+// The box on show when its answer comes, pictured, and the title on its frame; the answer it gave.
+QImage Box_Picture(int buttons, int icon, int default_button, const std::string& text, const std::string& title, int answer,
+                   int& exit) {
+    QImage picture;
+    QTimer::singleShot(0, [&picture, title] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(box && box->windowTitle().toStdString() == title) << title;
+        if (box) picture = box->grab().toImage();
+    });
+    script::Answer(answer);
+    WMessageBox(buttons, icon, default_button, text, title);
+    exit = Exit_State();
+    return picture;
+}
+
+// The kit keeps a box of each kind to show again: each showing must look as a box made anew for
+// its title, text and default button, whatever the kept one showed before, and answer as one.
+TEST_F(Kit, ABoxShownAgainLooksAsANewOne) {
+    WindowOpen({.width = 500, .height = 400, .title = "Main"});
+    struct Case {
+        int buttons, icon, default_button;
+        std::string text, title;
+        int answer, exit;
+    };
+    const Case cases[] = {
+        {Box_Yes_No, Icon_Question, 1, "Re-load PCR File?", "Question", Common_OK, Common_Yes},
+        {Box_Yes_No, Icon_Question, 2,
+         "Convergence not reached!. Do you want continue?\nThe chi-square still moves after the last of the cycles asked for",
+         "", Common_Cancel, Common_No},
+        {Box_OK, Icon_Information, 1,
+         "Both actual and predicted relative reductions in the sum of squares are at most FTOL\n => Final   Chi2:        1.02345",
+         "Information Message", Common_OK, Common_OK},
+        {Box_OK, Icon_Information, 1, "Done", "Information Message", Exit_Cancelled, Exit_Cancelled},
+    };
+    const auto forget_boxes = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w)) delete w;
+    };
+    std::vector<QImage> fresh;
+    for (const Case& c : cases) {
+        forget_boxes();
+        int exit = -1;
+        fresh.push_back(Box_Picture(c.buttons, c.icon, c.default_button, c.text, c.title, c.answer, exit));
+        ASSERT_FALSE(fresh.back().isNull()) << c.text;
+        EXPECT_EQ(exit, c.exit) << c.text;
+    }
+    forget_boxes();
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            int exit = -1;
+            const QImage shown = Box_Picture(c.buttons, c.icon, c.default_button, c.text, c.title, c.answer, exit);
+            EXPECT_EQ(shown.size(), fresh[k].size()) << round << " " << c.text;
+            EXPECT_TRUE(shown == fresh[k]) << round << " " << c.text;
+            EXPECT_EQ(exit, c.exit) << round << " " << c.text;
+        }
+}
+
+// Lines that bring an editor's scroll bar as it shows: the editor must show as one that took
+// them while hidden (and laid them out once, at its show), scrolled to the end. The counts go
+// from a view with room to spare, about the lines in view, to many lines; one long line brings
+// the sideways bar too.
+TEST_F(Kit, AnEditorTakingLinesShowsAsOneThatTookThemHidden) {
+    WindowOpen({.width = 500, .height = 400, .title = "Main"});
+    constexpr int Read_Only = Edit_In_Window | Edit_No_Tool_Bar | Edit_Read_Only | Edit_No_Menu;
+    // An editor of two lines, then the report's lines in one append, shown or hidden meanwhile.
+    const auto editor = [](const std::string& title, const std::string& report, bool hidden) {
+        Window_Options o;
+        o.title = title;
+        o.width = 400;
+        o.height = 200;
+        const int id = WindowOpenChild(o, Child_Editor);
+        WEditFile(" ", Read_Only, Edit_Fixed_Font);
+        for (const char* first : {"first\r\n", "second\r\n"}) {
+            WEditPutTextPart(first, Edit_Text_Length() + 1);
+            script::Settle();
+        }
+        QWidget* frame = kit_tests::Shown(QString::fromStdString(title));
+        if (hidden) frame->hide();
+        WEditPutTextPart(report, Edit_Text_Length() + 1);
+        if (hidden) frame->show();
+        script::Settle();
+        return std::pair(id, qobject_cast<QPlainTextEdit*>(kit_tests::Drawing_Area(QString::fromStdString(title))));
+    };
+    struct Case {
+        int lines;
+        bool long_line;
+    };
+    for (const Case c : {Case{3, false}, Case{8, false}, Case{9, false}, Case{10, false}, Case{11, false}, Case{40, false},
+                         Case{10, true}, Case{40, true}}) {
+        const std::string name = std::to_string(c.lines) + (c.long_line ? " long" : "");
+        std::string report;
+        for (int k = 1; k <= c.lines; ++k)
+            report += "  Line " + std::to_string(k) + (c.long_line && k == 2 ? std::string(300, '=') : std::string()) + "\r\n";
+        const auto [shown, a] = editor("Shown", report, false);
+        const auto [hidden, b] = editor("Hidden", report, true);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(Edit_Text(shown), "first\r\nsecond\r\n" + report) << name;
+        EXPECT_EQ(a->verticalScrollBar()->isVisible(), b->verticalScrollBar()->isVisible()) << name;
+        EXPECT_EQ(a->horizontalScrollBar()->isVisible(), b->horizontalScrollBar()->isVisible()) << name;
+        EXPECT_EQ(a->verticalScrollBar()->value(), a->verticalScrollBar()->maximum()) << name;
+        EXPECT_EQ(a->verticalScrollBar()->value(), b->verticalScrollBar()->value()) << name;
+        EXPECT_EQ(a->viewport()->size(), b->viewport()->size()) << name;
+        EXPECT_TRUE(a->grab().toImage() == b->grab().toImage()) << name;
+        WindowCloseChild(shown);
+        WindowCloseChild(hidden);
+    }
+}
+#endif
 
 }  // namespace

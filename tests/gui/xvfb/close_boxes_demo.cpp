@@ -2,8 +2,9 @@
 // information window with one line and an editor child on editor.txt. Its loop answers each
 // child's close request as the programs' loops do (Close_Info_Window, WindowCloseChild) and
 // prints "closed info 0" or "closed editor 0" (0: the kit no longer has the window); a click
-// into the main window writes the next line and prints "info <text>" (line ends as "|"); the
-// main window's close request ends it with "end".
+// into the main window writes the next line and prints "info <text>" (line ends as "|"), a
+// right click asks a question and prints "answer <exit state>"; the main window's close request
+// ends it with "end".
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
             const int id = mb::Info_Window_Handle();
             mb::Close_Info_Window();
             std::printf("closed info %d\n", kit::Window_Is_Open(id) ? 1 : 0);
+        } else if (kind == kit::Mouse_Button_Down && m.win == 0 && m.button == 2) {
+            mb::Question_Message("Close this box?", "Close boxes question");
+            std::printf("answer %d\n", kit::Exit_State());
         } else if (kind == kit::Mouse_Button_Down && m.win == 0) {
             mb::Write_Info_Window("line " + std::to_string(line++));
             std::string text = kit::Edit_Text(mb::Info_Window_Handle());
