@@ -46,11 +46,10 @@ long Scan_Item_Lines(std::span<const std::string> lines, int i, int n, Take take
     return 0;
 }
 
-// Whether the raw line holds the item key (lower case), tested without building the working
-// line: most lines fail at their first character.
-bool Holds_Item(const std::string& raw, std::string_view key, bool prefix)
+// Whether the raw line, whose first character is at `at` (Cif_Line_Start), holds the item key
+// (lower case), tested without building the working line: most lines fail at their first character.
+bool Holds_Item(const std::string& raw, std::size_t at, std::string_view key, bool prefix)
 {
-    const std::size_t at = raw.find_first_not_of(" \t");
     if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) return false;
     for (std::size_t c = 0; c < key.size(); ++c)
         if (Lower(raw[at + c]) != key[c]) return false;
@@ -65,7 +64,9 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
 {
     rest.clear();
     const std::string key = strings::L_Case(text::Trimmed(tag));
-    const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) { return Holds_Item(raw, key, prefix); });
+    const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) {
+        return Holds_Item(raw, Cif_Line_Start(raw), key, prefix);
+    });
     if (j == 0) return false;
     rest = Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)]);
     strings::Cut_String(rest);
@@ -169,8 +170,11 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
     std::array<long, 6> at{};
     std::size_t left = tags.size();
     Scan_Item_Lines(lines, entry, n, [&](const std::string& raw, long j) {
+        const std::size_t start = Cif_Line_Start(raw);
+        // Every tag begins with its underscore.
+        if (start == std::string::npos || raw[start] != '_') return false;
         for (std::size_t k = 0; k < tags.size(); ++k)
-            if (at[k] == 0 && Holds_Item(raw, tags[k], false)) {
+            if (at[k] == 0 && Holds_Item(raw, start, tags[k], false)) {
                 at[k] = j;
                 --left;
             }

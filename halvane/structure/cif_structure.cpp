@@ -247,7 +247,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         if (!raw.empty() && raw[0] == ';') in_text_field = !in_text_field;
         if (in_text_field) continue;
-        const std::size_t at = raw.find_first_not_of(" \t");
+        const std::size_t at = Cif_Line_Start(raw);
         if (at == std::string::npos || (raw[at] != 'd' && raw[at] != 'D')) continue;
         const std::string low = strings::L_Case(Cif_Working_Line(raw));
         if (!low.starts_with("data_") || (count == 0 && low.starts_with("data_global"))) continue;
