@@ -68,8 +68,16 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
         return Holds_Item(raw, Cif_Line_Start(raw), key, prefix);
     });
     if (j == 0) return false;
-    rest = Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)]);
-    strings::Cut_String(rest);
+    // Cut_String of the working line, in one pass: the words after the first, tabs as blanks,
+    // left-adjusted and as long as the line. Its copies were most of a found item's reading.
+    const std::string& raw = lines[static_cast<std::size_t>(j - 1)];
+    const auto blank = [&](std::size_t p) { return raw[p] == ' ' || raw[p] == '\t'; };
+    std::size_t p = 0;
+    while (p < raw.size() && blank(p)) ++p;
+    while (p < raw.size() && !blank(p)) ++p;
+    while (p < raw.size() && blank(p)) ++p;
+    rest.assign(raw.size(), ' ');
+    for (std::size_t q = 0; p < raw.size(); ++p, ++q) rest[q] = raw[p] == '\t' ? ' ' : raw[p];
     i = static_cast<int>(j);
     return true;
 }
