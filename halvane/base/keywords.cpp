@@ -103,14 +103,12 @@ namespace {
 
 void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std::vector<std::string>& lines)
 {
-    if (!File_Exists(file_name)) return lines.clear();
-    const int unit = Open_For_Reading(file_name);
-    if (unit < 0) return lines.clear();
-    std::string record;
-    int status = 0;
+    // The file read whole: a unit's stream spent more on the system and on each line than the
+    // reading of a small file.
+    const std::string name(text::Trimmed(file_name));
     // The strings a caller's array already holds take the lines in their own storage.
     std::size_t count = 0;
-    while ((status = io::Read_Record(unit, record)) == 0) {
+    const int status = io::Read_File_Records(name, [&](std::string_view record) {
         if (count == lines.size()) lines.emplace_back();
         std::string& line = lines[count++];
         if (whole && record.size() > length) {
@@ -119,12 +117,13 @@ void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std:
             line.assign(record, 0, std::min(record.size(), length));
             line.resize(length, ' ');
         }
-    }
-    lines.resize(count);
-    io::Close_Unit(unit);
-    if (status > 0) {
-        lines.clear();
+    });
+    lines.resize(status == 0 ? count : 0);
+    if (status == io::Iostat_Read_Failed) {
         Read_Failed(file_name);
+    } else if (status != 0 && File_Exists(file_name)) {
+        // A name that is no file, or a folder, gives no lines and no word, as before the open.
+        Set_String_Error("The file " + name + " cannot be opened ");
     }
 }
 

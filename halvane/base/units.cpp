@@ -98,16 +98,23 @@ constexpr int Not_Regular_Errno = -1;
 // The file opened for reading only when it is a regular file, decided on the open descriptor so
 // that a named pipe put in its place after a look at the name cannot make the open wait for a
 // writer: opened without waiting, then told apart by fstat.
-std::FILE* Open_Regular_For_Reading(const std::string& name)
+int Open_Regular_Descriptor(const std::string& name, struct stat& st)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st{};
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = Not_Regular_Errno;
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+std::FILE* Open_Regular_For_Reading(const std::string& name)
+{
+    struct stat st{};
+    const int fd = Open_Regular_Descriptor(name, st);
+    if (fd < 0) return nullptr;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
@@ -391,6 +398,45 @@ int Read_Record(int unit, std::string& record)
         u->record_starts.push_back(u->position);
         u->position += static_cast<long>(n);
     }
+    return 0;
+}
+
+int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take)
+{
+    Failure_Reason().clear();
+    struct stat st{};
+    const int fd = Open_Regular_Descriptor(std::string(file_name), st);
+    if (fd < 0) {
+        if (errno != Not_Regular_Errno) return Open_Failed(Iostat_Open_Failed, errno);
+        Failure_Reason() = Not_Regular_Reason;
+        return Iostat_Open_Failed;
+    }
+    // A regular file: a read never waits, and one byte more than its size sees the end at once.
+    thread_local std::string bytes;
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return Iostat_Read_Failed;
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    const std::string_view all(bytes.data(), used);
+    for (std::size_t at = 0; at < all.size();) {
+        const std::size_t end = std::min(all.find('\n', at), all.size());
+        std::string_view record = all.substr(at, end - at);
+        if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+        take(record);
+        at = end + 1;
+    }
+    // A large file's bytes are not held on to.
+    if (bytes.capacity() > (1u << 20)) std::string().swap(bytes);
     return 0;
 }
 

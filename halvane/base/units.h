@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,6 +105,12 @@ void Reserve_Units(const std::vector<int>& units);
 // fails (Iostat_Read_Failed) leaves the unit at its end: every later read gives Iostat_End until
 // a rewind, so that no loop over the records can turn on one failing read for ever.
 int Read_Record(int unit, std::string& record);
+
+// Every record of a regular file, as Read_Record gives them, passed to take in turn: the file
+// opened and read whole, a few calls on the system instead of a stream's per record. 0, else
+// Iostat_Open_Failed (with Open_Failure_Reason; a directory or a pipe is no regular file) or
+// Iostat_Read_Failed; no unit is taken.
+int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take);
 
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).
 int Write_Record(int unit, std::string_view record);

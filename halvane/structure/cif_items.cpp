@@ -46,11 +46,10 @@ long Scan_Item_Lines(std::span<const std::string> lines, int i, int n, Take take
     return 0;
 }
 
-// Whether the raw line holds the item key (lower case), tested without building the working
-// line: most lines fail at their first character.
-bool Holds_Item(const std::string& raw, std::string_view key, bool prefix)
+// Whether the raw line, whose first character is at `at` (Cif_Line_Start), holds the item key
+// (lower case), tested without building the working line: most lines fail at their first character.
+bool Holds_Item(const std::string& raw, std::size_t at, std::string_view key, bool prefix)
 {
-    const std::size_t at = raw.find_first_not_of(" \t");
     if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) return false;
     for (std::size_t c = 0; c < key.size(); ++c)
         if (Lower(raw[at + c]) != key[c]) return false;
@@ -65,10 +64,20 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
 {
     rest.clear();
     const std::string key = strings::L_Case(text::Trimmed(tag));
-    const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) { return Holds_Item(raw, key, prefix); });
+    const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) {
+        return Holds_Item(raw, Cif_Line_Start(raw), key, prefix);
+    });
     if (j == 0) return false;
-    rest = Cif_Working_Line(lines[static_cast<std::size_t>(j - 1)]);
-    strings::Cut_String(rest);
+    // Cut_String of the working line, in one pass: the words after the first, tabs as blanks,
+    // left-adjusted and as long as the line. Its copies were most of a found item's reading.
+    const std::string& raw = lines[static_cast<std::size_t>(j - 1)];
+    const auto blank = [&](std::size_t p) { return raw[p] == ' ' || raw[p] == '\t'; };
+    std::size_t p = 0;
+    while (p < raw.size() && blank(p)) ++p;
+    while (p < raw.size() && !blank(p)) ++p;
+    while (p < raw.size() && blank(p)) ++p;
+    rest.assign(raw.size(), ' ');
+    for (std::size_t q = 0; p < raw.size(); ++p, ++q) rest[q] = raw[p] == '\t' ? ' ' : raw[p];
     i = static_cast<int>(j);
     return true;
 }
@@ -169,8 +178,11 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
     std::array<long, 6> at{};
     std::size_t left = tags.size();
     Scan_Item_Lines(lines, entry, n, [&](const std::string& raw, long j) {
+        const std::size_t start = Cif_Line_Start(raw);
+        // Every tag begins with its underscore.
+        if (start == std::string::npos || raw[start] != '_') return false;
         for (std::size_t k = 0; k < tags.size(); ++k)
-            if (at[k] == 0 && Holds_Item(raw, tags[k], false)) {
+            if (at[k] == 0 && Holds_Item(raw, start, tags[k], false)) {
                 at[k] = j;
                 --left;
             }
@@ -283,6 +295,28 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
     }
 }
 
+namespace {
+
+bool Is_Id(std::string_view v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// The operator texts of the values into ops, n_ops counting them (one more than ops holds when
+// they do not fit).
+void Take_Symops(std::span<const std::string_view> values, const Cif_Loop& loop, int& n_ops, std::span<std::string> ops)
+{
+    for (const std::string_view op : values) {
+        if (op.empty() || op == "?" || op == ".") continue;
+        // An id written in a loop that has no column for it.
+        if (loop.names.size() == 1 && Is_Id(op)) continue;
+        if (static_cast<std::size_t>(n_ops) >= ops.size()) {
+            n_ops = static_cast<int>(ops.size()) + 1;
+            return;
+        }
+        text::Assign(ops[static_cast<std::size_t>(n_ops++)], op);
+    }
+}
+
+}  // namespace
+
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops)
 {
     Get_Cif_Symops(Cif_Tokens(lines, i, n), i, n_ops, ops);
@@ -293,39 +327,37 @@ void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::
     n_ops = 0;
     for (std::string& s : ops) text::Assign(s, "");
     Cif_Loop loop;
-    if (!Find_Cif_Loop(tokens, "_symmetry_equiv_pos_as_xyz", loop) &&
-        !Find_Cif_Loop(tokens, "_space_group_symop_operation_xyz", loop))
+    // The values stay in their tokens: a 192-operator loop copied each twice.
+    if (!Find_Cif_Loop(tokens, "_symmetry_equiv_pos_as_xyz", loop, 0, false) &&
+        !Find_Cif_Loop(tokens, "_space_group_symop_operation_xyz", loop, 0, false))
         return;
     i = tokens[loop.tag].line;
 
-    const auto id = [](const std::string& v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos; };
-    std::vector<std::string> values = Cif_Column(loop, loop.column);
-    if (!loop.looped) {
+    std::vector<std::string_view> values;
+    if (loop.looped) {
+        const std::size_t names = loop.names.size();
+        values.reserve(loop.value_count / std::max<std::size_t>(names, 1));
+        for (std::size_t r = loop.column; names > 0 && r < loop.value_count; r += names)
+            values.push_back(tokens[loop.first_value + r].text);
+    } else {
         // Outside a loop, files write one operator a line, at times with blanks ("x, y, z") or
         // after an id.
-        values.clear();
         std::vector<std::vector<std::string>> rows;
         for (std::size_t t = loop.tag + 1; t < tokens.size() && !Is_Cif_Tag(tokens[t]) && !Ends_Cif_Values(tokens[t]); ++t) {
             if (rows.empty() || tokens[t].line != tokens[t - 1].line) rows.emplace_back();
             rows.back().push_back(tokens[t].text);
         }
+        std::vector<std::string> joined;
         for (std::vector<std::string>& row : rows) {
-            if (row.size() > 1 && id(row[0])) row.erase(row.begin());
+            if (row.size() > 1 && Is_Id(row[0])) row.erase(row.begin());
             std::string op = row[0];
             for (std::size_t w = 1; w < row.size(); ++w) op += " " + row[w];
-            values.push_back(op);
+            joined.push_back(op);
         }
+        values.assign(joined.begin(), joined.end());
+        return Take_Symops(values, loop, n_ops, ops);  // while the joined texts live
     }
-    for (const std::string& op : values) {
-        if (op.empty() || op == "?" || op == ".") continue;
-        // An id written in a loop that has no column for it.
-        if (loop.names.size() == 1 && id(op)) continue;
-        if (static_cast<std::size_t>(n_ops) >= ops.size()) {
-            n_ops = static_cast<int>(ops.size()) + 1;
-            return;
-        }
-        text::Assign(ops[static_cast<std::size_t>(n_ops++)], op);
-    }
+    Take_Symops(values, loop, n_ops, ops);
 }
 
 void Get_Cif_Title(std::span<const std::string> lines, int& i, int n, std::string& title)

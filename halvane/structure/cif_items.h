@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,17 @@ namespace halvane::structure_files {
 
 // A CIF line as the readers see it: tabs as blanks, left-adjusted, same length.
 std::string Cif_Working_Line(std::string_view line);
+
+// The position of the line's first character that is neither a blank nor a tab, npos when none:
+// find_first_not_of(" \t"), eight blanks at a time, as the working lines are padded with them
+// and every item search looks at every line.
+inline std::size_t Cif_Line_Start(std::string_view line)
+{
+    std::size_t at = 0;
+    while (at + 8 <= line.size() && std::memcmp(line.data() + at, "        ", 8) == 0) at += 8;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at < line.size() ? at : std::string_view::npos;
+}
 
 // The CIF item search: the first line from i to min(n, lines.size()) that lies outside the
 // semicolon text fields met from line i on, is not a comment ("#"), and whose working line

@@ -125,12 +125,11 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         listed = symmetry::Read_Listed_Operators(texts, ops);
         symmetry::Clear_Symmetry_Error();
     }
-    // Whether the list is a group is asked only when the symbol's group is not the list itself.
-    std::optional<bool> is_group;
-    const auto group = [&] {
-        if (!is_group) is_group = listed && symmetry::Operators_Form_Group(ops);
-        return *is_group;
-    };
+    // The list's exact keys made once for every question below; whether it is a group is asked
+    // only when the symbol's group is not the list itself.
+    const symmetry::Operator_List list(listed ? std::span<const symmetry::Symmetry_Operator_Type>(ops)
+                                              : std::span<const symmetry::Symmetry_Operator_Type>());
+    const auto group = [&] { return listed && list.Forms_Group(); };
 
     std::string source = hm_text;
     const symmetry::Space_Group_Type* built = Build_From_Symbol(hm_text);
@@ -143,18 +142,21 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         }
     }
     if (built) {
-        if (!listed || symmetry::Lists_Whole_Group(*built, ops)) {
+        const symmetry::Operator_List::Match match = listed ? list.Against(*built) : symmetry::Operator_List::Match{};
+        if (!listed || match.whole) {
             spg = *built;
             return true;
         }
-        if (group() && !symmetry::Group_Holds_Operators(*built, ops)) {
-            // Identify_Listed_Group may build groups and so move the kept ones: the number first.
+        if (!match.held) {
+            // The identification may build groups and so move the kept ones: the number first.
             const int number = built->Spg_Number;
-            if (symmetry::Identify_Listed_Group(ops, number, spg, carry)) {
+            if (list.Identify_If_Group(number, spg, carry)) {
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
                 return true;
             }
+        }
+        if (!match.held && group()) {
             built = Build_From_Symbol(source);
             if (built && source == hm_text) built = Take_Rhombohedral_Axes(cell, built, hm_text);
             if (!built) {
@@ -180,7 +182,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         std::vector<symmetry::Symmetry_Operator_Type> closed;
         const bool closes = group() || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
         const std::string named = !hm_text.empty() ? hm_text : hall_text;
-        if (closes && symmetry::Identify_Listed_Group(group() ? ops : closed, 0, spg, carry)) {
+        if (closes && (group() ? list.Identify(0, spg, carry) : symmetry::Identify_Listed_Group(closed, 0, spg, carry))) {
             if (!named.empty())
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";
             return true;
@@ -245,7 +247,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         if (!raw.empty() && raw[0] == ';') in_text_field = !in_text_field;
         if (in_text_field) continue;
-        const std::size_t at = raw.find_first_not_of(" \t");
+        const std::size_t at = Cif_Line_Start(raw);
         if (at == std::string::npos || (raw[at] != 'd' && raw[at] != 'D')) continue;
         const std::string low = strings::L_Case(Cif_Working_Line(raw));
         if (!low.starts_with("data_") || (count == 0 && low.starts_with("data_global"))) continue;

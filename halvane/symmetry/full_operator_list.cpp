@@ -61,11 +61,8 @@ void Build_Full_Operator_List(Space_Group_Type& spg, std::string_view mode, int 
         }
     }
 
-    std::string text(Op_Symbol_Length, ' ');
-    for (std::size_t k = 0; k < spg.Ops.size(); ++k) {
-        Build_Xyz_String(spg.Ops[k].Rot, spg.Ops[k].Tr, text);
-        spg.Op_Symbols[k] = text;
-    }
+    // Each text written in its own place, of the record's length.
+    for (std::size_t k = 0; k < spg.Ops.size(); ++k) Build_Xyz_String(spg.Ops[k].Rot, spg.Ops[k].Tr, spg.Op_Symbols[k].value);
 
     if (table_index <= 0) {
         std::string laue(5, ' '), point_group(5, ' ');

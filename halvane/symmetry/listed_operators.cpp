@@ -62,11 +62,6 @@ constexpr float Grid_Tolerance = 5.0e-5f;
 constexpr int Max_Row_Sum = 6;
 constexpr std::size_t Not_Found = static_cast<std::size_t>(-1);
 
-struct Exact_Operator {
-    std::array<int, 9> r{};
-    std::array<int, 3> t{};  // 24ths, 0..23
-};
-
 bool Exact_Form(const Symmetry_Operator_Type& op, Exact_Operator& e)
 {
     for (int i = 0; i < 3; ++i) {
@@ -128,6 +123,18 @@ bool Exact_Keys(std::span<const Symmetry_Operator_Type> ops, std::vector<Exact_O
         if (!Exact_Form(ops[k], e) || !Key(e, keys[k].first)) return false;
         keys[k].second = k;
         if (exact) (*exact)[k] = e;
+    }
+    std::sort(keys.begin(), keys.end());
+    return true;
+}
+
+// The keys alone, sorted; false when an operator has no exact form.
+bool Sorted_Keys(std::span<const Symmetry_Operator_Type> of, std::vector<std::uint64_t>& keys)
+{
+    keys.resize(of.size());
+    for (std::size_t k = 0; k < of.size(); ++k) {
+        Exact_Operator e;
+        if (!Exact_Form(of[k], e) || !Key(e, keys[k])) return false;
     }
     std::sort(keys.begin(), keys.end());
     return true;
@@ -312,6 +319,18 @@ bool Shift_Into(const std::vector<Exact_Operator>& ops, const std::unordered_set
     return false;
 }
 
+// The group test of a list with an operator off the grid of 24ths, in floating point.
+bool Float_Group(std::span<const Symmetry_Operator_Type> ops)
+{
+    for (std::size_t i = 0; i < ops.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (Same(ops[i], ops[j])) return false;
+    for (const Symmetry_Operator_Type& a : ops)
+        for (const Symmetry_Operator_Type& b : ops)
+            if (!Listed(ops, Product(a, b))) return false;
+    return true;
+}
+
 }  // namespace
 
 bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symmetry_Operator_Type>& ops)
@@ -327,24 +346,7 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
     return true;
 }
 
-bool Operators_Form_Group(std::span<const Symmetry_Operator_Type> ops)
-{
-    if (ops.empty()) return false;
-    std::vector<Exact_Operator> exact;
-    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
-    if (Exact_Keys(ops, &exact, keys)) {
-        for (std::size_t k = 1; k < keys.size(); ++k)
-            if (keys[k].first == keys[k - 1].first) return false;
-        return Exact_Closure(exact, keys);
-    }
-    for (std::size_t i = 0; i < ops.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (Same(ops[i], ops[j])) return false;
-    for (const Symmetry_Operator_Type& a : ops)
-        for (const Symmetry_Operator_Type& b : ops)
-            if (!Listed(ops, Product(a, b))) return false;
-    return true;
-}
+bool Operators_Form_Group(std::span<const Symmetry_Operator_Type> ops) { return Operator_List(ops).Forms_Group(); }
 
 bool Group_Holds_Operators(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops)
 {
@@ -365,24 +367,7 @@ bool Group_Is_Listed(const Space_Group_Type& spg, std::span<const Symmetry_Opera
 
 bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Operator_Type> ops)
 {
-    if (ops.empty() || spg.Ops.size() != ops.size()) return false;
-    // The keys alone, sorted, in storage kept per thread: a read asks this of every block.
-    thread_local std::vector<std::uint64_t> group, listed;
-    const auto sorted_keys = [](std::span<const Symmetry_Operator_Type> of, std::vector<std::uint64_t>& keys) {
-        keys.resize(of.size());
-        for (std::size_t k = 0; k < of.size(); ++k) {
-            Exact_Operator e;
-            if (!Exact_Form(of[k], e) || !Key(e, keys[k])) return false;
-        }
-        std::sort(keys.begin(), keys.end());
-        return true;
-    };
-    // The built group's operators are closed: the same set of them is too. Its keys are distinct,
-    // so the sorted keys of a list that is the set, each once, are the group's one by one.
-    if (sorted_keys(spg.Ops, group) && sorted_keys(ops, listed) &&
-        std::adjacent_find(group.begin(), group.end()) == group.end())
-        return group == listed;
-    return Operators_Form_Group(ops) && Group_Is_Listed(spg, ops);
+    return Operator_List(ops).Against(spg).whole;
 }
 
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
@@ -753,15 +738,82 @@ bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int numbe
 bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                            Listed_Carry& carry)
 {
+    return Operator_List(ops).Identify(number, spg, carry);
+}
+
+Operator_List::Operator_List(std::span<const Symmetry_Operator_Type> ops) : ops_(ops), forms_(ops.size()), keys_(ops.size())
+{
+    exact_ = true;
+    for (std::size_t k = 0; k < ops.size() && exact_; ++k) exact_ = Exact_Form(ops[k], forms_[k]) && Key(forms_[k], keys_[k]);
+    if (!exact_) {
+        forms_.clear();
+        keys_.clear();
+    }
+    std::sort(keys_.begin(), keys_.end());
+    distinct_ = exact_ && std::adjacent_find(keys_.begin(), keys_.end()) == keys_.end();
+}
+
+bool Operator_List::Forms_Group() const
+{
+    if (!group_) {
+        if (ops_.empty()) {
+            group_ = false;
+        } else if (!exact_) {
+            group_ = Float_Group(ops_);
+        } else if (!distinct_) {
+            group_ = false;
+        } else {
+            // The closure finds each product's position in the list by its key.
+            std::vector<std::pair<std::uint64_t, std::size_t>> positions(forms_.size());
+            for (std::size_t k = 0; k < forms_.size(); ++k) {
+                positions[k].second = k;
+                Key(forms_[k], positions[k].first);
+            }
+            group_ = Exact_Closure(forms_, positions);
+        }
+    }
+    return *group_;
+}
+
+Operator_List::Match Operator_List::Against(const Space_Group_Type& spg) const
+{
+    Match m;
+    // The group's keys in storage kept per thread: a read asks this of every block.
+    thread_local std::vector<std::uint64_t> group;
+    const bool both = Sorted_Keys(spg.Ops, group) && exact_;
+    if (!ops_.empty() && spg.Ops.size() == ops_.size()) {
+        // The built group's operators are closed: the same set of them is too. Its keys are
+        // distinct, so the sorted keys of a list that is the set, each once, are the group's one by one.
+        if (both && std::adjacent_find(group.begin(), group.end()) == group.end())
+            m.whole = group == keys_;
+        else
+            m.whole = Forms_Group() && Group_Is_Listed(spg, ops_);
+    }
+    if (m.whole) {
+        m.held = true;
+    } else if (both) {
+        m.held = std::all_of(keys_.begin(), keys_.end(),
+                             [&](std::uint64_t k) { return std::binary_search(group.begin(), group.end(), k); });
+    } else {
+        m.held = std::all_of(ops_.begin(), ops_.end(), [&](const Symmetry_Operator_Type& op) { return Listed(spg.Ops, op); });
+    }
+    return m;
+}
+
+bool Operator_List::Identify(int number, Space_Group_Type& spg, Listed_Carry& carry) const
+{
+    return Identify_From(true, number, spg, carry);
+}
+
+bool Operator_List::Identify_From(bool try_shift, int number, Space_Group_Type& spg, Listed_Carry& carry) const
+{
     carry = Listed_Carry{};
-    std::vector<Exact_Operator> exact;
-    std::vector<std::pair<std::uint64_t, std::size_t>> keys;
-    if (!ops.empty() && Exact_Keys(ops, &exact, keys)) {
+    if (!ops_.empty() && exact_) {
         std::array<int, 3> s{};
-        std::size_t r = Shifted_Row(exact, number, s);
+        std::size_t r = try_shift ? Shifted_Row(forms_, number, s) : 0;
         Real_Matrix q{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
         // Axes with components up to 2 only when the shorter ones reach no setting.
-        for (int reach = 1; r == 0 && reach <= 2; ++reach) r = Carried_Row(exact, number, reach, q, s);
+        for (int reach = 1; r == 0 && reach <= 2; ++reach) r = Carried_Row(forms_, number, reach, q, s);
         if (r != 0 && Take_Row(r, spg)) {
             for (std::size_t i = 0; i < 3; ++i)
                 for (std::size_t j = 0; j < 3; ++j) carry.Basis[i][j] = static_cast<float>(q[i][j]);
@@ -771,6 +823,27 @@ bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int numb
     }
     Reset_SpaceGroup(spg);
     return false;
+}
+
+bool Operator_List::Identify_If_Group(int number, Space_Group_Type& spg, Listed_Carry& carry) const
+{
+    if (!ops_.empty() && distinct_) {
+        std::array<int, 3> s{};
+        const std::size_t r = Shifted_Row(forms_, number, s);
+        if (r != 0) {
+            // One shift moves the n distinct operators into the setting's n: onto its group.
+            if (!group_) group_ = true;
+            carry = Listed_Carry{};
+            if (Take_Row(r, spg)) {
+                carry.Shift = Shift_Of(s);
+                return true;
+            }
+            Reset_SpaceGroup(spg);
+            return false;
+        }
+        return Forms_Group() && Identify_From(false, number, spg, carry);
+    }
+    return Forms_Group() && Identify_From(true, number, spg, carry);
 }
 
 bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Group_Type& spg)

@@ -2,8 +2,12 @@
 // compared with a group, and made into the group it is.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/base/math3d.h"
@@ -66,6 +70,46 @@ struct Listed_Carry {
 // no table setting is reached.
 bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                            Listed_Carry& carry);
+
+// An operator with its translations in 24ths modulo 1 (0..23): the exact form of a listed
+// operator whose translations lie on that grid.
+struct Exact_Operator {
+    std::array<int, 9> r{};
+    std::array<int, 3> t{};
+};
+
+// A file's operator list with its exact forms and sorted keys made once: a reader asks several
+// of the questions above of the same list, and each would make them again. The list must outlive
+// this.
+class Operator_List {
+public:
+    explicit Operator_List(std::span<const Symmetry_Operator_Type> ops);
+
+    // Operators_Form_Group(ops), found at the first asking.
+    bool Forms_Group() const;
+
+    // Lists_Whole_Group(spg, ops), and, when it is false, Group_Holds_Operators(spg, ops).
+    struct Match {
+        bool whole = false, held = false;
+    };
+    Match Against(const Space_Group_Type& spg) const;
+
+    // Identify_Listed_Group(ops, number, spg, carry).
+    bool Identify(int number, Space_Group_Type& spg, Listed_Carry& carry) const;
+
+    // Forms_Group() && Identify(number, spg, carry), spg and carry untouched when the list is no
+    // group. A list of distinct operators that one change of origin moves onto a setting's is a
+    // group: then the products are never formed.
+    bool Identify_If_Group(int number, Space_Group_Type& spg, Listed_Carry& carry) const;
+
+private:
+    bool Identify_From(bool try_shift, int number, Space_Group_Type& spg, Listed_Carry& carry) const;
+    std::span<const Symmetry_Operator_Type> ops_;
+    bool exact_ = false, distinct_ = false;
+    std::vector<Exact_Operator> forms_;
+    std::vector<std::uint64_t> keys_;  // sorted
+    mutable std::optional<bool> group_;
+};
 
 // The group generator texts generate, closed exactly: the table setting when the closed list is
 // one, else the closed list itself with the number of the table setting it is carried to, the

@@ -482,7 +482,8 @@ void Build_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optio
     Build_Full_Operator_List(spg, Work.mode, Work.index, Work.rotations, Work.translations);
     if (Symmetry_Error) return;
     if (spg.HM_Symbol.blank()) return;
-    if (defer_wyckoff) Defer_Wyckoff_Positions(spg);
+    // The reset above cleared the Wyckoff table, and no builder writes it.
+    if (defer_wyckoff) Defer_Cleared_Wyckoff_Positions(spg);
     else Fill_Wyckoff_Positions(spg);
 }
 

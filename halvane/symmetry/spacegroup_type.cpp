@@ -2,6 +2,7 @@
 #include "halvane/symmetry/spacegroup_type.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -27,10 +28,16 @@ void Clear_Wyckoff(Wyckoff_Type& w)
 {
     static const Wyckoff_Orbit_Type blank{};
     w.Num_Orbits = 0;
+    static_assert(decltype(blank.Site)::length() == 6);
     for (Wyckoff_Orbit_Type& o : w.Orbits) {
         o.Multp = 0;
         o.Num_Positions = 0;
-        if (!(o.Site.str() == blank.Site.str())) o.Site = blank.Site;
+        // Compared in line: a build clears the whole table twice, and most orbits are blank.
+        const std::string& site = o.Site.str();
+        if (site.size() != 6 || std::memcmp(site.data(), "      ", 6) != 0) o.Site = blank.Site;
+        std::size_t written = o.Origin_Text.str().size();
+        for (const text::Lazy_Fixed_Text<40>& p : o.Positions) written |= p.str().size();
+        if (written == 0) continue;
         if (!o.Origin_Text.str().empty()) o.Origin_Text = blank.Origin_Text;
         for (text::Lazy_Fixed_Text<40>& p : o.Positions)
             if (!p.str().empty()) p = blank.Origin_Text;

@@ -316,6 +316,11 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg)
 void Defer_Wyckoff_Positions(Space_Group_Type& spg)
 {
     Clear_Wyckoff(spg.Wyckoff);
+    Defer_Cleared_Wyckoff_Positions(spg);
+}
+
+void Defer_Cleared_Wyckoff_Positions(Space_Group_Type& spg)
+{
     spg.Wyckoff_Key = Table_Key(spg);
     spg.Wyckoff_Eps = mathgen::Math_Eps;
     Lower_Symbol(spg);

@@ -24,6 +24,10 @@ void Fill_Wyckoff_Positions(Space_Group_Type& spg);
 // is put in lower case. For the builds of readers that never list the positions.
 void Defer_Wyckoff_Positions(Space_Group_Type& spg);
 
+// The same for a record whose Wyckoff is known to be cleared already (a build's, from its reset
+// on): the table, most of the record, is not gone through again.
+void Defer_Cleared_Wyckoff_Positions(Space_Group_Type& spg);
+
 // The Wyckoff positions of a group: spg.Wyckoff, or, for a deferred build, those
 // Fill_Wyckoff_Positions would have given it, found in room (a copy of spg). The error pair is
 // left as it was.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include <array>
 #include <string>
@@ -356,4 +358,47 @@ TEST(FileLines, ReadFailures)
     Count_File_Lines(failing, count);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(String_Error);
+}
+
+TEST(FileLines, EveryLineOfTheFileAsItsRecords)
+{
+    // Line ends LF and CR LF mixed, an empty line, a second CR kept, a NUL byte, a last line
+    // without its end; the caller's strings take the lines.
+    const std::string path = bremtok_test::Temp_Dir() + "/bytes.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "first\r\n\nthird is long\ncr\r\r\nnul" << '\0' << "x\nlast\r";
+    }
+    std::vector<std::string> lines{"old", "old"};
+    Clear_String_Error();
+    Read_All_File_Lines(path, 8, lines);
+    EXPECT_FALSE(String_Error);
+    EXPECT_EQ(lines, (std::vector<std::string>{"first   ", "        ", "third is", "cr\r     ", std::string("nul\0x   ", 8),
+                                               "last    "}));
+    Read_All_File_Lines_Whole(path, 8, lines);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "third is long");
+
+    { std::ofstream empty(path, std::ios::binary | std::ios::trunc); }
+    Read_All_File_Lines(path, 8, lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(String_Error);
+
+    // A missing file and a folder give no line and no word; a named pipe, which is no regular
+    // file, gives none and cannot be opened.
+    lines = {"old"};
+    Read_All_File_Lines(bremtok_test::Temp_Dir() + "/none.txt", 8, lines);
+    EXPECT_TRUE(lines.empty());
+    lines = {"old"};
+    Read_All_File_Lines(bremtok_test::Temp_Dir(), 8, lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(String_Error);
+    const std::string pipe = bremtok_test::Temp_Dir() + "/pipe.txt";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    lines = {"old"};
+    Read_All_File_Lines(pipe, 8, lines);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(String_Error_Message.str(), Stored("The file " + pipe + " cannot be opened "));
+    std::filesystem::remove(pipe);
 }

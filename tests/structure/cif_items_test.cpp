@@ -67,6 +67,29 @@ TEST(CifItems, SearchSkipsTextFieldsCommentsAndNamesInsideLines)
     EXPECT_EQ(counts[1], 3.0f);
 }
 
+TEST(CifItems, RestOfTheItemLine)
+{
+    // What follows the tag's word: tabs as blanks, left-adjusted, as long as the line.
+    const struct {
+        std::string line, rest;
+    } cases[] = {
+        {"_cell_length_a 5.43(2)", "5.43(2)"},
+        {"\t_cell_length_a\t\t5.43\t(2) x ", "5.43 (2) x "},
+        {"   _CELL_Length_A    7  8", "7  8"},
+        {"_cell_length_a", ""},
+        {"  _cell_length_a   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> lines{"data_x", c.line};
+        std::string rest = "old";
+        int i = 1;
+        ASSERT_TRUE(Find_Cif_Item(lines, i, 2, "_cell_length_a", rest));
+        EXPECT_EQ(i, 2);
+        EXPECT_EQ(rest, c.rest + std::string(c.line.size() - c.rest.size(), ' '));
+    }
+}
+
 TEST(CifItems, NumbersOfTheDiffractionItems)
 {
     const struct {
