@@ -77,7 +77,8 @@ struct Window_Arrays {
 };
 
 struct Window_Pool {
-    std::vector<std::size_t> held;     // the slots holding window arrays
+    std::vector<std::size_t> held;     // the slots holding window arrays, in the order claimed
+    std::size_t first = 0;             // held before it have given theirs back
     std::vector<Window_Arrays> spare;
     std::size_t ring_size = 0;
     Integer last_point = 0;            // the point last summed in this pass over the pattern
@@ -98,28 +99,30 @@ void Swap_Window(Ring_Slot& slot, Window_Arrays& a)
 
 // Slot s, just claimed for reflection k of pattern n, given window arrays. The points are summed
 // in increasing order within a pass, which begins at reflection 1: a slot whose window ends at
-// or before the last point summed (or that holds nothing of this pass) is read no more.
+// or before the last point summed (or that holds nothing of this pass) is read no more. The
+// windows end nearly in the order claimed, so only the oldest are tested.
 void Hold_Window(std::vector<Ring_Slot>& ring, std::size_t s, Integer k, Integer n)
 {
     Window_Pool& pool = Pool();
     if (pool.ring_size != ring.size()) {
         // A ring made anew holds no arrays.
         pool.held.clear();
+        pool.first = 0;
         pool.ring_size = ring.size();
     }
     if (k == 1) pool.last_point = 0;
-    for (std::size_t h = 0; h < pool.held.size();) {
-        const std::size_t at = pool.held[h];
+    for (; pool.first < pool.held.size(); ++pool.first) {
+        const std::size_t at = pool.held[pool.first];
         Ring_Slot& r = ring[at];
-        const bool passed = k == 1 || r.k == 0 || r.n != n || r.hi <= pool.last_point;
-        if (at == s || !passed) {
-            ++h;
-            continue;
-        }
+        // At a new pass all go back, the claimed slot's too (it takes them again below).
+        const bool passed = k == 1 || (at != s && (r.k == 0 || r.n != n || r.hi <= pool.last_point));
+        if (!passed) break;
         Swap_Window(r, pool.spare.emplace_back());
         r.holds_window = false;
-        pool.held[h] = pool.held.back();
-        pool.held.pop_back();
+    }
+    if (pool.first > 64 && 2 * pool.first > pool.held.size()) {
+        pool.held.erase(pool.held.begin(), pool.held.begin() + static_cast<std::ptrdiff_t>(pool.first));
+        pool.first = 0;
     }
     Ring_Slot& slot = ring[s];
     if (slot.holds_window) return;
