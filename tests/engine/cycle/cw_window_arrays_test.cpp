@@ -36,16 +36,8 @@ TEST(CWWindowArrays, PatternAndDerivativesKeepToEveryRingSize)
 {
     Console_Capture quiet;
     for (const int npr : {5, 7}) {
-        CW_Description s;
-        s.atoms = Anglesite_Atoms();
-        s.npr = npr;
+        CW_Description s = Anglesite_Profile_Job(npr);
         s.thmax = 110.0f;
-        s.asylim = 40.0f;
-        s.globals = {{1, 0.02f}, {14, 40.0f}};
-        s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f},
-                   {17, 0.3f}, {14, 0.03f}, {41, 0.02f}, {42, 0.03f}};
-        s.refined = {Slot_Param("Scale", 1, 0), Slot_Param("Cell_A", 6, 0), Global_Param("Zero", 1, 0),
-                     Slot_Param("W", 5, 0),     Slot_Param("X", 15, 0),     Atom_Param("Pb_x", 1, 1, 0)};
         s.max_overl = 400;
         const std::vector<std::vector<float>> whole = Passes(s);
         ASSERT_EQ(whole.size(), 2u);
