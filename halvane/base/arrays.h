@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -43,11 +44,18 @@ constexpr Bounds To_Bounds(Bounds b) { return b; }
 template <std::integral I>
 constexpr Bounds To_Bounds(I n) { return Extent(static_cast<Index>(n)); }
 
+// A type whose default member values are all zero bits, though its default constructor is not
+// trivial, says so by a specialisation beside its definition (seen wherever it is used).
+template <typename T>
+inline constexpr bool Zero_Bits_Default = false;
+template <std::floating_point F>
+inline constexpr bool Zero_Bits_Default<std::complex<F>> = true;
+
 // Elements whose value-initialisation is all zero bits come from calloc: large tables then
 // arrive as untouched zero pages and cost nothing until used.
 template <typename T>
-inline constexpr bool Zero_Pages = std::is_trivially_default_constructible_v<T> &&
-                                   std::is_trivially_destructible_v<T> &&
+inline constexpr bool Zero_Pages = (std::is_trivially_default_constructible_v<T> || Zero_Bits_Default<T>) &&
+                                   std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> &&
                                    alignof(T) <= alignof(std::max_align_t);
 
 // Clears n bytes. A large block's pages that are not in memory are handed back to the kernel

@@ -109,6 +109,25 @@ inline std::vector<Atom_Row> Anglesite_Atoms()
             {"O3", "O", {0.085f, 0.026f, 0.806f, 1.5f, 1.0f}, {}}};
 }
 
+// An anglesite job of profile npr (5 pseudo-Voigt, 7 Thompson-Cox-Hastings) with asymmetry below
+// 40 degrees, refining scale, cell, zero, U, X, a position, the background and an asymmetry term.
+inline CW_Description Anglesite_Profile_Job(int npr)
+{
+    CW_Description s;
+    s.atoms = Anglesite_Atoms();
+    s.npr = npr;
+    s.thmax = 50.0f;
+    s.asylim = 40.0f;
+    s.globals = {{1, 0.02f}, {14, 40.0f}};
+    s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f},
+               {17, 0.3f}, {14, 0.03f}, {41, 0.02f}, {42, 0.03f}};
+    s.refined = {Slot_Param("Scale", 1, 0), Slot_Param("Cell_A", 6, 0), Global_Param("Zero", 1, 0),
+                 Slot_Param("U", 3, 0),     Slot_Param("X", 15, 0),     Atom_Param("Pb_x", 1, 1, 0),
+                 Global_Param("Bck_0", 14, 0)};
+    s.refined.push_back(npr == 7 ? Slot_Param("S_L", 41, 0) : Slot_Param("Asym1", 14, 0));
+    return s;
+}
+
 inline void Set_Place(const CW_Place& pl, int number)
 {
     namespace eng = bremtok::engine;

@@ -193,14 +193,13 @@ void Init_Parameters()
     Zero(a.Amp_Name, pp.Furth_Label, a.Atom, a.Typ, a.Atom_Comment, pp.Cell_Info, m.Patterns.Scat_Name);
     ph.Has_Soft_Constraints = false;
 
-    // The dynamic tables over their allocated extents: names blank, phases 1, the rest 0.
+    // The dynamic tables over their allocated extents: names blank, the rest 0 (Code_ph: phase 1).
     Refined_Parameters& r = m.Refined;
     Zero(r.NAMPAR, r.ILI, r.NUMPAR, r.JPOUT, r.IANA, r.SHF, r.VLIM1, r.VLIM2, r.VL_Ch, r.DERIV, r.VX, r.DVX, r.VALX,
          r.SVALX, r.RJAC, r.TANN, r.TANN2, r.HSS, r.DERSTO, r.SOLUC);
     Pattern_Reflections& x = m.Reflections;
-    Zero(x.IREFS, x.extraSXinfo, x.MLT, x.ICOD, x.IHKL, x.FF, x.FHASEN, x.HALFL, x.HALFG, x.GAM, x.GGI, x.CCI, x.ALFI,
-         x.BETI, x.SL_I, x.DL_I, x.ASFA, x.BSFA, x.FOBS, x.SIGM, x.CORR, x.REFS, x.Mhv);
-    x.Code_ph.fill(1);
+    Zero(x.IREFS, x.extraSXinfo, x.MLT, x.ICOD, x.IHKL, x.Code_ph, x.FF, x.FHASEN, x.HALFL, x.HALFG, x.GAM, x.GGI,
+         x.CCI, x.ALFI, x.BETI, x.SL_I, x.DL_I, x.ASFA, x.BSFA, x.FOBS, x.SIGM, x.CORR, x.REFS, x.Mhv);
     Pattern_Points& pt = m.Points;
     Zero(pt.TXV, pt.Y, pt.VAR, pt.YC, pt.BK, pt.KR, pt.IWW);
 }

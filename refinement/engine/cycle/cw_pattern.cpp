@@ -59,12 +59,79 @@ struct Ring_Slot {
     // Per lane of d: the place in a point's g of its parameter's factor; 0 (g0) for the
     // intensity kind, whose extra term is then exactly 0.
     std::vector<std::int32_t> lane_role;
+    bool holds_window = false;    // g, value and inside are this slot's, not in the spares
 };
 
 std::vector<Ring_Slot>& Ring()
 {
     static std::vector<Ring_Slot> ring;
     return ring;
+}
+
+// The window arrays of a slot whose points are all summed go to the next slot claimed: the
+// ring has a slot per reflection of most jobs, and arrays kept by each would take fresh memory
+// (page faults) in the first cycles, as the windows widen, for what a few slots' worth holds.
+struct Window_Arrays {
+    std::vector<Real> g, value;
+    std::vector<unsigned char> inside;
+};
+
+struct Window_Pool {
+    std::vector<std::size_t> held;     // the slots holding window arrays, in the order claimed
+    std::size_t first = 0;             // held before it have given theirs back
+    std::vector<Window_Arrays> spare;
+    std::size_t ring_size = 0;
+    Integer last_point = 0;            // the point last summed in this pass over the pattern
+};
+
+Window_Pool& Pool()
+{
+    static Window_Pool pool;
+    return pool;
+}
+
+void Swap_Window(Ring_Slot& slot, Window_Arrays& a)
+{
+    slot.g.swap(a.g);
+    slot.value.swap(a.value);
+    slot.inside.swap(a.inside);
+}
+
+// Slot s, just claimed for reflection k of pattern n, given window arrays. The points are summed
+// in increasing order within a pass, which begins at reflection 1: a slot whose window ends at
+// or before the last point summed (or that holds nothing of this pass) is read no more. The
+// windows end nearly in the order claimed, so only the oldest are tested.
+void Hold_Window(std::vector<Ring_Slot>& ring, std::size_t s, Integer k, Integer n)
+{
+    Window_Pool& pool = Pool();
+    if (pool.ring_size != ring.size()) {
+        // A ring made anew holds no arrays.
+        pool.held.clear();
+        pool.first = 0;
+        pool.ring_size = ring.size();
+    }
+    if (k == 1) pool.last_point = 0;
+    for (; pool.first < pool.held.size(); ++pool.first) {
+        const std::size_t at = pool.held[pool.first];
+        Ring_Slot& r = ring[at];
+        // At a new pass all go back, the claimed slot's too (it takes them again below).
+        const bool passed = k == 1 || (at != s && (r.k == 0 || r.n != n || r.hi <= pool.last_point));
+        if (!passed) break;
+        Swap_Window(r, pool.spare.emplace_back());
+        r.holds_window = false;
+    }
+    if (pool.first > 64 && 2 * pool.first > pool.held.size()) {
+        pool.held.erase(pool.held.begin(), pool.held.begin() + static_cast<std::ptrdiff_t>(pool.first));
+        pool.first = 0;
+    }
+    Ring_Slot& slot = ring[s];
+    if (slot.holds_window) return;
+    if (!pool.spare.empty()) {
+        Swap_Window(slot, pool.spare.back());
+        pool.spare.pop_back();
+    }
+    slot.holds_window = true;
+    pool.held.push_back(s);
 }
 
 // What the points read of a ring slot, packed beside the ring: the reflection (k 0: none), the
@@ -953,6 +1020,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     if (k == 1 && (std::abs(job1) < 2 || job1 == 4)) Start_Partition_Sums(n);
     Integer s = 0;
     Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
+    Hold_Window(Ring(), static_cast<std::size_t>(s - 1), k, n);
     auto& D = m.Refined.DERIV;
 
     Pattern_Reflections& rf = m.Reflections;
@@ -1438,6 +1506,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
     Real* deriv = Cleared_Point_Derivatives(n);
     const bool derivs = deriv != nullptr;
     m.Profile_Args.Prof_X = x;
+    Pool().last_point = i;
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
     const std::vector<Slot_Line>& ring = Slot_Lines();

@@ -349,7 +349,7 @@ struct Pattern_Reflections {
     // Written only for single-crystal data: empty (blank) until then, a few bytes a reflection.
     Table<halvane::text::Lazy_Fixed_Text<60>, 2> extraSXinfo;
     Table<Integer, 2> MLT, ICOD, IHKL;
-    Table<std::int8_t, 2> Code_ph;
+    Table<std::int8_t, 2> Code_ph;          // the phase less one (Reflection_Phase_Code)
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;
     Table<Real, 2> ASFA, BSFA, FOBS, SIGM, CORR;
     Table<Real, 3> REFS;                    // (reflection, 6, pattern)
@@ -366,6 +366,18 @@ struct Pattern_Reflections {
     // Flipping ratios: the sums of R and of (R/sigma)^2 over the counted ratios.
     Table<Real, 2> Sum_Flip_Xtal{NPHT, NPATT}, Sum_wFlip2_Xtal{NPHT, NPATT};
 };
+
+// The phase of reflection i of pattern n as its single-crystal data gave it. Code_ph holds it
+// less one: a table fresh or reset reads phase 1 everywhere without a byte of it written (its
+// fixed extent is megabytes, and a fill of ones touched every page of it at each job).
+inline Integer Reflection_Phase_Code(const Pattern_Reflections& r, Integer i, Integer n)
+{
+    return static_cast<Integer>(r.Code_ph(i, n)) + 1;
+}
+inline void Set_Reflection_Phase_Code(Pattern_Reflections& r, Integer i, Integer n, Integer phase)
+{
+    r.Code_ph(i, n) = static_cast<std::int8_t>(phase - 1);
+}
 
 struct Phase_Setup {
     // Phase header.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "halvane/base/arrays.h"
+
 namespace bremtok::engine {
 
 // Converts to and from bool, so fields read and assign like bool; the stored word is what a
@@ -18,3 +20,7 @@ struct Logical {
 static_assert(sizeof(Logical) == 4);
 
 }  // namespace bremtok::engine
+
+// False is all zero bits: tables of logicals come from calloc.
+template <>
+inline constexpr bool halvane::arrays::detail::Zero_Bits_Default<bremtok::engine::Logical> = true;

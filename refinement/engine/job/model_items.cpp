@@ -429,7 +429,7 @@ const std::vector<Excluded_Item>& Excluded_Items()
         {"Patterns.Fix_Line", "instruction text of the pattern"},
         {"Patterns.Has_Vary", "instruction text of the pattern"},
         {"Patterns.Has_Fix", "instruction text of the pattern"},
-        {"Reflections.Code_ph", "phase of each reflection, of fixed extent and made again by each run"},
+        {"Reflections.Code_ph", "phase of each reflection less one, of fixed extent and made again by each run"},
         {"Setup_Work.Phase_Form_Lookup", "work table cleared before each phase"},
         {"Setup_Work.Occ_Ratio", "work table of the phase last listed"},
         {"Resolution.*", "instrument values taken from the resolution file of the pattern"},

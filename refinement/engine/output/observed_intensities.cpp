@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
@@ -23,6 +24,19 @@ constexpr Real Eight_Ln2 = 5.5451775f;
 struct Libm_Exp_Minus {
     float operator()(float g) const { return std::exp(-g); }
 };
+
+// The points of one peak that the sums take, and the profile at each.
+struct Peak_Points {
+    std::vector<Integer> i;
+    std::vector<float> x;
+    std::vector<Real> omega;
+};
+
+Peak_Points& Peak_Point_Buffers()
+{
+    static Peak_Points p;
+    return p;
+}
 
 // The sums of a pattern without observed counts make R-factors of 0.
 void Set_Calculated_Only(const Job_Model& m, Integer v, Integer n, Reflection_Values& r, Phase_Reflection_Sums& s)
@@ -152,33 +166,12 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         const bool plain = axial && !lanes;
         const Real plain_eta = a.ETA_CUR(a.Prof_Phase, n);
         constexpr std::size_t Lane_Count = 8;
-        Integer points[Lane_Count];
-        float xs[Lane_Count];
-        float values[Lane_Count];
-        std::size_t held = 0;
-        const auto add_point = [&](Integer i, Real omega) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            const Real c = terms->step[k] * omega;
-            c_sum += c;
-            const Real wt = terms->weighted[k] ? c / terms->D[k] : 0.0f;
-            s2 += wt * wt * terms->var[k];
-            r_sum += c * terms->ratio[k];
-        };
-        const auto add_points = [&] {
-            if (held == 0) return;
-            Axial_Asymmetry_PseudoVoigt_Point_Values(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL, xs,
-                                                     held, a.Prof_Pos, static_cast<bool>(a.Prof_Asym_Mode), values);
-            for (std::size_t k = 0; k < held; ++k) {
-                Real omega = values[k];
-                omega *= CW_Asymmetry_Factor(peak.shape, xs[k] - r.P);
-                add_point(points[k], omega);
-            }
-            // The point last evaluated, as the profile routine leaves it; its derivative fields
-            // belong to the cycle, which sets them before every use.
-            a.Prof_X = xs[held - 1];
-            a.Prof_Delta = xs[held - 1] - r.P;
-            held = 0;
-        };
+        // The profile at every point of the peak first, then the sums in point order: with the
+        // profile calls between them the sums went through memory at every point.
+        Peak_Points& pts = Peak_Point_Buffers();
+        pts.i.clear();
+        pts.x.clear();
+        pts.omega.clear();
         for (Integer i = r.i1; i <= r.i2; ++i) {
             const Integer kr = m.Points.KR(i, n);
             if (kr == 0 || kr == mr) continue;
@@ -188,10 +181,9 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
             if (!(h2 > 0.0f)) continue;
             const Real u = delta * delta / h2;
             if (u > wdt2) continue;
+            pts.i.push_back(i);
             if (lanes) {
-                points[held] = i;
-                xs[held++] = x;
-                if (held == Lane_Count) add_points();
+                pts.x.push_back(x);
                 continue;
             }
             a.Prof_X = x;
@@ -199,9 +191,29 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
             Real omega = plain ? PV_Terms(x - a.Prof_Pos, plain_eta, a.Prof_H, Libm_Exp_Minus{}).P
                                : Profile_Value(n, code, u, r.P);
             omega *= CW_Asymmetry_Factor(peak.shape, delta);
-            add_point(i, omega);
+            pts.omega.push_back(omega);
         }
-        add_points();
+        if (lanes && !pts.x.empty()) {
+            const std::size_t count = pts.x.size();
+            pts.omega.resize(count);
+            for (std::size_t b = 0; b < count; b += Lane_Count)
+                Axial_Asymmetry_PseudoVoigt_Point_Values(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL,
+                                                         pts.x.data() + b, std::min(Lane_Count, count - b), a.Prof_Pos,
+                                                         static_cast<bool>(a.Prof_Asym_Mode), pts.omega.data() + b);
+            for (std::size_t k = 0; k < count; ++k) pts.omega[k] *= CW_Asymmetry_Factor(peak.shape, pts.x[k] - r.P);
+            // The point last evaluated, as the profile routine leaves it; its derivative fields
+            // belong to the cycle, which sets them before every use.
+            a.Prof_X = pts.x.back();
+            a.Prof_Delta = pts.x.back() - r.P;
+        }
+        for (std::size_t j = 0; j < pts.i.size(); ++j) {
+            const auto k = static_cast<std::size_t>(pts.i[j] - 1);
+            const Real c = terms->step[k] * pts.omega[j];
+            c_sum += c;
+            const Real wt = terms->weighted[k] ? c / terms->D[k] : 0.0f;
+            s2 += wt * wt * terms->var[k];
+            r_sum += c * terms->ratio[k];
+        }
         r.P_sum = std::max(1.0e-8f, c_sum);
         r.s2 = std::abs(s2);
         if (r_sum <= 1.0e-8f) {

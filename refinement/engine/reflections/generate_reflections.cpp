@@ -288,8 +288,18 @@ void Generate_Reflections(Integer n, Integer limit, Integer p)
     if (shubnikov) {
         refl::Generate_Mag_Hkl_Entries(cell, ph.MSpg(p), g.smax, count, entries);
     } else {
-        entries.resize(static_cast<std::size_t>(std::max(capacity, 0)));
-        refl::Generate_Hkl_Entries(cell, group, true, g.smin, g.smax, count, entries);
+        // Room first for the lattice nodes inside the sphere of 1/d = 2 smax (and a margin), not
+        // for MaxREFLX entries, each written at once; a list that fills it is made again in full.
+        const double radius = 2.0 * static_cast<double>(g.smax);
+        const double nodes = 4.18879 * radius * radius * radius * static_cast<double>(cell.Volume);
+        const Integer room = std::isfinite(nodes) && nodes < 0.5 * static_cast<double>(capacity)
+                                 ? static_cast<Integer>(1.25 * nodes) + 256
+                                 : capacity;
+        for (Integer size : {std::min(room, capacity), capacity}) {
+            entries.resize(static_cast<std::size_t>(std::max(size, 0)));
+            refl::Generate_Hkl_Entries(cell, group, true, g.smin, g.smax, count, entries);
+            if (count < size || size >= capacity) break;
+        }
         if (count >= capacity) Too_Many_Reflections_Stop();  // a full list may have lost reflections
     }
     if (refl::Reflection_Error)

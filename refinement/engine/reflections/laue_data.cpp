@@ -108,8 +108,7 @@ void Read_Laue_Data(Integer n, Integer p)
                 rf.FOBS(i, n) = iobs;
                 rf.SIGM(i, n) = sigma;
                 rf.IHKL(i, n) = ivk;
-                if (multiphase) rf.Code_ph(i, n) = static_cast<std::int8_t>(static_cast<Integer>(c[9]));
-                else rf.Code_ph(i, n) = static_cast<std::int8_t>(p);
+                Set_Reflection_Phase_Code(rf, i, n, multiphase ? static_cast<Integer>(c[9]) : p);
                 Integer icod = 1;
                 if (refl::Is_Hkl_Absent_I({h, k, l}, spg) && (jbt == 0 || jbt == 4 || jbt == 10)) {
                     if (m.Phases.Shubnikov_Group(p) || m.Phases.MagMat(p) != 0) {
@@ -262,7 +261,7 @@ void Laue_Wavelength_Histogram()
             const Integrated_Block b = Integrated_Phase_Block(n, p);
             const int nu = static_cast<int>(u.hkl.size());
             for (Integer i = b.last; i >= b.first; --i) {
-                if (m.Reflections.IHKL(i, n) != 0 || m.Reflections.Code_ph(i, n) != p) continue;
+                if (m.Reflections.IHKL(i, n) != 0 || Reflection_Phase_Code(m.Reflections, i, n) != p) continue;
                 const Irefs_Fields f = Unpack_Irefs(m.Reflections.IREFS(i, n));
                 const int j = halvane::mathgen::Locate_Interval_N(edges, 100, m.Reflections.REFS(i, 5, n));
                 ++lt.histogram[static_cast<std::size_t>(std::clamp(j, 1, 100) - 1)];

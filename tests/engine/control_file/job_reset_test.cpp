@@ -118,14 +118,16 @@ TEST(JobReset, PatternsBeyondTheJobGetTheDefaults)
 TEST(JobReset, DynamicTables)
 {
     Job_Model& m = Allocated_Model();
-    m.Reflections.Code_ph(6, 80) = 5;
+    Set_Reflection_Phase_Code(m.Reflections, 6, 80, 5);
     m.Reflections.SPEC_REF(1, 2) = true;
     m.Refined.NAMPAR(4) = "Scale";
     m.Refined.VALX(0) = 3.0f;
     m.Points.VAR(8, 2) = 3.0f;
     m.Patterns.WGHT(2).a = 5.0f;
     Init_Job();
-    for (std::int8_t c : m.Reflections.Code_ph) EXPECT_EQ(c, 1);  // an unfilled reflection is of phase 1
+    // An unfilled reflection is of phase 1.
+    for (Integer n = 1; n <= m.Reflections.Code_ph.extent(2); ++n)
+        for (Integer i = 1; i <= m.Reflections.Code_ph.extent(1); ++i) EXPECT_EQ(Reflection_Phase_Code(m.Reflections, i, n), 1);
     EXPECT_FALSE(m.Reflections.SPEC_REF(1, 2));
     EXPECT_TRUE(m.Refined.NAMPAR(4).blank());
     EXPECT_EQ(m.Refined.VALX(0), 0.0f);

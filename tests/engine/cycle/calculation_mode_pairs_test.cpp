@@ -45,18 +45,7 @@ TEST(CalculationModePairs, FastAndPseudoVoigtModesGiveTheGeneralCycle)
 {
     Console_Capture quiet;
     for (const auto& [npr, modes] : std::vector<std::pair<int, std::vector<Integer>>>{{5, {1, 5}}, {7, {11, 15}}}) {
-        CW_Description s;
-        s.atoms = Anglesite_Atoms();
-        s.npr = npr;
-        s.thmax = 50.0f;
-        s.asylim = 40.0f;
-        s.globals = {{1, 0.02f}, {14, 40.0f}};
-        s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f},
-                   {17, 0.3f}, {14, 0.03f}, {41, 0.02f}, {42, 0.03f}};
-        s.refined = {Slot_Param("Scale", 1, 0), Slot_Param("Cell_A", 6, 0), Global_Param("Zero", 1, 0),
-                     Slot_Param("U", 3, 0),     Slot_Param("X", 15, 0),     Atom_Param("Pb_x", 1, 1, 0),
-                     Global_Param("Bck_0", 14, 0)};
-        s.refined.push_back(npr == 7 ? Slot_Param("S_L", 41, 0) : Slot_Param("Asym1", 14, 0));
+        const CW_Description s = Anglesite_Profile_Job(npr);
         const std::vector<float> general = One_Cycle(s, 0);
         ASSERT_GT(*std::max_element(general.begin(), general.end()), 0.0f);
         for (Integer mode : modes) {
