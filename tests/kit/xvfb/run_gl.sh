@@ -33,17 +33,11 @@ wait_program() {
   if kill -0 "$pid" 2>/dev/null; then fail "the demo did not end"; fi
   wait "$pid" || status=$?
 }
-wm=""
+wm_pid=""
 pid=""
-trap 'kill $pid $wm 2>/dev/null || true' EXIT
-if [[ "$mode" == close ]]; then
-  openbox > "$work/wm.txt" 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
+# The shared start waits until openbox manages the screen (a loaded machine may take seconds).
+if [[ "$mode" == close ]]; then start_window_manager; fi
+trap 'kill $pid $wm_pid 2>/dev/null || true' EXIT
 start_program_args() {
   "$demo" "$@" > "$work/out.txt" 2>"$work/err.txt" &
   pid=$!
