@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/format_fields.h"
 #include "halvane/base/string_basics.h"
 
 namespace halvane::strings {
@@ -40,22 +41,72 @@ std::string Whole_Digits(float r)
     return s;
 }
 
+// Decimals: scale by ten in single precision until the scaled sigma reaches 2.
+int Sigma_Decimals(float s, float& scaled)
+{
+    int n = 0;
+    scaled = s;
+    while (scaled < 2.0f) {
+        scaled = scaled * 10.0f;
+        ++n;
+    }
+    return n;
+}
+
+// The text of the general route below written straight from the digits, without its blanks,
+// for the pairs the writers meet: a finite value whose digits fit 64 bits and a sigma whose
+// digits do too. Its fixed field always has room for the zero before the point, and is widened
+// past any overflow to 60 columns, more than 64-bit digits need, so the trimmed field is the
+// value's digits alone. False, with nothing appended, for the rest.
+bool Append_Direct(std::string& out, float value, float s)
+{
+    if (!std::isfinite(value)) return false;
+    int n = 5;
+    std::uint64_t su = 0;
+    const bool with_sigma = s >= 1.0e-7f && std::isfinite(s);
+    if (with_sigma) {
+        float scaled = 0.0f;
+        n = Sigma_Decimals(s, scaled);
+        const float r = std::round(scaled);
+        if (!(r < 9.0e18f)) return false;
+        su = static_cast<std::uint64_t>(r);
+        if (n > 19) return false;
+    } else if (std::fabs(value) > 999999.0f) {
+        return false;
+    }
+    std::uint64_t q = 0;
+    if (!io::detail::Scaled_Rounded(std::fabs(static_cast<double>(value)), n, io::detail::Rounding::Compatible, q))
+        return false;
+    char buf[96];
+    char* const end = buf + sizeof buf;
+    char* c = end;
+    if (with_sigma) {
+        *--c = ')';
+        c = io::detail::Digits_Before(c, su);
+        *--c = '(';
+    }
+    const std::uint64_t units = io::detail::Digits_Exactly_Before(c, q, n);
+    c -= n;
+    if (n > 0 || !with_sigma) *--c = '.';
+    c = units == 0 ? c - 1 : io::detail::Digits_Before(c, units);
+    if (units == 0) *c = '0';
+    *--c = std::signbit(value) ? '-' : ' ';
+    out.append(c, static_cast<std::size_t>(end - c));
+    return true;
+}
+
 }  // namespace
 
-void Get_Value_Sigma_Text(float value, float sigma, std::string& text)
+void Append_Value_Sigma(std::string& out, float value, float sigma)
 {
     const float s = std::fabs(sigma);
+    if (Append_Direct(out, value, s)) return;
     std::string t;
     if (!(s >= 1.0e-7f) || !std::isfinite(s)) {
         t = std::fabs(value) > 999999.0f ? Free_Text(value) : io::Format("(f16.5)", {value});
     } else {
-        // Decimals: scale by ten in single precision until the scaled sigma reaches 2.
-        int n = 0;
-        float scaled = s;
-        while (scaled < 2.0f) {
-            scaled = scaled * 10.0f;
-            ++n;
-        }
+        float scaled = 0.0f;
+        const int n = Sigma_Decimals(s, scaled);
         const float r = std::round(scaled);  // halves away from zero
         const int w = std::max(static_cast<int>(Free_Text(value).size()), n + 6);
         t = Without_Blanks(Fixed(value, w, n));
@@ -63,7 +114,14 @@ void Get_Value_Sigma_Text(float value, float sigma, std::string& text)
         t += "(" + Whole_Digits(r) + ")";
     }
     t = Without_Blanks(t);
-    if (t.empty() || t[0] != '-') t = " " + t;
+    if (t.empty() || t[0] != '-') out += ' ';
+    out += t;
+}
+
+void Get_Value_Sigma_Text(float value, float sigma, std::string& text)
+{
+    std::string t;
+    Append_Value_Sigma(t, value, sigma);
     text::Assign(text, t);
 }
 

@@ -17,6 +17,9 @@ namespace halvane::strings {
 // A negative sigma counts by its magnitude.
 void Get_Value_Sigma_Text(float value, float sigma, std::string& text);
 
+// The same text without the padding, appended to out: what the writers of many values call.
+void Append_Value_Sigma(std::string& out, float value, float sigma);
+
 // Columns covered by a numeric format such as "(3F10.4,2X,I5)" (37): F, I, G and E items
 // add repeat times width, X items their count. An item without one of those letters, or a
 // total of 0, gives 0 and sets the error pair (never cleared here).

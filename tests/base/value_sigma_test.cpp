@@ -61,6 +61,31 @@ TEST(ValueSigma, ExamplesAndEdges)
     }
 }
 
+TEST(ValueSigma, SignsZerosAndWideValues)
+{
+    // The sign bit keeps its minus, a value rounding to no digits keeps its zero, and every digit
+    // of a value is its exact binary value, past 64 bits too.
+    struct Case { float value; float sigma; const char* text; };
+    const Case cases[] = {
+        {-0.0f, 0.0f, "-0.00000"},
+        {-0.0004f, 0.002f, "-0.000(2)"},
+        {0.3f, 5.0f, " 0(5)"},
+        {-0.3f, 5.0f, "-0(5)"},
+        {2.5f, 3.0f, " 3(3)"},
+        {-999999.0f, 0.0f, "-999999.00000"},
+        {1.0e-30f, 0.0f, " 0.00000"},
+        {1.0e18f, 3.0f, " 999999984306749440(3)"},
+        {3.0e19f, 3.0f, " 30000001041030971392(3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Trim(Value_Sigma(c.value, c.sigma, 60)), c.text);
+        std::string appended = "x";
+        Append_Value_Sigma(appended, c.value, c.sigma);
+        EXPECT_EQ(appended, std::string("x") + c.text);
+    }
+}
+
 TEST(ValueSigma, SigmaThatIsNotANumberGivesTheValueAlone)
 {
     EXPECT_EQ(Trim(Value_Sigma(1.5f, std::numeric_limits<float>::quiet_NaN())), " 1.50000");

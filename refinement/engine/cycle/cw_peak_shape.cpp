@@ -134,7 +134,7 @@ Asymmetry_Terms CW_Asymmetry(const CW_Peak_Shape& s, Real delta)
 
 Real CW_Asymmetry_Factor(const CW_Peak_Shape& s, Real delta)
 {
-    if (!s.asym_on || (s.asym[0] == 0.0f && s.asym[1] == 0.0f && s.asym[2] == 0.0f && s.asym[3] == 0.0f)) return 1.0f;
+    if (!CW_Has_Asymmetry(s)) return 1.0f;
     return CW_Asymmetry(s, delta).a;
 }
 

@@ -51,6 +51,11 @@ struct Asymmetry_Terms {
     bool floored = false;
 };
 Asymmetry_Terms CW_Asymmetry(const CW_Peak_Shape& s, Real delta);
+// Whether the factor below can differ from 1: the asymmetry on and a coefficient not 0.
+inline bool CW_Has_Asymmetry(const CW_Peak_Shape& s)
+{
+    return s.asym_on && (s.asym[0] != 0.0f || s.asym[1] != 0.0f || s.asym[2] != 0.0f || s.asym[3] != 0.0f);
+}
 // Its factor a alone: 1 without the asymmetry on or with its four coefficients 0 (1 - 0 Fa - 0 Fb
 // is 1 too), without the exponential.
 Real CW_Asymmetry_Factor(const CW_Peak_Shape& s, Real delta);

@@ -2,11 +2,9 @@
 // the writing of a whole file.
 #include "refinement/engine/output/cif_rows.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -38,16 +36,11 @@ bool Finite(Real v, Real s) { return std::isfinite(v) && std::isfinite(s); }
 std::string Value_Su(Real value, Real sigma)
 {
     if (!Finite(value, sigma)) return " ?";
-    // A profile's points repeat the same counts many times over (a few hundred pairs among
-    // thousands of points): each pair is formatted once, by its exact bits.
-    static std::unordered_map<std::uint64_t, std::string> known;
-    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)) << 32 |
-                              std::bit_cast<std::uint32_t>(sigma);
-    if (const auto hit = known.find(key); hit != known.end()) return hit->second;
-    std::string t(40, ' ');
-    strings::Get_Value_Sigma_Text(value, sigma, t);
-    if (known.size() >= 1u << 16) known.clear();
-    return known.emplace(key, std::string(text::Trimmed(t))).first->second;
+    std::string t;
+    strings::Append_Value_Sigma(t, value, sigma);
+    // The text Get_Value_Sigma_Text holds in its 40 columns.
+    if (t.size() > 40) t.resize(40);
+    return t;
 }
 
 std::string Cif_Block_Name(std::string_view title, Integer number, std::set<std::string>& used)

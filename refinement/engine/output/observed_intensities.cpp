@@ -8,6 +8,7 @@
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_pattern.h"
+#include "refinement/engine/cycle/cw_peak_shape.h"
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
@@ -165,6 +166,9 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         const bool lanes = axial && static_cast<bool>(a.Prof_Asym_On);
         const bool plain = axial && !lanes;
         const Real plain_eta = a.ETA_CUR(a.Prof_Phase, n);
+        // A factor of one leaves every profile value as it is: no call per point for it.
+        const CW_Peak_Shape& shape = peak.shape;
+        const bool asymmetric = CW_Has_Asymmetry(shape);
         constexpr std::size_t Lane_Count = 8;
         // The profile at every point of the peak first, then the sums in point order: with the
         // profile calls between them the sums went through memory at every point.
@@ -190,7 +194,7 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
             a.Prof_Delta = delta;
             Real omega = plain ? PV_Terms(x - a.Prof_Pos, plain_eta, a.Prof_H, Libm_Exp_Minus{}).P
                                : Profile_Value(n, code, u, r.P);
-            omega *= CW_Asymmetry_Factor(peak.shape, delta);
+            if (asymmetric) omega *= CW_Asymmetry_Factor(shape, delta);
             pts.omega.push_back(omega);
         }
         if (lanes && !pts.x.empty()) {
@@ -200,7 +204,8 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
                 Axial_Asymmetry_PseudoVoigt_Point_Values(a.ETA_CUR(a.Prof_Phase, n), a.Prof_H, a.Prof_SL, a.Prof_DL,
                                                          pts.x.data() + b, std::min(Lane_Count, count - b), a.Prof_Pos,
                                                          static_cast<bool>(a.Prof_Asym_Mode), pts.omega.data() + b);
-            for (std::size_t k = 0; k < count; ++k) pts.omega[k] *= CW_Asymmetry_Factor(peak.shape, pts.x[k] - r.P);
+            if (asymmetric)
+                for (std::size_t k = 0; k < count; ++k) pts.omega[k] *= CW_Asymmetry_Factor(shape, pts.x[k] - r.P);
             // The point last evaluated, as the profile routine leaves it; its derivative fields
             // belong to the cycle, which sets them before every use.
             a.Prof_X = pts.x.back();
