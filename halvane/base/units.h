@@ -109,7 +109,8 @@ int Read_Record(int unit, std::string& record);
 // Every record of a regular file, as Read_Record gives them, passed to take in turn: the file
 // opened and read whole, a few calls on the system instead of a stream's per record. 0, else
 // Iostat_Open_Failed (with Open_Failure_Reason; a directory or a pipe is no regular file) or
-// Iostat_Read_Failed; no unit is taken.
+// Iostat_Read_Failed; no unit is taken. The bytes are held for the thread between calls, so
+// take reads no other file through it.
 int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take);
 
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).
