@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "halvane/base/format.h"
 #include "halvane/crystal/elements.h"
@@ -103,15 +104,24 @@ void Angle_Gradients(const Vec3_SP& n, Vec3_SP& dtheta, Vec3_SP& dphi)
     dphi = {-n[1] / rho2, n[0] / rho2, 0};
 }
 
+// Made when first asked for, and dropped at a reset: a job without rigid groups never asks, and
+// a reset by assignment wrote a second state's tables (some 120 KB) only to free the first.
+std::unique_ptr<Rigid_Body_State>& Rigid_Holder()
+{
+    static std::unique_ptr<Rigid_Body_State> s;
+    return s;
+}
+
 }  // namespace
 
 Rigid_Body_State& Rigid_State()
 {
-    static Rigid_Body_State s;
-    return s;
+    std::unique_ptr<Rigid_Body_State>& s = Rigid_Holder();
+    if (!s) s = std::make_unique<Rigid_Body_State>();
+    return *s;
 }
 
-void Reset_Rigid_State() { Rigid_State() = Rigid_Body_State{}; }
+void Reset_Rigid_State() { Rigid_Holder().reset(); }
 
 void Split_Atom_Label(std::string_view label, std::string& symbol, Integer& number)
 {
