@@ -57,7 +57,9 @@ whole() {
   for job in short long; do
     for ncy in "$few" "$many"; do
       mkdir -p "$scratch/whole/$job"
-      cp "$scratch/whole/${job}_$ncy.pcr" "$scratch/whole/${job}_$ncy.dat" "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"
+      cp "$scratch/whole/${job}_$ncy.pcr" "$scratch/whole/${job}_$ncy.dat" "$scratch/whole/$job/"
+      # Only the long pattern needs room beyond the shipped sizes: the short job runs as shipped.
+      if [[ $job == long ]]; then cp "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"; fi
       (cd "$scratch/whole/$job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bin/brk2k" "${job}_$ncy") \
         >> "$scratch/whole_${job}_$ncy.txt"
     done
