@@ -6,6 +6,7 @@
 // (bench/run_overheads_bench.sh runs both).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "refinement/engine/cycle/refinement_cycles.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/final_output.h"
+#include "refinement/engine/output/phase_reflection_pass.h"
 #include "refinement/engine/output/profile_cif.h"
 #include "refinement/engine/setup/setup_run.h"
 #include "refinement/engine/shell/standard_cycles.h"
@@ -126,22 +128,26 @@ bool Open_Output(int unit, const std::string& name)
     return io::Open_Unit(unit, name, {io::Open_Status::Replace, io::Open_Action::Write}) == 0;
 }
 
+// The example set up and refined as shipped; false (the benchmark skipped) on a failure.
+bool Refine_Job(benchmark::State& state, const std::string& code)
+{
+    if (!Set_Up_Job(state, code)) return false;
+    Cycle_Routines r = Standard_Cycle_Routines();
+    r.Plot = No_Plot;
+    r.Stop_Request = No_Stop;
+    Integer abort = 0;
+    Run_Refinement_Cycles(abort, Job().Flags.NCY, r);
+    if (abort != 0) state.SkipWithError("the refinement ended abnormally");
+    return abort == 0;
+}
+
 // The end of the run after the shipped refinement, its files written into the scratch folder
 // each round from the same model: the calculated profile is put back, and the listing, the
 // summary and the control file are opened as the run leaves them. After the first round the
 // read-back model is the one kept between writes (BM_New_Job_Model is what a single run adds).
 void End_Of_Run(benchmark::State& state, const std::string& code)
 {
-    if (!Set_Up_Job(state, code)) return;
-    Cycle_Routines r = Standard_Cycle_Routines();
-    r.Plot = No_Plot;
-    r.Stop_Request = No_Stop;
-    Integer abort = 0;
-    Run_Refinement_Cycles(abort, Job().Flags.NCY, r);
-    if (abort != 0) {
-        state.SkipWithError("the refinement ended abnormally");
-        return;
-    }
+    if (!Refine_Job(state, code)) return;
     const auto calculated = Job().Points.YC;
     for (auto _ : state) {
         state.PauseTiming();
@@ -160,6 +166,29 @@ void End_Of_Run(benchmark::State& state, const std::string& code)
     Quiet_Units();
 }
 
+// The observed-intensity pass of the end of the run over the reflections of phase 1 of pattern
+// 1 after the shipped refinement, the point terms included: the part of the end of the run that
+// evaluates profiles.
+void Observed_Intensities(benchmark::State& state, const std::string& code)
+{
+    if (!Refine_Job(state, code)) return;
+    Job_Model& m = Job();
+    const Integer nref = std::min(m.Reflections.Nref_Phase(1, 1), m.Dimensions.MaxREFLX);
+    m.Profile_Args.ETA_CUR(1, 1) = m.Phase_Params.Phase_Par(1, 17, 1);
+    Integer kept = 0;
+    Real iobs = 0.0f;
+    for (auto _ : state) {
+        const Observed_Point_Terms terms = Observed_Terms(1);
+        Phase_Reflection_Sums sums;
+        kept = 0;
+        for (Integer v = 1; v <= nref; ++v) kept += Extract_Observed_Intensity(v, 1, 1, sums, &terms).kept ? 1 : 0;
+        iobs = sums.Iobs;
+    }
+    if (kept == 0 || !(iobs > 0.0f)) state.SkipWithError("no reflection was partitioned: nothing measured");
+    state.counters["reflections"] = static_cast<double>(kept);
+    Quiet_Units();
+}
+
 void BM_Read_Control_File_NaCl(benchmark::State& s) { Read(s, "nacl"); }
 void BM_Read_Control_File_PbSO4(benchmark::State& s) { Read(s, "pbso4"); }
 void BM_Write_Control_File_NaCl(benchmark::State& s) { Write(s, "nacl"); }
@@ -168,6 +197,7 @@ void BM_Profile_CIF_NaCl(benchmark::State& s) { Profile_Cif(s, "nacl"); }
 void BM_Profile_CIF_PbSO4(benchmark::State& s) { Profile_Cif(s, "pbso4"); }
 void BM_End_Of_Run_NaCl(benchmark::State& s) { End_Of_Run(s, "nacl"); }
 void BM_End_Of_Run_PbSO4(benchmark::State& s) { End_Of_Run(s, "pbso4"); }
+void BM_Observed_Intensities_PbSO4(benchmark::State& s) { Observed_Intensities(s, "pbso4"); }
 
 }  // namespace
 
@@ -180,5 +210,6 @@ BENCHMARK(BM_Profile_CIF_NaCl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Profile_CIF_PbSO4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_End_Of_Run_NaCl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_End_Of_Run_PbSO4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Observed_Intensities_PbSO4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bremtok_bench::Benchmark_Main(argc, argv); }

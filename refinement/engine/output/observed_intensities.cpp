@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "halvane/base/kernel_clones.h"
 #include "refinement/engine/cycle/background.h"
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cw_pattern.h"
@@ -12,6 +14,7 @@
 #include "refinement/engine/cycle/profile_function.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/peak_shapes/axial_divergence.h"
+#include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/output/phase_reflection_pass.h"
 
 namespace bremtok::engine {
@@ -26,11 +29,148 @@ struct Libm_Exp_Minus {
     float operator()(float g) const { return std::exp(-g); }
 };
 
+// The library's expf at the eight lanes, into e[0..8), the values of the point-by-point routine:
+// beyond g = 104 it is +0 (below half the least subnormal), which needs no call. The calls run in
+// a loop of their own over a peak's points, no vector live across them; the profile's lanes then
+// read them back.
+struct Libm_Exp_Minus_Into {
+    float* e;
+    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8 g) const
+    {
+        float in[lanes::Lanes];
+        std::memcpy(in, &g, sizeof in);
+        for (std::size_t l = 0; l < lanes::Lanes; ++l) e[l] = in[l] > 104.0f ? 0.0f : std::exp(-in[l]);
+        return lanes::Splat(0.0f);
+    }
+};
+struct Exp_Minus_From {
+    const float* e;
+    [[gnu::always_inline]] lanes::V8 operator()(lanes::V8) const { return lanes::Load8(e); }
+};
+
+// The partition sums of one peak, in point order, and the last point they took.
+struct Peak_Sums {
+    Real c = 0.0f, r = 0.0f, s2 = 0.0f;
+    bool any = false;
+    Real last_x = 0.0f;
+};
+
+// A peak's points from its first on, each array's entries there.
+struct Window_Rows {
+    const Real *x, *step, *D, *ratio, *var;
+    const Integer* kr;
+    const unsigned char* weighted;
+};
+
+// Eight points' entries of the rows from j, the rows' own memory for a whole lane; past count
+// (the last lanes) the points are outside (KR 0).
+struct Lane_Rows {
+    lanes::V8 x, step, D, ratio, var;
+    lanes::I8 kr, weighted;
+};
+[[gnu::always_inline]] inline Lane_Rows Load_Lane_Rows(const Window_Rows& w, std::size_t j, std::size_t count)
+{
+    using namespace lanes;
+    using U8 = unsigned char __attribute__((vector_size(8)));
+    Lane_Rows r;
+    U8 wb;
+    if (j + Lanes <= count) {
+        r.x = Load8(w.x + j);
+        r.step = Load8(w.step + j);
+        r.D = Load8(w.D + j);
+        r.ratio = Load8(w.ratio + j);
+        r.var = Load8(w.var + j);
+        std::memcpy(&r.kr, w.kr + j, sizeof r.kr);
+        std::memcpy(&wb, w.weighted + j, sizeof wb);
+    } else {
+        float x[Lanes], step[Lanes], D[Lanes], ratio[Lanes], var[Lanes];
+        Integer kr[Lanes];
+        unsigned char weighted[Lanes];
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            const bool own = j + l < count;
+            x[l] = own ? w.x[j + l] : w.x[j];
+            step[l] = own ? w.step[j + l] : 0.0f;
+            D[l] = own ? w.D[j + l] : 1.0f;
+            ratio[l] = own ? w.ratio[j + l] : 0.0f;
+            var[l] = own ? w.var[j + l] : 0.0f;
+            kr[l] = own ? w.kr[j + l] : 0;
+            weighted[l] = own ? w.weighted[j + l] : 0;
+        }
+        r.x = Load8(x);
+        r.step = Load8(step);
+        r.D = Load8(D);
+        r.ratio = Load8(ratio);
+        r.var = Load8(var);
+        std::memcpy(&r.kr, kr, sizeof r.kr);
+        std::memcpy(&wb, weighted, sizeof wb);
+    }
+    r.weighted = __builtin_convertvector(wb, I8);
+    return r;
+}
+
+// The plain pseudo-Voigt of a peak (Axial_Asymmetry_PseudoVoigt without the asymmetry, and no
+// asymmetry factor) over the count points of its range and the partition sums, eight points in
+// lanes: each lane the operations of the point-by-point loop and the library's exponential, so the
+// same numbers. The sums run in point order and take the points outside as +0, which leaves them
+// as they are (a sum that starts at +0 is never -0). A point is taken where KR is neither 0 nor
+// mr and delta^2 / h2 is not above wdt2.
+BREMTOK_WIDE_CLONES
+Peak_Sums Plain_Peak_Sums(const Window_Rows& w, std::size_t count, Integer mr, Real P, Real h2, Real wdt2, Real pos,
+                          Real eta, Real H, std::vector<float>& buffer)
+{
+    using namespace lanes;
+    const V8 zero = Splat(0.0f);
+    buffer.resize((count + Lanes - 1) / Lanes * Lanes);
+    float* const exps = buffer.data();
+    // A block's exponentials are formed one block ahead of its sums, which wait on each other.
+    const auto exponentials = [&](std::size_t j) {
+        V8 x;
+        if (j + Lanes <= count) {
+            x = Load8(w.x + j);
+        } else {
+            float tail[Lanes];
+            for (std::size_t l = 0; l < Lanes; ++l) tail[l] = j + l < count ? w.x[j + l] : w.x[j];
+            x = Load8(tail);
+        }
+        PV_Terms(x - pos, eta, H, Libm_Exp_Minus_Into{exps + j});
+    };
+    if (count > 0) exponentials(0);
+    // In locals: the sums would go through memory at every point beside the stores above.
+    Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f, last_x = 0.0f;
+    bool any = false;
+    for (std::size_t j = 0; j < count; j += Lanes) {
+        if (j + Lanes < count) exponentials(j + Lanes);
+        const Lane_Rows r = Load_Lane_Rows(w, j, count);
+        const V8 delta = r.x - P;
+        const V8 u = delta * delta / h2;
+        const I8 in = (r.kr != 0) & (r.kr != mr) & ~(u > wdt2);
+        if (!Any(in)) continue;
+        const V8 omega = PV_Terms(r.x - pos, eta, H, Exp_Minus_From{exps + j}).P;
+        const V8 c = r.step * omega;
+        const V8 wt = r.weighted != 0 ? c / r.D : zero;
+        const V8 q = wt * wt * r.var, cr = c * r.ratio;
+        const V8 cs = in ? c : zero, qs = in ? q : zero, crs = in ? cr : zero;
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            c_sum += cs[l];
+            s2 += qs[l];
+            r_sum += crs[l];
+        }
+        for (std::size_t l = Lanes; l-- > 0;)
+            if (in[l] != 0) {
+                last_x = r.x[l];
+                break;
+            }
+        any = true;
+    }
+    return {c_sum, r_sum, s2, any, last_x};
+}
+
 // The points of one peak that the sums take, and the profile at each.
 struct Peak_Points {
     std::vector<Integer> i;
     std::vector<float> x;
     std::vector<Real> omega;
+    std::vector<float> exps;  // the plain pseudo-Voigt's exponentials
 };
 
 Peak_Points& Peak_Point_Buffers()
@@ -176,7 +316,24 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         pts.i.clear();
         pts.x.clear();
         pts.omega.clear();
-        for (Integer i = r.i1; i <= r.i2; ++i) {
+        // The plain pseudo-Voigt forms its profile and sums in lanes over the peak's range.
+        const bool plain_lanes = plain && !asymmetric && r.i1 >= 1 && r.i2 >= r.i1;
+        if (plain_lanes && r.H * r.H > 0.0f) {
+            const auto k0 = static_cast<std::size_t>(r.i1 - 1);
+            const Window_Rows rows{&m.Points.TXV(r.i1, n),    terms->step.data() + k0, terms->D.data() + k0,
+                                   terms->ratio.data() + k0, terms->var.data() + k0,  &m.Points.KR(r.i1, n),
+                                   terms->weighted.data() + k0};
+            const Peak_Sums sums_here = Plain_Peak_Sums(rows, static_cast<std::size_t>(r.i2 - r.i1 + 1), mr, r.P,
+                                                        r.H * r.H, wdt2, a.Prof_Pos, plain_eta, a.Prof_H, pts.exps);
+            c_sum = sums_here.c;
+            r_sum = sums_here.r;
+            s2 = sums_here.s2;
+            if (sums_here.any) {
+                a.Prof_X = sums_here.last_x;
+                a.Prof_Delta = sums_here.last_x - r.P;
+            }
+        }
+        for (Integer i = r.i1; i <= r.i2 && !plain_lanes; ++i) {
             const Integer kr = m.Points.KR(i, n);
             if (kr == 0 || kr == mr) continue;
             const Real x = m.Points.TXV(i, n), delta = x - r.P;

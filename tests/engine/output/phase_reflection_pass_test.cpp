@@ -121,48 +121,58 @@ TEST(PhaseReflectionPass, PartitionOfScaledCountsGivesKnownRFactors)
 
 // The axial-divergence profile (code 7) of each peak, its points taken in lanes with the
 // asymmetry (below AsyLim) and as the plain pseudo-Voigt above: the sums of the point-by-point
-// profile routine, to the bit.
+// profile routine, to the bit; also with points left out inside the windows (KR 0, and KR
+// MaxREFLX as in an excluded region) and windows cut by the pattern's end.
 TEST(PhaseReflectionPass, AxialProfileSumsAsPointByPoint)
 {
-    CW_Description d = Anglesite(70.0f);
-    d.npr = 7;
-    d.asylim = 45.0f;
-    d.slots = {{1, 0.01f}, {3, 0.02f}, {4, -0.02f}, {5, 0.01f}, {15, 0.02f}, {16, 0.01f}, {41, 0.02f}, {42, 0.03f}};
-    Job_Model& m = Fitted_Job(d, 1.1f);
-    m.Patterns.Ymax(1) = 100.0f;  // points with a profile below the floor count with ratio 1
-    Profile_Arguments& a = m.Profile_Args;
-    int axial = 0, plain = 0;
-    for (Integer v = 1; v <= m.Reflections.Nref_Phase(1, 1); ++v) {
-        Phase_Reflection_Sums sums;
-        const Reflection_Values r = Extract_Observed_Intensity(v, 1, 1, sums);
-        if (!r.kept) continue;
-        a.Prof_Phase = 1;
-        const Powder_Peak peak = Prepare_Powder_Peak(v, 1);
-        ++(a.Prof_Asym_On ? axial : plain);
-        const Real wdt2 = m.Patterns.Wdt(1) * m.Patterns.Wdt(1), floor = 1.0e-6f * m.Patterns.Ymax(1);
-        Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f;
-        for (Integer i = r.i1; i <= r.i2; ++i) {
-            const Integer kr = m.Points.KR(i, 1);
-            if (kr == 0 || kr == m.Dimensions.MaxREFLX) continue;
-            const Real x = m.Points.TXV(i, 1), delta = x - r.P, u = delta * delta / (r.H * r.H);
-            if (u > wdt2) continue;
-            a.Prof_X = x;
-            a.Prof_Delta = delta;
-            Real omega = Profile_Function(1, 7, u, r.P);
-            if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
-            const Real c = Point_Step(1, i) * omega, b = Background_At_Point(i, 1), D = m.Points.YC(i, 1) - b;
-            c_sum += c;
-            const bool counted = std::abs(D) >= floor && D != 0.0f;
-            const Real wt = counted ? c / D : 0.0f;
-            s2 += wt * wt * m.Points.VAR(i, 1);
-            r_sum += c * (counted ? (m.Points.Y(i, 1) - b) / D : 1.0f);
+    for (bool gaps : {false, true}) {
+        CW_Description d = Anglesite(70.0f);
+        d.npr = 7;
+        d.asylim = 45.0f;
+        d.slots = {{1, 0.01f}, {3, 0.02f}, {4, -0.02f}, {5, 0.01f}, {15, 0.02f}, {16, 0.01f}, {41, 0.02f}, {42, 0.03f}};
+        Job_Model& m = Fitted_Job(d, 1.1f);
+        m.Patterns.Ymax(1) = 100.0f;  // points with a profile below the floor count with ratio 1
+        if (gaps)
+            for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+                if (i % 7 == 3) m.Points.KR(i, 1) = 0;
+                if (i % 29 < 3) m.Points.KR(i, 1) = m.Dimensions.MaxREFLX;
+            }
+        Profile_Arguments& a = m.Profile_Args;
+        int axial = 0, plain = 0, cut = 0;
+        for (Integer v = 1; v <= m.Reflections.Nref_Phase(1, 1); ++v) {
+            Phase_Reflection_Sums sums;
+            const Reflection_Values r = Extract_Observed_Intensity(v, 1, 1, sums);
+            if (!r.kept) continue;
+            a.Prof_Phase = 1;
+            const Powder_Peak peak = Prepare_Powder_Peak(v, 1);
+            ++(a.Prof_Asym_On ? axial : plain);
+            const Real wdt2 = m.Patterns.Wdt(1) * m.Patterns.Wdt(1), floor = 1.0e-6f * m.Patterns.Ymax(1);
+            Real c_sum = 0.0f, r_sum = 0.0f, s2 = 0.0f;
+            for (Integer i = r.i1; i <= r.i2; ++i) {
+                const Integer kr = m.Points.KR(i, 1);
+                if (kr == 0 || kr == m.Dimensions.MaxREFLX) continue;
+                const Real x = m.Points.TXV(i, 1), delta = x - r.P, u = delta * delta / (r.H * r.H);
+                if (u > wdt2) continue;
+                a.Prof_X = x;
+                a.Prof_Delta = delta;
+                Real omega = Profile_Function(1, 7, u, r.P);
+                if (peak.shape.asym_on) omega *= CW_Asymmetry(peak.shape, delta).a;
+                const Real c = Point_Step(1, i) * omega, b = Background_At_Point(i, 1), D = m.Points.YC(i, 1) - b;
+                c_sum += c;
+                const bool counted = std::abs(D) >= floor && D != 0.0f;
+                const Real wt = counted ? c / D : 0.0f;
+                s2 += wt * wt * m.Points.VAR(i, 1);
+                r_sum += c * (counted ? (m.Points.Y(i, 1) - b) / D : 1.0f);
+            }
+            EXPECT_EQ(r.P_sum, std::max(1.0e-8f, c_sum)) << v << (gaps ? " with gaps" : "");
+            EXPECT_EQ(r.s2, std::abs(s2)) << v << (gaps ? " with gaps" : "");
+            EXPECT_EQ(r.r, r_sum) << v << (gaps ? " with gaps" : "");
+            if (r.i2 == m.Patterns.NPTS(1)) ++cut;
         }
-        EXPECT_EQ(r.P_sum, std::max(1.0e-8f, c_sum)) << v;
-        EXPECT_EQ(r.s2, std::abs(s2)) << v;
-        EXPECT_EQ(r.r, r_sum) << v;
+        EXPECT_GT(axial, 3);
+        EXPECT_GT(plain, 3);
+        EXPECT_GT(cut, 0);
     }
-    EXPECT_GT(axial, 3);
-    EXPECT_GT(plain, 3);
 }
 
 // A reflection above Thmax after the zero shift, or inside an excluded region, leaves no trace.
