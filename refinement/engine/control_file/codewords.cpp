@@ -514,7 +514,7 @@ void Sync_Codewords()
     const bool aut = job.Flags.Aut;
     Walk_Codewords(job, Walk_Order::Numbering, [&](const Place& p) {
         const Integer n = p.Number();
-        *p.code = (n == 0 && !aut) ? 0.0f : Encode_Codeword(n, *p.code);
+        Put(*p.code, (n == 0 && !aut) ? 0.0f : Encode_Codeword(n, *p.code));
         return true;
     });
     job.Flags.Codes_Decoded = false;
