@@ -10,7 +10,6 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
-#include "halvane/symmetry/wyckoff_table.h"
 
 namespace halvane::symmetry {
 
@@ -48,7 +47,6 @@ const Space_Group_Type* Kept_SpaceGroup(std::string_view symbol, std::optional<s
             continue;
         }
         if (!symtab::SpaceGroup_Table_Allocated()) symtab::Load_SpaceGroup_Table();
-        if (!symtab::Wyckoff_Table_Allocated()) symtab::Load_Wyckoff_Table();
         Symmetry_Error = false;
         Symmetry_Error_Message = k.message;
         Hexagonal_Flag = k.spg.Hexagonal_Ops;

@@ -25,7 +25,6 @@
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/wyckoff_positions.h"
-#include "halvane/symmetry/wyckoff_table.h"
 
 namespace halvane::symmetry {
 
@@ -357,9 +356,9 @@ void Build_SpaceGroup(std::string_view symbol, Space_Group_Type& spg, std::optio
                       std::optional<std::string_view> hall_request, bool defer_wyckoff)
 {
     Reset_SpaceGroup(spg);
-    // The build reads the compiled rows; the tables are left loaded for the callers that read them.
+    // The build reads the compiled rows; the setting table is left loaded for the callers that
+    // read it. The Wyckoff table is loaded only by those who ask: a build takes its one row.
     if (!symtab::SpaceGroup_Table_Allocated()) symtab::Load_SpaceGroup_Table();
-    if (!symtab::Wyckoff_Table_Allocated()) symtab::Load_Wyckoff_Table();
     Work.mode = "   ";
     Work.index = -1;
     Work.system = 0;

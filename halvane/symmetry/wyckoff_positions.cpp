@@ -78,9 +78,7 @@ std::string Short_Monoclinic_Key(const std::string& full)
 
 const symtab::Wyckoff_Entry_Type* Find_Entry(const std::string& key)
 {
-    for (const symtab::Wyckoff_Entry_Type& e : symtab::Compiled_Wyckoff_Rows())
-        if (e.HM_Symbol.str() == key) return &e;
-    return nullptr;
+    return symtab::Compiled_Wyckoff_Row(key);
 }
 
 // The triplet x' = m u + t in its plain form: the parameters renamed and scaled so that each

@@ -1,10 +1,11 @@
 // The table of special Wyckoff positions of 273 space-group settings, keyed by the setting
-// table's Hermann-Mauguin symbols; the space-group builder reads its compiled rows.
+// table's Hermann-Mauguin symbols; the space-group builder reads its compiled rows one by one.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -35,9 +36,12 @@ void Load_Wyckoff_Table();
 // Frees the table when it is allocated; otherwise does nothing.
 void Deallocate_Wyckoff_Table();
 
-// The 273 rows as every load writes them, made once and never changed; the space-group builder
-// reads these rather than the table.
+// The 273 rows as every load writes them, made once and never changed.
 const std::vector<Wyckoff_Entry_Type>& Compiled_Wyckoff_Rows();
+
+// The one row whose 12-character symbol is key (as a load writes it, made once when first asked
+// for and never changed), or null: the space-group builder reads this rather than the table.
+const Wyckoff_Entry_Type* Compiled_Wyckoff_Row(std::string_view key);
 
 inline bool Wyckoff_Table_Allocated() { return !Wyckoff_Table.empty(); }
 

@@ -105,7 +105,9 @@ TEST(KeptSpaceGroups, AnotherToleranceBuildsAgain)
     EXPECT_NE(kept.record, Fresh(c, false).record);
 }
 
-TEST(KeptSpaceGroups, AKeptBuildLoadsFreedTables)
+// The setting table is loaded again for its readers; the Wyckoff table only by those who load it,
+// a build (with its positions) reading its one row.
+TEST(KeptSpaceGroups, AKeptBuildLoadsAFreedSettingTable)
 {
     const Case c{"I 41/a m d", std::nullopt};
     Kept(c, false);
@@ -113,7 +115,10 @@ TEST(KeptSpaceGroups, AKeptBuildLoadsFreedTables)
     symtab::Deallocate_Wyckoff_Table();
     Kept(c, false);
     EXPECT_TRUE(symtab::SpaceGroup_Table_Allocated());
-    EXPECT_TRUE(symtab::Wyckoff_Table_Allocated());
+    Expect_Same(Kept(c, true), Fresh(c, true), "without the Wyckoff table");
+    Space_Group_Type room;
+    EXPECT_EQ(Wyckoff_Positions(*Kept_SpaceGroup(c.symbol, c.mode), room).Num_Orbits, 8);  // its special positions
+    EXPECT_FALSE(symtab::Wyckoff_Table_Allocated());
 }
 
 TEST(KeptSpaceGroups, ForgottenBuildsAreBuiltAgainAlike)

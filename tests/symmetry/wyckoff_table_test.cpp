@@ -175,6 +175,24 @@ TEST(WyckoffTable, LoadAllocatesOnceRewritesInPlaceAndRemoveFrees)
     EXPECT_EQ(Wyckoff_Row(273).HM_Symbol.str(), first[272].HM_Symbol.str());
 }
 
+// The builder's one-row look-up gives the loaded table's row of each symbol, the same row on every
+// ask, and nothing for a symbol of another length or spelling.
+TEST_F(WyckoffTableLoaded, OneRowLookUpGivesTheTablesRow)
+{
+    for (const Wyckoff_Entry_Type& r : Wyckoff_Table) {
+        const Wyckoff_Entry_Type* one = Compiled_Wyckoff_Row(r.HM_Symbol.str());
+        ASSERT_NE(one, nullptr) << r.HM_Symbol.str();
+        EXPECT_EQ(one, Compiled_Wyckoff_Row(r.HM_Symbol.str()));
+        EXPECT_EQ(one->HM_Symbol.str(), r.HM_Symbol.str());
+        EXPECT_EQ(one->Num_Special, r.Num_Special);
+        for (std::size_t k = 0; k < Max_Special_Positions; ++k)
+            EXPECT_EQ(one->Representatives[k].str(), r.Representatives[k].str()) << r.HM_Symbol.str() << " " << k;
+    }
+    EXPECT_EQ(Compiled_Wyckoff_Row("P -1"), nullptr);  // unpadded
+    EXPECT_EQ(Compiled_Wyckoff_Row(text::Pad("P 1 21/C 1", 12)), nullptr);
+    EXPECT_EQ(Compiled_Wyckoff_Row(std::string(12, ' ')), nullptr);
+}
+
 TEST_F(WyckoffTableLoaded, EveryRowEqualsTheVerifiedFixture)
 {
     const std::vector<Checked_Row>& rows = Checked_Rows();

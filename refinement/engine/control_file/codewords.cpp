@@ -3,6 +3,8 @@
 #include "refinement/engine/control_file/codewords.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +21,15 @@ namespace mathgen = halvane::mathgen;
 namespace {
 
 enum class Place_Kind { Global, Phase_Pattern, Kvec, Domain, Atom, Atoms_Begin, Atom_End, Atoms_End };
+
+// Stores v where the stored bits differ: most slots of the walks hold zero codes and numbers, and
+// rewriting them would fault in pages of the tables that no reader had written.
+template <typename T>
+void Put(T& at, T v)
+{
+    if (std::bit_cast<std::array<unsigned char, sizeof(T)>>(at) != std::bit_cast<std::array<unsigned char, sizeof(T)>>(v))
+        at = v;
+}
 
 // One codeword of the job with its value and number, or (Atoms_Begin, Atom_End, Atoms_End) a
 // mark of the decoding walk between the atoms of a phase.
@@ -42,8 +53,8 @@ struct Place {
     }
     void Set_Number(Integer n) const
     {
-        if (number) *number = n;
-        else *real_number = static_cast<Real>(n);
+        if (number) Put(*number, n);
+        else Put(*real_number, static_cast<Real>(n));
     }
     // Whether the number tables hold n here: domains compare as reals.
     bool Holds(Integer n) const { return number ? *number == n : *real_number == static_cast<Real>(n); }
@@ -202,7 +213,7 @@ struct Decoder {
 
     bool Decode(const Place& p, bool zero_first)
     {
-        if (zero_first) *p.code = 0.0f;
+        if (zero_first) Put(*p.code, 0.0f);
         const Real c = *p.code;
         const Codeword_Parts d = Decode_Codeword(c);
         if (d.number > job.Dimensions.MaxPARAM) {
@@ -211,7 +222,7 @@ struct Decoder {
             return false;
         }
         p.Set_Number(d.number);
-        *p.code = d.multiplier;
+        Put(*p.code, d.multiplier);
         Raise(highest, d.number);
         if (Real* v = Valx(job, d.number); v && std::fabs(*v) <= 1e-6f && d.multiplier > 0.0f) *v = *p.value;
         return true;
@@ -503,7 +514,7 @@ void Sync_Codewords()
     const bool aut = job.Flags.Aut;
     Walk_Codewords(job, Walk_Order::Numbering, [&](const Place& p) {
         const Integer n = p.Number();
-        *p.code = (n == 0 && !aut) ? 0.0f : Encode_Codeword(n, *p.code);
+        Put(*p.code, (n == 0 && !aut) ? 0.0f : Encode_Codeword(n, *p.code));
         return true;
     });
     job.Flags.Codes_Decoded = false;

@@ -160,7 +160,10 @@ void Finish_Pattern(Integer n)
     for (Integer i = 2; i <= p.NPTS(n); ++i) y_max = std::max(y_max, pt.Y(i, n));
     p.Ymax(n) = y_max;
 
-    for (Integer i = 1; i <= max_point; ++i) pt.YC(i, n) = 0.0f;
+    // The column is zero pages until a cycle writes it: a clear that writes them would fault
+    // each one in.
+    if (max_point > 0)
+        halvane::arrays::detail::Zero_Bytes(&pt.YC(1, n), static_cast<std::size_t>(max_point) * sizeof(Real));
 
     // The abscissa past the last point has no row when the pattern fills every row.
     const Integer last = p.NPTS(n);

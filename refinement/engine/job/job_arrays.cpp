@@ -117,7 +117,7 @@ const std::vector<Entry>& Entries()
                                   +[](const Sizes& s) { return A2{X(s.P), X(NSOL)}; }));
         v.push_back(Make<Logical, 2>("SPEC_REF", BREMTOK_ARRAY(Reflections, SPEC_REF), rn));
         v.push_back(Make<Integer, 2>("IREFS", BREMTOK_ARRAY(Reflections, IREFS), rn));
-        v.push_back(Make<halvane::text::Lazy_Fixed_Text<60>, 2>("extraSXinfo", BREMTOK_ARRAY(Reflections, extraSXinfo), rn));
+        v.push_back(Make<Inline_Text<60>, 2>("extraSXinfo", BREMTOK_ARRAY(Reflections, extraSXinfo), rn));
         v.push_back(Make<Weighting_Scheme, 1>("WGHT", BREMTOK_ARRAY(Patterns, WGHT),
                                               +[](const Sizes& s) { return A1{X(s.NP)}; }));
         v.push_back(Make<Integer, 2>("MLT", BREMTOK_ARRAY(Reflections, MLT), rn));

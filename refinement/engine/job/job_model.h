@@ -20,6 +20,7 @@
 #include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 #include "refinement/engine/job/dimension_lines.h"
+#include "refinement/engine/job/inline_text.h"
 #include "refinement/engine/job/logical.h"
 #include "refinement/engine/job/on_demand_table.h"
 #include "refinement/engine/peak_shapes/pearson_vii.h"
@@ -346,8 +347,8 @@ struct Pattern_Points {
 struct Pattern_Reflections {
     Table<Logical, 2> SPEC_REF;
     Table<Integer, 2> IREFS;
-    // Written only for single-crystal data: empty (blank) until then, a few bytes a reflection.
-    Table<halvane::text::Lazy_Fixed_Text<60>, 2> extraSXinfo;
+    // Written only for single-crystal data: empty (blank) until then, no page until written.
+    Table<Inline_Text<60>, 2> extraSXinfo;
     Table<Integer, 2> MLT, ICOD, IHKL;
     Table<std::int8_t, 2> Code_ph;          // the phase less one (Reflection_Phase_Code)
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;

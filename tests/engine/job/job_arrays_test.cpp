@@ -117,6 +117,31 @@ TEST(JobArrays, StandardDimensionsWithManyPatterns)
     EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916);
 }
 
+// The single-crystal texts read blank until written, take a text cut or padded to 60 characters as
+// written (a NUL too), and read blank again after the job reset; the count takes 60 bytes each.
+TEST(JobArrays, SingleCrystalTextsReadBlankUntilWritten)
+{
+    Job_Model& m = Model_With(3, Standard_MaxREFLX, 7, 2, 2);
+    Allocate_Job_Arrays();
+    auto& t = m.Reflections.extraSXinfo;
+    EXPECT_EQ(Info(Job_Array_Table(), "extraSXinfo").bytes, Standard_MaxREFLX * 2 * 60);
+    EXPECT_EQ(t(1, 1).str(), "");
+    EXPECT_TRUE(t(Standard_MaxREFLX, 2) == std::string(60, ' '));
+    t(7, 2) = "  0.25 twin";
+    EXPECT_EQ(t(7, 2).str(), halvane::text::Pad("  0.25 twin", 60));
+    EXPECT_TRUE(t(7, 2) == "  0.25 twin");
+    EXPECT_FALSE(t(7, 2) == "0.25 twin");
+    t(8, 2) = std::string(70, 'x');
+    EXPECT_EQ(t(8, 2).str(), std::string(60, 'x'));
+    t(9, 1) = std::string("a\0b", 3);
+    EXPECT_EQ(t(9, 1).str(), halvane::text::Pad(std::string("a\0b", 3), 60));
+    EXPECT_EQ(t(7, 1).str(), "");  // the other pattern's slot
+    t.fill({});
+    EXPECT_EQ(t(7, 2).str(), "");
+    EXPECT_EQ(t(8, 2).str(), "");
+    Deallocate_Job_Arrays();
+}
+
 TEST(JobArrays, EmptyDimensions)
 {
     Job_Model& m = Model_With(0, -4, 0, 0, 1);
