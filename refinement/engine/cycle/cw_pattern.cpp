@@ -146,7 +146,6 @@ struct Window_Pool {
     std::vector<Held> held;            // the blocks, in the order cut
     std::size_t first = 0;             // held before it have been given back
     Window_Arena arena;
-    std::size_t ring_size = 0;
     Integer last_point = 0;            // the point last summed in this pass over the pattern
     // What one reflection's preparation works in, kept for the next.
     std::vector<Real> d;
@@ -179,13 +178,6 @@ void Give_Back_Window(Ring_Slot& slot)
 void Release_Windows(std::vector<Ring_Slot>& ring, std::size_t s, Integer k, Integer n)
 {
     Window_Pool& pool = Pool();
-    if (pool.ring_size != ring.size()) {
-        // A ring made anew holds no blocks.
-        pool.held.clear();
-        pool.first = 0;
-        pool.arena.Clear();
-        pool.ring_size = ring.size();
-    }
     if (k == 1) pool.last_point = 0;
     Give_Back_Window(ring[s]);
     for (; pool.first < pool.held.size(); ++pool.first) {
@@ -261,6 +253,42 @@ std::vector<Slot_Span>& Slot_Spans()
 {
     static std::vector<Slot_Span> spans;
     return spans;
+}
+
+// Reflection k's ring slot, claimed for it (index s), and the blocks read no more given back.
+// The spans are made whole for MaxOVERL slots (the search of a point's reflections steps round
+// them); the ring and the lines grow to the highest slot claimed, so that a job of fewer
+// reflections takes the pages of its own slots only.
+Ring_Slot& Claim_Slot(Integer k, Integer n, Integer& s)
+{
+    Integer slots = 0;
+    s = Ring_Slot_Index(k, slots);
+    std::vector<Ring_Slot>& ring = Ring();
+    std::vector<Slot_Line>& lines = Slot_Lines();
+    std::vector<Slot_Span>& spans = Slot_Spans();
+    if (static_cast<Integer>(spans.size()) != slots) {
+        // A ring made anew holds no blocks.
+        ring = {};
+        ring.reserve(static_cast<std::size_t>(slots));
+        lines = {};
+        lines.reserve(static_cast<std::size_t>(slots));
+        spans.assign(static_cast<std::size_t>(slots), Slot_Span{});
+        Window_Pool& pool = Pool();
+        pool.held.clear();
+        pool.first = 0;
+        pool.arena.Clear();
+    }
+    const std::size_t at = static_cast<std::size_t>(s - 1);
+    if (ring.size() <= at) {
+        ring.resize(at + 1);
+        lines.resize(at + 1);
+    }
+    lines[at] = Slot_Line{};
+    spans[at] = Slot_Span{};
+    Ring_Slot& slot = ring[at];
+    slot.k = 0;
+    Release_Windows(ring, at, k, n);
+    return slot;
 }
 
 // The widths of the reflection as prepared: which of them were repaired.
@@ -1064,21 +1092,11 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l);
 
 void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
+    Prepare_Slot(k, n, neg_g, neg_l);  // which claims reflection k's slot first
     const std::vector<Ring_Slot>& ring = Ring();
     std::vector<Slot_Line>& lines = Slot_Lines();
     std::vector<Slot_Span>& spans = Slot_Spans();
-    if (!lines.empty()) {
-        const std::size_t at = static_cast<std::size_t>(k % static_cast<Integer>(lines.size()));
-        lines[at] = Slot_Line{};
-        spans[at] = Slot_Span{};
-    }
-    Prepare_Slot(k, n, neg_g, neg_l);
-    if (lines.size() != ring.size()) {
-        lines.assign(ring.size(), Slot_Line{});
-        spans.assign(ring.size(), Slot_Span{});
-    }
-    if (ring.empty()) return;
-    const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
+    const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(spans.size()));
     const Ring_Slot& slot = ring[s];
     Slot_Line line;
     const unsigned char* const in = slot.inside;
@@ -1117,8 +1135,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Integer job1 = m.Patterns.Job(1);
     if (k == 1 && (std::abs(job1) < 2 || job1 == 4)) Start_Partition_Sums(n);
     Integer s = 0;
-    Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
-    Release_Windows(Ring(), static_cast<std::size_t>(s - 1), k, n);
+    Ring_Slot& slot = Claim_Slot(k, n, s);
     Window_Pool& pool = Pool();
     auto& D = m.Refined.DERIV;
 
@@ -1491,7 +1508,7 @@ void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer
     // loaded again at every reflection.
     const Slot_Span* const spans = Slot_Spans().data();
     const Slot_Line* const line = lines.data();
-    const std::size_t size = lines.size();
+    const std::size_t size = Slot_Spans().size();
     const std::int32_t plain = 2 * n, gappy = 2 * n + 1;
     std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(size));
     for (Integer k = first; k <= last; ++k) {
@@ -1608,7 +1625,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
     const std::vector<Slot_Line>& ring = Slot_Lines();
-    const Integer maxoverl = static_cast<Integer>(ring.size());
+    const Integer maxoverl = static_cast<Integer>(Slot_Spans().size());
     Real yc = 0.0f;
     // The hits written through a local pointer into room for every reflection of the point.
     std::vector<Point_Hit>& room = Point_Hits();
