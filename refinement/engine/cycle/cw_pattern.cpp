@@ -103,9 +103,11 @@ struct Window_Arena {
                     break;
                 }
             if (current < 0) {
-                // Left as it comes: a page is taken only when a window first reaches it.
+                // Left as it comes: a page is taken only when a window first reaches it. A chunk
+                // holds two blocks at least, four of a window of many points, in a power of two:
+                // a spare chunk then fits the wider windows at higher angles.
                 Chunk c;
-                c.size = std::max(Chunk_Bytes, bytes);
+                c.size = 2 * bytes <= Chunk_Bytes ? Chunk_Bytes : std::bit_ceil(4 * bytes);
                 c.data.reset(static_cast<std::byte*>(::operator new[](c.size, std::align_val_t{Line})));
                 chunks.push_back(std::move(c));
                 current = static_cast<std::int32_t>(chunks.size() - 1);
