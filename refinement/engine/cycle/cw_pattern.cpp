@@ -38,7 +38,6 @@
 
 namespace bremtok::engine {
 
-
 namespace {
 
 using R = Param_Role;
@@ -72,10 +71,10 @@ std::vector<Ring_Slot>& Ring()
     return ring;
 }
 
-// The windows' arrays are blocks cut in claim order from chunks of 64 KB, a chunk used again
-// once no block lives in it: the ring has a slot per reflection of most jobs, and arrays kept
-// by each (or regrown as the windows widen with angle) would take fresh memory, page faults, in
-// the first cycles, for what the windows alive at once hold.
+// The windows' arrays are blocks cut in claim order from chunks (64 KB, more for windows of many
+// points), a chunk used again once no block lives in it: the ring has a slot per reflection of
+// most jobs, and arrays kept by each (or regrown as the windows widen with angle) would take
+// fresh memory, page faults, in the first cycles, for what the windows alive at once hold.
 struct Window_Arena {
     static constexpr std::size_t Chunk_Bytes = 65536, Line = 64;
     struct Free_Lines {
