@@ -12,6 +12,7 @@
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/cycle/energy_pattern.h"
 #include "refinement/engine/cycle/profile_function.h"
+#include "refinement/engine/cycle/reflection_ordering.h"
 #include "refinement/engine/cycle/tof_pattern.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
@@ -145,7 +146,8 @@ Partition_Sums& Kept_Partition_Sums(Integer n)
 void Start_Partition_Sums(Integer n)
 {
     Partition_Sums& s = Kept_Partition_Sums(n);
-    const std::size_t size = static_cast<std::size_t>(Job().Dimensions.MaxREFLX) + 1;
+    // The pattern's reflections, not MaxREFLX: pages for entries no reflection has are not taken.
+    const std::size_t size = static_cast<std::size_t>(std::max<Integer>(Pattern_Reflection_Count(n), 0)) + 1;
     s.kept = true;
     s.omega.assign(size, 0.0f);
     s.ratio.assign(size, 0.0f);
@@ -247,9 +249,7 @@ void Bragg_R_Factors(bool list, Integer pass)
         if (m.Flags.Pattern_Flag(n) == 0) continue;
         if (list) io::Write_Formatted(Listing, "(/a,i3)", {" => ---------> Pattern#", n});
         Write_Message_Value(" => ---------> Pattern#", n, 0.0f, 1);
-        Integer nref = 0;
-        for (Integer p = 1; p <= nph; ++p) nref += m.Reflections.Nref_Phase(p, n);
-        nref = std::min(nref, m.Dimensions.MaxREFLX);
+        const Integer nref = Pattern_Reflection_Count(n);
         if (nph < 1) {
             a.Prof_Phase = 1;
             continue;

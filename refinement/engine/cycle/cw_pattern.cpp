@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -48,18 +50,19 @@ struct Ring_Slot {
     Integer k = 0, n = 0;         // the reflection held; 0: nothing to sum
     Integer lo = 1, hi = 0;       // the points of its window
     Real area = 0.0f;             // FF CORR Scale REFS(k, 3)
-    // Per point of the window, stride() factors: g0, then those of the roles the entries use.
-    std::vector<Real> g;
-    std::vector<Param_Role> roles;  // the roles kept, in the order of g
-    std::size_t stride() const { return roles.size() + 1; }
-    std::vector<Real> value;      // g[0] per point, apart: the sums read only it, and the lanes write it
-    std::vector<unsigned char> inside;
-    std::vector<Real> d;          // DERSTO times REFS(k, 3), zeros after them to whole lanes
-    std::vector<Role_Entry> entries;
+    std::uint32_t stride = 1;     // factors a point in g: g0, then those of the roles kept
+    std::uint32_t d_size = 0;
+    // The window's arrays, one block of the window arena (chunk -1: none). Per point of the
+    // window, stride factors in g; value is g0 per point, apart: the sums read only it, and the
+    // lanes write it.
+    Real* g = nullptr;
+    Real* value = nullptr;
+    unsigned char* inside = nullptr;
+    Real* d = nullptr;            // DERSTO times REFS(k, 3), zeros after them to whole lanes
     // Per lane of d: the place in a point's g of its parameter's factor; 0 (g0) for the
     // intensity kind, whose extra term is then exactly 0.
-    std::vector<std::int32_t> lane_role;
-    bool holds_window = false;    // g, value and inside are this slot's, not in the spares
+    std::int32_t* lane_role = nullptr;
+    std::int32_t chunk = -1;
 };
 
 std::vector<Ring_Slot>& Ring()
@@ -68,20 +71,88 @@ std::vector<Ring_Slot>& Ring()
     return ring;
 }
 
-// The window arrays of a slot whose points are all summed go to the next slot claimed: the
-// ring has a slot per reflection of most jobs, and arrays kept by each would take fresh memory
-// (page faults) in the first cycles, as the windows widen, for what a few slots' worth holds.
-struct Window_Arrays {
-    std::vector<Real> g, value;
-    std::vector<unsigned char> inside;
+// The windows' arrays are blocks cut in claim order from chunks (64 KB, more for windows of many
+// points), a chunk used again once no block lives in it: the ring has a slot per reflection of
+// most jobs, and arrays kept by each (or regrown as the windows widen with angle) would take
+// fresh memory, page faults, in the first cycles, for what the windows alive at once hold.
+struct Window_Arena {
+    static constexpr std::size_t Chunk_Bytes = 65536, Line = 64;
+    struct Free_Lines {
+        void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{Line}); }
+    };
+    struct Chunk {
+        std::unique_ptr<std::byte[], Free_Lines> data;
+        std::size_t size = 0, used = 0, live = 0;
+    };
+    std::vector<Chunk> chunks;
+    std::vector<std::int32_t> spare;  // the chunks no block lives in
+    std::int32_t current = -1;        // the chunk blocks are cut from
+
+    Chunk& At(std::int32_t c) { return chunks[static_cast<std::size_t>(c)]; }
+    // A block of `bytes` (whole lines), which chunk it is in.
+    std::byte* Take(std::size_t bytes, std::int32_t& chunk)
+    {
+        if (current < 0 || At(current).used + bytes > At(current).size) {
+            if (current >= 0 && At(current).live == 0) spare.push_back(current);
+            current = -1;
+            for (std::size_t i = spare.size(); i-- > 0;)
+                if (At(spare[i]).size >= bytes) {
+                    current = spare[i];
+                    spare.erase(spare.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+            if (current < 0) {
+                // Left as it comes: a page is taken only when a window first reaches it. A chunk
+                // holds two blocks at least, four of a window of many points, in a power of two:
+                // a spare chunk then fits the wider windows at higher angles.
+                Chunk c;
+                c.size = 2 * bytes <= Chunk_Bytes ? Chunk_Bytes : std::bit_ceil(4 * bytes);
+                c.data.reset(static_cast<std::byte*>(::operator new[](c.size, std::align_val_t{Line})));
+                chunks.push_back(std::move(c));
+                current = static_cast<std::int32_t>(chunks.size() - 1);
+            }
+            At(current).used = 0;
+        }
+        Chunk& c = At(current);
+        std::byte* const at = c.data.get() + c.used;
+        c.used += bytes;
+        ++c.live;
+        chunk = current;
+        return at;
+    }
+    void Give_Back(std::int32_t chunk)
+    {
+        Chunk& c = At(chunk);
+        if (--c.live > 0) return;
+        if (chunk == current) c.used = 0;
+        else spare.push_back(chunk);
+    }
+    // Every chunk free: the ring that held the blocks is gone.
+    void Clear()
+    {
+        spare.clear();
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            chunks[i].live = chunks[i].used = 0;
+            spare.push_back(static_cast<std::int32_t>(i));
+        }
+        current = -1;
+    }
 };
 
 struct Window_Pool {
-    std::vector<std::size_t> held;     // the slots holding window arrays, in the order claimed
-    std::size_t first = 0;             // held before it have given theirs back
-    std::vector<Window_Arrays> spare;
-    std::size_t ring_size = 0;
+    struct Held {
+        std::size_t slot;
+        Integer k;  // the reflection the block was cut for
+    };
+    std::vector<Held> held;            // the blocks, in the order cut
+    std::size_t first = 0;             // held before it have been given back
+    Window_Arena arena;
     Integer last_point = 0;            // the point last summed in this pass over the pattern
+    // What one reflection's preparation works in, kept for the next.
+    std::vector<Real> d;
+    std::vector<std::int32_t> lane_role;
+    std::vector<Role_Entry> entries;
+    std::vector<Param_Role> roles;     // the roles kept, in the order of g
 };
 
 Window_Pool& Pool()
@@ -90,48 +161,65 @@ Window_Pool& Pool()
     return pool;
 }
 
-void Swap_Window(Ring_Slot& slot, Window_Arrays& a)
+void Give_Back_Window(Ring_Slot& slot)
 {
-    slot.g.swap(a.g);
-    slot.value.swap(a.value);
-    slot.inside.swap(a.inside);
+    if (slot.chunk < 0) return;
+    Pool().arena.Give_Back(slot.chunk);
+    slot.chunk = -1;
+    slot.g = slot.value = slot.d = nullptr;
+    slot.inside = nullptr;
+    slot.lane_role = nullptr;
 }
 
-// Slot s, just claimed for reflection k of pattern n, given window arrays. The points are summed
-// in increasing order within a pass, which begins at reflection 1: a slot whose window ends at
-// or before the last point summed (or that holds nothing of this pass) is read no more. The
-// windows end nearly in the order claimed, so only the oldest are tested.
-void Hold_Window(std::vector<Ring_Slot>& ring, std::size_t s, Integer k, Integer n)
+// Slot s, just claimed for reflection k of pattern n: its block, and those of the slots read no
+// more, go back. The points are summed in increasing order within a pass, which begins at
+// reflection 1: a slot whose window ends at or before the last point summed (or that holds
+// nothing of this pass) is read no more. The windows end nearly in the order claimed, so only
+// the oldest are tested.
+void Release_Windows(std::vector<Ring_Slot>& ring, std::size_t s, Integer k, Integer n)
 {
     Window_Pool& pool = Pool();
-    if (pool.ring_size != ring.size()) {
-        // A ring made anew holds no arrays.
-        pool.held.clear();
-        pool.first = 0;
-        pool.ring_size = ring.size();
-    }
     if (k == 1) pool.last_point = 0;
+    Give_Back_Window(ring[s]);
     for (; pool.first < pool.held.size(); ++pool.first) {
-        const std::size_t at = pool.held[pool.first];
-        Ring_Slot& r = ring[at];
-        // At a new pass all go back, the claimed slot's too (it takes them again below).
-        const bool passed = k == 1 || (at != s && (r.k == 0 || r.n != n || r.hi <= pool.last_point));
+        const Window_Pool::Held h = pool.held[pool.first];
+        Ring_Slot& r = ring[h.slot];
+        if (r.chunk < 0 || r.k != h.k) continue;  // given back when its slot was claimed again
+        // At a new pass all go back.
+        const bool passed = k == 1 || r.n != n || r.hi <= pool.last_point;
         if (!passed) break;
-        Swap_Window(r, pool.spare.emplace_back());
-        r.holds_window = false;
+        Give_Back_Window(r);
     }
     if (pool.first > 64 && 2 * pool.first > pool.held.size()) {
         pool.held.erase(pool.held.begin(), pool.held.begin() + static_cast<std::ptrdiff_t>(pool.first));
         pool.first = 0;
     }
-    Ring_Slot& slot = ring[s];
-    if (slot.holds_window) return;
-    if (!pool.spare.empty()) {
-        Swap_Window(slot, pool.spare.back());
-        pool.spare.pop_back();
-    }
-    slot.holds_window = true;
-    pool.held.push_back(s);
+}
+
+// Slot s's block for reflection k's window of count points: g when the points form derivatives
+// (a whole lane past the last point's factors: the point sums read a row eight at a time),
+// value to whole lanes, inside cleared, then d and lane_role from the preparation's own. Each
+// array starts on a line.
+void Take_Window(Ring_Slot& slot, std::size_t s, Integer k, std::size_t count, bool point_derivs)
+{
+    Window_Pool& pool = Pool();
+    auto whole = [](std::size_t bytes) { return (bytes + Window_Arena::Line - 1) / Window_Arena::Line * Window_Arena::Line; };
+    const std::size_t g = point_derivs ? whole((count * slot.stride + lanes::Lanes) * sizeof(Real)) : 0;
+    const std::size_t value = whole((count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes * sizeof(Real));
+    const std::size_t inside = whole(count), d = whole(pool.d.size() * sizeof(Real));
+    static_assert(sizeof(Real) == sizeof(std::int32_t));
+    std::byte* const at = pool.arena.Take(g + value + inside + 2 * d, slot.chunk);
+    pool.held.push_back({s, k});
+    slot.g = point_derivs ? reinterpret_cast<Real*>(at) : nullptr;
+    slot.value = reinterpret_cast<Real*>(at + g);
+    slot.inside = reinterpret_cast<unsigned char*>(at + g + value);
+    std::memset(slot.inside, 0, count);
+    slot.d_size = static_cast<std::uint32_t>(pool.d.size());
+    slot.d = slot.d_size > 0 ? reinterpret_cast<Real*>(at + g + value + inside) : nullptr;
+    slot.lane_role = reinterpret_cast<std::int32_t*>(at + g + value + inside + d);
+    if (slot.d_size == 0) return;
+    std::memcpy(slot.d, pool.d.data(), pool.d.size() * sizeof(Real));
+    std::memcpy(slot.lane_role, pool.lane_role.data(), pool.lane_role.size() * sizeof(std::int32_t));
 }
 
 // What the points read of a ring slot, packed beside the ring: the reflection (k 0: none), the
@@ -166,6 +254,42 @@ std::vector<Slot_Span>& Slot_Spans()
 {
     static std::vector<Slot_Span> spans;
     return spans;
+}
+
+// Reflection k's ring slot, claimed for it (index s), and the blocks read no more given back.
+// The spans are made whole for MaxOVERL slots (the search of a point's reflections steps round
+// them); the ring and the lines grow to the highest slot claimed, so that a job of fewer
+// reflections takes the pages of its own slots only.
+Ring_Slot& Claim_Slot(Integer k, Integer n, Integer& s)
+{
+    Integer slots = 0;
+    s = Ring_Slot_Index(k, slots);
+    std::vector<Ring_Slot>& ring = Ring();
+    std::vector<Slot_Line>& lines = Slot_Lines();
+    std::vector<Slot_Span>& spans = Slot_Spans();
+    if (static_cast<Integer>(spans.size()) != slots) {
+        // A ring made anew holds no blocks.
+        ring = {};
+        ring.reserve(static_cast<std::size_t>(slots));
+        lines = {};
+        lines.reserve(static_cast<std::size_t>(slots));
+        spans.assign(static_cast<std::size_t>(slots), Slot_Span{});
+        Window_Pool& pool = Pool();
+        pool.held.clear();
+        pool.first = 0;
+        pool.arena.Clear();
+    }
+    const std::size_t at = static_cast<std::size_t>(s - 1);
+    if (ring.size() <= at) {
+        ring.resize(at + 1);
+        lines.resize(at + 1);
+    }
+    lines[at] = Slot_Line{};
+    spans[at] = Slot_Span{};
+    Ring_Slot& slot = ring[at];
+    slot.k = 0;
+    Release_Windows(ring, at, k, n);
+    return slot;
 }
 
 // The widths of the reflection as prepared: which of them were repaired.
@@ -291,14 +415,14 @@ Role_Factors Other_Role_Factors(Integer n, const CW_Peak_Shape& sh, Real omega, 
 }
 
 // PV_Unit_Area(eta, xr) / ph at the abscissae of x, in place, eight at a time, and which of
-// the count points lie inside the window (xr <= wdt2). x holds whole lanes.
+// the count points lie inside the window (xr <= wdt2). x holds size, whole lanes.
 BREMTOK_WIDE_CLONES
-void PV_Window(std::vector<Real>& x, std::size_t count, unsigned char* inside, Real pos, Real H, Real wdt2, Real eta,
-               Real ph)
+void PV_Window(Real* x, std::size_t size, std::size_t count, unsigned char* inside, Real pos, Real H, Real wdt2,
+               Real eta, Real ph)
 {
     using namespace lanes;
     const Real H2 = H * H;
-    for (std::size_t j = 0; j < x.size(); j += Lanes) {
+    for (std::size_t j = 0; j < size; j += Lanes) {
         const V8 delta = Load8(&x[j]) - pos;
         const V8 xr = delta * delta / H2;
         const V8 G = halvane::vector_exp::Exp_Minus<halvane::vector_exp::Beyond::Zero>(2.7725887f * xr);
@@ -367,15 +491,16 @@ struct Fused_Setup {
     TCH_Strain strain;
 };
 
-Fused_Setup Setup_Fused(const Ring_Slot& slot, Integer code, Real xi, const TCH_Peak_Widths& w, bool angle_paths)
+Fused_Setup Setup_Fused(const Ring_Slot& slot, std::span<const Param_Role> roles, Integer code, Real xi,
+                        const TCH_Peak_Widths& w, bool angle_paths)
 {
     Fused_Setup f;
-    for (const Param_Role r : slot.roles) f.chained |= angle_paths && (r == R::Cell || r == R::Wavelength);
-    f.kept = slot.roles.size();
-    f.stride = slot.stride();
+    for (const Param_Role r : roles) f.chained |= angle_paths && (r == R::Cell || r == R::Wavelength);
+    f.kept = roles.size();
+    f.stride = slot.stride;
     // The places past the kept roles read Q_Zero, so that a block's columns need no test.
     f.src.fill(Q_Zero);
-    for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, slot.roles[r], f.chained);
+    for (std::size_t r = 0; r < f.kept; ++r) f.src[r] = Role_Quantity(code, roles[r], f.chained);
     if (code == 7) f.strain = TCH_Strain_Of(w, xi);  // only the two-width shape reads them
     return f;
 }
@@ -464,9 +589,9 @@ template <int... Ix>
                             Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u2, u6), Shuffle2<4, 5, 6, 7, 12, 13, 14, 15>(u3, u7)};
     // The slot's arrays held in locals: a store through the byte flags may alias anything, which
     // would have the vectors' pointers loaded again at every row.
-    Real* const g = slot.g.data() + j0 * f.stride;
-    unsigned char* const inside = slot.inside.data() + j0;
-    Real* const value = slot.value.data() + j0;
+    Real* const g = slot.g + j0 * f.stride;
+    unsigned char* const inside = slot.inside + j0;
+    Real* const value = slot.value + j0;
     const std::size_t stride = f.stride;
     if (mask == (1u << Lanes) - 1u) {
 #pragma GCC unroll 8
@@ -494,7 +619,7 @@ template <int... Ix>
 {
     Job_Model& m = Job();
     Profile_Arguments& a = m.Profile_Args;
-    const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
+    const Fused_Setup f = Setup_Fused(slot, Pool().roles, shape.code, xi, ws.tch, angle_paths);
     for (Integer i = slot.lo; i <= slot.hi; ++i) {
         const std::size_t j = static_cast<std::size_t>(i - slot.lo);
         const Real x = m.Points.TXV(i, n);
@@ -587,7 +712,7 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
     Job_Model& m = Job();
     Profile_Arguments& a = m.Profile_Args;
     const bool tch = shape.code == 7, axial = tch && a.Prof_Asym_On;
-    const Fused_Setup f = Setup_Fused(slot, shape.code, xi, ws.tch, angle_paths);
+    const Fused_Setup f = Setup_Fused(slot, Pool().roles, shape.code, xi, ws.tch, angle_paths);
     // The pseudo-Voigt's chain has terms of its position, width, mixing and asymmetry only: their
     // sum as a tree, not a chain of ten multiply-adds.
     const bool pv_chain = c.hl == 0.0f && c.hr2 == 0.0f && c.eta_r == 0.0f && c.off4 == 0.0f && c.wm4 == 0.0f;
@@ -968,41 +1093,33 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l);
 
 void Prepare_Reflection_CW(Integer k, Integer n, bool& neg_g, bool& neg_l)
 {
+    Prepare_Slot(k, n, neg_g, neg_l);  // which claims reflection k's slot first
     const std::vector<Ring_Slot>& ring = Ring();
     std::vector<Slot_Line>& lines = Slot_Lines();
     std::vector<Slot_Span>& spans = Slot_Spans();
-    if (!lines.empty()) {
-        const std::size_t at = static_cast<std::size_t>(k % static_cast<Integer>(lines.size()));
-        lines[at] = Slot_Line{};
-        spans[at] = Slot_Span{};
-    }
-    Prepare_Slot(k, n, neg_g, neg_l);
-    if (lines.size() != ring.size()) {
-        lines.assign(ring.size(), Slot_Line{});
-        spans.assign(ring.size(), Slot_Span{});
-    }
-    if (ring.empty()) return;
-    const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(ring.size()));
+    const std::size_t s = static_cast<std::size_t>(k % static_cast<Integer>(spans.size()));
     const Ring_Slot& slot = ring[s];
     Slot_Line line;
-    const auto& in = slot.inside;
-    const auto first = std::find(in.begin(), in.end(), 1);
-    if (slot.k == k && first != in.end()) {
-        const auto last = std::find(in.rbegin(), in.rend(), 1).base() - 1;
+    const unsigned char* const in = slot.inside;
+    const std::size_t count = slot.k == k && in != nullptr && slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
+    const unsigned char* const first = std::find(in, in + count, 1);
+    if (first != in + count) {
+        const unsigned char* last = in + count - 1;
+        while (*last != 1) --last;
         line.k = k;
         line.n = slot.n;
-        line.lo = slot.lo + static_cast<Integer>(first - in.begin());
-        line.hi = slot.lo + static_cast<Integer>(last - in.begin());
+        line.lo = slot.lo + static_cast<Integer>(first - in);
+        line.hi = slot.lo + static_cast<Integer>(last - in);
         line.window_lo = slot.lo;
         line.gappy = std::find(first, last, 0) != last;
         line.area = slot.area;
-        line.stride = static_cast<std::uint32_t>(slot.stride());
-        line.d_size = static_cast<std::uint32_t>(slot.d.size());
-        line.g = slot.g.data();
-        line.value = slot.value.data();
-        line.inside = in.data();
-        line.d = slot.d.empty() ? nullptr : slot.d.data();
-        line.lane_role = slot.lane_role.data();
+        line.stride = slot.stride;
+        line.d_size = slot.d_size;
+        line.g = slot.g;
+        line.value = slot.value;
+        line.inside = in;
+        line.d = slot.d;
+        line.lane_role = slot.lane_role;
     }
     lines[s] = line;
     spans[s] = {line.k, line.lo, line.hi, 2 * line.n + (line.gappy ? 1 : 0)};
@@ -1019,8 +1136,8 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Integer job1 = m.Patterns.Job(1);
     if (k == 1 && (std::abs(job1) < 2 || job1 == 4)) Start_Partition_Sums(n);
     Integer s = 0;
-    Ring_Slot& slot = Claim_Ring_Slot(Ring(), k, s);
-    Hold_Window(Ring(), static_cast<std::size_t>(s - 1), k, n);
+    Ring_Slot& slot = Claim_Slot(k, n, s);
+    Window_Pool& pool = Pool();
     auto& D = m.Refined.DERIV;
 
     Pattern_Reflections& rf = m.Reflections;
@@ -1225,28 +1342,30 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     // The profile over the points its window reaches, with the role factors of each.
     const Real refs3 = rf.REFS(k, 3, n);
     slot.area = IS * refs3;
-    slot.d.clear();
-    slot.entries.clear();
+    pool.d.clear();
+    pool.entries.clear();
     if (point_derivs) {
         const std::size_t top = static_cast<std::size_t>(std::clamp<Integer>(npar, 0, static_cast<Integer>(D.extent(1))));
-        slot.d.assign((top + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, 0.0f);
-        for (std::size_t q = 1; q <= top; ++q) slot.d[q - 1] = D(static_cast<Integer>(q)) * refs3;
+        pool.d.assign((top + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, 0.0f);
+        for (std::size_t q = 1; q <= top; ++q) pool.d[q - 1] = D(static_cast<Integer>(q)) * refs3;
         Special_Roles sr;
         if (special) sr = Special_Reflection_Roles(table, p, n, K, shape.asym_on);
-        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, std::span<const Real>(slot.d.data(), top),
-                                slot.entries);
+        Reflection_Role_Entries(table, shape.asym_on, special ? &sr : nullptr, std::span<const Real>(pool.d.data(), top),
+                                pool.entries);
     }
     // Only the factors the entries read are kept: fewer bytes a point to write and read back.
-    slot.roles.clear();
-    slot.lane_role.assign(slot.d.size(), 0);
-    for (const Role_Entry& e : slot.entries) {
-        auto at = std::find(slot.roles.begin(), slot.roles.end(), e.role);
-        if (at == slot.roles.end()) {
-            slot.roles.push_back(e.role);
-            at = slot.roles.end() - 1;
+    std::vector<Param_Role>& roles = pool.roles;
+    roles.clear();
+    pool.lane_role.assign(pool.d.size(), 0);
+    for (const Role_Entry& e : pool.entries) {
+        auto at = std::find(roles.begin(), roles.end(), e.role);
+        if (at == roles.end()) {
+            roles.push_back(e.role);
+            at = roles.end() - 1;
         }
-        slot.lane_role[static_cast<std::size_t>(e.q - 1)] = static_cast<std::int32_t>(at - slot.roles.begin() + 1);
+        pool.lane_role[static_cast<std::size_t>(e.q - 1)] = static_cast<std::int32_t>(at - roles.begin() + 1);
     }
+    slot.stride = static_cast<std::uint32_t>(roles.size() + 1);
     if (code == 7) {
         ws.tch.HG = rf.HALFG(k, n);
         ws.tch.HL = rf.HALFL(k, n);
@@ -1295,13 +1414,9 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.hi = std::clamp<Integer>(Abscissa_To_Point(n, shape.pos + wdt * width_right) + 1, 1, npts);
     }
     const std::size_t count = slot.hi >= slot.lo ? static_cast<std::size_t>(slot.hi - slot.lo + 1) : 0;
-    // Only the window's points are read (and only those inside): the factors of a longer
-    // window before are left, not cleared.
-    // A whole lane past the last point's factors: the point sums read a row eight at a time.
-    if (point_derivs && slot.g.size() < count * slot.stride() + lanes::Lanes)
-        slot.g.resize(count * slot.stride() + lanes::Lanes);
-    if (slot.value.size() < count) slot.value.resize(count);
-    slot.inside.assign(count, 0);
+    // Only the window's points are read (and only those inside): what a block's memory held
+    // before is left, not cleared.
+    if (count > 0) Take_Window(slot, static_cast<std::size_t>(s - 1), k, count, point_derivs);
     Profile_Arguments& a = m.Profile_Args;
     const Real wdt2 = wdt * wdt;
     const bool no_asymmetry = !shape.asym_on || std::all_of(std::begin(shape.asym), std::end(shape.asym),
@@ -1311,10 +1426,11 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
         // held (the same numbers: Profile_Value of code 5, an asymmetry factor of 1, which
         // 1 - 0 Fa - 0 Fb is too).
         const Real eta = a.ETA_CUR(a.Prof_Phase, n), ph = a.Prof_H;
-        std::vector<Real>& window = slot.value;
-        window.assign((count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes, shape.pos);
+        Real* const window = slot.value;
+        const std::size_t lanes_count = (count + lanes::Lanes - 1) / lanes::Lanes * lanes::Lanes;
+        std::fill(window, window + lanes_count, shape.pos);
         for (std::size_t j = 0; j < count; ++j) window[j] = m.Points.TXV(slot.lo + static_cast<Integer>(j), n);
-        PV_Window(window, count, slot.inside.data(), shape.pos, H, wdt2, eta, ph);
+        PV_Window(window, lanes_count, count, slot.inside, shape.pos, H, wdt2, eta, ph);
         Integer last_inside = 0;
         for (std::size_t j = count; j-- > 0;) {
             if (slot.inside[j]) {
@@ -1322,7 +1438,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
                 break;
             }
         }
-        counts.profile_points += std::count(slot.inside.begin(), slot.inside.end(), 1);
+        counts.profile_points += std::count(slot.inside, slot.inside + count, 1);
         if (last_inside != 0) {
             a.Prof_X = m.Points.TXV(last_inside, n);
             a.Prof_Delta = a.Prof_X - shape.pos;
@@ -1370,9 +1486,9 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
             g = Other_Role_Factors(n, shape, omega, a.Prof_Dlog, xr, delta, as, xi, ws);
         }
         if (angle_paths) Apply_Angle_Chain(g, chain);
-        Real* kept = &slot.g[j * slot.stride()];
+        Real* kept = &slot.g[j * slot.stride];
         kept[0] = g[0];
-        for (std::size_t r = 0; r < slot.roles.size(); ++r) kept[r + 1] = g[static_cast<std::size_t>(slot.roles[r])];
+        for (std::size_t r = 0; r < roles.size(); ++r) kept[r + 1] = g[static_cast<std::size_t>(roles[r])];
         slot.value[j] = g[0];
     }
     slot.k = k;
@@ -1393,7 +1509,7 @@ void For_Point_Slots(const std::vector<Slot_Line>& lines, Integer first, Integer
     // loaded again at every reflection.
     const Slot_Span* const spans = Slot_Spans().data();
     const Slot_Line* const line = lines.data();
-    const std::size_t size = lines.size();
+    const std::size_t size = Slot_Spans().size();
     const std::int32_t plain = 2 * n, gappy = 2 * n + 1;
     std::size_t s = static_cast<std::size_t>(first % static_cast<Integer>(size));
     for (Integer k = first; k <= last; ++k) {
@@ -1510,7 +1626,7 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
 
     const Integer first = m.Statistics.Refl_First_Cur, last = m.Statistics.Refl_Last_Cur;
     const std::vector<Slot_Line>& ring = Slot_Lines();
-    const Integer maxoverl = static_cast<Integer>(ring.size());
+    const Integer maxoverl = static_cast<Integer>(Slot_Spans().size());
     Real yc = 0.0f;
     // The hits written through a local pointer into room for every reflection of the point.
     std::vector<Point_Hit>& room = Point_Hits();
@@ -1549,9 +1665,11 @@ void Accumulate_Point_CW(Integer i, Integer n, Real x)
         const bool divide = std::abs(yc) > 1.0e-6f * m.Patterns.Ymax(n);
         const Real share = divide ? obs / yc : 1.0f;
         for (const Point_Hit& h : std::span<const Point_Hit>(hit, nh)) {
+            const std::size_t k = static_cast<std::size_t>(h.k);
+            if (k >= sums.omega.size()) continue;  // beyond the pattern's reflections: none read
             const Real omega = step * h.value;
-            sums.omega[static_cast<std::size_t>(h.k)] += omega;
-            sums.ratio[static_cast<std::size_t>(h.k)] += divide ? omega * share : omega;
+            sums.omega[k] += omega;
+            sums.ratio[k] += divide ? omega * share : omega;
         }
     }
     if (calculate_only) return;

@@ -138,17 +138,25 @@ inline Real* Cleared_Point_Derivatives(Integer n)
     return d;
 }
 
+// The ring slot index of reflection k, of slots ring slots (MaxOVERL): k mod MaxOVERL + 1;
+// DERIV cleared for the reflection's derivatives.
+inline Integer Ring_Slot_Index(Integer k, Integer& slots)
+{
+    Job_Model& m = Job();
+    auto& D = m.Refined.DERIV;
+    if (D.allocated()) D.fill(0.0f);
+    slots = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
+    return k % slots + 1;
+}
+
 // The ring slot of reflection k (MaxOVERL slots, reflection k in slot index = k mod MaxOVERL +
 // 1), emptied for its new reflection; DERIV cleared for the reflection's derivatives.
 template <class Slot>
 Slot& Claim_Ring_Slot(std::vector<Slot>& ring, Integer k, Integer& index)
 {
-    Job_Model& m = Job();
-    auto& D = m.Refined.DERIV;
-    if (D.allocated()) D.fill(0.0f);
-    const Integer maxoverl = std::max<Integer>(m.Dimensions.MaxOVERL, 1);
+    Integer maxoverl = 0;
+    index = Ring_Slot_Index(k, maxoverl);
     if (static_cast<Integer>(ring.size()) != maxoverl) ring.assign(static_cast<std::size_t>(maxoverl), Slot{});
-    index = k % maxoverl + 1;
     Slot& slot = ring[static_cast<std::size_t>(index - 1)];
     slot.k = 0;
     return slot;

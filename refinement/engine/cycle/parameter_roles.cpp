@@ -218,10 +218,12 @@ void Build_Parameter_Roles()
 {
     const Job_Model& m = Job();
     auto& tables = Tables();
-    tables.assign(static_cast<std::size_t>(NPATT) * NPHT, Param_Role_Table{});
+    // The job's patterns only: those past them have no table, as one not built.
+    const Integer patterns = std::clamp<Integer>(m.Flags.N_Patterns, 0, NPATT);
+    tables.assign(static_cast<std::size_t>(patterns) * NPHT, Param_Role_Table{});
     const Integer npar = m.Flags.N_Refined_Params;
     const Integer nph = std::min<Integer>(m.Flags.Nph, NPHT);
-    for (Integer n = 1; n <= std::min<Integer>(m.Flags.N_Patterns, NPATT); ++n) {
+    for (Integer n = 1; n <= patterns; ++n) {
         if (m.Flags.Pattern_Flag(n) == 0 || m.Patterns.Int(n)) continue;
         for (Integer p = 1; p <= nph; ++p)
             if (m.Phases.Contributes(p, n) != 0) Build(tables[Index(p, n)], p, n, npar);

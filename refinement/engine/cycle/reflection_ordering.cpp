@@ -100,6 +100,14 @@ void Excluded_Region_Points(Integer n, Integer r, Integer& first, Integer& last)
     last = Abscissa_To_Point(n, p.Excl_High(r, n));
 }
 
+Integer Pattern_Reflection_Count(Integer n)
+{
+    const Job_Model& m = Job();
+    Integer nr = 0;
+    for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) nr += m.Reflections.Nref_Phase(p, n);
+    return std::min(nr, m.Dimensions.MaxREFLX);
+}
+
 void Order_Reflections(Integer n, Integer npts)
 {
     Job_Model& m = Job();
@@ -110,9 +118,7 @@ void Order_Reflections(Integer n, Integer npts)
     const Integer nph = std::min<Integer>(m.Flags.Nph, NPHT);
     const Integer max_reflx = m.Dimensions.MaxREFLX, max_overl = m.Dimensions.MaxOVERL;
 
-    Integer nr = 0;
-    for (Integer p = 1; p <= nph; ++p) nr += refl.Nref_Phase(p, n);
-    nr = std::min(nr, max_reflx);
+    const Integer nr = Pattern_Reflection_Count(n);
     Write_Message_Value(" Ordering reflections contributing to each point for pattern:", n, 0.0f, 1);
     if (nph > 1) Sort_Reflections(n, max_reflx, All_Phases_Selector);
 

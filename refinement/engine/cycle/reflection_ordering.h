@@ -13,6 +13,9 @@ Integer Abscissa_To_Point(Integer n, Real x);
 // The first and last point of excluded region r of pattern n (unclamped).
 void Excluded_Region_Points(Integer n, Integer r, Integer& first, Integer& last);
 
+// The reflections of pattern n: those of its phases, at most MaxREFLX.
+Integer Pattern_Reflection_Count(Integer n);
+
 // KR(i, n) for i = 1 to npts: first + MaxREFLX x last of the reflections whose window covers the
 // point, 0 when none does, MaxREFLX inside an excluded region. Merges the phases' reflections
 // by position first (more than one phase). Stops the program on excessive overlap (more than
