@@ -1,4 +1,5 @@
-// The space-group record's name texts, its reset and the hexagonal-operator rule.
+// The space-group record's name texts, its Wyckoff orbits held when written, its reset and the
+// hexagonal-operator rule.
 #include "halvane/symmetry/spacegroup_type.h"
 
 #include <cstdlib>
@@ -24,12 +25,38 @@ const std::array<text::Fixed_Text<51>, 8> Bravais_Texts = {
 const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at origin)", "Acentric",
                                                           "Centric (-1 at origin)"};
 
-void Clear_Wyckoff(Wyckoff_Type& w)
+const Wyckoff_Orbit_Type& Wyckoff_Orbits::Blank()
 {
     static const Wyckoff_Orbit_Type blank{};
-    w.Num_Orbits = 0;
+    return blank;
+}
+
+Wyckoff_Orbits::Array& Wyckoff_Orbits::Own()
+{
+    if (!held_) held_ = std::make_unique<Array>();
+    return *held_;
+}
+
+Wyckoff_Orbits& Wyckoff_Orbits::operator=(const Wyckoff_Orbits& other)
+{
+    // What is held is kept, as the array's own elements were, so references into it stay good.
+    if (this == &other) return *this;
+    if (!other.held_) {
+        clear();
+    } else if (held_) {
+        *held_ = *other.held_;
+    } else {
+        held_ = std::make_unique<Array>(*other.held_);
+    }
+    return *this;
+}
+
+void Wyckoff_Orbits::clear()
+{
+    if (!held_) return;
+    const Wyckoff_Orbit_Type& blank = Blank();
     static_assert(decltype(blank.Site)::length() == 6);
-    for (Wyckoff_Orbit_Type& o : w.Orbits) {
+    for (Wyckoff_Orbit_Type& o : *held_) {
         o.Multp = 0;
         o.Num_Positions = 0;
         // Compared in line: a build clears the whole table twice, and most orbits are blank.
@@ -42,6 +69,12 @@ void Clear_Wyckoff(Wyckoff_Type& w)
         for (text::Lazy_Fixed_Text<40>& p : o.Positions)
             if (!p.str().empty()) p = blank.Origin_Text;
     }
+}
+
+void Clear_Wyckoff(Wyckoff_Type& w)
+{
+    w.Num_Orbits = 0;
+    w.Orbits.clear();
 }
 
 void Reset_SpaceGroup(Space_Group_Type& spg)
