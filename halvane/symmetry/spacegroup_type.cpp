@@ -2,6 +2,7 @@
 // hexagonal-operator rule.
 #include "halvane/symmetry/spacegroup_type.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -31,32 +32,41 @@ const Wyckoff_Orbit_Type& Wyckoff_Orbits::Blank()
     return blank;
 }
 
-Wyckoff_Orbits::Array& Wyckoff_Orbits::Own()
+Wyckoff_Orbit_Type& Wyckoff_Orbits::Own(std::size_t k)
 {
-    if (!held_) held_ = std::make_unique<Array>();
-    return *held_;
+    // Room for every orbit from the first write: the pages of those never reached stay untouched.
+    held_.reserve(Max_Wyckoff_Orbits);
+    if (k >= held_.size()) held_.resize(k + 1);
+    return held_[k];
+}
+
+Wyckoff_Orbits::Wyckoff_Orbits(const Wyckoff_Orbits& other)
+{
+    if (other.held_.empty()) return;
+    held_.reserve(Max_Wyckoff_Orbits);
+    held_ = other.held_;
 }
 
 Wyckoff_Orbits& Wyckoff_Orbits::operator=(const Wyckoff_Orbits& other)
 {
-    // What is held is kept, as the array's own elements were, so references into it stay good.
+    // What is held stays, cleared where the other holds nothing, as the array's own elements did.
     if (this == &other) return *this;
-    if (!other.held_) {
-        clear();
-    } else if (held_) {
-        *held_ = *other.held_;
-    } else {
-        held_ = std::make_unique<Array>(*other.held_);
+    const std::size_t n = other.held_.size();
+    if (n > 0) {
+        held_.reserve(Max_Wyckoff_Orbits);
+        if (held_.size() < n) held_.resize(n);
+        std::copy(other.held_.begin(), other.held_.end(), held_.begin());
     }
+    Clear_From(n);
     return *this;
 }
 
-void Wyckoff_Orbits::clear()
+void Wyckoff_Orbits::Clear_From(std::size_t first)
 {
-    if (!held_) return;
     const Wyckoff_Orbit_Type& blank = Blank();
     static_assert(decltype(blank.Site)::length() == 6);
-    for (Wyckoff_Orbit_Type& o : *held_) {
+    for (std::size_t k = first; k < held_.size(); ++k) {
+        Wyckoff_Orbit_Type& o = held_[k];
         o.Multp = 0;
         o.Num_Positions = 0;
         // Compared in line: a build clears the whole table twice, and most orbits are blank.

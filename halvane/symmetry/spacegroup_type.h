@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -45,12 +44,13 @@ struct Wyckoff_Orbit_Type {
     std::array<text::Lazy_Fixed_Text<40>, Max_Orbit_Positions> Positions{};
 };
 
-// The 26 orbits of a table, read as a std::array of them, held only once one is reached for
-// writing: they are most of a record (about 42 KB), and of the many records a run makes (one a
-// phase slot of every job model) few ever hold positions. An orbit not held reads blank.
+// The 26 orbits of a table, read as a std::array of them, held only up to the last one reached
+// for writing: they would be most of a record (about 42 KB), and of the many records a run makes
+// (one a phase slot of every job model) few hold positions, those few in their first orbits. An
+// orbit not held reads blank; room for all 26 is taken at the first write, so an orbit once
+// reached stays where it is.
 class Wyckoff_Orbits {
 public:
-    using Array = std::array<Wyckoff_Orbit_Type, Max_Wyckoff_Orbits>;
     using value_type = Wyckoff_Orbit_Type;
     using size_type = std::size_t;
     using iterator = Wyckoff_Orbit_Type*;
@@ -74,29 +74,31 @@ public:
     };
 
     Wyckoff_Orbits() = default;
-    Wyckoff_Orbits(const Wyckoff_Orbits& other) : held_(other.held_ ? std::make_unique<Array>(*other.held_) : nullptr) {}
+    Wyckoff_Orbits(const Wyckoff_Orbits& other);
     Wyckoff_Orbits(Wyckoff_Orbits&&) noexcept = default;
     Wyckoff_Orbits& operator=(const Wyckoff_Orbits& other);
     Wyckoff_Orbits& operator=(Wyckoff_Orbits&&) noexcept = default;
     ~Wyckoff_Orbits() = default;
 
-    const Wyckoff_Orbit_Type& operator[](std::size_t k) const { return held_ ? (*held_)[k] : Blank(); }
-    Wyckoff_Orbit_Type& operator[](std::size_t k) { return Own()[k]; }
+    const Wyckoff_Orbit_Type& operator[](std::size_t k) const { return k < held_.size() ? held_[k] : Blank(); }
+    Wyckoff_Orbit_Type& operator[](std::size_t k) { return k < held_.size() ? held_[k] : Own(k); }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
-    iterator begin() { return Own().data(); }
-    iterator end() { return Own().data() + size(); }
+    iterator begin() { return &Own(size() - 1) - (size() - 1); }
+    iterator end() { return &Own(size() - 1) + 1; }
     static constexpr std::size_t size() { return Max_Wyckoff_Orbits; }
-    bool held() const { return held_ != nullptr; }
+    // The orbits up to the last one reached for writing (0 when none was).
+    std::size_t held() const { return held_.size(); }
     // Every orbit as a blank one reads, in what is held (its texts keep their storage).
-    void clear();
+    void clear() { Clear_From(0); }
 
 private:
     static const Wyckoff_Orbit_Type& Blank();
-    Array& Own();
-    std::unique_ptr<Array> held_;
+    Wyckoff_Orbit_Type& Own(std::size_t k);
+    void Clear_From(std::size_t first);
+    std::vector<Wyckoff_Orbit_Type> held_;
 };
 
 struct Wyckoff_Type {

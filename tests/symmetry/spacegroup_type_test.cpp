@@ -81,15 +81,15 @@ TEST(SpaceGroupType, WyckoffOrbitsHeldOnceWritten)
     Space_Group_Type g;
     EXPECT_TRUE(Reads_Blank(std::as_const(g).Wyckoff.Orbits));
     EXPECT_EQ(std::as_const(g).Wyckoff.Orbits[25].Positions[47].str(), "");
-    EXPECT_FALSE(g.Wyckoff.Orbits.held());
+    EXPECT_EQ(g.Wyckoff.Orbits.held(), 0u);
     const Space_Group_Type unwritten = g;
-    EXPECT_FALSE(unwritten.Wyckoff.Orbits.held());
+    EXPECT_EQ(unwritten.Wyckoff.Orbits.held(), 0u);
 
     g.Wyckoff.Num_Orbits = 2;
     g.Wyckoff.Orbits[1].Multp = 4;
     g.Wyckoff.Orbits[1].Site = "4c";
     g.Wyckoff.Orbits[1].Positions[3] = "x,1/4,z";
-    ASSERT_TRUE(g.Wyckoff.Orbits.held());
+    EXPECT_EQ(g.Wyckoff.Orbits.held(), 2u);
     const Wyckoff_Orbits& read = std::as_const(g).Wyckoff.Orbits;
     EXPECT_EQ(read[1].Multp, 4);
     EXPECT_EQ(read[1].Site, "4c");
@@ -105,6 +105,18 @@ TEST(SpaceGroupType, WyckoffOrbitsHeldOnceWritten)
     copy = unwritten;
     EXPECT_EQ(copy.Wyckoff.Num_Orbits, 0);
     EXPECT_TRUE(Reads_Blank(std::as_const(copy).Wyckoff.Orbits));
+    // An orbit once reached stays where it is; a copy from a table holding fewer leaves the rest blank.
+    Space_Group_Type longer = g;
+    const Wyckoff_Orbit_Type& second = longer.Wyckoff.Orbits[1];
+    longer.Wyckoff.Orbits[20].Multp = 2;
+    longer.Wyckoff.Orbits[25].Positions[47] = "z,x,y";
+    EXPECT_EQ(&second, &longer.Wyckoff.Orbits[1]);
+    EXPECT_EQ(second.Multp, 4);
+    longer = g;
+    EXPECT_EQ(&second, &longer.Wyckoff.Orbits[1]);
+    EXPECT_EQ(std::as_const(longer).Wyckoff.Orbits[20].Multp, 0);
+    EXPECT_TRUE(std::as_const(longer).Wyckoff.Orbits[25].Positions[47].blank());
+    EXPECT_EQ(std::as_const(longer).Wyckoff.Orbits[1].Positions[3].trimmed(), "x,1/4,z");
     Space_Group_Type moved = std::move(g);
     EXPECT_EQ(std::as_const(moved).Wyckoff.Orbits[1].Multp, 4);
 
