@@ -1,6 +1,8 @@
-// The space-group record's name texts, its reset and the hexagonal-operator rule.
+// The space-group record's name texts, its Wyckoff orbits held when written, its reset and the
+// hexagonal-operator rule.
 #include "halvane/symmetry/spacegroup_type.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -24,12 +26,47 @@ const std::array<text::Fixed_Text<51>, 8> Bravais_Texts = {
 const std::array<text::Fixed_Text<26>, 3> Centre_Texts = {"Centric (-1 not at origin)", "Acentric",
                                                           "Centric (-1 at origin)"};
 
-void Clear_Wyckoff(Wyckoff_Type& w)
+const Wyckoff_Orbit_Type& Wyckoff_Orbits::Blank()
 {
     static const Wyckoff_Orbit_Type blank{};
-    w.Num_Orbits = 0;
+    return blank;
+}
+
+Wyckoff_Orbit_Type& Wyckoff_Orbits::Own(std::size_t k)
+{
+    // Room for every orbit from the first write: the pages of those never reached stay untouched.
+    held_.reserve(Max_Wyckoff_Orbits);
+    if (k >= held_.size()) held_.resize(k + 1);
+    return held_[k];
+}
+
+Wyckoff_Orbits::Wyckoff_Orbits(const Wyckoff_Orbits& other)
+{
+    if (other.held_.empty()) return;
+    held_.reserve(Max_Wyckoff_Orbits);
+    held_ = other.held_;
+}
+
+Wyckoff_Orbits& Wyckoff_Orbits::operator=(const Wyckoff_Orbits& other)
+{
+    // What is held stays, cleared where the other holds nothing, as the array's own elements did.
+    if (this == &other) return *this;
+    const std::size_t n = other.held_.size();
+    if (n > 0) {
+        held_.reserve(Max_Wyckoff_Orbits);
+        if (held_.size() < n) held_.resize(n);
+        std::copy(other.held_.begin(), other.held_.end(), held_.begin());
+    }
+    Clear_From(n);
+    return *this;
+}
+
+void Wyckoff_Orbits::Clear_From(std::size_t first)
+{
+    const Wyckoff_Orbit_Type& blank = Blank();
     static_assert(decltype(blank.Site)::length() == 6);
-    for (Wyckoff_Orbit_Type& o : w.Orbits) {
+    for (std::size_t k = first; k < held_.size(); ++k) {
+        Wyckoff_Orbit_Type& o = held_[k];
         o.Multp = 0;
         o.Num_Positions = 0;
         // Compared in line: a build clears the whole table twice, and most orbits are blank.
@@ -42,6 +79,12 @@ void Clear_Wyckoff(Wyckoff_Type& w)
         for (text::Lazy_Fixed_Text<40>& p : o.Positions)
             if (!p.str().empty()) p = blank.Origin_Text;
     }
+}
+
+void Clear_Wyckoff(Wyckoff_Type& w)
+{
+    w.Num_Orbits = 0;
+    w.Orbits.clear();
 }
 
 void Reset_SpaceGroup(Space_Group_Type& spg)

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -42,9 +44,66 @@ struct Wyckoff_Orbit_Type {
     std::array<text::Lazy_Fixed_Text<40>, Max_Orbit_Positions> Positions{};
 };
 
+// The 26 orbits of a table, read as a std::array of them, held only up to the last one reached
+// for writing: they would be most of a record (about 42 KB), and of the many records a run makes
+// (one a phase slot of every job model) few hold positions, those few in their first orbits. An
+// orbit not held reads blank; room for all 26 is taken at the first write, so an orbit once
+// reached stays where it is.
+class Wyckoff_Orbits {
+public:
+    using value_type = Wyckoff_Orbit_Type;
+    using size_type = std::size_t;
+    using iterator = Wyckoff_Orbit_Type*;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = Wyckoff_Orbit_Type;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const Wyckoff_Orbits* owner, std::size_t k) : owner_(owner), k_(k) {}
+        const Wyckoff_Orbit_Type& operator*() const { return (*owner_)[k_]; }
+        const Wyckoff_Orbit_Type* operator->() const { return &(*owner_)[k_]; }
+        const_iterator& operator++() { ++k_; return *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++k_; return old; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.k_ == b.k_; }
+
+    private:
+        const Wyckoff_Orbits* owner_ = nullptr;
+        std::size_t k_ = 0;
+    };
+
+    Wyckoff_Orbits() = default;
+    Wyckoff_Orbits(const Wyckoff_Orbits& other);
+    Wyckoff_Orbits(Wyckoff_Orbits&&) noexcept = default;
+    Wyckoff_Orbits& operator=(const Wyckoff_Orbits& other);
+    Wyckoff_Orbits& operator=(Wyckoff_Orbits&&) noexcept = default;
+    ~Wyckoff_Orbits() = default;
+
+    const Wyckoff_Orbit_Type& operator[](std::size_t k) const { return k < held_.size() ? held_[k] : Blank(); }
+    Wyckoff_Orbit_Type& operator[](std::size_t k) { return k < held_.size() ? held_[k] : Own(k); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    iterator begin() { return &Own(size() - 1) - (size() - 1); }
+    iterator end() { return &Own(size() - 1) + 1; }
+    static constexpr std::size_t size() { return Max_Wyckoff_Orbits; }
+    // The orbits up to the last one reached for writing (0 when none was).
+    std::size_t held() const { return held_.size(); }
+    // Every orbit as a blank one reads, in what is held (its texts keep their storage).
+    void clear() { Clear_From(0); }
+
+private:
+    static const Wyckoff_Orbit_Type& Blank();
+    Wyckoff_Orbit_Type& Own(std::size_t k);
+    void Clear_From(std::size_t first);
+    std::vector<Wyckoff_Orbit_Type> held_;
+};
+
 struct Wyckoff_Type {
     std::int32_t Num_Orbits = 0;
-    std::array<Wyckoff_Orbit_Type, Max_Wyckoff_Orbits> Orbits{};
+    Wyckoff_Orbits Orbits;
 };
 
 struct Space_Group_Type {
@@ -86,7 +145,7 @@ extern const std::array<text::Fixed_Text<51>, 8> Bravais_Texts;
 // Indexed by Centring_Kind (0 centric off the origin, 1 acentric, 2 centric at the origin).
 extern const std::array<text::Fixed_Text<26>, 3> Centre_Texts;
 
-// w as Wyckoff_Type{} leaves it, in place: of its 26 x 49 texts only those written are touched.
+// w as Wyckoff_Type{} reads, in place: of the 26 x 49 texts held only those written are touched.
 void Clear_Wyckoff(Wyckoff_Type& w);
 
 // The state a builder starts from: arrays released, numbers 0, texts blank, every orbit cleared,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "halvane/base/units.h"
 #include "halvane/symmetry/operator_text.h"
@@ -167,7 +168,7 @@ TEST(SpacegroupRecordIo, EverySettingRoundTrips)
         EXPECT_EQ(pos, b.size());
         Expect_Same(g, r, std::string(g.Hall_Symbol.trimmed()));
         EXPECT_TRUE(r.Generalized_Hall.blank());
-        for (const auto& o : r.Wyckoff.Orbits) {
+        for (const auto& o : std::as_const(r).Wyckoff.Orbits) {
             EXPECT_EQ(o.Multp, 0);
             EXPECT_TRUE(o.Site.blank());
         }

@@ -1,9 +1,11 @@
-// The space-group record: its reset, its name texts and the hexagonal-operator rule.
+// The space-group record: its Wyckoff orbits held once written, its reset, its name texts and the
+// hexagonal-operator rule.
 #include "halvane/symmetry/spacegroup_type.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halvane/symmetry/operator_text.h"
@@ -22,6 +24,19 @@ std::vector<Symmetry_Operator_Type> Ops(std::initializer_list<const char*> texts
         v.push_back(op);
     }
     return v;
+}
+
+// Every one of the 26 orbits, as a const reader walks them.
+bool Reads_Blank(const Wyckoff_Orbits& orbits)
+{
+    int orbits_seen = 0;
+    for (const Wyckoff_Orbit_Type& o : orbits) {
+        ++orbits_seen;
+        if (o.Multp != 0 || o.Num_Positions != 0 || !o.Site.blank() || !o.Origin_Text.blank()) return false;
+        for (const auto& p : o.Positions)
+            if (!p.blank()) return false;
+    }
+    return orbits_seen == Max_Wyckoff_Orbits;
 }
 
 }  // namespace
@@ -59,6 +74,55 @@ TEST(SpaceGroupType, ResetReleasesAndClears)
     }
     EXPECT_FALSE(Symmetry_Error);
     EXPECT_EQ(Symmetry_Error_Message.str(), std::string(150, ' '));
+}
+
+TEST(SpaceGroupType, WyckoffOrbitsHeldOnceWritten)
+{
+    Space_Group_Type g;
+    EXPECT_TRUE(Reads_Blank(std::as_const(g).Wyckoff.Orbits));
+    EXPECT_EQ(std::as_const(g).Wyckoff.Orbits[25].Positions[47].str(), "");
+    EXPECT_EQ(g.Wyckoff.Orbits.held(), 0u);
+    const Space_Group_Type unwritten = g;
+    EXPECT_EQ(unwritten.Wyckoff.Orbits.held(), 0u);
+
+    g.Wyckoff.Num_Orbits = 2;
+    g.Wyckoff.Orbits[1].Multp = 4;
+    g.Wyckoff.Orbits[1].Site = "4c";
+    g.Wyckoff.Orbits[1].Positions[3] = "x,1/4,z";
+    EXPECT_EQ(g.Wyckoff.Orbits.held(), 2u);
+    const Wyckoff_Orbits& read = std::as_const(g).Wyckoff.Orbits;
+    EXPECT_EQ(read[1].Multp, 4);
+    EXPECT_EQ(read[1].Site, "4c");
+    EXPECT_EQ(read[1].Positions[3].str(), text::Pad("x,1/4,z", 40));
+    EXPECT_TRUE(read[0].Positions[3].blank());
+
+    // Copies are whole records of their own, either way.
+    Space_Group_Type copy = g;
+    copy.Wyckoff.Orbits[1].Positions[3] = "-x,3/4,-z";
+    EXPECT_EQ(read[1].Positions[3].trimmed(), "x,1/4,z");
+    copy = g;
+    EXPECT_EQ(std::as_const(copy).Wyckoff.Orbits[1].Positions[3].trimmed(), "x,1/4,z");
+    copy = unwritten;
+    EXPECT_EQ(copy.Wyckoff.Num_Orbits, 0);
+    EXPECT_TRUE(Reads_Blank(std::as_const(copy).Wyckoff.Orbits));
+    // An orbit once reached stays where it is; a copy from a table holding fewer leaves the rest blank.
+    Space_Group_Type longer = g;
+    const Wyckoff_Orbit_Type& second = longer.Wyckoff.Orbits[1];
+    longer.Wyckoff.Orbits[20].Multp = 2;
+    longer.Wyckoff.Orbits[25].Positions[47] = "z,x,y";
+    EXPECT_EQ(&second, &longer.Wyckoff.Orbits[1]);
+    EXPECT_EQ(second.Multp, 4);
+    longer = g;
+    EXPECT_EQ(&second, &longer.Wyckoff.Orbits[1]);
+    EXPECT_EQ(std::as_const(longer).Wyckoff.Orbits[20].Multp, 0);
+    EXPECT_TRUE(std::as_const(longer).Wyckoff.Orbits[25].Positions[47].blank());
+    EXPECT_EQ(std::as_const(longer).Wyckoff.Orbits[1].Positions[3].trimmed(), "x,1/4,z");
+    Space_Group_Type moved = std::move(g);
+    EXPECT_EQ(std::as_const(moved).Wyckoff.Orbits[1].Multp, 4);
+
+    Clear_Wyckoff(moved.Wyckoff);
+    EXPECT_EQ(moved.Wyckoff.Num_Orbits, 0);
+    EXPECT_TRUE(Reads_Blank(std::as_const(moved).Wyckoff.Orbits));
 }
 
 TEST(SpaceGroupType, NameTexts)
