@@ -750,6 +750,9 @@ struct Profile_Arguments {
 // ---- The whole model ---------------------------------------------------------------------
 
 struct Job_Model {
+    // First, so that every fixed table below is laid in zero pages (closed by the constructor):
+    // a job writes few of their pages.
+    halvane::arrays::Zero_Page_Scope Fixed_Tables_Scope;
     Job_Dimensions Dimensions;
     Job_Flags Flags;
     Job_Error Error;
