@@ -1,6 +1,7 @@
-// The clearing of large array blocks.
+// The clearing of large array blocks and the zero-page blocks of the scopes.
 #include "halvane/base/arrays.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -54,6 +55,70 @@ bool Clear_Pages(unsigned char* first, std::size_t len)
 
 }  // namespace
 
+// Freed from any thread; the scope that fills it holds one count until it moves on.
+struct Zero_Region {
+    void* base = nullptr;
+    std::size_t bytes = 0;
+    std::atomic<std::size_t> live{1};
+};
+
+namespace {
+
+thread_local Zero_Page_Scope* Open_Scope = nullptr;
+
+constexpr std::size_t Region_Bytes = std::size_t{8} << 20;  // address space only: pages come when written
+constexpr std::size_t Block_Align = 64;
+
+Zero_Region* New_Region(std::size_t n)
+{
+#if defined(__linux__)
+    const std::size_t bytes = std::max(Region_Bytes, (n + Page - 1) / Page * Page);
+    void* base = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    auto* r = new (std::nothrow) Zero_Region;
+    if (r == nullptr) {
+        ::munmap(base, bytes);
+        return nullptr;
+    }
+    r->base = base;
+    r->bytes = bytes;
+    return r;
+#else
+    (void)n;
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+void Release_Zero_Block(Zero_Region* region) noexcept
+{
+    if (region->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+#if defined(__linux__)
+    ::munmap(region->base, region->bytes);
+#endif
+    delete region;
+}
+
+void* Scope_Zero_Block(std::size_t n, Zero_Region*& region)
+{
+    Zero_Page_Scope* s = Open_Scope;
+    if (s == nullptr || n == 0) return nullptr;
+    const std::size_t at = (s->used_ + Block_Align - 1) / Block_Align * Block_Align;
+    if (s->region_ == nullptr || at > s->region_->bytes || n > s->region_->bytes - at) {
+        Zero_Region* next = New_Region(n);
+        if (next == nullptr) return nullptr;
+        if (s->region_ != nullptr) Release_Zero_Block(s->region_);
+        s->region_ = next;
+        s->used_ = 0;
+        return Scope_Zero_Block(n, region);
+    }
+    s->used_ = at + n;
+    s->region_->live.fetch_add(1, std::memory_order_relaxed);
+    region = s->region_;
+    return static_cast<unsigned char*>(s->region_->base) + at;
+}
+
 void Zero_Bytes(void* p, std::size_t n)
 {
     if (n < 16 * Page) {
@@ -75,3 +140,18 @@ void Zero_Bytes(void* p, std::size_t n)
 }
 
 }  // namespace halvane::arrays::detail
+
+namespace halvane::arrays {
+
+Zero_Page_Scope::Zero_Page_Scope() : outer_(detail::Open_Scope), open_(true) { detail::Open_Scope = this; }
+
+void Zero_Page_Scope::close() noexcept
+{
+    if (!open_) return;
+    open_ = false;
+    if (detail::Open_Scope == this) detail::Open_Scope = outer_;
+    if (region_ != nullptr) detail::Release_Zero_Block(region_);
+    region_ = nullptr;
+}
+
+}  // namespace halvane::arrays

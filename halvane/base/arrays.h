@@ -58,6 +58,16 @@ inline constexpr bool Zero_Pages = (std::is_trivially_default_constructible_v<T>
                                    std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> &&
                                    alignof(T) <= alignof(std::max_align_t);
 
+// A block of zero pages that the tables allocated inside a Zero_Page_Scope share: taken from the
+// kernel untouched and given back when the last of them is freed.
+struct Zero_Region;
+
+// n zero bytes from the calling thread's open scope, 64-byte aligned (region set to the block's
+// region), or null when no scope is open or the memory is not there.
+void* Scope_Zero_Block(std::size_t n, Zero_Region*& region);
+// One block of the region freed.
+void Release_Zero_Block(Zero_Region* region) noexcept;
+
 // Clears n bytes. A large block's pages that are not in memory are handed back to the kernel
 // instead of being read (a read would fault every page of a table fresh from calloc in), those
 // in memory are written only where they are not zero already.
@@ -65,12 +75,15 @@ void Zero_Bytes(void* p, std::size_t n);
 
 template <typename T>
 struct Storage_Free {
+    Zero_Region* region = nullptr;  // the block is a scope's, not the heap's
     void operator()(T* p) const noexcept
     {
-        if constexpr (Zero_Pages<T>)
-            std::free(p);
-        else
+        if constexpr (Zero_Pages<T>) {
+            if (region != nullptr) Release_Zero_Block(region);
+            else std::free(p);
+        } else {
             delete[] p;
+        }
     }
 };
 
@@ -81,6 +94,28 @@ struct Storage_Free {
     std::abort();
 }
 }  // namespace detail
+
+// While one is open, the zero-bit tables this thread allocates are laid side by side in blocks of
+// zero pages straight from the kernel: a page none of them writes is never touched, where the
+// heap's calloc clears every chunk it hands out below its mapping threshold (for a record of many
+// small and middle-sized tables, most of their pages). For tables made together and kept
+// together (a job model): a block goes back to the kernel only with the last table in it.
+class Zero_Page_Scope {
+public:
+    Zero_Page_Scope();
+    ~Zero_Page_Scope() { close(); }
+    Zero_Page_Scope(const Zero_Page_Scope&) = delete;
+    Zero_Page_Scope& operator=(const Zero_Page_Scope&) = delete;
+    // Allocations from here on come from the heap again (the scope open before this one, if any).
+    void close() noexcept;
+
+private:
+    friend void* detail::Scope_Zero_Block(std::size_t, detail::Zero_Region*&);
+    Zero_Page_Scope* outer_ = nullptr;
+    detail::Zero_Region* region_ = nullptr;  // the block being filled
+    std::size_t used_ = 0;
+    bool open_ = false;
+};
 
 template <typename T, int Rank>
 class Array {
@@ -134,7 +169,12 @@ public:
         std::unique_ptr<T[], detail::Storage_Free<T>> data;
         if (count > 0) {
             if constexpr (detail::Zero_Pages<T>) {
-                data.reset(static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))));
+                const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
+                detail::Zero_Region* region = nullptr;
+                if (void* block = detail::Scope_Zero_Block(bytes, region))
+                    data = std::unique_ptr<T[], detail::Storage_Free<T>>(static_cast<T*>(block), detail::Storage_Free<T>{region});
+                else
+                    data.reset(static_cast<T*>(std::calloc(static_cast<std::size_t>(count), sizeof(T))));
             } else {
                 try {
                     data.reset(new (std::nothrow) T[static_cast<std::size_t>(count)]());

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 using halvane::arrays::Array;
 using halvane::arrays::Bounds;
@@ -123,6 +131,65 @@ TEST(Arrays, CopyIsDeep)
     b = empty;
     EXPECT_FALSE(b.allocated());
 }
+
+#if defined(__linux__)
+namespace {
+// The pages of [p, p + n) the kernel has in memory; -1 when the range is not mapped at all.
+long Resident_Pages(const void* p, std::size_t n)
+{
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(p) / page * page;
+    const std::size_t len = reinterpret_cast<std::uintptr_t>(p) + n - at;
+    std::vector<unsigned char> in((len + page - 1) / page);
+    if (::mincore(reinterpret_cast<void*>(at), len, in.data()) != 0) return errno == ENOMEM ? -1 : -2;
+    return static_cast<long>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; }));
+}
+}  // namespace
+
+// Tables made in a scope lie side by side in pages nobody has touched: they read zero, each keeps
+// its own values, only the pages written come into memory, and the block goes back to the kernel
+// with the last of its tables, whether freed before or after the scope closed.
+TEST(Arrays, TablesOfAScopeShareUntouchedZeroPages)
+{
+    const void* first = nullptr;
+    const void* big_data = nullptr;
+    {
+        std::vector<Array<float, 2>> small;
+        auto big = std::make_unique<Array<double, 1>>(300000);
+        {
+            halvane::arrays::Zero_Page_Scope scope;
+            for (int k = 0; k < 40; ++k) small.emplace_back(16, 80);  // 5 KB each, below the heap's mapping size
+            big = std::make_unique<Array<double, 1>>(300000);
+            Array<int, 1> gone(1000);  // freed at once: its block stays while the others live
+        }
+        Array<float, 2> after(16, 80);  // the heap's again
+        first = small.front().data();
+        big_data = big->data();
+        // Before any read: a page only read is the kernel's zero page, which counts as in memory.
+        EXPECT_EQ(Resident_Pages(small.front().data(), 40 * 16 * 80 * sizeof(float)), 0);
+        EXPECT_EQ(Resident_Pages(big->data(), 300000 * sizeof(double)), 0);
+        for (int k = 0; k < 40; ++k) small[static_cast<std::size_t>(k)](16, 80) = static_cast<float>(k + 1);
+        (*big)(150000) = 2.5;
+        after(1, 1) = -1.0f;
+        EXPECT_LE(Resident_Pages(small.front().data(), 40 * 16 * 80 * sizeof(float)), 40);
+        EXPECT_LE(Resident_Pages(big->data(), 300000 * sizeof(double)), 2);  // its first page may be a small one's
+        for (int k = 0; k < 40; ++k) {
+            const auto& a = small[static_cast<std::size_t>(k)];
+            EXPECT_EQ(a(16, 80), static_cast<float>(k + 1));
+            EXPECT_EQ(std::count(a.begin(), a.end(), 0.0f), a.size() - 1);
+        }
+        EXPECT_EQ(std::count(big->begin(), big->end(), 0.0), big->size() - 1);
+        EXPECT_EQ(std::count(after.begin(), after.end(), 0.0f), after.size() - 1);
+        Array<float, 2> moved = std::move(small.back());
+        small.pop_back();
+        EXPECT_EQ(moved(16, 80), 40.0f);
+        small.clear();
+        EXPECT_EQ(Resident_Pages(moved.data(), sizeof(float)), 1);  // still one table in the block
+    }
+    EXPECT_EQ(Resident_Pages(first, 1), -1);
+    EXPECT_EQ(Resident_Pages(big_data, 1), -1);
+}
+#endif
 
 #ifdef BREMTOK_BOUNDS_CHECK
 TEST(ArraysDeathTest, IndexOutsideTheBoundsAborts)

@@ -28,14 +28,10 @@ bool Next_Non_Comment(std::string& line)
 }
 
 // Takes the next line when it holds the keyword word, else leaves it for the next reader.
-bool Look_Ahead(std::string_view keyword, Text<512>& kept)
+bool Look_Ahead(std::string_view keyword, std::string& line)
 {
-    std::string line;
     if (!Next_Non_Comment(line)) return false;
-    if (Has_Keyword(line, keyword)) {
-        kept = line;
-        return true;
-    }
+    if (Has_Keyword(line, keyword)) return true;
     Step_Back_Pcr_Line();
     return false;
 }
@@ -59,9 +55,17 @@ std::size_t Word_Start(std::string_view line, std::string_view prefix, bool whol
 
 void Read_Vary_Fix_Lines(int m)
 {
+    // Only a line found is stored: most jobs have none, and their tables take no storage.
     Pattern_Setup& p = Job().Patterns;
-    if (Look_Ahead("VARY", p.Vary_Line(m))) p.Has_Vary(m) = true;
-    if (Look_Ahead("FIX", p.Fix_Line(m))) p.Has_Fix(m) = true;
+    std::string line;
+    if (Look_Ahead("VARY", line)) {
+        p.Vary_Line(m) = line;
+        p.Has_Vary(m) = true;
+    }
+    if (Look_Ahead("FIX", line)) {
+        p.Fix_Line(m) = line;
+        p.Has_Fix(m) = true;
+    }
 }
 
 bool Has_Keyword(std::string_view line, std::string_view keyword)

@@ -20,6 +20,7 @@ std::unique_ptr<Job_Model>& Instance()
 Job_Model::Job_Model()
 {
     Flags.OS_Tag = Build_OS_Tag();
+    Fixed_Tables_Scope.close();
 }
 
 namespace detail {

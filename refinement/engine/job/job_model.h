@@ -126,6 +126,13 @@ struct Magnetic_Domain_Type {
     std::array<std::array<Real, 2>, N_Domain_Max> Domain_Number{};  // parameter numbers of Pop, as reals
 };
 
+}  // namespace bremtok::engine
+
+template <>
+inline constexpr bool halvane::arrays::detail::Zero_Bits_Default<bremtok::engine::Magnetic_Domain_Type> = true;
+
+namespace bremtok::engine {
+
 // One point of a profile intensity file.
 struct Spr_Point {
     Real Yobs = 0.0f, Ycal = 0.0f, Backg = 0.0f, Sigma2 = 0.0f, Ninth_Item = 0.0f;
@@ -248,8 +255,10 @@ struct Pattern_Setup {
     // Pattern 1's data file as the control file names it, when the command line named another:
     // the rewritten control file keeps the user's own name.
     Text<512> Data_File_In_Control;
-    Table<Text<512>, 1> Irf_File{NPATT};
-    Table<Text<512>, 1> Spr_File{NPATT};
+    // Rare: a resolution file, a profile-points file, a Laue histogram, VARY and FIX lines are each
+    // some jobs' only (80 entries of 512 characters a table).
+    Rare_Table<Text<512>, 1> Irf_File{NPATT};
+    Rare_Table<Text<512>, 1> Spr_File{NPATT};
 
     // Job items.
     Table<Integer, 1> Job{NPATT}, Npr{NPATT}, Nba{NPATT}, Nex{NPATT}, Nsc{NPATT}, Nor{NPATT};
@@ -308,13 +317,13 @@ struct Pattern_Setup {
     Table<Real, 1> Delta_Stl{NPATT};
     Table<Text<512>, 2> Laue_File;          // dynamic: (files of the first Laue pattern, NPATT)
     Table<Real, 1> Lambda_Min{NPATT}, Lambda_Max{NPATT}, Lambda_Norm{NPATT};
-    Table<Text<512>, 1> Histogram_File{NPATT};
+    Rare_Table<Text<512>, 1> Histogram_File{NPATT};
     Table<Real, 2> Spectrum_Histogram;      // dynamic: wavelengths of the fixed histogram (point, pattern)
     Table<Integer, 1> Histogram_Points{NPATT};
     Table<Logical, 1> Laue_Multiphase{NPATT};
 
     // VARY and FIX look-ahead lines.
-    Table<Text<512>, 1> Vary_Line{NPATT}, Fix_Line{NPATT};
+    Rare_Table<Text<512>, 1> Vary_Line{NPATT}, Fix_Line{NPATT};
     Table<Logical, 1> Has_Vary{NPATT}, Has_Fix{NPATT};
 
     // Filled by the data-file readers and the set-up.
@@ -751,6 +760,9 @@ struct Profile_Arguments {
 // ---- The whole model ---------------------------------------------------------------------
 
 struct Job_Model {
+    // First, so that every fixed table below is laid in zero pages (closed by the constructor):
+    // a job writes few of their pages.
+    halvane::arrays::Zero_Page_Scope Fixed_Tables_Scope;
     Job_Dimensions Dimensions;
     Job_Flags Flags;
     Job_Error Error;

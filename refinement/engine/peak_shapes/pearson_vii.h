@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "halvane/base/arrays.h"
+
 namespace bremtok::engine {
 
 // The seven constants of an area-normalised Pearson VII of exponent m: at distance delta from
@@ -35,3 +37,7 @@ bool Set_Pearson_VII(float m, Pearson_VII_Constants& out);
 void Asymmetry_Fa_Fb(float z, float& Fa, float& Fb);
 
 }  // namespace bremtok::engine
+
+// Unset constants are all zero bits: tables of them come from calloc.
+template <>
+inline constexpr bool halvane::arrays::detail::Zero_Bits_Default<bremtok::engine::Pearson_VII_Constants> = true;
