@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "halvane/base/units.h"
 #include "viewer/hull.h"
@@ -75,7 +76,9 @@ double Volume(const std::vector<Vec3_SP>& p) {
 
 std::string Poly_Lines() {
     const char* tmp = std::getenv("BREMTOK_TEST_TMP");
-    const std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") / "vistrom_poly.txt";
+    // One file a test: ctest runs the tests of this file side by side, in processes of their own.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") / ("vistrom_poly_" + name + ".txt");
     EXPECT_EQ(halvane::io::Open_Unit(32, path.string(), {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Write_Poly_Lines(32);
     halvane::io::Close_Unit(32);
