@@ -121,15 +121,18 @@ void* Scope_Zero_Block(std::size_t n, Zero_Region*& region)
 
 void Zero_Bytes(void* p, std::size_t n)
 {
-    if (n < 16 * Page) {
-        std::memset(p, 0, n);
-        return;
-    }
     auto* b = static_cast<unsigned char*>(p);
 #if defined(__linux__)
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(b);
     const std::uintptr_t first = (at + Page - 1) & ~static_cast<std::uintptr_t>(Page - 1);
     const std::uintptr_t last = (at + n) & ~static_cast<std::uintptr_t>(Page - 1);
+    // A block without a whole page of its own is written: asking the kernel costs more. From one
+    // page on, the asking is cheaper than the fault a write to a page never touched takes (a
+    // job model's small tables lie in such pages).
+    if (last <= first) {
+        std::memset(p, 0, n);
+        return;
+    }
     if (Clear_Pages(reinterpret_cast<unsigned char*>(first), last - first)) {
         Clear_Resident(b, first - at);
         Clear_Resident(reinterpret_cast<unsigned char*>(last), at + n - last);

@@ -68,9 +68,10 @@ void* Scope_Zero_Block(std::size_t n, Zero_Region*& region);
 // One block of the region freed.
 void Release_Zero_Block(Zero_Region* region) noexcept;
 
-// Clears n bytes. A large block's pages that are not in memory are handed back to the kernel
-// instead of being read (a read would fault every page of a table fresh from calloc in), those
-// in memory are written only where they are not zero already.
+// Clears n bytes. The whole pages of a block that are not in memory are handed back to the
+// kernel instead of being read (a read would fault every page of a table fresh from calloc in),
+// those in memory are written only where they are not zero already; a block within one or two
+// pages is written.
 void Zero_Bytes(void* p, std::size_t n);
 
 template <typename T>

@@ -189,6 +189,19 @@ TEST(Arrays, TablesOfAScopeShareUntouchedZeroPages)
     EXPECT_EQ(Resident_Pages(first, 1), -1);
     EXPECT_EQ(Resident_Pages(big_data, 1), -1);
 }
+
+// Clearing a table of a few pages fresh from the kernel asks which pages are in memory rather
+// than writing them: the pages wholly its own stay untouched (only its ends, shared, are read).
+TEST(Arrays, ClearingAFewPagesLeavesUntouchedPagesUntouched)
+{
+    halvane::arrays::Zero_Page_Scope scope;
+    Array<float, 1> a(4096);  // 16 KB, three whole pages at least
+    a.fill(0.0f);
+    EXPECT_LE(Resident_Pages(a.data(), 4096 * sizeof(float)), 2);
+    a(2048) = 1.0f;
+    a.fill(0.0f);
+    EXPECT_EQ(std::count(a.begin(), a.end(), 0.0f), a.size());
+}
 #endif
 
 #ifdef BREMTOK_BOUNDS_CHECK
