@@ -222,6 +222,9 @@ void Store_Mag_Group_Line(int ph, int k, std::string_view line)
 
 void Init_Job()
 {
+    // The records made afresh here take their zero-bit tables from zero pages, as the model's
+    // own did: from the heap, each table's chunk was cleared or its header written on a new page.
+    halvane::arrays::Zero_Page_Scope fresh_tables;
     Init_Job_Header();
     Init_Pattern_Flags();
     Init_Phase_Counters();

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/job/job_model.h"
@@ -151,6 +154,28 @@ TEST(JobReset, StoredSymmetryLinesBlankedAsWritten)
         EXPECT_EQ(m.Phases.Mag_Group_Rows_Written, 0);
         for (const auto& line : m.Phases.Mag_Group_Lines) ASSERT_TRUE(line.blank());
     }
+}
+
+// The reset makes its records afresh in zero pages of its own: each job's pages go back with the
+// records the next job's reset replaces, so a session of many jobs holds no more mappings than one.
+TEST(JobReset, ManyJobsHoldTheMappingsOfOne)
+{
+    const auto mappings = [] {
+        std::ifstream maps("/proc/self/maps");
+        return std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(), '\n');
+    };
+    Job_Model& m = Allocated_Model();
+    Init_Job();
+    const auto one = mappings();
+    for (int job = 0; job < 300; ++job) {
+        Init_Job();
+        m.Setup_Work.Cor_Value(2, 1) = static_cast<Real>(job);
+        m.Scattering.Scatt_Real(1, 1) = 1.5f;
+    }
+    EXPECT_LE(mappings(), one + 2);
+    Init_Job();
+    EXPECT_EQ(m.Setup_Work.Cor_Value(2, 1), 1.0f);
+    EXPECT_EQ(m.Scattering.Scatt_Real(1, 1), 0.0f);
 }
 
 // Block fills of all-zero values clear the block; others go element by element (-0.0f is not
