@@ -53,8 +53,7 @@ Wyckoff_Orbits& Wyckoff_Orbits::operator=(const Wyckoff_Orbits& other)
     if (this == &other) return *this;
     const std::size_t n = other.held_.size();
     if (n > 0) {
-        held_.reserve(Max_Wyckoff_Orbits);
-        if (held_.size() < n) held_.resize(n);
+        Own(n - 1);
         std::copy(other.held_.begin(), other.held_.end(), held_.begin());
     }
     Clear_From(n);

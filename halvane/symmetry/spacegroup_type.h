@@ -86,8 +86,8 @@ public:
     const_iterator end() const { return {this, size()}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
-    iterator begin() { return &Own(size() - 1) - (size() - 1); }
-    iterator end() { return &Own(size() - 1) + 1; }
+    iterator begin() { return &Own(size() - 1) - (size() - 1); }  // every orbit held from here on
+    iterator end() { return begin() + size(); }
     static constexpr std::size_t size() { return Max_Wyckoff_Orbits; }
     // The orbits up to the last one reached for writing (0 when none was).
     std::size_t held() const { return held_.size(); }
