@@ -80,6 +80,8 @@ TEST(PhasemillProgram, SingleFileControlFile)
     const auto p = Run_Phasemill({"a.cif"});
     ASSERT_EQ(p.status, 0) << p.out;
     EXPECT_EQ(p.out.find(" => Phase #"), std::string::npos) << p.out;
+    // The job's Cthm of 0 leaves the polarisation out: the console says it must be set.
+    EXPECT_NE(p.out.find(" => An X-ray job: set Cthm before a run"), std::string::npos) << p.out;
     const std::string pcr = Read_File("a.pcr");
     const std::vector<std::string> lines = Lines_Of(pcr);
     ASSERT_GE(lines.size(), 3u);

@@ -23,8 +23,8 @@ const std::string Blank18(18, ' ');
 constexpr const char* Usage_Lines[] = {
     "Usage:",
     "  Bodygen                      asks for the input and output files",
-    "  Bodygen input [output]       writes the molecules of input (.kvf added without an extension)",
-    "                               as rigid-body blocks to output.tpcr (default: input.tpcr)",
+    "  Bodygen code [out]           writes the molecules of code (.kvf added without an extension)",
+    "                               as rigid-body blocks to out.tpcr (default: code.tpcr)",
     "  Bodygen --help | -h          prints this text",
     "  Bodygen --version            prints the suite's version",
 };

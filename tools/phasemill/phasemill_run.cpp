@@ -50,6 +50,10 @@ void Say_What_Was_Written(const Phasemill_State& s)
             std::string(ph.Spg_Symbol(k).trimmed()) + ", " + std::to_string(ph.Nat(k)) + " atoms");
         if (!ph.Phase_Note(k).blank()) Say(" =>   " + std::string(ph.Phase_Note(k).trimmed()));
     }
+    // The job is written for X-rays with no polarisation term, which a user would otherwise
+    // find only as intensities off by up to a factor 2 at high angles.
+    Say(" => An X-ray job: set Cthm before a run (it is 0, no polarisation term; 0.8 for graphite and Cu Ka,");
+    Say("    1 with no monochromator)");
 }
 
 }  // namespace
