@@ -260,6 +260,7 @@ struct State {
     std::string hardcopy_target;  // its file, blank the printer
     std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
     std::vector<script::Box_Shown> boxes;
+    int repaints_served = 0;  // repaints a busy program or a wait has served
     // Graphics: the current target, its area, units and drawing state.
     int target_kind = Target_Window;
     int target = 0;

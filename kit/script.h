@@ -46,6 +46,8 @@ void Answer(int exit, std::string_view text = {});
 // A confirmed file selector's answer naming several files by their paths.
 void Answer_Files(const std::vector<std::string>& paths);
 const std::vector<std::string>& Calls();
+// The repaints served while the program was busy or waited for another, since the last reset.
+int Repaints_Served();
 // Every message box shown since the last reset, as the kit was asked for it.
 struct Box_Shown {
     int buttons = 0, icon = 0, default_button = 0;

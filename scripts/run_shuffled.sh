@@ -2,7 +2,8 @@
 # Runs every test executable of a build once as one process, its tests in a shuffled order: ctest
 # runs each test in a process of its own, so state one test leaves for another shows only here.
 # The executables run side by side; a failure names its executable and the seed of its order.
-# Usage: [JOBS=n] [SHUFFLE_SEED=n] scripts/run_shuffled.sh [build dir]
+# Usage: [JOBS=n] [SHUFFLE_SEED=n] [SHUFFLE_REPEAT=n] scripts/run_shuffled.sh [build dir]
+# (a repeat runs each executable's tests n times over, each time in a new order)
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 tests="$build/tests"
@@ -37,7 +38,7 @@ run_one() {
   # known one is given less time.
   local limit=600
   [[ " $KNOWN_NAMES " == *" $name "* ]] && limit=180
-  if (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_brief=1 >"$logs/$name.log" 2>&1); then
+  if (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_repeat="$SHUFFLE_REPEAT" --gtest_brief=1 >"$logs/$name.log" 2>&1); then
     rm -rf "$work"
   else
     echo "FAILED $name" >"$logs/$name.failed"
@@ -46,6 +47,8 @@ run_one() {
 # One order for every run of a commit, so that a failure in CI is met again on the desk; another
 # seed (SHUFFLE_SEED=n) tries another order.
 export SHUFFLE_SEED="${SHUFFLE_SEED:-1}"
+echo "run_shuffled: seed $SHUFFLE_SEED${SHUFFLE_REPEAT:+, each order $SHUFFLE_REPEAT times}"
+export SHUFFLE_REPEAT="${SHUFFLE_REPEAT:-1}"
 KNOWN_NAMES="${!known[*]}"
 export KNOWN_NAMES
 export -f run_one

@@ -229,6 +229,7 @@ Repaint_Pace& Pace() {
 
 void Serve_Now(Repaint_Pace& p, Clock::time_point now) {
     backend::Serve_Repaints();
+    ++S().repaints_served;
     p.served = true;
     p.last_serve = Clock::now();
     // At most about 30 a second, and a slow repaint (a large drawing) waits longer: repaints

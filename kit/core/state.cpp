@@ -169,4 +169,5 @@ void Answer_Files(const std::vector<std::string>& paths) {
 }
 const std::vector<std::string>& Calls() { return model::S().calls; }
 const std::vector<Box_Shown>& Boxes() { return model::S().boxes; }
+int Repaints_Served() { return model::S().repaints_served; }
 }  // namespace kit::script

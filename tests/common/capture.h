@@ -1,9 +1,13 @@
 // Test helper: connects the console units (or any output unit) to memory so their bytes can be checked exactly.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "halvane/base/units.h"
 
@@ -75,10 +79,28 @@ private:
     std::size_t size_ = 0;
 };
 
+// The test folder of this process: one a process, so that two runs of one executable (ctest's
+// and a shuffled run, or two desks) never meet in a folder. A process a test starts finds its
+// parent's through the environment; the folder goes when its process ends.
 inline std::string Temp_Dir()
 {
-    const char* d = std::getenv("BREMTOK_TEST_TMP");
-    return d ? d : "/tmp";
+    static const std::string dir = [] {
+        if (const char* d = std::getenv("BREMTOK_TEST_PROCESS_TMP"); d && *d) return std::string(d);
+        const char* base = std::getenv("BREMTOK_TEST_TMP");
+        static std::string path;
+        static pid_t owner;
+        owner = ::getpid();
+        path = std::string(base && *base ? base : "/tmp") + "/run." + std::to_string(owner);
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        ::setenv("BREMTOK_TEST_PROCESS_TMP", path.c_str(), 1);
+        std::atexit([] {
+            std::error_code e;
+            if (::getpid() == owner) std::filesystem::remove_all(path, e);
+        });
+        return path;
+    }();
+    return dir;
 }
 
 }  // namespace bremtok_test

@@ -562,7 +562,7 @@ TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)
 TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
 {
     const std::filesystem::path stub = session.Path() / "suite";
-    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
+    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ -d \"$PWD\" ] && [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
     std::filesystem::permissions(stub / "Pendrake", std::filesystem::perms::owner_all);
     setenv("BREMTOK", stub.c_str(), 1);
     const auto starts = [] { return bremtok_test::Lines_Of(Read_File("starts.txt")).size(); };

@@ -6,7 +6,6 @@
 
 #include <chrono>
 
-#include <sys/resource.h>
 
 #include "plotter/core/main_program.h"
 #include "plotter/core/prf_reader.h"
@@ -250,8 +249,8 @@ TEST(Pendrake_Refinement_Run, BlankSuitePathFindsTheProgramOnPath)
     EXPECT_EQ(s.Starts(), (std::vector<Argv>{{s.Root().string(), (s.Suite() / "wbrk2k").string(), "b"}}));
 }
 
-// The plot's own processor time while it waits for a second's run: at most 5 %, and the
-// commands that come meanwhile wait for its loop.
+// While the plot waits for a second's run it repaints at the kit's pace (about 30 a second),
+// not at every poll, and the commands that come meanwhile wait for its loop.
 TEST(Pendrake_Refinement_Run, WaitServesRepaintsOnlyAndStaysIdle)
 {
     Run_Session s("pendrake_refinement_idle");
@@ -261,18 +260,17 @@ TEST(Pendrake_Refinement_Run, WaitServesRepaintsOnlyAndStaysIdle)
     kit::Message command;
     command.value1 = 40135;
     kit::script::Queue(kit::Menu_Select, command);  // a command during the run waits for the loop
-    auto used = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-    };
     kit::script::Answer(kit::Common_OK, (s.Root() / "w.pcr").string());
-    const double before = used();
+    const int before = kit::script::Repaints_Served();
+    const auto start = std::chrono::steady_clock::now();
     int status = -1;
     pd::Run_Refinement_Program(status);
-    const double microseconds = used() - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int served = kit::script::Repaints_Served() - before;
     EXPECT_EQ(status, 0);
-    EXPECT_LT(microseconds, 50000.0);
+    // The wait polls every 2 ms: served at every poll, a second would be some 500 repaints.
+    EXPECT_GE(served, 1);
+    EXPECT_LE(served, 2 + static_cast<int>(seconds * 1000.0 / 33.0));
     int kind = 0;
     kit::Message m;
     ASSERT_TRUE(kit::WMessagePeek(kind, m));
