@@ -87,6 +87,14 @@ for dir in "${!folder_of[@]}"; do
   done < <(find "$halvane/$dir" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 done
 
+# The library is the ground floor: nothing in it includes the kit, the engine or a program.
+while IFS=: read -r file line target; do
+  echo "${file#"$root"/}:$line: the library includes $target, which stands above it"
+  failures=$((failures + 1))
+done < <([[ -d "$halvane" ]] && grep -rn --include='*.h' --include='*.cpp' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\(kit\|refinement\|editor\|plotter\|launcher\|viewer\|fourier\|tools\|recipview\|optimiser\|pairdist\|stacking\|irreps\|resources\)/' \
+  "$halvane" | sed 's/^\([^:]*\):\([0-9]*\):.*"\([^"]*\)".*/\1:\2:\3/')
+
 if ((failures)); then
   echo "check_layers: $failures include(s) against the stage order (${stages[*]}) or the library's links" >&2
   exit 1

@@ -1,6 +1,6 @@
 // Messages of the suite's programs, one interface in two libraries: a console program links
 // halvane_messages_console (the console reports of halvane/base/messages.h), a window program
-// halvane_messages_gui (boxes of the GUI kit, and the kit's back end). halvane_fitting links
+// kit_messages (boxes of the GUI kit, and the kit's back end). halvane_fitting links
 // neither. The routines marked GUI exist only in the GUI library, so a console program calling
 // them fails to link.
 #pragma once
