@@ -31,6 +31,20 @@ std::string Shown(const std::string& line)
     return s;
 }
 
+// The file's first lines: enough to see a GSAS file's first BANK line after its title and
+// comments.
+std::vector<std::string> First_Lines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    const int unit = io::Lowest_Free_Unit();
+    if (unit > 0 && io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
+        std::string record;
+        for (int i = 0; i < 12 && io::Read_Record(unit, record) == 0; ++i) lines.push_back(record);
+        io::Close_Unit(unit);
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string Data_Layout_Of(Integer ins)
@@ -75,20 +89,15 @@ Integer Data_Layout_Seen(const std::vector<std::string>& first_lines)
     return -99;
 }
 
+Integer Data_Layout_Seen_In(const std::string& file) { return Data_Layout_Seen(First_Lines(file)); }
+
 std::vector<std::string> Data_Layout_Hint(const std::string& file, Integer ins)
 {
     std::vector<std::string> hint;
     const std::string layout = Data_Layout_Of(ins);
     hint.push_back(io::Format("(a,a,a,i0,a)", {" => The data file ", file, " does not read as Ins=", ins,
                                                layout.empty() ? std::string() : " (" + layout + ")"}));
-    std::vector<std::string> lines;
-    const int unit = io::Lowest_Free_Unit();
-    if (unit > 0 && io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
-        // Enough lines to see a GSAS file's first BANK line after its title and comments.
-        std::string record;
-        for (int i = 0; i < 12 && io::Read_Record(unit, record) == 0; ++i) lines.push_back(record);
-        io::Close_Unit(unit);
-    }
+    const std::vector<std::string> lines = First_Lines(file);
     if (lines.empty()) return hint;
     hint.emplace_back(" => Its first lines:");
     for (std::size_t i = 0; i < std::min(lines.size(), Shown_Lines); ++i) hint.push_back("      " + Shown(lines[i]));

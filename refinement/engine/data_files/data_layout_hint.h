@@ -16,6 +16,10 @@ std::string Data_Layout_Of(Integer ins);
 // when they show none of these.
 Integer Data_Layout_Seen(const std::vector<std::string>& first_lines);
 
+// The Ins whose layout the first lines of data file `file` show, -99 as above (also for a file
+// that cannot be read).
+Integer Data_Layout_Seen_In(const std::string& file);
+
 // The message lines for data file `file` that Ins `ins` did not read.
 std::vector<std::string> Data_Layout_Hint(const std::string& file, Integer ins);
 

@@ -147,6 +147,15 @@ void Read_Observed_Pattern(Integer n)
         Tell_Data_Layout(file, n);
         Data_Stop(" => The data file gives no range of points");
     }
+    // The free format skips lines it cannot read: the heading of an X,Y,sigma, UXD or XML file
+    // goes by, and its first point reads as the range. (Its BANK lines are the free format's own.)
+    if (p.Ins(n) == 0 && !file.empty()) {
+        const Integer seen = Data_Layout_Seen_In(file);
+        if (seen != -99 && seen != 12) {
+            Tell_Data_Layout(file, n);
+            Data_Stop(" => Its heading is another layout's: the free format of Ins=0 would read its first point as the range");
+        }
+    }
     Apply_Model_Corrections(n);
 
     if (p.Constant_Step(n) == 0 && p.Prf(n) == 1) p.Prf(n) = -3;

@@ -71,7 +71,8 @@ void Headers(const Job_Model& m, Integer n, Integer p, bool prf, bool bad, bool 
                              "        Additional information            "});
     }
     const Integer fou = m.Patterns.Fou(n);
-    if (fou == 1 || fou == 2 || fou == -1 || fou == -2)
+    // The SHELX reflection files (2, -2) hold reflections alone.
+    if (fou == 1 || fou == -1)
         io::Write_Formatted(Fourier_Unit, "(a,i3,1x,a30)", {" Phase no.: ", p, m.Phases.Phase_Name(p).str()});
     const std::string vectors = std::string("    RMsFx       IMsFx       RMsFy       IMsFy       RMsFz       IMsFz") +
                                 "         RMiVx       IMiVx       RMiVy       IMiVy       RMiVz       IMiVz";

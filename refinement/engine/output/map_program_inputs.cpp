@@ -117,7 +117,11 @@ std::vector<std::string> Fourier_Template_Records(Integer p)
     r.emplace_back("");
     r.emplace_back("  ! Type of Fourier synthesis ");
     const Integer jbt = std::abs(ph.Jbt(1)), fou = m.Patterns.Fou(p);
-    r.emplace_back(jbt == 2 || jbt == 3 ? "Fourier Patt FOSQ" : fou < 0 ? "Fourier Diff " : "Fourier Fobs ");
+    const bool matching = jbt == 2 || jbt == 3, parts = std::abs(fou) == 6;
+    // The files of 6 and -6 hold A and B alone (of Fo at the model's phase, or of the model): the
+    // map is of those parts, a profile-matching phase's Patterson map of their squared modulus.
+    if (parts) r.emplace_back(matching ? "Fourier Patt FCSQ" : "Fourier AABB ");
+    else r.emplace_back(matching ? "Fourier Patt FOSQ" : fou < 0 ? "Fourier Diff " : "Fourier Fobs ");
     r.emplace_back("");
     r.emplace_back("  ! Name of the Fourier-reflection file");
     r.push_back("File  fou " + Fou_Name(p));
@@ -125,6 +129,7 @@ std::vector<std::string> Fourier_Template_Records(Integer p)
     r.emplace_back("  ! Format of the Fourier-reflection file");
     if (std::abs(fou) == 3) r.emplace_back("Form    h k l   A  B  fo ");
     if (std::abs(fou) == 4) r.emplace_back("Form    h k l fo fc phase");
+    if (parts) r.emplace_back("Form    h k l   A  B  si ");
     r.emplace_back("");
     r.emplace_back("  ! List distances");
     r.emplace_back("List   dist  0.6  2.6");

@@ -391,14 +391,19 @@ Reflection_Values Extract_Observed_Intensity(Integer v, Integer n, Integer p, Ph
         r.Icalc = r.P_sum * r.I0;
         r.Iobs = r.r * r.I0;
         r.Imag = magnetic * r.S * r.P_sum * r.L * corr;
+        const Real dI = r.Iobs - r.Icalc;
+        r.sigma = std::sqrt(r.r * r.r * dI * dI + r.s2 * r.Icalc * r.Icalc);
         const Real ls = r.L * r.S;
         if (ls != 0.0f && std::isfinite(ls)) {
             r.Fcalc = std::sqrt(std::abs(r.Icalc / ls));
             r.Fobs = std::sqrt(std::abs(r.Iobs / ls));
-            r.sigF = std::sqrt(std::abs(r.Fcalc * r.Fcalc + r.s2 / ls)) - r.Fcalc;
+            // sigma(Fo) from sigma(Iobs): sqrt(Fo^2 + sigma(Fo^2)) - Fo with sigma(Fo^2) = sigma / (L S),
+            // sigma / (2 L S Fo) for a strong reflection and sqrt(sigma(Fo^2)) at Fo = 0. As a
+            // quotient, a small sigma is not lost in the difference of two close numbers.
+            const Real var_f2 = std::abs(r.sigma / ls);
+            const Real root = std::sqrt(r.Fobs * r.Fobs + var_f2) + r.Fobs;
+            r.sigF = root > 0.0f && std::isfinite(root) ? var_f2 / root : 0.0f;
         }
-        const Real dI = r.Iobs - r.Icalc;
-        r.sigma = std::sqrt(r.r * r.r * dI * dI + r.s2 * r.Icalc * r.Icalc);
         sums.Iobs += r.Iobs;
         sums.dI += std::abs(dI);
         sums.Fobs += r.Fobs;

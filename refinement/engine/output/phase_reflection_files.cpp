@@ -137,6 +137,9 @@ void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values
         sig = r.g * Fc;
     }
     if (sig < 0.01f && Fm < 0.01f) sig = 1.0f;
+    // The A and B a map reads: Fc at the phase of the real density (phi leaves out f''), so that
+    // an anomalous scatterer does not turn the phases of a centrosymmetric structure.
+    const Real Ar = Fc * std::cos(phi), Br = Fc * std::sin(phi);
     const Real stl = r.d != 0.0f ? 0.5f / r.d : 0.0f;
     switch (m.Patterns.Fou(n)) {
         case 1: io::Write_Formatted(Fourier_Unit, "(3I5,4F10.4)", {r.h, r.k, r.l, r.Fcalc, phi, r.Fobs, r.sigF}); break;
@@ -145,13 +148,13 @@ void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values
         case 7: io::Write_Formatted(Fourier_Unit, "(3I4,2F8.2)", {r.h, r.k, r.l, r.Fobs, r.sigF}); break;
         case -2: io::Write_Formatted(Fourier_Unit, "(3I4,2F8.2)", {r.h, r.k, r.l, Fm, sig}); break;
         case 3:
-        case -3: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4,F8.5)", {r.h, r.k, r.l, A, B, Fm, stl}); break;
+        case -3: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4,F8.5)", {r.h, r.k, r.l, Ar, Br, Fm, stl}); break;
         case 4:
         case -4: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4)", {r.h, r.k, r.l, Fm, Fc, phi * 57.29578f}); break;
         case 6:
             io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4)", {r.h, r.k, r.l, Fm * std::cos(phi), Fm * std::sin(phi), sig});
             break;
-        case -6: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4)", {r.h, r.k, r.l, A, B, sig}); break;
+        case -6: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4)", {r.h, r.k, r.l, Ar, Br, sig}); break;
         default: break;
     }
 }

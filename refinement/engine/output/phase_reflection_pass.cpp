@@ -58,7 +58,9 @@ void Walk_Phase(Integer n, Integer p, Integer nref)
         Open_Or_Stop(24, n, p);
         Write_Mic_Head(n, p);
     }
-    if (fou != 0 && fou != 7) Write_Fourier_Phase_Line(p);
+    // The SHELX reflection files (2, -2 and 7) hold reflections alone: their readers take every
+    // line for one.
+    if (fou != 0 && fou != 7 && std::abs(fou) != 2) Write_Fourier_Phase_Line(p);
     if (hkl_file) Write_Hkl_Phase_Head(n, p);
     m.Profile_Args.ETA_CUR(p, n) = m.Phase_Params.Phase_Par(p, 17, n);
 

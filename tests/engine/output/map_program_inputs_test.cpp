@@ -148,7 +148,16 @@ TEST(FourierTemplate, SynthesisFormatAndNames)
     EXPECT_EQ(r[Find(r, "Form")], "Form    h k l fo fc phase");
     EXPECT_EQ(r[Find(r, "File  fou")], "File  fou abc.fou");
     EXPECT_EQ(r[Find(r, "Scan")], "Scan   5");
+    // 6 and -6 write A and B alone: fourier is told so, and maps them as they are.
+    for (const int fou : {6, -6}) {
+        m.Patterns.Fou(1) = fou;
+        r = Fourier_Template_Records(1);
+        EXPECT_EQ(r[Find(r, "Fourier")], "Fourier AABB ");
+        EXPECT_EQ(r[Find(r, "Form")], "Form    h k l   A  B  si ");
+    }
     m.Phases.Jbt(1) = 2;
+    r = Fourier_Template_Records(1);
+    EXPECT_EQ(r[Find(r, "Fourier")], "Fourier Patt FCSQ");
     m.Patterns.Fou(1) = 5;
     m.Flags.N_Patterns = 3;
     r = Fourier_Template_Records(3);

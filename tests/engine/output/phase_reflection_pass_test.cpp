@@ -378,7 +378,7 @@ TEST(PhaseReflectionPass, HklAndFourierLayouts)
         int hkl, fou;
         std::size_t hkl_line, fou_line;
     };
-    for (const Case& c : std::vector<Case>{{2, 1, 3, 1}, {-2, 2, 1, 1}, {4, -1, 4, 1}}) {
+    for (const Case& c : std::vector<Case>{{2, 1, 3, 1}, {-2, 2, 1, 0}, {4, -1, 4, 1}}) {
         SCOPED_TRACE(c.hkl);
         Job_Model& m = Fitted_Job(Two_Gaussians(), 1.1f);
         m.Patterns.Hkl(1) = c.hkl;
@@ -393,7 +393,10 @@ TEST(PhaseReflectionPass, HklAndFourierLayouts)
         const std::vector<std::string> fou = Lines_Of(Read_File("job.fou"));
         ASSERT_GT(hkl.size(), c.hkl_line);
         ASSERT_GT(fou.size(), c.fou_line);
-        EXPECT_EQ(fou[0], " Phase no.:   1 " + std::string(30, ' '));
+        // The SHELX reflection file of Fou 2 has no phase line.
+        if (c.fou != 2) {
+            EXPECT_EQ(fou[0], " Phase no.:   1 " + std::string(30, ' '));
+        }
         switch (c.hkl) {
             case 2: {
                 char line[256];
@@ -417,7 +420,7 @@ TEST(PhaseReflectionPass, HklAndFourierLayouts)
             case 1:
                 EXPECT_EQ(fou[1], Printed("%5d%5d%5d%10.4f%10.4f%10.4f%10.4f", {r.Fcalc, phi, r.Fobs, r.sigF}, r));
                 break;
-            case 2: EXPECT_EQ(fou[1], Printed("%4d%4d%4d%8.2f%8.2f", {r.Fobs, r.sigF}, r)); break;
+            case 2: EXPECT_EQ(fou[0], Printed("%4d%4d%4d%8.2f%8.2f", {r.Fobs, r.sigF}, r)); break;
             case -1: {
                 const double fc = std::sqrt(A * A + B * B), fm = fc / r.t;
                 double sig = r.g * fc;

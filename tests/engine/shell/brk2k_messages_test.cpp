@@ -85,11 +85,21 @@ TEST(Brk2kMessages, NothingRefinedIsSaid)
 }
 
 // A data file read with an Ins it does not fit: the layout expected, the file's first lines and
-// the Ins they show, whether the reader failed or read no range.
+// the Ins they show, whether the reader failed, read no range, or (the free format, on a heading
+// with INTER and TEMP lines and a first point whose sigma exceeds its angle) read a range of one
+// point from the first point.
 TEST(Brk2kMessages, DataFileOfAnotherLayoutIsDescribed)
 {
     const std::string xy = Nacl("nacl.dat");
     const std::string gsas = Read_File(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat");
+    std::string xy_inter = "XYDATA\nNaCl, with the interpolation and temperature lines\nINTER   1.0  1.0  0      0.100000\n"
+                           "TEMP      295.0000\n2Theta/TOF/E(KeV)     Intensity         Sigma\n" +
+                           std::string(45, '-') + "\n";
+    for (int i = 0; i < 500; ++i) {
+        char point[64];
+        std::snprintf(point, sizeof point, "%17.4f %13.2f %13.2f\n", 20.0 + 0.02 * i, 1100.0 + i, 33.2);
+        xy_inter += point;
+    }
     struct Case {
         int ins;
         const std::string& data;
@@ -104,6 +114,8 @@ TEST(Brk2kMessages, DataFileOfAnotherLayoutIsDescribed)
         {12, xy, "(GSAS: a title, then BANK lines (STD, ESD or ALT))", " =>       XYDATA\n", 10},
         {10, gsas, "(X, Y, sigma: an XYDATA heading of six lines, then one point a line)",
          " =>         10.000   0.025 159.00  CPD RRRR", 12},
+        {0, xy_inter, "(free format: comment lines, a range line (Thmin, Step, Thmax), then the counts)",
+         " =>       XYDATA\n =>       NaCl, with the interpolation and temperature lines\n =>       INTER", 10},
     };
     for (const Case& c : cases) {
         const auto r = Run_Edited("ins" + std::to_string(c.ins), {{Output_Line, With_Ins(c.ins)}}, c.data);
@@ -113,6 +125,7 @@ TEST(Brk2kMessages, DataFileOfAnotherLayoutIsDescribed)
             << c.ins << "\n" << r.out;
         EXPECT_TRUE(Has(r.out, " => It looks like Ins=" + std::to_string(c.seen) + " (")) << c.ins << "\n" << r.out;
         EXPECT_FALSE(Has(r.out, "range of the pattern is empty")) << c.ins << "\n" << r.out;
+        EXPECT_FALSE(Has(r.out, "CYCLE:")) << c.ins << "\n" << r.out;
     }
 }
 
