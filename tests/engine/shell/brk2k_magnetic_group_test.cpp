@@ -355,6 +355,27 @@ TEST(Brk2kMagneticGroup, PhaseContributionFileDrawsTheMagneticPart)
     EXPECT_EQ(magnetic, 2);
 }
 
+// A moment component refined from exactly 0: the mirror of the cell takes Ry into -Ry, so the
+// pattern has no slope along it there and the first shift runs away. The divergence report
+// names that parameter.
+TEST(Brk2kMagneticGroup, DivergenceNamesTheRunawayParameter)
+{
+    bremtok_test::Work_Dir work("brk2k_magnetic_group_divergence_" + std::to_string(::getpid()));
+    const fs::path dir = work.path();
+    bremtok_test::Write_File("mnx.pcr", Control_File({.job = 3}));
+    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
+    ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
+    bremtok_test::Write_File("fit.dat", Seeded_Counts(bremtok_test::Read_File(dir / "mnx.prf"), 20250611u));
+    bremtok_test::Write_File("fit.pcr", Control_File({.refined = 3, .moment_codes = "11.00    21.00    31.00"}));
+    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
+    EXPECT_EQ(fit.status, 1) << fit.out << fit.err;
+    const std::string named = "Parameter moved most against its value at the cycle before: ";
+    EXPECT_NE(fit.out.find("==> Strong DIVERGENCE!!, at cycle no.:"), std::string::npos) << fit.out;
+    EXPECT_NE(fit.out.find("\n==> " + named + "Ry_Mn_ph1\n"), std::string::npos) << fit.out;
+    const std::string listing = bremtok_test::Read_File(dir / "fit.out");
+    EXPECT_NE(listing.find("\n  -> " + named + "Ry_Mn_ph1\n"), std::string::npos) << listing;
+}
+
 TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
 {
     // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined
