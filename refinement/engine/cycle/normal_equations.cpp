@@ -236,6 +236,9 @@ bool Divergence_Test(Integer cycle, Real chi2, Least_Squares_State& state)
                         {" ==> Strong DIVERGENCE!!, at cycle no.:", cycle,
                          "  -> Please, fix some parameters in order to determine the origin of divergence",
                          "  -> Check wrong box constraints, 0-initial values, etc"});
+    const std::string named =
+        state.Runaway >= 1 ? "Parameter moved most against its value at the cycle before: " + Trimmed_Name(state.Runaway) : "";
+    if (!named.empty()) io::Write_Formatted(Listing, "(a)", {"  -> " + named});
     io::Write_Formatted(Listing, "(a,g14.3)", {" => Chi2_Previous: ", state.Chi2_Reference});
     io::Write_Formatted(Listing, "(a,g14.3)", {" => Chi2__Current: ", chi2});
     std::string text(256, ' ');
@@ -243,6 +246,7 @@ bool Divergence_Test(Integer cycle, Real chi2, Least_Squares_State& state)
     Write_Message_Value(text, cycle, 0.0f, 1);
     Write_Message("==> Please, fix some parameters in order to determine the origin of divergence");
     Write_Message("==> Check wrong box constraints, 0-initial values, etc");
+    if (!named.empty()) Write_Message("==> " + named);
     Error_Stop("Unrecoverable divergence!! ", false);
     Write_Message("WARNING: Abnormal end, final calculations and writing...");
     return true;
@@ -351,6 +355,26 @@ void Chi2_Stop_Test(Integer cycle, Real chi2, Least_Squares_State& state)
     Write_Message_Value(" STOP at cycle", cycle, 0.0f, 1);
     Write_Message(" because of divergence");
     Error_Stop(" STOP because of divergence", true);
+}
+
+Integer Runaway_Parameter()
+{
+    const Refined_Parameters& r = Job().Refined;
+    Integer best = 0;
+    bool best_from_zero = false;
+    float best_ratio = 0.0f;
+    for (Integer k = 1; k <= Job().Flags.N_Refined_Params; ++k) {
+        const float shift = std::abs(r.DVX(k)), start = std::abs(r.VALX(k) - r.DVX(k));
+        if (!(shift > 0.0f)) continue;
+        const bool from_zero = start == 0.0f;
+        const float ratio = from_zero ? shift : shift / start;
+        if (from_zero == best_from_zero ? ratio > best_ratio : from_zero) {
+            best = k;
+            best_from_zero = from_zero;
+            best_ratio = ratio;
+        }
+    }
+    return best;
 }
 
 bool Convergence_Test(Real chi2, Least_Squares_State& state)

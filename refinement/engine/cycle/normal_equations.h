@@ -15,6 +15,7 @@ struct Least_Squares_State {
     Real Chi2_Reference = 1.0e38f;  // chi2 of cycle 1: the divergence test compares with it
     Real Chi2_Previous = 1.0e38f;   // chi2 of the last accepted cycle
     std::vector<Real> Previous_Shifts;  // NPAR shifts, 0 on entry
+    Integer Runaway = 0;                // the parameter that moved most against its value last cycle
 };
 
 // Clears VX(1..npar) and RJAC(1..npar, 1..npar).
@@ -27,7 +28,7 @@ bool Add_Observation(Real residual, Real weight);
 
 // The strong-divergence test of cycle c with the chi2 sum S; in cycle 1 it stores the reference
 // (and Chi2_First while that is below 1e-4). True when the run has to end abnormally, after the
-// listing and console messages.
+// listing and console messages, which name the parameter of Runaway.
 bool Divergence_Test(Integer cycle, Real chi2, Least_Squares_State& state);
 
 // The listings of Mat: the matrix and vector before the restraints (first), or before the
@@ -48,6 +49,13 @@ void Singular_Parameter_Stop(Integer k);
 
 // The stop test of Dum = 2 (chi2 not lower than before stops the program), by shifts only.
 void Chi2_Stop_Test(Integer cycle, Real chi2, Least_Squares_State& state);
+
+// The refined parameter whose shift of the cycle just applied (DVX) is largest against the value
+// it started from (VALX - DVX), a start at 0 counting as the largest; among those started at 0,
+// the largest shift. 0 when nothing moved. A parameter on which the pattern hardly depends (a
+// moment component started at 0 where the pattern is even in it) takes such a shift and makes
+// the next cycle diverge.
+Integer Runaway_Parameter();
 
 // The convergence test on the shifts left by the parameter update (Conv_By_Shifts 1) or on the
 // change of chi2 (0); writes the not-yet-converged message. True when converged.

@@ -271,6 +271,7 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
 
     Write_Message_Value(" Writing results for cycle", c, 0.0f, 1);
     r.Results(c, 0);
+    ls.Runaway = Runaway_Parameter();
     switch (m.Patterns.Ls2(1)) {
         case 4: r.Plot(f.Cycle_Number); break;
         case -4:

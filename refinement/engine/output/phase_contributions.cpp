@@ -14,6 +14,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/output/point_reflections.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 
 namespace bremtok::engine {
 
@@ -85,7 +86,7 @@ std::vector<Real> Phase_Contribution(Integer n, Integer iph, bool magnetic)
             if (q != iph) continue;
             const Point_Profile pp = Profile_At_Point(r, n, x, wdt2);
             if (!pp.inside) continue;
-            const Real F = magnetic ? m.Points.BK(m.Dimensions.MaxPOINT - mr + r, n) : rf.FF(r, n);
+            const Real F = magnetic ? Magnetic_F2(r, n) : rf.FF(r, n);
             s += scale * rf.REFS(r, 3, n) * pp.omega * pp.a * F * rf.CORR(r, n);
         }
         y[static_cast<std::size_t>(i - 1)] = s;

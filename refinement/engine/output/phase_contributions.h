@@ -11,8 +11,9 @@ namespace bremtok::engine {
 
 // The phase's peaks at every point of pattern n (0 where none of its reflections reaches),
 // summed as the constant-wavelength pair sums YC, from the reflections, widths, F^2 and
-// corrections of the last cycle. The magnetic switch takes the magnetic part of F^2 kept at the
-// tail of the background column. Works in its own array: VAR is left as it is.
+// corrections of the last cycle. The magnetic switch takes the magnetic part of F^2 the cycle
+// kept apart (Magnetic_F2), never a row of the background column, which the background fill
+// clears. Works in its own array: VAR is left as it is.
 std::vector<Real> Phase_Contribution(Integer n, Integer iph, bool magnetic);
 
 // The records of the file: the header, then the values with Ipr 2, or on the background

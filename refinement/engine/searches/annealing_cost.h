@@ -7,7 +7,7 @@
 
 namespace bremtok::engine {
 
-// Intensities of slots last down to first into FF (magnetic parts also into BK), the scale
+// Intensities of slots last down to first into FF (magnetic parts also kept apart), the scale
 // factors rescaled when Nscalef is not 0, and the cost. With plot, the pattern's Y, YC, TXV and
 // point count receive the compared values.
 // calculated_sum, when given, receives the calculated sum the scale is fitted to.

@@ -5,6 +5,7 @@
 
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/reflections/integrated_slots.h"
 
 namespace bremtok::engine {
 
@@ -43,11 +44,7 @@ Real& Scale_Factor(Integer pattern, Integer phase, Integer n)
 
 void Store_Magnetic_Intensity(Integer pattern, Integer r, Real f2)
 {
-    Job_Model& m = Job();
-    const Integer point = m.Dimensions.MaxPOINT - m.Dimensions.MaxREFLX + r;
-    auto& bk = m.Points.BK;
-    if (bk.allocated() && point >= bk.lower(1) && point <= bk.upper(1) && pattern <= bk.upper(2))
-        bk(point, pattern) = f2;
+    Magnetic_F2(r, pattern) = f2;
 }
 
 bool Searchable_Kind(Integer jbt)

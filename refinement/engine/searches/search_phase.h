@@ -27,7 +27,9 @@ Real Observed_Sum(Integer pattern, Integer phase, Integer first, Integer last);
 // Scale factor n (1..6) of the phase: slots 1, 2, 3, 4, 5, 12.
 Real& Scale_Factor(Integer pattern, Integer phase, Integer n);
 
-// The magnetic F^2 of slot r into the background array at point MaxPOINT - MaxREFLX + r.
+// The magnetic F^2 of slot r kept as the slot's Magnetic_F2, where the end-of-run listings read
+// it: in the background column's tail it would overwrite, or be overwritten by, the background
+// of a pattern whose points reach MaxPOINT - MaxREFLX + r.
 void Store_Magnetic_Intensity(Integer pattern, Integer r, Real f2);
 
 // True for the kinds whose intensities the searches compute (Jbt 0, +-1, 4, +-5, +-6, +-10).

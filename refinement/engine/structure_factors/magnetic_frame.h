@@ -153,14 +153,17 @@ inline K_Factors K_Factors_Of(const Job_Model& m, Integer phase, Integer k)
 }
 
 // Whether the atom of the row takes part in a reflection of vector k: a moment (N_t not 0 or
-// 2) and a Vek of every vector, of k, or of |Vek| with its -k partner.
+// 2) and a Vek of every vector, of k, or of |Vek| with its -k partner. Where the -k vectors were
+// added (Nvk given negative) a moment of vector v is real only with its conjugate at -k, so Vek v
+// counts for v + Nvk/2 as -v does.
 inline bool Atom_Selected(const Job_Model& m, Integer phase, Integer row, Integer k, Integer nk)
 {
     const Integer nt = m.Atoms.N_t(row);
     if (nt == 0 || nt == 2) return false;
     const Integer v = m.Atoms.Vek(row);
     if (v == 0) return true;
-    const Integer vp = v > 0 ? v : (m.Phases.Nvk_Negative(phase) == "Y" ? -v + nk / 2 : -v + 1);
+    const bool added = m.Phases.Nvk_Negative(phase) == "Y";
+    const Integer vp = added ? std::abs(v) + nk / 2 : (v > 0 ? v : -v + 1);
     return std::abs(v) == k || vp == k;
 }
 

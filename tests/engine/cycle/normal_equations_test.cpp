@@ -189,6 +189,37 @@ TEST(NormalEquations, DivergenceAgainstTheFirstCycle)
               " => WARNING: Abnormal end, final calculations and writing...\n");
 }
 
+// The report names the parameter that moved most against the value it started the cycle from; a
+// start at 0 outranks any other, the larger shift deciding among such starts.
+TEST(NormalEquations, DivergenceNamesTheRunawayParameter)
+{
+    struct Case {
+        std::vector<float> start, shift;
+        Integer named;
+    };
+    for (const Case& c : {Case{{2.0f, 1.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, 0}, Case{{2.0f, 1.0f, 0.5f}, {0.1f, -0.5f, 0.2f}, 2},
+                          Case{{2.0f, 0.0f, 0.5f}, {5.0f, 0.01f, 1.0f}, 2},
+                          Case{{0.0f, 3.0f, 0.0f}, {-0.2f, 30.0f, 0.1f}, 1}}) {
+        Job_Model& m = Small_Job(4, 4, 3);
+        for (Integer k = 1; k <= 3; ++k) {
+            m.Refined.DVX(k) = c.shift[std::size_t(k - 1)];
+            m.Refined.VALX(k) = c.start[std::size_t(k - 1)] + c.shift[std::size_t(k - 1)];
+        }
+        EXPECT_EQ(Runaway_Parameter(), c.named) << c.named;
+    }
+    Small_Job(4, 4, 3).Refined.NAMPAR(2) = "Ry_Mn_ph1";
+    Least_Squares_State s;
+    Divergence_Test(1, 2.0f, s);
+    s.Runaway = 2;
+    Console_Capture console;
+    EXPECT_TRUE(Divergence_Test(2, 35001.0f, s));
+    EXPECT_NE(console.text().find("==> Check wrong box constraints, 0-initial values, etc\n"
+                                  "==> Parameter moved most against its value at the cycle before: Ry_Mn_ph1\n"
+                                  " => Unrecoverable divergence!!\n"),
+              std::string::npos)
+        << console.text();
+}
+
 TEST(NormalEquations, ConvergenceByShiftsAndByChi2)
 {
     Job_Model& m = Small_Job(4, 4, 2);

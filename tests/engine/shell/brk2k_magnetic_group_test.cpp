@@ -289,6 +289,93 @@ TEST(Brk2kMagneticGroup, EachReflectionListedOnceInTheMagneticLayout)
     }
 }
 
+// The .sub file of a phase (Ipr 2: its peaks alone) in a refinement whose dimensions put the
+// reflections' rows MaxPOINT - MaxREFLX + r (1000 + r) among the pattern's 2201 points, where the
+// refined background is filled and cleared every cycle: the magnetic switch of a magnetic-group
+// phase draws the magnetic part of each reflection, as the reflection table lists it.
+TEST(Brk2kMagneticGroup, PhaseContributionFileDrawsTheMagneticPart)
+{
+    bremtok_test::Work_Dir work("brk2k_magnetic_group_sub_" + std::to_string(::getpid()));
+    const fs::path dir = work.path();
+    bremtok_test::Write_File("bremtok.dim",
+                             "MaxPOINT = 3000 !\nMaxREFLX = 2000 !\nMaxPARAM = 500 !\nMaxOVERL = 2024 !\n");
+    bremtok_test::Write_File("mnx.pcr", Control_File({.job = 3}));
+    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
+    ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
+    bremtok_test::Write_File("fit.dat", Seeded_Counts(bremtok_test::Read_File(dir / "mnx.prf"), 20250611u));
+    std::string pcr = Control_File({.refined = 2, .background_code = "11.00", .scale_code = "21.00"});
+    const std::string output = "   0   0   1   0   1   0   4   0   0   1   0   0   0   0   0   0   0\n";
+    pcr.replace(pcr.find(output), 4, "   2");
+    bremtok_test::Write_File("fit.pcr", pcr);
+    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
+    ASSERT_EQ(fit.status, 0) << fit.out << fit.err;
+    ASSERT_TRUE(fs::exists(dir / "fit1.sub")) << fit.out;
+
+    // Thmin, Step, Thmax and the phase, then the counts ten to a line.
+    std::istringstream sub(bremtok_test::Read_File(dir / "fit1.sub"));
+    double thmin = 0.0, step = 0.0, thmax = 0.0;
+    std::string header;
+    std::getline(sub, header);
+    std::istringstream(header) >> thmin >> step >> thmax;
+    ASSERT_GT(step, 0.0) << header;
+    std::vector<double> y;
+    for (double v; sub >> v;) y.push_back(v);
+    ASSERT_EQ(y.size(), 2201u);
+    auto area = [&](double centre) {  // the counts within 1 degree of a peak, times the step
+        double sum = 0.0;
+        for (std::size_t i = 0; i < y.size(); ++i)
+            if (std::abs(thmin + static_cast<double>(i) * step - centre) < 1.0) sum += y[i] * step;
+        return sum;
+    };
+    const auto rows = bremtok_test::Reflection_Rows(bremtok_test::Read_File(dir / "fit.out"));
+    auto magnetic_at = [&](double tth) {  // Imag of the reflections at that angle: (0 1 1) with (0 -1 1)
+        double sum = 0.0;
+        for (const auto& f : rows)
+            if (std::abs(std::stod(f[8]) - tth) < 0.01) sum += std::stod(f[10]);
+        return sum;
+    };
+    int magnetic = 0;
+    for (const auto& f : rows) {
+        ASSERT_EQ(f.size(), 15u);
+        const std::array<int, 3> h{std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4])};
+        const double tth = std::stod(f[8]), icalc = std::stod(f[9]), imag = std::stod(f[10]);
+        SCOPED_TRACE(f[2] + " " + f[3] + " " + f[4]);
+        // (0 0 1) and (0 1 1) magnetic alone, (0 1 0) nuclear alone; each clear of the others.
+        if (h == std::array<int, 3>{0, 0, 1} || h == std::array<int, 3>{0, 1, 1}) {
+            EXPECT_DOUBLE_EQ(imag, icalc);
+            EXPECT_GT(imag, 10.0);
+            EXPECT_NEAR(area(tth), magnetic_at(tth), 0.02 * magnetic_at(tth) + 1.0);
+            ++magnetic;
+        } else if (h == std::array<int, 3>{0, 1, 0}) {
+            EXPECT_EQ(imag, 0.0);
+            EXPECT_GT(icalc, 10.0);
+            EXPECT_EQ(area(tth), 0.0);
+        }
+    }
+    EXPECT_EQ(magnetic, 2);
+}
+
+// A moment component refined from exactly 0: the mirror of the cell takes Ry into -Ry, so the
+// pattern has no slope along it there and the first shift runs away. The divergence report
+// names that parameter.
+TEST(Brk2kMagneticGroup, DivergenceNamesTheRunawayParameter)
+{
+    bremtok_test::Work_Dir work("brk2k_magnetic_group_divergence_" + std::to_string(::getpid()));
+    const fs::path dir = work.path();
+    bremtok_test::Write_File("mnx.pcr", Control_File({.job = 3}));
+    const bremtok_test::Process_Result sim = Run_Brk2k(dir, "mnx");
+    ASSERT_EQ(sim.status, 0) << sim.out << sim.err;
+    bremtok_test::Write_File("fit.dat", Seeded_Counts(bremtok_test::Read_File(dir / "mnx.prf"), 20250611u));
+    bremtok_test::Write_File("fit.pcr", Control_File({.refined = 3, .moment_codes = "11.00    21.00    31.00"}));
+    const bremtok_test::Process_Result fit = Run_Brk2k(dir, "fit");
+    EXPECT_EQ(fit.status, 1) << fit.out << fit.err;
+    const std::string named = "Parameter moved most against its value at the cycle before: ";
+    EXPECT_NE(fit.out.find("==> Strong DIVERGENCE!!, at cycle no.:"), std::string::npos) << fit.out;
+    EXPECT_NE(fit.out.find("\n==> " + named + "Ry_Mn_ph1\n"), std::string::npos) << fit.out;
+    const std::string listing = bremtok_test::Read_File(dir / "fit.out");
+    EXPECT_NE(listing.find("\n  -> " + named + "Ry_Mn_ph1\n"), std::string::npos) << listing;
+}
+
 TEST(Brk2kMagneticGroup, SimulatedModesRefineBack)
 {
     // Reference moment (2, 0, 0) plus MA1 = 3 along c, O moved by A1 = 0.015 along c; refined

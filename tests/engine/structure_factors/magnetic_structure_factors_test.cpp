@@ -433,7 +433,8 @@ TEST(MagneticStructureFactors, SelectionFoldingAndWeights)
         EXPECT_NEAR(F2(m2, 1, h), first, 1e-6 * first) << nt;
     }
     EXPECT_GT(std::abs(both - first), 1e-3f);
-    // Vek: 0 every vector, v that vector, -v with its partner (v + 1, or v + Nvk/2 with -k added).
+    // Vek: 0 every vector, v that vector, -v with its partner (v + 1, or v + Nvk/2 with -k added);
+    // with -k added, v takes its partner v + Nvk/2 too.
     struct Vek_Case {
         int vek, nvk;
         const char* added;
@@ -442,7 +443,8 @@ TEST(MagneticStructureFactors, SelectionFoldingAndWeights)
     };
     for (const Vek_Case& c : std::vector<Vek_Case>{{0, 2, "N", 2, true}, {1, 2, "N", 2, false}, {2, 2, "N", 2, true},
                                                    {-1, 2, "N", 2, true}, {-1, 3, "N", 3, false}, {-1, 4, "Y", 3, true},
-                                                   {-1, 4, "Y", 2, false}}) {
+                                                   {-1, 4, "Y", 2, false}, {1, 4, "Y", 3, true}, {1, 4, "Y", 2, false},
+                                                   {2, 4, "Y", 4, true}, {2, 4, "Y", 3, false}}) {
         Job_Model& mv = Load(pair);
         mv.Phases.Nvk(1) = c.nvk;
         mv.Phases.Nvk_Negative(1) = c.added;
