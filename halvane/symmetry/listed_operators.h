@@ -67,8 +67,8 @@ struct Listed_Carry {
 // The table setting whose operators are exactly those of a list that forms a group, once the
 // list is carried by `carry`: the setting they are (zero shift), else the one they are about the
 // smallest change of origin, else the one a change of basis (with det > 0) reaches, the rows of
-// IT number `number` first. The group is never named by a subgroup: false, with spg reset, when
-// no table setting is reached.
+// IT number `number` first, the table's extra origins never. The group is never named by a
+// subgroup: false, with spg reset, when no table setting is reached.
 bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                            Listed_Carry& carry);
 
