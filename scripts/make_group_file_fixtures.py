@@ -37,6 +37,8 @@ import iotbx.shelx.writer
 from cctbx import crystal, sgtbx, xray
 from cctbx.array_family import flex
 
+from make_origin_choice_fixtures import op_lines
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 STRUCTURES = os.path.join(ROOT, "tests", "structure", "fixtures")
@@ -117,13 +119,7 @@ def reduced(op):
 
 def group_lines(name, group, xs_sites, sites_group):
     info = sgtbx.space_group_info(group=group)
-    lines = ["GROUP %s %d %d" % (name, info.type().number(), group.order_z())]
-    for op in group.all_ops():
-        m = op.mod_positive()
-        r = [int(v) for v in m.r().num()]
-        assert m.r().den() == 1
-        t = [float(v) for v in m.t().as_double()]
-        lines.append("OP " + " ".join(str(v) for v in r) + " " + " ".join("%.6g" % v for v in t))
+    lines = ["GROUP %s %d %d" % (name, info.type().number(), group.order_z())] + op_lines(group)
     for label, site in xs_sites:
         lines.append("SITE %s %d" % (label, sgtbx.site_symmetry(sites_group.unit_cell(), group, site).multiplicity()))
     return lines

@@ -299,11 +299,13 @@ namespace {
 
 bool Is_Id(std::string_view v) { return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos; }
 
-// The operator texts of the values into ops, n_ops counting them (one more than ops holds when
-// they do not fit).
-void Take_Symops(std::span<const std::string_view> values, const Cif_Loop& loop, int& n_ops, std::span<std::string> ops)
+// The operator texts of the values (at: the line of each) into ops, n_ops counting them (one
+// more than ops holds when they do not fit), their lines into op_lines when given.
+void Take_Symops(std::span<const std::string_view> values, std::span<const int> at, const Cif_Loop& loop, int& n_ops,
+                 std::span<std::string> ops, std::vector<int>* op_lines)
 {
-    for (const std::string_view op : values) {
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        const std::string_view op = values[v];
         if (op.empty() || op == "?" || op == ".") continue;
         // An id written in a loop that has no column for it.
         if (loop.names.size() == 1 && Is_Id(op)) continue;
@@ -312,6 +314,7 @@ void Take_Symops(std::span<const std::string_view> values, const Cif_Loop& loop,
             return;
         }
         text::Assign(ops[static_cast<std::size_t>(n_ops++)], op);
+        if (op_lines) op_lines->push_back(at[v]);
     }
 }
 
@@ -322,10 +325,12 @@ void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_op
     Get_Cif_Symops(Cif_Tokens(lines, i, n), i, n_ops, ops);
 }
 
-void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops)
+void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
+                    std::vector<int>* op_lines)
 {
     n_ops = 0;
     for (std::string& s : ops) text::Assign(s, "");
+    if (op_lines) op_lines->clear();
     Cif_Loop loop;
     // The values stay in their tokens: a 192-operator loop copied each twice.
     if (!Find_Cif_Loop(tokens, "_symmetry_equiv_pos_as_xyz", loop, 0, false) &&
@@ -334,17 +339,23 @@ void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::
     i = tokens[loop.tag].line;
 
     std::vector<std::string_view> values;
+    std::vector<int> at;
     if (loop.looped) {
         const std::size_t names = loop.names.size();
         values.reserve(loop.value_count / std::max<std::size_t>(names, 1));
-        for (std::size_t r = loop.column; names > 0 && r < loop.value_count; r += names)
+        for (std::size_t r = loop.column; names > 0 && r < loop.value_count; r += names) {
             values.push_back(tokens[loop.first_value + r].text);
+            if (op_lines) at.push_back(tokens[loop.first_value + r].line);
+        }
     } else {
         // Outside a loop, files write one operator a line, at times with blanks ("x, y, z") or
         // after an id.
         std::vector<std::vector<std::string>> rows;
         for (std::size_t t = loop.tag + 1; t < tokens.size() && !Is_Cif_Tag(tokens[t]) && !Ends_Cif_Values(tokens[t]); ++t) {
-            if (rows.empty() || tokens[t].line != tokens[t - 1].line) rows.emplace_back();
+            if (rows.empty() || tokens[t].line != tokens[t - 1].line) {
+                rows.emplace_back();
+                at.push_back(tokens[t].line);
+            }
             rows.back().push_back(tokens[t].text);
         }
         std::vector<std::string> joined;
@@ -355,9 +366,9 @@ void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::
             joined.push_back(op);
         }
         values.assign(joined.begin(), joined.end());
-        return Take_Symops(values, loop, n_ops, ops);  // while the joined texts live
+        return Take_Symops(values, at, loop, n_ops, ops, op_lines);  // while the joined texts live
     }
-    Take_Symops(values, loop, n_ops, ops);
+    Take_Symops(values, at, loop, n_ops, ops, op_lines);
 }
 
 void Get_Cif_Title(std::span<const std::string> lines, int& i, int n, std::string& title)

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/structure/cif_values.h"
 #include "halvane/structure/structure_file_state.h"
@@ -90,8 +91,10 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 // n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
 
-// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once.
-void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops);
+// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once;
+// op_lines, when given, receives the line of each operator kept, so that a reader can name it.
+void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
+                    std::vector<int>* op_lines = nullptr);
 
 // "_publ_section_title" (on its line or the next); a value of at most three characters (the
 // ";" of a text field) is replaced by the line two below the item; "; ?" and "#" give blank.

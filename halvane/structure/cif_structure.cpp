@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "halvane/base/fractions.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/vector3d.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/cif_atoms.h"
 #include "halvane/structure/cif_items.h"
@@ -96,14 +98,36 @@ const symmetry::Space_Group_Type* Take_Rhombohedral_Axes(const std::array<float,
     return r;
 }
 
+// The operators of the texts (at: the line of each); false, with the error naming the first line
+// that is no operator: any group read without it would be a guess.
+bool Read_Cif_Operators(std::span<const std::string> texts, std::span<const int> at,
+                        std::vector<symmetry::Symmetry_Operator_Type>& ops)
+{
+    const bool read = symmetry::Read_Listed_Operators(texts, ops);
+    symmetry::Clear_Symmetry_Error();
+    std::size_t k = ops.size();
+    if (read) {
+        k = 0;
+        while (k < ops.size() && std::abs(math3d::Determinant_3x3_I(ops[k].Rot)) == 1) ++k;
+        if (k == ops.size()) return true;
+    }
+    Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) + " of the CIF file: " +
+                             std::string(text::Trimmed(texts[k])) + " is not a symmetry operator");
+    return false;
+}
+
 // The group of the block. The listed operators are what a file means: a symbol whose group
-// does not hold them gives way to them, unless they do not form a group (a list that lost its
-// centring or repeats itself); an unreadable symbol falls back to the Hall symbol, then to the
-// operators. False, with the error set, when nothing builds.
+// does not hold them gives way to them; a list that is no whole group (a line lost, repeated, or
+// the centring left out) is read in the setting of the symbol's group its lines show, else in the
+// symbol's own. An unreadable symbol falls back to the Hall symbol, then to the operators; an
+// operator line that does not read is an error. False, with the error set, when nothing builds.
+// part: the list is no whole group, read in a setting that holds it.
 bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token> tokens, int first, int last,
-                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, symmetry::Listed_Carry& carry)
+                  const std::array<float, 6>& cell, symmetry::Space_Group_Type& spg, symmetry::Listed_Carry& carry,
+                  bool& part)
 {
     carry = {};
+    part = false;
     std::string hm(80, ' '), hall(80, ' ');
     int i = first;
     Get_Cif_HM(lines, i, last, hm);
@@ -113,17 +137,17 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
 
     // Kept per thread: the 192 texts of 60 characters would be allocated anew for every block.
     thread_local std::vector<std::string> all_texts;
+    thread_local std::vector<int> op_lines;
     all_texts.resize(Max_Operators, std::string(60, ' '));
     int n_ops = 0;
     i = first;
-    Get_Cif_Symops(tokens, i, n_ops, all_texts);
+    Get_Cif_Symops(tokens, i, n_ops, all_texts, &op_lines);
     std::span<const std::string> texts;
     std::vector<symmetry::Symmetry_Operator_Type> ops;
-    bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
+    const bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
     if (listed) {
         texts = std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops));
-        listed = symmetry::Read_Listed_Operators(texts, ops);
-        symmetry::Clear_Symmetry_Error();
+        if (!Read_Cif_Operators(texts, op_lines, ops)) return false;
     }
     // The list's exact keys made once for every question below; whether it is a group is asked
     // only when the symbol's group is not the list itself.
@@ -147,16 +171,33 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
             spg = *built;
             return true;
         }
+        const std::string whole_text = !group()      ? "The operators of the file do not form a group"
+                                       : match.held ? "The operators of the file are part of the group of the symbol " + source
+                                                    : "The operators of the file form a group that the symbol " + source +
+                                                          " does not hold";
         if (!match.held) {
-            // The identification may build groups and so move the kept ones: the number first.
+            // The searches build groups and so move the kept ones: the number first, and the
+            // symbol's group built again after them.
             const int number = built->Spg_Number;
             if (list.Identify_If_Group(number, spg, carry)) {
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + source +
                                       " gives another group";
                 return true;
             }
-        }
-        if (!match.held && group()) {
+            if (list.Holding_Setting(number, spg, carry)) {
+                part = true;
+                const std::string taken(spg.HM_Symbol.trimmed());
+                std::string how = "read in " + taken + ", the setting of the group of " + source + " that holds them";
+                if (carry.Shift != math3d::Vec3_SP{0.0f, 0.0f, 0.0f}) {
+                    std::string moved(40, ' ');
+                    strings::Get_Vector_Text_Denom24(carry.Shift, moved);
+                    how = "atoms moved by " + std::string(text::Trimmed(moved)) + " to the origin of " + taken +
+                          ", whose group holds them";
+                }
+                Structure_File_Note = (group() ? "The operators of the file form a subgroup: "
+                                               : "The operators of the file do not form a group: ") + how;
+                return true;
+            }
             built = Build_From_Symbol(source);
             if (built && source == hm_text) built = Take_Rhombohedral_Axes(cell, built, hm_text);
             if (!built) {
@@ -165,10 +206,8 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
             }
         }
         spg = *built;
-        Structure_File_Note = group() ? "The operators of the file are part of the group of the symbol " + source +
-                                          ": the symbol's group is kept"
-                                    : "The operators of the file do not form a group: the group of the symbol " +
-                                          source + " is kept";
+        Structure_File_Note = match.held && group() ? whole_text + ": the symbol's group is kept"
+                                                    : whole_text + ": the group of the symbol " + source + " is kept";
         return true;
     }
 
@@ -195,13 +234,8 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         }
     }
     const std::string named = !hm_text.empty() ? hm_text : hall_text;
-    if (named.empty() && n_ops == 0) {
-        Set_Structure_File_Error(" => No Space Group/No Symmetry information in this file ");
-    } else if (named.empty()) {
-        Set_Structure_File_Error(" => The symmetry operators of this file cannot be read");
-    } else {
-        Set_Structure_File_Error(" => The space group " + named + " of this file cannot be built");
-    }
+    Set_Structure_File_Error(named.empty() ? " => No Space Group/No Symmetry information in this file "
+                                           : " => The space group " + named + " of this file cannot be built");
     return false;
 }
 
@@ -275,8 +309,12 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     if (Structure_File_Error) return;
 
     symmetry::Listed_Carry carry;
-    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, carry)) return;
+    bool part = false;
+    if (!Cif_Symmetry(lines, tokens, first, last, c, spg, carry, part)) return;
+    // The carry's own note would hide that the list is no whole group.
+    const std::string note = part ? std::string(Structure_File_Note.trimmed()) : "";
     Carry_To_Setting(cell, atoms, carry, spg);
+    if (part) Structure_File_Note = note;
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     const symmetry::Site_Multiplicities sites(spg);

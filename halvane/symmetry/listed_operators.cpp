@@ -431,8 +431,16 @@ const Row_Operators& Row_Of(std::size_t r)
     return row;
 }
 
-// The rows to try: those of `number` first (when given), then all others; each order made once
-// per thread, as the table does not change.
+// The table's extra origins of groups International Tables draws about one origin only ("P B N M:1",
+// "B M M B:1" ...) carry no origin-choice code: no other program reads their symbols, so a list is
+// named by the tables' own setting about its origin instead.
+bool Extra_Origin(const symtab::SpaceGroup_Entry_Type& e)
+{
+    return e.HM_Symbol.trimmed().ends_with(":1") && e.Setting_Code.blank();
+}
+
+// The rows to try: those of `number` first (when given), then all others, the extra origins left
+// out; each order made once per thread, as the table does not change.
 const std::vector<std::size_t>& Row_Order(int number)
 {
     // A number no row has orders the rows as 0 does: all of them in table order.
@@ -444,7 +452,8 @@ const std::vector<std::size_t>& Row_Order(int number)
     const std::size_t n = std::min(table.size(), symtab::Num_SpaceGroup_Rows);
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t r = 1; r <= n; ++r)
-            if ((table[r - 1].IT_Number == number) == (pass == 0) && (number >= 1 || pass == 1)) order.push_back(r);
+            if ((table[r - 1].IT_Number == number) == (pass == 0) && (number >= 1 || pass == 1) && !Extra_Origin(table[r - 1]))
+                order.push_back(r);
     return order;
 }
 
@@ -822,6 +831,33 @@ bool Operator_List::Identify_From(bool try_shift, int number, Space_Group_Type& 
         }
     }
     Reset_SpaceGroup(spg);
+    return false;
+}
+
+bool Operator_List::Holding_Setting(int number, Space_Group_Type& spg, Listed_Carry& carry) const
+{
+    if (ops_.empty() || !exact_ || number < 1) return false;
+    const std::vector<std::array<int, 9>> rotations = Rotations_Of(forms_);
+    const std::vector<const Exact_Operator*> moving = Moving(forms_);
+    std::vector<std::size_t> rows;
+    for (const std::size_t r : Row_Order(number)) {
+        const Row_Operators& row = Row_Of(r);
+        if (row.number != number) break;  // the rows of number come first
+        if (!row.usable || !Translations_In(forms_, row.keys) ||
+            !std::all_of(rotations.begin(), rotations.end(), [&](const std::array<int, 9>& m) {
+                return std::binary_search(row.rotations.begin(), row.rotations.end(), m);
+            }))
+            continue;
+        rows.push_back(r);
+    }
+    for (const std::array<int, 3>& s : Shift_Candidates())
+        for (const std::size_t r : rows)
+            if (Shift_Fits(moving, Row_Of(r).keys, s)) {
+                if (!Take_Row(r, spg)) return false;
+                carry = Listed_Carry{};
+                carry.Shift = Shift_Of(s);
+                return true;
+            }
     return false;
 }
 

@@ -45,7 +45,8 @@ bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, 
 // A table setting whose group is that of the list after a change of origin: the list's operator
 // (R, t) is the setting's (R, t + (I - R) shift), so a point x of the list's frame lies at
 // x + shift in the setting's. The smallest such shift over all settings is taken, the rows of IT
-// number `number` winning ties. False, with spg and shift untouched, when no setting is the
+// number `number` winning ties; the table's extra origins outside International Tables ("P B N M:1")
+// are never taken, the tables' own setting about another origin is. False, with spg and shift untouched, when no setting is the
 // list's group so moved.
 bool Find_Shifted_Setting(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                           math3d::Vec3_SP& shift);
@@ -66,8 +67,8 @@ struct Listed_Carry {
 // The table setting whose operators are exactly those of a list that forms a group, once the
 // list is carried by `carry`: the setting they are (zero shift), else the one they are about the
 // smallest change of origin, else the one a change of basis (with det > 0) reaches, the rows of
-// IT number `number` first. The group is never named by a subgroup: false, with spg reset, when
-// no table setting is reached.
+// IT number `number` first, the table's extra origins never. The group is never named by a
+// subgroup: false, with spg reset, when no table setting is reached.
 bool Identify_Listed_Group(std::span<const Symmetry_Operator_Type> ops, int number, Space_Group_Type& spg,
                            Listed_Carry& carry);
 
@@ -101,6 +102,12 @@ public:
     // group. A list of distinct operators that one change of origin moves onto a setting's is a
     // group: then the products are never formed.
     bool Identify_If_Group(int number, Space_Group_Type& spg, Listed_Carry& carry) const;
+
+    // The table setting of IT number `number` whose group holds every listed operator about the
+    // smallest change of origin (none first; rows in table order win ties), the extra origins left
+    // out: the setting of a list that lost lines or repeats them is the one its lines show. False,
+    // with spg and carry untouched, when none holds them.
+    bool Holding_Setting(int number, Space_Group_Type& spg, Listed_Carry& carry) const;
 
 private:
     bool Identify_From(bool try_shift, int number, Space_Group_Type& spg, Listed_Carry& carry) const;

@@ -1,6 +1,7 @@
 // A CIF through Phasemill's control file into a brk2k calculation job: the F^2 the job lists
 // for anatase (origin-choice-1 operators written without quotes) against cctbx's at Cu Ka1
-// (fixture from scripts/make_cif_symmetry_fixtures.py).
+// (fixture from scripts/make_cif_symmetry_fixtures.py), and files of an origin International
+// Tables does not draw, named by a symbol cctbx reads (scripts/make_origin_choice_fixtures.py).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "chains/chain_run.h"
 #include "common/fixture_lines.h"
+#include "common/origin_choice_files.h"
+#include "common/space_groups.h"
 #include "common/text_edits.h"
 
 namespace {
@@ -30,6 +33,28 @@ Hkl Key(int h, int k, int l)
 struct Reference {
     double f2 = 0, f2_origin_2 = 0;
 };
+
+// The control file of a calculation (Job 2, no data file) from Phasemill's.
+void Make_Calculation(const std::string& pcr, int hkl_code)
+{
+    const std::string job_head = "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n";
+    const std::string out_head = "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n";
+    Write_File(pcr, Edited(Read_File(pcr), {{job_head + "   0   7", job_head + "   2   7"},
+                                            {out_head + "   0   0   1   0   1   0   0   0   0   3  10   0   0   0",
+                                             out_head + "   0   0   1   0   1   0   0   0   0   3  10   0   0   " +
+                                                 std::to_string(hkl_code)}}));
+}
+
+// The value of a listing line's field "<name>: value".
+std::string Listed(const std::string& out, const std::string& name)
+{
+    const std::size_t at = out.find(name + ": ");
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + name.size() + 2;
+    std::string value;
+    for (const std::string& w : Words(out.substr(from, out.find('\n', from) - from))) value += (value.empty() ? "" : " ") + w;
+    return value;
+}
 
 double R_Factor(const std::map<Hkl, double>& listed, const std::map<Hkl, Reference>& refs, bool origin_2)
 {
@@ -52,13 +77,7 @@ TEST(CifToCalculation, PhasemillControlFileCalculatesTheCifsStructureFactors)
 
     // The user's two edits: a calculation of the X-ray pattern (Job 2, no data file) and the
     // reflection file with F^2 (Hkl 5).
-    const std::string job_head = "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n";
-    const std::string out_head = "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n";
-    Write_File("anatase.pcr",
-               Edited(Read_File("anatase.pcr"),
-                      {{job_head + "   0   7", job_head + "   2   7"},
-                       {out_head + "   0   0   1   0   1   0   0   0   0   3  10   0   0   0",
-                        out_head + "   0   0   1   0   1   0   0   0   0   3  10   0   0   5"}}));
+    Make_Calculation("anatase.pcr", 5);
     const Process_Result run = Run_Program(BREMTOK_BRK2K, {"anatase"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
@@ -85,6 +104,53 @@ TEST(CifToCalculation, PhasemillControlFileCalculatesTheCifsStructureFactors)
     EXPECT_GE(listed.size(), 35u);
     EXPECT_LT(R_Factor(listed, refs, false), 0.01);
     EXPECT_GT(R_Factor(listed, refs, true), 0.5);  // the same sites about the other origin
+}
+
+TEST(CifToCalculation, AnOriginOutsideInternationalTablesIsWrittenInTheTablesSetting)
+{
+    for (const Origin_Choice_File& f : Origin_Choice_Files("EXTRA")) {
+        SCOPED_TRACE(f.name);
+        Work_Dir dir("chain_extra_origin_" + std::to_string(::getpid()));
+        Write_File(f.name + ".cif", Read_File(Origin_Choice_Folder() + f.name + ".cif"));
+        const Process_Result made = Run_Program(BREMTOK_CHAIN_PHASEMILL, {f.name + ".cif"});
+        ASSERT_EQ(made.status, 0) << made.out << made.err;
+        const std::string pcr = Read_File(f.name + ".pcr");
+        // The symbol cctbx reads, and the atoms moved to its origin by one of the changes that
+        // carry the file's operators onto its group.
+        EXPECT_NE(pcr.find("\n" + f.symbol + std::string(25 - f.symbol.size(), ' ') + "<--Space group symbol"),
+                  std::string::npos)
+            << pcr;
+        std::vector<double> x;
+        for (const Origin_Choice_Site& s : f.sites)
+            for (const std::string& line : Lines_Of(pcr))
+                if (line.starts_with(s.label + " "))
+                    for (int i = 2; i < 5; ++i) x.push_back(std::stod(Words(line)[static_cast<std::size_t>(i)]));
+        ASSERT_EQ(x.size(), 3 * f.sites.size()) << pcr;
+        bool moved = false;
+        for (const std::vector<double>& m : f.moved) {
+            bool all = true;
+            for (std::size_t i = 0; i < x.size(); ++i) all = all && std::fabs(x[i] - m[i] - std::round(x[i] - m[i])) < 2e-5;
+            moved = moved || all;
+        }
+        EXPECT_TRUE(moved) << pcr;
+        if (f.name != "extra_pbnm" && f.name != "extra_bmmb") continue;
+
+        // brk2k reads the control file to the same group, the sites with cctbx's multiplicities.
+        Make_Calculation(f.name + ".pcr", 0);
+        const Process_Result run = Run_Program(BREMTOK_BRK2K, {f.name});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string out = Read_File(f.name + ".out");
+        EXPECT_EQ(Listed(out, "Hermann-Mauguin Symbol"), f.symbol);
+        EXPECT_EQ(Listed(out, "Number of Space group"), std::to_string(f.number));
+        Expect_Group(Group_From_Hall(Listed(out, "Hall Symbol")), f.ops);
+        const std::vector<std::string> listed = Lines_Of(out.substr(out.find(" => Initial parameters ==>")));
+        for (const Origin_Choice_Site& s : f.sites) {
+            const auto line = std::find_if(listed.begin(), listed.end(),
+                                           [&](const std::string& l) { return l.starts_with(" " + s.label + " "); });
+            ASSERT_NE(line, listed.end()) << s.label;
+            EXPECT_EQ(Words(*line).back(), std::to_string(s.mult)) << *line;
+        }
+    }
 }
 
 }  // namespace

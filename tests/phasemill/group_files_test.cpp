@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/origin_choice_files.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 #include "phasemill/phasemill_files.h"
 
@@ -63,22 +64,6 @@ std::vector<Group_Reference> References()
     return refs;
 }
 
-bool Whole(double d) { return std::fabs(d - std::round(d)) < 1e-4; }
-
-// The reference operator among the group's, modulo whole cells.
-bool Holds(const halvane::symmetry::Space_Group_Type& spg, const std::array<double, 12>& op)
-{
-    for (const auto& o : spg.Ops) {
-        bool same = true;
-        for (int i = 0; i < 3 && same; ++i) {
-            for (int j = 0; j < 3; ++j) same = same && o.Rot[i][j] == static_cast<int>(op[3 * i + j]);
-            same = same && Whole(o.Tr[i] - op[9 + i]);
-        }
-        if (same) return true;
-    }
-    return false;
-}
-
 TEST(PhasemillGroupFiles, EveryFormReadsAsItsGroup)
 {
     const std::vector<Group_Reference> refs = References();
@@ -96,7 +81,7 @@ TEST(PhasemillGroupFiles, EveryFormReadsAsItsGroup)
             const halvane::symmetry::Space_Group_Type& spg = m.Phases.Spg(1);
             EXPECT_EQ(spg.Spg_Number, ref.number) << m.Phases.Spg_Symbol(1).str();
             ASSERT_EQ(spg.Multiplicity, ref.order) << m.Phases.Spg_Symbol(1).str();
-            for (const auto& op : ref.ops) EXPECT_TRUE(Holds(spg, op)) << m.Phases.Spg_Symbol(1).str();
+            for (const auto& op : ref.ops) EXPECT_TRUE(bremtok_test::Holds_Operator(spg, op)) << m.Phases.Spg_Symbol(1).str();
             // The atoms' places in the group: a site moved by the wrong origin loses its symmetry.
             ASSERT_EQ(m.Phases.Nat(1), static_cast<int>(ref.sites.size()));
             for (int k = 1; k <= m.Phases.Nat(1); ++k) {

@@ -347,7 +347,10 @@ TEST(RealStructureFiles, SymbolFallBacksAndRefusals)
         // Operators that do not form a group, under no symbol, generate theirs.
         {"loop_\n_symmetry_equiv_pos_as_xyz\n'x,y,z'\n'-x,y+1/2,-z'\n'-x,-y,-z'\n\n", 4, "", ""},
         {"_symmetry_space_group_name_H-M 'P 21/q'\n", 0, "", " => The space group P 21/q of this file cannot be built"},
-        {"loop_\n_symmetry_equiv_pos_as_xyz\n'x,y,q'\n\n", 0, "", " => The symmetry operators of this file cannot be read"},
+        // An operator line that does not read is named, whatever else the file gives.
+        {"loop_\n_symmetry_equiv_pos_as_xyz\n'x,y,q'\n\n", 0, "", " => Line 10 of the CIF file: x,y,q is not a symmetry operator"},
+        {"_symmetry_space_group_name_H-M 'P 21/c'\nloop_\n_symmetry_equiv_pos_as_xyz\n'x,y,z'\n'2x,y,z'\n\n", 0, "",
+         " => Line 12 of the CIF file: 2x,y,z is not a symmetry operator"},
         {"", 0, "", " => No Space Group/No Symmetry information in this file"},
     };
     for (const auto& c : cases) {
