@@ -92,7 +92,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
     const std::string pcr = Trim(names.pcr);
     const int u = io::Lowest_Free_Unit();
     if (u < 0 || io::Open_Whole_File(u, pcr) != 0) {
-        Say(" => The control file " + pcr + " cannot be created");
+        Say(" => " + io::Write_Failure_Message(pcr));
         ++s.unwritten;
         return;
     }
