@@ -120,7 +120,7 @@ int Run_Castplate(std::span<const std::string> args)
     } else {
         std::vector<std::string> list;
         if (!Read_Mcif_List(Trim(arg), list)) {
-            Say(" => The list file " + Trim(arg) + " cannot be opened");
+            Say(" => " + io::Cannot_Open_Message(Trim(arg)));
             return 1;
         }
         for (const auto& t : list) {
