@@ -47,7 +47,11 @@ constexpr std::int32_t Max_Unique_Reflections = 200'000;
 // for minutes.
 constexpr double Max_Index_Box_Points = 4.0e8;
 
-constexpr std::string_view Too_Many_Reflections = " => Too many reflections in this interval: give a narrower one";
+std::string Too_Many_Reflections()
+{
+    return io::Format("(a,i0,a)", {" => Too many reflections in this interval (more than ", Max_Unique_Reflections,
+                                   "): give a narrower one"});
+}
 
 double Index_Box_Points(const halvane::cells::Cell_Type& cell, float s_high)
 {
@@ -266,7 +270,7 @@ void Unique_Reflections_File_Tool(Console& con)
         const std::int32_t estimate =
             refl::Estimate_Num_Reflections(s_high, Reflection_Cell.Volume, std::min(s1, s2), spg.Multiplicity);
         if (estimate > Max_Unique_Reflections || Index_Box_Points(Reflection_Cell, s_high) > Max_Index_Box_Points) {
-            con.Line(Too_Many_Reflections);
+            con.Line(Too_Many_Reflections());
             con.Pause();
             continue;
         }
@@ -280,7 +284,7 @@ void Unique_Reflections_File_Tool(Console& con)
             capacity = std::min(2 * capacity, Max_Unique_Reflections + 1);
         }
         if (n > Max_Unique_Reflections) {
-            con.Line(Too_Many_Reflections);
+            con.Line(Too_Many_Reflections());
             con.Pause();
             continue;
         }
