@@ -1,6 +1,7 @@
 // Fuzz target: the calculator's principal menu driven by outside console input, every menu and
 // tool reachable from it. The input is the console's lines (at most 4 KiB, so a run is bounded);
-// the program must end at the end of the input with status 0, whatever it was given.
+// the program must end at the end of the input with status 0 (1 once a file asked for could not
+// be written), whatever it was given.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Typed output names stay in this directory, whatever path they hold.
     con.output_path = [](std::string_view name) { return std::filesystem::path(name).filename().string(); };
     const int status = halvane::program::Run_Program([&] { bremtok::keltam::Keltam_Main(con); });
-    bremtok_fuzz::Check(status == 0, "Keltam: the end of the console input is a normal end");
+    bremtok_fuzz::Check(status == (con.refused_files > 0 ? 1 : 0),
+                        "Keltam: the end of the console input is a normal end, in error after a file it could not write");
     return 0;
 }

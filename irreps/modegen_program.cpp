@@ -86,7 +86,7 @@ std::string Read_Input_Lines(const std::string& name, std::vector<std::string>& 
 void Open_Output(int unit, const std::string& name)
 {
     if (io::Open_Whole_File(unit, name) != 0) {
-        io::Write_Formatted(io::Console_Out, "(a,a)", {" => Error opening the output file: ", name});
+        io::Write_Record(io::Console_Out, " => " + io::Write_Failure_Message(name));
         halvane::program::Stop_Program(1);
     }
 }

@@ -440,6 +440,8 @@ inline constexpr int Multi_File = 4;  // a load selector that takes several file
 // A load selector that also takes a typed name of no file. A load without it takes only existing
 // files, whatever other bits the caller's flags carry.
 inline constexpr int Load_New_Name = 512;
+// A save selector that does not ask before an existing file is replaced: its caller asks.
+inline constexpr int Own_Replace_Question = 1024;
 // filter "Label|*.pcr|All files|*.*"; name in: the proposal, out: the choice (kept when cancelled).
 // Several files come as the directory, a NUL and the names separated by NULs; one file as its path.
 void WSelectFile(std::string_view filter, int flags, std::string& name, std::string_view title);

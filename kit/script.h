@@ -134,14 +134,15 @@ std::vector<std::string> Dialog_Misfits(int dialog);
 
 // What each file selector opened after Look_At_Selectors showed before its canned answer took
 // it (the headless back end shows none): per filter, the names its list showed, folders with a
-// '/' at the end, sorted; whether it takes only existing files and whether it took a typed name
-// of no file.
+// '/' at the end, sorted; whether it takes only existing files, whether it took a typed name
+// of no file, and whether a save selector asks before it replaces a file.
 struct Selector_Shown {
     std::string title;
     std::vector<std::string> filters;
     std::vector<std::vector<std::string>> listed;
     bool existing_only = false;
     bool took_missing = false;
+    bool asks_before_replacing = false;
 };
 void Look_At_Selectors();  // from now on, forgetting earlier looks
 const std::vector<Selector_Shown>& Selectors();

@@ -112,7 +112,7 @@ void Start_Heatwalk(std::span<const std::string> words)
         Code = Code_From_Word(text::Adjust_Left(answer));
     }
 
-    if (io::Open_Whole_File(Listing_Unit, Code + ".out") != 0) Fail(" => The file " + Code + ".out cannot be opened");
+    if (io::Open_Whole_File(Listing_Unit, Code + ".out") != 0) Fail(" => " + io::Write_Failure_Message(Code + ".out"));
     Write_Banner(Listing_Unit);
 
     const std::string kvf = Code + ".kvf";

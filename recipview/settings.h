@@ -13,7 +13,7 @@ namespace bremtok::latview {
 std::string Settings_File_Name(bool writing);
 
 // The values of the "lastd" lines (first five letters, any case) behind their first "=", in
-// order; each line cut to 80 characters and left-adjusted, "!" and empty lines skipped.
+// order; each line whole and left-adjusted, "!" and empty lines skipped.
 std::vector<std::string> Last_Directories(std::span<const std::string> lines);
 
 // Reads the settings file and enters each last directory it names.

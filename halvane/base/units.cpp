@@ -301,9 +301,10 @@ int Close_Unit(int unit, bool delete_file)
     int error = u.write_error;
     if (error == 0 && u.can_write && std::ferror(u.stream) != 0) error = EIO;
     errno = 0;
+    // A file only read has lost nothing when its close fails: that is no failed write.
     if (u.owned) {
-        if (std::fclose(u.stream) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-    } else if (std::fflush(u.stream) != 0 && error == 0) {
+        if (std::fclose(u.stream) != 0 && error == 0 && u.can_write) error = errno != 0 ? errno : EIO;
+    } else if (std::fflush(u.stream) != 0 && error == 0 && u.can_write) {
         error = errno != 0 ? errno : EIO;
     }
     const bool whole = !u.temp_name.empty();
@@ -624,7 +625,7 @@ std::string Not_Text_Message(std::span<const std::string> lines, std::string_vie
 void Flush_All_Units()
 {
     for (auto& [n, u] : Table())
-        if (u.stream && std::fflush(u.stream) != 0) Write_Failed(u, errno);
+        if (u.stream && u.can_write && std::fflush(u.stream) != 0) Write_Failed(u, errno);
     std::fflush(stdout);
 }
 

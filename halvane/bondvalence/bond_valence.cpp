@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "halvane/base/format.h"
@@ -147,7 +148,17 @@ void Set_Species_List(Bond_Valence_Config_Type& config, const Species_Options& o
     }
     for (int j = config.Num_Cations; j < config.Num_Species; ++j) {
         const int k = Find_Anion(config.Species[j]);
-        if (k == 0) continue;
+        if (k == 0) {
+            // An anion off the list takes its element's radius, so that its bonds are found.
+            const std::string& s = config.Species[j];
+            const auto sign = s.find('-');
+            const std::string symbol = s.substr(0, sign);
+            float r = 0.0f;
+            if (!options.covalent) scattering::Get_Ionic_Radius(symbol, '0' - s[sign + 1], r);
+            if (r < 0.01f) scattering::Get_Covalent_Radius(symbol, r);
+            config.Radius[j] = r;
+            continue;
+        }
         float r = Anion_Radii[k - 1];
         if (from_table)
             r = Get_Species_Radius(config.Species[j]);
@@ -227,7 +238,11 @@ bool User_Pair(const Bond_Valence_Config_Type& config, const std::vector<std::st
 
 }  // namespace
 
-void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
+namespace {
+
+// Applies the user lines to the pairs for which only applies, or to every pair they name.
+void Apply_BV_User_Lines(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines,
+                         const std::function<bool(int, int)>& only = {})
 {
     for (const auto& line : user_lines) {
         const auto w = User_Words(line, 5, 10);
@@ -239,12 +254,24 @@ void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<co
         if (!Read_Real(w[2], d0)) return Fail("The d0 of a user bond-valence line is not a number");
         if (w.size() >= 4 && (!Read_Real(w[3], b0) || b0 == 0.0f))
             return Fail("The B0 of a user bond-valence line is not a non-zero number");
-        Store_Pair(lo, hi, d0, b0, 0);
+        if (!only || only(lo, hi)) Store_Pair(lo, hi, d0, b0, 0);
     }
 }
 
+std::string Pair_Name(const Bond_Valence_Config_Type& config, int i, int a)
+{
+    return std::string(text::Trimmed(config.Species[i - 1])) + "-" + std::string(text::Trimmed(config.Species[a - 1]));
+}
+
+}  // namespace
+
+void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
+{
+    Apply_BV_User_Lines(config, user_lines);
+}
+
 void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines,
-                             bool soft)
+                             bool soft, std::vector<std::string>* lacking)
 {
     const int n = config.Num_Species;
     if (n == 0) return Fail(" The number of different species is zero, tables cannot be set");
@@ -259,13 +286,17 @@ void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<c
         const int soft_row = soft ? Find_SoftBV_Cation(cation) : 0;
         const int row = soft_row == 0 ? Find_BV_Cation(cation) : 0;
         if (soft_row == 0 && row == 0) {
-            if (user_lines.empty()) return Fail(" Cation not found on the internal list: " + cation);
+            if (user_lines.empty()) {
+                if (lacking) continue;
+                return Fail(" Cation not found on the internal list: " + cation);
+            }
             Set_BV_User_Parameters(config, user_lines);
             if (BV_Error_Flag) return;
             continue;
         }
         for (int a = config.Num_Cations + 1; a <= n; ++a) {
             const int k = Find_Anion(config.Species[a - 1]);
+            if (k == 0 && lacking) continue;
             if (k == 0) return Fail(" Anion not found on the internal list: " + config.Species[a - 1]);
             if (soft_row > 0) {
                 // An untabulated soft pair holds B0 0, which would divide by zero in every
@@ -283,6 +314,14 @@ void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config, std::span<c
     }
     Free_BV_Cation_Table();
     if (soft) Free_SoftBV_Cation_Table();
+    if (!lacking) return;
+    // What no table holds the user's lines may give; what they do not give stays without one.
+    const auto untabulated = [](int i, int a) { return !(Pair_D0(i, a) > 0.0f); };
+    Apply_BV_User_Lines(config, user_lines, untabulated);
+    if (BV_Error_Flag) return;
+    for (int i = 1; i <= config.Num_Cations; ++i)
+        for (int a = config.Num_Cations + 1; a <= n; ++a)
+            if (untabulated(i, a)) lacking->push_back(Pair_Name(config, i, a));
 }
 
 namespace {
@@ -425,12 +464,18 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         Write_Record(lun, "   (data read from internal table)");
     }
     Write_Record(lun, "");
+    const auto lacks = [&](int i, int a) { return options.skip_lacking_pairs && !(Pair_D0(i, a) > 0.0f); };
     for (int i = 1; i <= config.Num_Cations; ++i)
         for (int a = config.Num_Cations + 1; a <= config.Num_Species; ++a) {
-            Write_Formatted(lun, "(a,i3,a,a4,a,i3,a,a4,a,f6.3,a,f6.3,a,a)",
-                            {"   Type", i, ": ", config.Species[i - 1], " with type", a, ": ", config.Species[a - 1],
-                             " d0=", Pair_D0(i, a), "    B0=", Pair_B0(i, a), "   => Reference: ",
-                             text::Trimmed(Reference_Text(Pair_Ref(i, a)))});
+            if (lacks(i, a))
+                Write_Formatted(lun, "(a,i3,a,a4,a,i3,a,a4,a)",
+                                {"   Type", i, ": ", config.Species[i - 1], " with type", a, ": ",
+                                 config.Species[a - 1], " => No bond-valence parameters for this pair"});
+            else
+                Write_Formatted(lun, "(a,i3,a,a4,a,i3,a,a4,a,f6.3,a,f6.3,a,a)",
+                                {"   Type", i, ": ", config.Species[i - 1], " with type", a, ": ",
+                                 config.Species[a - 1], " d0=", Pair_D0(i, a), "    B0=", Pair_B0(i, a),
+                                 "   => Reference: ", text::Trimmed(Reference_Text(Pair_Ref(i, a)))});
             Write_Formatted(lun, "(a,a,a,f6.3,a,a,a,a,f6.3,a)",
                             {"   Cation (Eff. radius): ", config.Species[i - 1], "(", config.Radius[i - 1], ")   ",
                              "   Anion  (Eff. radius): ", config.Species[a - 1], "(", config.Radius[a - 1], ")"});
@@ -452,6 +497,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
 
     const auto& ci = geometry::Coordination_Info;
     double sum1 = 0.0, sum2 = 0.0, sum3 = 0.0, sum4 = 0.0;
+    bool some_unsummed = false;
     const std::string line67 = "    " + std::string(67, '-');
     for (int c = 1; c <= config.Num_Atoms; ++c) {
         const auto& atom = config.Atoms[c - 1];
@@ -466,6 +512,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         Write_Record(lun, line67);
         Write_Record(lun, "");
         int n = 0, p_last = 0;
+        std::vector<std::string> lacking;
         float eff = 0.0f, sd = 0.0f, sd2 = 0.0f, ssig2 = 0.0f, sv = 0.0f, sv2 = 0.0f, svsig2 = 0.0f;
         const int count = (ci.Atom_Count >= c && p > 0) ? ci.Coordination_Number(c) : 0;
         for (int j = 1; j <= count; ++j) {
@@ -477,6 +524,15 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
             if ((nb.Charge < 0.0f) == (q < 0.0f)) continue;
             const float d = ci.Coord_Distance(j, c);
             if (d > (config.Radius[p - 1] + config.Radius[pk - 1]) * (1.0f + t)) continue;
+            if (lacks(std::min(p, pk), std::max(p, pk))) {
+                const std::string pair = Pair_Name(config, std::min(p, pk), std::max(p, pk));
+                if (std::find(lacking.begin(), lacking.end(), pair) == lacking.end()) lacking.push_back(pair);
+                Write_Formatted(lun, "(a,a,a,a,a,f8.4,a,i4,a)",
+                                {" (", Label4(atom), ")-(", Label4(nb), ") :", d, "(",
+                                 static_cast<int>(std::lround(ci.Coord_Distance_Sigma(j, c) * 10000.0f)),
+                                 ")   no bond-valence parameters"});
+                continue;
+            }
             ++n;
             const float w = nb.Free_Vars[0];
             eff += w;
@@ -495,6 +551,15 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
                             {" (", Label4(atom), ")-(", Label4(nb), ") :", d, "(",
                              static_cast<int>(std::lround(sigma_d * 10000.0f)), ")  ", v, "(",
                              static_cast<int>(std::lround(sigma_v * 1000.0f)), ")"});
+        }
+        if (!lacking.empty()) {
+            std::string names;
+            for (const auto& l : lacking) names += (names.empty() ? "" : ", ") + l;
+            Write_Record(lun, "");
+            Write_Record(lun, " => No bond-valence sum for atom: " + std::string(atom.Label.trimmed()) +
+                                  " (no parameters for the pair " + names + ")");
+            some_unsummed = true;
+            continue;
         }
         if (n == 0) {
             Write_Record(lun, " => Warning!! atom: " + atom.Label.str() + " is non-coordinated");
@@ -561,6 +626,10 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
     const float gii[4] = {BVS_Last.gii_old, BVS_Last.gii_a, BVS_Last.gii_b, BVS_Last.gii_c};
     for (int u : {lun, have_summary ? sum_unit : -1}) {
         if (u < 0) continue;
+        if (some_unsummed) {
+            Write_Record(u, " => No Global Instability Index: it needs the sum of every atom");
+            continue;
+        }
         for (int g = 0; g < 4; ++g) Write_Formatted(u, "(a,f7.2,a)", {gii_lines[g].first, gii[g], gii_lines[g].second});
     }
     if (have_summary) io::Close_Unit(sum_unit);

@@ -57,8 +57,11 @@ inline arrays::Array<int, 2> Pair_Ref;
 
 // User lines are used only for cations the internal tables lack. With soft, a cation of the soft
 // pair table takes R0, b and the reference from it before Brown's table is searched.
+// With lacking given, a pair no table holds (a species off the lists, or d0 0) is no failure:
+// a user line may give it, else it keeps d0 0 and its name ("SI+4-C-4") is added to lacking.
 void Set_BV_Parameter_Tables(const Bond_Valence_Config_Type& config,
-                             std::span<const std::string> user_lines = {}, bool soft = false);
+                             std::span<const std::string> user_lines = {}, bool soft = false,
+                             std::vector<std::string>* lacking = nullptr);
 void Set_BV_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines);
 
 // Energy-landscape pair tables over the configuration's species, like Pair_D0; Pair_Ref is
@@ -81,6 +84,9 @@ struct BVS_Options {
     std::optional<int> num_user_lines;          // present: "read from external conditions"
     std::span<const std::string> user_lines;    // applied over the tabulated pairs
     std::optional<std::string> file_code;       // summary file "<code>_sum.bvs", else "summary.bvs"
+    // A pair of d0 0 has no parameters: an atom bonded through one gets no sum, and with any
+    // such atom no instability index is given.
+    bool skip_lacking_pairs = false;
 };
 
 // Per-atom results of the last Calc_BVS, for callers that want the numbers and not the listing.

@@ -2046,6 +2046,7 @@ Answer Select_File(const std::string& filter, int flags, const std::string& name
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     const bool save = flags & Save_Dialog;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (flags & Own_Replace_Question) != 0);
     // A load takes only files that exist (a typed pattern or a missing name is no answer), unless
     // it may take a new name.
     dialog.setFileMode(save || (flags & Load_New_Name) ? QFileDialog::AnyFile

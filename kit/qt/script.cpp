@@ -932,6 +932,8 @@ void Look_At_Selector(QFileDialog& dialog) {
     script::Selector_Shown s;
     s.title = dialog.windowTitle().toStdString();
     s.existing_only = dialog.fileMode() == QFileDialog::ExistingFile || dialog.fileMode() == QFileDialog::ExistingFiles;
+    s.asks_before_replacing =
+        dialog.acceptMode() == QFileDialog::AcceptSave && !dialog.testOption(QFileDialog::DontConfirmOverwrite);
     for (const QString& f : dialog.nameFilters()) {
         dialog.selectNameFilter(f);
         s.filters.push_back(f.toStdString());

@@ -45,7 +45,7 @@ void Write_Buffer_File()
         const Profile_Info& info = l.Profile_Infos[static_cast<std::size_t>(k)];
         if (info.File_Kind == "DATA") lines.push_back(Trim(info.Directory) + sep + Trim(info.File_Name.str()));
     }
-    if (io::Write_Whole_File(name, lines) != 0) Error_Message("Unable to write buffer file!");
+    if (io::Write_Whole_File(name, lines) != 0) Error_Message("Unable to write buffer file!\n" + io::Write_Failure_Message(name));
 }
 
 void Read_Buffer_File(std::string_view name)

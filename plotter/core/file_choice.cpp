@@ -59,7 +59,8 @@ bool Choose_Output_File(std::string_view filter, std::string_view title, std::st
                         std::string_view overwrite_title, std::string_view extension)
 {
     std::string chosen(text::Trimmed(name));
-    kit::WSelectFile(filter, kit::Save_Dialog, chosen, title);
+    // The question below is the one asked: the selector asks none of its own.
+    kit::WSelectFile(filter, kit::Save_Dialog | kit::Own_Replace_Question, chosen, title);
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(chosen)) return false;
     chosen = std::string(text::Trimmed(chosen));
     // Only the file's own name decides: "v1.2/pic" still gets its extension.

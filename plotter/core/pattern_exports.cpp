@@ -8,6 +8,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/interpolation.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -79,7 +80,7 @@ void Export_Dat_File()
         records.push_back(io::Format(format, items));
     }
     if (!std::all_of(records.begin() + 1, records.end(), Fits)) return Error_Message(Too_Wide);
-    if (io::Write_Whole_File(name, records) != 0) Error_Message("Unable to write Free Format Pattern File!");
+    if (io::Write_Whole_File(name, records) != 0) Error_Message("Unable to write Free Format Pattern File!\n" + io::Write_Failure_Message(name));
 }
 
 void Export_Xys_File()
@@ -118,7 +119,7 @@ void Export_Xys_File()
         records.push_back(io::Format("(f14.4,2x,2f16.4)", {x, p->Y[i] - (a * x + b), sigma}));
     }
     if (!std::all_of(records.begin() + 6, records.end(), Fits)) return Error_Message(Too_Wide);
-    if (io::Write_Whole_File(name, records) != 0) Error_Message("Unable to write XY Pattern File!");
+    if (io::Write_Whole_File(name, records) != 0) Error_Message("Unable to write XY Pattern File!\n" + io::Write_Failure_Message(name));
 }
 
 }  // namespace bremtok::pendrake

@@ -1,6 +1,8 @@
 #include "stacking/layerfit/cif_template.h"
 
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -8,6 +10,7 @@
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_atoms.h"
 #include "halvane/structure/cif_structure.h"
+#include "halvane/structure/cif_values.h"
 #include "stacking/stacking_model.h"
 
 namespace bremtok::layerfit {
@@ -24,6 +27,21 @@ struct Slab_Atom {
     float occ = 0;
 };
 
+// Why the lines give no whole loop of atoms: bytes of no text, no loop holding the fractional
+// coordinates, or a last row cut short (a file cut inside its loop); "" when the loop is whole.
+std::string Atom_Loop_Problem(std::span<const std::string> lines, const std::string& name)
+{
+    if (std::string why = halvane::io::Not_Text_Message(lines, name); !why.empty()) return why;
+    const std::vector<sf::Cif_Token> tokens = sf::Cif_Tokens(lines, 1, static_cast<int>(lines.size()));
+    sf::Cif_Loop loop;
+    if (!sf::Find_Cif_Loop(tokens, "_atom_site_fract_x", loop, 0, false) || !loop.looped)
+        return "The file " + name + " holds no loop of atoms (_atom_site_fract_x, _y, _z)";
+    if (loop.after - loop.first_value > loop.value_count)
+        return "The file " + name + " ends inside its loop of atoms: the row of line " +
+               std::to_string(tokens[loop.first_value + loop.value_count].line) + " is cut short";
+    return {};
+}
+
 }  // namespace
 
 bool Build_Template_From_Cif(std::string_view file_name, int n, float x, std::string& message, Lfit_State& s)
@@ -39,6 +57,10 @@ bool Build_Template_From_Cif(std::string_view file_name, int n, float x, std::st
     halvane::strings::Read_All_File_Lines(file_name, 100, lines);
     if (lines.empty()) {
         message = "ERROR :  " + halvane::io::Nothing_Read_Message(name);
+        return false;
+    }
+    if (const std::string why = Atom_Loop_Problem(lines, name); !why.empty()) {
+        message = "ERROR :  " + why;
         return false;
     }
     return Build_Template_From_Lines(lines, file_name, n, x, message, s);

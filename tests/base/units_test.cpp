@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/capture.h"
 
@@ -175,6 +176,29 @@ TEST(Units, DirectoriesAndFailingReads)
     EXPECT_EQ(io::Read_Record(40, rec), io::Iostat_End);
     EXPECT_TRUE(rec.empty());
     io::Close_Unit(40);
+}
+
+// A file only read whose close fails has lost nothing: no failed write is counted or named.
+TEST(Units, FailedCloseOfAFileOnlyReadIsNoFailedWrite)
+{
+    const std::string name = Tmp("read_only_close");
+    std::ofstream(name) << "one line\n";
+    io::Clear_Failed_Writes();
+    ASSERT_EQ(io::Open_Unit(41, name, {io::Open_Status::Old, io::Open_Action::Read}), 0);
+    std::string rec;
+    ASSERT_EQ(io::Read_Record(41, rec), 0);
+    // The unit's descriptor closed behind it: its flush and close then fail.
+    int fd = -1;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(e.path(), ec) == fs::canonical(name)) fd = std::stoi(e.path().filename().string());
+    }
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::close(fd), 0);
+    io::Flush_All_Units();
+    EXPECT_EQ(io::Close_Unit(41), 0);
+    EXPECT_TRUE(io::Failed_Writes().empty()) << io::Failed_Writes().front().file;
+    EXPECT_TRUE(io::Take_Unnamed_Failed_Writes().empty());
 }
 
 // What keeps a file from being read, in words that name it; nothing for a file that reads.

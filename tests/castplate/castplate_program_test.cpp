@@ -146,7 +146,7 @@ TEST(CastplateProgram, ListsBlankLinesAndLimits)
     // A list that cannot be opened.
     p = Castplate({"none.buf"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The list file none.buf cannot be opened\n"));
+    EXPECT_TRUE(Has(p.out, " => The file none.buf cannot be opened (No such file or directory)\n")) << p.out;
 }
 
 TEST(CastplateProgram, NoArgumentAndUnwritableFiles)

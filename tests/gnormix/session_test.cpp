@@ -122,6 +122,39 @@ TEST(Session, StartsFromAPathSavesRunsAndViews)
     EXPECT_TRUE(Called("edit y.red"));
 }
 
+// Run after an edit runs the form as shown: the edit is checked and saved into the job's file
+// first (no chooser), and a failing check runs nothing and keeps the edit.
+TEST(Session, RunSavesTheFormsEditsFirst)
+{
+    Program_Session s("session_run_edits", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "5 5 5 90 90");
+    kit::script::Answer(kit::Common_OK);  // the error box
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Bad Cell Parameters were introduced!"});
+    EXPECT_FALSE(fs::exists("normix_argv.txt"));
+    EXPECT_EQ(Read_File("x.red"), Plain_Red);
+    EXPECT_EQ(Text_Of(res::Field_Cell), "5 5 5 90 90");
+
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "6 6 6 90 90 90");
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Close_Window(1);  // the report's window
+    EXPECT_FALSE(Serve());
+    EXPECT_FALSE(Called("select file Save Normix Files"));
+    const std::vector<std::string> saved = Lines_Of(Read_File("x.red"));
+    const auto cell = std::find_if(saved.begin(), saved.end(), [](const std::string& l) { return l.rfind("CELL", 0) == 0; });
+    ASSERT_NE(cell, saved.end()) << Read_File("x.red");
+    EXPECT_NE(cell->find('6'), std::string::npos) << *cell;
+    EXPECT_EQ(Lines_Of(Read_File("normix_argv.txt")),
+              (std::vector<std::string>{(s.suite / "Normix").string(), "x", "stdin: end"}));
+    // Saved: Exit asks nothing.
+    kit::script::Choose_Menu(res::Cmd_Exit);
+    EXPECT_TRUE(Serve());
+    EXPECT_EQ(Box_Texts().size(), 1u);
+}
+
 // A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
 TEST(Session, ALongCodeWithBlanksIsOneWholeArgument)
 {
@@ -235,12 +268,22 @@ TEST(Session, StartUpCases)
         {"missing file ends the program", {"none.red"}, false, "none",
          "Cannot Found the Input Normix File!\nThe file none.red does not exist"},
         {"no extension, no such file", {"a"}, false, "a", "Cannot Found the Input Normix File!\nThe file a does not exist"},
+        // Bytes of no text, an empty file and one cut before its output code: a box, and no form.
+        {"binary file", {"picture.red"}, false, "picture",
+         "The file picture.red is not a text file (line 2 holds a byte of no text)"},
+        {"empty file", {"empty.red"}, false, "empty", "The file empty.red contains nothing"},
+        {"cut file", {"cut.red"}, false, "cut",
+         "The file cut.red ends before its output code: a Normix input begins with its title, the reflection file "
+         "and the output code"},
     };
     for (const Start_Case& c : cases) {
         SCOPED_TRACE(c.name);
         Program_Session s("session_start", GNORMIX_NORMIX_STUB);
         Write_File("a.b.red", Plain_Red);
         Write_File("plain", Plain_Red);
+        Write_File("picture.red", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        Write_File("empty.red", "");
+        Write_File("cut.red", "TITLE Plain\nINPFIL data.hkl\n");
         kit::script::Answer(kit::Common_OK);
         EXPECT_EQ(s.Start(c.words), c.starts);
         EXPECT_EQ(State().Code, c.code);
@@ -341,6 +384,8 @@ TEST(Session, ADamagedFileKeepsTheJobShown)
     const fs::path other = s.path() / "other";
     Write_File(other / "binary.red", std::string("TITLE b\nINPFIL \x01\x02\0\xfe\n", 19));
     fs::create_directories(other / "folder.red");
+    Write_File(other / "empty.red", "");
+    Write_File(other / "cut.red", "TITLE cut\n");
     struct Case {
         std::string file, box;
     };
@@ -348,6 +393,9 @@ TEST(Session, ADamagedFileKeepsTheJobShown)
         {(other / "binary.red").string(), "The file binary.red is not a text file (line 2 holds a byte of no text)"},
         {(other / "folder.red").string(),
          "Open procedure was impossible for the Input Normix File!\nfolder.red is a directory, not a file"},
+        {(other / "empty.red").string(), "The file empty.red contains nothing"},
+        {(other / "cut.red").string(), "The file cut.red ends before its output code: a Normix input begins with its "
+                                       "title, the reflection file and the output code"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

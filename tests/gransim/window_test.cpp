@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "common/fixture_lines.h"
 #include "common/menu_walk.h"
+#include "common/process_limit.h"
 #include "gransim/gransim_session.h"
 #include "halvane/base/fixed_text.h"
 #include "tools/gransim/gransim_window.h"
@@ -244,6 +246,28 @@ TEST_F(GransimWindow, OutputNamesFromTheForm)
     Pump(s);
     EXPECT_FALSE(Read_Dialog(s));
     EXPECT_EQ(gransim_test::Box_Texts(), std::vector<std::string>({"No atoms was defined!", "Problem reading wavelength value!"}));
+}
+
+// Save and Pattern Calculation on a disk that takes no more than 100 bytes a file: the box names
+// the file and the system's reason, and the file saved before stays as it was.
+TEST_F(GransimWindow, AWriteThatFailsSaysWhy)
+{
+    Template();
+    Command(s, res::Cmd_Save);
+    const std::string saved = Read_File("SrTiO3_Template.kvf");
+    const std::size_t earlier = gransim_test::Box_Texts().size();
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        const bremtok_test::Limit size(RLIMIT_FSIZE, 100);
+        Command(s, res::Cmd_Save);
+        Command(s, res::Cmd_Calculation);
+        std::signal(SIGXFSZ, previous);
+    }
+    const std::vector<std::string> boxes = gransim_test::Box_Texts();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(earlier), boxes.end()),
+              std::vector<std::string>({"Error writing file: SrTiO3_Template.kvf (File too large; the file is left as it was)",
+                                        "Error writing file: SrTiO3_Template_gransim.dat (File too large; the file is left as it was)"}));
+    EXPECT_EQ(Read_File("SrTiO3_Template.kvf"), saved);
 }
 
 TEST_F(GransimWindow, CancelledOpenKeepsTheJobAndSaveAsRenamesIt)

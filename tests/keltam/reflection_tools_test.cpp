@@ -187,14 +187,21 @@ TEST_F(KeltamReflectionFiles, IntervalsAndFileNames)
 {
     fs::create_directory(dir_ / "adir");
     std::ofstream(dir_ / "b.txt") << "old contents\nthat are longer than the new ones\n";
-    // One visit: group and cell once; 0.5 0 then 0 0.5; a name that cannot be opened, then b.txt.
-    const auto r = Run_Session("P 21/c\n5 6 7 90 100 90\n0.5 0\na.txt\n0 0.5\nadir\nno/such/dir/x.txt\nb.txt\n-1 -2\n",
-                               bremtok::keltam::Unique_Reflections_File_Tool);
+    // One visit: group and cell once; 0.5 0 then 0 0.5; names that cannot be written, each said
+    // with its reason and followed by the pause and the next interval (a name is asked once per
+    // list: the line after a refused one is never taken for a name), then b.txt.
+    const auto r = Run_Session(
+        "P 21/c\n5 6 7 90 100 90\n0.5 0\na.txt\n0 0.5\nadir\n\n0 0.5\nno/such/dir/x.txt\n\n0 0.5\nb.txt\n-1 -2\n",
+        bremtok::keltam::Unique_Reflections_File_Tool);
     EXPECT_EQ(Answers(r.text, " => Space Group (HM/Hall/Num): ").size(), 1u);
     EXPECT_EQ(Answers(r.text, " Unit Cell Parameters").size(), 1u);
-    EXPECT_EQ(Answers(r.text, " INTERVAL in Sin_Theta/Lambda (0 0 for exit): ").size(), 3u);
-    EXPECT_NE(r.text.find(" => The file adir cannot be opened for writing\n Name of the output file: "), std::string::npos) << r.text;
-    EXPECT_NE(r.text.find(" => The file no/such/dir/x.txt cannot be opened for writing"), std::string::npos);
+    EXPECT_EQ(Answers(r.text, " INTERVAL in Sin_Theta/Lambda (0 0 for exit): ").size(), 5u);
+    EXPECT_EQ(Answers(r.text, " Name of the output file: ").size(), 4u);
+    EXPECT_NE(r.text.find(" => adir is a directory, not a file\n \n => Press <enter> to continue ..."), std::string::npos)
+        << r.text;
+    EXPECT_NE(r.text.find(" => Error writing file: no/such/dir/x.txt (No such file or directory; the file is left as it was)\n"),
+              std::string::npos)
+        << r.text;
     const auto a = Reflection_Lines("a.txt");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, Reflection_Lines("b.txt"));
@@ -321,11 +328,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Lists too long to hold, or index boxes too large to scan in time, are refused.
         Edge_Case{"TooManyReflectionsRefused", Unique_Reflections_File_Tool,
                   "P 1\n1000 1000 1000 90 90 90\n0.01 1\n\n0 0\n",
-                  {" => Too many reflections in this interval: give a narrower one\n \n" + Pause_Text},
+                  {" => Too many reflections in this interval (more than 200000): give a narrower one\n \n" + Pause_Text},
+                  {"Name of the output file"},
+                  1},
+        // A list beyond the limit (some 200,000 reflections) is refused before a name is asked.
+        Edge_Case{"ListBeyondTheLimitRefused", Unique_Reflections_File_Tool, "P 1\n40 40 40 90 90 90\n0.01 0.8\n\n0 0\n",
+                  {" => Too many reflections in this interval (more than 200000): give a narrower one\n \n" + Pause_Text},
+                  {"Name of the output file"},
+                  1},
+        Edge_Case{"RhombohedralListBeyondTheLimitRefused", Unique_Reflections_File_Tool,
+                  "R -3 c\n30 30 80 90 90 120\n0.01 2\n\n0 0\n",
+                  {" => Too many reflections in this interval (more than 200000): give a narrower one\n \n" + Pause_Text},
                   {"Name of the output file"},
                   1},
         Edge_Case{"NeedleCellRefused", Unique_Reflections_File_Tool, "P 1\n1e8 0.001 0.001 90 90 90\n0 0.5\n\n0 0\n",
-                  {" => Too many reflections in this interval: give a narrower one\n"},
+                  {" => Too many reflections in this interval (more than 200000): give a narrower one\n"},
                   {"Name of the output file"},
                   1},
         Edge_Case{"AsuTextThenReflectionsOnOneScreen", Reciprocal_Asu_Tool, "P 1\n\n1 2\n1,2,3\n1 2 3 4\n-1 -2 -3\n\n\n",

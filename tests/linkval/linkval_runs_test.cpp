@@ -131,11 +131,74 @@ TEST(LinkvalRuns, AtomWithoutChargeSkipsOrStopsTheBondValence)
 TEST(LinkvalRuns, ChargeBalanceWarning)
 {
     bremtok_test::Work_Dir dir("linkval_runs_balance");
+    // Ti+3 keeps its pair with O-2 (O-1 has none with Ti+4, which ends the run in error).
     std::string off = Rutile;
-    off.replace(off.rfind("-2.0"), 4, "-1.0");
+    off.replace(off.find(" 4.0\n"), 5, " 3.0\n");
     Write_File("w.kvf", off);
     ASSERT_EQ(linkval_test::Run_Linkval({"w"}).status, 0);
     EXPECT_TRUE(Has(Read_File("w.bvs"), " => WARNING!! Electro-neutrality is not satisfied (q > 0.1), total charge: "));
+}
+
+// A charge that no table pairs with its neighbours: the listing stays with the distances and
+// every sum the tables allow, the pairs they lack are named, and the run ends in error.
+TEST(LinkvalRuns, PairsWithoutParametersAreNamedAndTheOtherSumsMade)
+{
+    bremtok_test::Work_Dir dir("linkval_runs_lacking");
+    const struct {
+        const char* code;
+        std::string file;
+        const char* pair;
+        std::vector<std::string> unsummed, summed;
+    } cases[] = {
+        // An anion off the anion list (3C-SiC; pyrite's S-1).
+        {"sic",
+         "TITLE SiC 3C\nCELL 4.3596 4.3596 4.3596 90 90 90\nSPGR F -4 3 m\n"
+         "ATOM Si Si 0.0 0.0 0.0 0.5 0.0416667 0.0 4.0\nATOM C C 0.25 0.25 0.25 0.5 0.0416667 0.0 -4.0\nDISTAN\n",
+         "SI+4-C-4", {}, {}},
+        {"fes2",
+         "TITLE pyrite\nCELL 5.417 5.417 5.417 90 90 90\nSPGR P a -3\n"
+         "ATOM Fe Fe 0.0 0.0 0.0 0.5 0.0416667 0.0 2.0\nATOM S S 0.385 0.385 0.385 0.5 0.0833333 0.0 -1.0\nDISTAN\n",
+         "FE+2-S-1", {"Fe", "S"}, {}},
+        // A cation no table holds (a made-up rock-salt TeI).
+        {"tei",
+         "TITLE TeI\nCELL 6.0 6.0 6.0 90 90 90\nSPGR F m -3 m\n"
+         "ATOM Te Te 0.0 0.0 0.0 0.5 0.0208333 0.0 1.0\nATOM I I 0.5 0.5 0.5 0.5 0.0208333 0.0 -1.0\nDISTAN\n",
+         "TE+1-I-1", {"Te", "I"}, {}},
+        // Beside a pair the tables hold: Ti, bonded to O only, still gets its sum.
+        {"sr1", [] {
+             std::string f = Fixture("srtio3.kvf");
+             f.replace(f.find("  2.0\n"), 6, "  1.0\n");
+             return f + "DISTAN\n";
+         }(),
+         "SR+1-O-2", {"Sr", "O"}, {"Ti"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Write_File(std::string(c.code) + ".kvf", c.file);
+        const auto p = linkval_test::Run_Linkval({c.code});
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_TRUE(Has(p.out, Failed + " (no bond-valence parameters for: " + c.pair + ")\n")) << p.out;
+        EXPECT_FALSE(Has(p.out, "Normal End"));
+        const std::string bvs = Read_File(std::string(c.code) + ".bvs");
+        EXPECT_TRUE(Has(bvs, "Distances less than  3.2000  to atom:")) << bvs;
+        EXPECT_TRUE(Has(bvs, " => No bond-valence parameters for this pair\n")) << bvs;
+        for (const auto& a : c.unsummed)
+            EXPECT_TRUE(Has(bvs, " => No bond-valence sum for atom: " + a + " (no parameters for the pair " + c.pair + ")"))
+                << a;
+        if (!c.unsummed.empty()) {
+            EXPECT_TRUE(Has(bvs, " => No Global Instability Index: it needs the sum of every atom"));
+        }
+        const auto sums = linkval_test::Summary_Sums(c.code);
+        EXPECT_EQ(sums.size(), c.summed.size());
+        for (const auto& a : c.summed) EXPECT_TRUE(sums.count(a)) << a;
+    }
+    // A BVPAR line gives the pair the tables lack: the sums are made and the run ends normally.
+    Write_File("fes2p.kvf", cases[1].file + "BVPAR FE+2 S-1 2.12 0.37\n");
+    const auto p = linkval_test::Run_Linkval({"fes2p"});
+    EXPECT_EQ(p.status, 0) << p.out;
+    const auto sums = linkval_test::Summary_Sums("fes2p");
+    EXPECT_EQ(sums.size(), 2u);
+    EXPECT_GT(sums.count("Fe") ? sums.at("Fe") : 0.0, 1.0);
 }
 
 struct Map_Case {

@@ -31,6 +31,9 @@ TEST(NormixDamagedInput, FreeFormatLinesAndUnreadableFilesAreRefusedWithTheirLin
          " => An intensity or sigma of 1E8 or more (or not a number) in line 5 of the reflection file:    1   0   1        NaN"},
         {"word_for_a_sigma", {{"rutile.red", red}, {"rutile.hkl", line4("   1   0   1        82.8548     O.9285")}},
          {"rutile"}, " => Unreadable reflection in line 5 of the reflection file:    1   0   1        82.8548     O.9285"},
+        // Bytes of no text are named by their line, not echoed to the console.
+        {"binary_line", {{"rutile.red", red}, {"rutile.hkl", line4("\x01\x02\xff\xfe junk \x07")}}, {"rutile"},
+         " => The reflection file rutile.hkl is not a text file (line 5 holds a byte of no text)\n"},
         {"control_a_directory", {{"rutile.red", As_Directory}, {"rutile.hkl", hkl}}, {"rutile"},
          " => rutile.red is a directory, not a file"},
         {"control_fails_on_read", {{"rutile.red", Failing_On_Read}, {"rutile.hkl", hkl}}, {"rutile"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files_session.h"
+#include "user_session.h"
 #include "halvane/base/format.h"
 #include "plotter/core/main_program.h"
 #include "plotter/core/pattern_exports.h"
@@ -220,6 +221,33 @@ TEST(Pendrake_Exports, RefusalsWriteNothing)
     EXPECT_EQ(Text_Of(file), "old");
     EXPECT_EQ(kit::script::Boxes().back().title, "Overwrite DAT file?");
     EXPECT_EQ(kit::script::Boxes().back().text, "The file exist,\rDo you want overwrite it?");
+}
+
+// Each export from its menu item into a folder that is not there: the box keeps its words and
+// names the file and the system's reason.
+TEST(Pendrake_Exports, AnExportThatCannotBeWrittenSaysWhy)
+{
+    Files_Session s;
+    Load_Points({1, 2, 3}, {1, 2, 3});
+    pd::Set_File_Dialog_Steps([](int dialog) { Press(dialog, 1); });
+    const std::string missing = s.Path("no_such_folder");
+    const std::size_t earlier = kit::script::Box_Texts().size();
+    for (const auto& [command, name] : std::vector<std::pair<int, std::string>>{
+             {bremtok::resources::pendrake::Cmd_Export_Xys, "x.xys"},
+             {bremtok::resources::pendrake::Cmd_Export_Dat, "x.dat"},
+             {bremtok::resources::pendrake::Cmd_Save_Buffer, "x.buf"}}) {
+        kit::script::Answer(kit::Common_OK, missing + "/" + name);
+        Menu(command);
+    }
+    pd::Set_File_Dialog_Steps({});
+    const std::string why = " (No such file or directory; the file is left as it was)";
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(earlier), boxes.end()),
+              (std::vector<std::string>{"Unable to write XY Pattern File!\nError writing file: " + missing + "/x.xys" + why,
+                                        "Unable to write Free Format Pattern File!\nError writing file: " + missing +
+                                            "/x.dat" + why,
+                                        "Unable to write buffer file!\nError writing file: " + missing + "/x.buf" + why}));
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST(Pendrake_Exports, XyWindowAndBackground)

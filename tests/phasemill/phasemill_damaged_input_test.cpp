@@ -51,6 +51,8 @@ TEST(PhasemillDamagedInput, UnreadableFilesAndListsBeyondTheJob)
         {"a_directory", {{"r.cif", bremtok_test::As_Directory}}, {"r.cif"}, " => ERROR: r.cif is a directory, not a file"},
         {"fails_on_read", {{"r.cif", bremtok_test::Failing_On_Read}}, {"r.cif"},
          " => ERROR: The file r.cif cannot be read (Input/output error)"},
+        {"list_a_named_pipe", {{"p.buf", bremtok_test::As_Named_Pipe}}, {"p.buf"},
+         " => The file p.buf cannot be opened (Not a regular file)\n"},
         {"more_atoms_than_a_job_holds", {{"r.cif", many}}, {"r.cif"},
          " => ERROR: The 902 atoms of r.cif do not fit into the 830 atom slots left"},
     };

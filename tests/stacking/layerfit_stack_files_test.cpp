@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -349,12 +350,26 @@ TEST(LayerfitTemplate, MagnesiumAsAProcess)
     EXPECT_NE(p.status, 0);
     EXPECT_NE(p.out.find(" => ERROR :  The file none.cif doesn't exist"), std::string::npos) << p.out;
     EXPECT_FALSE(fs::exists("none.lfit"));
-    // A directory or an empty file is said as what it is, not as a file that is missing or has no atoms.
+    // A directory, an empty file, bytes of no text and a file cut before or inside its loop of
+    // atoms are said as what they are, not as a file that is missing or has no atoms.
     fs::create_directory("folder.cif");
     Write_File("empty.cif", "");
+    Write_File("junk.cif", std::string("data_x\n\x01\x9f\xff\x02 binary\n", 22));
+    const std::string mg = Read_File("mg.cif");
+    const std::size_t loop = mg.find("_atom_site_fract_x");
+    ASSERT_NE(loop, std::string::npos);
+    Write_File("before.cif", mg.substr(0, mg.rfind("loop_", loop)));
+    const std::string rows = mg.substr(0, mg.find_last_not_of(" \n") + 1);
+    Write_File("inside.cif", rows.substr(0, rows.find_last_of(' ')) + "\n");
+    const int last_line = static_cast<int>(std::count(rows.begin(), rows.end(), '\n')) + 1;
     for (const auto& [cif, message] : std::vector<std::pair<std::string, std::string>>{
              {"folder.cif", " => ERROR :  folder.cif is a directory, not a file"},
-             {"empty.cif", " => ERROR :  The file empty.cif contains nothing"}}) {
+             {"empty.cif", " => ERROR :  The file empty.cif contains nothing"},
+             {"junk.cif", " => ERROR :  The file junk.cif is not a text file (line 2 holds a byte of no text)"},
+             {"before.cif", " => ERROR :  The file before.cif holds no loop of atoms (_atom_site_fract_x, _y, _z)"},
+             {"inside.cif", " => ERROR :  The file inside.cif ends inside its loop of atoms: the row of line " +
+                                std::to_string(last_line) + " is cut short"}}) {
+        SCOPED_TRACE(cif);
         p = Run_Layerfit(dir.path(), {cif, "2", "0.5"});
         EXPECT_NE(p.status, 0);
         EXPECT_NE(p.out.find(message), std::string::npos) << p.out;

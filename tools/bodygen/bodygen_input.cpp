@@ -203,7 +203,7 @@ bool Read_Input_Molecules(Bodygen_Job& job)
     }
     if (io::Open_Whole_File(Output_Unit, out) != 0) {
         io::Close_Unit(Input_Unit);
-        io::Write_Record(io::Console_Out, " => The output file " + out + " cannot be created");
+        io::Write_Record(io::Console_Out, " => " + io::Write_Failure_Message(out));
         return false;
     }
     Read_Molecules_From_Unit(Input_Unit, job);

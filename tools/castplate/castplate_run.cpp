@@ -92,7 +92,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
     const std::string pcr = Trim(names.pcr);
     const int u = io::Lowest_Free_Unit();
     if (u < 0 || io::Open_Whole_File(u, pcr) != 0) {
-        Say(" => The control file " + pcr + " cannot be created");
+        Say(" => " + io::Write_Failure_Message(pcr));
         ++s.unwritten;
         return;
     }
@@ -120,7 +120,7 @@ int Run_Castplate(std::span<const std::string> args)
     } else {
         std::vector<std::string> list;
         if (!Read_Mcif_List(Trim(arg), list)) {
-            Say(" => The list file " + Trim(arg) + " cannot be opened");
+            Say(" => " + io::Cannot_Open_Message(Trim(arg)));
             return 1;
         }
         for (const auto& t : list) {

@@ -10,7 +10,8 @@ constexpr const char* Usage_Lines[] = {
     "  gnormix [dir/]file.red       opens the window on that input file, its folder made current",
     "  gnormix --help | -h          prints this text",
     "  gnormix --version            prints the suite's version",
-    "Save writes code.red; Run starts Normix on the saved code and shows code.out; the View",
+    "Save writes code.red; Run saves the form's edits into code.red, starts Normix on it and",
+    "shows code.out; the View",
     "menu shows the input and Normix's .out, .int and .rej files.",
 };
 

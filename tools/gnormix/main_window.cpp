@@ -73,6 +73,7 @@ void Forget_File()
 void Take_Unedited() { State().Unedited_Contents = Main_Dialog_Contents(); }
 
 bool Save_File();
+bool Write_Shown_Job(const std::string& name);
 
 // True when the edits may go: none, saved, or the user drops them; false keeps them (Cancel, the
 // box's close, or a save that failed or was cancelled).
@@ -142,11 +143,29 @@ bool Save_File()
     } else {
         s.Red_File_Name = Cut(name, Path_Length);
     }
-    if (!Write_Red_File(s.Red_File_Name, s.Code, Red_Input())) return false;
+    return Write_Shown_Job(s.Red_File_Name);
+}
+
+// The form as checked, written as the job's file.
+bool Write_Shown_Job(const std::string& name)
+{
+    Gnormix_State& s = State();
+    if (!Write_Red_File(name, s.Code, Red_Input())) return false;
     Red_Input().Output_Name = s.Code;
     s.Run_Failed = false;
     Take_Unedited();
     return true;
+}
+
+// Normix runs on the job's file: the form's edits are checked and saved into it first (a failed
+// check runs nothing and keeps the edits).
+void Run_Shown_Job()
+{
+    const Gnormix_State& s = State();
+    if (!text::Is_Blank(s.Code) && Main_Dialog_Contents() != s.Unedited_Contents) {
+        if (!Check_Main_Dialog() || !Write_Shown_Job(std::string(text::Trimmed(s.Code)) + ".red")) return;
+    }
+    Run_Normix();
 }
 
 void Print_File()
@@ -239,7 +258,7 @@ bool Handle_Menu_Command(int command)
     case res::Cmd_Save: Save_File(); break;
     case res::Cmd_Print: Print_File(); break;
     case res::Cmd_Exit: return Settle_Edits();
-    case res::Cmd_Run: Run_Normix(); break;
+    case res::Cmd_Run: Run_Shown_Job(); break;
     case res::Cmd_Manual: Show_Help(); break;
     case res::Cmd_About: Show_About(); break;
     // The tool bar's "View the final Output Information" shows the report.

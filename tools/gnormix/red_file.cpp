@@ -277,6 +277,17 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
         mb::Error_Message(binary);
         return false;
     }
+    // Normix takes the first three lines by position: a file without them is no job to show.
+    if (lines.empty()) {
+        mb::Error_Message(io::Nothing_Read_Message(name));
+        return false;
+    }
+    if (lines.size() < 3) {
+        mb::Error_Message("The file " + name +
+                          " ends before its output code: a Normix input begins with its title, the reflection file "
+                          "and the output code");
+        return false;
+    }
     std::string message;
     if (!Read_Red_Lines(lines, data, message)) {
         mb::Error_Message(message);

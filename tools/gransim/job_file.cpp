@@ -7,6 +7,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/structure/structure_file_dispatch.h"
@@ -82,7 +83,7 @@ bool Take_Job_Path(const Gransim_State& s, std::string_view chosen, std::string&
 bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
 {
     if (io::Write_Whole_File(file, lines) == 0) return true;
-    Error_Message("The file " + file + " could not be written!");
+    Error_Message(io::Write_Failure_Message(file));
     return false;
 }
 

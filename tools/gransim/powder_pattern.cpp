@@ -240,8 +240,8 @@ void Calc_Powder_Pattern(Gransim_State& s)
     const std::string pattern_file(text::Trimmed(s.Output_File));
     const std::string report = std::string(text::Trimmed(s.Code)) + ".powder";
     if (refused.empty() && io::Write_Whole_File(pattern_file, Pattern_File_Lines(s.Cond, calc.Pattern)) != 0)
-        refused = "The file " + pattern_file + " could not be written!";
-    if (refused.empty() && !Write_Report(report, s, calc)) refused = "The file " + report + " could not be written!";
+        refused = io::Write_Failure_Message(pattern_file);
+    if (refused.empty() && !Write_Report(report, s, calc)) refused = io::Write_Failure_Message(report);
     if (refused.empty()) return;
     halvane::message_boxes::Error_Message(refused.substr(0, 150));
     s.Status = 1;

@@ -56,10 +56,18 @@ std::string Console::Read_Line()
     if (io::Read_Record(io::Console_In, line) != 0) {
         // The end of the input ends the program from any prompt, as a normal end.
         io::Write_Record(io::Console_Out, "");
-        halvane::program::Stop_Program(0);
+        End();
     }
     return line;
 }
+
+void Console::Refused_File(std::string_view message)
+{
+    Line(message);
+    ++refused_files;
+}
+
+void Console::End() { halvane::program::Stop_Program(refused_files > 0 ? 1 : 0); }
 
 std::string Console::Read_Text(std::size_t n) { return text::Pad(Read_Line(), n); }
 
@@ -84,7 +92,7 @@ void Console::Ask_List(std::string_view prompt, std::initializer_list<io::In_Ite
         if (status == 0) return;
         if (status == io::Iostat_End || status == io::Iostat_Read_Failed) {
             io::Write_Record(io::Console_Out, "");
-            halvane::program::Stop_Program(0);
+            End();
         }
     }
 }

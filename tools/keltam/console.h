@@ -37,7 +37,11 @@ public:
     void Free(std::string_view text);
     // The text without a line end, flushed so that it shows before the answer is typed.
     void Prompt(std::string_view text);
-    // One whole line. End of input ends the program with status 0.
+    // Files the user asked for that could not be written: the run then ends with status 1.
+    int refused_files = 0;
+    // The line that says why a file asked for is not written; counted in refused_files.
+    void Refused_File(std::string_view message);
+    // One whole line. End of input ends the program: status 0, or 1 after a refused file.
     std::string Read_Line();
     // The first n characters of the next line, blank-padded to n.
     std::string Read_Text(std::size_t n);
@@ -46,6 +50,8 @@ public:
     // The prompt, then one integer in free format: empty lines are skipped, the value may come on
     // a later line; a value that does not read as an integer asks again.
     int Ask_Integer(std::string_view prompt);
+    // The end of the session: status 0, or 1 after a refused file.
+    [[noreturn]] void End();
     // The prompt, then the items in free format, in the same way: the values may span lines.
     void Ask_List(std::string_view prompt, std::initializer_list<halvane::io::In_Item> items);
     // "?(Y/[N]): " questions: yes only for "Y" or "y" as the first character.

@@ -142,6 +142,10 @@ Principal_Menus Keltam_Menus()
     return menus;
 }
 
-void Keltam_Main(Console& con) { Principal_Menu(con, Keltam_Menus()); }
+void Keltam_Main(Console& con)
+{
+    Principal_Menu(con, Keltam_Menus());
+    con.End();
+}
 
 }  // namespace bremtok::keltam

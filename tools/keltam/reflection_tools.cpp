@@ -40,12 +40,18 @@ namespace {
 constexpr std::string_view Arrow_Prompt = " => Space Group (HM/Hall/Num): ";
 using Header = std::array<std::string_view, 7>;
 
-// Beyond this many entries the list would not fit in memory sensibly: the interval is refused.
-constexpr std::int32_t Max_Unique_Reflections = 5'000'000;
+// Beyond this many entries (a file of some 7 MB) the list is refused, as the tools' other counts are.
+constexpr std::int32_t Max_Unique_Reflections = 200'000;
 
 // The generator scans the index box of the upper limit: beyond this many points it would run
 // for minutes.
 constexpr double Max_Index_Box_Points = 4.0e8;
+
+std::string Too_Many_Reflections()
+{
+    return io::Format("(a,i0,a)", {" => Too many reflections in this interval (more than ", Max_Unique_Reflections,
+                                   "): give a narrower one"});
+}
 
 double Index_Box_Points(const halvane::cells::Cell_Type& cell, float s_high)
 {
@@ -264,32 +270,44 @@ void Unique_Reflections_File_Tool(Console& con)
         const std::int32_t estimate =
             refl::Estimate_Num_Reflections(s_high, Reflection_Cell.Volume, std::min(s1, s2), spg.Multiplicity);
         if (estimate > Max_Unique_Reflections || Index_Box_Points(Reflection_Cell, s_high) > Max_Index_Box_Points) {
-            con.Line(" => Too many reflections in this interval: give a narrower one");
+            con.Line(Too_Many_Reflections());
             con.Pause();
             continue;
         }
+        // One entry beyond the limit tells a full list from one cut at it.
         std::int32_t capacity = std::max<std::int32_t>(estimate, 64);
         int n = 0;
         for (;;) {
             entries.assign(static_cast<std::size_t>(capacity), {});
             refl::Generate_Sorted_Hkl_Entries(Reflection_Cell, spg, true, s1, s2, "s", n, entries);
-            if (n < capacity || capacity >= Max_Unique_Reflections) break;
-            capacity = std::min(2 * capacity, Max_Unique_Reflections);
+            if (n < capacity || capacity > Max_Unique_Reflections) break;
+            capacity = std::min(2 * capacity, Max_Unique_Reflections + 1);
+        }
+        if (n > Max_Unique_Reflections) {
+            con.Line(Too_Many_Reflections());
+            con.Pause();
+            continue;
         }
         con.Free(" ");
-        int unit = -1;
-        std::string name;
-        for (;;) {
-            Output_Name = con.Ask_Text(" Name of the output file: ", 80);
-            name = std::string(text::Trimmed(Output_Name));
-            if (con.output_path) name = con.output_path(name);
-            unit = io::Lowest_Free_Unit();
-            // A directory of the name would only be refused by the rename at the close.
-            std::error_code ec;
-            if (unit >= 0 && !text::Is_Blank(name) && !std::filesystem::is_directory(name, ec) &&
-                io::Open_Whole_File(unit, name) == 0)
-                break;
-            con.Line(" => The file " + name + " cannot be opened for writing");
+        // One name for one list: a name refused is said with its reason, and the next line is the
+        // next interval, never taken for another name.
+        Output_Name = con.Ask_Text(" Name of the output file: ", 80);
+        std::string name(text::Trimmed(Output_Name));
+        if (con.output_path) name = con.output_path(name);
+        const int unit = io::Lowest_Free_Unit();
+        // A directory of the name would only be refused by the rename at the close.
+        std::error_code ec;
+        std::string refusal;
+        if (text::Is_Blank(name))
+            refusal = " => No name of the output file: the list is not written";
+        else if (std::filesystem::is_directory(name, ec))
+            refusal = " => " + io::File_Reading_Problem(name);
+        else if (unit < 0 || io::Open_Whole_File(unit, name) != 0)
+            refusal = " => " + io::Write_Failure_Message(name);
+        if (!refusal.empty()) {
+            con.Refused_File(refusal);
+            con.Pause();
+            continue;
         }
         io::Write_Record(unit, "    LIST OF UNIQUE REFLECTIONS");
         io::Write_Record(unit, " ================================");
@@ -307,7 +325,7 @@ void Unique_Reflections_File_Tool(Console& con)
             io::Write_Record(unit, io::Format("(3i4,i5,f10.5,i8)", {r.Hkl[0], r.Hkl[1], r.Hkl[2], r.Mult, 2.0f * r.Stl, i + 1}));
         }
         if (io::Close_Unit(unit) != 0) {
-            con.Line(" => " + io::Write_Failure_Message(name));
+            con.Refused_File(" => " + io::Write_Failure_Message(name));
             con.Pause();
         }
     }

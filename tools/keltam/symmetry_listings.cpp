@@ -100,7 +100,7 @@ void List_Symmetry_Operators(Console& con)
         if (to_file) {
             unit = io::Lowest_Free_Unit();
             if (unit < 0 || io::Open_Whole_File(unit, "symoper.dat") != 0) {
-                con.Line(" => The file symoper.dat cannot be opened for writing");
+                con.Refused_File(" => " + io::Write_Failure_Message("symoper.dat"));
                 con.Pause();
                 return;
             }

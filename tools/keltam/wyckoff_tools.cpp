@@ -605,7 +605,7 @@ std::string Output_Name(const Console& con) { return con.output_path ? con.outpu
 void Derive_And_Report(Console& con, const sym::Space_Group_Type& spg)
 {
     if (!Derive_Wyckoff_Positions(spg, Output_Name(con)))
-        con.Line(" => " + io::Write_Failure_Message(Wyckoff_File));
+        con.Refused_File(" => " + io::Write_Failure_Message(Wyckoff_File));
 }
 
 }  // namespace

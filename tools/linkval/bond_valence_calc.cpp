@@ -115,7 +115,9 @@ void Set_Tables(Linkval_Run& run)
         if (!bv::BV_Error_Flag) List_Morse_Parameters(c, ins.Softbvs);
     } else {
         const std::vector<std::string> none;
-        bv::Set_BV_Parameter_Tables(c, ins.Bvpar_Given ? ins.Bvpar_Lines : none, ins.Softbvs);
+        // The sums go on without the pairs no table holds: an atom bonded through one gets none.
+        bv::Set_BV_Parameter_Tables(c, ins.Bvpar_Given ? ins.Bvpar_Lines : none, ins.Softbvs,
+                                    ins.Bvs_Map ? nullptr : &run.Lacking_Pairs);
     }
     if (bv::BV_Error_Flag) Stop_With("Setting Table");
 }
@@ -188,6 +190,7 @@ void Calculate(Linkval_Run& run)
     } else {
         bv::BVS_Options o;
         o.file_code = run.Code;
+        o.skip_lacking_pairs = true;
         bv::Calc_BVS(c, Listing_Unit, o);
     }
 }

@@ -245,8 +245,15 @@ void Closing_Lines(Linkval_Run& run)
     const Linkval_Instructions& ins = run.Instructions;
     // Without charges the run lists its distances but cannot make its bond-valence sums: it ends
     // in error (status 1), and its end line says so.
-    const std::string end_line = run.Charges_Given ? std::string(" => Normal End of: PROGRAM Linkval ")
-                                                   : std::string(Failed_End) + " (no bond-valence sums: ionic charges must be provided)";
+    // Pairs without parameters leave the sums through them undone: in error as well, naming them.
+    std::string end_line = " => Normal End of: PROGRAM Linkval ";
+    if (!run.Charges_Given) {
+        end_line = std::string(Failed_End) + " (no bond-valence sums: ionic charges must be provided)";
+    } else if (!run.Lacking_Pairs.empty()) {
+        end_line = std::string(Failed_End) + " (no bond-valence parameters for:";
+        for (const std::string& p : run.Lacking_Pairs) end_line += " " + p;
+        end_line += ")";
+    }
     io::Write_Record(Con, "");
     io::Write_Record(Con, end_line);
     io::Write_Record(Con, " => Global results in File: " + run.Code + ".bvs");
@@ -367,8 +374,9 @@ void Linkval_Main(std::span<const std::string> args)
 
     if (io::Close_Unit(Listing_Unit) != 0) Stop();
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
-    // A run without charges has listed its distances but made no bond-valence sums.
-    if (!run.Charges_Given) Stop();
+    // A run without charges or with pairs without parameters has listed its distances but not
+    // made all its bond-valence sums.
+    if (!run.Charges_Given || !run.Lacking_Pairs.empty()) Stop();
 }
 
 }  // namespace bremtok::linkval

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/atom_list.h"
@@ -30,6 +31,7 @@ struct Linkval_Run {
     halvane::atoms::Atom_List_Type Structure_Atoms;
     halvane::structure_files::File_Lines_Type Input_Lines;
     bool Charges_Given = true;
+    std::vector<std::string> Lacking_Pairs;   // cation-anion pairs without bond-valence parameters
     std::clock_t Start_Time = 0;
     Linkval_Instructions Instructions;
     halvane::bond_valence::Bond_Valence_Config_Type Bond_Valence_Config;

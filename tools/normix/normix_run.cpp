@@ -98,7 +98,7 @@ void Dialogue(Normix_Job& job)
 int Open_Output(const Normix_Job& job, const std::string& name)
 {
     const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Whole_File(u, name) != 0) Stop(job, " => The output file " + name + " cannot be opened");
+    if (u < 0 || io::Open_Whole_File(u, name) != 0) Stop(job, " => " + io::Write_Failure_Message(name));
     return u;
 }
 

@@ -63,6 +63,12 @@ struct Reader {
     // A data line that reads as no observation ends the run: the rest of the file must not be lost.
     bool Unreadable(std::string_view why)
     {
+        // Bytes of no text are not echoed to the console: the line is only named.
+        if (!io::Not_Text_Message(std::span<const std::string>(&last, 1), s.input_file).empty()) {
+            message = " => The reflection file " + std::string(text::Trimmed(s.input_file)) +
+                      " is not a text file (line " + std::to_string(line_number) + " holds a byte of no text)";
+            return false;
+        }
         message = " => " + std::string(why) + " in line " + std::to_string(line_number) +
                   " of the reflection file: " + std::string(text::Trimmed(last));
         return false;

@@ -132,7 +132,7 @@ void Run_Phasemill(const std::vector<std::string>& words)
         Stop_With_Prompt();
     }
     if (s.List_Mode && !Read_File_List(s.File_List[0], s)) {
-        Say(" => The list file " + s.File_List[0] + " cannot be opened");
+        Say(" => " + io::Cannot_Open_Message(s.File_List[0]));
         halvane::program::Stop_Program(1);
     }
     if (!Take_Resolution_Arguments(words, s)) {

@@ -67,7 +67,7 @@ int Open_Output(const std::string& name)
 {
     const int u = io::Lowest_Free_Unit();
     if (u < 0 || io::Open_Whole_File(u, name) != 0) {
-        Report_Error("The file " + name + " cannot be opened for writing");
+        Report_Error(io::Write_Failure_Message(name));
         Wait_And_Stop(1);
     }
     return u;

@@ -164,6 +164,8 @@ TEST_F(Qt_Files, SelectorsListTheirFiles)
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, want[k].listed) << want[k].title;
         EXPECT_EQ(seen[k].existing_only, want[k].existing_only) << want[k].title;
+        // A file to be replaced is asked about once: by Pendrake's own question, not the selector's.
+        EXPECT_FALSE(seen[k].asks_before_replacing) << want[k].title;
     }
 }
 
