@@ -2204,8 +2204,9 @@ bool Write_Hardcopy(const Surface& picture, int device, const std::string& path,
 }
 
 void Show_Help(const std::string& file, const std::string& topic) {
-    // One help window, reused: the pages are the suite's own HTML files, shown in process.
-    static QTextBrowser* browser = nullptr;
+    // One help window, reused: the pages are the suite's own HTML files, shown in process. It
+    // goes with the main window it stands on, so a main window made anew gets a new one.
+    static QPointer<QTextBrowser> browser;
     if (!browser) {
         browser = new QTextBrowser(Main());
         browser->setWindowFlag(Qt::Window);

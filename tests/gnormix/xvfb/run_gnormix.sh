@@ -1,8 +1,9 @@
 # gnormix as a process under openbox on Xvfb, on a .red file of a rutile crystal and its reflections:
 # idle in its loop at most 5 % of a core over 5 s; a cell of five numbers typed and Save chosen
 # from the File menu shows the error box and draws the cell field in red (the colour the headless
-# checks give, FF8080), which was nowhere before; Run from the menu bar runs the real Normix: on
-# a file without a wavelength it stops and the box says so, with the wavelength its report and
+# checks give, FF8080), which was nowhere before; Run from the menu bar runs nothing on a form
+# that fails its check, then saves the form and runs the real Normix: without its reflection
+# file it stops and the box says so, with it its report and
 # then, from the View menu, its merged intensities show in text windows that their own close
 # boxes close; the main window's close box ends the program within 2 s with status 0
 # (gnormix keeps no settings file).
@@ -61,19 +62,34 @@ xdotool key Return
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Error Message\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the error box stays"; exit 1; }
 
-# Run (the menu bar's second entry) on the file as it is, without a wavelength: Normix stops,
-# and its reason shows in the box.
+# Run (the menu bar's second entry) checks the form first: with the cell still wrong it runs
+# nothing and says why.
 menu_bar 56
 box="$(find_window "Error Message" || true)"
-[[ -n "$box" ]] || { echo "no error box after a failed run"; cat "$work/out.txt"; exit 1; }
-grep -q "WAVELENGTH not GIVEN" "$work/out.txt" || { echo "Normix's console lines are not passed on"; exit 1; }
+[[ -n "$box" ]] || { echo "no error box after Run with a bad cell"; cat "$work/err.txt"; exit 1; }
+[[ ! -e "$work/job/rut.out" ]] || { echo "Normix ran on a form that failed its check"; exit 1; }
 activate_window "$box"
 xdotool key Return
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Error Message\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the error box stays"; exit 1; }
 
-# With the wavelength saved, Run shows Normix's report in a text window.
-printf 'WAVE 1.0\n' >> "$work/job/rut.red"
+# The cell typed back whole, the reflection file away: Run saves the form and runs Normix,
+# which stops, and its reason shows in the box.
+activate_window "$dialog"
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" "4.5937 4.5937 2.9587 90 90 90"
+mv "$work/job/rutile.hkl" "$work/rutile.hkl"
+menu_bar 56
+box="$(find_window "Error Message" || true)"
+[[ -n "$box" ]] || { echo "no error box after a failed run"; cat "$work/out.txt"; exit 1; }
+grep -q "rutile.hkl not found" "$work/out.txt" || { echo "Normix's console lines are not passed on"; exit 1; }
+activate_window "$box"
+xdotool key Return
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Error Message\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the error box stays"; exit 1; }
+
+# With its reflections back, Run shows Normix's report in a text window.
+mv "$work/rutile.hkl" "$work/job/rutile.hkl"
 menu_bar 56
 report="$(find_window "Normix Text Editor" || true)"
 [[ -n "$report" ]] || { echo "no report window after Run"; cat "$work/err.txt" "$work/out.txt"; exit 1; }
@@ -98,7 +114,10 @@ click_close_box "$view"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Normix Text Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the intensity window is still shown after its close box"; exit 1; }
 
-# The main window's close box asks about the cell typed above; No ends it without a save.
+# The main window's close box asks about a cell typed after the run; No ends it without a save.
+activate_window "$dialog"
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" "4.6 4.6 2.96 90 90 90"
 click_close_box "$main"
 sleep 0.5
 kill -0 "$pid" 2> /dev/null || { echo "gnormix ended at its close box without asking about the edit"; exit 1; }
