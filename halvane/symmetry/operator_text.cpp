@@ -227,8 +227,8 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
     for (std::size_t r = 0; r < 3; ++r) {
         for (std::size_t j = 0; j < 3; ++j) {
             const double c = form.m[r][j];
-            if (std::fabs(c - std::round(c)) > Integral_Tolerance) {
-                if (read < 3) continue;
+            if (!(std::fabs(c) <= Largest_Coefficient) || std::fabs(c - std::round(c)) > Integral_Tolerance) {
+                if (read < 3) continue;  // what failed to read
                 Set_Symmetry_Error(" Non-integer coefficient in operator string");
                 return;
             }
