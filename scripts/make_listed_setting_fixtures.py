@@ -21,7 +21,9 @@ whole, with or without the reference symbol), and other_axes_references.txt: per
 number, the cell on the reference axes (unit_cell().change_basis of the type's cb_op()), the
 multiplicities and the shortest distances of each pair of elements (expand_to_p1, numpy over the
 translations -3..3, as make_cif_symmetry_fixtures.py computes them); and shifted_p212121.res, a SHELX file of a P 21 21 21 structure whose SYMM
-lines are about the origin moved by SHIFT, with the sites cctbx places at the table origin.
+lines are about the origin moved by SHIFT, with the sites cctbx places at the table origin; and sheared_pna21.res, a SHELX file of a
+P n a 21 structure on sheared axes whose SYMM lines keep cctbx's "*" coefficients, with
+sheared_pna21_reference.txt (cctbx's number, symbol and cell volume).
 
 Run: /usr/bin/python3 scripts/make_listed_setting_fixtures.py
 """
@@ -60,9 +62,30 @@ OTHER_AXES = [
      [("Mn1", "Mn", (0.25, 0, 0)), ("As1", "As", (1 / 3, 2 / 3, 0.5))]),
     ("p3m1_cab", "P -3 m 1", (3.9, 3.9, 6.2, 90, 90, 120), "c,a,b", True,
      [("Cd1", "Cd", (0, 0, 0)), ("I1", "I", (1 / 3, 2 / 3, 0.25))]),
+    # Sheared bases, whose operators cctbx writes with "*" coefficients ("x-2*z,-y,-z"), spelt as
+    # SPELLINGS says.
+    ("c2221_shear", "C 2 2 21", (5.1, 8.3, 9.6, 90, 90, 90), "a,b,a+c", True,
+     [("Cu1", "Cu", (0.21, 0, 0)), ("O1", "O", (0.13, 0.29, 0.41))], "star"),
+    ("c2221_shear_bare", "C 2 2 21", (5.1, 8.3, 9.6, 90, 90, 90), "a+c,b,c", False,
+     [("Cu1", "Cu", (0.21, 0, 0)), ("O1", "O", (0.13, 0.29, 0.41))], "star"),
+    ("pca21_shear", "P c a 21", (5.6, 4.9, 10.2, 90, 90, 90), "a,b,c-a", False,
+     [("Zn1", "Zn", (0.11, 0.23, 0.05)), ("S1", "S", (0.37, 0.31, 0.29))], "tab"),
+    ("pna21_shear", "P n a 21", (8.7, 5.3, 6.4, 90, 90, 90), "a+c,b,c", False,
+     [("Ga1", "Ga", (0.12, 0.19, 0.03)), ("N1", "N", (0.31, 0.42, 0.27))], "repeated"),
 ]
+# How a block writes cctbx's operator texts: with the "*" dropped ("2y", as most files write
+# them: the default), as cctbx writes them ("star"), with a tab after the first comma inside
+# the quotes ("tab"), or with each half written as a quarter twice ("repeated": "y+1/4+1/4").
+SPELLINGS = {
+    None: lambda t: t.replace("*", ""),
+    "star": lambda t: t,
+    "tab": lambda t: t.replace(",", ",\t", 1),
+    "repeated": lambda t: t.replace("+1/2", "+1/4+1/4"),
+}
 # x' = x + (1/8,1/6,-5/24); the smallest shift back has +5/24, not the first from -1/2.
 SHIFT = "x+1/8,y+1/6,z-5/24"
+# Pna21 on axes whose SYMM lines cctbx writes with "*" coefficients ("-X,-Y,2*X+Z+1/2").
+SHEAR = "a+c,b,c"
 P212121_SITES = [("C1", "C", (0.11, 0.17, 0.23)), ("N1", "N", (0.31, 0.07, 0.41)), ("O1", "O", (0.05, 0.38, 0.12))]
 
 # Permuted axes, a face diagonal pair (det 2) and a sheared hexagonal-type pair, as files carry them.
@@ -111,6 +134,7 @@ def main():
     OUT.write_text("\n".join(lines) + "\n")
     other_axes()
     shifted_shelx()
+    sheared_shelx()
 
 
 def xray_structure(cell, symbol, sites):
@@ -123,7 +147,8 @@ def other_axes():
     blocks, refs = [], ["# cctbx's references of other_axes.cif; made by scripts/make_listed_setting_fixtures.py.",
                         "# FILE name order atoms-in-cell; GROUP number; CELL a b c alpha beta gamma (reference",
                         "# axes); SITE label multiplicity multiplicity/order; DIST element element distance(A)"]
-    for name, symbol, cell, change, with_symbol, sites in OTHER_AXES:
+    for name, symbol, cell, change, with_symbol, sites, *spelling in OTHER_AXES:
+        spell = SPELLINGS[spelling[0] if spelling else None]
         xs = xray_structure(cell, symbol, sites).change_basis(sgtbx.change_of_basis_op(change))
         group = xs.space_group()
         info = xs.space_group_info()
@@ -134,7 +159,7 @@ def other_axes():
         if with_symbol:
             out.append("_symmetry_space_group_name_H-M '%s'" % symbol)
         out += ["loop_", "_symmetry_equiv_pos_as_xyz"]
-        out += ["'%s'" % op.mod_positive().as_xyz().replace("*", "") for op in group.all_ops()]
+        out += ["'%s'" % spell(op.mod_positive().as_xyz()) for op in group.all_ops()]
         out += ["loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
                 "_atom_site_fract_z", "_atom_site_U_iso_or_equiv"]
         for sc in xs.scatterers():
@@ -155,25 +180,41 @@ def other_axes():
     (STRUCTURES / "other_axes_references.txt").write_text("\n".join(refs) + "\n")
 
 
+def shelx_text(title, cell, xs):
+    """A SHELX file of the structure: its operators but the identity as SYMM lines, as cctbx writes them."""
+    out = ["TITL " + title, "CELL 0.71073 " + cell, "ZERR 4 0 0 0 0 0 0", "LATT -1"]
+    for op in xs.space_group().all_ops()[1:]:
+        out.append("SYMM " + op.mod_positive().as_xyz().upper())
+    out += ["SFAC C N O", "UNIT 4 4 4"]
+    for k, sc in enumerate(xs.scatterers()):
+        out.append("%-4s %d %.6f %.6f %.6f 11.0 0.01" % ((sc.label, k + 1) + tuple(sc.site)))
+    out.append("END")
+    return "\n".join(out) + "\n"
+
+
 def shifted_shelx():
     xs = xray_structure((5.1, 6.2, 7.3, 90, 90, 90), "P 21 21 21", P212121_SITES)
     cb = sgtbx.change_of_basis_op(sgtbx.rt_mx(SHIFT, r_den=12, t_den=144))
     moved = xs.change_basis(cb)
-    out = ["TITL P212121 about a shifted origin", "CELL 0.71073 5.1 6.2 7.3 90 90 90", "ZERR 4 0 0 0 0 0 0",
-           "LATT -1"]
-    for op in moved.space_group().all_ops()[1:]:
-        out.append("SYMM " + op.mod_positive().as_xyz().upper())
-    out += ["SFAC C N O", "UNIT 4 4 4"]
-    for k, sc in enumerate(moved.scatterers()):
-        out.append("%-4s %d %.6f %.6f %.6f 11.0 0.01" % ((sc.label, k + 1) + tuple(sc.site)))
-    out.append("END")
-    (STRUCTURES / "shifted_p212121.res").write_text("\n".join(out) + "\n")
+    (STRUCTURES / "shifted_p212121.res").write_text(
+        shelx_text("P212121 about a shifted origin", "5.1 6.2 7.3 90 90 90", moved))
     # The sites at the table origin, which a reader must give back.
     lines = ["# P 21 21 21 sites at the table origin, the smallest shift from shifted_p212121.res;",
              "# made by scripts/make_listed_setting_fixtures.py"]
     for sc in xs.scatterers():
         lines.append("%s %.6f %.6f %.6f" % ((sc.label,) + tuple(sc.site)))
     (STRUCTURES / "shifted_p212121_sites.txt").write_text("\n".join(lines) + "\n")
+
+
+def sheared_shelx():
+    xs = xray_structure((8.7, 5.3, 6.4, 90, 90, 90), "P n a 21", P212121_SITES).change_basis(
+        sgtbx.change_of_basis_op(SHEAR))
+    (STRUCTURES / "sheared_pna21.res").write_text(
+        shelx_text("Pna21 on sheared axes", " ".join("%.5f" % v for v in xs.unit_cell().parameters()), xs))
+    info = xs.space_group_info()
+    (STRUCTURES / "sheared_pna21_reference.txt").write_text(
+        "# cctbx's number, symbol and cell volume of sheared_pna21.res; made by scripts/make_listed_setting_fixtures.py\n"
+        "%d | %s | %.4f\n" % (info.type().number(), info.type().lookup_symbol(), xs.unit_cell().volume()))
 
 
 if __name__ == "__main__":

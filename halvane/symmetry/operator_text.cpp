@@ -49,28 +49,168 @@ const std::string& Fraction(float x)
     return k.text;
 }
 
-std::string Without_Blanks(std::string_view s) { return std::string(text::Trimmed(strings::Remove_Blanks(s))); }
+// The three fields of a text as linear forms: the coefficients of x, y, z and the constant,
+// exact for the ratios of small integers the notation writes.
+struct Operator_Form {
+    std::array<std::array<double, 3>, 3> m{};
+    std::array<double, 3> t{};
+};
 
-bool Holds_Coordinate(std::string_view s) { return s.find_first_of("xyz") != std::string_view::npos; }
+// No basis of a real cell brings a larger one; the kind of a rotation is taken in int.
+constexpr double Largest_Coefficient = 100.0;
+constexpr double Integral_Tolerance = 1.0e-6;
 
-// The field with its constant term removed (the field is blank-free and lower case).
-std::string Without_Constant(std::string field)
+// Blanks and tabs (a CIF value may hold either) separate nothing.
+bool Is_Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+
+// One term: a sign, a product of factors and at most one coordinate letter.
+struct Term {
+    int sign = 1;
+    double value = 1.0;
+    int letter = -1;
+    bool content = false;       // a number or a letter read
+    bool last_was_letter = false;
+    char op = 0;                // "*" or "/" waiting for its factor
+};
+
+// The field reader shared by every routine here. A field is a sum of terms, each a product of
+// numbers (integers, decimals) and at most one of x, y, z, written with "*" and "/" or with a
+// number just before the letter: "x-2*z", "-2x", "1/2*y", "y+1/4+1/4". Terms of one letter and the
+// constants add up. A "*" that joins no factors (between two letters, before a sign) ends the
+// field as a "," does, as the old notation "-y*x-y*z" has it. Blanks are skipped; characters
+// after the third field are ignored (rest: whether any but blanks follow it). Returns the number
+// of whole fields read: below 3 with the error set, the field that failed holding what it read.
+int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bool* rest = nullptr)
 {
-    const auto cut = [&field](char sign, bool keep_sign) {
-        const std::size_t last = field.rfind(sign);
-        if (last != std::string::npos && !Holds_Coordinate(std::string_view(field).substr(last + 1))) {
-            field.erase(last);
-            return true;
-        }
-        const std::size_t first = field.find(sign);
-        if (first != std::string::npos && first >= 1 && !Holds_Coordinate(std::string_view(field).substr(0, first))) {
-            field.erase(0, keep_sign ? first : first + 1);
-            return true;
-        }
-        return false;
+    form = {};
+    const std::size_t length = text::Len_Trim(text);
+    std::size_t i = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
+    if (rest) *rest = false;
+    const auto next_mark = [&](std::size_t k) {
+        while (k < length && Is_Space(text[k])) ++k;
+        return k < length ? text[k] : '\0';
     };
-    if (!cut('+', false)) cut('-', true);
-    return field;
+    int field = 0;
+    for (; field < 3; ++field) {
+        auto& row = form.m[static_cast<std::size_t>(field)];
+        double& constant = form.t[static_cast<std::size_t>(field)];
+        Term term;
+        bool empty = true;
+        // The letter of the term read when a character fails stays with its field.
+        const auto invalid = [&](char c) {
+            Set_Symmetry_Error(std::string(" Invalid character... ") + c + " in operator string");
+            if (term.letter >= 0 && std::fabs(term.value) <= Largest_Coefficient)
+                row[static_cast<std::size_t>(term.letter)] += term.sign * term.value;
+            return field;
+        };
+        const auto close = [&]() {
+            if (term.letter >= 0) {
+                double& c = row[static_cast<std::size_t>(term.letter)];
+                c += term.sign * term.value;
+                if (!(std::fabs(c) <= Largest_Coefficient)) {
+                    Set_Symmetry_Error(" Number too large in operator string");
+                    return false;
+                }
+            } else if (term.content) {
+                constant += term.sign * term.value;
+                if (!std::isfinite(constant)) {
+                    Set_Symmetry_Error(" Number too large in operator string");
+                    return false;
+                }
+            }
+            term = Term{};
+            return true;
+        };
+        for (; i < length; ++i) {
+            const char c = text[i];
+            if (Is_Space(c)) continue;
+            if (c == ',') {
+                ++i;
+                break;
+            }
+            if (c == '*') {
+                const char after = next_mark(i + 1);
+                const bool factor_after = Is_Digit(after) || after == '.' || (!term.last_was_letter && Is_Coordinate_Letter(after));
+                if (!(term.content && term.op == 0 && factor_after)) {
+                    ++i;
+                    break;
+                }
+                term.op = '*';
+                empty = false;
+                continue;
+            }
+            empty = false;
+            if (c == '+' || c == '-') {
+                const int sign = c == '-' ? -1 : 1;
+                if (term.op != 0) {
+                    term.sign *= sign;  // "1/-2"
+                } else if (term.content) {
+                    if (!close()) return field;
+                    term.sign = sign;
+                } else {
+                    term.sign = sign;  // the last of several signs counts
+                }
+            } else if (c == '/') {
+                if (!term.content || term.op != 0) return invalid(c);
+                term.op = '/';
+            } else if (Is_Digit(c) || c == '.') {
+                // The number, blanks between its digits skipped.
+                double v = 0.0;
+                double scale = 0.0;
+                bool digits = false;
+                for (; i < length; ++i) {
+                    const char d = text[i];
+                    if (Is_Space(d)) continue;
+                    if (d == '.' && scale == 0.0) {
+                        scale = 1.0;
+                    } else if (Is_Digit(d)) {
+                        digits = true;
+                        if (scale == 0.0) {
+                            v = 10.0 * v + (d - '0');
+                        } else {
+                            scale /= 10.0;
+                            v += (d - '0') * scale;
+                        }
+                    } else {
+                        break;
+                    }
+                }
+                --i;
+                if (!digits) return invalid('.');
+                if (term.content && term.op == 0 && !close()) return field;  // "x 1/2": a constant after a letter
+                if (term.op == '/') {
+                    if (v == 0.0) {
+                        Set_Symmetry_Error(" Zero denominator in operator string");
+                        return field;
+                    }
+                    term.value /= v;
+                } else {
+                    term.value *= v;
+                }
+                term.op = 0;
+                term.content = true;
+                term.last_was_letter = false;
+            } else if (Is_Coordinate_Letter(c)) {
+                if (term.op == '/' || (term.letter >= 0 && term.op == '*')) return invalid(c);
+                if (term.letter >= 0 && !close()) return field;  // "xy" reads as x+y
+                term.letter = Coordinate_Index(c);
+                term.op = 0;
+                term.content = true;
+                term.last_was_letter = true;
+            } else {
+                return invalid(c);
+            }
+        }
+        if (term.op != 0) return invalid(term.op);
+        if (!close()) return field;
+        if (empty) {
+            Set_Symmetry_Error(" Blank operator field");
+            return field;
+        }
+    }
+    if (rest) *rest = text.substr(std::min(i, length), length - std::min(i, length)).find_first_not_of(" \t\r\n\f\v") != std::string_view::npos;
+    return 3;
 }
 
 }  // namespace
@@ -81,71 +221,22 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
     Clear_Symmetry_Error();
     rot = {};
     if (tr) *tr = {};
-    const std::size_t length = text::Len_Trim(text);
-    std::size_t i = start > 1 ? static_cast<std::size_t>(start - 1) : 0;
-
-    for (int field = 0; field < 3; ++field) {
-        int s = 1;
-        int m = 1;
-        double v = 0.0;
-        int constant_sign = 1;
-        double q = 0.0;
-        bool slash = false, point = false, denominator_digit = false, empty = true;
-        int decimals = 0;
-        for (; i < length; ++i) {
-            const char c = text[i];
-            if (c == ' ') continue;
-            if (c == ',' || c == '*') {
-                ++i;
-                break;
-            }
-            empty = false;
-            if (c == '+') {
-                s = 1;
-            } else if (c == '-') {
-                s = -1;
-            } else if (Is_Coordinate_Letter(c)) {
-                rot[static_cast<std::size_t>(field)][static_cast<std::size_t>(Coordinate_Index(c))] = m * s;
-                m = 1;
-                s = 1;
-            } else if (c == '/') {
-                slash = true;
-            } else if (c == '.') {
-                point = true;
-            } else if (c >= '0' && c <= '9') {
-                const int d = c - '0';
-                if (i + 1 < text.size() && Is_Coordinate_Letter(text[i + 1])) {
-                    m = d;
-                } else {
-                    constant_sign = s;
-                    if (slash) {
-                        q = 10.0 * q + d;
-                        denominator_digit = true;
-                    } else if (point) {
-                        ++decimals;
-                        v += d / std::pow(10.0, decimals);
-                    } else {
-                        v = 10.0 * v + d;
-                    }
-                }
-            } else {
-                Set_Symmetry_Error(std::string(" Invalid character... ") + c + " in operator string");
+    Operator_Form form;
+    const int read = Read_Operator_Form(text, start, form);
+    // After a failure the fields read so far, that which failed among them, stay as read.
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t j = 0; j < 3; ++j) {
+            const double c = form.m[r][j];
+            if (!(std::fabs(c) <= Largest_Coefficient) || std::fabs(c - std::round(c)) > Integral_Tolerance) {
+                if (read < 3) continue;  // what failed to read
+                Set_Symmetry_Error(" Non-integer coefficient in operator string");
                 return;
             }
+            rot[r][j] = static_cast<int>(std::lround(c));
         }
-        if (empty) {
-            Set_Symmetry_Error(" Blank operator field");
-            return;
-        }
-        if (denominator_digit && q == 0.0) {
-            Set_Symmetry_Error(" Zero denominator in operator string");
-            return;
-        }
-        if (tr) {
-            const double value = constant_sign * v / (denominator_digit ? q : 1.0);
-            (*tr)[static_cast<std::size_t>(field)] = static_cast<float>(value);
-        }
+        if (tr) (*tr)[r] = static_cast<float>(form.t[r]);
     }
+    if (read < 3) return;
     if (determinant_test.value_or(true) && math3d::Determinant_3x3_I(rot) == 0) {
         Set_Symmetry_Error(" The above operator is wrong: " + std::string(text));
     }
@@ -239,24 +330,12 @@ void Get_Operator_Type_Xyz(std::string_view text, bool& valid, std::string* kind
 {
     Clear_Symmetry_Error();
     valid = false;
-    const std::size_t first = text.find(',');
-    const std::size_t last = text.rfind(',');
-    std::array<std::string, 3> fields;
-    if (first == std::string_view::npos) {
-        fields[0] = std::string(text);
-    } else {
-        fields[0] = std::string(text.substr(0, first));
-        if (last != first) fields[1] = std::string(text.substr(first + 1, last - first - 1));
-        fields[2] = std::string(text.substr(last + 1));
-    }
-
+    Operator_Form form;
+    bool rest = false;
+    const bool read = Read_Operator_Form(text, 1, form, &rest) == 3;
     math3d::Mat3_SP m{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string field = Without_Constant(strings::L_Case(Without_Blanks(fields[i])));
-        std::array<float, 3> row{};
-        strings::Get_Linear_Coefficients(field, row, "xyz");
-        m[i] = row;
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) m[i][j] = static_cast<float>(form.m[i][j]);
 
     if (kind) {
         const int d = mathgen::Nint(math3d::Determinant_3x3_R(m));
@@ -273,6 +352,11 @@ void Get_Operator_Type_Xyz(std::string_view text, bool& valid, std::string* kind
             }
         }
         text::Assign(*kind, name + "  [undet. loc.]");
+    }
+    if (!read) return;  // the reader's message
+    if (rest) {
+        Set_Symmetry_Error(" More than three fields in operator string");
+        return;
     }
 
     float off_integer = 0.0f;

@@ -15,13 +15,15 @@
 
 namespace halvane::symmetry {
 
-// Reads three fields separated by "," or "*" from the 1-based position start: coordinate terms
-// with an optional one-digit coefficient ("2x", "-y") and one constant term (an integer, p/q or
-// a decimal). The translation is written only when tr is given; the determinant test (on when
-// absent) refuses a singular rotation. Clears the error pair on entry.
-// Errors: " Invalid character... <c> in operator string", " Blank operator field" (an empty
-// field, or a text that ends before its third field), " Zero denominator in operator string"
-// (a constant such as 1/0), " The above operator is wrong: <text>" (determinant 0).
+// Reads three fields separated by "," (or by a "*" that multiplies nothing, "-y*x-y*z") from the
+// 1-based position start: sums of coordinate terms and constants, each term a product of numbers
+// and at most one of x, y, z ("2x", "x-2*z", "-2*x", "z*2", "y+1/4+1/4", "0.25"); blanks and tabs
+// are skipped. The coefficients must be integers. The translation is written only when tr is
+// given; the determinant test (on when absent) refuses a singular rotation. Clears the error pair
+// on entry. Errors: " Invalid character... <c> in operator string", " Blank operator field" (an
+// empty field, or a text that ends before its third field), " Zero denominator in operator
+// string" (a constant such as 1/0), " Non-integer coefficient in operator string" ("1/2*y", "x/2"),
+// " Number too large in operator string", " The above operator is wrong: <text>" (determinant 0).
 void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, math3d::Vec3_SP* tr = nullptr,
                        std::optional<bool> determinant_test = std::nullopt);
 
@@ -33,7 +35,9 @@ void Build_Xyz_String(const math3d::Mat3_I& rot, const math3d::Vec3_SP& tr, std:
 // neither term nor constant reads "0". Used for Wyckoff positions.
 void Build_Xyz_String_Real(const math3d::Mat3_SP& m, const math3d::Vec3_SP& tr, std::string& text);
 
-// valid: the text's matrix is integral with determinant +-1. kind (when given) receives the kind
+// valid: the text, read as Read_Xyz_Operator reads it, has an integral matrix of determinant +-1
+// (whose errors it leaves when the text cannot be read) and nothing after its third field
+// (" More than three fields in operator string"). kind (when given) receives the kind
 // of rotation, "2 or 21", "m or g", "-3" ..., followed by "  [undet. loc.]". Clears the error pair
 // on entry. Errors: "The matrix corresponding to a generator has non-integer values!",
 // "The matrix corresponding to a generator has a determinant with absolute value different of 1.0".

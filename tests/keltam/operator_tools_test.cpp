@@ -311,8 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         Failure_Case{"NewBasisCentredCellTooLarge", "F m -3 m\n4 0 0\n0 4 0\n0 0 4\n0 0 0\n\n",
                      " => The new cell would hold more than 192 lattice points"},
         Failure_Case{"SymbolsUnreadable", "n\n1\nx,y\n\n", "Blank operator field"},
-        Failure_Case{"CompareSecondSetOfOption1", "1\nn\n1\n-x,-y,-z\nn\n1\nx,y,q\n\n", "The matrix corresponding to a generator"},
-        Failure_Case{"CompareFirstSetOfOption2", "2\nn\n1\nx,y,q\n\n", "The matrix corresponding to a generator"}),
+        Failure_Case{"CompareSecondSetOfOption1", "1\nn\n1\n-x,-y,-z\nn\n1\nx,y,x\n\n", "The matrix corresponding to a generator"},
+        Failure_Case{"CompareFirstSetOfOption2", "2\nn\n1\nx,y,x\n\n", "The matrix corresponding to a generator"},
+        Failure_Case{"CompareUnreadableGenerator", "2\nn\n1\nx,y,q\n\n", "Invalid character... q in operator string"}),
     [](const testing::TestParamInfo<Failure_Case>& info) { return info.param.name; });
 
 TEST(KeltamOperationSymbols, TwofoldAxisLine)

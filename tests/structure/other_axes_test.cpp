@@ -1,7 +1,9 @@
 // Structure files whose operators are their group's on other axes or about another origin: the
-// cell and atoms carried to a table setting of that group, never named by a subgroup (cctbx's
-// numbers, cells, multiplicities and distances, scripts/make_listed_setting_fixtures.py), and the
-// atoms of a shifted SHELX file moved by the smallest shift onto cctbx's sites at the table origin.
+// cell and atoms carried to a table setting of that group, never named by a subgroup or a
+// supergroup (cctbx's numbers, cells, multiplicities and distances,
+// scripts/make_listed_setting_fixtures.py), operators on sheared axes spelt as cctbx writes them
+// ("x-2*z,-y,-z"), with a tab inside the quotes or a half written "+1/4+1/4", and the atoms of a
+// shifted SHELX file moved by the smallest shift onto cctbx's sites at the table origin.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ std::vector<Reference> References()
 TEST(OtherAxes, CarriedToATableSettingOfTheirOwnGroup)
 {
     const std::vector<Reference> refs = References();
-    ASSERT_EQ(refs.size(), 9u);
+    ASSERT_EQ(refs.size(), 13u);
     for (std::size_t b = 0; b < refs.size(); ++b) {
         const Reference& ref = refs[b];
         SCOPED_TRACE(ref.name);
@@ -129,6 +131,27 @@ TEST(OtherAxes, ShiftedShelxFileMovesBySmallestShiftOntoTheTableOrigin)
         const auto& x = sites.at(std::string(a.Label.trimmed()));
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(a.X[i], x[static_cast<std::size_t>(i)], 1e-5) << a.Label.str() << " " << i;
     }
+}
+
+// SYMM lines with "*" coefficients, as cctbx writes them ("-X,-Y,2*X+Z+1/2"): cctbx's group,
+// its cell volume, and every atom kept.
+TEST(OtherAxes, ShearedShelxFileWithStarCoefficientsReadsToItsGroup)
+{
+    std::ifstream in(Fixture("sheared_pna21_reference.txt"));
+    std::string line;
+    while (std::getline(in, line) && line.starts_with("#")) {}
+    const std::size_t bar = line.find(" | "), last = line.rfind(" | ");
+    const int number = std::stoi(line.substr(0, bar));
+    const double volume = std::stod(line.substr(last + 3));
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type atoms;
+    Read_Structure_File(Fixture("sheared_pna21.res"), cell, spg, atoms, "SHX");
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    EXPECT_EQ(spg.Spg_Number, number) << line << " read as " << spg.HM_Symbol.str();
+    EXPECT_EQ(spg.Multiplicity, 4);
+    EXPECT_NEAR(cell.Volume, volume, 1e-2);
+    EXPECT_EQ(atoms.Num_Atoms, 3);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
-// x,y,z operator texts: the reader's notation and failures, the two writers, the generator
-// check, and every operator of the 530 settings written and read back.
+// x,y,z operator texts: the reader's notation and failures against cctbx's reading of the same
+// texts ("*" coefficients, tabs, constants in pieces), the two writers, the generator check, and
+// every operator of the 530 settings written and read back.
 #include "halvane/symmetry/operator_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ops_settings.h"
 
@@ -30,7 +35,79 @@ std::string Xyz_Real(const Mat3_SP& m, const Vec3_SP& t)
     return std::string(text::Trimmed(s));
 }
 
+struct Cctbx_Reading {
+    std::string text;
+    bool refused = false;
+    Mat3_I rot{};
+    std::array<double, 3> tr{};
+};
+
+// scripts/make_operator_text_fixtures.py: text | rotation | translation, or text | refused.
+std::vector<Cctbx_Reading> Cctbx_Readings()
+{
+    std::vector<Cctbx_Reading> out;
+    std::ifstream in(BREMTOK_FIXTURES "/operator_texts_cctbx.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t bar = line.find(" | ");
+        Cctbx_Reading c;
+        for (std::size_t i = 0; i < bar; ++i) {
+            if (line.compare(i, 2, "\\t") == 0) {
+                c.text += '\t';
+                ++i;
+            } else {
+                c.text += line[i];
+            }
+        }
+        std::string rest = line.substr(bar + 3);
+        c.refused = rest == "refused";
+        if (!c.refused) {
+            std::replace(rest.begin(), rest.end(), '|', ' ');
+            std::istringstream w(rest);
+            for (auto& row : c.rot)
+                for (int& e : row) w >> e;
+            for (double& t : c.tr) {
+                std::string f;
+                w >> f;
+                const std::size_t slash = f.find('/');
+                t = slash == std::string::npos ? std::stod(f) : std::stod(f.substr(0, slash)) / std::stod(f.substr(slash + 1));
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace
+
+// Every text as cctbx reads it: "*" on either side of the letter, numbers before it, tabs and
+// blanks anywhere, constants in pieces; a coefficient no integer rotation holds is refused.
+TEST(ReadXyzOperator, ReadsAsCctbxDoes)
+{
+    const std::vector<Cctbx_Reading> cases = Cctbx_Readings();
+    ASSERT_EQ(cases.size(), 54u);
+    for (const Cctbx_Reading& c : cases) {
+        SCOPED_TRACE(c.text);
+        Mat3_I r;
+        Vec3_SP t{9, 9, 9};
+        Read_Xyz_Operator(c.text, 1, r, &t);
+        bool valid = false;
+        if (c.refused) {
+            EXPECT_TRUE(Symmetry_Error);
+            EXPECT_EQ(Symmetry_Error_Message.trimmed(), " Non-integer coefficient in operator string");
+            Get_Operator_Type_Xyz(c.text, valid);
+            EXPECT_FALSE(valid);
+            EXPECT_EQ(Symmetry_Error_Message.trimmed(), "The matrix corresponding to a generator has non-integer values!");
+            continue;
+        }
+        ASSERT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+        EXPECT_EQ(r, c.rot);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(t[i], c.tr[i], 1e-6) << i;
+        // The generator check reads the text alike: a rotation of determinant +-1 is an operator.
+        Get_Operator_Type_Xyz(c.text, valid);
+        EXPECT_EQ(valid, std::abs(math3d::Determinant_3x3_I(c.rot)) == 1) << Symmetry_Error_Message.trimmed();
+    }
+}
 
 TEST(ReadXyzOperator, Notation)
 {
@@ -45,6 +122,10 @@ TEST(ReadXyzOperator, Notation)
         {"x,-2y,z-3/4", {{{1, 0, 0}, {0, -2, 0}, {0, 0, 1}}}, {0, 0, -0.75f}},
         {"x+1/24,y+23/24,z", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {1.0f / 24.0f, 23.0f / 24.0f, 0}},
         {"x,y,z,ignored", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, 0}},
+        // A "*" between two letters or before a sign still ends a field.
+        {"x*-y*z", {{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, {0, 0, 0}},
+        {"x+1/2*-y*z", {{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}, {0.5f, 0, 0}},
+        {"x-2*z*-y*-z", {{{1, 0, -2}, {0, -1, 0}, {0, 0, -1}}}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Mat3_I r;
@@ -88,6 +169,13 @@ TEST(ReadXyzOperator, Failures)
         {"", " Blank operator field"},
         {"x+1/0,y,z", " Zero denominator in operator string"},
         {"x,y+a,z", " Invalid character... a in operator string"},
+        {"x/y,y,z", " Invalid character... y in operator string"},
+        {"x*2*y,y,z", " Invalid character... y in operator string"},
+        {"x,y/,z", " Invalid character... / in operator string"},
+        {"x,y,z+.", " Invalid character... . in operator string"},
+        {"x+1/2/0,y,z", " Zero denominator in operator string"},
+        {"101x,y,z", " Number too large in operator string"},
+        {"x,y,z+1/2*y", " Non-integer coefficient in operator string"},
     };
     for (const Case& c : cases) {
         Mat3_I r;

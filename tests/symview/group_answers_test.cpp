@@ -230,7 +230,7 @@ TEST(SymviewWyckoff, LettersMultiplicitiesAndRepresentativesAgreeWithTheReferenc
         SCOPED_TRACE(hall);
         const sym::Space_Group_Type g = Group(hall);
         Output_Text out;
-        Write_Wyckoff_Positions(g, out);
+        Write_Wyckoff_Positions(g, g.HM_Symbol.trimmed(), out);
         std::vector<std::pair<std::string, int>> listed;  // letter and multiplicity of first lines
         const std::vector<std::string> lines = Lines(out.text);
         for (std::size_t i = 2; i < lines.size(); ++i)
@@ -373,7 +373,7 @@ TEST(SymviewListings, WyckoffPositionsLastFirstThreeCoordinatesALine)
 {
     const sym::Space_Group_Type g = Group("P 21/c");
     Output_Text out;
-    Write_Wyckoff_Positions(g, out);
+    Write_Wyckoff_Positions(g, g.HM_Symbol.trimmed(), out);
     const std::vector<std::string> lines = Lines(out.text);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Special Wyckoff Positions for " + std::string(g.HM_Symbol.trimmed()));
@@ -393,7 +393,7 @@ TEST(SymviewListings, WyckoffPositionsLastFirstThreeCoordinatesALine)
     EXPECT_EQ(lines[6], "");
     // Four coordinates take two lines, the second under column 30 alone.
     const sym::Space_Group_Type cubic = Group("F m -3 m");
-    Write_Wyckoff_Positions(cubic, out);
+    Write_Wyckoff_Positions(cubic, cubic.HM_Symbol.trimmed(), out);
     bool continued = false;
     for (const std::string& l : Lines(out.text))
         if (l.size() > 29 && l.substr(0, 29) == std::string(29, ' ')) {
@@ -402,7 +402,7 @@ TEST(SymviewListings, WyckoffPositionsLastFirstThreeCoordinatesALine)
         }
     EXPECT_TRUE(continued);
     // No Wyckoff positions stored: an empty text.
-    Write_Wyckoff_Positions(sym::Space_Group_Type{}, out);
+    Write_Wyckoff_Positions(sym::Space_Group_Type{}, "", out);
     EXPECT_EQ(out.text, "");
 }
 
@@ -448,7 +448,7 @@ TEST(SymviewListings, WyckoffTextsStandApart)
         SCOPED_TRACE(symbol);
         const sym::Space_Group_Type g = Group(symbol);
         Output_Text out;
-        Write_Wyckoff_Positions(g, out);
+        Write_Wyckoff_Positions(g, g.HM_Symbol.trimmed(), out);
         std::vector<std::string> listed, stored;
         const std::vector<std::string> lines = Lines(out.text);
         for (std::size_t k = 2; k < lines.size(); ++k) {

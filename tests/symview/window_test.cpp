@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,18 +181,37 @@ TEST(SymviewWindow, TheSettingStep)
     }
 }
 
+// The operators of texts ("x+1/2,-y,z"), translations in 24ths reduced into [0, 24).
+using Grid_Op = std::pair<halvane::math3d::Mat3_I, std::array<int, 3>>;
+std::set<Grid_Op> Ops_Of_Texts(const std::vector<std::string>& texts)
+{
+    std::set<Grid_Op> ops;
+    for (const std::string& t : texts) {
+        Grid_Op op;
+        halvane::math3d::Vec3_SP tr{};
+        halvane::symmetry::Read_Xyz_Operator(t, 1, op.first, &tr);
+        EXPECT_FALSE(halvane::symmetry::Symmetry_Error) << t;
+        for (std::size_t i = 0; i < 3; ++i) op.second[i] = ((static_cast<int>(std::lround(tr[i] * 24)) % 24) + 24) % 24;
+        ops.insert(op);
+    }
+    return ops;
+}
+
 // A group carried into a setting the table names is named in that setting, as cctbx names it:
-// its Hermann-Mauguin and Hall fields and the Wyckoff listing's title.
+// its Hermann-Mauguin and Hall fields and the Wyckoff listing's title. Where no table setting is
+// the group, the symbols of the group typed with the change of basis, texts cctbx reads as the
+// very group the grid shows (scripts/make_symview_setting_names.py).
 TEST(SymviewWindow, TheGroupIsNamedInTheUsersSetting)
 {
     const auto squeezed = [](std::string t) {
-        if (const std::size_t colon = t.find(':'); colon != std::string::npos) t.resize(colon);  // the origin choice
+        // The origin choice of a table symbol.
+        if (const std::size_t colon = t.find(':'); colon != std::string::npos && t.find('(') == std::string::npos) t.resize(colon);
         std::erase(t, ' ');
         std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         return t;
     };
     std::ifstream in(std::string(BREMTOK_FIXTURES) + "/setting_names.txt");
-    int cases = 0;
+    int cases = 0, own_terms = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> f;
@@ -201,9 +221,10 @@ TEST(SymviewWindow, TheGroupIsNamedInTheUsersSetting)
             if (bar == std::string::npos) break;
             start = bar + 3;
         }
-        ASSERT_EQ(f.size(), 4u) << line;
+        ASSERT_EQ(f.size(), 5u) << line;
         SCOPED_TRACE(f[0] + " in " + f[1]);
         ++cases;
+        own_terms += f[2].find('(') != std::string::npos;
         Window w;
         w.Type(res::Group_Field, f[0]);
         w.Type(res::Setting_Field, f[1]);
@@ -211,11 +232,40 @@ TEST(SymviewWindow, TheGroupIsNamedInTheUsersSetting)
         ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
         EXPECT_EQ(squeezed(w.Field(res::HM_Field)), squeezed(f[2]));
         EXPECT_EQ(squeezed(w.Field(res::Hall_Field)), squeezed(f[3]));
+        std::vector<std::string> shown, cctbx;
+        for (int i = 1; i <= w.Number(res::Multiplicity_Field); ++i) shown.push_back(w.Cell(i));
+        for (std::size_t start = 0;;) {
+            const std::size_t semi = f[4].find(';', start);
+            cctbx.push_back(f[4].substr(start, semi - start));
+            if (semi == std::string::npos) break;
+            start = semi + 1;
+        }
+        EXPECT_EQ(Ops_Of_Texts(shown), Ops_Of_Texts(cctbx));
         ASSERT_TRUE(w.Press(res::Wyckoff_Button));
         EXPECT_NE(w.s.out.text.find("Special Wyckoff Positions for " + std::string(halvane::text::Trimmed(w.Field(res::HM_Field)))),
                   std::string::npos);
     }
-    EXPECT_EQ(cases, 9);
+    EXPECT_EQ(cases, 15);
+    EXPECT_EQ(own_terms, 6);
+}
+
+// A left-handed basis would carry the group to its mirror image (cctbx's P 41 in a,b,-c is
+// P 43): refused with a box, the group left in its standard setting.
+TEST(SymviewWindow, ALeftHandedSettingIsRefused)
+{
+    for (const char* setting : {"a,b,-a-c;0,0,0", "a,b,-c;0,0,0", "b,a,c;0,0,1/4"}) {
+        SCOPED_TRACE(setting);
+        Window w;
+        w.Type(res::Group_Field, "P 41");
+        w.Type(res::Setting_Field, setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 1u);
+        EXPECT_EQ(w.Last_Box(), "The setting " + std::string(setting) + " is left-handed (determinant -1.00): give a "
+                                "right-handed basis");
+        EXPECT_EQ(w.Field(res::HM_Field), "P 41");
+        EXPECT_EQ(w.Field(res::Hall_Field), "P 4w");
+        EXPECT_EQ(w.s.current.Op_Symbols[1].trimmed(), "-y,x,z+1/4");
+    }
 }
 
 TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
@@ -496,7 +546,8 @@ TEST(SymviewWindow, WyckoffPositionsFollowAChangeOfSetting)
 
 TEST(SymviewWindow, OneSettingReachedTwoWaysHasOneLettering)
 {
-    // P 1 21/n 1 typed, and No. 14 carried into it through the Setting field.
+    // P 1 21/n 1 typed, and No. 14 carried into it through the Setting field (right-handed
+    // bases: a,b,-a-c would be refused).
     const auto listing = [](const char* group, const char* setting) {
         Window w;
         w.Type(res::Group_Field, group);
@@ -508,7 +559,7 @@ TEST(SymviewWindow, OneSettingReachedTwoWaysHasOneLettering)
         return w.s.out.text;
     };
     const std::string typed = listing("P 1 21/n 1", "a,b,c;0,0,0");
-    EXPECT_EQ(listing("14", "a,b,-a-c;0,0,0"), typed);
+    EXPECT_EQ(listing("14", "a+c,b,-a;0,0,0"), typed);
     EXPECT_EQ(listing("P 21/c", "-a-c,b,a;0,0,0"), typed);
     // cctbx and spglib put 1/2,0,0 at b.
     EXPECT_NE(typed.find("  b              1/2,0,0 "), std::string::npos) << typed;

@@ -58,26 +58,47 @@ bool Same_Operators(const sym::Space_Group_Type& a, const sym::Space_Group_Type&
 
 // A group carried into a setting is named by the table's symbol of that setting, where the
 // table has one whose operators are exactly the group's, and takes that setting's Wyckoff
-// letters: one setting, one lettering, however it is reached.
-void Name_In_Setting(sym::Space_Group_Type& g)
+// letters: one setting, one lettering, however it is reached. False when no table setting is it.
+bool Name_In_Setting(sym::Space_Group_Type& g)
 {
     sym::Complete_Wyckoff_Positions(g);
     sym::Space_Group_Type named = g;
     sym::Derive_Hall_Symbol(named);
     const bool found = !sym::Symmetry_Error && named.Spg_Number == g.Spg_Number && named.HM_Symbol.trimmed() != "Unknown";
     sym::Clear_Symmetry_Error();
-    if (!found) return;
+    if (!found) return false;
     sym::Space_Group_Type table;
     sym::Set_SpaceGroup(named.HM_Symbol.trimmed(), table);
     const bool same = !sym::Symmetry_Error && Same_Operators(g, table);
     sym::Clear_Symmetry_Error();
-    if (!same) return;
+    if (!same) return false;
     g.HM_Symbol = table.HM_Symbol;
     g.Hall_Symbol = table.Hall_Symbol;
     if (table.Wyckoff.Num_Orbits == g.Wyckoff.Num_Orbits) g.Wyckoff = table.Wyckoff;
+    return true;
+}
+
+// The new coordinates in terms of the old, x' = P^-1 (x - origin), P's columns the new basis
+// vectors: "x-1/4,y-1/4,z-1/4" for a,b,c;1/4,1/4,1/4. The setting has been applied, so P inverts.
+std::string Change_Of_Basis(const spintab::Setting& t)
+{
+    halvane::math3d::Mat3_SP pinv{};
+    int fail = 0;
+    halvane::math3d::Invert_Matrix_3x3(sym::Setting_Matrix_P(t.matrix, std::nullopt), pinv, fail);
+    halvane::math3d::Vec3_SP shift{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) shift[i] -= pinv[i][j] * t.origin[j];
+    std::string xyz(80, ' ');
+    sym::Build_Xyz_String_Real(pinv, shift, xyz);
+    return std::string(text::Trimmed(xyz));
 }
 
 }  // namespace
+
+Group_Names Names_Of(const sym::Space_Group_Type& g)
+{
+    return {std::string(g.HM_Symbol.trimmed()), std::string(g.Hall_Symbol.trimmed())};
+}
 
 int Operator_Count(const sym::Space_Group_Type& g, Operator_Choice choice)
 {
@@ -123,10 +144,13 @@ std::vector<std::string> Split_Generators(std::string_view field)
 
 bool Is_Standard_Setting(std::string_view stripped) { return stripped.substr(0, 11) == "a,b,c;0,0,0"; }
 
-std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current)
+std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current, Group_Names* names)
 {
     const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped);
     if (!t) return std::string(text::Trimmed(halvane::strings::String_Error_Message.str()));
+    if (const float det = halvane::math3d::Determinant_3x3_R(t->matrix); det < 0.0f)
+        return "The setting " + std::string(stripped) + " is left-handed (determinant " +
+               std::string(text::Trimmed(text::Adjust_Left(io::Format("(f8.2)", {det})))) + "): give a right-handed basis";
     sym::NonConv_Space_Group_Type moved;
     sym::Setting_Change_NonConv(t->matrix, t->origin, current, moved);
     if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
@@ -138,7 +162,12 @@ std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_
     // The special positions follow the change of basis.
     sym::Carry_Wyckoff_Positions(current, t->matrix, t->origin, copied);
     if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
-    Name_In_Setting(copied);
+    const Group_Names from = Names_Of(current);
+    const bool named = Name_In_Setting(copied);
+    if (names) {
+        const std::string change = " (" + Change_Of_Basis(*t) + ")";
+        *names = named ? Names_Of(copied) : Group_Names{from.hm + change, from.hall + change};
+    }
     current = std::move(copied);
     return std::nullopt;
 }
@@ -174,13 +203,13 @@ void Write_Operator_Listing(const sym::Space_Group_Type& g, int n, Output_Text& 
     sym::Clear_Symmetry_Error();
 }
 
-void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, Output_Text& out)
+void Write_Wyckoff_Positions(const sym::Space_Group_Type& g, std::string_view name, Output_Text& out)
 {
     spintab::Set_Text(out, "");
     sym::Space_Group_Type room;
     const auto& w = sym::Wyckoff_Positions(g, room);
     if (w.Num_Orbits <= 0) return;
-    spintab::Append(out, "Special Wyckoff Positions for " + std::string(g.HM_Symbol.trimmed()));
+    spintab::Append(out, "Special Wyckoff Positions for " + std::string(name));
     spintab::Append(out, CR_LF);
     Append_Line(out, "    Multp    Site           Representative Coordinates (centring translations excluded)");
     constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";

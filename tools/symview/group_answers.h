@@ -19,6 +19,13 @@ inline constexpr int Max_Generators = 10;
 inline constexpr std::size_t Generator_Length = 60;
 inline constexpr int Max_Orbit_Images = 192;
 
+// The symbols the window shows for the current group.
+struct Group_Names {
+    std::string hm, hall;
+};
+// The record's own symbols.
+Group_Names Names_Of(const halvane::symmetry::Space_Group_Type& g);
+
 // Which operators the grid and the operator listing show: the radio group's choice.
 enum class Operator_Choice { None, Full_List, Reduced_Set, No_Centring };
 int Operator_Count(const halvane::symmetry::Space_Group_Type& g, Operator_Choice choice);
@@ -37,16 +44,21 @@ std::vector<std::string> Split_Generators(std::string_view field);
 // first eleven characters, so read, are "a,b,c;0,0,0".
 bool Is_Standard_Setting(std::string_view stripped);
 // current in the setting; current unchanged and the parser's or the library's message when it
-// cannot be had.
-std::optional<std::string> Change_Setting(std::string_view stripped, halvane::symmetry::Space_Group_Type& current);
+// cannot be had, or when the setting is left-handed (a negative determinant would turn the
+// group into its mirror image: P 41 into P 43). names (when given) receives the symbols of the
+// group in the setting: a table setting's, or, where no table setting is the group, those of
+// the group it came from followed by the change of basis in parentheses, the new coordinates in
+// terms of the old as cctbx writes it: "F m -3 m (x-1/4,y-1/4,z-1/4)", "-F 4 2 3 (x-1/4,y-1/4,z-1/4)".
+std::optional<std::string> Change_Setting(std::string_view stripped, halvane::symmetry::Space_Group_Type& current,
+                                          Group_Names* names = nullptr);
 
 // "Setting: ", the setting text, an empty line, then the centring vectors beyond the first.
 void Write_Setting_Information(const halvane::symmetry::Space_Group_Type& g, Output_Text& out);
 // One line per operator, its symmetry element from column 45; no header, no final CR LF.
 void Write_Operator_Listing(const halvane::symmetry::Space_Group_Type& g, int n, Output_Text& out);
-// The special positions, the last first, three coordinates a line in columns 30, 50 and 70;
-// empty when the group has none stored.
-void Write_Wyckoff_Positions(const halvane::symmetry::Space_Group_Type& g, Output_Text& out);
+// The special positions of the group of that name, the last first, three coordinates a line in
+// columns 30, 50 and 70; empty when the group has none stored.
+void Write_Wyckoff_Positions(const halvane::symmetry::Space_Group_Type& g, std::string_view name, Output_Text& out);
 // The library's integral, zonal and serial conditions, one line each.
 void Write_Reflection_Conditions(const halvane::symmetry::Space_Group_Type& g, Output_Text& out);
 // The distinct images of the position typed (three reals, blanks or commas between); false,

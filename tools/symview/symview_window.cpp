@@ -65,8 +65,8 @@ void Information(Symview_State& s)
     const auto& g = s.current;
     kit::WDialogSelect(res::Dialog_Main);
     kit::WDialogPutInteger(res::Number_Field, g.Spg_Number);
-    kit::WDialogPutString(res::HM_Field, g.HM_Symbol.trimmed());
-    kit::WDialogPutString(res::Hall_Field, g.Hall_Symbol.trimmed());
+    kit::WDialogPutString(res::HM_Field, s.names.hm);
+    kit::WDialogPutString(res::Hall_Field, s.names.hall);
     kit::WDialogPutString(res::General_Field, g.Generalized_Hall.trimmed());
     kit::WDialogPutString(res::System_Field, g.Crystal_System.trimmed());
     kit::WDialogPutString(res::Laue_Field, g.Laue_Class.trimmed());
@@ -94,9 +94,10 @@ void Information(Symview_State& s)
 // Steps G2 and G3: the group in the typed setting, then its information.
 void Setting_Step(Symview_State& s)
 {
+    s.names = Names_Of(s.current);
     const std::string setting = Setting();
     if (!Is_Standard_Setting(setting))
-        if (const std::optional<std::string> refused = Change_Setting(setting, s.current)) Error_Message(*refused);
+        if (const std::optional<std::string> refused = Change_Setting(setting, s.current, &s.names)) Error_Message(*refused);
     Information(s);
 }
 
@@ -200,7 +201,7 @@ bool Serve_Symview_Message(Symview_State& s, int kind, const kit::Message& m)
         Show(s);
         break;
     case res::Wyckoff_Button:
-        Write_Wyckoff_Positions(s.current, s.out);
+        Write_Wyckoff_Positions(s.current, s.names.hm, s.out);
         Show(s);
         break;
     case res::Extinctions_Button:

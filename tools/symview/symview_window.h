@@ -14,6 +14,7 @@ namespace bremtok::symview {
 struct Symview_State {
     Output_Text out;
     halvane::symmetry::Space_Group_Type current;
+    Group_Names names;  // the current group's symbols as shown
     halvane::cells::Cell_Type cell;
     bool generator_error = false;  // the last "SG from Generators" was refused
     std::string system_tag;        // "WIND" or "UNIX"
