@@ -117,7 +117,6 @@ TEST(Tof_Fit, Fits_As_Scipy_Least_Squares_From_The_Main_Window)
 TEST(Tof_Fit, Peaks_Clicked_At_Their_Tops_Start_From_Areas)
 {
     Tof_Session s("gauss");
-    pd::Job().from_pik = false;
     pd::Fit_Peaks().npeaks_fit = 0;
     std::vector<float> areas, heights;
     for (const Tof_Case::Free& f : s.c.fit) {
