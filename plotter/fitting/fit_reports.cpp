@@ -165,8 +165,8 @@ std::vector<std::string> Doubtful_Areas(const Kind_Layout& l, int npk)
         if (!negative && !swallowed) continue;
         std::string why = negative ? " is negative" : "";
         if (swallowed) why += negative ? " and its esd is larger than its value" : " has an esd larger than its value";
-        lines.push_back(io::Format("(a,i4,a)", {" => Peak #", m + 1, ": area "}) + std::string(text::Trimmed(Value_Sigma(area, esd))) +
-                        why);
+        const std::string value(text::Trimmed(text::Adjust_Left(Value_Sigma(area, esd))));
+        lines.push_back(io::Format("(a,i4,a)", {" => Peak #", m + 1, ": area "}) + value + why);
     }
     if (!lines.empty()) lines.insert(lines.begin(), " => DOUBTFUL RESULT: check these peaks before using the fit");
     return lines;
