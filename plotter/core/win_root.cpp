@@ -289,6 +289,7 @@ void Fit_Clear(int)
     boxes::Close_Info_Window();
     Reset_Fit_Peaks();
     Reset_Fit_Job();
+    Drop_Fit_Curve();
     Job().tof_first = false;
     w.fit_reset = true;
     Prompt("Select the range for fitting procedure on two Background points");

@@ -263,27 +263,8 @@ std::pair<float, float> Show_Result(Diffraction_Pattern_Type& profile, int npk)
 {
     const Run_State& r = Run();
     const Fit_Region& g = Fit_Peaks().region;
-    if (profile.Ycalc.size() < Index(profile.Num_Points)) profile.Ycalc.resize(Index(profile.Num_Points), 0.0f);
-    profile.Ycalc_Allocated = profile.Ycalc_Given = true;
-    std::size_t next = 0;
-    for (int i = 0; i < profile.Num_Points; ++i) {
-        const std::size_t k = Index(i);
-        profile.Ycalc[k] = Inside(profile.X[k], g) && next < r.obs.yc.size() ? r.obs.yc[next++] : profile.Y[k];
-    }
-    Main_Plot_Type& s = Main_Plot();
-    const auto [ylo, yhi] = std::minmax_element(r.obs.y.begin(), r.obs.y.end());
-    const auto [clo, chi] = std::minmax_element(r.obs.yc.begin(), r.obs.yc.end());
-    const float ymin = std::min(*ylo, *clo), ymax = std::max(*yhi, *chi), span = ymax - ymin;
-    s.ymin_dat = ymin - 0.3f * span;
-    s.dif_span = 0.14f * span;
-    s.dif_base = ymin - 0.14f * span;
-    s.tick_top[0] = s.dif_span - 10.0f * (s.dif_span / 28.0f);
-    s.tick_bot[0] = s.dif_span - 17.0f * (s.dif_span / 28.0f);
-    s.nphases_prf = 1;
-    s.PRF_loaded = true;
-    Loaded().ProfilePRFactive = 1;
-    s.show_calc = s.show_diff = s.show_ticks = true;
-    s.show_bgr = false;
+    const std::pair<float, float> limits = Show_Fit_Curve(profile, g.xl_fit, g.xr_fit, r.obs.y, r.obs.yc);
+    Main_Plot().show_bgr = false;
     Profile_Info& info = Loaded().Profile_Infos[0];
     info.Num_Phases = 1;
     info.Num_Refl = npk;
@@ -293,7 +274,7 @@ std::pair<float, float> Show_Result(Diffraction_Pattern_Type& profile, int npk)
         info.Refl_Label(m) = halvane::io::Format("(a,i4)", {"Peak #", m});
         info.Refl_Pos(m) = Cw_Peaks()[Index(m - 1)].ka1.pos;
     }
-    return {ymin, ymax};
+    return limits;
 }
 
 // Profiles 2..npk + 1 made the single-peak curves on the background, and their file written.

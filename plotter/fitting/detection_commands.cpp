@@ -164,6 +164,7 @@ void Auto_Detect_Fit_Peaks()
             f.x = l.peak_x[i];
             f.height = l.peak_y[i];
             f.in_use = true;
+            f.area = false;
             if (kind != "2theta" && kind != "tof") continue;
             f.fwhm = halvane::patterns::Get_Peak_FWHM(d, l.peak_x[i], l.peak_y[i], l.peak_bg[i], window);
             f.has_width = true;

@@ -158,6 +158,7 @@ std::string Read_Pik(const std::string& name)
                                        p.code_width, p.code_4, p.code_5, p.code_6});
         if (!read) return r.With_Line(" => Error at reading peak parameter: ");
         p.use = 1;
+        p.area = true;
     }
     Peaks().npeaks = npeaks;
     j.from_pik = true;

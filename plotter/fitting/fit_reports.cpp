@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 
 #include "halvane/base/format.h"
@@ -151,6 +152,26 @@ std::string Chars(std::string_view m, std::size_t from, std::size_t count)
     return from < m.size() ? std::string(m.substr(from, count)) : std::string();
 }
 
+// Convergence says nothing of a peak refined to a negative area or to one its deviation
+// swallows: such a fit is no result to take on trust. Its lines, none for a sound fit.
+std::vector<std::string> Doubtful_Areas(const Kind_Layout& l, int npk)
+{
+    const int nbac = std::clamp(Job().nbac, 0, Max_Job_Background);
+    std::vector<std::string> lines;
+    for (int m = 0; m < npk; ++m) {
+        const int k = l.globals + nbac + l.block * m + 2;
+        const float area = Value(k), esd = Sigma(k);
+        const bool negative = area < 0.0f, swallowed = esd > std::fabs(area);
+        if (!negative && !swallowed) continue;
+        std::string why = negative ? " is negative" : "";
+        if (swallowed) why += negative ? " and its esd is larger than its value" : " has an esd larger than its value";
+        const std::string value(text::Trimmed(text::Adjust_Left(Value_Sigma(area, esd))));
+        lines.push_back(io::Format("(a,i4,a)", {" => Peak #", m + 1, ": area "}) + value + why);
+    }
+    if (!lines.empty()) lines.insert(lines.begin(), " => DOUBTFUL RESULT: check these peaks before using the fit");
+    return lines;
+}
+
 }  // namespace
 
 Fit_Listing Open_Fit_Listing(Fit_Kind kind, std::string_view stem, std::string_view title, int npk)
@@ -195,17 +216,23 @@ void Close_Fit_Report(Fit_Kind kind, Fit_Listing& listing, std::string_view lsq_
     const std::string final_chi2 = io::Format("(a,f15.5)", {" => Final   Chi2:", chi2});
     const std::string head = Chars(lsq_message, 0, 26);
     const std::string reason(text::Trimmed(Chars(lsq_message, 30, 226)));
-    if (kind == Fit_Kind::Time_Of_Flight) boxes::Info_Message(head + nl + reason + nl + final_chi2);
-    else boxes::Info_Message(std::string(text::Trimmed(lsq_message)) + nl + final_chi2);
+    const Kind_Layout l = Layout(kind);
+    const std::vector<std::string> doubts = Doubtful_Areas(l, Used_Fit_Peaks());
+    std::string box = kind == Fit_Kind::Time_Of_Flight ? head + nl + reason + nl + final_chi2
+                                                       : std::string(text::Trimmed(lsq_message)) + nl + final_chi2;
+    for (const std::string& d : doubts) box += nl + d;
+    if (doubts.empty()) boxes::Info_Message(box);
+    else boxes::Warning_Message(box);
     Console(" => " + head);
     Console(" => " + reason);
     if (kind == Fit_Kind::Time_Of_Flight) Report_Tomvik_Results();
     else Report_Peklor_Results();
     Console(final_chi2);
+    for (const std::string& d : doubts) Console(d);
     if (listing.unit < 0) return;
     io::Write_Formatted(listing.unit, "(a)", {final_chi2});
+    for (const std::string& d : doubts) io::Write_Formatted(listing.unit, "(a)", {d});
     // The table above holds the start; the user reads the refined peaks here.
-    const Kind_Layout l = Layout(kind);
     Put(listing.unit, "(/,a,/,a,/)", {" => Refined peak parameters", l.listing_peaks});
     Peak_Rows(listing.unit, l, listing.npk);
     halvane::lsq::Write_Fit_Results(chi2, 0.0f, obs.Count(), obs.x, obs.y, obs.yc, obs.w, listing.unit, Fit_Conditions(),

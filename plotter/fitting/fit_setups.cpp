@@ -256,6 +256,7 @@ void Read_Peaks(const Setup_Kind& k, std::initializer_list<float Fit_Peak::*> va
             continue;
         }
         p.use = Read_Code(k.peaks, 1, row);
+        p.area = true;  // the intensity column
         c = 3;
         for (int Fit_Peak::*code : codes) {
             p.*code = Read_Code(k.peaks, c, row);
@@ -480,10 +481,10 @@ bool Open_Peklor_Setup(bool& cancel)
     kit::WGridPutCellCheckBox(res::Fit_Setup_Wavelength, 4, 1, j.ratio_code != 0);
     Put_Globals(res::Setup_CW_Profile, j.glob, j.glob_code);
     Put_Globals(res::Setup_Asymmetry, j.asym, j.asym_code);
-    // A picked peak's height and width stand for its area until a fit or a job file gave one.
-    const bool areas = j.from_pik || j.int_fitted;
-    Fill_Peaks(CW, [areas](const Fit_Peak& p) {
-        const float intensity = areas ? p.height : 1.6064467f * p.height * p.fwhm;
+    // A picked peak's height and width stand for its area until a set-up, a fit or a job file gave
+    // it one: peaks picked after an earlier fit start from areas too.
+    Fill_Peaks(CW, [](const Fit_Peak& p) {
+        const float intensity = p.area ? p.height : 1.6064467f * p.height * p.fwhm;
         return std::array<float, 9>{static_cast<float>(p.use), p.x, static_cast<float>(p.code_x), intensity,
                                     static_cast<float>(p.code_int), p.fwhm, static_cast<float>(p.code_width), p.eta,
                                     static_cast<float>(p.code_4)};
@@ -537,9 +538,8 @@ bool Open_Tomvik_Setup(bool& cancel)
     Fill_Background(TOF);
     Put_Globals(res::Setup_TOF_Profile, j.glob, j.glob_code);
     // As in the constant-wavelength set-up, a picked peak is offered with an area.
-    const bool areas = j.from_pik || j.int_fitted;
-    Fill_Peaks(TOF, [areas](const Fit_Peak& p) {
-        const float intensity = areas ? p.height : Tomvik_Start_Area(p);
+    Fill_Peaks(TOF, [](const Fit_Peak& p) {
+        const float intensity = p.area ? p.height : Tomvik_Start_Area(p);
         return std::array<float, 13>{static_cast<float>(p.use),    p.x,      static_cast<float>(p.code_x),
                                      intensity,                    static_cast<float>(p.code_int),
                                      p.fwhm,                       static_cast<float>(p.code_width),

@@ -165,28 +165,8 @@ void Show_Result(Diffraction_Pattern_Type& profile, int npk)
 {
     const Tof_Observations& o = Tomvik_Observations();
     const Fit_Region& g = Fit_Peaks().region;
-    const std::size_t n = U(std::max(profile.Num_Points, 0));
-    profile.Ycalc.resize(std::max(profile.Ycalc.size(), n));
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < n && i < profile.X.size(); ++i) {
-        const bool inside = g.xl_fit < profile.X[i] && profile.X[i] < g.xr_fit;
-        profile.Ycalc[i] = inside && next < o.yc.size() ? o.yc[next++] : profile.Y[i];
-    }
-    profile.Ycalc_Allocated = profile.Ycalc_Given = true;
-
-    const auto [ylo, yhi] = std::minmax_element(o.y.begin(), o.y.end());
-    const auto [clo, chi] = std::minmax_element(o.yc.begin(), o.yc.end());
-    const float ymin = std::min(*ylo, *clo), ymax = std::max(*yhi, *chi), r = ymax - ymin;
-    Main_Plot_Type& s = Main_Plot();
-    s.ymin_dat = ymin - 0.3f * r;
-    s.dif_span = 0.14f * r;
-    s.dif_base = ymin - 0.14f * r;
-    s.tick_top[0] = s.dif_span - 10.0f * (s.dif_span / 28.0f);
-    s.tick_bot[0] = s.dif_span - 17.0f * (s.dif_span / 28.0f);
-    s.nphases_prf = 1;
-    s.PRF_loaded = true;
-    Loaded().ProfilePRFactive = 1;
-    s.show_calc = s.show_diff = s.show_ticks = true;
+    const auto [ymin, ymax] = Show_Fit_Curve(profile, g.xl_fit, g.xr_fit, o.y, o.yc);
+    const float r = ymax - ymin;
 
     Profile_Info& info = Loaded().Profile_Infos[0];
     info.Num_Phases = 1;

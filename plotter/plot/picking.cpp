@@ -99,7 +99,7 @@ void Pick_Fit_Peak(float x, float y, bool time_of_flight)
             return;
         }
     Fit_Peak& f = t.peaks[static_cast<std::size_t>(t.npeaks_fit)];
-    f.x = x, f.height = y, f.in_use = true;
+    f.x = x, f.height = y, f.in_use = true, f.area = false;
     if (!time_of_flight) {
         f.fwhm = w;
         f.x_half = x - w / 2;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,34 +83,61 @@ kit::Text_Style Axes_Text(const Text_Pref& t)
     return {Font_Family(t.Font), Font_Height_From_Size(t.Size), Font_Style_Bits(t.Style), Kit_Colour(t.Colour)};
 }
 
-// A curve y + shift over the points of p, one polyline.
-void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int style, int pitch,
+// The indexes [first, last) of the points of p that a curve of values covers.
+struct Point_Run {
+    int first = 0, last = 0;
+};
+Point_Run All_Points(const Diffraction_Pattern_Type& p, const std::vector<float>& y) { return {0, Points(p, y)}; }
+
+// A curve y + shift over a run of the points of p, one polyline.
+void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, Point_Run run, int colour, int style, int pitch,
           float shift = 0.0f)
 {
-    const int n = Points(p, y);
-    if (n < 1) return;
+    if (run.last <= run.first) return;
     Pen(colour);
     kit::IGrLineType(Kit_Line_Style(style));
     kit::IGrLineWidth(static_cast<float>(std::max(1, pitch)));
-    kit::IGrMoveTo(p.X[0], y[0] + shift);
-    for (int i = 1; i < n; ++i) kit::IGrLineTo(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift);
+    const auto first = static_cast<std::size_t>(run.first);
+    kit::IGrMoveTo(p.X[first], y[first] + shift);
+    for (int i = run.first + 1; i < run.last; ++i)
+        kit::IGrLineTo(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift);
     kit::IGrLineType(kit::Line_Solid);
     kit::IGrLineWidth(1);
 }
+void Line(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int style, int pitch)
+{
+    Line(p, y, All_Points(p, y), colour, style, pitch);
+}
 
-// Markers of a size at the points of p, one run; index 1 ("-none-") and indexes outside the
+// Markers of a size at a run of the points of p; index 1 ("-none-") and indexes outside the
 // list draw none.
-void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, int size,
+void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, Point_Run run, int colour, int marker, int size,
            float shift = 0.0f)
 {
     if (Kit_Marker(marker) == 0) return;
     Pen(colour);
     kit::IGrLineWidth(1);
     kit::IGrMarkerSize(Font_Width_From_Size(size), Font_Height_From_Size(size));
-    const int n = Points(p, y);
-    for (int i = 0; i < n; ++i)
+    for (int i = run.first; i < run.last; ++i)
         kit::IGrMarker(p.X[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)] + shift, Kit_Marker(marker));
     kit::IGrMarkerSize(0, 0);
+}
+void Marks(const Diffraction_Pattern_Type& p, const std::vector<float>& y, int colour, int marker, int size)
+{
+    Marks(p, y, All_Points(p, y), colour, marker, size);
+}
+
+// The points of profile 1 a fit calculated, the whole pattern for a PRF file's curves.
+Point_Run Calculated_Points(const Diffraction_Pattern_Type& p)
+{
+    Point_Run run = All_Points(p, p.Ycalc);
+    const std::optional<std::array<float, 2>>& range = Main_Plot().fit_curve;
+    if (!range || Loaded().ProfilePRFactive != 1) return run;
+    while (run.first < run.last && !(p.X[static_cast<std::size_t>(run.first)] > (*range)[0])) ++run.first;
+    int last = run.first;
+    while (last < run.last && p.X[static_cast<std::size_t>(last)] < (*range)[1]) ++last;
+    run.last = last;
+    return run;
 }
 
 // The points of p with lo <= X <= hi, as a pattern of their own.
@@ -256,16 +284,17 @@ void Draw_Prf_Curves(int n)
     const Diffraction_Pattern_Type& pat = Pattern_Of(p);
     const Profile_Info& info = Info_Of(p);
     const bool mono = Is_Mono(info);
+    const Point_Run run = Calculated_Points(pat);
     if (s.show_calc) {
-        if (!mono) Line(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Style, pr.Ycalc_Curve.Pitch);
-        else Marks(pat, pat.Ycalc, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Marker, pr.Ycalc_Curve.Marker_Size);
+        if (!mono) Line(pat, pat.Ycalc, run, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Style, pr.Ycalc_Curve.Pitch);
+        else Marks(pat, pat.Ycalc, run, pr.Ycalc_Curve.Colour, pr.Ycalc_Curve.Marker, pr.Ycalc_Curve.Marker_Size);
     }
     if (s.show_diff) {
         std::vector<float> d(static_cast<std::size_t>(Points(pat, pat.Ycalc)));
         for (std::size_t i = 0; i < d.size(); ++i)
             d[i] = !mono && In_Excluded(info, pat.X[i]) ? 0.0f : pat.Y[i] - pat.Ycalc[i];
-        if (!mono) Line(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Style, pr.Ydif_Curve.Pitch, s.dif_base);
-        else Marks(pat, d, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, pr.Ydif_Curve.Marker_Size, s.dif_base);
+        if (!mono) Line(pat, d, run, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Style, pr.Ydif_Curve.Pitch, s.dif_base);
+        else Marks(pat, d, run, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, pr.Ydif_Curve.Marker_Size, s.dif_base);
     }
     if (s.show_bgr) Marks(pat, pat.Background, pr.Ydif_Curve.Colour, pr.Ydif_Curve.Marker, pr.Ydif_Curve.Marker_Size);
 }
@@ -377,6 +406,58 @@ void Reset_X_Limits()
     s.xmax_win = s.xmax_dat;
 }
 
+namespace {
+
+// The first loaded PRF profile becomes the one whose curves are drawn; none without one.
+void Find_Prf_Profile()
+{
+    Main_Plot_Type& s = Main_Plot();
+    Loaded_Profiles& l = Loaded();
+    s.fit_curve.reset();
+    s.PRF_loaded = false;
+    l.ProfilePRFactive = 0;
+    for (int c = 1; c <= l.nperfiles && !s.PRF_loaded; ++c)
+        if (Is_Prf(Info_Of(c))) {
+            l.ProfilePRFactive = c;
+            s.PRF_loaded = true;
+        }
+}
+
+}  // namespace
+
+std::pair<float, float> Show_Fit_Curve(Diffraction_Pattern_Type& profile, float xl, float xr, std::span<const float> y,
+                                       std::span<const float> yc)
+{
+    const std::size_t n = static_cast<std::size_t>(std::max(profile.Num_Points, 0));
+    if (profile.Ycalc.size() < n) profile.Ycalc.resize(n, 0.0f);
+    profile.Ycalc_Allocated = profile.Ycalc_Given = true;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < n && k < profile.X.size(); ++k) {
+        const bool inside = xl < profile.X[k] && profile.X[k] < xr;
+        profile.Ycalc[k] = inside && next < yc.size() ? yc[next++] : profile.Y[k];
+    }
+    Main_Plot_Type& s = Main_Plot();
+    const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
+    const auto [clo, chi] = std::minmax_element(yc.begin(), yc.end());
+    const float ymin = std::min(*ylo, *clo), ymax = std::max(*yhi, *chi), span = ymax - ymin;
+    s.ymin_dat = ymin - 0.3f * span;
+    s.dif_span = 0.14f * span;
+    s.dif_base = ymin - 0.14f * span;
+    s.tick_top[0] = s.dif_span - 10.0f * (s.dif_span / 28.0f);
+    s.tick_bot[0] = s.dif_span - 17.0f * (s.dif_span / 28.0f);
+    s.nphases_prf = 1;
+    s.PRF_loaded = true;
+    Loaded().ProfilePRFactive = 1;
+    s.fit_curve = std::array<float, 2>{xl, xr};
+    s.show_calc = s.show_diff = s.show_ticks = true;
+    return {ymin, ymax};
+}
+
+void Drop_Fit_Curve()
+{
+    if (Main_Plot().fit_curve) Find_Prf_Profile();
+}
+
 void Plot_ReMake()
 {
     Main_Plot_Type& s = Main_Plot();
@@ -402,13 +483,7 @@ void Plot_ReMake()
     s.dif_base = s.ymin_dat - 0.14f * r;
     s.ybot_prf = s.ymin_dat - 0.2f * r;
     kit::WMenuSetState(res::Cmd_Open_Prf, kit::Item_Enabled, 1);
-    s.PRF_loaded = false;
-    l.ProfilePRFactive = 0;
-    for (int c = 1; c <= l.nperfiles && !s.PRF_loaded; ++c)
-        if (Is_Prf(Info_Of(c))) {
-            l.ProfilePRFactive = c;
-            s.PRF_loaded = true;
-        }
+    Find_Prf_Profile();
     if (s.PRF_loaded) {
         s.ymin_win = s.ybot_prf;
         s.nphases_prf = Info_Of(l.ProfilePRFactive).Num_Phases;

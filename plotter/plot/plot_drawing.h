@@ -4,7 +4,11 @@
 // the plot bitmap and then copied to the main window.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <utility>
+
+#include "plotter/core/profiles.h"
 
 namespace bremtok::pendrake {
 
@@ -22,6 +26,15 @@ void Show_Bitmap();
 void Clear_In(int colour);
 // A graph's title over the frame in the Graph 2D title setting, where its position is not "-none-".
 void Draw_Graph_Title(std::string_view title);
+
+// A fit's result on profile 1 (profile): its Ycalc the calculated values yc of its points
+// strictly inside (xl, xr), in order, and the counts elsewhere; the plot lays out one phase
+// under the lowest and highest of the observed y and yc, which it returns, and draws the
+// calculated and difference curves over those points only, until a remake or Drop_Fit_Curve.
+std::pair<float, float> Show_Fit_Curve(Diffraction_Pattern_Type& profile, float xl, float xr, std::span<const float> y,
+                                       std::span<const float> yc);
+// The fit's curves gone: the plot shows those of a loaded PRF profile, if any.
+void Drop_Fit_Curve();
 
 void Plot_ReMake();
 void Reset_X_Limits();

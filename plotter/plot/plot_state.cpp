@@ -162,6 +162,7 @@ void Set_Mode_None()
     Plot_State().XSpace = "----";
     l.nperfiles = 0;
     p.PRF_loaded = false;
+    p.fit_curve.reset();
     l.ProfilePRFactive = 0;
     Plot_State().Mixed_Scat_Var = false;
     p.calc_tool = 0;
@@ -218,6 +219,7 @@ void Clear_All_Profiles()
     l.ProfilePRFactive = 0;
     Main_Plot_Type& p = Main_Plot();
     p.PRF_loaded = false;
+    p.fit_curve.reset();
     p.ProfileShown.assign(Max_Profiles, true);
     p.ProfileCalcShown.assign(Max_Profiles, false);
     p.show_calc = p.show_diff = p.show_ticks = true;

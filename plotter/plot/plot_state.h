@@ -34,6 +34,9 @@ struct Main_Plot_Type {
     int plot_bitmap = 0;
     bool show_calc = true, show_diff = true, show_bgr = false, show_ticks = true;
     bool fit_shown = false;
+    // The x range strictly inside which a fit's calculated and difference curves of profile 1
+    // hold: outside it the fit calculated nothing.
+    std::optional<std::array<float, 2>> fit_curve;
     std::vector<bool> ProfileShown = std::vector<bool>(Max_Profiles, true);
     std::vector<bool> ProfileCalcShown = std::vector<bool>(Max_Profiles, false);
     int nphases_prf = 0;
@@ -64,6 +67,8 @@ struct Fit_Peak {
     bool in_use = false;
     float x_half = 0, y_half = 0, fwhm = 0, eta = 0;
     bool has_width = false;
+    // height holds an integrated intensity (a set-up, a fit or a job file gave it), not a pick's.
+    bool area = false;
     int use = 1, code_x = 1, code_int = 1, code_width = 1, code_4 = 0, code_5 = 0, code_6 = 0;
 };
 

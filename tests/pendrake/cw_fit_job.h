@@ -104,6 +104,7 @@ inline void Set_Cw_Job(const std::string& pattern, const std::string& title, con
         const Cw_Start::Peak& e = start.peaks[m];
         pd::Fit_Peak& k = t.peaks[m];
         k.x = e.value[0], k.height = e.value[1], k.fwhm = e.value[2], k.eta = e.value[3];
+        k.area = true;  // the starts are areas, as a job file's
         k.code_x = e.code[0], k.code_int = e.code[1], k.code_width = e.code[2], k.code_4 = e.code[3];
     }
     pd::Set_Fit_Vector_CW();

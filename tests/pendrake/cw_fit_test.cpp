@@ -324,7 +324,6 @@ TEST(Cw_Fit, The_Main_Window_Fits_After_The_Set_Up)
 {
     Fit_Session s;
     pd::Job().job_ready = true;
-    pd::Job().from_pik = true;  // the table holds intensities
     Press(res::Dialog_Setup_CW, kit::Common_OK);
     EXPECT_TRUE(pd::Dispatch_Command(res::Cmd_Fit_Start));
     EXPECT_TRUE(pd::Main_Plot().fit_shown);

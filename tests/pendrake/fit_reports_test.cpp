@@ -1,6 +1,7 @@
 // The fits' texts line for line: the listing's banner and input summary of both kinds, the
 // iteration line, the final report with and without the intensity scale, the closing box and
 // console lines, and the resolution file created, grown with its count raised, or only grown.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,57 @@ TEST(Fit_Reports, Resolution_File_Created_Grown_And_Recounted)
     ASSERT_TRUE(pd::Write_Resolution_File("run", lines, 0.01f, 0.0f).written);
     ASSERT_TRUE(pd::Write_Resolution_File("run", lines, 0.01f, 0.0f).written);
     EXPECT_EQ(File_Lines("run_pf.irf"), grown);
+}
+
+}  // namespace
+
+namespace {
+
+// A refined area below 0, or one its esd exceeds, is no plain result: a warning box, the console
+// and the listing say which peak, after the convergence and the final chi-square; a sound area
+// keeps the information box. The area is the second entry of either kind's peak block.
+TEST(Fit_Reports, Doubtful_Areas_Flagged_In_Box_Console_And_Listing)
+{
+    std::string m(256, ' ');
+    m.replace(0, 30, "Initial Chi2:  0.20134E+01    ");
+    m.replace(30, 19, "Convergence reached");
+    const std::string head = " => DOUBTFUL RESULT: check these peaks before using the fit";
+    const struct {
+        float area;
+        std::string flag;  // empty: a sound area
+    } cases[] = {
+        {-12.5f, " => Peak #   1: area -13(4) is negative"},
+        {2.5f, " => Peak #   1: area 3(4) has an esd larger than its value"},
+        {-2.5f, " => Peak #   1: area -3(4) is negative and its esd is larger than its value"},
+        {498.5f, ""},
+    };
+    for (const pd::Fit_Kind kind : {pd::Fit_Kind::Constant_Wavelength, pd::Fit_Kind::Time_Of_Flight})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.area) + (kind == pd::Fit_Kind::Time_Of_Flight ? " tof" : " cw"));
+            Report_Session s(kind, c.area);
+            pd::Configure_For_System(kit::Os_Linux);
+            pd::Fit_Listing listing = pd::Open_Fit_Listing(kind, "job", "Test pattern", 1);
+            ASSERT_GE(listing.unit, 0);
+            bremtok_test::Console_Capture out;
+            pd::Close_Fit_Report(kind, listing, m, 0.97376f, pd::Fit_Observations{});
+            const std::string chi2 = " => Final   Chi2:        0.97376";
+            const std::string flagged = c.flag.empty() ? "" : "\n" + head + "\n" + c.flag;
+            ASSERT_EQ(kit::script::Boxes().size(), 1u);
+            const kit::script::Box_Shown& box = kit::script::Boxes()[0];
+            EXPECT_TRUE(box.text.ends_with(chi2 + flagged)) << box.text;
+            EXPECT_EQ(box.icon, c.flag.empty() ? kit::Icon_Information : kit::Icon_Exclamation);
+            EXPECT_TRUE(out.text().ends_with(chi2 + flagged + "\n")) << out.text();
+            const std::vector<std::string> lines = File_Lines("job_pf.out");
+            const auto at = std::find(lines.begin(), lines.end(), chi2);
+            ASSERT_NE(at, lines.end());
+            if (c.flag.empty()) {
+                EXPECT_EQ(std::find(lines.begin(), lines.end(), head), lines.end());
+                continue;
+            }
+            ASSERT_GE(lines.end() - at, 3);
+            EXPECT_EQ(*(at + 1), head);
+            EXPECT_EQ(*(at + 2), c.flag);
+        }
 }
 
 }  // namespace

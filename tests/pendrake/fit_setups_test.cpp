@@ -105,7 +105,7 @@ TEST(Fit_Setups, Peaks_Offered_As_Areas_With_Spare_Rows_Locked)
 {
     for (const bool stored : {false, true}) {
         Setup_Session s(3);
-        pd::Job().from_pik = stored;
+        for (pd::Fit_Peak& p : pd::Fit_Peaks().peaks) p.area = stored;  // as a job file's, or picked
         bool cancel = true;
         ASSERT_TRUE(pd::Open_Peklor_Setup(cancel));
         EXPECT_EQ(kit::Grid_Rows(res::Setup_CW_Peaks), 5);

@@ -108,7 +108,6 @@ inline void Load_Tof_Case(const Tof_Case& c, int cycles = 100)
     j.glob_code = c.glob_code;
     j.ncycles = cycles;
     j.job_ready = true;
-    j.from_pik = true;  // the case's starts are areas, as a job file's
     const int nbac = static_cast<int>(c.background.size());
     j.nbac = nbac;
     pd::Background_Points& b = pd::Background();
@@ -129,6 +128,7 @@ inline void Load_Tof_Case(const Tof_Case& c, int cycles = 100)
         const auto& v = c.peaks[i];
         const auto& k = c.peak_codes[i];
         f.x = v[0], f.height = v[1], f.fwhm = v[2], f.x_half = v[3], f.y_half = v[4], f.eta = v[5];
+        f.area = true;  // the case's starts are areas, as a job file's
         f.code_x = k[0], f.code_int = k[1], f.code_width = k[2], f.code_4 = k[3], f.code_5 = k[4], f.code_6 = k[5];
         f.use = 1;
     }

@@ -111,13 +111,15 @@ TEST(Tof_Fit, Fits_As_Scipy_Least_Squares_From_The_Main_Window)
     }
 }
 
-// Peaks clicked at their tops are offered, as in the constant-wavelength set-up, with areas: near
-// the areas scipy refines from the same counts (the starting shape is not the true one), where
-// the clicked heights are over ten times smaller; the fit from them reaches scipy's.
-TEST(Tof_Fit, Peaks_Clicked_At_Their_Tops_Start_From_Areas)
+void Peaks_Clicked_At_Their_Tops(bool after_a_fit)
 {
     Tof_Session s("gauss");
-    pd::Job().from_pik = false;
+    if (after_a_fit) {
+        int failed = 1;
+        pd::Run_Tomvik("gauss.dat", pd::Loaded().Profiles[0], failed);
+        ASSERT_EQ(failed, 0);
+        ASSERT_TRUE(pd::Job().int_fitted);
+    }
     pd::Fit_Peaks().npeaks_fit = 0;
     std::vector<float> areas, heights;
     for (const Tof_Case::Free& f : s.c.fit) {
@@ -152,6 +154,18 @@ TEST(Tof_Fit, Peaks_Clicked_At_Their_Tops_Start_From_Areas)
     pd::Run_Tomvik("gauss.dat", pd::Loaded().Profiles[0], failed);
     EXPECT_EQ(failed, 0);
     EXPECT_NEAR(pd::Last_Tomvik_Fit().chi2, s.c.chi2, 0.01 * s.c.chi2);
+}
+
+// Peaks clicked at their tops are offered, as in the constant-wavelength set-up, with areas: near
+// the areas scipy refines from the same counts (the starting shape is not the true one), where
+// the clicked heights are over ten times smaller; the fit from them reaches scipy's. So too when
+// they are clicked after an earlier fit of the session.
+TEST(Tof_Fit, Peaks_Clicked_At_Their_Tops_Start_From_Areas)
+{
+    for (const bool after_a_fit : {false, true}) {
+        SCOPED_TRACE(after_a_fit ? "after a fit" : "fresh");
+        Peaks_Clicked_At_Their_Tops(after_a_fit);
+    }
 }
 
 TEST(Tof_Fit, Iteration_Lines_At_Each_New_Best_Counting_On)
