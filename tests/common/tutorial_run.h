@@ -5,6 +5,7 @@
 // "<!-- figures: NAME -->" (common/example_figures.h).
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +37,7 @@ struct Tutorial_Run {
     std::vector<std::pair<std::string, std::string>> console;  // each command run and its console
     std::vector<Tutorial_Window> windows;                    // in the page's order
     std::vector<std::string> appended;                       // the texts the edits wrote at line ends
-    int edits = 0;                                           // the page's edit blocks applied
+    std::vector<std::pair<std::string, int>> edits;          // each edit block applied, the items it changed
     std::filesystem::path dir;
 };
 
@@ -58,8 +59,9 @@ inline std::vector<std::string> Words_Of(const std::string& line)
 // line of values keeping the number of values of the one it replaces). The first line finds
 // the place: the file's line `at` (from 1) when given, else the first line it fits.
 inline std::string Apply_Edit(std::vector<std::string>& lines, const std::string& block, int at,
-                              std::vector<std::string>& appended)
+                              std::vector<std::string>& appended, int& changed)
 {
+    changed = 0;
     const std::vector<std::string> edit = Lines_Of(block);
     if (edit.empty()) return "an empty edit";
     auto start_of = [](const std::string& e) -> std::optional<std::pair<std::string, std::string>> {
@@ -96,6 +98,8 @@ inline std::string Apply_Edit(std::vector<std::string>& lines, const std::string
         if (values && was.size() != now.size())
             return "\"" + edit[k] + "\" has " + std::to_string(now.size()) + " items, the file's line \"" + l + "\" " +
                    std::to_string(was.size());
+        for (std::size_t w = 0; w < std::max(was.size(), now.size()); ++w)
+            if (w >= was.size() || w >= now.size() || was[w] != now[w]) ++changed;
         l = edit[k];
     }
     return "";
@@ -169,12 +173,13 @@ inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::f
             if (name.empty()) continue;
             std::vector<std::string> lines = Lines_Of(Read_File(work / file));
             const std::string at = Info_Value(block.info, "line");
-            const std::string why = Apply_Edit(lines, block.text, at.empty() ? 0 : std::stoi(at), run.appended);
+            int changed = 0;
+            const std::string why = Apply_Edit(lines, block.text, at.empty() ? 0 : std::stoi(at), run.appended, changed);
             if (!why.empty()) run.figures.failure += "edit " + name + " of " + file + ": " + why + "\n";
             std::string text;
             for (const std::string& l : lines) text += l + "\n";
             Write_File(work / file, text);
-            ++run.edits;
+            run.edits.emplace_back(name, changed);
             continue;
         }
         if (block.info != "sh") continue;

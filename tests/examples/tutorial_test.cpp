@@ -174,10 +174,25 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
         ASSERT_TRUE(doc.count(name)) << name;
         EXPECT_EQ(doc.at(name), text) << name << ": run build/tests/update_example_figures to write the run's figures";
     }
-    // Every edit the run made came from the page: the title, the instrument, the cycles, the
-    // background and the scale; the zero and the cell; the widths, the atoms, the background;
-    // the output line and the drawing; the Fo map.
-    EXPECT_EQ(run.edits, 13);
+    // Every edit the run made came from the page, and each changes the items its text names and
+    // nothing else: a line of the page that no longer shows the file as the run left it shows here.
+    const std::vector<std::pair<std::string, int>> edits = {
+        {"title", 6}, {"cthm", 1},   {"cycles", 3}, {"background", 2}, {"scale", 1}, {"zero", 1},   {"cell", 2},
+        {"widths", 4}, {"atoms", 3}, {"background", 2}, {"output", 1}, {"drawing", 0}, {"fobs", 1}};
+    EXPECT_EQ(run.edits, edits);
+
+    // What the rewrite changes on its own, as the page says after the first stage: Ls2 4 with a
+    // plot line, Pr3 1.0 and ATZ, Z times the formula weight.
+    const std::string pcr = bremtok_test::Read_File(run.dir / "rutile.pcr");
+    EXPECT_NE(run.phasemill_pcr.find("\n   0   0   1   0   1   0   0   0   0   3  10"), std::string::npos);
+    EXPECT_NE(run.phasemill_pcr.find("\n   2   0   0 0.0 0.0 0.0   0"), std::string::npos);
+    EXPECT_NE(pcr.find("\n   0   0   1   0   1   0   4   0   0   3  10"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("\n   2   0   0 0.0 0.0 1.0   0   0   0   0   0        159.732"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n      15.000     130.000       1\n"), std::string::npos);
+    // The second stage stops at NCY with c still moving, the parameter the page names.
+    ASSERT_GE(run.console.size(), 3u);
+    EXPECT_NE(run.console[2].second.find("Conv. not yet reached -> [Max] Shift(Cell_C_ph1_pat1)"), std::string::npos)
+        << run.console[2].second;
 
     // Phasemill's X-ray file leaves the polarisation out until Cthm is set, and says so.
     EXPECT_NE(run.phasemill_pcr.find(" 1.540560 1.544390  0.50000   40.000 15.0000  0.0000"), std::string::npos);
