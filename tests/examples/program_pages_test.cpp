@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/page_blocks.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 
@@ -46,12 +47,12 @@ Page_Example Example_Of(const std::string& page)
     std::smatch m;
     if (std::regex_search(page, m, std::regex(R"(<!-- example: (\S+) -->)"))) e.folder = m[1];
     if (std::regex_search(page, m, std::regex(R"(<!-- window: (\S+) -->)"))) e.window = m[1];
-    const std::regex block(R"(```[^\n]*file=(\S+)\n([\s\S]*?)```)");
-    for (std::sregex_iterator it(page.begin(), page.end(), block), end; it != end; ++it)
-        e.files[(*it)[1].str()] = (*it)[2].str();
-    if (std::regex_search(page, m, std::regex(R"(```sh run\n([^\n]*)\n```)"))) {
-        std::istringstream words(m[1].str());
-        for (std::string w; words >> w;) e.command.push_back(w);
+    for (const bremtok_test::Page_Block& b : bremtok_test::Fenced_Blocks(page)) {
+        if (const std::string file = bremtok_test::Info_Value(b.info, "file"); !file.empty()) e.files[file] = b.text;
+        if (b.info == "sh run" && e.command.empty()) {
+            std::istringstream words(b.text.substr(0, b.text.find('\n')));
+            for (std::string w; words >> w;) e.command.push_back(w);
+        }
     }
     const std::regex expect(R"(<!-- expect: (\S+): ([^\n]*?) -->)");
     for (std::sregex_iterator it(page.begin(), page.end(), expect), end; it != end; ++it)

@@ -1,28 +1,198 @@
-// The tutorial (docs/tutorial.md) run as a user runs it: its console steps give the figures it
-// quotes to the character, the staged refinement comes back to the simulated values, the
-// difference map is flat, and the files its window steps open are there.
+// The tutorial (docs/tutorial.md) taken as a user takes it, its edits from its own blocks: its
+// console steps give the figures it quotes to the character, the staged refinement comes back to
+// the simulated values, the difference map is flat, and the files its window steps open hold
+// what the page says: the profile the run's calculated pattern, the Fo map its highest peak on
+// Ti, the viewer file the refined atoms and the bonds and polyhedra the page asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #include "common/tutorial_run.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+const fs::path& Page()
+{
+    static const fs::path page = fs::path(BREMTOK_SOURCE) / "docs" / "tutorial.md";
+    return page;
+}
+
+bremtok_test::Tutorial_Run Run_Page(const fs::path& page, const std::string& name)
+{
+    return bremtok_test::Run_Tutorial(page, BREMTOK_EXAMPLES, fs::path(bremtok_test::Temp_Dir()) / name,
+                                      {BREMTOK_PROG_PHASEMILL, BREMTOK_BRK2K, BREMTOK_PROG_FOURIER});
+}
+
+const bremtok_test::Tutorial_Window* Window(const bremtok_test::Tutorial_Run& run, const std::string& program)
+{
+    for (const auto& w : run.windows)
+        if (w.program == program) return &w;
+    return nullptr;
+}
+
+std::vector<std::string> Split(const std::string& line, char sep)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, sep);) fields.push_back(f);
+    return fields;
+}
+
+bool Number(const std::string& text, double& value)
+{
+    std::istringstream in(text);
+    return static_cast<bool>(in >> value) && (in >> std::ws).eof();
+}
+
+// A printed figure and how far a value may lie from it: half its last digit, and 0.3% for the
+// profile's counts written to one decimal.
+bool Agrees(double value, const std::string& printed)
+{
+    double p = 0.0;
+    if (!Number(printed, p)) return false;
+    const std::size_t dot = printed.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(printed.size() - dot - 1);
+    return std::abs(value - p) <= 0.5 * std::pow(10.0, -decimals) + 0.003 * std::abs(p);
+}
+
+// A symmetry operator from its x,y,z text.
+struct Operator {
+    double r[3][3] = {};
+    double t[3] = {};
+};
+
+Operator Operator_Of(const std::string& xyz)
+{
+    Operator op;
+    const std::vector<std::string> rows = Split(xyz, ',');
+    for (std::size_t i = 0; i < 3 && i < rows.size(); ++i) {
+        const std::string& s = rows[i];
+        double sign = 1.0;
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            const char c = s[k];
+            if (c == '+' || c == '-') {
+                sign = c == '-' ? -1.0 : 1.0;
+            } else if (c == 'x' || c == 'y' || c == 'z') {
+                op.r[i][c - 'x'] += sign;
+                sign = 1.0;
+            } else if (std::isdigit(static_cast<unsigned char>(c))) {
+                const std::size_t slash = s.find('/', k);
+                const double n = std::stod(s.substr(k, slash - k));
+                const std::size_t end = s.find_first_of("+-xyz", slash);
+                op.t[i] += sign * n / std::stod(s.substr(slash + 1, end - slash - 1));
+                k = (end == std::string::npos ? s.size() : end) - 1;
+                sign = 1.0;
+            }
+        }
+    }
+    return op;
+}
+
+std::vector<Operator> Rutile_Operators()
+{
+    std::vector<Operator> ops;
+    for (const std::string& l : bremtok_test::Lines_Of(bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "p42mnm_operators.txt")))
+        if (!l.empty() && l[0] != '#') ops.push_back(Operator_Of(l));
+    return ops;
+}
+
+// The images of a site in the cell, each once.
+std::vector<std::array<double, 3>> Orbit(const std::array<double, 3>& p, const std::vector<Operator>& ops)
+{
+    std::vector<std::array<double, 3>> orbit;
+    for (const Operator& op : ops) {
+        std::array<double, 3> q{};
+        for (int i = 0; i < 3; ++i) {
+            q[i] = op.t[i];
+            for (int j = 0; j < 3; ++j) q[i] += op.r[i][j] * p[j];
+            q[i] -= std::floor(q[i] + 1e-6);
+        }
+        bool seen = false;
+        for (const auto& o : orbit)
+            seen = seen || (std::abs(o[0] - q[0]) + std::abs(o[1] - q[1]) + std::abs(o[2] - q[2]) < 1e-5);
+        if (!seen) orbit.push_back(q);
+    }
+    return orbit;
+}
+
+// A fraction's distance to the nearest lattice point.
+double Wrapped(double d) { return std::abs(d - std::round(d)); }
+
+// The binary map, read on its own: the settings follow the four 150-character file names, the
+// first the input's, and the density (x fastest) follows the settings.
+struct Map_Read {
+    std::array<std::int32_t, 3> grid{};
+    float rho_max = 0.0f, x0 = 0.0f, y0 = 0.0f, z0 = 0.0f;
+    std::array<float, 3> step{};
+    std::vector<float> rho;
+};
+
+bool Read_Map(const std::string& bytes, const std::string& input, Map_Read& map)
+{
+    const std::size_t names = bytes.find(input + std::string(150 - input.size(), ' '));
+    if (names == std::string::npos) return false;
+    auto at = [&](std::size_t offset, auto& value) {
+        if (offset + sizeof value > bytes.size()) return false;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return true;
+    };
+    const std::size_t settings = names + 4 * 150;
+    // The columns (9), the list mode, its 3 distances, F000, scale, the kind, 3 limits, the peaks.
+    const std::size_t grid = settings + 4 * (9 + 1 + 3 + 2 + 1 + 3 + 1);
+    float x_lim[2], y_lim[2], z_lim[2];
+    if (!(at(grid, map.grid) && at(grid + 16, map.rho_max) && at(grid + 20, x_lim) && at(grid + 28, y_lim) &&
+          at(grid + 36, z_lim) && at(grid + 44, map.step)))
+        return false;
+    map.x0 = x_lim[0];
+    map.y0 = y_lim[0];
+    map.z0 = z_lim[0];
+    const std::size_t density = grid + 12 + 4 * (2 + 6 + 3 + 2);
+    if (map.grid[0] < 1 || map.grid[1] < 1 || map.grid[2] < 1) return false;
+    const std::size_t n = static_cast<std::size_t>(map.grid[0]) * map.grid[1] * map.grid[2];
+    if (density + 4 * n > bytes.size()) return false;
+    map.rho.resize(n);
+    std::memcpy(map.rho.data(), bytes.data() + density, 4 * n);
+    return true;
+}
+
+}  // namespace
+
 TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
 {
-    const bremtok_test::Tutorial_Run run =
-        bremtok_test::Run_Tutorial(BREMTOK_EXAMPLES, fs::path(bremtok_test::Temp_Dir()) / "tutorial",
-                                   {BREMTOK_PROG_PHASEMILL, BREMTOK_BRK2K, BREMTOK_PROG_FOURIER});
+    const bremtok_test::Tutorial_Run run = Run_Page(Page(), "tutorial");
     ASSERT_EQ(run.figures.failure, "");
-    const auto doc = bremtok_test::Figure_Blocks_Of(
-        bremtok_test::Read_File(fs::path(BREMTOK_SOURCE) / "docs" / "tutorial.md"));
+    const auto doc = bremtok_test::Figure_Blocks_Of(bremtok_test::Read_File(Page()));
     EXPECT_EQ(doc.size(), run.figures.blocks.size());
     for (const auto& [name, text] : run.figures.blocks) {
         ASSERT_TRUE(doc.count(name)) << name;
         EXPECT_EQ(doc.at(name), text) << name << ": run build/tests/update_example_figures to write the run's figures";
     }
+    // Every edit the run made came from the page, and each changes the items its text names and
+    // nothing else: a line of the page that no longer shows the file as the run left it shows here.
+    const std::vector<std::pair<std::string, int>> edits = {
+        {"title", 6}, {"cthm", 1},   {"cycles", 3}, {"background", 2}, {"scale", 1}, {"zero", 1},   {"cell", 2},
+        {"widths", 4}, {"atoms", 3}, {"background", 2}, {"output", 1}, {"drawing", 0}, {"fobs", 1}};
+    EXPECT_EQ(run.edits, edits);
+
+    // What the rewrite changes on its own, as the page says after the first stage: Ls2 4 with a
+    // plot line, Pr3 1.0 and ATZ, Z times the formula weight.
+    const std::string pcr = bremtok_test::Read_File(run.dir / "rutile.pcr");
+    EXPECT_NE(run.phasemill_pcr.find("\n   0   0   1   0   1   0   0   0   0   3  10"), std::string::npos);
+    EXPECT_NE(run.phasemill_pcr.find("\n   2   0   0 0.0 0.0 0.0   0"), std::string::npos);
+    EXPECT_NE(pcr.find("\n   0   0   1   0   1   0   4   0   0   3  10"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("\n   2   0   0 0.0 0.0 1.0   0   0   0   0   0        159.732"), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n      15.000     130.000       1\n"), std::string::npos);
+    // The second stage stops at NCY with c still moving, the parameter the page names.
+    ASSERT_GE(run.console.size(), 3u);
+    EXPECT_NE(run.console[2].second.find("Conv. not yet reached -> [Max] Shift(Cell_C_ph1_pat1)"), std::string::npos)
+        << run.console[2].second;
 
     // Phasemill's X-ray file leaves the polarisation out until Cthm is set, and says so.
     EXPECT_NE(run.phasemill_pcr.find(" 1.540560 1.544390  0.50000   40.000 15.0000  0.0000"), std::string::npos);
@@ -47,7 +217,168 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
         ++rows;
     }
     EXPECT_EQ(rows, 5);
+}
 
-    // The files the window steps open: Pendrake the profile, Quenmap the map, Vistrom the structure.
-    for (const char* f : {"rutile.prf", "rutile.bin", "rutile1.vsr"}) EXPECT_GT(fs::file_size(run.dir / f), 0u) << f;
+// The files the window steps open, read when the page opens them, each on its own.
+TEST(Tutorial, WindowStepsOpenWhatThePageSays)
+{
+    const bremtok_test::Tutorial_Run run = Run_Page(Page(), "tutorial_windows");
+    ASSERT_EQ(run.figures.failure, "");
+    const std::vector<Operator> ops = Rutile_Operators();
+    ASSERT_EQ(ops.size(), 16u);
+
+    // Pendrake: the profile of the third stage. Its points are those of the data file, and its
+    // Ycal is the pattern the run calculated: Rp, Rwp and chi2 of the summary come back from it.
+    const bremtok_test::Tutorial_Window* pendrake = Window(run, "Pendrake");
+    ASSERT_NE(pendrake, nullptr);
+    std::vector<std::array<double, 3>> data;  // 2theta, counts, sigma
+    for (const std::string& l : bremtok_test::Lines_Of(bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "tutorial/rutile.dat"))) {
+        std::istringstream in(l);
+        std::array<double, 3> p{};
+        if (in >> p[0] >> p[1] >> p[2]) data.push_back(p);
+    }
+    std::vector<std::array<double, 3>> profile;  // 2theta, Yobs, Ycal
+    bool table = false;
+    for (const std::string& l : bremtok_test::Lines_Of(pendrake->text)) {
+        const std::vector<std::string> f = Split(l, '\t');
+        if (!table) {
+            table = f.size() >= 3 && f[1] == "Yobs" && f[2] == "Ycal";
+            continue;
+        }
+        std::array<double, 3> p{};
+        if (f.size() >= 3 && Number(f[0], p[0]) && Number(f[1], p[1]) && Number(f[2], p[2])) profile.push_back(p);
+    }
+    ASSERT_EQ(profile.size(), data.size());
+    double sum_obs = 0, sum_diff = 0, sum_w_obs = 0, sum_w_diff = 0;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        ASSERT_NEAR(profile[i][0], data[i][0], 1e-4) << i;
+        ASSERT_EQ(profile[i][1], data[i][1]) << i;
+        const double w = 1.0 / (data[i][2] * data[i][2]), d = profile[i][1] - profile[i][2];
+        sum_obs += profile[i][1];
+        sum_diff += std::abs(d);
+        sum_w_obs += w * profile[i][1] * profile[i][1];
+        sum_w_diff += w * d * d;
+    }
+    using bremtok_test::figures_detail::Factor_Words;
+    using bremtok_test::figures_detail::Word_After;
+    const std::vector<std::string> factors = Factor_Words(pendrake->summary, 1);  // Rp, Rwp, Rexp, chi2
+    double free = 0.0;
+    ASSERT_TRUE(Number(Word_After(pendrake->summary, "N-P+C:"), free)) << pendrake->summary;
+    EXPECT_TRUE(Agrees(100.0 * sum_diff / sum_obs, factors[0])) << 100.0 * sum_diff / sum_obs << " Rp " << factors[0];
+    EXPECT_TRUE(Agrees(100.0 * std::sqrt(sum_w_diff / sum_w_obs), factors[1]))
+        << 100.0 * std::sqrt(sum_w_diff / sum_w_obs) << " Rwp " << factors[1];
+    EXPECT_TRUE(Agrees(sum_w_diff / free, factors[3])) << sum_w_diff / free << " chi2 " << factors[3];
+
+    // Vistrom: the viewer file holds the refined cell and atoms and the texts the page wrote on
+    // the atom lines, and those bonds make an octahedron of six O about each Ti.
+    const bremtok_test::Tutorial_Window* vistrom = Window(run, "Vistrom");
+    ASSERT_NE(vistrom, nullptr);
+    std::map<std::string, std::pair<std::string, std::array<double, 3>>> atoms;  // label -> species, x y z
+    std::array<double, 6> cell{};
+    std::vector<std::string> lines;
+    for (const std::string& l : bremtok_test::Lines_Of(vistrom->text)) {
+        lines.push_back(bremtok_test::tutorial_detail::Right_Trimmed(l));
+        std::istringstream in(l);
+        std::string key, label, species;
+        if (!(in >> key)) continue;
+        if (key == "CELL") {
+            ASSERT_TRUE(in >> cell[0] >> cell[1] >> cell[2] >> cell[3] >> cell[4] >> cell[5]) << l;
+        }
+        std::array<double, 3> x{};
+        if (key == "ATOM") {
+            ASSERT_TRUE(in >> label >> species >> x[0] >> x[1] >> x[2]) << l;
+            atoms[label] = {species, x};
+        }
+    }
+    const double a = run.refined.at(4).first, c = run.refined.at(6).first, x_o = run.refined.at(7).first;
+    EXPECT_NEAR(cell[0], a, 1e-5);
+    EXPECT_NEAR(cell[1], a, 1e-5);
+    EXPECT_NEAR(cell[2], c, 1e-5);
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(cell[i], 90.0);
+    ASSERT_EQ(atoms.size(), 2u);
+    ASSERT_TRUE(atoms.count("Ti1") && atoms.count("O1"));
+    EXPECT_EQ(atoms["Ti1"].first, "Ti");
+    EXPECT_EQ(atoms["O1"].first, "O");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(atoms["Ti1"].second[i], 0.0);
+    EXPECT_NEAR(atoms["O1"].second[0], x_o, 1e-5);
+    EXPECT_NEAR(atoms["O1"].second[1], x_o, 1e-5);
+    EXPECT_EQ(atoms["O1"].second[2], 0.0);
+
+    ASSERT_EQ(run.appended.size(), 2u);
+    std::string conn, poly;
+    for (const std::string& text : run.appended) {
+        const std::string keywords = text.substr(text.find_first_not_of("# "));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), keywords), lines.end()) << keywords << "\n" << vistrom->text;
+        (keywords.rfind("CONN", 0) == 0 ? conn : poly) = keywords;
+    }
+    std::istringstream conn_words(conn), poly_words(poly);
+    std::string key, from, to, centre;
+    double d_min = 0, d_max = 0;
+    ASSERT_TRUE(conn_words >> key >> from >> to >> d_min >> d_max) << conn;
+    ASSERT_TRUE(poly_words >> key >> centre) << poly;
+    ASSERT_TRUE(atoms.count(centre)) << poly;
+    EXPECT_EQ(atoms[centre].first, from);
+    int bonds = 0;
+    for (const auto& [label, atom] : atoms) {
+        if (atom.first != to) continue;
+        for (const auto& q : Orbit(atom.second, ops))
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    for (int k = -1; k <= 1; ++k) {
+                        const std::array<double, 3>& t = atoms[centre].second;
+                        const double d = std::hypot((q[0] + i - t[0]) * a, (q[1] + j - t[1]) * a, (q[2] + k - t[2]) * c);
+                        if (d >= d_min && d <= d_max) ++bonds;
+                    }
+    }
+    EXPECT_EQ(bonds, 6) << conn;
+
+    // Quenmap: the Fo map, its highest point within a grid step of a Ti site.
+    const bremtok_test::Tutorial_Window* quenmap = Window(run, "Quenmap");
+    ASSERT_NE(quenmap, nullptr);
+    Map_Read map;
+    ASSERT_TRUE(Read_Map(quenmap->text, "rutile.inp", map));
+    const auto top = std::max_element(map.rho.begin(), map.rho.end());
+    EXPECT_EQ(*top, map.rho_max);
+    const std::size_t p = static_cast<std::size_t>(top - map.rho.begin());
+    const std::array<double, 3> at{map.x0 + map.step[0] * static_cast<double>(p % map.grid[0]),
+                                   map.y0 + map.step[1] * static_cast<double>(p / map.grid[0] % map.grid[1]),
+                                   map.z0 + map.step[2] * static_cast<double>(p / map.grid[0] / map.grid[1])};
+    bool on_ti = false;
+    for (const auto& ti : Orbit(atoms["Ti1"].second, ops))
+        on_ti = on_ti || (Wrapped(at[0] - ti[0]) <= map.step[0] && Wrapped(at[1] - ti[1]) <= map.step[1] &&
+                          Wrapped(at[2] - ti[2]) <= map.step[2]);
+    EXPECT_TRUE(on_ti) << at[0] << " " << at[1] << " " << at[2] << ": " << *top;
+}
+
+// The page is what runs: an edit changed in the page changes the file the run refines, and an
+// edit the file has no place for stops the run, naming the edit.
+TEST(Tutorial, ThePageEditsAreWhatRuns)
+{
+    const std::string page = bremtok_test::Read_File(Page());
+    const std::string cthm = " 1.540560 1.544390  0.50000   40.000 15.0000  0.8000";
+    ASSERT_NE(page.find(cthm), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string from, to, pcr, failure;
+    };
+    const std::vector<Case> cases = {
+        {"cthm_changed", cthm, " 1.540560 1.544390  0.50000   40.000 15.0000  1.0000",
+         " 1.540560 1.544390  0.50000   40.000 15.0000  1.0000", ""},
+        {"no_place", "edit=cthm\n   ! Lambda1", "edit=cthm\n   ! Lambda9", "", "edit cthm of rutile.pcr: no line fits"},
+    };
+    for (const Case& c : cases) {
+        std::string changed = page;
+        ASSERT_NE(changed.find(c.from), std::string::npos) << c.name;
+        changed.replace(changed.find(c.from), c.from.size(), c.to);
+        const fs::path copy = fs::path(bremtok_test::Temp_Dir()) / (std::string("tutorial_page_") + c.name + ".md");
+        bremtok_test::Write_File(copy, changed);
+        const bremtok_test::Tutorial_Run run = Run_Page(copy, std::string("tutorial_") + c.name);
+        if (c.failure.empty()) {
+            EXPECT_EQ(run.figures.failure, "") << c.name;
+            EXPECT_NE(bremtok_test::Read_File(run.dir / "rutile.pcr").find(c.pcr), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(run.figures.failure.rfind(c.failure, 0), 0u) << c.name << ": " << run.figures.failure;
+            EXPECT_TRUE(run.console.empty() || run.console.size() == 1) << c.name;  // Phasemill only
+        }
+    }
 }

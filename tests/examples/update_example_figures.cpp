@@ -15,14 +15,14 @@ int main()
         std::fprintf(stderr, "%s", runs.failure.c_str());
         return 1;
     }
+    const fs::path doc = fs::path(BREMTOK_SOURCE) / "docs" / "tutorial.md";
     const bremtok_test::Tutorial_Run tutorial = bremtok_test::Run_Tutorial(
-        BREMTOK_EXAMPLES, fs::temp_directory_path() / "bremtok_tutorial_figures",
+        doc, BREMTOK_EXAMPLES, fs::temp_directory_path() / "bremtok_tutorial_figures",
         {BREMTOK_PROG_PHASEMILL, BREMTOK_BRK2K, BREMTOK_PROG_FOURIER});
     if (!tutorial.figures.failure.empty()) {
         std::fprintf(stderr, "%s", tutorial.figures.failure.c_str());
         return 1;
     }
-    const fs::path doc = fs::path(BREMTOK_SOURCE) / "docs" / "tutorial.md";
     for (const auto& [file, blocks] : {std::pair{readme, runs.blocks}, std::pair{doc, tutorial.figures.blocks}}) {
         const std::string text = bremtok_test::With_Figure_Blocks(bremtok_test::Read_File(file), blocks);
         const fs::path temp = file.string() + ".new";
