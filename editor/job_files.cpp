@@ -201,7 +201,7 @@ std::string Drop_Trailing_Blanks(const std::string& file)
         lines.push_back(line.substr(0, keep));
     }
     if (!padded) return {};
-    if (io::Write_Whole_File(file, lines) != 0) return "The control file " + file + " could not be written";
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return "The control file " + file + " could not be written";
     return {};
 }
 

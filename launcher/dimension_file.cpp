@@ -158,7 +158,7 @@ void Serve_Dimensions_Dialog(const Launcher_State& state, const Dimension_Values
             halvane::message_boxes::Error_Message(*refused + " (" + state.Dim_File + ")");
             continue;
         }
-        if (io::Write_Whole_File(state.Dim_File, lines) != 0) {
+        if (io::Write_Whole_File(state.Dim_File, lines, io::Whole_Kind::Users_File) != 0) {
             halvane::message_boxes::Error_Message("The dimension file " + state.Dim_File + " could not be written");
             continue;
         }

@@ -605,7 +605,7 @@ bool Save_Resolution_File(const std::string& name)
         boxes::Error_Message("IRESO 0 names no kind of resolution: " + file + " is not written");
         return false;
     }
-    if (io::Write_Whole_File(file, Resolution_Lines(s, ireso)) != 0) {
+    if (io::Write_Whole_File(file, Resolution_Lines(s, ireso), io::Whole_Kind::Users_File) != 0) {
         boxes::Error_Message("The file " + file + " cannot be written");
         return false;
     }

@@ -444,7 +444,7 @@ void Write_Input_File()
     }
     m.Input_File = chosen.string();
     m.Reflection_File = reflections;
-    if (io::Write_Whole_File(m.Input_File, Command_File_Lines(m, w.Work_Dir)) != 0) {
+    if (io::Write_Whole_File(m.Input_File, Command_File_Lines(m, w.Work_Dir), io::Whole_Kind::Users_File) != 0) {
         halvane::message_boxes::Error_Message(io::Write_Failure_Message(m.Input_File));
         m.Error_Flag = true;
     }

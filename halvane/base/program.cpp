@@ -7,6 +7,7 @@
 
 #include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 
 namespace halvane::program {
 
@@ -35,6 +36,8 @@ void Stop_If_Writes_Failed()
 
 int Run_Program(const std::function<void()>& body)
 {
+    // Before any file: a signal may come at any write.
+    io::Install_Ending_Handlers();
     io::Clear_Failed_Writes();
     int status = 0;
     try {

@@ -16,11 +16,14 @@ struct Program_Stop {
 // Ends the program: flushes and closes every unit on the way out, exit status as given.
 [[noreturn]] void Stop_Program(int status);
 
-// Runs a program's body; returns the exit status (0, or the status of a stop). Every unit is
-// flushed and closed at the end, also after a stop or an exhausted memory; after a stop with a
-// non-zero status (or an exhausted memory) a file still being written whole is dropped, so that
-// the file of an earlier run stays as it was. A run in which a write on a file failed ends with
-// status 1 (at least), each such file named on the console with the system's reason.
+// Runs a program's body; returns the exit status (0, or the status of a stop). The handlers of
+// the ending signals and of the file-size limit come first (io::Install_Ending_Handlers: a write
+// past the limit fails as on a full disk, a TERM, INT or HUP removes the temporaries of the files
+// being written whole). Every unit is flushed and closed at the end, also after a stop or an
+// exhausted memory; after a stop with a non-zero status (or an exhausted memory) a file still
+// being written whole is dropped, so that the file of an earlier run stays as it was (a listing
+// is kept when its writes were whole: it tells why). A run in which a write on a file failed ends
+// with status 1 (at least), each such file named on the console with the system's reason.
 int Run_Program(const std::function<void()>& body);
 
 // For a program about to say that it ended normally: every unit is flushed, and the files whose

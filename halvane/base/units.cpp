@@ -1,6 +1,7 @@
 // The logical-unit table: unit numbers mapped onto C streams, with record positions for backspace.
 #include "halvane/base/units.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ struct Unit {
     bool owned = false;
     std::string name;         // the name the caller gave
     std::string temp_name;    // a file written whole: the temporary written until close
+    Whole_Kind kind = Whole_Kind::Output;  // and what it is to the run
     bool scratch = false;
     bool can_read = true;
     bool can_write = true;
@@ -140,6 +142,32 @@ std::vector<Failed_Write>& Failures()
     return failures;
 }
 
+// The whole lines of a plain file where its first write failed: what the system took of it
+// stands in the file, read back through the name (the unit may write only); -1 when that
+// cannot be read.
+long long Lines_Before_Cut(const Unit& u)
+{
+    struct stat st{};
+    if (!u.stream || ::fstat(::fileno(u.stream), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = ::open(std::string(Trimmed_Name(u.name)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    std::string block(std::size_t{1} << 16, '\0');
+    long long lines = 0;
+    for (off_t at = 0; at < st.st_size;) {
+        const off_t want = std::min<off_t>(static_cast<off_t>(block.size()), st.st_size - at);
+        const ssize_t n = ::pread(fd, block.data(), static_cast<std::size_t>(want), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            lines = -1;
+            break;
+        }
+        lines += std::count(block.data(), block.data() + n, '\n');
+        at += n;
+    }
+    ::close(fd);
+    return lines;
+}
+
 // A failed write on a file's unit is remembered for the run (the console's streams are the user's
 // to watch); its unit keeps the first reason for the close, which then commits nothing.
 void Remember_Failure(Unit& u, int error)
@@ -149,7 +177,8 @@ void Remember_Failure(Unit& u, int error)
     const std::string name(Trimmed_Name(u.name));
     for (const Failed_Write& f : Failures())
         if (f.file == name) return;
-    Failures().push_back({name, std::strerror(u.write_error), !u.temp_name.empty(), false});
+    const bool whole = !u.temp_name.empty();
+    Failures().push_back({name, std::strerror(u.write_error), whole, false, whole ? -1 : Lines_Before_Cut(u)});
 }
 
 // A file written anew is judged by that writing alone (a window program saves a file again after
@@ -241,7 +270,7 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
 }
 
 // The unit form of whole_file.h stands here, beside the table it fills.
-int Open_Whole_File(int unit, std::string_view file_name)
+int Open_Whole_File(int unit, std::string_view file_name, Whole_Kind kind)
 {
     Failure_Reason().clear();
     if (!Valid_Unit(unit)) return Open_Failed(Iostat_Bad_Unit, EBADF);
@@ -249,6 +278,10 @@ int Open_Whole_File(int unit, std::string_view file_name)
     Unit u;
     u.name = std::string(file_name);
     u.can_read = false;
+    u.kind = kind;
+    std::error_code ec;
+    if (kind == Whole_Kind::Listing && std::filesystem::is_directory(u.name, ec))
+        return Open_Failed(Iostat_Open_Failed, EISDIR);
     Forget_Failure(u.name);
     const int fd = Begin_Beside(u.name, u.temp_name);
     if (fd < 0) {
@@ -300,20 +333,29 @@ int Close_Unit(int unit, bool delete_file)
     if (!u.stream) return 0;
     int error = u.write_error;
     if (error == 0 && u.can_write && std::ferror(u.stream) != 0) error = EIO;
+    const bool whole = !u.temp_name.empty();
+    const bool commit = whole && !delete_file;
+    // What the stream still holds is written while the file is open, so that a failure can say
+    // where a plain file was cut.
+    errno = 0;
+    if (error == 0 && u.can_write && std::fflush(u.stream) != 0) {
+        error = errno != 0 ? errno : EIO;
+        Remember_Failure(u, error);
+    }
+    // A user's file is on the disk before it takes the old one's name.
+    if (error == 0 && commit && u.kind == Whole_Kind::Users_File && ::fsync(::fileno(u.stream)) != 0) error = errno;
     errno = 0;
     // A file only read has lost nothing when its close fails: that is no failed write.
     if (u.owned) {
         if (std::fclose(u.stream) != 0 && error == 0 && u.can_write) error = errno != 0 ? errno : EIO;
-    } else if (std::fflush(u.stream) != 0 && error == 0 && u.can_write) {
-        error = errno != 0 ? errno : EIO;
+        u.stream = nullptr;
     }
-    const bool whole = !u.temp_name.empty();
     int status = error != 0 ? Iostat_Write_Failed : 0;
     if (whole) {
-        if (delete_file || status != 0) {
+        if (!commit || status != 0) {
             End_Beside(u.temp_name, u.name, false);
         } else {
-            status = End_Beside(u.temp_name, u.name, true);
+            status = End_Beside(u.temp_name, u.name, true, u.kind);
             if (status != 0) error = errno != 0 ? errno : EIO;
         }
     } else if (delete_file && !u.scratch && !u.name.empty()) {
@@ -329,8 +371,10 @@ void Close_All_Units(bool drop_whole_files)
     for (auto& [n, u] : Table()) units.push_back(n);
     for (int n : units) {
         const auto it = Table().find(n);
-        const bool whole = it != Table().end() && !it->second.temp_name.empty();
-        Close_Unit(n, drop_whole_files && whole);
+        // A listing tells why the run stopped: it is kept when its writes were whole.
+        const bool dropped = it != Table().end() && !it->second.temp_name.empty() &&
+                             it->second.kind != Whole_Kind::Listing;
+        Close_Unit(n, drop_whole_files && dropped);
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -640,7 +684,11 @@ const std::vector<Failed_Write>& Failed_Writes() { return Failures(); }
 
 std::string Failed_Write_Text(const Failed_Write& f)
 {
-    return "Error writing file: " + f.file + " (" + f.reason + (f.whole ? "; the file is left as it was)" : ")");
+    std::string where;
+    if (f.whole) where = "; the file is left as it was";
+    else if (f.lines == 0) where = "; cut in its first line";
+    else if (f.lines > 0) where = "; cut after line " + std::to_string(f.lines);
+    return "Error writing file: " + f.file + " (" + f.reason + where + ")";
 }
 
 std::string Take_Failed_Write_Text(std::string_view file_name)

@@ -154,13 +154,15 @@ struct Failed_Write {
     std::string file;
     std::string reason;  // the system's ("No space left on device", "File too large")
     bool whole = false;
-    bool named = false;  // already named on the console
+    bool named = false;   // already named on the console
+    long long lines = -1;  // a plain file: the whole lines it holds before the cut (-1: not known)
 };
 const std::vector<Failed_Write>& Failed_Writes();
 void Clear_Failed_Writes();
 
-// "Error writing file: <name> (<reason>; the file is left as it was)", or "(<reason>)" for a
-// plain file.
+// "Error writing file: <name> (<reason>; the file is left as it was)", or for a plain file
+// "(<reason>; cut after line <n>)" ("cut in its first line" when no line was whole; the reason
+// alone when the file cannot be read back).
 std::string Failed_Write_Text(const Failed_Write& failure);
 
 // The text of the failure of that file, marked as named (a caller names it in its own message);

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +24,25 @@ namespace {
 // (strdup) or null, so that the handler reads them without a lock or an allocation.
 constexpr int Open_Slots = 64;
 std::atomic<char*> Open_Temporaries[Open_Slots];
+// Temporaries being made right now, their thread's ending signals blocked until they are in a
+// slot: a handler run by another thread waits for them.
+std::atomic<int> Being_Made{0};
 
 constexpr int Ending_Signals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction Previous_Actions[std::size(Ending_Signals)];
 
+sigset_t Ending_Set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : Ending_Signals) sigaddset(&set, s);
+    return set;
+}
+
 extern "C" void Remove_Open_Temporaries(int signal_number)
 {
+    // Bounded: a thread that stopped between the two (a fork's child) never records its own.
+    for (int waits = 0; Being_Made.load() != 0 && waits < 100000; ++waits) ::sched_yield();
     for (auto& slot : Open_Temporaries)
         if (const char* name = slot.load()) ::unlink(name);
     // The signal then ends the program as it would have without us.
@@ -35,33 +51,36 @@ extern "C" void Remove_Open_Temporaries(int signal_number)
     ::raise(signal_number);
 }
 
-void Install_Handlers_Once()
+// Caught, the signal lets the write that passed the limit fail with EFBIG, which its unit reports.
+extern "C" void Let_The_Write_Fail(int) {}
+
+// Sets the handler unless the program was started with the signal ignored (nohup): it stays so.
+void Install(int signal_number, void (*handler)(int), struct sigaction& previous)
 {
-    static const bool installed = [] {
-        for (std::size_t i = 0; i < std::size(Ending_Signals); ++i) {
-            struct sigaction now{};
-            ::sigaction(Ending_Signals[i], nullptr, &Previous_Actions[i]);
-            // A signal the user's shell ignores (nohup) stays ignored.
-            if (Previous_Actions[i].sa_handler == SIG_IGN) continue;
-            now.sa_handler = Remove_Open_Temporaries;
-            sigemptyset(&now.sa_mask);
-            ::sigaction(Ending_Signals[i], &now, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
+    ::sigaction(signal_number, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction now{};
+    now.sa_handler = handler;
+    now.sa_mask = Ending_Set();  // one ending signal at a time
+    now.sa_flags = SA_RESTART;
+    ::sigaction(signal_number, &now, nullptr);
+}
+
+// A name of the handler's own in a free slot; false (the name still the caller's) when none is.
+bool Hold_Temporary(char* name)
+{
+    for (auto& slot : Open_Temporaries) {
+        char* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, name)) return true;
+    }
+    return false;  // more than the slots at once: this one is not removed on a signal
 }
 
 void Register_Temporary(const std::string& name)
 {
-    Install_Handlers_Once();
+    Install_Ending_Handlers();
     char* copy = ::strdup(name.c_str());
-    if (!copy) return;
-    for (auto& slot : Open_Temporaries) {
-        char* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, copy)) return;
-    }
-    std::free(copy);  // more than the slots at once: this one is not removed on a signal
+    if (copy && !Hold_Temporary(copy)) std::free(copy);
 }
 
 void Forget_Temporary(const std::string& name)
@@ -73,6 +92,17 @@ void Forget_Temporary(const std::string& name)
             return;
         }
     }
+}
+
+// The target's folder made to hold its new entry on the disk: a sync the file system cannot do
+// (it has no such folder sync) leaves the rename as the system keeps it.
+void Sync_Folder(const std::string& file)
+{
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // The file a name stands for: a symbolic link is followed to the file it names, so that the link
@@ -95,13 +125,29 @@ std::string Resolved_Target(const std::string& target)
 
 int Begin_Beside(const std::string& target, std::string& temp)
 {
+    Install_Ending_Handlers();
     const std::string file = Resolved_Target(target);
     // A file the user made read-only is not replaced behind its back: the rename would.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return -1;
-    std::string tmpl = file + ".tmpXXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return -1;
-    Register_Temporary(tmpl);
+    // The name is made in the slot's own copy, taken before the signals wait: no allocation
+    // stands between the file's creation and its record.
+    char* name = ::strdup((file + ".tmpXXXXXX").c_str());
+    if (!name) return -1;
+    const sigset_t ending = Ending_Set();
+    sigset_t before;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
+    Being_Made.fetch_add(1);
+    const int fd = mkstemp(name);
+    const int why = errno;
+    const bool held = fd >= 0 && Hold_Temporary(name);
+    Being_Made.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (fd >= 0) temp = name;
+    if (!held) std::free(name);
+    if (fd < 0) {
+        errno = why;
+        return -1;
+    }
     struct stat st{};
     if (::stat(file.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
@@ -110,31 +156,45 @@ int Begin_Beside(const std::string& target, std::string& temp)
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    temp = tmpl;
     return fd;
 }
 
-int End_Beside(const std::string& temp, const std::string& target, bool commit)
+int End_Beside(const std::string& temp, const std::string& target, bool commit, Whole_Kind kind)
 {
     int status = 0;
-    if (!commit || std::rename(temp.c_str(), Resolved_Target(target).c_str()) != 0) {
+    const std::string file = Resolved_Target(target);
+    if (!commit || std::rename(temp.c_str(), file.c_str()) != 0) {
         const int why = errno;
         std::remove(temp.c_str());
         errno = why;  // the rename's reason, for the caller's message
         status = commit ? Iostat_Write_Failed : 0;
+    } else if (kind == Whole_Kind::Users_File) {
+        Sync_Folder(file);
     }
     Forget_Temporary(temp);
     return status;
+}
+
+void Install_Ending_Handlers()
+{
+    static const bool installed = [] {
+        for (std::size_t i = 0; i < std::size(Ending_Signals); ++i)
+            Install(Ending_Signals[i], Remove_Open_Temporaries, Previous_Actions[i]);
+        struct sigaction file_size{};
+        Install(SIGXFSZ, Let_The_Write_Fail, file_size);
+        return true;
+    }();
+    (void)installed;
 }
 
 namespace {
 
 // The unit form on the lowest free unit, with what write puts on it.
 template <typename Write>
-int Write_On_Free_Unit(std::string_view file_name, Write write)
+int Write_On_Free_Unit(std::string_view file_name, Whole_Kind kind, Write write)
 {
     const int unit = Lowest_Free_Unit();
-    if (unit < 0 || Open_Whole_File(unit, file_name) != 0) return Iostat_Open_Failed;
+    if (unit < 0 || Open_Whole_File(unit, file_name, kind) != 0) return Iostat_Open_Failed;
     const int status = write(unit);
     const int closed = Close_Unit(unit, status != 0);
     return status != 0 ? status : closed;
@@ -142,18 +202,18 @@ int Write_On_Free_Unit(std::string_view file_name, Write write)
 
 }  // namespace
 
-int Write_Whole_File(std::string_view file_name, std::span<const std::string> records)
+int Write_Whole_File(std::string_view file_name, std::span<const std::string> records, Whole_Kind kind)
 {
-    return Write_On_Free_Unit(file_name, [&](int unit) {
+    return Write_On_Free_Unit(file_name, kind, [&](int unit) {
         for (const std::string& r : records)
             if (const int status = Write_Record(unit, r); status != 0) return status;
         return 0;
     });
 }
 
-int Write_Whole_Bytes(std::string_view file_name, std::span<const unsigned char> bytes)
+int Write_Whole_Bytes(std::string_view file_name, std::span<const unsigned char> bytes, Whole_Kind kind)
 {
-    return Write_On_Free_Unit(file_name, [&](int unit) { return Write_Bytes(unit, bytes); });
+    return Write_On_Free_Unit(file_name, kind, [&](int unit) { return Write_Bytes(unit, bytes); });
 }
 
 bool Write_Beside(const std::string& target, const std::function<bool(const std::string& path)>& write)

@@ -15,8 +15,31 @@
 
 namespace halvane::io {
 
+// What a file written whole is to the run: how a stop in error ends it and what its commit costs.
+enum class Whole_Kind {
+    // A file the run makes: dropped when the program stops in error, the earlier one kept.
+    Output,
+    // The record of the run (the summary): committed also when the program stops in error, since
+    // it tells why, as long as every write on it succeeded. Like a plain file, it never opens on
+    // a directory.
+    Listing,
+    // A file that replaces a user's input (a control file, an editor's save): synced to the disk
+    // before the rename and its folder after it, so that a power loss leaves the old file or the
+    // new one, never an empty one.
+    Users_File,
+};
+
+// The handlers that keep the temporaries from outliving the program: a TERM, INT or HUP signal
+// removes every temporary still open and then ends the program as it would have; a write past
+// the file-size limit (SIGXFSZ) fails as on a full disk instead of killing the program, so that
+// its unit drops the temporary and the run ends in error naming the file. A signal the program
+// was started with ignored stays ignored. Run_Program installs them at the start; the first
+// temporary made installs them in a program that does not run through it.
+void Install_Ending_Handlers();
+
 // A target that is a symbolic link stands for the file it names: that file is replaced and the
-// link kept. A temporary still open when a TERM, INT or HUP signal ends the program is removed.
+// link kept. A temporary still open when an ending signal comes is removed, also one that
+// signal meets while it is being made (the signals wait until it is recorded).
 //
 // Creates a unique temporary "<target>.tmpXXXXXX" in the target's folder with the target's
 // permissions (a new file gets the umask's, not a temporary's private mode) and returns its open
@@ -25,19 +48,23 @@ namespace halvane::io {
 int Begin_Beside(const std::string& target, std::string& temp);
 
 // With commit, renames temp over target: 0, or Iostat_Write_Failed (temp then removed, errno the
-// rename's) when the rename fails. Without, removes temp and returns 0.
-int End_Beside(const std::string& temp, const std::string& target, bool commit);
+// rename's) when the rename fails. Without, removes temp and returns 0. A user's file has its
+// folder synced after the rename (its writer synced the temporary before it).
+int End_Beside(const std::string& temp, const std::string& target, bool commit, Whole_Kind kind = Whole_Kind::Output);
 
 // Connects a unit, for writing only, to a temporary file beside file_name; closing the unit
-// renames it over file_name (a failed write at the close or a failed rename gives
-// Iostat_Write_Failed and leaves the old file). Returns 0 or Iostat_Open_Failed / Iostat_Bad_Unit.
-int Open_Whole_File(int unit, std::string_view file_name);
+// renames it over file_name (a failed write at the close, a failed sync of a user's file or a
+// failed rename gives Iostat_Write_Failed and leaves the old file). Returns 0 or
+// Iostat_Open_Failed / Iostat_Bad_Unit.
+int Open_Whole_File(int unit, std::string_view file_name, Whole_Kind kind = Whole_Kind::Output);
 
 // The records, each ended, or the bytes as they are, written whole through the lowest free unit:
 // 0; Iostat_Open_Failed when no unit is free or the temporary cannot be made; else the failed
 // write's status (the old file then left as it was).
-int Write_Whole_File(std::string_view file_name, std::span<const std::string> records);
-int Write_Whole_Bytes(std::string_view file_name, std::span<const unsigned char> bytes);
+int Write_Whole_File(std::string_view file_name, std::span<const std::string> records,
+                     Whole_Kind kind = Whole_Kind::Output);
+int Write_Whole_Bytes(std::string_view file_name, std::span<const unsigned char> bytes,
+                      Whole_Kind kind = Whole_Kind::Output);
 
 // For a writer that opens its file by name (pictures, PDF): write is given "<target>.part", which
 // is renamed over target only when write returned true and left a non-empty file, and removed

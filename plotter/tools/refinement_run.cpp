@@ -44,7 +44,7 @@ bool Copy_Whole(const std::string& from, const std::string& to)
     std::ifstream in(from, std::ios::binary);
     if (!in) return false;
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return io::Write_Whole_Bytes(to, bytes) == 0;
+    return io::Write_Whole_Bytes(to, bytes, io::Whole_Kind::Users_File) == 0;
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 #include "halvane/base/whole_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +29,48 @@ namespace io = halvane::io;
 namespace fs = std::filesystem;
 using bremtok_test::Read_File;
 using bremtok_test::Write_File;
+
+namespace {
+
+// The test stands between the writer and the system at the calls it watches: the creation of a
+// temporary (a signal may come right after it), the syncs (which may fail) and the renames. Each
+// passes the call on untouched unless a test asks otherwise.
+std::atomic<int> Signal_When_Made{0};
+bool Watching_Disk = false;
+bool Failing_Syncs = false;
+std::vector<std::string> Disk_Calls;
+
+std::string Descriptor_Path(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "?";
+}
+
+}  // namespace
+
+extern "C" int mkstemp(char* name)
+{
+    const int fd = ::mkostemp(name, 0);
+    if (const int s = Signal_When_Made.exchange(0); s != 0 && fd >= 0) ::raise(s);
+    return fd;
+}
+
+extern "C" int fsync(int fd)
+{
+    if (Watching_Disk) Disk_Calls.push_back("sync " + Descriptor_Path(fd));
+    if (Failing_Syncs) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    if (Watching_Disk) Disk_Calls.push_back(std::string("rename ") + from + " " + to);
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -123,20 +172,25 @@ TEST(Whole_File, AFolderThatDoesNotExistIsAnOpenFailureInEveryForm)
 }
 
 // A program that stops in error drops what it was still writing whole: the earlier file stays. A
-// stop with status 0 is a normal end, which renames it into place.
+// stop with status 0 is a normal end, which renames it into place. A listing, which tells why the
+// run stopped, is kept either way.
 TEST(Whole_File, AStopInErrorDropsTheFilesBeingWritten)
 {
     bremtok_test::Work_Dir dir("whole_file_stop");
     for (const int status : {1, 0}) {
         Write_File("out.txt", "the good file\n");
+        Write_File("run.sum", "the good run\n");
         const int ended = halvane::program::Run_Program([&] {
             ASSERT_EQ(io::Open_Whole_File(30, "out.txt"), 0);
+            ASSERT_EQ(io::Open_Whole_File(31, "run.sum", io::Whole_Kind::Listing), 0);
             io::Write_Record(30, "half of a new file");
+            io::Write_Record(31, "the run stops here");
             halvane::program::Stop_Program(status);
         });
         EXPECT_EQ(ended, status);
         EXPECT_EQ(Read_File("out.txt"), status == 0 ? "half of a new file\n" : "the good file\n");
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+        EXPECT_EQ(Read_File("run.sum"), "the run stops here\n");
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"out.txt", "run.sum"}));
     }
 }
 
@@ -147,7 +201,7 @@ TEST(Whole_File, AFailedWriteIsNeverCommitted)
 {
     bremtok_test::Work_Dir dir("whole_file_full_disk");
     Write_File("out.txt", "the good file\n");
-    std::signal(SIGXFSZ, SIG_IGN);
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
     int ended = -1;
     testing::internal::CaptureStdout();
     {
@@ -161,7 +215,7 @@ TEST(Whole_File, AFailedWriteIsNeverCommitted)
         });
     }
     const std::string console = testing::internal::GetCapturedStdout();
-    std::signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGXFSZ, signal_before);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(console, "") << "a file named by its writer is not named again";
     EXPECT_EQ(Read_File("out.txt"), "the good file\n");
@@ -184,6 +238,28 @@ TEST(Whole_File, ALinkedFileIsReplacedThroughItsLink)
     EXPECT_EQ(Entries("elsewhere"), std::vector<std::string>{"job.pcr"});
 }
 
+namespace {
+
+// In a child of the test, in a folder holding out.txt: what the child does until it gets the
+// signal must end it by that signal, the old out.txt left and nothing beside it.
+void Expect_Ended_By_Signal(int signal_number, void (*until_the_signal)(int signal_number))
+{
+    Write_File("out.txt", "the good file\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        until_the_signal(signal_number);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_EQ(Read_File("out.txt"), "the good file\n");
+    EXPECT_EQ(Entries(fs::current_path()), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace
+
 // A program ended by TERM, INT or HUP while writing a file whole leaves the old file and no
 // temporary beside it, and still ends by that signal.
 TEST(Whole_File, AnEndingSignalRemovesTheOpenTemporaries)
@@ -191,19 +267,127 @@ TEST(Whole_File, AnEndingSignalRemovesTheOpenTemporaries)
     bremtok_test::Work_Dir dir("whole_file_signal");
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        Write_File("out.txt", "the good file\n");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        Expect_Ended_By_Signal(signal_number, [](int s) {
             if (io::Open_Whole_File(30, "out.txt") != 0 || io::Write_Record(30, "half") != 0 || io::Flush_Unit(30) != 0)
                 ::_exit(2);
-            ::kill(::getpid(), signal_number);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-        EXPECT_EQ(Read_File("out.txt"), "the good file\n");
-        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});
+            ::kill(::getpid(), s);
+        });
     }
+}
+
+// A plain file, written as it goes, is cut where its write failed: the failure says after which
+// line, the lines the file holds.
+TEST(Whole_File, AFailedPlainFileSaysWhereItIsCut)
+{
+    bremtok_test::Work_Dir dir("whole_file_cut");
+    struct Case {
+        std::string record;
+        const char* where;
+    };
+    const Case cases[] = {{std::string(79, 'x'), "cut after line 51"}, {std::string(5000, 'x'), "cut in its first line"}};
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        io::Clear_Failed_Writes();
+        std::string failure;
+        {
+            const bremtok_test::Limit limit(RLIMIT_FSIZE, 4096);
+            ASSERT_EQ(io::Open_Unit(30, "plain.txt", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+            for (int i = 0; i < 100; ++i) io::Write_Record(30, c.record);
+            EXPECT_EQ(io::Close_Unit(30), io::Iostat_Write_Failed);
+            failure = io::Take_Failed_Write_Text("plain.txt");
+        }
+        EXPECT_EQ(failure, std::string("Error writing file: plain.txt (File too large; ") + c.where + ")");
+        const std::string cut = Read_File("plain.txt");
+        EXPECT_EQ(cut.size(), 4096u);
+        EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), c.record.size() < 4096 ? 4096 / 80 : 0);
+    }
+    std::signal(SIGXFSZ, signal_before);
+    io::Clear_Failed_Writes();
+}
+
+// A TERM, INT or HUP that comes as a temporary has just been made, before it is recorded, still
+// removes it, in each form that makes one (and in the form whose writer makes its own file): the
+// signal waits for the record. The program still ends by that signal.
+TEST(Whole_File, AnEndingSignalAtTheCreationOfATemporaryRemovesIt)
+{
+    bremtok_test::Work_Dir dir("whole_file_signal_at_creation");
+    struct Form {
+        const char* what;
+        void (*write)(int signal_number);
+    };
+    const Form forms[] = {
+        {"a unit", [](int s) { Signal_When_Made = s; io::Open_Whole_File(30, "out.txt"); }},
+        {"records", [](int s) { Signal_When_Made = s; io::Write_Whole_File("out.txt", std::vector<std::string>{"new"}); }},
+        {"bytes",
+         [](int s) { Signal_When_Made = s; io::Write_Whole_Bytes("out.txt", std::vector<unsigned char>{'n', '\n'}); }},
+        {"a writer's own file", [](int s) {
+             Signal_When_Made = s;
+             io::Write_Beside("out.txt", [](const std::string& path) {
+                 Write_File(path, "new\n");
+                 ::raise(Signal_When_Made.exchange(0));
+                 return true;
+             });
+         }},
+    };
+    for (const Form& form : forms)
+        for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(form.what) + ", signal " + std::to_string(signal_number));
+            Expect_Ended_By_Signal(signal_number, form.write);
+        }
+}
+
+// A file that replaces a user's input is on the disk before it takes the old one's name, and its
+// folder's new entry after, in each form; a failed sync commits nothing. The run's other files
+// cost no sync.
+TEST(Whole_File, AUsersFileIsSyncedBeforeItsRenameAndItsFolderAfter)
+{
+    const fs::path dir = fs::canonical(bremtok_test::Fresh_Dir("whole_file_test", "durable"));
+    const std::string f = (dir / "job.pcr").string();
+    using Write = std::function<int(io::Whole_Kind)>;
+    const std::pair<const char*, Write> forms[] = {
+        {"a unit",
+         [&](io::Whole_Kind kind) {
+             if (io::Open_Whole_File(30, f, kind) != 0) return -1;
+             io::Write_Record(30, "new");
+             return io::Close_Unit(30);
+         }},
+        {"records", [&](io::Whole_Kind kind) { return io::Write_Whole_File(f, std::vector<std::string>{"new"}, kind); }},
+        {"bytes",
+         [&](io::Whole_Kind kind) {
+             return io::Write_Whole_Bytes(f, std::vector<unsigned char>{'n', 'e', 'w', '\n'}, kind);
+         }},
+    };
+    const std::regex renamed("rename (" + f + R"(\.tmp\w{6}) )" + f);
+    for (const auto& [what, write] : forms)
+        for (const io::Whole_Kind kind : {io::Whole_Kind::Users_File, io::Whole_Kind::Output, io::Whole_Kind::Listing}) {
+            const bool users = kind == io::Whole_Kind::Users_File;
+            SCOPED_TRACE(std::string(what) + (users ? ", a user's file" : ", a run's file"));
+            Write_File(f, "old\n");
+            Disk_Calls.clear();
+            Watching_Disk = true;
+            const int status = write(kind);
+            Watching_Disk = false;
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(Read_File(f), "new\n");
+            ASSERT_EQ(Disk_Calls.size(), users ? 3u : 1u) << testing::PrintToString(Disk_Calls);
+            std::smatch m;
+            const std::size_t at = users ? 1 : 0;
+            ASSERT_TRUE(std::regex_match(Disk_Calls[at], m, renamed)) << Disk_Calls[at];
+            if (users) {
+                EXPECT_EQ(Disk_Calls[0], "sync " + m[1].str());
+                EXPECT_EQ(Disk_Calls[2], "sync " + dir.string());
+            }
+        }
+
+    io::Clear_Failed_Writes();
+    Write_File(f, "old\n");
+    Failing_Syncs = true;
+    const int status = forms[0].second(io::Whole_Kind::Users_File);
+    Failing_Syncs = false;
+    EXPECT_EQ(status, io::Iostat_Write_Failed);
+    EXPECT_EQ(io::Take_Failed_Write_Text(f), "Error writing file: " + f + " (Input/output error; the file is left as it was)");
+    EXPECT_EQ(Read_File(f), "old\n");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"job.pcr"});
+    io::Clear_Failed_Writes();
 }

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,11 @@ struct Process_Options {
     std::string input;                                       // standard input (then end of file)
     std::map<std::string, std::optional<std::string>> env;   // overrides; nullopt removes the variable
     int timeout_seconds = 0;                                 // > 0: a child still running then is killed
+    // A limit on the size of the files the child writes (RLIMIT_FSIZE), with SIGXFSZ ignored in
+    // it (a write past the limit fails with EFBIG) or at its default (it kills a program that
+    // does not catch it). The test's own process is held to neither.
+    std::optional<rlim_t> file_size_limit = std::nullopt;
+    bool file_size_signal_ignored = false;
 };
 
 inline Process_Result Run_Process(const std::vector<std::string>& argv, const Process_Options& options = {})
@@ -65,8 +71,36 @@ inline Process_Result Run_Process(const std::vector<std::string>& argv, const Pr
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
     if (!options.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
 
+    // The child takes the limit and the signal's disposition as the spawn copies this process:
+    // set here for the spawn only (it returns once the child runs its program).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    rlimit limit_before{};
+    struct sigaction signal_before{};
+    if (options.file_size_limit) {
+        getrlimit(RLIMIT_FSIZE, &limit_before);
+        rlimit limit = limit_before;
+        limit.rlim_cur = *options.file_size_limit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (options.file_size_signal_ignored) {
+            struct sigaction ignore{};
+            ignore.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignore, &signal_before);
+        } else {
+            sigset_t defaults;
+            sigemptyset(&defaults);
+            sigaddset(&defaults, SIGXFSZ);
+            posix_spawnattr_setsigdefault(&attributes, &defaults);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        }
+    }
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
+    if (options.file_size_limit) {
+        setrlimit(RLIMIT_FSIZE, &limit_before);
+        if (options.file_size_signal_ignored) sigaction(SIGXFSZ, &signal_before, nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

@@ -1,12 +1,13 @@
 // Every console program that writes files, run where its writes fail as on a full disk: a limit on
-// the size of the files it writes (RLIMIT_FSIZE, inherited through the spawn) with SIGXFSZ
-// ignored, so that a write past the limit fails with EFBIG. The run must end with status 1, name
-// on the console each file whose write failed with the system's reason, say nothing of a normal
-// end, leave each file it names as written whole as the good run before it left it, and leave no
-// temporary beside them.
+// the size of the files it writes (RLIMIT_FSIZE, set in the child), with SIGXFSZ ignored (a write
+// past the limit fails with EFBIG) and at its default, as a shell's ulimit -f leaves it (the
+// program must catch it). The run must end with status 1, name on the console each file whose
+// write failed with the system's reason, say nothing of a normal end, leave each file it names as
+// written whole as the good run before it left it and each file it names as cut holding the lines
+// it says, and leave no temporary beside them.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -17,7 +18,6 @@
 
 #include "common/damaged_input.h"
 #include "common/process.h"
-#include "common/process_limit.h"
 
 namespace {
 
@@ -56,46 +56,48 @@ TEST(ProgramFullDisk, AFailedWriteEndsTheRunInErrorAndCommitsNothing)
         {"shubdex", BREMTOK_SHUBDEX, "keltam", {}, "1\n5\n62.448\n\n\n0\n", "Normal End", "shubdex_results.txt", 256},
     };
     const std::map<std::string, std::optional<std::string>> env = {{"BREMTOK", BREMTOK_SUITE}};
-    const std::regex failure(R"(Error writing file: (\S+) \(File too large(; the file is left as it was)?\))");
-    // Ignored in the test, the signal stays ignored in the programs it starts.
-    std::signal(SIGXFSZ, SIG_IGN);
-    for (const Writer_Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        bremtok_test::Work_Dir dir(std::string("full_disk_") + c.name);
-        fs::copy(fs::path(BREMTOK_EXAMPLES) / c.example, ".", fs::copy_options::recursive);
-        std::vector<std::string> argv{c.program};
-        argv.insert(argv.end(), c.words.begin(), c.words.end());
-        const bremtok_test::Process_Options o{dir.path().string(), c.input, env, 120};
-        const auto good = bremtok_test::Run_Process(argv, o);
-        ASSERT_EQ(good.status, 0) << good.out << good.err;
-        const std::map<std::string, std::string> earlier = bremtok_test::Files_Here();
-        const std::vector<std::string> names = bremtok_test::Directory_Names();
+    const std::regex failure(
+        R"(Error writing file: (\S+) \(File too large(; the file is left as it was|; cut after line (\d+)|; cut in its first line)?\))");
+    for (const Writer_Case& c : cases)
+        for (const bool ignored : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (ignored ? ", SIGXFSZ ignored" : ", SIGXFSZ at its default"));
+            bremtok_test::Work_Dir dir(std::string("full_disk_") + c.name + (ignored ? "_ignored" : "_default"));
+            fs::copy(fs::path(BREMTOK_EXAMPLES) / c.example, ".", fs::copy_options::recursive);
+            std::vector<std::string> argv{c.program};
+            argv.insert(argv.end(), c.words.begin(), c.words.end());
+            bremtok_test::Process_Options o{dir.path().string(), c.input, env, 120};
+            const auto good = bremtok_test::Run_Process(argv, o);
+            ASSERT_EQ(good.status, 0) << good.out << good.err;
+            const std::map<std::string, std::string> earlier = bremtok_test::Files_Here();
+            const std::vector<std::string> names = bremtok_test::Directory_Names();
 
-        bremtok_test::Process_Result r;
-        {
-            const bremtok_test::Limit limit(RLIMIT_FSIZE, c.limit);
-            r = bremtok_test::Run_Process(argv, o);
-        }
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-        if (!c.normal_end.empty()) {
-            EXPECT_EQ(r.out.find(c.normal_end), std::string::npos) << r.out;
-        }
-        std::vector<std::string> named;
-        for (auto m = std::sregex_iterator(r.out.begin(), r.out.end(), failure); m != std::sregex_iterator(); ++m) {
-            const std::string file = (*m)[1];
-            named.push_back(file);
-            if ((*m)[2].matched) {
-                if (earlier.contains(file)) {
-                    EXPECT_EQ(bremtok_test::Read_File(file), earlier.at(file)) << file;
-                } else {
-                    EXPECT_FALSE(fs::exists(file)) << file;
+            o.file_size_limit = c.limit;
+            o.file_size_signal_ignored = ignored;
+            const bremtok_test::Process_Result r = bremtok_test::Run_Process(argv, o);
+            EXPECT_EQ(r.status, 1) << r.out << r.err;
+            if (!c.normal_end.empty()) {
+                EXPECT_EQ(r.out.find(c.normal_end), std::string::npos) << r.out;
+            }
+            std::vector<std::string> named;
+            for (auto m = std::sregex_iterator(r.out.begin(), r.out.end(), failure); m != std::sregex_iterator(); ++m) {
+                const std::string file = (*m)[1];
+                named.push_back(file);
+                const std::string how = (*m)[2];
+                if (how.starts_with("; the file")) {
+                    if (earlier.contains(file)) {
+                        EXPECT_EQ(bremtok_test::Read_File(file), earlier.at(file)) << file;
+                    } else {
+                        EXPECT_FALSE(fs::exists(file)) << file;
+                    }
+                } else if (!how.empty()) {
+                    const std::string cut = bremtok_test::Read_File(file);
+                    const long lines = (*m)[3].matched ? std::stol((*m)[3]) : 0;
+                    EXPECT_EQ(std::count(cut.begin(), cut.end(), '\n'), lines) << file;
                 }
             }
+            EXPECT_NE(std::find(named.begin(), named.end(), c.named), named.end()) << r.out;
+            EXPECT_EQ(bremtok_test::Directory_Names(), names);
         }
-        EXPECT_NE(std::find(named.begin(), named.end(), c.named), named.end()) << r.out;
-        EXPECT_EQ(bremtok_test::Directory_Names(), names);
-    }
-    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 }  // namespace

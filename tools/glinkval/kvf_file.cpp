@@ -349,7 +349,7 @@ bool Write_Kvf_Input()
                               " would hold a control character");
             return false;
         }
-    if (io::Write_Whole_File(file, records) != 0) {
+    if (io::Write_Whole_File(file, records, io::Whole_Kind::Users_File) != 0) {
         mb::Error_Message(io::Write_Failure_Message(file));
         return false;
     }

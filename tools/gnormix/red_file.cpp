@@ -360,7 +360,7 @@ std::vector<std::string> Red_File_Lines(const Red_Input_Type& d, std::string_vie
 bool Write_Red_File(std::string_view file_name, std::string_view code, const Red_Input_Type& data)
 {
     const std::vector<std::string> lines = Red_File_Lines(data, code);
-    if (io::Write_Whole_File(text::Trimmed(file_name), lines) != 0) {
+    if (io::Write_Whole_File(text::Trimmed(file_name), lines, io::Whole_Kind::Users_File) != 0) {
         halvane::message_boxes::Error_Message("Save procedure was impossible for the Input Normix File!\n" +
                                               io::Write_Failure_Message(text::Trimmed(file_name)));
         return false;

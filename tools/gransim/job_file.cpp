@@ -82,7 +82,7 @@ bool Take_Job_Path(const Gransim_State& s, std::string_view chosen, std::string&
 
 bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
 {
-    if (io::Write_Whole_File(file, lines) == 0) return true;
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) == 0) return true;
     Error_Message(io::Write_Failure_Message(file));
     return false;
 }

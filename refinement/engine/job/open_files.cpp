@@ -60,7 +60,7 @@ constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac"
 constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
 constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
 constexpr Try Drawing[] = {{"{C}{P}.sch", Mode::Replace_Write}};
-constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Atomic}};
+constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Users}};
 constexpr Try Fourier_Input[] = {{"{C}.ins", Mode::Replace_Write, When::Pattern_Zero},
                                  {"{C}{S}.inp", Mode::Replace_Write, When::Pattern_Not_Zero}};
 constexpr Try Atoms[] = {{"{C}{P}.atm", Mode::Replace_Write}};
@@ -205,6 +205,8 @@ bool Open_One(Integer unit, const std::string& name, Mode mode)
         case Mode::Old_Read_Rewind: o = {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}; break;
         case Mode::Replace_Write: o = {io::Open_Status::Replace, io::Open_Action::Write}; break;
         case Mode::Replace_Write_Atomic: return io::Open_Whole_File(unit, name) == 0;
+        case Mode::Replace_Write_Listing: return io::Open_Whole_File(unit, name, io::Whole_Kind::Listing) == 0;
+        case Mode::Replace_Write_Users: return io::Open_Whole_File(unit, name, io::Whole_Kind::Users_File) == 0;
         case Mode::Replace_Readwrite: o = {io::Open_Status::Replace, io::Open_Action::Readwrite}; break;
         case Mode::Unknown_Readwrite: o = {io::Open_Status::Unknown, io::Open_Action::Readwrite}; break;
         case Mode::Append_Or_Create:

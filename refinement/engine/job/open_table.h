@@ -17,6 +17,8 @@ enum class Mode {
     Old_Read_Rewind,
     Replace_Write,
     Replace_Write_Atomic,  // written beside the file, renamed over it when the unit is closed
+    Replace_Write_Listing,  // the same, kept also when the run stops in error (io::Whole_Kind::Listing)
+    Replace_Write_Users,    // the same, synced to the disk: it replaces a user's input (Users_File)
     Replace_Readwrite,
     Unknown_Readwrite,
     Append_Or_Create,   // existing: old, appended to; else replaced; write
@@ -66,8 +68,10 @@ struct Option {
     bool with_reason = false;
 };
 
-// The names of the listing and the summary, the same in every build's rows.
+// The names of the listing and the summary, the same in every build's rows. The listing is
+// written as it goes (a failed write says where it was cut); the summary, small, is committed
+// whole, so that a failed run leaves the last good one.
 inline constexpr Try Listing[] = {{"{C}.out", Mode::Replace_Write}};
-inline constexpr Try Summary[] = {{"{C}.sum", Mode::Replace_Write}};
+inline constexpr Try Summary[] = {{"{C}.sum", Mode::Replace_Write_Listing}};
 
 }  // namespace bremtok::engine::open_table

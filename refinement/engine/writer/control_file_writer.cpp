@@ -84,7 +84,7 @@ bool Open_Target(int& unit, std::string& name)
         name = io::Unit_File_Name(Pcr_Unit);
         if (name.empty()) name = code + ".pcr";
         io::Close_Unit(Pcr_Unit);
-        if (io::Open_Whole_File(unit, name) == 0) return true;
+        if (io::Open_Whole_File(unit, name, io::Whole_Kind::Users_File) == 0) return true;
         Report_Failure(Open_Failure(name));
         return false;
     }

@@ -1,7 +1,9 @@
 // The brk2k program run as a process: command-line forms, prompts, log file and the stop path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -397,4 +399,44 @@ TEST(Brk2kProcess, RefinedControlFileSaveAndItsFailure)
     EXPECT_EQ(Read_File(dir / "xx.pcr"), pcr);
     EXPECT_TRUE(Has(Read_File(dir / "xx.out"), " => The refined parameters have not been saved\n"));
     EXPECT_TRUE(Has(Read_File(dir / "xx.sum"), " => The refined parameters have not been saved\n"));
+}
+
+// A run on a disk that fills (a limit on the size of its files, SIGXFSZ at its default as
+// ulimit -f leaves it) ends in error with no temporary left. The summary, committed whole, is the
+// last good run's when its own writes failed, else the new run's, whole; the listing, written as
+// it goes, is cut, and the console says after which line.
+TEST(Brk2kProcess, AFullDiskKeepsTheSummaryWholeAndSaysWhereTheListingIsCut)
+{
+    const std::regex cut(R"(Error writing file: xx\.out \(File too large; cut after line (\d+)\))");
+    for (const rlim_t limit : {4096, 8192}) {
+        SCOPED_TRACE(limit);
+        const fs::path dir = Fresh_Dir("full_disk_" + std::to_string(limit));
+        ASSERT_EQ(Run_Brk2k(dir, {"xx"}).status, 0);
+        const std::string good_summary = Read_File(dir / "xx.sum");
+        ASSERT_GT(good_summary.size(), 4096u);
+        ASSERT_LT(good_summary.size(), 8192u);
+
+        Process_Options o;
+        o.directory = dir.string();
+        o.env["BREMTOK"] = std::nullopt;
+        o.file_size_limit = limit;
+        const Process_Result r = Run_Process({BREMTOK_BRK2K, "xx"}, o);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, cut)) << r.out;
+        const std::string listing = Read_File(dir / "xx.out");
+        EXPECT_EQ(listing.size(), limit);
+        EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), std::stol(m[1]));
+        const std::string summary = Read_File(dir / "xx.sum");
+        if (limit < good_summary.size()) {
+            EXPECT_TRUE(Has(r.out, "Error writing file: xx.sum (File too large; the file is left as it was)")) << r.out;
+            EXPECT_EQ(summary, good_summary);
+        } else {
+            EXPECT_FALSE(Has(r.out, "xx.sum")) << r.out;
+            EXPECT_TRUE(Has(summary, "** PROGRAM Bremtok.2k")) << summary;
+            EXPECT_TRUE(Has(summary, " => Run finished at:")) << summary;
+        }
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
 }
