@@ -285,7 +285,10 @@ protected:
     void SetUp() override
     {
         dir_ = Fresh("terminal");
-        socket_ = "shubdex_test_" + std::to_string(::getpid());
+        // A server of its own each time: a repeated test would otherwise meet the one it just
+        // ended, still going down.
+        static int runs = 0;
+        socket_ = "shubdex_test_" + std::to_string(::getpid()) + "_" + std::to_string(++runs);
     }
     void TearDown() override { bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "kill-server"}); }
     void Start()
@@ -298,7 +301,8 @@ protected:
     // Waits until the screen shows the text, then types the line.
     bool Answer(const std::string& wait_for, const std::string& line)
     {
-        for (int i = 0; i < 200; ++i) {
+        // Up to 30 s: the first prompt comes after the database is read, on a busy machine too.
+        for (int i = 0; i < 600; ++i) {
             // The pane keeps no trailing blanks.
             if (Screen().find(wait_for.substr(0, wait_for.find_last_not_of(' ') + 1)) != std::string::npos) {
                 if (!line.empty()) bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "send-keys", "-l", line});
