@@ -235,7 +235,9 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
         scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
     }
     if (scans.empty()) return fail("<intensities unit=\"counts\">");
-    const auto words = static_cast<long long>(Count_Blank_Words(scans.front()));
+    // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
+    // scan's counts over fewer points, each at another angle.
+    const auto words = static_cast<long long>(Data_Words(scans.front()).size());
     // One point gives no step.
     if (words <= 1) {
         Set_Patterns_Error(" Error reading a profile XRDML-DATA file: npts <= 0 !!! ");

@@ -24,28 +24,24 @@ char Uxd_Separator(std::string_view line)
     return ' ';
 }
 
-std::vector<std::string_view> Separated_Fields(std::string_view line, char separator, std::size_t cuts)
+std::vector<std::string_view> Data_Words(std::string_view line)
 {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    for (std::size_t s = 0; s < cuts; ++s) {
-        const std::size_t next = line.find(separator, at);
-        if (next == std::string_view::npos) break;
-        fields.push_back(line.substr(at, next - at));
-        at = next + 1;
-    }
-    fields.push_back(line.substr(at));
-    return fields;
-}
-
-std::vector<std::string_view> Blank_Words(std::string_view line)
-{
+    constexpr std::string_view blanks = " \t";
     std::vector<std::string_view> words;
     std::size_t at = 0;
-    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
+    for (;;) {
+        const std::size_t cut = std::min(line.find_first_of(";,", at), line.size());
+        const std::string_view piece = line.substr(at, cut - at);
+        const std::size_t before = words.size();
+        for (std::size_t w = piece.find_first_not_of(blanks); w != std::string_view::npos;
+             w = piece.find_first_not_of(blanks, w)) {
+            const std::size_t end = std::min(piece.find_first_of(blanks, w), piece.size());
+            words.push_back(piece.substr(w, end - w));
+            w = end;
+        }
+        if (cut == line.size()) break;
+        if (words.size() == before) words.push_back(piece.substr(0, 0));  // nothing before this ";" or ","
+        at = cut + 1;
     }
     return words;
 }

@@ -19,16 +19,15 @@ Uxd_Marker Uxd_Data_Marker(std::string_view line);
 
 inline bool Uxd_Angle_Column(Uxd_Marker m) { return m == Uxd_Marker::Theta_Counts || m == Uxd_Marker::Theta_Cps; }
 
-// The separator the first data line sets for all: a tab, else ";", else ",", else a blank.
-char Uxd_Separator(std::string_view first_data_line);
+// The separator of a data line: a tab, else ";", else ",", else a blank.
+char Uxd_Separator(std::string_view line);
 
-// The line cut at its first cuts separators (every one by default): at most cuts + 1 fields,
-// the last the rest of the line.
-std::vector<std::string_view> Separated_Fields(std::string_view line, char separator,
-                                               std::size_t cuts = std::string_view::npos);
+// The words of a data line whatever separates them: blanks and tabs in any mix, and ";" or ","
+// with blanks around them. Two of ";" "," in a row hold an empty word (a missing value); one
+// closing the line adds none.
+std::vector<std::string_view> Data_Words(std::string_view line);
 
 // The words of a line where only the blank separates.
-std::vector<std::string_view> Blank_Words(std::string_view line);
 std::size_t Count_Blank_Words(std::string_view line);
 
 // ---- PANalytical key lines -----------------------------------------------------------------

@@ -258,6 +258,37 @@ TEST(XrdmlReader, ScansAreSummed)
     EXPECT_FLOAT_EQ(p.Conversion_Constants[2], 0.5f);
 }
 
+TEST(XrdmlReader, DamagedScans)
+{
+    Work_Dir dir("xrdml_damaged");
+    struct Case {
+        const char* name;
+        std::vector<std::string> scans;
+        std::string message;  // none: the counts 11, 22, 33 at 20, 20.5 and 21 degrees
+    };
+    const std::string pre = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
+    const std::vector<Case> cases = {
+        {"tab for a blank", {"1\t2 3</intensities>", "10 20 30</intensities>"}, ""},
+        {"tabs only", {"1\t2\t3</intensities>", "10\t20\t30</intensities>"}, ""},
+        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"}, pre + "\"counts\""},
+        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"}, pre + "\"counts\""},
+    };
+    for (const Case& c : cases) {
+        const Diffraction_Pattern_Type p = Read_Text("d.xrdml", Xrdml(c.scans), Pan);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(pt::Patterns_Error) << c.name;
+            EXPECT_EQ(Message(), c.message) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
+        ASSERT_EQ(p.Num_Points, 3) << c.name;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(p.Y[i], 11.0f * static_cast<float>(i + 1)) << c.name;
+            EXPECT_FLOAT_EQ(p.X[i], 20.0f + 0.5f * static_cast<float>(i)) << c.name;
+        }
+    }
+}
+
 TEST(XrdmlReader, Refusals)
 {
     Work_Dir dir("xrdml_bad");

@@ -1,6 +1,6 @@
 // The line scanner both families of vendor readers stand on: the cases where a reader's result
-// turns on its edges (separator precedence, the rest after the last cut, tabs inside a word,
-// a key line shorter than its column, an element not closed on its line).
+// turns on its edges (separator precedence, words whatever separates them, a key line shorter
+// than its column, an element not closed on its line).
 #include "halvane/patterns/vendor_lines.h"
 
 #include <gtest/gtest.h>
@@ -33,18 +33,33 @@ TEST(VendorLines, UxdMarkersAndSeparators)
         EXPECT_EQ(pt::Uxd_Separator(c.line), c.separator) << c.line;
 }
 
-TEST(VendorLines, FieldsAndWords)
+TEST(VendorLines, DataWordsWhateverTheSeparator)
 {
-    EXPECT_EQ(pt::Separated_Fields("1;2;3", ';'), (Fields{"1", "2", "3"}));
-    EXPECT_EQ(pt::Separated_Fields("1;2;3", ';', 1), (Fields{"1", "2;3"}));  // the rest stays whole
-    EXPECT_EQ(pt::Separated_Fields("1;2;", ';'), (Fields{"1", "2", ""}));
-    EXPECT_EQ(pt::Separated_Fields("12", ';'), (Fields{"12"}));
-    EXPECT_EQ(pt::Separated_Fields("1;2", ';', 0), (Fields{"1;2"}));
+    struct Case {
+        std::string_view line;
+        Fields words;
+    };
+    const Case cases[] = {
+        {"3.047\t174", {"3.047", "174"}},
+        {"3.047 174", {"3.047", "174"}},
+        {"  3.047 \t 174\t", {"3.047", "174"}},
+        {"1;2;3", {"1", "2", "3"}},
+        {"1 ; 2,3\t4 5", {"1", "2", "3", "4", "5"}},
+        {"1;2;", {"1", "2"}},           // a closing separator adds no word
+        {"1;;2", {"1", "", "2"}},       // a missing value between two
+        {";1", {"", "1"}},
+        {"1, ,2", {"1", "", "2"}},
+        {"", {}},
+        {" \t ", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pt::Data_Words(c.line), c.words) << "[" << c.line << "]";
 
-    EXPECT_EQ(pt::Blank_Words("  10\t20  30 "), (Fields{"10\t20", "30"}));  // only the blank separates
-    EXPECT_TRUE(pt::Blank_Words("   ").empty());
-    for (const std::string_view line : {"", "   ", "a", " a b ", "a  b\tc d"})
-        EXPECT_EQ(pt::Count_Blank_Words(line), pt::Blank_Words(line).size()) << "[" << line << "]";
+    struct Count {
+        std::string_view line;
+        std::size_t words;
+    };
+    for (const Count& c : {Count{"", 0}, Count{"   ", 0}, Count{"a", 1}, Count{" a b ", 2}, Count{"a  b\tc d", 3}})
+        EXPECT_EQ(pt::Count_Blank_Words(c.line), c.words) << "[" << c.line << "]";  // only the blank separates
 }
 
 TEST(VendorLines, KeyValuesAndTags)
