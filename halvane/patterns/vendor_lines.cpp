@@ -2,8 +2,11 @@
 #include "halvane/patterns/vendor_lines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
 #include "halvane/base/units.h"
 
 namespace halvane::patterns {
@@ -44,6 +47,39 @@ std::vector<std::string_view> Data_Words(std::string_view line)
         at = cut + 1;
     }
     return words;
+}
+
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values)
+{
+    values.clear();
+    const std::vector<std::string_view> words = Data_Words(line);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const int d = decimals.empty() ? 0 : decimals[std::min(k, decimals.size() - 1)];
+        const std::string format = "(f" + std::to_string(std::max<std::size_t>(words[k].size(), 1)) + "." + std::to_string(d) + ")";
+        float v = 0.0f;
+        if (words[k].empty() || io::Read_Internal(words[k], format, {v}) != 0) return Row_Read::Not_A_Number;
+        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+        values.push_back(v);
+    }
+    return Row_Read::Numbers;
+}
+
+Row_Read Jcp_Row(std::string_view line, std::size_t due, std::vector<float>& values)
+{
+    constexpr int decimals[] = {0, 3};
+    const Row_Read read = Row_Values(line, decimals, values);
+    if (read == Row_Read::Not_Finite || (read == Row_Read::Numbers && values.size() >= 1 + due)) return read;
+    const std::string_view t = text::Trimmed(line);
+    if (t.find('\t') != std::string_view::npos || t.size() < 10 || (t.size() - 10) % 11 != 0) return read;
+    const std::size_t counts = (t.size() - 10) / 11;
+    if (counts < due || counts > 5) return read;
+    std::vector<float> fixed(1 + counts, 0.0f);
+    std::vector<io::In_Item> items(fixed.begin(), fixed.end());
+    if (io::Read_Internal(t, "(f9.0,1x," + std::to_string(counts) + "f11.3)", items) != 0) return read;
+    for (const float v : fixed)
+        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+    values = fixed;
+    return Row_Read::Numbers;
 }
 
 std::size_t Count_Blank_Words(std::string_view line)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,19 @@ char Uxd_Separator(std::string_view line);
 // with blanks around them. Two of ";" "," in a row hold an empty word (a missing value); one
 // closing the line adds none.
 std::vector<std::string_view> Data_Words(std::string_view line);
+
+// What the words of a data line gave as numbers.
+enum class Row_Read { Numbers, Not_A_Number, Not_Finite };
+
+// The words of a data line (Data_Words) as numbers, each read as the fixed column of the format
+// would read it: word k with decimals[k] implied digits when it holds no point (the last entry
+// for the words past them). Stops at the first word that is not a finite number.
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values);
+
+// The values of a JCP data line, an angle and at least due counts (at most five), by words as
+// Row_Values reads them; a line in the file's own columns, (f9.0,1x,5f11.3), whose fields run
+// together (a count that fills its eleven) is read by those columns.
+Row_Read Jcp_Row(std::string_view line, std::size_t due, std::vector<float>& values);
 
 // The words of a line where only the blank separates.
 std::size_t Count_Blank_Words(std::string_view line);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/format.h"
+
 namespace {
 
 namespace pt = halvane::patterns;
@@ -60,6 +62,46 @@ TEST(VendorLines, DataWordsWhateverTheSeparator)
     };
     for (const Count& c : {Count{"", 0}, Count{"   ", 0}, Count{"a", 1}, Count{" a b ", 2}, Count{"a  b\tc d", 3}})
         EXPECT_EQ(pt::Count_Blank_Words(c.line), c.words) << "[" << c.line << "]";  // only the blank separates
+}
+
+TEST(VendorLines, RowValuesAsTheirFixedColumns)
+{
+    struct Case {
+        std::string_view line;
+        std::vector<int> decimals;
+        pt::Row_Read read;
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {"   10.020      56.000\t1234", {0, 3}, pt::Row_Read::Numbers, {10.02f, 56.0f, 1.234f}},  // implied digits
+        {"10 20", {0, 3}, pt::Row_Read::Numbers, {10.0f, 0.02f}},
+        {"54,      61,   68/", {0}, pt::Row_Read::Not_A_Number, {54.0f, 61.0f}},
+        {"1.5e2, 7", {0}, pt::Row_Read::Numbers, {150.0f, 7.0f}},
+        {"1;;2", {0}, pt::Row_Read::Not_A_Number, {1.0f}},
+        {"1 nan", {0}, pt::Row_Read::Not_Finite, {1.0f}},
+        {"1 inf", {0}, pt::Row_Read::Not_Finite, {1.0f}},
+        {"1 x", {0}, pt::Row_Read::Not_A_Number, {1.0f}},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> values;
+        EXPECT_EQ(pt::Row_Values(c.line, c.decimals, values), c.read) << c.line;
+        EXPECT_EQ(values, c.values) << c.line;
+    }
+}
+
+TEST(VendorLines, JcpRowsByWordsOrTheirColumns)
+{
+    std::vector<float> v;
+    // A count that fills its eleven columns runs into the one before it.
+    const std::string touching = halvane::io::Format("(f9.4,1x,3f11.3)", {10.0f, 56.0f, 1234567.0f, 63.0f});
+    EXPECT_EQ(touching, "  10.0000      56.0001234567.000     63.000");
+    EXPECT_EQ(pt::Jcp_Row(touching, 3, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(v, (std::vector<float>{10.0f, 56.0f, 1234567.0f, 63.0f}));
+    EXPECT_EQ(pt::Jcp_Row("\t" + touching, 3, v), pt::Row_Read::Not_A_Number);  // not in its columns
+    EXPECT_EQ(pt::Jcp_Row("  10.0000     56.000     63.000", 3, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(v.size(), 3u);  // short: the reader refuses it
+    EXPECT_EQ(pt::Jcp_Row("10 1234", 1, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(v, (std::vector<float>{10.0f, 1.234f}));  // three implied decimals
 }
 
 TEST(VendorLines, KeyValuesAndTags)

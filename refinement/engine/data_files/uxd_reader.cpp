@@ -9,7 +9,6 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
-#include "halvane/base/units.h"
 #include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/pattern_data.h"
 
@@ -28,10 +27,7 @@ constexpr int Listing = 7;
     Data_Stop(" Error on Socabim UXD Intensity file, check your instr parameter! ");
 }
 
-[[noreturn]] void Uxd_Line_Stop(std::string_view what, int line)
-{
-    Data_Stop(io::Format("(a,a,a,a,a,i0)", {" => UXD intensity file ", io::Unit_File_Name(4), ": ", what, " at line ", line}));
-}
+[[noreturn]] void Uxd_Line_Stop(std::string_view what, int line) { Data_Line_Stop("UXD", what, line); }
 
 // The number after the first "=" of a heading line (from column 1 when there is none);
 // false when that text is blank.
