@@ -217,7 +217,7 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
                 ++lines;
                 if (Data_Words(line).empty()) continue;  // a blank line holds no count
                 const int due = std::min(5, p.Num_Points - i + 1);
-                const Row_Read read = Jcp_Row(line, static_cast<std::size_t>(due), values);
+                const Row_Read read = Jcp_Row(line, static_cast<std::size_t>(due), 0, values);
                 if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(1 + due))) {
                     Set_Patterns_Error(Xrdml_Error);
                     return;

@@ -64,9 +64,9 @@ Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::v
     return Row_Read::Numbers;
 }
 
-Row_Read Jcp_Row(std::string_view line, std::size_t due, std::vector<float>& values)
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values)
 {
-    constexpr int decimals[] = {0, 3};
+    const int decimals[] = {angle_decimals, 3};
     const Row_Read read = Row_Values(line, decimals, values);
     if (read == Row_Read::Not_Finite || (read == Row_Read::Numbers && values.size() >= 1 + due)) return read;
     const std::string_view t = text::Trimmed(line);
@@ -75,7 +75,8 @@ Row_Read Jcp_Row(std::string_view line, std::size_t due, std::vector<float>& val
     if (counts < due || counts > 5) return read;
     std::vector<float> fixed(1 + counts, 0.0f);
     std::vector<io::In_Item> items(fixed.begin(), fixed.end());
-    if (io::Read_Internal(t, "(f9.0,1x," + std::to_string(counts) + "f11.3)", items) != 0) return read;
+    const std::string format = "(f9." + std::to_string(angle_decimals) + ",1x," + std::to_string(counts) + "f11.3)";
+    if (io::Read_Internal(t, format, items) != 0) return read;
     for (const float v : fixed)
         if (!std::isfinite(v)) return Row_Read::Not_Finite;
     values = fixed;

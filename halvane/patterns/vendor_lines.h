@@ -36,10 +36,11 @@ enum class Row_Read { Numbers, Not_A_Number, Not_Finite };
 // for the words past them). Stops at the first word that is not a finite number.
 Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values);
 
-// The values of a JCP data line, an angle and at least due counts (at most five), by words as
-// Row_Values reads them; a line in the file's own columns, (f9.0,1x,5f11.3), whose fields run
-// together (a count that fills its eleven) is read by those columns.
-Row_Read Jcp_Row(std::string_view line, std::size_t due, std::vector<float>& values);
+// The values of a JCP data line, an angle (with angle_decimals implied digits) and at least due
+// counts (at most five, with three), by words as Row_Values reads them; a line in the file's own
+// columns, (f9.d,1x,5f11.3), whose fields run together (a count that fills its eleven) is read by
+// those columns.
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values);
 
 // The words of a line where only the blank separates.
 std::size_t Count_Blank_Words(std::string_view line);

@@ -95,13 +95,15 @@ TEST(VendorLines, JcpRowsByWordsOrTheirColumns)
     // A count that fills its eleven columns runs into the one before it.
     const std::string touching = halvane::io::Format("(f9.4,1x,3f11.3)", {10.0f, 56.0f, 1234567.0f, 63.0f});
     EXPECT_EQ(touching, "  10.0000      56.0001234567.000     63.000");
-    EXPECT_EQ(pt::Jcp_Row(touching, 3, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(pt::Jcp_Row(touching, 3, 0, v), pt::Row_Read::Numbers);
     EXPECT_EQ(v, (std::vector<float>{10.0f, 56.0f, 1234567.0f, 63.0f}));
-    EXPECT_EQ(pt::Jcp_Row("\t" + touching, 3, v), pt::Row_Read::Not_A_Number);  // not in its columns
-    EXPECT_EQ(pt::Jcp_Row("  10.0000     56.000     63.000", 3, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(pt::Jcp_Row("\t" + touching, 3, 0, v), pt::Row_Read::Not_A_Number);  // not in its columns
+    EXPECT_EQ(pt::Jcp_Row("  10.0000     56.000     63.000", 3, 0, v), pt::Row_Read::Numbers);
     EXPECT_EQ(v.size(), 3u);  // short: the reader refuses it
-    EXPECT_EQ(pt::Jcp_Row("10 1234", 1, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(pt::Jcp_Row("10 1234", 1, 0, v), pt::Row_Read::Numbers);
     EXPECT_EQ(v, (std::vector<float>{10.0f, 1.234f}));  // three implied decimals
+    EXPECT_EQ(pt::Jcp_Row("10020 1234", 1, 3, v), pt::Row_Read::Numbers);
+    EXPECT_EQ(v, (std::vector<float>{10.02f, 1.234f}));  // and in the angle, where its column says so
 }
 
 TEST(VendorLines, KeyValuesAndTags)

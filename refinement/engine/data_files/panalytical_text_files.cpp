@@ -238,7 +238,7 @@ void Read_JCP_File(Integer n)
                 if (!in.Next(line)) End_Of_File_Stop("JCP");
                 if (halvane::patterns::Data_Words(line).empty()) continue;  // a blank line holds no count
                 const auto due = static_cast<std::size_t>(std::min<Integer>(5, points - i + 1));
-                const Row_Read read = halvane::patterns::Jcp_Row(line, due, values);
+                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values);
                 Check_Row(in, "JCP", read, values.size(), 1 + due, 6);
                 for (std::size_t k = 0; k < due; ++k, ++i) {
                     pt.TXV(i, n) = values[0] + static_cast<Real>(k) * p.Step(n);
