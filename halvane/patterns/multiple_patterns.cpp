@@ -52,6 +52,11 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
             Set_Patterns_Error(" Error reading an ISIS profile DATA file");
             return false;
         }
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) {
+            Set_Patterns_Error(io::Format("(a,i0,a,i0)", {" Error reading an ISIS profile DATA file: a value that is not a "
+                                                          "finite number in bank ", bank, ", point ", k + 1}));
+            return false;
+        }
         if (std::abs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
         const auto i = static_cast<std::size_t>(k++);
         p.X[i] = x;

@@ -36,6 +36,27 @@ bool Count_Beyond_File(int unit, double count, int per_line)
            count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
 }
 
+// Why a data line is refused: the format's message, the line and the reason.
+std::string Row_Fault(std::string_view format, Row_Read read, int line, std::size_t given, std::string_view due)
+{
+    const std::string at = " in line " + std::to_string(line);
+    const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: ";
+    if (read == Row_Read::Not_A_Number) return head + "a value that is not a number" + at;
+    if (read == Row_Read::Not_Finite) return head + "a value that is not a finite number" + at;
+    return head + std::to_string(given) + " values" + at + " where " + std::string(due) + " are due";
+}
+
+// Whether the data end before the count: a line that does not begin with a number, or one of
+// fewer values than due that the file ends after (a damaged line has a line after it).
+bool Data_Ended(int unit, Row_Read read, std::size_t values, std::size_t due)
+{
+    std::string next;
+    return (values == 0 && read != Row_Read::Not_Finite) ||
+           (read == Row_Read::Numbers && values < due && io::Read_Record(unit, next) != 0);
+}
+
+constexpr int Plain[] = {0};
+
 }  // namespace
 
 void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
@@ -45,8 +66,10 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
     p.Constant_Step = false;
     std::string line;
     auto fail = [] { Set_Patterns_Error(Csv_Error); };
+    int lines = 0;
     for (;;) {
         if (!Read_Padded(unit, line, 180)) return fail();
+        ++lines;
         bool ok = true;
         if (line.starts_with("Title 1")) p.Title = line.substr(7);
         else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[0]);
@@ -60,23 +83,28 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (!ok) return fail();
     }
     if (!Read_Padded(unit, line, 180)) return fail();
+    ++lines;
     if (p.Num_Points <= 0) {
         Set_Patterns_Error(" Error in (Csv)Intensity file, Number of points negative or zero!");
         return;
     }
     // Growing storage: the header's count only bounds the lines read.
-    std::vector<float> x, y;
+    std::vector<float> x, y, values;
+    std::size_t columns = 0;
     for (int i = 1; i <= p.Num_Points; ++i) {
         if (!Read_Padded(unit, line, 180)) break;
-        float xi = 0.0f, yi = 0.0f;
-        const std::size_t comma = line.find(',');
-        const bool ok = comma != std::string::npos
-                            ? Free_Value(std::string_view(line).substr(0, comma), xi) &&
-                                  Free_Value(std::string_view(line).substr(comma + 1), yi)
-                            : io::Read_List_Internal(line, {xi, yi}) == 0;
-        if (!ok) break;
-        x.push_back(xi);
-        y.push_back(yi);
+        ++lines;
+        // A line that does not begin with a number ends the data; one that does gives the
+        // columns of the first, each a finite number.
+        const Row_Read read = Row_Values(line, Plain, values);
+        if (values.empty() && read != Row_Read::Not_Finite) break;
+        if (columns == 0) columns = std::max<std::size_t>(Data_Words(line).size(), 2);
+        if (read != Row_Read::Numbers || values.size() != columns) {
+            Set_Patterns_Error(Row_Fault("CSV", read, lines, values.size(), std::to_string(columns)));
+            return;
+        }
+        x.push_back(values[0]);
+        y.push_back(values[1]);
     }
     Store_Points(p, y, &x);
     Absolute_Variances(p);
@@ -91,8 +119,10 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
     std::string line;
     auto fail = [] { Set_Patterns_Error(Udf_Error); };
     bool first = true;
+    int lines = 0;
     for (;;) {
         if (!Read_Padded(unit, line, 132)) return fail();
+        ++lines;
         if (first) p.Title = line;
         first = false;
         bool ok = true;
@@ -114,11 +144,25 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
     p.Num_Points = static_cast<int>(count);
     Allocate_Diffraction_Pattern(p);
     if (Patterns_Error) return;
-    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 8, "(7(f8.0,1x),f8.0)",
-                                      [&](int i, std::vector<io::In_Item>& l) {
-                                          l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                                      });
-    if (r.status != 0) return fail();
+    // Eight counts a line, the rest on the last, read by words: a line of more or fewer would put
+    // the counts after it at other angles. Counts past the announced number are not kept.
+    std::vector<float> values;
+    for (int i = 0; i < p.Num_Points;) {
+        if (io::Read_Record(unit, line) != 0) return fail();
+        ++lines;
+        if (Data_Words(line).empty()) continue;  // a blank line holds no count
+        std::string_view data = text::Trimmed(line);
+        if (data.ends_with('/')) data.remove_suffix(1);  // the close of the scan
+        const int due = std::min(8, p.Num_Points - i);
+        const Row_Read read = Row_Values(data, Plain, values);
+        if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(due))) return fail();
+        if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(due) || values.size() > 8) {
+            Set_Patterns_Error(Row_Fault("UDF", read, lines, values.size(), due == 8 ? "8" : std::to_string(due) + " to 8"));
+            return;
+        }
+        std::copy(values.begin(), values.begin() + due, p.Y.begin() + i);
+        i += due;
+    }
     Absolute_Variances(p);
     for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
     Vendor_Intensity_Range(p);
@@ -131,11 +175,13 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
     p.Constant_Step = false;
     std::string line;
     bool first = true;
+    int lines = 0;
     for (;;) {
         if (!Read_Padded(unit, line, 132)) {
             Set_Patterns_Error(Jcp_Error);
             return;
         }
+        ++lines;
         if (first) p.Title = line;
         first = false;
         bool ok = true;
@@ -160,17 +206,31 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             Allocate_Diffraction_Pattern(p);
             if (Patterns_Error) return;
-            for (int i = 1; i <= p.Num_Points; i += 5) {
-                float angle = 0.0f;
-                std::vector<io::In_Item> items{angle};
-                const int last = std::min(p.Num_Points, i + 4);
-                for (int j = i; j <= last; ++j) items.emplace_back(p.Y[static_cast<std::size_t>(j - 1)]);
-                // Fields without a decimal point carry three implied decimals.
-                if (io::Read_Record(unit, line) != 0 || io::Read_Internal(line, "(f9.0,1x,5f11.3)", items) != 0) {
+            // An angle and five counts a line, read by words: a line of more or fewer would put
+            // counts at other angles.
+            std::vector<float> values;
+            for (int i = 1; i <= p.Num_Points;) {
+                if (io::Read_Record(unit, line) != 0) {
                     Set_Patterns_Error(Xrdml_Error);
                     return;
                 }
-                for (int j = i; j <= last; ++j) p.X[static_cast<std::size_t>(j - 1)] = angle + static_cast<float>(j - i) * p.Step;
+                ++lines;
+                if (Data_Words(line).empty()) continue;  // a blank line holds no count
+                const int due = std::min(5, p.Num_Points - i + 1);
+                const Row_Read read = Jcp_Row(line, static_cast<std::size_t>(due), 0, values);
+                if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(1 + due))) {
+                    Set_Patterns_Error(Xrdml_Error);
+                    return;
+                }
+                if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(1 + due) || values.size() > 6) {
+                    Set_Patterns_Error(Row_Fault("JCP", read, lines, values.size(), due == 5 ? "6" : std::to_string(1 + due) + " to 6"));
+                    return;
+                }
+                for (int k = 0; k < due; ++k) {
+                    p.Y[static_cast<std::size_t>(i - 1 + k)] = values[static_cast<std::size_t>(1 + k)];
+                    p.X[static_cast<std::size_t>(i - 1 + k)] = values[0] + static_cast<float>(k) * p.Step;
+                }
+                i += due;
             }
         }
         if (!ok) {
@@ -235,7 +295,9 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
         scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
     }
     if (scans.empty()) return fail("<intensities unit=\"counts\">");
-    const auto words = static_cast<long long>(Count_Blank_Words(scans.front()));
+    // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
+    // scan's counts over fewer points, each at another angle.
+    const auto words = static_cast<long long>(Data_Words(scans.front()).size());
     // One point gives no step.
     if (words <= 1) {
         Set_Patterns_Error(" Error reading a profile XRDML-DATA file: npts <= 0 !!! ");

@@ -1,6 +1,7 @@
 // Reading a pattern file by format name: the format table, the texts it sets, standard deviations.
 #include "halvane/patterns/pattern_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -143,6 +144,12 @@ void Read_Pattern_File(std::string_view file_name, Diffraction_Pattern_Type& p, 
         name = "GSASTOF";
     }
     Read_By_Name(unit, name_trimmed, p, name, given, selector, header);
+    // A point that is not a finite number would reach every plot and sum as one.
+    const auto points = std::min({static_cast<std::size_t>(std::max(p.Num_Points, 0)), p.X.size(), p.Y.size(), p.Sigma.size()});
+    for (std::size_t i = 0; i < points && !Patterns_Error; ++i)
+        if (!std::isfinite(p.X[i]) || !std::isfinite(p.Y[i]) || !std::isfinite(p.Sigma[i]))
+            Set_Patterns_Error(" Error in Intensity file, a value of point " + std::to_string(i + 1) +
+                               " is not a finite number!");
 
     const bool close_failed = io::Close_Unit(unit) != 0;
     if (sig) {

@@ -1,6 +1,7 @@
 #include "halvane/patterns/powder_numors.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "halvane/base/string_basics.h"
@@ -187,7 +188,8 @@ void Read_R7M_Numor(std::string_view file_name, Powder_Numor_Type& numor)
     // A count is never below 0 (nor not a number): its variance, the count, would give no sigma.
     for (int j = 1; j <= numor.N_Pixels; ++j)
         if (!(numor.Counts(j, 1) >= 0.0f)) {
-            Set_Numor_Error("A negative count (cell " + std::to_string(j) + ") in Numor:" + name);
+            Set_Numor_Error((std::isnan(numor.Counts(j, 1)) ? "A count that is not a number (cell " : "A negative count (cell ") +
+                            std::to_string(j) + ") in Numor:" + name);
             return;
         }
 }

@@ -2,8 +2,11 @@
 #include "halvane/patterns/vendor_lines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/format.h"
 #include "halvane/base/units.h"
 
 namespace halvane::patterns {
@@ -24,30 +27,60 @@ char Uxd_Separator(std::string_view line)
     return ' ';
 }
 
-std::vector<std::string_view> Separated_Fields(std::string_view line, char separator, std::size_t cuts)
+std::vector<std::string_view> Data_Words(std::string_view line)
 {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    for (std::size_t s = 0; s < cuts; ++s) {
-        const std::size_t next = line.find(separator, at);
-        if (next == std::string_view::npos) break;
-        fields.push_back(line.substr(at, next - at));
-        at = next + 1;
-    }
-    fields.push_back(line.substr(at));
-    return fields;
-}
-
-std::vector<std::string_view> Blank_Words(std::string_view line)
-{
+    constexpr std::string_view blanks = " \t";
     std::vector<std::string_view> words;
     std::size_t at = 0;
-    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
+    for (;;) {
+        const std::size_t cut = std::min(line.find_first_of(";,", at), line.size());
+        const std::string_view piece = line.substr(at, cut - at);
+        const std::size_t before = words.size();
+        for (std::size_t w = piece.find_first_not_of(blanks); w != std::string_view::npos;
+             w = piece.find_first_not_of(blanks, w)) {
+            const std::size_t end = std::min(piece.find_first_of(blanks, w), piece.size());
+            words.push_back(piece.substr(w, end - w));
+            w = end;
+        }
+        if (cut == line.size()) break;
+        if (words.size() == before) words.push_back(piece.substr(0, 0));  // nothing before this ";" or ","
+        at = cut + 1;
     }
     return words;
+}
+
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values)
+{
+    values.clear();
+    const std::vector<std::string_view> words = Data_Words(line);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const int d = decimals.empty() ? 0 : decimals[std::min(k, decimals.size() - 1)];
+        const std::string format = "(f" + std::to_string(std::max<std::size_t>(words[k].size(), 1)) + "." + std::to_string(d) + ")";
+        float v = 0.0f;
+        if (words[k].empty() || io::Read_Internal(words[k], format, {v}) != 0) return Row_Read::Not_A_Number;
+        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+        values.push_back(v);
+    }
+    return Row_Read::Numbers;
+}
+
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values)
+{
+    const int decimals[] = {angle_decimals, 3};
+    const Row_Read read = Row_Values(line, decimals, values);
+    if (read == Row_Read::Not_Finite || (read == Row_Read::Numbers && values.size() >= 1 + due)) return read;
+    const std::string_view t = text::Trimmed(line);
+    if (t.find('\t') != std::string_view::npos || t.size() < 10 || (t.size() - 10) % 11 != 0) return read;
+    const std::size_t counts = (t.size() - 10) / 11;
+    if (counts < due || counts > 5) return read;
+    std::vector<float> fixed(1 + counts, 0.0f);
+    std::vector<io::In_Item> items(fixed.begin(), fixed.end());
+    const std::string format = "(f9." + std::to_string(angle_decimals) + ",1x," + std::to_string(counts) + "f11.3)";
+    if (io::Read_Internal(t, format, items) != 0) return read;
+    for (const float v : fixed)
+        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+    values = fixed;
+    return Row_Read::Numbers;
 }
 
 std::size_t Count_Blank_Words(std::string_view line)

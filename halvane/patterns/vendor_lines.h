@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,16 +20,29 @@ Uxd_Marker Uxd_Data_Marker(std::string_view line);
 
 inline bool Uxd_Angle_Column(Uxd_Marker m) { return m == Uxd_Marker::Theta_Counts || m == Uxd_Marker::Theta_Cps; }
 
-// The separator the first data line sets for all: a tab, else ";", else ",", else a blank.
-char Uxd_Separator(std::string_view first_data_line);
+// The separator of a data line: a tab, else ";", else ",", else a blank.
+char Uxd_Separator(std::string_view line);
 
-// The line cut at its first cuts separators (every one by default): at most cuts + 1 fields,
-// the last the rest of the line.
-std::vector<std::string_view> Separated_Fields(std::string_view line, char separator,
-                                               std::size_t cuts = std::string_view::npos);
+// The words of a data line whatever separates them: blanks and tabs in any mix, and ";" or ","
+// with blanks around them. Two of ";" "," in a row hold an empty word (a missing value); one
+// closing the line adds none.
+std::vector<std::string_view> Data_Words(std::string_view line);
+
+// What the words of a data line gave as numbers.
+enum class Row_Read { Numbers, Not_A_Number, Not_Finite };
+
+// The words of a data line (Data_Words) as numbers, each read as the fixed column of the format
+// would read it: word k with decimals[k] implied digits when it holds no point (the last entry
+// for the words past them). Stops at the first word that is not a finite number.
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values);
+
+// The values of a JCP data line, an angle (with angle_decimals implied digits) and at least due
+// counts (at most five, with three), by words as Row_Values reads them; a line in the file's own
+// columns, (f9.d,1x,5f11.3), whose fields run together (a count that fills its eleven) is read by
+// those columns.
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values);
 
 // The words of a line where only the blank separates.
-std::vector<std::string_view> Blank_Words(std::string_view line);
 std::size_t Count_Blank_Words(std::string_view line);
 
 // ---- PANalytical key lines -----------------------------------------------------------------

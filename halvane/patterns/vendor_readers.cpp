@@ -22,7 +22,7 @@ constexpr std::string_view Instr_Error = " Error on Socabim UXD Intensity file, 
 constexpr std::string_view No_Points = " Error in Intensity file, Number of points negative or zero!";
 constexpr std::string_view Time_Error = " Error in  Intensity file, check your instr parameter!";
 
-bool Blank_Line(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+bool Blank_Line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // The next record, counted in lines; false at the end of the file.
 bool Next_Record(int unit, std::string& line, int& lines)
@@ -40,26 +40,25 @@ bool Next_Non_Blank(int unit, std::string& line, int& lines)
     return false;
 }
 
-enum class Uxd_Values { Read, End, Not_Finite };
+enum class Uxd_Values { Read, End, Not_Finite, Columns };
 
-// The values of one data line into y; End when the data end at this line.
-Uxd_Values Uxd_Line(std::string_view line, char sep, std::size_t k, bool angle, std::vector<float>& y)
+// The values of one data line into y; End when the data end at this line. A line of a file with
+// an angle column gives the words of the first data line, or a count would stand at another angle.
+Uxd_Values Uxd_Line(std::string_view line, bool separated, std::size_t columns, bool angle, std::vector<float>& y)
 {
+    const auto words = Data_Words(line);
     float v = 0.0f;
+    if (angle && !words.empty() && Free_Value(words[0], v) && words.size() != columns) return Uxd_Values::Columns;
     std::vector<float> values;
-    auto take = [&](std::string_view field, bool kept) {
-        if (!Free_Value(field, v)) return Uxd_Values::End;
-        if (!std::isfinite(v)) return Uxd_Values::Not_Finite;
-        if (kept) values.push_back(v);
-        return Uxd_Values::Read;
-    };
-    const auto fields = sep != ' ' ? Separated_Fields(line, sep, k) : Blank_Words(line);
-    for (std::size_t f = 0; f < fields.size(); ++f)
-        if (const Uxd_Values r = take(fields[f], !(angle && f == 0)); r != Uxd_Values::Read) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        if (!Free_Value(words[w], v)) {
             // A separated line keeps the values before a field that ends the data.
-            if (r == Uxd_Values::End && sep != ' ') y.insert(y.end(), values.begin(), values.end());
-            return r;
+            if (separated) y.insert(y.end(), values.begin(), values.end());
+            return Uxd_Values::End;
         }
+        if (!std::isfinite(v)) return Uxd_Values::Not_Finite;
+        if (!(angle && w == 0)) values.push_back(v);
+    }
     y.insert(y.end(), values.begin(), values.end());
     return Uxd_Values::Read;
 }
@@ -135,23 +134,26 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         Set_Patterns_Error(Instr_Error);
         return;
     }
-    // The first data line fixes the separator of all.
-    const char sep = Uxd_Separator(line);
-    const auto k = static_cast<std::size_t>(std::count(line.begin(), line.end(), sep));
-    if (sep == ' ' && Count_Blank_Words(line) == 0) {
+    // The first data line fixes the number of words of all lines that have an angle.
+    const std::size_t columns = Data_Words(line).size();
+    if (columns == 0) {
         Set_Patterns_Error(Instr_Error);
         return;
     }
+    const bool separated = Uxd_Separator(line) != ' ';
     const bool angle = Uxd_Angle_Column(kind);
     // Growing storage: a header count (or the 160-degree rule) allocates nothing.
     std::vector<float> y;
     do {
         if (Blank_Line(line)) continue;
-        const Uxd_Values read = Uxd_Line(line, sep, k, angle, y);
+        const Uxd_Values read = Uxd_Line(line, separated, columns, angle, y);
         if (read == Uxd_Values::End) break;
-        if (read == Uxd_Values::Not_Finite) {
-            Set_Patterns_Error(" Error on Socabim UXD Intensity file, a value that is not a finite number in line " +
-                               std::to_string(lines) + "!");
+        if (read != Uxd_Values::Read) {
+            const std::string what = read == Uxd_Values::Not_Finite
+                                         ? "a value that is not a finite number in line " + std::to_string(lines)
+                                         : "line " + std::to_string(lines) + " does not give the " +
+                                               std::to_string(columns) + " columns of the first data line";
+            Set_Patterns_Error(" Error on Socabim UXD Intensity file, " + what + "!");
             return;
         }
         if (y.size() > static_cast<std::size_t>(Max_Pattern_Points)) {

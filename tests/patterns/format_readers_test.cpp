@@ -52,6 +52,40 @@ TEST(FreeFormatReader, RangeRecordCountsAndTitle)
     EXPECT_EQ(Message(), " End of file *.dat");
 }
 
+// Counts in free format over lines: blanks and tabs alike separate them, each count stays at its
+// step from the start; one that is not a number, or one missing, is refused.
+TEST(FreeFormatReader, DamagedCountLines)
+{
+    Work_Dir dir("free_damaged");
+    struct Case {
+        const char* name;
+        std::string counts;   // twelve counts 1..12 on two lines
+        std::string message;  // empty: read whole
+    };
+    const std::string head = "10 0.5 15.5\n";
+    const Case cases[] = {
+        {"blanks", "1 2 3 4 5 6\n7 8 9 10 11 12\n", ""},
+        {"a tab for a blank", "1 2 3\t4 5 6\n7 8 9 10 11 12\n", ""},
+        {"tabs only", "1\t2\t3\t4\t5\t6\n\t7\t8\t9\t10\t11\t12\n", ""},
+        {"NaN", "1 2 3 nan 5 6\n7 8 9 10 11 12\n", " Error in Intensity file, a value of point 4 is not a finite number!"},
+        {"missing count", "1 2 3 5 6\n7 8 9 10 11 12\n", " Error in Intensity file, Number of intensities values is wrong!!"},
+    };
+    for (const Case& c : cases) {
+        const Diffraction_Pattern_Type p = Read_Text("d.dat", head + c.counts, std::nullopt);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(pt::Patterns_Error) << c.name;
+            EXPECT_EQ(Message(), c.message) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
+        ASSERT_EQ(p.Num_Points, 12) << c.name;
+        for (std::size_t i = 0; i < 12; ++i) {
+            EXPECT_EQ(p.Y[i], static_cast<float>(i + 1)) << c.name << i;
+            EXPECT_FLOAT_EQ(p.X[i], 10.0f + 0.5f * static_cast<float>(i)) << c.name << i;
+        }
+    }
+}
+
 TEST(FreeFormatReader, SevenPlainRecordsAtMost)
 {
     Work_Dir dir("free_plain");

@@ -82,6 +82,20 @@ TEST(MultiplePatterns, CountsModesAndShortBanks)
     EXPECT_TRUE(pt::Patterns_Error) << "a one-point bank has no step";
     EXPECT_EQ(banks[0].Num_Points, 0);
     EXPECT_EQ(banks[1].Num_Points, 2);
+    // Blanks and tabs alike separate a point's values, each point on its line; one not a number is refused.
+    bremtok_test::Write_File("tabs.dat", "t\nBANK 1\n1000\t1 1\n1010 2\t1\n1020\t3\t1\n");
+    count = 7;
+    pt::Read_Multiple_Pattern_File("tabs.dat", banks, count, "ISIS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(banks[0].Num_Points, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(banks[0].X[i], 1000.0f + 10.0f * static_cast<float>(i));
+        EXPECT_EQ(banks[0].Y[i], static_cast<float>(i + 1) * banks[0].Y[0]);
+    }
+    bremtok_test::Write_File("nan.dat", "t\nBANK 1\n1000 1 1\n1010 nan 1\n1020 3 1\n");
+    count = 7;
+    pt::Read_Multiple_Pattern_File("nan.dat", banks, count, "ISIS");
+    EXPECT_EQ(Message(), " Error reading an ISIS profile DATA file: a value that is not a finite number in bank 1, point 2");
     pt::Read_Multiple_Pattern_File("none.dat", banks, count, "ISIS");
     EXPECT_EQ(Message(), " The file none.dat doesn't exist");
 }

@@ -36,6 +36,33 @@ void Expect_Refusals(const char* file, const std::vector<Refusal>& cases)
     }
 }
 
+// Damaged data lines of one format: either the counts 1, 2, ... each at its own angle (x0 + i step)
+// or a refusal with its message.
+struct Damage {
+    const char* name;
+    std::string data;
+    std::string message;  // empty: read whole
+};
+
+void Expect_Damaged(const char* file, const std::string& head, const std::vector<Damage>& cases, float x0, float step,
+                    int points)
+{
+    for (const Damage& c : cases) {
+        const Diffraction_Pattern_Type p = Read_Text(file, head + c.data, Pan);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(pt::Patterns_Error) << c.name;
+            EXPECT_EQ(Message(), c.message) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
+        ASSERT_EQ(p.Num_Points, points) << c.name;
+        for (int i = 0; i < points; ++i) {
+            EXPECT_FLOAT_EQ(p.Y[static_cast<std::size_t>(i)], static_cast<float>(i + 1)) << c.name << i;
+            EXPECT_NEAR(p.X[static_cast<std::size_t>(i)], x0 + step * static_cast<float>(i), 1e-5) << c.name << i;
+        }
+    }
+}
+
 std::string Csv(int announced, int given, const std::string& tail = "")
 {
     std::string s = "Title 1,my sample\nK-Alpha1 wavelength,1.5406\nK-Alpha2 wavelength,1.5444\n"
@@ -88,6 +115,19 @@ TEST(CsvReader, Refusals)
                               {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n", eof},
                               {"no count", "[Scan points]\nA,I\n1,2\n",
                                " Error in (Csv)Intensity file, Number of points negative or zero!"}});
+}
+
+TEST(CsvReader, DamagedLines)
+{
+    Work_Dir dir("csv_damaged");
+    const std::string why = " Error reading a profile CSV-DATA file: ";
+    Expect_Damaged("d.csv", Csv(3, 0), {{"blank and tab for a comma", "10.0,1\n10.1 2\n10.2\t3\n", ""},
+                                        {"blanks about a comma", "10.0 , 1\n10.1, 2\n10.2 ,3\n", ""},
+                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11"},
+                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11"},
+                                        {"missing column", "10.0,1\n10.1\n10.2,3\n", why + "1 values in line 11 where 2 are due"},
+                                        {"extra column", "10.0,1\n10.1,2,5\n10.2,3\n", why + "3 values in line 11 where 2 are due"}},
+                   10.0f, 0.1f, 3);
 }
 
 std::string Udf(float from, float to, float step, int values, bool step_first = false)
@@ -158,6 +198,21 @@ TEST(UdfReader, Refusals)
                               {"reversed range", Udf(20.0f, 10.0f, 0.5f, 8), eof}});
 }
 
+TEST(UdfReader, DamagedLines)
+{
+    Work_Dir dir("udf_damaged");
+    std::string head = Udf(10.0f, 10.45f, 0.05f, 0);
+    const std::string why = " Error reading a profile UDF-DATA file: ";
+    Expect_Damaged("d.udf", head, {{"tabs for blanks", "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
+                                   {"fields of any width", "1,2,   3,     4,5,6,7,        8,\n      9,     10/\n", ""},
+                                   {"blanks for commas", "1 2 3 4 5 6 7 8\n9 10 /\n", ""},
+                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9"},
+                                   {"missing count", "1,2,3,4,5,6,7,\n8,9,10/\n", why + "7 values in line 9 where 8 are due"},
+                                   {"extra count", "1,2,3,4,5,6,7,8,9,\n10/\n", why + "9 values in line 9 where 8 are due"},
+                                   {"blank line", "1,2,3,4,5,6,7,8,\n\n9,10/\n", ""}},
+                   10.0f, 0.05f, 10);
+}
+
 std::string Jcp(const std::string& npoints, int lines, const std::string& first_field = "")
 {
     std::string s = "##TITLE= jcp demo\n##$WAVELENGTH ALPHA1=1.5406\n##$WAVELENGTH ALPHA2=1.5444\n"
@@ -198,6 +253,28 @@ TEST(JcpReader, BlocksOfFivePoints)
     ASSERT_FALSE(pt::Patterns_Error) << Message();
     EXPECT_FLOAT_EQ(p.Y[0], 1.234f);
     EXPECT_FLOAT_EQ(p.Sigma[0], 1.234f);
+}
+
+TEST(JcpReader, DamagedLines)
+{
+    Work_Dir dir("jcp_damaged");
+    std::string head = Jcp("10", 0);
+    head.erase(head.rfind("## END=\n"));
+    const std::string why = " Error reading a profile JCP-DATA file: ";
+    const std::string second = "10.25 6.0 7.0 8.0 9.0 10.0\n## END=\n";
+    Expect_Damaged("d.jcp", head, {{"tabs and blanks", "10.0\t1.0\t2.0 3.0\t4.0  5.0\n" + second, ""},
+                                   {"fields of any width", "10.0 1.0   2.0 3.0         4.0 5.0\n" + second, ""},
+                                   {"blank line", "10.0 1.0 2.0 3.0 4.0 5.0\n\n" + second, ""},
+                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10"},
+                                   {"missing count", "10.0 1.0 2.0 3.0 4.0\n" + second, why + "5 values in line 10 where 6 are due"},
+                                   {"extra count", "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second, why + "7 values in line 10 where 6 are due"}},
+                   10.0f, 0.05f, 10);
+    // The file's own columns, where a count that fills its eleven runs into the one before.
+    const Diffraction_Pattern_Type p =
+        Read_Text("d.jcp", head + halvane::io::Format("(f9.4,1x,5f11.3)", {10.0f, 1.0f, 1234567.0f, 3.0f, 4.0f, 5.0f}) + "\n" + second, Pan);
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    EXPECT_FLOAT_EQ(p.Y[1], 1234567.0f);
+    EXPECT_FLOAT_EQ(p.X[1], 10.05f);
 }
 
 TEST(JcpReader, Refusals)
@@ -256,6 +333,37 @@ TEST(XrdmlReader, ScansAreSummed)
     EXPECT_FLOAT_EQ(p.X[2], 21.0f);
     EXPECT_FLOAT_EQ(p.Conversion_Constants[1], 1.544426f);
     EXPECT_FLOAT_EQ(p.Conversion_Constants[2], 0.5f);
+}
+
+TEST(XrdmlReader, DamagedScans)
+{
+    Work_Dir dir("xrdml_damaged");
+    struct Case {
+        const char* name;
+        std::vector<std::string> scans;
+        std::string message;  // none: the counts 11, 22, 33 at 20, 20.5 and 21 degrees
+    };
+    const std::string pre = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
+    const std::vector<Case> cases = {
+        {"tab for a blank", {"1\t2 3</intensities>", "10 20 30</intensities>"}, ""},
+        {"tabs only", {"1\t2\t3</intensities>", "10\t20\t30</intensities>"}, ""},
+        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"}, pre + "\"counts\""},
+        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"}, pre + "\"counts\""},
+    };
+    for (const Case& c : cases) {
+        const Diffraction_Pattern_Type p = Read_Text("d.xrdml", Xrdml(c.scans), Pan);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(pt::Patterns_Error) << c.name;
+            EXPECT_EQ(Message(), c.message) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
+        ASSERT_EQ(p.Num_Points, 3) << c.name;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(p.Y[i], 11.0f * static_cast<float>(i + 1)) << c.name;
+            EXPECT_FLOAT_EQ(p.X[i], 20.0f + 0.5f * static_cast<float>(i)) << c.name;
+        }
+    }
 }
 
 TEST(XrdmlReader, Refusals)

@@ -2,6 +2,8 @@
 // their malformed variants with the messages they give.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/work_dir.h"
 #include "halvane/patterns/powder_numors.h"
 #include "patterns/numor_test_files.h"
@@ -202,6 +204,10 @@ TEST(PowderNumorR7M, ThreeLayouts)
         EXPECT_TRUE(pt::Numor_Error);
         EXPECT_EQ(Message(), "A negative count (cell 2) in Numor:" + pt::Numor_Name(9));
     }
+    // Nor one that is not a number, which no comparison with 0 would stop.
+    Read(s + F_Block(Ramp(18, 0.5, 0.5)) + F_Block({1.5, std::nan(""), 3.5}) + I_Block(Int_Ramp(8)), "R7M");
+    EXPECT_TRUE(pt::Numor_Error);
+    EXPECT_EQ(Message(), "A count that is not a number (cell 2) in Numor:" + pt::Numor_Name(9));
 }
 
 std::string H6W_Numor(int frames, int extra_in_frame2 = 0, int header_frames = 0)

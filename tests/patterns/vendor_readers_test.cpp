@@ -5,8 +5,10 @@
 #include <fstream>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "common/damaged_uxd.h"
 #include "halvane/base/format.h"
 #include "halvane/patterns/pattern_readers.h"
 #include "patterns/pattern_test_files.h"
@@ -77,6 +79,59 @@ TEST(UxdReader, LayoutsOfTheDataPart)
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("a.uxd", c.text, "SOCABIM");
+        ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
+        ASSERT_EQ(p.Num_Points, static_cast<int>(c.y.size())) << c.name;
+        for (std::size_t i = 0; i < c.y.size(); ++i) {
+            EXPECT_EQ(p.Y[i], c.y[i]) << c.name << i;
+            EXPECT_FLOAT_EQ(p.X[i], 10.0f + 0.5f * static_cast<float>(i)) << c.name;
+        }
+    }
+}
+
+TEST(UxdReader, ABlankForATabKeepsEveryCountAtItsAngle)
+{
+    Work_Dir dir("uxd_blank_for_tab");
+    const bremtok_test::Damaged_Uxd d = bremtok_test::Uxd_With_A_Blank_For_A_Tab(62);
+    ASSERT_EQ(d.before, "3.047\t174");
+    const auto& points = d.points;
+    ASSERT_EQ(points.size(), 2374u);
+    const Diffraction_Pattern_Type p = Read_Text("damaged.uxd", d.text, "SOCABIM");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        ASSERT_EQ(p.Y[i], points[i].second) << i;
+        ASSERT_NEAR(p.X[i], points[i].first, 6e-3) << i;  // the file's column is rounded
+    }
+    EXPECT_NEAR(p.X_Max, 40.0, 6e-3);
+}
+
+TEST(UxdReader, DamagedDataLines)
+{
+    Work_Dir dir("uxd_damaged");
+    const std::string head = "_START=10\n_STEPSIZE=0.5\n_2THETACOUNTS\n";
+    const std::string why = " Error on Socabim UXD Intensity file, ";
+    struct Case {
+        const char* name;
+        std::string data;           // three lines at 10, 10.5 and 11 degrees
+        std::vector<float> y;       // the counts at those angles, or none when refused
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"blank for a tab", "10\t5\n10.5 6\n11\t7\n", {5, 6, 7}, ""},
+        {"tab for a blank", "10 5\n10.5\t6\n11 7\n", {5, 6, 7}, ""},
+        {"blanks about a tab", "10;5\n10.5 \t 6\n11;7\n", {5, 6, 7}, ""},
+        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", {}, why + "a value that is not a finite number in line 5!"},
+        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", {}, why + "a value that is not a finite number in line 5!"},
+        {"missing count", "10\t5\n10.5\n11\t7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
+        {"extra count", "10 5\n10.5 6 9\n11 7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
+    };
+    for (const Case& c : cases) {
+        const Diffraction_Pattern_Type p = Read_Text("d.uxd", head + c.data, "SOCABIM");
+        if (!c.message.empty()) {
+            EXPECT_TRUE(pt::Patterns_Error) << c.name;
+            EXPECT_EQ(Message(), c.message) << c.name;
+            continue;
+        }
         ASSERT_FALSE(pt::Patterns_Error) << c.name << Message();
         ASSERT_EQ(p.Num_Points, static_cast<int>(c.y.size())) << c.name;
         for (std::size_t i = 0; i < c.y.size(); ++i) {

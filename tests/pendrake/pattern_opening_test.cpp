@@ -369,4 +369,31 @@ TEST(Pendrake_Opening, AnXyFileAfterAUxdScanHasOnlyTheLabelsItGives)
     EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(kit::script::Box_Texts());
 }
 
+// A scan whose lines mix tabs and blanks opens with every count at its angle; one with a count
+// that is not a number is refused, naming the file, the line and why.
+TEST(Pendrake_Opening, AUxdScanOfMixedSeparators)
+{
+    Files_Session s;
+    const std::string head = "_START=10\n_STEPSIZE=0.5\n_2THETACOUNTS\n";
+    const std::string mixed = s.Write("mixed.uxd", head + "10.0\t5\n10.5 6\n11.0\t7\n");
+    kit::script::Answer(kit::Common_OK, mixed);
+    Command(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1) << testing::PrintToString(kit::script::Box_Texts());
+    ASSERT_EQ(Slot(1).Num_Points, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Slot(1).Y[i], static_cast<float>(5 + i));
+        EXPECT_FLOAT_EQ(Slot(1).X[i], 10.0f + 0.5f * static_cast<float>(i));
+    }
+    EXPECT_FLOAT_EQ(Slot(1).X_Max, 11.0f);
+    Command(res::Cmd_Reset);
+    const std::string nan = s.Write("nan.uxd", head + "10.0\t5\n10.5 nan\n11.0\t7\n");
+    kit::script::Answer(kit::Common_OK, nan);
+    Command(res::Cmd_Open_Pattern);
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "ERROR in file: nan.uxd\r Error on Socabim UXD Intensity file, a value that is not a finite "
+                        "number in line 5!");
+}
+
 }  // namespace

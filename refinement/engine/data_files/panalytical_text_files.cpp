@@ -1,6 +1,7 @@
 // PANalytical text formats: key-line headings and the counts of UDF, CSV and JCP files.
 #include "refinement/engine/data_files/panalytical_text_files.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,29 @@ bool Value(std::string_view t, T& value)
     if (io::Read_List_Internal(t, {v}) != 0) return false;
     value = v;
     return true;
+}
+
+using halvane::patterns::Row_Read;
+constexpr int Plain[] = {0};
+
+// Takes a data line of least to most values read by words: a value that cannot be read, or a short
+// line the file ends after, is the format error; a value that is not finite, or a line of more or
+// fewer values, which would put the counts after it at other angles, stops with its line.
+void Check_Row(Data_Lines& in, std::string_view format, Row_Read read, std::size_t given, std::size_t least,
+               std::size_t most)
+{
+    if (read == Row_Read::Not_A_Number) Format_Error_Stop();
+    const int at = in.count;
+    if (read == Row_Read::Not_Finite) Data_Line_Stop(format, "a value that is not a finite number", at);
+    if (given >= least && given <= most) return;
+    std::string next;
+    if (given < least && !in.Next(next)) Format_Error_Stop();
+    const std::string due = least == most ? io::Format("(i0)", {static_cast<Integer>(least)})
+                                          : io::Format("(i0,a,i0)", {static_cast<Integer>(least), " to ",
+                                                                     static_cast<Integer>(most)});
+    Data_Line_Stop(format, io::Format("(a,i0,a,a,a)", {"a line of ", static_cast<Integer>(given), " values where ", due,
+                                                       " are due"}),
+                   at);
 }
 
 }  // namespace
@@ -95,15 +119,17 @@ void Read_UDF_File(Integer n)
     }
     if (!have_count) Format_Error_Stop();
     const Integer points = p.NPTS(n);
-    const Integer full = points / 8;
-    if (Read_Point_Lines(1, 8 * full, 8, "(7(f8.0,1x),f8.0)",
-                         [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(pt.Y(i, n)); }) != 0)
-        Format_Error_Stop();
-    if (const Integer rest = points - 8 * full; rest > 0) {
-        const std::string format = "(" + std::to_string(rest) + "(f8.0,tr1))";
-        if (Read_Point_Lines(8 * full + 1, rest, 8, format,
-                             [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(pt.Y(i, n)); }) != 0)
-            Format_Error_Stop();
+    // Eight counts a line, the rest on the last; counts past the announced number are not kept.
+    std::vector<float> values;
+    for (Integer i = 1; i <= points;) {
+        if (!in.Next(line)) Format_Error_Stop();
+        if (halvane::patterns::Data_Words(line).empty()) continue;  // a blank line holds no count
+        std::string_view data = text::Trimmed(line);
+        if (data.ends_with('/')) data.remove_suffix(1);  // the close of the scan
+        const auto due = static_cast<std::size_t>(std::min<Integer>(8, points - i + 1));
+        const Row_Read read = halvane::patterns::Row_Values(data, Plain, values);
+        Check_Row(in, "UDF", read, values.size(), due, 8);
+        for (std::size_t k = 0; k < due; ++k) pt.Y(i++, n) = values[k];
     }
     Counting_Variances(n);
     Constant_Step_Abscissae(n);
@@ -151,15 +177,16 @@ void Read_CSV_File(Integer n)
     if (!have_count || points < 1) Format_Error_Stop();
     Check_Point_Capacity(points);
     if (!in.Next(line)) Format_Error_Stop();  // the column headings
+    // An angle and a count a line, read by words; the first line gives the columns of all.
+    std::vector<float> values;
+    std::size_t columns = 0;
     for (Integer i = 1; i <= points; ++i) {
         if (!in.Next(line)) Format_Error_Stop();
-        const std::size_t comma = line.find(',');
-        const int status = comma == std::string::npos
-                               ? io::Read_List_Internal(line, {pt.TXV(i, n), pt.Y(i, n)})
-                               : (io::Read_List_Internal(std::string_view(line).substr(0, comma), {pt.TXV(i, n)}) != 0
-                                      ? 1
-                                      : io::Read_List_Internal(std::string_view(line).substr(comma + 1), {pt.Y(i, n)}));
-        if (status != 0) Format_Error_Stop();
+        const Row_Read read = halvane::patterns::Row_Values(line, Plain, values);
+        if (columns == 0) columns = std::max<std::size_t>(halvane::patterns::Data_Words(line).size(), 2);
+        Check_Row(in, "CSV", read, values.size(), columns, columns);
+        pt.TXV(i, n) = values[0];
+        pt.Y(i, n) = values[1];
     }
     Counting_Variances(n);
 }
@@ -205,15 +232,17 @@ void Read_JCP_File(Integer n)
             const Integer points = p.NPTS(n);
             if (!have_count || !have_step || points < 1) Format_Error_Stop();
             Check_Point_Capacity(points);
-            // Whole lines of five are read; the counts past the announced number are not kept.
-            Real x = 0.0f, y[5] = {};
-            for (Integer i = 1; i <= points; i += 5) {
+            // An angle and five counts a line; the counts past the announced number are not kept.
+            std::vector<float> values;
+            for (Integer i = 1; i <= points;) {
                 if (!in.Next(line)) End_Of_File_Stop("JCP");
-                if (io::Read_Internal(line, "(f9.3,1x,5f11.3)", {x, y[0], y[1], y[2], y[3], y[4]}) != 0)
-                    Format_Error_Stop();
-                for (Integer k = 0; k < 5 && i + k <= points; ++k) {
-                    pt.TXV(i + k, n) = x + static_cast<Real>(k) * p.Step(n);
-                    pt.Y(i + k, n) = y[k];
+                if (halvane::patterns::Data_Words(line).empty()) continue;  // a blank line holds no count
+                const auto due = static_cast<std::size_t>(std::min<Integer>(5, points - i + 1));
+                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values);
+                Check_Row(in, "JCP", read, values.size(), 1 + due, 6);
+                for (std::size_t k = 0; k < due; ++k, ++i) {
+                    pt.TXV(i, n) = values[0] + static_cast<Real>(k) * p.Step(n);
+                    pt.Y(i, n) = values[1 + k];
                 }
             }
             have_data = true;

@@ -179,6 +179,12 @@ void Data_Stop(std::string_view t)
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);
 }
 
+void Data_Line_Stop(std::string_view format, std::string_view what, int line)
+{
+    Data_Stop(io::Format("(a,a,a,a,a,a,a,i0)", {" => ", format, " intensity file ", io::Unit_File_Name(4), ": ", what,
+                                                " at line ", line}));
+}
+
 void Check_Point_Capacity(Integer count)
 {
     const Integer max_point = Job().Dimensions.MaxPOINT;

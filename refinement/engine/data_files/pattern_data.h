@@ -28,6 +28,10 @@ void Read_Pattern_Data(Integer n);
 // Stops the run through Error_Stop with the text (the run-set-up's error path).
 [[noreturn]] void Data_Stop(std::string_view text);
 
+// Stops the run on a data line of the file on unit 4: " => <format> intensity file <name>: <what>
+// at line <line>".
+[[noreturn]] void Data_Line_Stop(std::string_view format, std::string_view what, int line);
+
 // When m points exceed MaxPOINT: the two-line " => Program can handle" report to the listing and
 // the console, then a stop with " Too many points ". Otherwise nothing.
 void Check_Point_Capacity(Integer m);

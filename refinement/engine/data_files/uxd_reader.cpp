@@ -2,6 +2,7 @@
 #include "refinement/engine/data_files/uxd_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,7 @@ constexpr int Listing = 7;
     Data_Stop(" Error on Socabim UXD Intensity file, check your instr parameter! ");
 }
 
-[[noreturn]] void Uxd_Line_Stop(std::string_view what, int line)
-{
-    Data_Stop(io::Format("(a,a,a,i0)", {" => UXD intensity file: ", what, " at line ", line}));
-}
+[[noreturn]] void Uxd_Line_Stop(std::string_view what, int line) { Data_Line_Stop("UXD", what, line); }
 
 // The number after the first "=" of a heading line (from column 1 when there is none);
 // false when that text is blank.
@@ -81,33 +79,28 @@ Heading Read_Heading(Integer n, Data_Lines& in)
     }
 }
 
-// The values of one data line (after its abscissa, when the file has a 2theta column).
-void Line_Values(const std::string& line, char separator, bool two_theta, int at, Real& x, std::vector<Real>& values)
+// The values of one data line (after its abscissa, when the file has a 2theta column), read by
+// words whatever separates them. A line with an abscissa gives the words of the first data line
+// (columns, set by it): one more or one less would put the counts after it at other angles.
+void Line_Values(const std::string& line, std::size_t& columns, bool two_theta, int at, Real& x, std::vector<Real>& values)
 {
     values.clear();
-    auto number = [&](std::string_view field) {
+    const std::vector<std::string_view> words = halvane::patterns::Data_Words(line);
+    if (columns == 0) columns = words.size();
+    if (two_theta && !words.empty() && words.size() != columns)
+        Uxd_Line_Stop(io::Format("(a,i0,a,i0,a)", {"a line of ", static_cast<Integer>(words.size()), " values where the data have ",
+                                                   static_cast<Integer>(columns), " columns"}),
+                      at);
+    for (std::size_t k = 0; k < words.size(); ++k) {
         Real v = 0.0f;
-        if (io::Read_List_Internal(field, {v}) != 0) Uxd_Line_Stop("a value that is not a number", at);
-        return v;
-    };
-    if (separator != ' ') {
-        std::vector<std::string_view> fields = halvane::patterns::Separated_Fields(line, separator);
-        if (text::Len_Trim(fields.back()) == 0) fields.pop_back();  // a separator ending the line adds no value
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (two_theta && k == 0)
-                x = number(fields[0]);
-            else
-                values.push_back(number(fields[k]));
-        }
-        return;
+        if (io::Read_List_Internal(words[k], {v}) != 0 || words[k].empty())
+            Uxd_Line_Stop("a value that is not a number", at);
+        if (!std::isfinite(v)) Uxd_Line_Stop("a value that is not a finite number", at);
+        if (two_theta && k == 0)
+            x = v;
+        else
+            values.push_back(v);
     }
-    const Integer words = Count_Line_Words(line) - (two_theta ? 1 : 0);
-    values.assign(static_cast<std::size_t>(std::max(words, 0)), 0.0f);
-    std::vector<io::In_Item> items;
-    if (two_theta) items.emplace_back(x);
-    for (Real& v : values) items.emplace_back(v);
-    if (items.empty()) return;
-    if (io::Read_List_Internal(line, items) != 0) Uxd_Line_Stop("a value that is not a number", at);
 }
 
 }  // namespace
@@ -127,14 +120,14 @@ void Read_UXD_File(Integer n)
     std::string line;
     if (!in.Next(line)) Uxd_Stop();
     in.Step_Back();
-    const char separator = halvane::patterns::Uxd_Separator(line);
+    std::size_t columns = 0;
 
     Integer i = 0, beyond = 0;
     std::vector<Real> values;
     while (in.Next(line)) {
         if (text::Len_Trim(line) == 0) continue;  // blank lines hold no count
         Real x = 0.0f;
-        Line_Values(line, separator, two_theta, in.count, x, values);
+        Line_Values(line, columns, two_theta, in.count, x, values);
         if (values.empty()) continue;
         const auto count = static_cast<Integer>(values.size());
         if (beyond > 0 || count > limit - i) {  // counted for the report, never stored

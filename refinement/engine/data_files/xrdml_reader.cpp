@@ -78,7 +78,9 @@ void Read_XRDML_File(Integer n)
             list = text::Adjust_Left(values);
     }
 
-    const Integer points = Count_Line_Words(lists[0]);
+    // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
+    // scan's counts over fewer points, each at another angle.
+    const auto points = static_cast<Integer>(patterns::Data_Words(lists[0]).size());
     if (points < 2) Xrdml_Stop("the first scan holds fewer than two intensities");
     Check_Point_Capacity(points);
     p.NPTS(n) = points;

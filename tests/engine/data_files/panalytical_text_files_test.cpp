@@ -98,6 +98,61 @@ TEST(PanalyticalTextFiles, Refusals)
               std::string::npos);
 }
 
+// Damaged data lines: either the counts 1, 2, ... each at its own angle or a stop naming the line.
+TEST(PanalyticalTextFiles, DamagedLines)
+{
+    Work_Dir dir("pt_damaged");
+    struct Case {
+        const char* ext;
+        const char* name;
+        std::string data;
+        std::string message;  // empty: read whole
+    };
+    const std::string udf = "DataAngleRange,10.00,10.45,/\nScanStepSize,0.05,/\nRawScan\n";
+    const std::string csv = "Data angle range,10.0,10.2\nNo. of points,3\n[Scan points]\nAngle,Intensity\n";
+    const std::string jcp = "## FIRSTX= 10.0\n## DELTAX= 0.05\n## NPOINTS= 10\n## XYDATA= X++<Y..Y>\n";
+    const std::string second = "10.25 6.0 7.0 8.0 9.0 10.0\n## END=\n";
+    const std::string nan = "a value that is not a finite number at line ";
+    const Case cases[] = {
+        {".udf", "tabs for blanks", udf + "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
+        {".udf", "fields of any width", udf + "1,2,   3,     4,5,6,7,        8,\n\n      9,     10/\n", ""},
+        {".udf", "NaN", udf + "1,2,3,nan,5,6,7,8,\n9,10/\n", " => UDF intensity file scan.udf: " + nan + "4"},
+        {".udf", "missing count", udf + "1,2,3,4,5,6,7,\n8,9,10/\n",
+         " => UDF intensity file scan.udf: a line of 7 values where 8 are due at line 4"},
+        {".udf", "extra count", udf + "1,2,3,4,5,6,7,8,9,\n10/\n",
+         " => UDF intensity file scan.udf: a line of 9 values where 8 are due at line 4"},
+        {".csv", "blank and tab for a comma", csv + "10.0,1\n10.1 2\n10.2\t3\n", ""},
+        {".csv", "NaN", csv + "10.0,1\n10.1,nan\n10.2,3\n", " => CSV intensity file scan.csv: " + nan + "6"},
+        {".csv", "missing column", csv + "10.0,1\n10.1\n10.2,3\n",
+         " => CSV intensity file scan.csv: a line of 1 values where 2 are due at line 6"},
+        {".csv", "extra column", csv + "10.0,1\n10.1,2,5\n10.2,3\n",
+         " => CSV intensity file scan.csv: a line of 3 values where 2 are due at line 6"},
+        {".jcp", "tabs and blanks", jcp + "10.0\t1.0\t2.0 3.0\t4.0  5.0\n\n" + second, ""},
+        {".jcp", "NaN", jcp + "10.0 1.0 nan 3.0 4.0 5.0\n" + second, " => JCP intensity file scan.jcp: " + nan + "5"},
+        {".jcp", "missing count", jcp + "10.0 1.0 2.0 3.0 4.0\n" + second,
+         " => JCP intensity file scan.jcp: a line of 5 values where 6 are due at line 5"},
+        {".jcp", "extra count", jcp + "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second,
+         " => JCP intensity file scan.jcp: a line of 7 values where 6 are due at line 5"},
+    };
+    for (const Case& c : cases) {
+        if (!c.message.empty()) {
+            const std::string out = Stop_Text_Of("scan", c.ext, c.data, 13, 8000);
+            EXPECT_NE(out.find(c.message), std::string::npos) << c.ext << " " << c.name << "\n" << out;
+            continue;
+        }
+        Console_Capture cap;
+        Job_Model& m = File_Pattern_Job("scan", c.ext, c.data, 13);
+        Read_Pattern_Data(1);
+        const Integer points = std::string(c.ext) == ".csv" ? 3 : 10;
+        const float step = std::string(c.ext) == ".csv" ? 0.1f : 0.05f;
+        ASSERT_EQ(m.Patterns.NPTS(1), points) << c.ext << " " << c.name;
+        for (Integer i = 1; i <= points; ++i) {
+            EXPECT_EQ(m.Points.Y(i, 1), static_cast<float>(i)) << c.ext << " " << c.name << i;
+            EXPECT_NEAR(m.Points.TXV(i, 1), 10.0f + step * static_cast<float>(i - 1), 1e-5) << c.ext << " " << c.name;
+        }
+    }
+}
+
 TEST(PanalyticalTextFiles, KeysAndCounts)
 {
     Work_Dir dir("pt_keys");

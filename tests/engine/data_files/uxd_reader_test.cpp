@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/capture.h"
+#include "common/damaged_uxd.h"
 #include "common/pattern_job.h"
 #include "common/work_dir.h"
 #include "refinement/engine/data_files/pattern_data.h"
@@ -70,6 +71,60 @@ TEST(UxdReader, RealTabSeparatedFile)
               std::string::npos)
         << listing.substr(0, 400);
     EXPECT_NE(listing.find("    _2THETACOUNTS\n"), std::string::npos);
+}
+
+TEST(UxdReader, ABlankForATabKeepsEveryCountAtItsAngle)
+{
+    Work_Dir dir("uxd_blank_for_tab");
+    const bremtok_test::Damaged_Uxd d = bremtok_test::Uxd_With_A_Blank_For_A_Tab(62);
+    ASSERT_EQ(d.before, "3.047\t174");
+    const auto& points = d.points;
+    ASSERT_EQ(points.size(), 2374u);
+    Console_Capture cap;
+    Job_Model& m = Uxd_Job(d.text);
+    Read_Pattern_Data(1);
+    ASSERT_EQ(m.Patterns.NPTS(1), static_cast<Integer>(points.size()));
+    for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {
+        ASSERT_EQ(m.Points.Y(i, 1), points[static_cast<std::size_t>(i - 1)].second) << i;
+        ASSERT_NEAR(m.Points.TXV(i, 1), points[static_cast<std::size_t>(i - 1)].first, 6e-3) << i;
+    }
+    EXPECT_NEAR(m.Patterns.Thmax(1), 40.0, 6e-3);
+}
+
+TEST(UxdReader, DamagedDataLines)
+{
+    Work_Dir dir("uxd_damaged");
+    const std::string head = "_START=10\n_STEPSIZE=0.5\n_2THETACOUNTS\n";
+    struct Case {
+        const char* name;
+        std::string data;      // three lines at 10, 10.5 and 11 degrees
+        std::string message;   // the stop, or none when the counts 5, 6, 7 are read at those angles
+    };
+    const std::string at = " => UXD intensity file scan.uxd: ";
+    const Case cases[] = {
+        {"blank for a tab", "10\t5\n10.5 6\n11\t7\n", ""},
+        {"tab for a blank", "10 5\n10.5\t6\n11 7\n", ""},
+        {"blanks about a separator", "10;5\n10.5 ; 6\n11;7\n", ""},
+        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", at + "a value that is not a finite number at line 5"},
+        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", at + "a value that is not a finite number at line 5"},
+        {"missing count", "10\t5\n10.5\n11\t7\n", at + "a line of 1 values where the data have 2 columns at line 5"},
+        {"extra count", "10 5\n10.5 6 9\n11 7\n", at + "a line of 3 values where the data have 2 columns at line 5"},
+    };
+    for (const Case& c : cases) {
+        if (!c.message.empty()) {
+            const std::string stop = Stop_Text(head + c.data);
+            EXPECT_NE(stop.find(c.message), std::string::npos) << c.name << "\n" << stop;
+            continue;
+        }
+        Console_Capture cap;
+        Job_Model& m = Uxd_Job(head + c.data);
+        Read_Pattern_Data(1);
+        ASSERT_EQ(m.Patterns.NPTS(1), 3) << c.name;
+        for (Integer i = 1; i <= 3; ++i) {
+            EXPECT_EQ(m.Points.Y(i, 1), static_cast<float>(4 + i)) << c.name << i;
+            EXPECT_FLOAT_EQ(m.Points.TXV(i, 1), 10.0f + 0.5f * static_cast<float>(i - 1)) << c.name;
+        }
+    }
 }
 
 TEST(UxdReader, MarkersAndSeparators)

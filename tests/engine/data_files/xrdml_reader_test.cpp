@@ -89,6 +89,37 @@ TEST(XrdmlReader, ScansSummedIntoAClearedColumn)
     EXPECT_FLOAT_EQ(m.Points.TXV(3, 1), 80.0f);
 }
 
+TEST(XrdmlReader, DamagedScans)
+{
+    Work_Dir dir("engine_xrdml_damaged");
+    struct Case {
+        const char* name;
+        std::vector<std::string> scans;
+        std::string message;  // none: the counts 11, 22, 33 at 10, 45 and 80 degrees
+    };
+    const Case cases[] = {
+        {"tab for a blank", {"1\t2 3", "10 20 30"}, ""},
+        {"tabs only", {"1\t2\t3", "10\t20\t30"}, ""},
+        {"NaN", {"1 2 3", "10 nan 30"}, " => A value of point 2 of the intensity file is out of range"},
+        {"missing count", {"1 2 3", "10 20"}, Prefix + "error reading the intensities"},
+    };
+    for (const Case& c : cases) {
+        if (!c.message.empty()) {
+            const std::string stop = Stop_Text(Xrdml("10.0", "80.0", c.scans));
+            EXPECT_NE(stop.find(c.message), std::string::npos) << c.name << "\n" << stop;
+            continue;
+        }
+        Console_Capture cap;
+        Job_Model& m = Xrdml_Job(Xrdml("10.0", "80.0", c.scans));
+        Read_Pattern_Data(1);
+        ASSERT_EQ(m.Patterns.NPTS(1), 3) << c.name;
+        for (Integer i = 1; i <= 3; ++i) {
+            EXPECT_EQ(m.Points.Y(i, 1), 11.0f * static_cast<float>(i)) << c.name;
+            EXPECT_FLOAT_EQ(m.Points.TXV(i, 1), 10.0f + 35.0f * static_cast<float>(i - 1)) << c.name;
+        }
+    }
+}
+
 TEST(XrdmlReader, Refusals)
 {
     Work_Dir dir("xrdml_refuse");
