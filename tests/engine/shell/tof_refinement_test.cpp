@@ -91,7 +91,7 @@ void Refine_Simulation(const std::string& fixture, int uni, int code, std::vecto
 
 CW_Parameter Cubic_Cell()
 {
-    return {"Cell", {{CW_Place::Slot, 6}, {CW_Place::Slot, 7}, {CW_Place::Slot, 8}}, 0.0f};
+    return {"Cell", {{CW_Place::Cell, 1}, {CW_Place::Cell, 2}, {CW_Place::Cell, 3}}, 0.0f};
 }
 
 }  // namespace
