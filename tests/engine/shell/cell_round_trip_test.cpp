@@ -43,6 +43,9 @@ struct Cell_Case {
 };
 
 constexpr double Thmin = 15.0, Step = 0.03, Thmax = 90.0, Background = 50.0;
+// A calculated pattern takes no reflection beyond its range, a refined one those whose peaks
+// reach into it: the calculation goes on past the data's end.
+constexpr double Calculated_Thmax = 95.0;
 
 std::string Line(const std::string& format, const std::vector<io::Out_Item>& items) { return io::Format(format, items) + "\n"; }
 
@@ -63,7 +66,8 @@ std::string Control_File(const Cell_Case& c, int job, const Six& cell, double sc
     s += "! Lambda1  Lambda2    Ratio    Bkpos    Wdt    Cthm     muR   AsyLim   Rpolarz  2nd-muR -> Patt#  1\n";
     s += " 1.540560 1.540560  0.00000   60.000 10.0000  0.0000  0.0000    0.00    0.0000  0.0000\n!\n";
     s += "!NCY  Eps  R_at  R_an  R_pr  R_gl     Thmin       Step       Thmax    PSD    Sent0\n";
-    s += Line("(a,3f11.4,a)", {" 30  0.20  1.00  1.00  1.00  1.00", Thmin, Step, Thmax, "   0.000   0.000"});
+    s += Line("(a,3f11.4,a)",
+              {" 30  0.20  1.00  1.00  1.00  1.00", Thmin, Step, job == 2 ? Calculated_Thmax : Thmax, "   0.000   0.000"});
     s += "!\n!\n" + Line("(i7,a)", {c.aut ? 0 : refined, "    !Number of refined parameters"}) + "!\n";
     s += "!  Zero    Code    SyCos    Code   SySin    Code  Lambda     Code MORE ->Patt#  1\n";
     s += "  0.00000    0.0  0.00000    0.0  0.00000    0.0 0.000000    0.00   0\n";
@@ -121,7 +125,7 @@ std::vector<double> Numbers(const std::string& line)
 }
 
 // The observed profile of the profile file (the calculated one, for a calculated pattern): after
-// its five header lines, npts values eight to a line.
+// its five header lines, its first npts values, eight to a line.
 std::vector<double> Calculated_Profile(const fs::path& prf, int npts)
 {
     const std::vector<std::string> lines = bremtok_test::Lines_Of(bremtok_test::Read_File(prf));
@@ -146,7 +150,9 @@ void Write_Counts(const Cell_Case& c, const fs::path& dir)
 {
     const int npts = static_cast<int>(std::lround((Thmax - Thmin) / Step)) + 1;
     const std::vector<double> y = Calculated_Profile(dir / "job.prf", npts);
-    std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(c.name) & 0xffffffu));
+    unsigned seed = 0;
+    for (const char ch : c.name) seed = 31u * seed + static_cast<unsigned char>(ch);
+    std::mt19937 random(seed);
     std::string data = Line("(3f12.5,a)", {Thmin, Step, Thmax, "  counts"});
     for (double mean : y) {
         std::poisson_distribution<int> counts(mean);
@@ -180,12 +186,12 @@ void Round_Trip(const Cell_Case& c)
     ASSERT_EQ(calc.status, 0) << calc.out << calc.err;
     Write_Counts(c, dir);
 
-    // The free values moved off: lengths by 0.1 %, angles by 0.05 degrees, the scale by 5 %, all
-    // below the truth (the cycles halve a first shift that is negative, and every later one until
-    // a positive shift is taken).
+    // The free values moved off: lengths up by 0.03 %, angles by 0.02 degrees towards 90 (some
+    // 30 and 10 deviations), the scale down by 5 %. The run keeps the intensity factors of its
+    // reflections at their starting angles, so a start much farther off would bias the scale.
     Six start = c.cell;
     for (std::size_t k = 0; k < 6; ++k)
-        if (c.codes[k] != 0.0) start[k] -= k < 3 ? 1e-3 * c.cell[k] : 0.05;
+        if (c.codes[k] != 0.0) start[k] += k < 3 ? 3e-4 * c.cell[k] : (c.cell[k] < 90.0 ? 0.02 : -0.02);
     bremtok_test::Write_File(dir / "job.pcr", Control_File(c, 0, start, 0.95 * scale));
     const bremtok_test::Process_Result run = Run_Brk2k(dir);
     const std::string listing = bremtok_test::Read_File(dir / "job.out");
