@@ -106,6 +106,7 @@ bool Load_PbSO4_PV()
 bremtok_test::CW_Description Synthetic_Spec(int npr)
 {
     using bremtok_test::Atom_Param;
+    using bremtok_test::Cell_Param;
     using bremtok_test::Global_Param;
     using bremtok_test::Slot_Param;
     bremtok_test::CW_Description s;
@@ -121,8 +122,8 @@ bremtok_test::CW_Description Synthetic_Spec(int npr)
                {14, 0.03f}, {35, 0.01f}, {36, 0.01f}, {37, 0.005f}, {41, 0.02f}, {42, 0.03f}};
     // Zero with SyCos and SySin is singular over this range: the two places go to the third
     // background coefficient and the O3 displacement.
-    s.refined = {Slot_Param("Scale", 1, 0),      Slot_Param("Cell_A", 6, 0),     Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),     Global_Param("Zero", 1, 0),     Global_Param("Bck_2", 16, 0),
+    s.refined = {Slot_Param("Scale", 1, 0),      Cell_Param("Cell_A", 1, 0),     Cell_Param("Cell_B", 2, 0),
+                 Cell_Param("Cell_C", 3, 0),     Global_Param("Zero", 1, 0),     Global_Param("Bck_2", 16, 0),
                  Atom_Param("O3_B", 5, 4, 0),
                  Slot_Param("U", 3, 0),          Slot_Param("V", 4, 0),          Slot_Param("W", 5, 0),
                  Slot_Param("X", 15, 0),         Slot_Param("Y", 16, 0),         Atom_Param("Pb_x", 1, 1, 0),
@@ -150,6 +151,7 @@ bremtok_test::CW_Description Synthetic_Spec(int npr)
 bremtok_test::CW_Description Synthetic_Tof_Spec()
 {
     using bremtok_test::Atom_Param;
+    using bremtok_test::Cell_Param;
     using bremtok_test::Global_Param;
     using bremtok_test::Slot_Param;
     bremtok_test::CW_Description s;
@@ -166,8 +168,8 @@ bremtok_test::CW_Description Synthetic_Tof_Spec()
     s.slots = {{1, 1.0f}, {3, 1.0f}, {4, 20.0f}, {5, 10.0f}, {47, 2.0f}, {48, 0.5f},
                {36, 0.6f}, {35, 0.03f}, {37, 0.004f}};
     // Dtt1 scales every d as the three cell lengths together do: Dtt2 takes its place.
-    s.refined = {Slot_Param("Scale", 1, 0),   Slot_Param("Cell_A", 6, 0),  Slot_Param("Cell_B", 7, 0),
-                 Slot_Param("Cell_C", 8, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt2", 3, 0),
+    s.refined = {Slot_Param("Scale", 1, 0),   Cell_Param("Cell_A", 1, 0),  Cell_Param("Cell_B", 2, 0),
+                 Cell_Param("Cell_C", 3, 0),  Global_Param("Zero", 1, 0),  Global_Param("Dtt2", 3, 0),
                  Slot_Param("Sig-1", 4, 0),   Slot_Param("Sig-0", 5, 0),   Slot_Param("Gam-1", 47, 0),
                  Slot_Param("Alpha1", 36, 0), Slot_Param("Beta0", 35, 0),  Slot_Param("Beta1", 37, 0),
                  Atom_Param("Pb_x", 1, 1, 0), Atom_Param("Pb_z", 1, 3, 0), Atom_Param("Pb_B", 1, 4, 0),

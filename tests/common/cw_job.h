@@ -20,6 +20,7 @@
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/control_file/job_reset.h"
 #include "refinement/engine/cycle/normal_equations.h"
 #include "refinement/engine/cycle/parameter_roles.h"
@@ -32,9 +33,10 @@ namespace bremtok_test {
 // Where a refined quantity sits: a slot of the phase in the pattern, a global slot of the
 // pattern, an atom column (row, column), a propagation-vector component (vector, component);
 // Lambda is global slot 9 with both wavelengths following it, Ratio global slot 13 with the
-// intensity ratio of the second wavelength following it.
+// intensity ratio of the second wavelength following it, Cell direct value a (1 to 6: a, b, c,
+// alpha, beta, gamma) refined in slot 5 + a with the metric coefficients following it.
 struct CW_Place {
-    enum Kind { Slot, Global, Atom, Kvec, Lambda, Ratio } kind = Slot;
+    enum Kind { Slot, Global, Atom, Kvec, Lambda, Ratio, Cell } kind = Slot;
     int a = 0, b = 0;
     float mult = 1.0f;
 };
@@ -52,6 +54,10 @@ inline CW_Parameter Slot_Param(const std::string& name, int slot, float step, fl
 inline CW_Parameter Global_Param(const std::string& name, int slot, float step, float mult = 1.0f)
 {
     return {name, {{CW_Place::Global, slot, 0, mult}}, step};
+}
+inline CW_Parameter Cell_Param(const std::string& name, int value, float step, float mult = 1.0f)
+{
+    return {name, {{CW_Place::Cell, value, 0, mult}}, step};
 }
 inline CW_Parameter Atom_Param(const std::string& name, int row, int column, float step, float mult = 1.0f)
 {
@@ -121,7 +127,7 @@ inline CW_Description Anglesite_Profile_Job(int npr)
     s.globals = {{1, 0.02f}, {14, 40.0f}};
     s.slots = {{1, 1e-5f}, {2, 0.3f}, {3, 0.02f}, {4, -0.01f}, {5, 0.012f}, {15, 0.02f}, {16, 0.01f},
                {17, 0.3f}, {14, 0.03f}, {41, 0.02f}, {42, 0.03f}};
-    s.refined = {Slot_Param("Scale", 1, 0), Slot_Param("Cell_A", 6, 0), Global_Param("Zero", 1, 0),
+    s.refined = {Slot_Param("Scale", 1, 0), Cell_Param("Cell_A", 1, 0), Global_Param("Zero", 1, 0),
                  Slot_Param("U", 3, 0),     Slot_Param("X", 15, 0),     Atom_Param("Pb_x", 1, 1, 0),
                  Global_Param("Bck_0", 14, 0)};
     s.refined.push_back(npr == 7 ? Slot_Param("S_L", 41, 0) : Slot_Param("Asym1", 14, 0));
@@ -134,9 +140,12 @@ inline void Set_Place(const CW_Place& pl, int number)
     eng::Job_Model& m = eng::Job();
     switch (pl.kind) {
         case CW_Place::Slot:
-            m.Phase_Params.Phase_Par_Number(1, pl.a, 1) = number;
-            m.Phase_Params.Phase_Par_Code(1, pl.a, 1) = pl.mult;
+        case CW_Place::Cell: {
+            const int slot = pl.kind == CW_Place::Cell ? 5 + pl.a : pl.a;
+            m.Phase_Params.Phase_Par_Number(1, slot, 1) = number;
+            m.Phase_Params.Phase_Par_Code(1, slot, 1) = pl.mult;
             break;
+        }
         case CW_Place::Global:
         case CW_Place::Lambda:
         case CW_Place::Ratio: {
@@ -168,6 +177,7 @@ inline float& Place_Value(const CW_Place& pl)
         case CW_Place::Ratio: return m.Globals.Pattern_Par(13, 1);
         case CW_Place::Atom: return m.Atoms.Atom_Par(pl.a, pl.b);
         case CW_Place::Kvec: return m.Phases.Kvec(1, pl.a, pl.b);
+        case CW_Place::Cell: return m.Phase_Params.Cell_Pattern(pl.a, 1, 1);
     }
     return m.Globals.Pattern_Par(1, 1);
 }
@@ -184,6 +194,7 @@ inline void Shift_Parameter(const CW_Parameter& p, float delta)
             eng::Job().Patterns.Lambda2(1) = eng::Job().Globals.Pattern_Par(9, 1);
         }
         if (pl.kind == CW_Place::Ratio) eng::Job().Patterns.Lambda_Weight(2, 1) = eng::Job().Globals.Pattern_Par(13, 1);
+        if (pl.kind == CW_Place::Cell) eng::Set_Cell_Metric(1, 1);
     }
     Refresh_Tof_Constants();
 }

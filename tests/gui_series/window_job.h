@@ -55,8 +55,9 @@ inline std::string Small_Control_File(int ncy, int ls2, std::string pcr = {})
     return out;
 }
 
-// Every second point of the example's pattern below 60 degrees (1000 points), its header kept,
-// the counts scaled by factor (each file of a series its own pattern).
+// The example's pattern below 60 degrees (2000 points, at its own step: every second point left
+// the peaks too few points for their widths to refine from the example's start), its header
+// kept, the counts scaled by factor (each file of a series its own pattern).
 inline std::string Small_Pattern(double factor = 1.0)
 {
     struct Points {
@@ -73,7 +74,7 @@ inline std::string Small_Pattern(double factor = 1.0)
             }
             std::istringstream in(lines[k]);
             double x = 0, y = 0;
-            if ((in >> x >> y) && (k - 6) % 2 == 0 && x < 60.0) p.xy.push_back({x, y});
+            if ((in >> x >> y) && x < 60.0) p.xy.push_back({x, y});
         }
         return p;
     }();

@@ -390,7 +390,7 @@ TEST(PairdistFitRun, SyntheticCopperRefinedBackToItsModel)
 }
 
 // Wurtzite CdSe (P 63 m c, a = b tied, z of Se free) refined from the G(r) its own calculation
-// writes: the acentric warning, then a, c and z back to the model.
+// writes: the acentric warning, then a, c and z back to the model, b equal to a and gamma at 120.
 TEST(PairdistFitRun, WurtziteFromItsOwnCalculation)
 {
     const std::string model = "PATTERN_1 1\nJOBTYPE X\nPDFGETFILE cdse.gr\nPDFFORMAT XYSIGMA\nPDF_RANGE 1.5 0.02 9\n"
@@ -415,11 +415,15 @@ TEST(PairdistFitRun, WurtziteFromItsOwnCalculation)
     const std::string refined = bremtok_test::Read_File(run.dir / "cdse_new.kvf");
     const std::string cell = refined.substr(refined.find("\nCell ") + 6);
     std::istringstream words(cell);
-    std::string a, b, c;
-    words >> a >> b >> c;
+    std::string a, b, c, alpha, beta, gamma;
+    words >> a >> b >> c >> alpha >> beta >> gamma;
     EXPECT_NEAR(std::stof(a), 4.30f, 1e-3f) << cell;
-    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, b);  // with its deviation
     EXPECT_NEAR(std::stof(c), 7.01f, 1e-3f);
+    // The hexagonal metric: the angles as the system fixes them, without deviations.
+    EXPECT_EQ(alpha, "90.00000");
+    EXPECT_EQ(beta, "90.00000");
+    EXPECT_EQ(gamma, "120.00000");
     const std::string se = refined.substr(refined.find("Atom     Se1"));
     std::istringstream atom(se);
     std::string w[6];

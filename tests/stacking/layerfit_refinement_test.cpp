@@ -35,12 +35,13 @@ using bremtok_test::Write_File;
 
 // One Ni layer, stacked on as (1/3,2/3,1) or twinned as (2/3,1/3,1) with probability alpha; the
 // four probabilities share parameter 1.
-std::string Twin_Model(double alpha, const std::string& calculation)
+std::string Twin_Model(double alpha, const std::string& calculation,
+                       const std::string& cell = " CELL 2.5 2.5 2.05 120\n 0 0 0 0\n")
 {
     const std::string a = halvane::io::Format("(F6.3)", {alpha}), b = halvane::io::Format("(F6.3)", {1.0 - alpha});
     return "TITLE\n twin faults\nINSTRUMENTAL\n RADIATION NEUTRON\n WAVELENGTH 1.5406\n"
            " PSEUDO-VOIGT 0.02 -0.01 0.01 0.5 10000 10000\n 0 0 0 0 0 0\n"
-           "STRUCTURAL\n CELL 2.5 2.5 2.05 120\n 0 0 0 0\n SYMM -1\n NLAYERS 2\n LWIDTH INFINITE\n"
+           "STRUCTURAL\n" + cell + " SYMM -1\n NLAYERS 2\n LWIDTH INFINITE\n"
            "LAYER 1\n LSYM NONE\n ATOM Ni 1 0 0 0 0.3 1.0\n 0 0 0 0 0\nLAYER 2 = 1\n"
            "STACKING\n RECURSIVE\n INFINITE\nTRANSITIONS\n"
            " LT " + b + " 1/3 2/3 1\n -11 0 0 0\n LT " + a + " 2/3 1/3 1\n 11 0 0 0\n"
@@ -475,15 +476,22 @@ std::string Observed(const std::string& dat, float scale_down, float background,
     return t + "\n";
 }
 
+// obs.dat: the counts of the twin model at alpha 0.10 over a background of 50, drawn with seed.
+void Simulate_Observation(int seed)
+{
+    Write_File("sim.lfit", Twin_Model(0.10, " SIMULATION\n POWDER 40 65 0.2 ScaleF 1e8 Bckg_Level 0\n"));
+    const auto p = Run_Lfit("sim.lfit");
+    ASSERT_EQ(p.status, 0) << p.out;
+    Write_File("obs.dat", Observed(Read_File("sim1.dat"), 1.0e5f, 50.0f, seed));
+}
+
 TEST(LayerfitProgramRefinement, RecoversTheFaultProbability)
 {
     bremtok_test::Work_Dir dir("layerfit_recovery");
-    Write_File("sim.lfit", Twin_Model(0.10, " SIMULATION\n POWDER 40 65 0.2 ScaleF 1e8 Bckg_Level 0\n"));
-    auto p = Run_Lfit("sim.lfit");
-    ASSERT_EQ(p.status, 0) << p.out;
-    Write_File("obs.dat", Observed(Read_File("sim1.dat"), 1.0e5f, 50.0f, 1));
+    Simulate_Observation(1);
+    if (::testing::Test::HasFatalFailure()) return;
     Write_File("fit.lfit", Twin_Model(0.05, LMA) + "EXPERIMENTAL\n FILE obs.dat 1000 0\n FFORMAT FREE\n BGRCHEB 1\n 50\n 0\n");
-    p = Run_Lfit("fit.lfit");
+    const auto p = Run_Lfit("fit.lfit");
     ASSERT_EQ(p.status, 0) << p.out;
     EXPECT_NE(p.out.find(" => Start Levenberg-Marquardt refinement"), std::string::npos);
     EXPECT_NE(p.out.find(" => Iteration    0   R-Factor ="), std::string::npos);
@@ -529,6 +537,45 @@ TEST(LayerfitProgramRefinement, RecoversTheFaultProbability)
     EXPECT_TRUE(lf::Write_Refined_Input(s, 27));
     halvane::io::Close_Unit(27);
     EXPECT_EQ(Read_File("again.lfit"), refined);
+}
+
+// The value and deviation of a refined parameter in the console's final list.
+std::pair<float, float> Final_Parameter(const std::string& out, const std::string& name)
+{
+    const std::size_t q = out.rfind(name);
+    if (q == std::string::npos) return {NAN, NAN};
+    std::istringstream row(out.substr(q + name.size()));
+    int number = 0;
+    float value = 0, sd = 0;
+    row >> number >> value >> sd;
+    return {value, sd};
+}
+
+// The hexagonal cell of the stack refined back from a simulated pattern: a and b under one code
+// (listed under the name of b) come back within three deviations and stay equal, c too, and
+// gamma at code 0 stays at 120.
+TEST(LayerfitProgramRefinement, HexagonalCellComesBackInItsMetric)
+{
+    bremtok_test::Work_Dir dir("layerfit_hexagonal_cell");
+    Simulate_Observation(3);
+    if (::testing::Test::HasFatalFailure()) return;
+    Write_File("fit.lfit", Twin_Model(0.10, LMA, " CELL 2.4975 2.4975 2.048 120\n 21 21 31 0\n") +
+                               "EXPERIMENTAL\n FILE obs.dat 1000 0\n FFORMAT FREE\n BGRCHEB 1\n 50\n 0\n");
+    const auto p = Run_Lfit("fit.lfit");
+    ASSERT_EQ(p.status, 0) << p.out;
+    for (const auto& [name, truth] : std::vector<std::pair<std::string, float>>{{"cell_b", 2.5f}, {"cell_c", 2.05f}}) {
+        const auto [value, sd] = Final_Parameter(p.out, name);
+        EXPECT_GT(sd, 0.0f) << name << "\n" << p.out;
+        EXPECT_LT(std::fabs(value - truth), 3.0f * sd) << name << " " << value << " sigma " << sd;
+    }
+    const std::string refined = Read_File("fit_new.lfit");
+    const std::size_t at = refined.find("Cell ");
+    ASSERT_NE(at, std::string::npos) << refined;
+    std::istringstream cell(refined.substr(at + 5));
+    std::string a, b, c, gamma;
+    cell >> a >> b >> c >> gamma;
+    EXPECT_EQ(a, b) << refined;
+    EXPECT_EQ(std::stof(gamma), 120.0f) << refined;
 }
 
 TEST(LayerfitProgramRefinement, UnreadableFilesEndAbnormally)

@@ -1,7 +1,9 @@
 // Cell constraints by Laue class: tied and fixed cell parameters, their codewords, the metric.
 #include "refinement/engine/control_file/cell_constraints.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "halvane/crystal/cell_type.h"
 #include "refinement/engine/job/job_model.h"
@@ -28,7 +30,95 @@ char Unique_Axis(const Job_Model& job, int ph)
     return setting[0];
 }
 
+using M3 = std::array<std::array<double, 3>, 3>;
+
+// The inverse of a symmetric positive-definite matrix, or false.
+bool Inverse(const M3& g, M3& inv)
+{
+    const double c00 = g[1][1] * g[2][2] - g[1][2] * g[2][1], c01 = g[1][2] * g[2][0] - g[1][0] * g[2][2],
+                 c02 = g[1][0] * g[2][1] - g[1][1] * g[2][0];
+    const double det = g[0][0] * c00 + g[0][1] * c01 + g[0][2] * c02;
+    if (!(g[0][0] > 0.0 && g[0][0] * g[1][1] - g[0][1] * g[1][0] > 0.0 && det > 0.0) || !std::isfinite(det))
+        return false;
+    inv[0][0] = c00 / det;
+    inv[0][1] = (g[0][2] * g[2][1] - g[0][1] * g[2][2]) / det;
+    inv[0][2] = (g[0][1] * g[1][2] - g[0][2] * g[1][1]) / det;
+    inv[1][0] = c01 / det;
+    inv[1][1] = (g[0][0] * g[2][2] - g[0][2] * g[2][0]) / det;
+    inv[1][2] = (g[0][2] * g[1][0] - g[0][0] * g[1][2]) / det;
+    inv[2][0] = c02 / det;
+    inv[2][1] = (g[0][1] * g[2][0] - g[0][0] * g[2][1]) / det;
+    inv[2][2] = (g[0][0] * g[1][1] - g[0][1] * g[1][0]) / det;
+    return true;
+}
+
+// The six coefficients of a cell (a, b, c, alpha, beta, gamma) in slot order, computed in double
+// precision: the derivatives by the direct values are taken from them. False when the values give
+// no cell.
+bool Coefficients(const std::array<double, 6>& p, std::array<Real, 6>& q)
+{
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!(p[k] > 0.0) || (k >= 3 && !(p[k] < 180.0))) return false;
+    const double rad = std::numbers::pi / 180.0;
+    const double ca = std::cos(p[3] * rad), cb = std::cos(p[4] * rad), cg = std::cos(p[5] * rad);
+    const M3 g{{{p[0] * p[0], p[0] * p[1] * cg, p[0] * p[2] * cb},
+                {p[0] * p[1] * cg, p[1] * p[1], p[1] * p[2] * ca},
+                {p[0] * p[2] * cb, p[1] * p[2] * ca, p[2] * p[2]}}};
+    M3 gs{};
+    if (!Inverse(g, gs)) return false;
+    const std::array<double, 6> v{gs[0][0], gs[1][1], gs[2][2], 2.0 * gs[1][2], 2.0 * gs[0][2], 2.0 * gs[0][1]};
+    for (std::size_t k = 0; k < 6; ++k) q[k] = static_cast<Real>(v[k]);
+    return true;
+}
+
 }  // namespace
+
+bool Set_Cell_Metric(int ph, int m)
+{
+    Phase_Pattern_Params& pp = Job().Phase_Params;
+    std::array<double, 6> p{};
+    for (int k = 0; k < 6; ++k) p[static_cast<std::size_t>(k)] = pp.Cell_Pattern(k + 1, ph, m);
+    std::array<Real, 6> q{};
+    if (!Coefficients(p, q)) return false;
+    for (int k = 0; k < 6; ++k) pp.Phase_Par(ph, 6 + k, m) = q[static_cast<std::size_t>(k)];
+    return true;
+}
+
+Cell_Chain Metric_Chain(int ph, int m)
+{
+    const Phase_Pattern_Params& pp = Job().Phase_Params;
+    auto q = [&](int k) { return static_cast<double>(pp.Phase_Par(ph, 5 + k, m)); };
+    const M3 gs{{{q(1), q(6) / 2.0, q(5) / 2.0}, {q(6) / 2.0, q(2), q(4) / 2.0}, {q(5) / 2.0, q(4) / 2.0, q(3)}}};
+    Cell_Chain chain{};
+    M3 g{};
+    if (!Inverse(gs, g)) return chain;
+    const double a = std::sqrt(g[0][0]), b = std::sqrt(g[1][1]), c = std::sqrt(g[2][2]);
+    const double ca = g[1][2] / (b * c), cb = g[0][2] / (a * c), cg = g[0][1] / (a * b);
+    auto sine = [](double x) { return std::sqrt(std::max(0.0, 1.0 - x * x)); };
+    const double rad = std::numbers::pi / 180.0;
+    const double sa = sine(ca) * rad, sb = sine(cb) * rad, sg = sine(cg) * rad;
+    // The direct metric by each direct value; then dG* = -G* dG G*.
+    const std::array<M3, 6> dg{{
+        {{{2 * a, b * cg, c * cb}, {b * cg, 0, 0}, {c * cb, 0, 0}}},
+        {{{0, a * cg, 0}, {a * cg, 2 * b, c * ca}, {0, c * ca, 0}}},
+        {{{0, 0, a * cb}, {0, 0, b * ca}, {a * cb, b * ca, 2 * c}}},
+        {{{0, 0, 0}, {0, 0, -b * c * sa}, {0, -b * c * sa, 0}}},
+        {{{0, 0, -a * c * sb}, {0, 0, 0}, {-a * c * sb, 0, 0}}},
+        {{{0, -a * b * sg, 0}, {-a * b * sg, 0, 0}, {0, 0, 0}}},
+    }};
+    for (std::size_t j = 0; j < 6; ++j) {
+        M3 t{}, d{};
+        for (int r = 0; r < 3; ++r)
+            for (int s = 0; s < 3; ++s)
+                for (int l = 0; l < 3; ++l) t[r][s] += gs[r][l] * dg[j][l][s];
+        for (int r = 0; r < 3; ++r)
+            for (int s = 0; s < 3; ++s)
+                for (int l = 0; l < 3; ++l) d[r][s] -= t[r][l] * gs[l][s];
+        const std::array<double, 6> dq{d[0][0], d[1][1], d[2][2], 2 * d[1][2], 2 * d[0][2], 2 * d[0][1]};
+        for (std::size_t k = 0; k < 6; ++k) chain[k][j] = static_cast<float>(dq[k]);
+    }
+    return chain;
+}
 
 bool Set_Cell_Constraints(int ph, int m, int* counter)
 {
@@ -97,13 +187,14 @@ bool Set_Cell_Constraints(int ph, int m, int* counter)
     auto& g = pp.Cell_Work.Metric;
     g.fill(0.0f);
     if (halvane::cells::Cell_Error) return false;
-    const auto& gr = built.GR;
-    g(1, 1) = gr[0][0];
-    g(2, 2) = gr[1][1];
-    g(3, 3) = gr[2][2];
-    g(1, 2) = 2.0f * gr[0][1];
-    g(1, 3) = 2.0f * gr[0][2];
-    g(2, 3) = 2.0f * gr[1][2];
+    std::array<Real, 6> q{};
+    if (!Coefficients({cell(1), cell(2), cell(3), cell(4), cell(5), cell(6)}, q)) return false;
+    g(1, 1) = q[0];
+    g(2, 2) = q[1];
+    g(3, 3) = q[2];
+    g(2, 3) = q[3];
+    g(1, 3) = q[4];
+    g(1, 2) = q[5];
     if (!job.Phases.Cell_Built(ph)) {
         job.Phases.Phase_Cell(ph) = built;
         job.Phases.Cell_Built(ph) = true;

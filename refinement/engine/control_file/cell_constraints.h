@@ -1,6 +1,8 @@
 // The symmetry constraints of a phase's Laue class on its cell in one pattern.
 #pragma once
 
+#include <array>
+
 namespace bremtok::engine {
 
 // Imposes the constraints of Laue(ph) on the work cell (Phase_Params.Cell_Work.Cell: a, b, c,
@@ -16,6 +18,21 @@ namespace bremtok::engine {
 // kept as Phase_Cell(ph). False when the cell builder refuses the six values (its error pair
 // then holds " Bad cell parameters "; the metric is left zero and nothing is kept).
 bool Set_Cell_Constraints(int ph, int m, int* counter = nullptr);
+
+// The cell is refined as the direct values the user codes (a, b, c, alpha, beta, gamma in slots 6
+// to 11), while the calculation reads the reciprocal-metric coefficients A = a*^2, B, C,
+// D = 2 b*c* cos(alpha*), E = 2 a*c* cos(beta*), F = 2 a*b* cos(gamma*) held in the same slots: a
+// fixed angle then stays at its value and tied lengths stay equal, in every crystal system.
+
+// The coefficients A to F of slots 6 to 11 of (ph, m) from its direct cell (Cell_Pattern). False,
+// the slots unchanged, when the six values give no cell.
+bool Set_Cell_Metric(int ph, int m);
+
+// d(A..F)/d(a, b, c, alpha, beta, gamma) at the cell the coefficients of slots 6 to 11 of (ph, m)
+// describe: Chain[k][j] is the derivative of coefficient k by direct value j (lengths in
+// angstroms, angles in degrees). All zero when the coefficients are no positive metric.
+using Cell_Chain = std::array<std::array<float, 6>, 6>;
+Cell_Chain Metric_Chain(int ph, int m);
 
 // Forgets the kept cells, so the next constrained cell of each phase is kept again (at the
 // start of every control file).

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "refinement/engine/cycle/parameter_roles.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/reflections/integrated_slots.h"
@@ -96,17 +97,20 @@ public:
         Add(m_.Phase_Params.Phase_Par_Number(p_, j, n_), m_.Phase_Params.Phase_Par_Code(p_, j, n_), v * factor_);
     }
     Integer Top() const { return top_; }
-    // What moves Q = h M h moves the reflection: the six metric slots 6-11 and, for a satellite
-    // of propagation vector ivk, its components; dQ the derivative per unit Q.
+    // What moves Q = h M h moves the reflection: the direct cell of slots 6-11, through the six
+    // metric coefficients it gives, and, for a satellite of propagation vector ivk, its
+    // components; dQ the derivative per unit Q.
     void Q_Paths(const std::array<Real, 3>& h, const std::array<std::array<Real, 3>, 3>& M, bool satellite,
                  Integer ivk, Real dQ)
     {
-        Slot(6, h[0] * h[0] * dQ);
-        Slot(7, h[1] * h[1] * dQ);
-        Slot(8, h[2] * h[2] * dQ);
-        Slot(9, h[1] * h[2] * dQ);
-        Slot(10, h[0] * h[2] * dQ);
-        Slot(11, h[0] * h[1] * dQ);
+        const Cell_Chain& chain = Parameter_Roles(p_, n_).Chain;
+        const Real hh[6] = {h[0] * h[0], h[1] * h[1], h[2] * h[2], h[1] * h[2], h[0] * h[2], h[0] * h[1]};
+        for (int j = 0; j < 6; ++j) {
+            if (m_.Phase_Params.Phase_Par_Number(p_, 6 + j, n_) == 0) continue;
+            Real v = 0.0f;
+            for (int k = 0; k < 6; ++k) v += hh[k] * chain[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)];
+            Slot(6 + j, v * dQ);
+        }
         if (!satellite) return;
         const Real dq[3] = {2.0f * M[0][0] * h[0] + M[0][1] * h[1] + M[0][2] * h[2],
                             M[0][1] * h[0] + 2.0f * M[1][1] * h[1] + M[1][2] * h[2],

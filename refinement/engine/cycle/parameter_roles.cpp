@@ -210,6 +210,7 @@ void Build(Param_Role_Table& t, Integer phase, Integer pattern, Integer npar)
             t.Angle_Refined = t.Angle_Refined || r == Param_Role::Cell || r == Param_Role::Wavelength;
             t.Cell_Refined = t.Cell_Refined || r == Param_Role::Spacing;
         }
+    if (t.Cell_Refined) t.Chain = Metric_Chain(phase, pattern);
 }
 
 }  // namespace

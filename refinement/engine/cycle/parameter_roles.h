@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -65,6 +66,7 @@ struct Param_Role_Table {
     Integer Code = 0;  // the profile code of the phase in the pattern
     bool Cell_Refined = false;   // some parameter has the Cell role (F^2 then needs its slope)
     bool Angle_Refined = false;  // some parameter has the Cell or the Wavelength role
+    Cell_Chain Chain{};          // d(A..F)/d(direct cell) of the phase in the pattern this cycle
     std::vector<Param_Role> Asym_On, Asym_Off;
 };
 

@@ -12,9 +12,9 @@
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/names/profile_codewords.h"
-#include "refinement/engine/results/cell_sigmas.h"
 #include "refinement/engine/results/cycle_results.h"
 
 namespace bremtok::engine {
@@ -25,12 +25,18 @@ namespace {
 
 using Items = std::vector<io::Out_Item>;
 
+// The direct cell (a, b, c, alpha, beta, gamma) and its standard deviations.
+struct Direct_Cell {
+    std::array<Real, 6> Cell{}, Sigma{};
+};
+
 // What the sections of one call share: shift and deviation of every slot, and the cell.
 struct Work {
     Integer n = 0, v = 0;  // pattern, phase
     std::array<Real, MPAR + 1> Shift{};
     std::array<Real, MPAR + 1> Sigma{};
-    Cell_With_Deviations Cell;
+    Direct_Cell Cell;
+    std::array<Real, 6> Previous_Cell{};
     std::array<std::array<Real, 3>, N_EQ + 1> K_Shift{}, K_Sigma{};  // of the propagation vectors
 };
 
@@ -74,16 +80,19 @@ void First_Pass(Work& w, Cycle_Results_State& s)
 {
     Job_Model& m = Job();
     Phase_Pattern_Params& pp = m.Phase_Params;
+    for (Integer q = 1; q <= 6; ++q) w.Previous_Cell[static_cast<std::size_t>(q - 1)] = pp.Cell_Pattern(q, w.v, w.n);
     for (Integer f = 1; f <= MPAR; ++f) {
         const Integer k = pp.Phase_Par_Number(w.v, f, w.n);
-        const Slot_Change c = Shift_Slot(pp.Phase_Par(w.v, f, w.n), k, Multiplier(w, f), m.Flags.R_pr, s);
+        // Slots 6 to 11 refine the direct cell; their coefficients follow it in Cell_Update.
+        Real& value = f >= 6 && f <= 11 ? pp.Cell_Pattern(f - 5, w.v, w.n) : pp.Phase_Par(w.v, f, w.n);
+        const Slot_Change c = Shift_Slot(value, k, Multiplier(w, f), m.Flags.R_pr, s);
         w.Shift[static_cast<std::size_t>(f)] = c.shift;
         w.Sigma[static_cast<std::size_t>(f)] = c.sigma;
         if (k == 0) continue;
         if (!c.limited) First_Pass_Repair(w, f);
         Slot_Change recorded = c;
         recorded.sigma = w.Sigma[static_cast<std::size_t>(f)];
-        Record_Slot(k, Multiplier(w, f), Value(w, f), recorded, s);
+        Record_Slot(k, Multiplier(w, f), value, recorded, s);
     }
 }
 
@@ -136,40 +145,33 @@ void Scale_And_Orientation_Repairs(const Work& w)
         simple(12, 1.0f, " WARNING, M-D Pref. Or. parameter < 0, fixed to 1.0: Multiplier divided by 2");
 }
 
-bool Hexagonal_Family(Integer laue) { return laue >= 8 && laue <= 12; }
-
-// The direct cell from the refined metric, its shifts since the last call, the recorded cell
-// values, the volume record and the rebuilt cell record.
+// The shifted direct cell, its shifts and deviations, the metric coefficients it gives, the
+// volume record and the rebuilt cell record. A shift that leaves no cell is undone.
 void Cell_Update(Work& w)
 {
     Job_Model& m = Job();
     Phase_Pattern_Params& pp = m.Phase_Params;
     Phase_Setup& ph = m.Phases;
-    Refined_Parameters& r = m.Refined;
-    w.Cell = Cell_With_Sigmas(w.n, w.v);
     auto& cell = w.Cell.Cell;
     auto& sig = w.Cell.Sigma;
-    if (!w.Cell.Valid) {
-        // No cell comes from a metric that is not positive definite: the last good one stays.
-        for (std::size_t q = 0; q < 6; ++q) cell[q] = pp.Cell_Pattern(static_cast<Integer>(q) + 1, w.v, w.n);
-        sig.fill(0.0f);
+    for (Integer q = 4; q <= 6; ++q) {
+        Real& angle = pp.Cell_Pattern(q, w.v, w.n);
+        if (std::fabs(angle - 90.0f) < 2.0e-5f) angle = 90.0f;
+        if (std::fabs(angle - 120.0f) < 2.0e-5f) angle = 120.0f;
     }
-    for (std::size_t q = 3; q < 6; ++q) {
-        if (std::fabs(cell[q] - 90.0f) < 2.0e-5f) cell[q] = 90.0f;
-        if (std::fabs(cell[q] - 120.0f) < 2.0e-5f) cell[q] = 120.0f;
-    }
-    for (Integer q = 1; q <= 6; ++q) {
-        Real& previous = pp.Cell_Pattern(q, w.v, w.n);
-        w.Shift[static_cast<std::size_t>(5 + q)] = cell[static_cast<std::size_t>(q - 1)] - previous;
-        previous = cell[static_cast<std::size_t>(q - 1)];
-    }
-    const bool hex = Hexagonal_Family(ph.Laue(w.v));
-    for (Integer q = 1; q <= 6; ++q) {
-        if (hex && q != 1 && q != 3) continue;
-        const Integer k = pp.Phase_Par_Number(w.v, 5 + q, w.n);
-        if (k < 1 || !r.VALX.allocated() || k > r.VALX.upper(1)) continue;
-        r.VALX(k) = cell[static_cast<std::size_t>(q - 1)];
-        r.SVALX(k) = sig[static_cast<std::size_t>(q - 1)];
+    const bool built = Set_Cell_Metric(w.v, w.n);
+    Refined_Parameters& r = m.Refined;
+    if (!built)
+        for (Integer q = 1; q <= 6; ++q) {
+            const Real before = w.Previous_Cell[static_cast<std::size_t>(q - 1)];
+            pp.Cell_Pattern(q, w.v, w.n) = before;
+            const Integer k = pp.Phase_Par_Number(w.v, 5 + q, w.n);
+            if (k >= 1 && r.VALX.allocated() && k <= r.VALX.upper(1) && Multiplier(w, 5 + q) > 0.0f) r.VALX(k) = before;
+        }
+    for (std::size_t q = 0; q < 6; ++q) {
+        cell[q] = pp.Cell_Pattern(static_cast<Integer>(q) + 1, w.v, w.n);
+        w.Shift[6 + q] = cell[q] - w.Previous_Cell[q];
+        sig[q] = built ? w.Sigma[6 + q] : 0.0f;
     }
     const Real ca = halvane::mathgen::Cosd_SP(cell[3]), cb = halvane::mathgen::Cosd_SP(cell[4]),
                cg = halvane::mathgen::Cosd_SP(cell[5]);
@@ -178,13 +180,13 @@ void Cell_Update(Work& w)
     auto rel = [&](std::size_t q) { return sig[q] / cell[q]; };
     ph.Cell_Volume_Variance(w.v, w.n) = volume * volume * (rel(0) * rel(0) + rel(1) * rel(1) + rel(2) * rel(2));
     ph.Scale_Variance(w.v, w.n) = w.Sigma[1] * w.Sigma[1];
-    if (!w.Cell.Valid) return;
-    halvane::cells::Cell_Type built;
-    halvane::cells::Set_Crystal_Cell({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, built, "A");
+    if (!built) return;
+    halvane::cells::Cell_Type record;
+    halvane::cells::Set_Crystal_Cell({cell[0], cell[1], cell[2]}, {cell[3], cell[4], cell[5]}, record, "A");
     if (halvane::cells::Cell_Error) return;
-    built.Cell_Lengths_Std = {sig[0], sig[1], sig[2]};
-    built.Cell_Angles_Std = hex ? halvane::cells::Vec3_SP{0.0f, 0.0f, 0.0f} : halvane::cells::Vec3_SP{sig[3], sig[4], sig[5]};
-    ph.Phase_Cell(w.v) = built;
+    record.Cell_Lengths_Std = {sig[0], sig[1], sig[2]};
+    record.Cell_Angles_Std = {sig[3], sig[4], sig[5]};
+    ph.Phase_Cell(w.v) = record;
 }
 
 // Value, shift and deviation of slots (the listing) or value and deviation (the summary).

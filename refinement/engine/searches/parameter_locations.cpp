@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "halvane/base/format.h"
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/searches/parameter_references.h"
 
@@ -89,9 +90,20 @@ void Shift_Search_Parameter(Integer pattern, Integer phase, Integer i, Integer& 
         });
     } else if (entry(loc.slots, i) != 0) {
         auto& pp = m.Phase_Params;
+        bool cell = false;
         each(loc.slots, [&](Integer s) {
-            if (s >= 1 && s <= MPAR) add(pp.Phase_Par(phase, s, pattern), pp.Phase_Par_Code(phase, s, pattern) * shift);
+            if (s < 1 || s > MPAR) return;
+            // The cell moves as its direct values; the metric coefficients follow.
+            const bool direct = s >= 6 && s <= 11;
+            cell = cell || direct;
+            add(direct ? pp.Cell_Pattern(s - 5, phase, pattern) : pp.Phase_Par(phase, s, pattern),
+                pp.Phase_Par_Code(phase, s, pattern) * shift);
         });
+        if (cell) {
+            if (record)
+                for (Integer s = 6; s <= 11; ++s) record->saved.emplace_back(&pp.Phase_Par(phase, s, pattern), pp.Phase_Par(phase, s, pattern));
+            Set_Cell_Metric(phase, pattern);
+        }
     } else if (count != 0) {
         Magnetic_Domain_Type* d = Phase_Domain_Record(m, phase);
         const Integer c = entry(loc.domains, i);

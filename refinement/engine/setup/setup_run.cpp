@@ -17,7 +17,6 @@
 #include "refinement/engine/names/profile_codewords.h"
 #include "refinement/engine/setup/bragg_shift_listing.h"
 #include "refinement/engine/setup/cell_content.h"
-#include "refinement/engine/setup/cell_limits.h"
 #include "refinement/engine/setup/correction_file.h"
 #include "refinement/engine/setup/initial_background.h"
 #include "refinement/engine/setup/laue_setup.h"
@@ -307,7 +306,6 @@ void Setup_Run()
 
     Mark_Phases_Without_Codes();
     List_Parameter_Limits();
-    if (Convert_Cell_Limits()) List_Converted_Cell_Limits();
     if (Setup_Failed()) return;
     List_Search_Settings();
     List_Parameter_Names();

@@ -29,9 +29,4 @@ bool Write_Control_File(std::string* unreadable = nullptr);
 // than 8 digits, gives "(a,i9)". *digits, when given, receives N.
 void Set_Counter_Format(Integer n, Text<6>& fmt, Integer* digits = nullptr);
 
-// Puts back, for every refined pattern, phase and limit line whose parameter is a cell slot
-// (6 to 11) of that phase in that pattern, the limits of the cell constant as the control
-// file gave them (Saved_Cell_Limits), in place of the limits of the metric coefficient.
-void Restore_Cell_Limits();
-
 }  // namespace bremtok::engine

@@ -21,7 +21,6 @@ void Put_Limits(Pcr_Lines& out)
     const Job_Flags& f = job.Flags;
     Refined_Parameters& rp = job.Refined;
     if (f.Nre == 0) return;
-    Restore_Cell_Limits();
     const int max_param = job.Dimensions.MaxPARAM;
     const bool steps = std::abs(f.Cry) >= 3;
     out.Text(steps ? "! Limits for selected parameters (+ steps & BoundCond for SA):" : "! Limits for selected parameters :");
@@ -108,27 +107,6 @@ void Put_Plot_Range(Pcr_Lines& out)
 }
 
 }  // namespace
-
-void Restore_Cell_Limits()
-{
-    Job_Model& job = Job();
-    const Job_Flags& f = job.Flags;
-    Refined_Parameters& rp = job.Refined;
-    const int max_param = job.Dimensions.MaxPARAM;
-    for (int m = 1; m <= f.N_Patterns; ++m) {
-        if (f.Pattern_Flag(m) == 0) continue;
-        for (int ph = 1; ph <= std::min<int>(f.Nph, NPHT); ++ph)
-            for (int k = 1; k <= std::min(f.Nre, max_param); ++k) {
-                const int n = rp.ILI(k);
-                if (n < 1 || n > max_param) continue;
-                for (int l = 6; l <= 11; ++l) {
-                    if (job.Phase_Params.Phase_Par_Number(ph, l, m) != n) continue;
-                    rp.VLIM1(n) = job.Phases.Saved_Cell_Limits(1, l - 5, ph);
-                    rp.VLIM2(n) = job.Phases.Saved_Cell_Limits(2, l - 5, ph);
-                }
-            }
-    }
-}
 
 void Write_Trailing_Blocks(Pcr_Lines& out)
 {

@@ -1,4 +1,5 @@
-// Cell constraints by Laue class: constrained cells and metrics against cctbx, codewords, counter.
+// Cell constraints by Laue class: constrained cells and metrics against cctbx, the tie of b to a,
+// the counter. How the codes refine the cell of each system: the round trips of cell_round_trip_test.
 #include "refinement/engine/control_file/cell_constraints.h"
 
 #include <gtest/gtest.h>
@@ -101,35 +102,6 @@ TEST(CellConstraints, CellsAndMetricsAgreeWithCctbx)
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(got[k], c.metric[k], 2e-6 * std::fabs(c.metric[0])) << "A..F " << k;
         EXPECT_FLOAT_EQ(w.Metric(2, 1), 0.0f);
         EXPECT_TRUE(Job().Phases.Cell_Built(1));
-    }
-}
-
-TEST(CellConstraints, CodewordsByLaueClass)
-{
-    const Six in{11, 21, 31, 41, 51, 61};
-    struct Case {
-        int laue;
-        const char* setting;
-        Six codes;
-    };
-    const Case cases[] = {
-        {1, "", {11, 21, 31, 41, 51, 61}},   {2, "b1", {11, 21, 31, 0, 51, 0}},  {2, "-b1", {11, 21, 31, 0, 51, 0}},
-        {2, "c3", {11, 21, 31, 0, 0, 61}},   {2, "a1", {11, 21, 31, 41, 0, 0}},  {2, "", {11, 21, 31, 41, 51, 61}},
-        {3, "", {11, 21, 31, 0, 0, 0}},      {4, "", {11, 11, 31, 0, 0, 0}},     {5, "", {11, 11, 31, 0, 0, 0}},
-        {6, "", {11, 11, 11, 41, 41, 41}},   {7, "", {11, 11, 11, 41, 41, 41}},  {8, "", {11, 11, 31, 0, 0, 0}},
-        {9, "", {11, 11, 31, 0, 0, 0}},      {10, "", {11, 11, 31, 0, 0, 0}},    {11, "", {11, 11, 31, 0, 0, 0}},
-        {12, "", {11, 11, 31, 0, 0, 0}},     {13, "", {11, 11, 11, 0, 0, 0}},    {14, "", {11, 11, 11, 0, 0, 0}},
-        {0, "", {11, 21, 31, 41, 51, 61}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.laue) + " " + c.setting);
-        Job_Model& job = New_Job_Model();
-        job.Phases.Laue(1) = c.laue;
-        job.Phases.Spg(1).Setting_Choice = c.setting;
-        Set_Work_Cell({5, 6, 7, 88, 100, 91});
-        Set_Codes(in);
-        Set_Cell_Constraints(1, 1);
-        EXPECT_EQ(Codes(), c.codes);
     }
 }
 

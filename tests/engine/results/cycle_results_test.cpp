@@ -10,6 +10,7 @@
 #include "common/work_dir.h"
 #include "engine/cycle_job.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
@@ -250,28 +251,48 @@ TEST(CycleResults, LimitsClipOncePerParameterAndRepairsWaitForThem)
     EXPECT_TRUE(Has_Line(o.out, " => Zero-point:     1.0000    0.5000    0.0000"));
 }
 
-TEST(CycleResults, CellFromTheRefinedMetric)
+// A hexagonal cell moves as its direct values: a and b by one shift, c by its own, gamma stays at
+// 120, and the metric coefficients become those of the new cell (A = B = F = 4 / (3 a^2), C = 1 /
+// c^2), the deviations those of the refined values.
+TEST(CycleResults, CellMovesAsItsDirectValues)
 {
-    Job_Model& j = Job_With(1);
-    for (int s = 6; s <= 8; ++s) Phase_Slot(j, s, 0.04f, 1, 1.0f);  // A = B = C, one parameter
+    Job_Model& j = Job_With(2);
+    j.Phases.Laue(1) = 10;
+    const Real cell[6] = {3.25f, 3.25f, 5.2f, 90.0f, 90.0f, 120.0f};
+    for (int q = 1; q <= 6; ++q) j.Phase_Params.Cell_Pattern(q, 1, 1) = cell[q - 1];
+    ASSERT_TRUE(Set_Cell_Metric(1, 1));
+    for (int s : {6, 7}) Phase_Slot(j, s, j.Phase_Params.Phase_Par(1, s, 1), 1, 1.0f);
+    Phase_Slot(j, 8, j.Phase_Params.Phase_Par(1, 8, 1), 2, 1.0f);
+    j.Refined.VX(1) = 0.02f;   // R_pr 0.5: a and b move by 0.01
+    j.Refined.VX(2) = -0.04f;  // c by -0.02
     j.Refined.RJAC(1, 1) = 1.0e-8f;
-    j.Phase_Params.Cell_Pattern(1, 1, 1) = 4.99f;
+    j.Refined.RJAC(2, 2) = 4.0e-8f;
     const Outputs o = Run_Call(3, 0);
-    // a = 1/sqrt(A); sigma(a) = sigma(A) / (2 A^1.5) = 1e-4 x 62.5.
-    EXPECT_FLOAT_EQ(j.Refined.VALX(1), 5.0f);
-    EXPECT_NEAR(j.Refined.SVALX(1), 0.00625f, 1e-7f);
-    EXPECT_FLOAT_EQ(j.Phase_Params.Cell_Pattern(1, 1, 1), 5.0f);
-    EXPECT_NEAR(j.Phases.Cell_Volume(1, 1), 125.0f, 1e-3f);
-    EXPECT_NEAR(j.Phases.Cell_Volume_Variance(1, 1), 125.0 * 125.0 * 3 * std::pow(0.00625 / 5, 2), 1e-5);
-    EXPECT_FLOAT_EQ(j.Phases.Phase_Cell(1).Cell_Lengths[0], 5.0f);
-    EXPECT_NEAR(j.Phases.Phase_Cell(1).Cell_Lengths_Std[0], 0.00625f, 1e-7f);
-    EXPECT_FLOAT_EQ(j.Phases.Phase_Cell(1).Cell_Angles[0], 90.0f);
-    // The listed shift of a is its change since the last call.
-    EXPECT_NE(o.out.find(" => Cell parameters: \n        5.000000    0.010000    0.006250\n"), std::string::npos) << o.out;
-    EXPECT_NE(o.sum.find(" => Cell parameters      :\n" + std::string(27, ' ') + "   5.00000   0.00625\n"), std::string::npos)
+    const auto& pp = j.Phase_Params;
+    EXPECT_FLOAT_EQ(pp.Cell_Pattern(1, 1, 1), 3.26f);
+    EXPECT_EQ(pp.Cell_Pattern(2, 1, 1), pp.Cell_Pattern(1, 1, 1));
+    EXPECT_FLOAT_EQ(pp.Cell_Pattern(3, 1, 1), 5.18f);
+    for (int q = 4; q <= 6; ++q) EXPECT_EQ(pp.Cell_Pattern(q, 1, 1), cell[q - 1]);
+    const double a = 3.26, c = 5.18, star = 4.0 / (3.0 * a * a);
+    const double metric[6] = {star, star, 1.0 / (c * c), 0.0, 0.0, star};
+    for (int s = 6; s <= 11; ++s) EXPECT_NEAR(pp.Phase_Par(1, s, 1), metric[s - 6], 2e-7) << "slot " << s;
+    EXPECT_FLOAT_EQ(j.Refined.VALX(1), 3.26f);
+    EXPECT_FLOAT_EQ(j.Refined.SVALX(1), 1.0e-4f);
+    EXPECT_FLOAT_EQ(j.Refined.VALX(2), 5.18f);
+    EXPECT_FLOAT_EQ(j.Refined.SVALX(2), 2.0e-4f);
+    EXPECT_NEAR(j.Phases.Cell_Volume(1, 1), a * a * c * std::sqrt(0.75), 1e-4);
+    EXPECT_FLOAT_EQ(j.Phases.Phase_Cell(1).Cell_Lengths[1], 3.26f);
+    EXPECT_FLOAT_EQ(j.Phases.Phase_Cell(1).Cell_Lengths_Std[1], 1.0e-4f);
+    EXPECT_EQ(j.Phases.Phase_Cell(1).Cell_Angles_Std[2], 0.0f);
+    EXPECT_NE(o.out.find(" => Cell parameters: \n        3.260000    0.010000    0.000100\n"
+                         "        3.260000    0.010000    0.000100\n        5.180000   -0.020000    0.000200\n"
+                         "       90.000000    0.000000    0.000000\n       90.000000    0.000000    0.000000\n"
+                         "      120.000000    0.000000    0.000000\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_NE(o.sum.find(" => Cell parameters      :\n" + std::string(27, ' ') + "   3.26000   0.00010\n"), std::string::npos)
         << o.sum;
-    EXPECT_TRUE(Has_Line(o.rpa, "CELL    5.00000   5.00000   5.00000  90.00000  90.00000  90.00000"));
-    EXPECT_TRUE(Has_Line(o.rpa, "NNVK     0"));
+    EXPECT_TRUE(Has_Line(o.rpa, "CELL    3.26000   3.26000   5.18000  90.00000  90.00000 120.00000"));
 }
 
 TEST(CycleResults, ProfileBlockLayouts)

@@ -554,17 +554,6 @@ TEST(SetupRun, RefusalsStopTheSetUpWhereTheyAreMet)
         {"variable-scale profile matching without Irf 2", [](Job_Model& m) { m.Phases.Jbt(1) = -3; },
          {" Illegal JBT and IRF", " => Jbt =  -3, Irf =   0 -> Phase#  1 -> Pattern#  1"},
          " => Input data if irf=2: F(H)^2"},
-        {"limits on a cell parameter that give no cell",
-         [](Job_Model& m) {
-             m.Flags.N_Refined_Params = 1;
-             m.Flags.Nre = 1;
-             m.Refined.ILI(1) = 1;
-             m.Phase_Params.Phase_Par_Code(1, 8, 1) = 11.0f;
-         },
-         {" => The limits of the cell parameters of phase  1 give no cell:    3.5240    3.5240    0.0000   90.000   "
-          "90.000   90.000",
-          " => Bad cell parameters"},
-         "  -> Parameter no.:    1 Limits:     0.0000    0.0000 Step for SA & BoundaryCond:     0.0000    0"},
     };
     Work_Dir dir("setup_refusals");
     for (const Case& k : cases) {

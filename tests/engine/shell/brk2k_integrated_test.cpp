@@ -9,6 +9,7 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "common/process.h"
 #include "common/text_edits.h"
 #include "common/work_dir.h"
+#include "halvane/base/format.h"
 
 using bremtok_test::Edited;
 using bremtok_test::Fixture_Path;
@@ -610,4 +612,87 @@ TEST(Brk2kIntegrated, LeadSulphateAtTheWavelengthOfItsData)
         }
         EXPECT_GT(rows, 60) << c.name;
     }
+}
+
+// Zinc oxide (P 63 m c) on single-crystal intensities: a calculation-only job writes them, the
+// test gives each a deviation of 2 % and draws it, and the refinement from a moved scale, z(O)
+// and temperature factors brings each back within three deviations, the hexagonal cell (a = b,
+// gamma 120) kept as given in the rewritten file.
+TEST(Brk2kIntegrated, HexagonalPhaseRefinesBackInItsCell)
+{
+    const fs::path dir = Fresh_Dir("hexagonal");
+    auto control = [](int cry, double scale, double z, double b_zn, double b_o) {
+        return "ZnO, single-crystal intensities (Mo K-alpha)\n"
+               "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n" +
+               halvane::io::Format("(a,i4,a)", {"   0   0   1   0   0   0   0   0   0   0   0   0   0   0", cry,
+                                                "   0   0   0   0"}) +
+               "\n!\n!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
+               "   0   0   1   0   1   0   0   0   0   1   0   0   0   0   0   0   0\n!\n"
+               "!NCY  Eps  R_at  R_an  R_pr  R_gl     Thmin       Step       Thmax    PSD    Sent0\n"
+               " 20  0.05  1.00  1.00  1.00  1.00      2.0000   0.000000    90.0000   0.000   0.000\n!\n"
+               "       4    !Number of refined parameters\n"
+               "!  Data for PHASE number:   1  ==> Current R_Bragg for Pattern#  1:     0.00\n"
+               "ZnO\n!\n!Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth       ATZ    Nvk Npr More\n"
+               "   2   0   0 0.0 0.0 1.0   0   4   0   0   0       0.000   0   0   0\n!\n"
+               "P 63 m c                 <--Space group symbol\n"
+               "!Atom   Typ       X        Y        Z     Biso       Occ     In Fin N_t Spc /Codes\n" +
+               halvane::io::Format("(a,f9.5,a)", {"Zn     ZN     0.33333  0.66667  0.00000", b_zn, "  0.16667   0   0   0    0"}) +
+               "\n                 0.00     0.00     0.00       21.00     0.00\n" +
+               halvane::io::Format("(a,2f9.5,a)", {"O      O      0.33333  0.66667", z, b_o, "  0.16667   0   0   0    0"}) +
+               "\n                 0.00     0.00    31.00       41.00     0.00\n"
+               "!-------> Profile Parameters for Pattern #  1\n"
+               "!  Scale       Scale2     Scale3    Scale4    Scale5    Scale6   NSfact\n" +
+               halvane::io::Format("(e13.5,a)", {scale, "   0.00000   0.00000   0.00000   0.00000   0.00000       1"}) +
+               "\n     11.00000     0.000     0.000     0.000     0.000     0.000\n"
+               "!  Ext1       Ext2      Ext3      Ext4      Ext5      Ext6      Ext7    Ext-Model\n"
+               "   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000    0\n"
+               "     0.000     0.000     0.000     0.000     0.000     0.000     0.000\n"
+               "!     a          b         c        alpha      beta       gamma      #Cell Info\n"
+               "   3.249800   3.249800   5.206600  90.000000  90.000000 120.000000\n"
+               "    0.00000    0.00000    0.00000    0.00000    0.00000    0.00000\n"
+               "!  Lambda/2    Sc7       Sc8       Sc9      Chiral\n"
+               "  0.00000   0.00000   0.00000   0.00000   0.00000\n"
+               "     0.00     0.00     0.00     0.00     0.00\n"
+               "!  Lambda  itypd ipow Polarp Polarm UB\n  0.7107  0  0  0.0  0.0  0\n";
+    };
+    Write_File((dir / "zno.pcr").string(), control(4, 5.0, 0.3819, 0.6, 0.7));
+    Process_Result r = Run_Brk2k(dir, "zno");
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    // The calculated rows with a deviation of 2 % of each (and at least 1), drawn once.
+    std::istringstream calculated(Read_File((dir / "zno.int").string()));
+    std::string data, line;
+    std::mt19937 random(5u);
+    int rows = 0;
+    for (int n = 0; std::getline(calculated, line); ++n) {
+        std::istringstream in(line);
+        int h = 0, k = 0, l = 0, cod = 0;
+        double g = 0, sigma = 0;
+        if (n < 5 || !(in >> h >> k >> l >> g >> sigma >> cod)) {
+            data += line + "\n";
+            continue;
+        }
+        const double s = std::max(1.0, 0.02 * g);
+        std::normal_distribution<double> noise(g, s);
+        data += halvane::io::Format("(3i4,2f13.4,i3)", {h, k, l, noise(random), s, 1}) + "\n";
+        ++rows;
+    }
+    ASSERT_GT(rows, 40);
+    Write_File((dir / "zno1.int").string(), data);
+    fs::remove(dir / "zno.int");
+
+    Write_File((dir / "zno.pcr").string(), control(1, 4.5, 0.375, 0.9, 0.4));
+    r = Run_Brk2k(dir, "zno");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string out = Read_File((dir / "zno.out").string());
+    for (const auto& [name, want] : std::vector<std::pair<std::string, double>>{
+             {"Scale1", 5.0}, {"Biso_Zn", 0.6}, {"Z_O", 0.3819}, {"Biso_O", 0.7}}) {
+        const auto [v, s] = Refined(out, name);
+        EXPECT_GT(s, 0.0) << name;
+        EXPECT_LT(std::fabs(v - want), 3 * s) << name << " " << v << " sigma " << s;
+    }
+    EXPECT_NE(Read_File((dir / "zno.pcr").string())
+                  .find("!     a          b         c        alpha      beta       gamma      #Cell Info\n"
+                        "   3.249800   3.249800   5.206600  90.000000  90.000000 120.000000"),
+              std::string::npos);
 }

@@ -53,9 +53,9 @@ std::vector<std::pair<int, float>> Profile_Slots(std::initializer_list<std::pair
 std::vector<CW_Parameter> Common_Parameters()
 {
     return {Slot_Param("Scale", 1, 1e-6f),
-            Slot_Param("Cell_A", 6, 4e-6f),
-            Slot_Param("Cell_B", 7, 8e-6f, 0.5f),
-            Slot_Param("Cell_C", 8, 4e-6f),
+            Cell_Param("Cell_A", 1, 1.2e-3f),
+            Cell_Param("Cell_B", 2, 1.2e-3f, 0.5f),
+            Cell_Param("Cell_C", 3, 7e-4f),
             Global_Param("Zero", 1, 5e-3f),
             Global_Param("SyCos", 2, 5e-3f),
             Global_Param("SySin", 3, 5e-3f),
@@ -240,7 +240,7 @@ TEST(CWPatternDerivatives, SecondWavelengthNeutronsAndSpecialReflections)
     neutron.desc.lambda1 = 1.909f;
     neutron.desc.slots[0].second = 10.0f;  // peaks of some thousand counts, as the X-ray ones
     neutron.desc.refined[0].step = 1e-3f;
-    neutron.desc.refined[2].step = 2e-5f;  // b's peaks move less: a smaller step drowns in the rounding
+    neutron.desc.refined[2].step = 1.6e-3f;  // b's peaks move less: a smaller step drowns in the rounding
     Run_Case(neutron);
 
     for (int code : {7, 5}) {
@@ -274,7 +274,7 @@ TEST(CWPatternDerivatives, PropagationVectorOfAProfileMatchingPhase)
     Derivative_Case c;
     c.name = "satellites";
     c.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}),
-                       {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_C", 8, 4e-6f),
+                       {Cell_Param("Cell_A", 1, 1.2e-3f), Cell_Param("Cell_C", 3, 7e-4f),
                         CW_Parameter{"Kz", {{P::Kvec, 1, 3}}, 1e-4f}, CW_Parameter{"Kx", {{P::Kvec, 1, 1, 2.0f}}, 1e-4f},
                         Slot_Param("U", 3, 2e-4f)});
     c.desc.atoms.clear();
@@ -375,7 +375,7 @@ TEST(CWPatternDerivatives, PositionOfPeaksOfFixedIntensity)
     Derivative_Case c;
     c.name = "fixed_F2";
     c.desc = Anglesite(0, {{1, 0.01f}, {5, 0.012f}},
-                       {Slot_Param("Cell_A", 6, 4e-6f), Slot_Param("Cell_B", 7, 8e-6f, 0.5f), Slot_Param("Cell_C", 8, 4e-6f),
+                       {Cell_Param("Cell_A", 1, 1.2e-3f), Cell_Param("Cell_B", 2, 1.2e-3f, 0.5f), Cell_Param("Cell_C", 3, 7e-4f),
                         Slot_Param("W", 5, 2e-4f)});
     c.desc.atoms.clear();
     c.desc.jbt = 2;
@@ -383,5 +383,21 @@ TEST(CWPatternDerivatives, PositionOfPeaksOfFixedIntensity)
         for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k) m.Reflections.FF(k, 1) = 1000.0f;
     };
     for (const char* n : {"Cell_A", "Cell_B", "Cell_C"}) c.loose[n] = Exact;
+    Run_Case(c);
+}
+
+TEST(CWPatternDerivatives, TriclinicCellByItsDirectValues)
+{
+    // Every length and angle of a cell of no symmetry moves the peaks through all six metric
+    // coefficients at once; gamma with a multiplier.
+    Derivative_Case c;
+    c.name = "triclinic";
+    c.desc = Anglesite(5, Profile_Slots({{17, 0.3f}}),
+                       {Cell_Param("Cell_A", 1, 1.2e-3f), Cell_Param("Cell_B", 2, 8e-4f), Cell_Param("Cell_C", 3, 7e-4f),
+                        Cell_Param("alpha", 4, 1e-2f), Cell_Param("beta", 5, 1e-2f), Cell_Param("gamma", 6, 2e-2f, 0.5f),
+                        Slot_Param("Scale", 1, 1e-6f)});
+    c.desc.group = "P -1";
+    c.desc.cell = {5.1f, 4.3f, 4.7f, 86.0f, 97.0f, 92.5f};
+    c.desc.max_overl = 1000;
     Run_Case(c);
 }

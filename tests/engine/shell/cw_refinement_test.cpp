@@ -19,7 +19,7 @@ namespace {
 
 CW_Parameter Cubic_Cell(float step)
 {
-    return {"Cell", {{CW_Place::Slot, 6}, {CW_Place::Slot, 7}, {CW_Place::Slot, 8}}, step};
+    return {"Cell", {{CW_Place::Cell, 1}, {CW_Place::Cell, 2}, {CW_Place::Cell, 3}}, step};
 }
 
 // Rock salt, Cu Ka1, 20 to 110 degrees.

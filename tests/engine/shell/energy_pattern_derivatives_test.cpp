@@ -30,8 +30,8 @@ CW_Description Energy_Pattern(int npr, std::vector<std::pair<int, float>> slots,
     s.slots.insert(s.slots.end(), slots.begin(), slots.end());
     s.refined = {Slot_Param("Scale", 1, 1e-7f),   Global_Param("Zero", 1, 2e-3f),  Global_Param("Dtt1", 2, 2e-2f),
                  Global_Param("Dtt2", 3, 1e-2f),  Slot_Param("U", 3, 2e-6f),       Slot_Param("V", 4, 5e-5f),
-                 Slot_Param("W", 5, 5e-4f),       Slot_Param("GauSiz", 34, 5e-4f), Slot_Param("Cell_A", 6, 4e-6f),
-                 Slot_Param("Cell_B", 7, 8e-6f, 0.5f), Slot_Param("Cell_C", 8, 4e-6f),
+                 Slot_Param("W", 5, 5e-4f),       Slot_Param("GauSiz", 34, 5e-4f), Cell_Param("Cell_A", 1, 1.2e-3f),
+                 Cell_Param("Cell_B", 2, 1.2e-3f, 0.5f), Cell_Param("Cell_C", 3, 7e-4f),
                  Atom_Param("Pb_x", 1, 1, 2e-4f, -1.0f), Atom_Param("Pb_B", 1, 4, 1e-2f)};
     s.refined.insert(s.refined.end(), refined.begin(), refined.end());
     return s;

@@ -41,9 +41,9 @@ CW_Description Tof_Bank(int npr, std::vector<std::pair<int, float>> slots, std::
                  Slot_Param("Sig-0", 5, 0.2f),
                  Slot_Param("Gam-1", 47, 0.02f),
                  Slot_Param("Gam-0", 48, 0.02f),
-                 Slot_Param("Cell_A", 6, 4e-6f),
-                 Slot_Param("Cell_B", 7, 8e-6f, 0.5f),
-                 Slot_Param("Cell_C", 8, 4e-6f),
+                 Cell_Param("Cell_A", 1, 1.2e-3f),
+                 Cell_Param("Cell_B", 2, 1.2e-3f, 0.5f),
+                 Cell_Param("Cell_C", 3, 7e-4f),
                  Atom_Param("Pb_x", 1, 1, 2e-4f, -1.0f),
                  Atom_Param("Pb_B", 1, 4, 1e-2f)};
     s.refined.insert(s.refined.end(), refined.begin(), refined.end());
