@@ -69,8 +69,8 @@ struct Reader {
                       " is not a text file (line " + std::to_string(line_number) + " holds a byte of no text)";
             return false;
         }
-        message = " => " + std::string(why) + " in line " + std::to_string(line_number) +
-                  " of the reflection file: " + std::string(text::Trimmed(last));
+        message = " => " + std::string(why) + " in line " + std::to_string(line_number) + " of the reflection file " +
+                  std::string(text::Trimmed(s.input_file)) + ": " + std::string(text::Trimmed(last));
         return false;
     }
 
