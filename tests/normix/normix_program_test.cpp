@@ -466,6 +466,30 @@ TEST(NormixProgram, AnIndexThatIsNoNumberIsRefused)
     }
 }
 
+// The intensities raised to the layout's floor before merging are counted in the listing and
+// on the console.
+TEST(NormixProgram, TheIntensitiesRaisedToTheFloorAreCounted)
+{
+    const std::vector<std::pair<int, std::string>> layouts = {
+        {1, " => Intensities raised to 1e-4 (below it, zero or negative):         3"},
+        {4, " => Intensities raised to 0.001 (zero or negative)         :         3"}};
+    const std::vector<std::pair<std::array<int, 3>, double>> obs = {
+        {{1, 0, 0}, -5.0}, {{0, 1, 0}, 0.0}, {{0, 0, 1}, 4.0e-5}, {{1, 1, 0}, 10.0}, {{1, 0, 1}, 20.0}, {{0, 1, 1}, 30.0}};
+    for (const auto& [layout, line] : layouts) {
+        SCOPED_TRACE(layout);
+        bremtok_test::Work_Dir dir("normix_raised");
+        std::string data;
+        int n = 0;
+        for (const auto& [h, i] : obs) data += Layout_Line(layout, ++n, h, i, 1.0) + "\n";
+        Write_File("r.hkl", data);
+        Write_File("r.red", Red("r.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1.5\nHKL_T " + std::to_string(layout) + "\n"));
+        const auto p = Normix(dir.path().string(), {"r"});
+        ASSERT_EQ(p.status, 0) << p.out;
+        EXPECT_NE(p.out.find(line + "\n"), std::string::npos) << p.out;
+        EXPECT_NE(Read_File("res.out").find(line + "\n"), std::string::npos);
+    }
+}
+
 TEST(NormixProgram, DialogueWithAnglesFromTheFile)
 {
     bremtok_test::Work_Dir dir("normix_dialogue");
