@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Bijvoet pairs for Normix's test without Friedel's law (tests/normix/fixtures/p212121_bijvoet.txt).
+"""Bijvoet pairs for Normix's tests without and with Friedel's law (tests/normix/fixtures/
+p212121_bijvoet.txt and p212121_friedel.txt).
 
 A handful of P 21 21 21 reflections, each observed as several of its rotation equivalents (222:
 h k l, -h -k l, -h k -l, h -k -l) and as several equivalents of its Friedel mate, the two mates
@@ -9,6 +10,9 @@ miller.array.merge_equivalents (algorithm "gaussian", weights 1/sigma^2) with an
 True, checked here against a numpy weighted mean over the same classes.
 Layout: the first line holds the observation count N and the merged count M; then N lines
 h k l I sigma; then M lines h k l mean (cctbx's anomalous asu index of the class).
+p212121_friedel.txt: the same observations merged with anomalous_flag False (each mate joining
+its pair: the rotations and their negatives, mmm), checked against numpy likewise. Its first line
+holds the merged count M, then M lines h k l mean.
 Run: /usr/bin/python3 scripts/make_normix_bijvoet_fixture.py
 """
 import os
@@ -55,6 +59,23 @@ def main():
         i = np.array([c[0] for c in classes[key]])
         w = 1.0 / np.array([c[1] for c in classes[key]]) ** 2
         assert abs(float((w * i).sum() / w.sum()) - mean) < 1e-9 * mean
+
+    # Friedel's law: the observations' own classes under mmm.
+    friedel = miller.array(miller.set(cs, idx, anomalous_flag=False), flex.double([r[1] for r in rows]),
+                           flex.double([r[2] for r in rows])).select(present)
+    merged_f = friedel.merge_equivalents(algorithm="gaussian").array()
+    fclasses = {}
+    for h, i, s in rows[:-1]:
+        fclasses.setdefault(tuple(abs(x) for x in h), []).append((i, s))
+    assert len(fclasses) == merged_f.size() == len(unique)
+    for h, mean in zip(merged_f.indices(), merged_f.data()):
+        i = np.array([c[0] for c in fclasses[tuple(abs(x) for x in h)]])
+        w = 1.0 / np.array([c[1] for c in fclasses[tuple(abs(x) for x in h)]]) ** 2
+        assert abs(float((w * i).sum() / w.sum()) - mean) < 1e-9 * mean
+    with open(os.path.join(OUT, "p212121_friedel.txt"), "w") as f:
+        f.write("%d\n" % merged_f.size())
+        for h, mean in zip(merged_f.indices(), merged_f.data()):
+            f.write("%4d%4d%4d %14.6f\n" % (tuple(h) + (mean,)))
 
     with open(os.path.join(OUT, "p212121_bijvoet.txt"), "w") as f:
         f.write("%d %d\n" % (len(rows), merged.size()))

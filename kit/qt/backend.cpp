@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -46,6 +47,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -1909,6 +1911,9 @@ public:
         answering = false;
     }
     bool answering = false;
+    // A box lays itself out to its text and buttons: this room below them holds its title
+    // whole in the frame, which a short text would leave cut.
+    QSpacerItem* title_room = nullptr;
 
 protected:
     // The window exists from the show on (a window made again after a close by the window
@@ -1962,6 +1967,19 @@ Kept_Message_Box* Make_Box(int buttons, int icon, QWidget* parent) {
     return box;
 }
 
+void Hold_Title(Kept_Message_Box* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid) return;
+    if (!box->title_room) {
+        box->title_room = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addItem(box->title_room, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    const QMargins m = grid->contentsMargins();
+    box->title_room->changeSize(std::max(0, Title_Bar_Width(box, 6) - m.left() - m.right()), 0, QSizePolicy::Minimum,
+                                QSizePolicy::Minimum);
+    grid->invalidate();
+}
+
 }  // namespace
 
 Answer Box(int buttons, int icon, int default_button, const std::string& text, const std::string& title) {
@@ -1979,6 +1997,7 @@ Answer Box(int buttons, int icon, int default_button, const std::string& text, c
     }
     box->setWindowTitle(QString::fromStdString(title));
     box->setText(QString::fromStdString(text));
+    Hold_Title(static_cast<Kept_Message_Box*>(box));
     const bool yes_no = buttons == Box_Yes_No || buttons == Box_Yes_No_Cancel;
     const auto first = yes_no ? QMessageBox::Yes : QMessageBox::Ok;
     const auto second = yes_no ? QMessageBox::No : QMessageBox::Cancel;

@@ -265,6 +265,13 @@ QSize Client_Room(QScreen* screen) {
     return screen->availableGeometry().marginsRemoved(Frame_Allowance()).size();
 }
 
+int Title_Bar_Width(const QWidget* window, int places) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(window->windowTitle()) + places * (fm.height() + 6);
+}
+
 void Place_Window(QWidget* window, int x, int y) {
     QScreen* screen = window == Main_Window() ? Home_Screen() : Dialog_Screen();
     if (!screen) return;
@@ -305,14 +312,8 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
-    // Its title whole in the frame, in a bold face beside the icon and three buttons a window
-    // manager draws there, each about as wide as the bar is high.
-    if (window->windowType() == Qt::Dialog) {
-        QFont bold = window->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        want.setWidth(std::max(want.width(), fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 6)));
-    }
+    // Its title whole in the frame.
+    if (window->windowType() == Qt::Dialog) want.setWidth(std::max(want.width(), Title_Bar_Width(window)));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the

@@ -181,7 +181,7 @@ TEST(Session, TheViewsWindowIsAnUnwrappedFixedFontEditor)
     EXPECT_EQ(kit::Edit_Text(window), std::string(300, '=') + "\nsecond\n");
     // The main window's close box while the view is open ends the program, the view closed.
     kit::script::Close_Window(0);
-    EXPECT_TRUE(Serve_Text_Window(window));
+    EXPECT_TRUE(Serve());
     EXPECT_FALSE(kit::Window_Is_Open(window));
 }
 
@@ -192,8 +192,7 @@ TEST(Session, AViewNameIsNotCut)
     const std::string name(90, 'n');
     Red_Input().Output_Name = name;
     Write_File(name + ".rej", "rejected\n");
-    kit::script::Close_Window(1);
-    EXPECT_FALSE(View_File(res::Cmd_View_Rejected));
+    View_File(res::Cmd_View_Rejected);
     EXPECT_TRUE(Called("edit " + name + ".rej"));
 }
 
@@ -219,6 +218,7 @@ TEST(Session, AFailedRunShowsItsStatusAndOffersNoOlderResult)
     Red_Input().Output_Name = "y";
     setenv("GNORMIX_STUB_STATUS", "1", 1);
     Set_Save_Print_Run(true);
+    Set_View_Commands(true);
     kit::script::Answer(kit::Common_OK);
     kit::script::Answer(kit::Common_OK);
     kit::script::Choose_Menu(res::Cmd_Run);
@@ -636,14 +636,88 @@ TEST(Session, TheRealNormixFillsTheViews)
     kit::script::Choose_Menu(res::Cmd_Save);
     kit::script::Choose_Menu(res::Cmd_Run);
     kit::script::Close_Window(1);
+    EXPECT_FALSE(Serve());  // the save gives the code whose views then act
     kit::script::Choose_Menu(res::Cmd_View_Intensities);
-    kit::script::Close_Window(1);
     EXPECT_FALSE(Serve());
     EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
     EXPECT_TRUE(Called("edit rut.out"));
     EXPECT_TRUE(Called("edit rut.int"));
     EXPECT_NE(Read_File("rut.out").find("DATA REDUCTION PROGRAM: Normix"), std::string::npos);
     EXPECT_GE(Lines_Of(Read_File("rut.int")).size(), 61u);
+}
+
+// The report stands beside the form, which stays in use: an edit typed while it shows is asked
+// about at the first click of the main window's close box, which then ends the program and
+// closes the report; the report's own close box closes it alone, and a second view reuses it.
+TEST(Session, TheReportLeavesTheFormInUse)
+{
+    Program_Session s("session_report_beside", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    ASSERT_TRUE(s.Start({"x.red"}));
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    ASSERT_TRUE(Called("edit x.out"));
+    const int report = State().View_Window;
+    ASSERT_GT(report, 0);
+    EXPECT_TRUE(kit::Window_Is_Open(report));
+    kit::script::Choose_Menu(res::Cmd_View_Input);
+    EXPECT_FALSE(Serve());
+    EXPECT_TRUE(Called("edit x.red"));
+    EXPECT_EQ(State().View_Window, report);
+    kit::script::Close_Window(report);
+    EXPECT_FALSE(Serve());
+    EXPECT_FALSE(kit::Window_Is_Open(report));
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+
+    kit::script::Choose_Menu(res::Cmd_View_Output);
+    EXPECT_FALSE(Serve());
+    const int again = State().View_Window;
+    ASSERT_GT(again, 0);
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "Typed beside the report");
+    kit::script::Answer(kit::Common_No);
+    kit::script::Close_Window(0);
+    EXPECT_TRUE(Serve());
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{Modified_Question});
+    EXPECT_FALSE(kit::Window_Is_Open(again));
+}
+
+// The views act on the files of a code: greyed after New, back with the file opened.
+TEST(Session, TheViewsAreGreyedWithoutACode)
+{
+    Program_Session s("session_views_greyed", GNORMIX_NORMIX_STUB);
+    Write_File("x.red", Plain_Red);
+    const int views[] = {res::Cmd_View_Output, res::Cmd_View_Input, res::Cmd_View_Intensities, res::Cmd_View_Rejected,
+                         res::Cmd_View_Report};
+    ASSERT_TRUE(s.Start({}));
+    for (int c : views) EXPECT_FALSE(Enabled(c)) << c;
+    kit::script::Answer(kit::Common_OK, (s.path() / "x.red").string());
+    kit::script::Choose_Menu(res::Cmd_Open);
+    EXPECT_FALSE(Serve());
+    for (int c : views) EXPECT_TRUE(Enabled(c)) << c;
+    kit::script::Choose_Menu(res::Cmd_New);
+    EXPECT_FALSE(Serve());
+    for (int c : views) EXPECT_FALSE(Enabled(c)) << c;
+    EXPECT_EQ(kit::Status_Bar_Text(4), "");
+    kit::script::Choose_Menu(res::Cmd_View_Intensities);
+    EXPECT_FALSE(Serve());
+    EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
+}
+
+// Intensities Normix raised to its floor are said in a box beside the report.
+TEST(Session, TheIntensitiesNormixRaisedAreSaid)
+{
+    Program_Session s("session_raised", BREMTOK_NORMIX);
+    Write_File("neg.hkl", "1 0 0 -5 1\n0 1 0 0 1\n0 0 1 40 1\n1 1 0 50 1\n");
+    Write_File("neg.red", "TITLE Negative\nINPFIL neg.hkl\nOUTFIL neg\nCELL 5 6 7 90 90 90\nSPGR P 1\nWAVE 1.5\nHKL_T 1\n");
+    ASSERT_TRUE(s.Start({"neg.red"}));
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    EXPECT_TRUE(Called("edit neg.out"));
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Normix raised 2 intensities (below it, zero or negative) to 1e-4 "
+                                                     "before merging them.\nSee neg.out."});
+    EXPECT_NE(Read_File("neg.out").find(" => Intensities raised to 1e-4 (below it, zero or negative):         2"),
+              std::string::npos);
 }
 
 // Every menu item acts or is greyed, chosen on a program started on a file: a kit call, a box, a

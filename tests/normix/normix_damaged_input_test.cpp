@@ -28,9 +28,9 @@ TEST(NormixDamagedInput, FreeFormatLinesAndUnreadableFilesAreRefusedWithTheirLin
     ASSERT_NE(hkl.find("   1   0   1        82.8548     0.9285"), std::string::npos);
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"nan_intensity", {{"rutile.red", red}, {"rutile.hkl", line4("   1   0   1        NaN     0.9285")}}, {"rutile"},
-         " => An intensity or sigma of 1E8 or more (or not a number) in line 5 of the reflection file:    1   0   1        NaN"},
+         " => An intensity or sigma of 1E8 or more (or not a number) in line 5 of the reflection file rutile.hkl:    1   0   1        NaN"},
         {"word_for_a_sigma", {{"rutile.red", red}, {"rutile.hkl", line4("   1   0   1        82.8548     O.9285")}},
-         {"rutile"}, " => Unreadable reflection in line 5 of the reflection file:    1   0   1        82.8548     O.9285"},
+         {"rutile"}, " => Unreadable reflection in line 5 of the reflection file rutile.hkl:    1   0   1        82.8548     O.9285"},
         // Bytes of no text are named by their line, not echoed to the console.
         {"binary_line", {{"rutile.red", red}, {"rutile.hkl", line4("\x01\x02\xff\xfe junk \x07")}}, {"rutile"},
          " => The reflection file rutile.hkl is not a text file (line 5 holds a byte of no text)\n"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,12 +141,11 @@ TEST(NormixProgram, NoisyDataAgreeWithNumpyMerging)
     }
 }
 
-// Without Friedel's law each mate of an acentric pair is its own class: the merged reflection
-// keeps an index of its own rotation orbit and the mean of its own observations (cctbx).
-TEST(NormixProgram, BijvoetMatesKeepIndicesOfTheirOwnClass)
+// The observations of the P 21 21 21 fixture as a free-format file; the stream left at the
+// merged lines, their count in nmerged.
+std::string Bijvoet_Observations(std::ifstream& in, std::size_t& nmerged)
 {
-    std::ifstream in(Fixture("p212121_bijvoet.txt"));
-    std::size_t nobs = 0, nmerged = 0;
+    std::size_t nobs = 0;
     in >> nobs >> nmerged;
     std::string data;
     for (std::size_t k = 0; k < nobs; ++k) {
@@ -154,6 +154,56 @@ TEST(NormixProgram, BijvoetMatesKeepIndicesOfTheirOwnClass)
         in >> h[0] >> h[1] >> h[2] >> i >> s;
         data += Layout_Line(1, 0, h, i, s) + "\n";
     }
+    return data;
+}
+
+// With Friedel's law (the default) each mate joins its pair: the rotations and their negatives
+// give cctbx's classes, means and count.
+TEST(NormixProgram, FriedelMatesMergeWithTheirPair)
+{
+    std::ifstream in(Fixture("p212121_bijvoet.txt"));
+    std::size_t nbijvoet = 0;
+    const std::string data = Bijvoet_Observations(in, nbijvoet);
+    std::ifstream fin(Fixture("p212121_friedel.txt"));
+    std::size_t nmerged = 0;
+    fin >> nmerged;
+    const auto class_of = [](const std::array<int, 3>& h) {
+        return std::array<int, 3>{std::abs(h[0]), std::abs(h[1]), std::abs(h[2])};
+    };
+    std::map<std::array<int, 3>, double> expected;
+    for (std::size_t k = 0; k < nmerged; ++k) {
+        std::array<int, 3> h{};
+        double m = 0;
+        fin >> h[0] >> h[1] >> h[2] >> m;
+        expected[class_of(h)] = m;
+    }
+    ASSERT_EQ(expected.size(), nmerged);
+    ASSERT_LT(nmerged, nbijvoet);
+    bremtok_test::Work_Dir dir("normix_friedel");
+    Write_File("anom.hkl", data);
+    Write_File("anom.red", Red("anom.hkl", "SPGR P 21 21 21\nCELL 5.2 6.4 7.6 90 90 90\nWAVE 1.5\nWARN 0.5\n"));
+    const auto p = Normix(dir.path().string(), {"anom"});
+    ASSERT_EQ(p.status, 0) << p.out;
+    EXPECT_EQ(Summary_Value(p.out, " => Number of rejected (absences) reflections: "), 1);
+    EXPECT_EQ(Summary_Value(p.out, " => Number of valid independent   reflections: "), static_cast<double>(nmerged));
+    const auto lines = Int_Lines(Read_File("res.int"), 3, false);
+    ASSERT_EQ(lines.size(), nmerged);
+    std::set<std::array<int, 3>> classes;
+    for (const Int_Line& l : lines) {
+        const auto key = class_of(l.h);
+        ASSERT_TRUE(expected.count(key)) << l.text;
+        EXPECT_TRUE(classes.insert(key).second) << l.text;
+        EXPECT_NEAR(l.value, expected.at(key), 2.0e-4 * expected.at(key)) << l.text;
+    }
+}
+
+// Without Friedel's law each mate of an acentric pair is its own class: the merged reflection
+// keeps an index of its own rotation orbit and the mean of its own observations (cctbx).
+TEST(NormixProgram, BijvoetMatesKeepIndicesOfTheirOwnClass)
+{
+    std::ifstream in(Fixture("p212121_bijvoet.txt"));
+    std::size_t nmerged = 0;
+    const std::string data = Bijvoet_Observations(in, nmerged);
     // Each class under the rotations of 222 alone, by its smallest image.
     const auto class_of = [](const std::array<int, 3>& h) {
         const int signs[4][3] = {{1, 1, 1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}};
@@ -351,6 +401,92 @@ TEST(NormixProgram, TwinLawsOfTypesOneAndTwo)
              p2 = rej.find(" has been rejected for the present TWIN LAW", p2 + 1))
             ++count;
         EXPECT_EQ(count, static_cast<std::size_t>(rejected));
+    }
+}
+
+// A transformation may leave an index off the integers (l times 1.025 here); such an
+// observation is no integer reflection, whether it comes before or after the integer one it
+// rounds to: 1 0 2.05 and -1 0 -2.05 stay apart from 1 0 2 and from each other, and only
+// 2 0 0 and -2 0 0 merge (layout 9, the angles from the file).
+TEST(NormixProgram, AnIndexOffTheIntegersIsNotMergedWithTheIntegerOne)
+{
+    struct Obs {
+        float h, k, l, angle;
+    };
+    // 1 0 1.9512 becomes 1 0 2.0000 (within the tolerance), 1 0 2 becomes 1 0 2.05.
+    const std::vector<std::pair<std::string, std::vector<Obs>>> orders = {
+        {"integer first", {{1, 0, 1.9512f, 10.0f}, {1, 0, 2, 10.05f}, {-1, 0, -2, 10.1f}, {2, 0, 0, 12.0f}, {-2, 0, 0, 12.05f}}},
+        {"off first", {{1, 0, 2, 10.0f}, {-1, 0, -2, 10.05f}, {1, 0, 1.9512f, 10.1f}, {2, 0, 0, 12.0f}, {-2, 0, 0, 12.05f}}},
+    };
+    for (const auto& [name, obs] : orders) {
+        SCOPED_TRACE(name);
+        bremtok_test::Work_Dir dir("normix_off_integers");
+        std::string data;
+        int n = 0;
+        for (const Obs& o : obs)
+            data += halvane::io::Format("(i6,3f10.4,2f10.2,4f8.2)", {++n, o.h, o.k, o.l, 100.0f * n, 2.0f, o.angle, 0.0f, 0.0f,
+                                                                     0.0f}) + "\n";
+        Write_File("t.col", data);
+        Write_File("t.red", Red("t.col", "SPGR P -1\nHKL_T 9\nTRANS 1 0 0 0 1 0 0 0 1.025\n"));
+        const auto p = Normix(dir.path().string(), {"t"});
+        ASSERT_EQ(p.status, 0) << p.out;
+        EXPECT_EQ(Summary_Value(p.out, " => Number of reflections read               : "), 5);
+        EXPECT_EQ(Summary_Value(p.out, " => Number of valid independent   reflections: "), 4);
+        EXPECT_EQ(Summary_Value(p.out, " => Number of obs. with equival.  reflections: "), 2);
+    }
+}
+
+// A Miller index that is not a number stops the run with the file, the line and the reason, in
+// a free-format file and in a file of fixed columns; nothing is written.
+TEST(NormixProgram, AnIndexThatIsNoNumberIsRefused)
+{
+    struct Case {
+        std::string name, layout, lines;
+    };
+    const std::vector<Case> cases = {
+        {"free", "1", "1 0 0 10 1\n0 1 0 20 1\nnan 1 1 30 1\n0 0 1 40 1\n"},
+        {"columns", "9",
+         "     1    1.0000    0.0000    0.0000     10.00      1.00   10.00    0.00    0.00    0.00\n"
+         "     2    0.0000    1.0000    0.0000     20.00      1.00   11.00    0.00    0.00    0.00\n"
+         "     3       nan    1.0000    1.0000     30.00      1.00   12.00    0.00    0.00    0.00\n"
+         "     4    0.0000    0.0000    1.0000     40.00      1.00   13.00    0.00    0.00    0.00\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bremtok_test::Work_Dir dir("normix_nan_index");
+        Write_File("d.hkl", c.lines);
+        Write_File("d.red", Red("d.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1.5\nHKL_T " + c.layout + "\n"));
+        const auto p = Normix(dir.path().string(), {"d"});
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find(" => A Miller index of 1E4 or more (or not a number) in line 3 of the reflection file d.hkl: "),
+                  std::string::npos)
+            << p.out;
+        EXPECT_FALSE(fs::exists("res.int"));
+        EXPECT_FALSE(fs::exists("res.out"));
+    }
+}
+
+// The intensities raised to the layout's floor before merging are counted in the listing and
+// on the console.
+TEST(NormixProgram, TheIntensitiesRaisedToTheFloorAreCounted)
+{
+    const std::vector<std::pair<int, std::string>> layouts = {
+        {1, " => Intensities raised to 1e-4 (below it, zero or negative):         3"},
+        {4, " => Intensities raised to 0.001 (zero or negative)         :         3"}};
+    const std::vector<std::pair<std::array<int, 3>, double>> obs = {
+        {{1, 0, 0}, -5.0}, {{0, 1, 0}, 0.0}, {{0, 0, 1}, 4.0e-5}, {{1, 1, 0}, 10.0}, {{1, 0, 1}, 20.0}, {{0, 1, 1}, 30.0}};
+    for (const auto& [layout, line] : layouts) {
+        SCOPED_TRACE(layout);
+        bremtok_test::Work_Dir dir("normix_raised");
+        std::string data;
+        int n = 0;
+        for (const auto& [h, i] : obs) data += Layout_Line(layout, ++n, h, i, 1.0) + "\n";
+        Write_File("r.hkl", data);
+        Write_File("r.red", Red("r.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1.5\nHKL_T " + std::to_string(layout) + "\n"));
+        const auto p = Normix(dir.path().string(), {"r"});
+        ASSERT_EQ(p.status, 0) << p.out;
+        EXPECT_NE(p.out.find(line + "\n"), std::string::npos) << p.out;
+        EXPECT_NE(Read_File("res.out").find(line + "\n"), std::string::npos);
     }
 }
 

@@ -23,6 +23,8 @@ struct Gnormix_State {
     std::string Suite_Directory;
     // Set when Normix stopped in error: its earlier result files are not this run's.
     bool Run_Failed = false;
+    // The text window of the views while it is open, else 0.
+    int View_Window = 0;
     // The dialog's contents when the data were last shown fresh or saved: any other contents are
     // edits that New, Open, Exit and the close box ask about.
     std::string Unedited_Contents;

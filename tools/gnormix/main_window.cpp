@@ -56,10 +56,13 @@ void Take_Path(std::string_view path)
     s.Code = Code_Of(s.Red_File_Name);
 }
 
+// The folder and code in the status bar; the views act on the code's files, so they are greyed
+// while there is none.
 void Show_Place()
 {
     kit::WindowOutStatusBar(2, State().Work_Directory);
     kit::WindowOutStatusBar(4, State().Code);
+    Set_View_Commands(!text::Is_Blank(State().Code));
 }
 
 void Forget_File()
@@ -92,6 +95,7 @@ void New_File()
 {
     if (!Settle_Edits()) return;
     Forget_File();
+    Show_Place();
     Set_Save_Print_Run(false);
     Fill_Main_Dialog();
     Take_Unedited();
@@ -121,6 +125,7 @@ void Open_File()
         if (!kept_folder.empty()) kit::IOsDirChange(kept_folder);
         const int commands[] = {res::Cmd_Save, res::Cmd_Print, res::Cmd_Run};
         for (std::size_t k = 0; k < kept_commands.size(); ++k) kit::WMenuSetState(commands[k], kit::Item_Enabled, kept_commands[k]);
+        Show_Place();
         return;
     }
     Show_Place();
@@ -200,6 +205,14 @@ std::string Today()
     return io::Format("(i2.2,a,i2.2,a,i4.4)", {t.day, "/", t.month, "/", t.year});
 }
 
+// True when the program may end (the edits settled), the text window then closed.
+bool Settled_For_The_End()
+{
+    if (!Settle_Edits()) return false;
+    Close_Text_Window(State().View_Window);
+    return true;
+}
+
 }  // namespace
 
 bool Start_Gnormix()
@@ -257,16 +270,16 @@ bool Handle_Menu_Command(int command)
     case res::Cmd_Open: Open_File(); break;
     case res::Cmd_Save: Save_File(); break;
     case res::Cmd_Print: Print_File(); break;
-    case res::Cmd_Exit: return Settle_Edits();
+    case res::Cmd_Exit: return Settled_For_The_End();
     case res::Cmd_Run: Run_Shown_Job(); break;
     case res::Cmd_Manual: Show_Help(); break;
     case res::Cmd_About: Show_About(); break;
     // The tool bar's "View the final Output Information" shows the report.
-    case res::Cmd_View_Report: return View_File(res::Cmd_View_Output);
+    case res::Cmd_View_Report: View_File(res::Cmd_View_Output); break;
     case res::Cmd_View_Output:
     case res::Cmd_View_Input:
     case res::Cmd_View_Rejected:
-    case res::Cmd_View_Intensities: return View_File(command);
+    case res::Cmd_View_Intensities: View_File(command); break;
     default: break;
     }
     return false;
@@ -294,7 +307,9 @@ bool Dispatch_Message(int kind, const kit::Message& m)
     } else if (kind == kit::Push_Button) {
         Handle_Push_Button(m.value1);
     } else if (kind == kit::Close_Request) {
-        return m.win == 0 && Settle_Edits();
+        // The text window's own close box closes it; the main window's ends the program.
+        if (Close_Text_Window(m.win) || m.win != 0) return false;
+        return Settled_For_The_End();
     }
     return false;
 }

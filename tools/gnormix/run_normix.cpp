@@ -1,6 +1,7 @@
 // gnormix's run of Normix: the kit's process start with the code as the one argument, Normix's
 // console input at end of file so that its closing Enter prompt ends, its console output kept to
-// name the reason of a failed run; and the views of the files, each in its own window.
+// name the reason of a failed run and the intensities it raised; and the views of the files in
+// one window beside the form, which the main loop serves.
 #include "tools/gnormix/run_normix.h"
 
 #include <cstdio>
@@ -24,18 +25,45 @@ namespace mb = halvane::message_boxes;
 namespace res = resources::gnormix;
 namespace text = halvane::text;
 
-// The last line of the run's console that is not blank, which names why a run failed; the
-// console itself is passed on to ours.
-std::string Last_Console_Line()
+// The console of the run, passed on to ours.
+void Pass_On(const std::vector<std::string>& console)
 {
-    std::string last;
-    for (const std::string& line : kit::Last_Console()) {
+    for (const std::string& line : console) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
-        if (!text::Is_Blank(line)) last = std::string(text::Trimmed(text::Adjust_Left(line)));
     }
     std::fflush(stdout);
+}
+
+// The last line that is not blank, which names why a run failed.
+std::string Last_Line(const std::vector<std::string>& console)
+{
+    std::string last;
+    for (const std::string& line : console)
+        if (!text::Is_Blank(line)) last = std::string(text::Trimmed(text::Adjust_Left(line)));
     return last;
+}
+
+// What Normix said of the intensities it raised to its floor, as a sentence; empty when it
+// raised none.
+std::string Raised_Intensities(const std::vector<std::string>& console)
+{
+    constexpr std::string_view Label = "=> Intensities raised to ";
+    for (const std::string& line : console) {
+        const std::string left = text::Adjust_Left(line);
+        const std::string_view l = text::Trimmed(left);
+        if (l.substr(0, Label.size()) != Label) continue;
+        const std::size_t colon = l.rfind(':');
+        if (colon == std::string_view::npos) return {};
+        const std::string count(text::Trimmed(text::Adjust_Left(l.substr(colon + 1))));
+        if (count.empty() || count == "0") return {};
+        const std::string_view rest = l.substr(Label.size(), colon - Label.size());
+        const std::size_t blank = rest.find(' ');
+        const std::string floor(rest.substr(0, blank));
+        const std::string which(text::Trimmed(text::Adjust_Left(blank == std::string_view::npos ? "" : rest.substr(blank))));
+        return "Normix raised " + count + " intensities " + which + " to " + floor + " before merging them.";
+    }
+    return {};
 }
 
 std::string Result_Name(std::string_view extension)
@@ -59,17 +87,21 @@ void Run_Normix()
     const bool started = kit::Info_Error() != kit::Err_OS_Command;
     kit::Clear_Error();
     const int status = kit::Last_Exit_Status();
-    const std::string last = Last_Console_Line();
+    const std::vector<std::string> console = kit::Last_Console();
+    Pass_On(console);
     kit::WCursorShape(kit::Cursor_Arrow);
     if (!started || status != 0) {
         s.Run_Failed = true;
+        const std::string last = Last_Line(console);
         mb::Error_Message(!started ? "Normix could not be started: " + kit::Last_Start_Failure()
                                    : "Normix stopped with status " + std::to_string(status) +
                                          (last.empty() ? std::string() : ": " + last));
         return;
     }
     s.Run_Failed = false;
-    Show_Text_File(Result_Name(".out"));
+    Open_Text_Window(Result_Name(".out"));
+    if (const std::string raised = Raised_Intensities(console); !raised.empty())
+        mb::Info_Message(raised + "\nSee " + Result_Name(".out") + ".");
 }
 
 int Open_Text_Window(std::string_view name)
@@ -80,47 +112,41 @@ int Open_Text_Window(std::string_view name)
         mb::Info_Message("The file " + file + " does not exist!");
         return 0;
     }
-    kit::Window_Options o;
-    o.title = "Normix Text Editor";
-    o.width = 800;
-    o.height = 600;
-    const int window = kit::WindowOpenChild(o, kit::Child_Editor);
-    if (window <= 0) return 0;
+    int& window = State().View_Window;
+    if (window <= 0 || !kit::Window_Is_Open(window)) {
+        kit::Window_Options o;
+        o.title = "Normix Text Editor";
+        o.width = 800;
+        o.height = 600;
+        window = kit::WindowOpenChild(o, kit::Child_Editor);
+        if (window <= 0) {
+            window = 0;
+            return 0;
+        }
+    }
+    kit::WindowSelect(window);
     // Listings stand in fixed columns: unwrapped, in a fixed font.
     kit::WEditFile(file, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
     kit::WindowSelect(0);
     return window;
 }
 
-bool Serve_Text_Window(int window)
+bool Close_Text_Window(int window)
 {
-    bool main_closed = false;
-    for (;;) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (kind != kit::Close_Request) continue;
-        if (m.win == window) break;
-        // The main window, or the dialog that stands for its client area.
-        if (m.win == 0 || m.win == res::Dialog_Main) {
-            main_closed = true;
-            break;
-        }
-    }
-    if (kit::Window_Is_Open(window)) kit::WindowCloseChild(window);
+    int& view = State().View_Window;
+    if (window <= 0 || window != view) return false;
+    if (kit::Window_Is_Open(view)) kit::WindowCloseChild(view);
+    view = 0;
     kit::WindowSelect(0);
-    return main_closed;
+    return true;
 }
 
-bool Show_Text_File(std::string_view name)
+void View_File(int command)
 {
-    const int window = Open_Text_Window(name);
-    return window > 0 && Serve_Text_Window(window);
-}
-
-bool View_File(int command)
-{
-    if (command == res::Cmd_View_Input) return Show_Text_File(std::string(text::Trimmed(State().Code)) + ".red");
+    if (command == res::Cmd_View_Input) {
+        Open_Text_Window(std::string(text::Trimmed(State().Code)) + ".red");
+        return;
+    }
     const std::string name = Result_Name(command == res::Cmd_View_Rejected      ? ".rej"
                                          : command == res::Cmd_View_Intensities ? ".int"
                                                                                 : ".out");
@@ -128,10 +154,17 @@ bool View_File(int command)
         std::error_code ec;
         if (std::filesystem::exists(name, ec)) {
             mb::Info_Message("The last run of Normix failed: the file " + name + " is not its result!");
-            return false;
+            return;
         }
     }
-    return Show_Text_File(name);
+    Open_Text_Window(name);
+}
+
+void Set_View_Commands(bool enabled)
+{
+    for (int c : {res::Cmd_View_Output, res::Cmd_View_Input, res::Cmd_View_Intensities, res::Cmd_View_Rejected,
+                  res::Cmd_View_Report})
+        kit::WMenuSetState(c, kit::Item_Enabled, enabled ? 1 : 0);
 }
 
 }  // namespace bremtok::gnormix

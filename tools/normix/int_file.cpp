@@ -259,6 +259,17 @@ void Write_Int_File(Normix_Job& job)
     }
 }
 
+namespace {
+
+// The floor is the layout's: below 1e-4 in the layouts 0, 1 and 7, zero or below in the others.
+std::string_view Raised_Intensities_Label(int hkl_type)
+{
+    return hkl_type == 0 || hkl_type == 1 || hkl_type == 7 ? " => Intensities raised to 1e-4 (below it, zero or negative):"
+                                                           : " => Intensities raised to 0.001 (zero or negative)         :";
+}
+
+}  // namespace
+
 void Write_Summary(const Normix_Job& job)
 {
     const Merge_Statistics& st = job.stats;
@@ -267,6 +278,7 @@ void Write_Summary(const Normix_Job& job)
         io::Write_Formatted(u, "(a,i10)", {" => Number of valid independent   reflections: ", job.groups.size()});
         io::Write_Formatted(u, "(a,i10)", {" => Number of obs. with equival.  reflections: ", st.nobs});
         io::Write_Formatted(u, "(a,i10)", {" => Number of rejected (absences) reflections: ", st.rejected_absences});
+        io::Write_Formatted(u, "(a,i10)", {Raised_Intensities_Label(job.settings.hkl_type), job.obs.raised});
         io::Write_Formatted(u, "(/,a,f10.2)", {" => R-internal for equivalent reflections (%): ", st.r_internal});
         io::Write_Formatted(u, "(a,f10.2)", {" => R-weighted for equivalent reflections (%): ", st.r_weighted});
         io::Write_Formatted(u, "(/,a,f10.2)", {" => Average Intensity of reflections         : ", st.average_intensity});

@@ -123,6 +123,15 @@ constexpr float Largest_Small = 5.0e4f;
     return {Nearest_Small(h[0]), Nearest_Small(h[1]), Nearest_Small(h[2])};
 }
 
+// Each index within Hkl_Eps of an integer.
+bool On_Integers(const Vec3_SP& h)
+{
+    const Vec3_I m = Nearest_Integers(h);
+    for (int a = 0; a < 3; ++a)
+        if (!(std::fabs(static_cast<float>(m[a]) - h[a]) <= refl::Hkl_Eps)) return false;
+    return true;
+}
+
 std::vector<Mat3_I> Equivalence_Rotations(const halvane::symmetry::Space_Group_Type& spg, bool friedel)
 {
     int n = spg.Num_Reduced_Ops;
@@ -433,11 +442,15 @@ void Group_Observations(Normix_Job& job)
         inverse.clear();
         inverse.push_back(1.0f / (o.sigma[ki] * o.sigma[ki]));
         const std::uint64_t ref_key = keys.usable ? keys.reference[ki] : No_Key;
+        // Without a propagation vector, a reference off the integers (an index a transformation
+        // left real) is no integer reflection: it gathers none, as it joins none when it is the
+        // candidate.
+        const bool ref_on = kmode || (keys.usable ? keys.off[ki] == 0 : On_Integers(o.hkl[ki]));
 
         // The reference's own key links it to the candidates of the walk.
         const bool walk = !next_same.empty() && keys.Candidate(ki) == ref_key;
         const auto next = [&](int j) { return walk ? next_same[static_cast<std::size_t>(j - 1)] : j + 1; };
-        for (int j = walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
+        for (int j = !ref_on ? 0 : walk ? next_same[ki] : i + 1; j >= 1 && j <= n; j = next(j)) {
             const std::size_t kj = static_cast<std::size_t>(j - 1);
             if (std::fabs(o.angles[kj][0] - o.angles[ki][0]) > 0.2f) break;
             if (sxd && std::fabs(o.lambda[kj] - o.lambda[ki]) > 0.1f) continue;

@@ -66,6 +66,7 @@ struct Observations {
     std::vector<Vec3_SP> file_kvec;  // layout 7 with KVEC
     std::string data_format;        // 50 characters
     std::string line;               // the last line read as text
+    int raised = 0;                 // intensities raised to the layout's floor
     int size() const { return static_cast<int>(hkl.size()); }
 };
 

@@ -69,8 +69,8 @@ struct Reader {
                       " is not a text file (line " + std::to_string(line_number) + " holds a byte of no text)";
             return false;
         }
-        message = " => " + std::string(why) + " in line " + std::to_string(line_number) +
-                  " of the reflection file: " + std::string(text::Trimmed(last));
+        message = " => " + std::string(why) + " in line " + std::to_string(line_number) + " of the reflection file " +
+                  std::string(text::Trimmed(s.input_file)) + ": " + std::string(text::Trimmed(last));
         return false;
     }
 
@@ -129,10 +129,14 @@ struct Reader {
         }
         if (!std::isfinite(r.angles[0])) return Unreadable("An angle that is not a number");
         if (t == 0 || t == 1 || t == 7) {
+            if (r.inten < 1.0e-4f) ++obs.raised;
             r.inten = std::max(r.inten, 1.0e-4f);
             if (r.sigma < 1.0e-5f) r.sigma = std::sqrt(r.inten);
         } else {
-            if (r.inten <= 0.0f) r.inten = 0.001f;
+            if (r.inten <= 0.0f) {
+                r.inten = 0.001f;
+                ++obs.raised;
+            }
             if (r.sigma <= 0.0f) r.sigma = 0.004f;
         }
         if (obs.size() >= Max_Observations) {

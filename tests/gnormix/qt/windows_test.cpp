@@ -1,9 +1,13 @@
 // gnormix on real widgets (the offscreen platform): its dialogs as their resources lay them out,
 // opened by the program's own calls, with a picture of each kept in the test's output; the
 // selectors of Open and Browse listing the files their filters name; a view's listing unwrapped
-// in a fixed font; a failed check drawing its field in red.
+// in a fixed font; a short box's title whole; a failed check drawing its field in red.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -138,9 +142,33 @@ TEST_F(Qt_Gnormix, AViewShowsUnwrappedInAFixedFont)
     EXPECT_GT(view.horizontal_range, 0);
     // Its own close box closes it and returns to the main window.
     kit::script::Close_Window(window);
-    EXPECT_FALSE(Serve_Text_Window(window));
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) EXPECT_FALSE(Dispatch_Message(kind, m));
     EXPECT_FALSE(kit::Window_Is_Open(window));
     EXPECT_TRUE(kit::Window_Is_Open(0));
+}
+
+// A box of a short text holds its title whole in its frame.
+TEST_F(Qt_Gnormix, ABoxOfAShortTextShowsItsTitleWhole)
+{
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            width = box->width();
+            QFont bold = box->font();
+            bold.setBold(true);
+            // The title in a bold face, beside an icon and three buttons about as wide as the bar
+            // is high, and the label's padding on each side (openbox elides a title past them).
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 6 * (QFontMetrics(bold).height() + 6);
+        }
+    });
+    kit::script::Answer(kit::Common_OK);
+    View_File(res::Cmd_View_Intensities);  // no code: "The file .int does not exist!"
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].title, "Information Message");
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
 }
 
 // Print of the current file into the PDF file the print dialog names.

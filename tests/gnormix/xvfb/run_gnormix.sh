@@ -5,8 +5,9 @@
 # that fails its check, then saves the form and runs the real Normix: without its reflection
 # file it stops and the box says so, with it its report and
 # then, from the View menu, its merged intensities show in text windows that their own close
-# boxes close; the main window's close box ends the program within 2 s with status 0
-# (gnormix keeps no settings file).
+# boxes close; with the report shown again the form takes an edit, and the main window's close
+# box, at its first click, asks about it and ends the program within 2 s with status 0 (gnormix
+# keeps no settings file).
 #   run_gnormix.sh GNORMIX NORMIX CHECK_TEXT_PIXELS HKL_FILE
 set -euo pipefail
 gnormix="$1"
@@ -114,7 +115,12 @@ click_close_box "$view"
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Normix Text Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the intensity window is still shown after its close box"; exit 1; }
 
-# The main window's close box asks about a cell typed after the run; No ends it without a save.
+# The report stands beside the form, which still takes an edit: the main window's first click
+# of its close box asks about a cell typed while the report shows; No ends it without a save.
+menu_bar 96
+xdotool key Down Return
+report="$(find_window "Normix Text Editor" || true)"
+[[ -n "$report" ]] || { echo "no report window from the View menu"; exit 1; }
 activate_window "$dialog"
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" "4.6 4.6 2.96 90 90 90"
