@@ -602,7 +602,9 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
     Lay_Out(top);
     std::vector<std::string> misfits;
     QWidget* window = top->window();
-    const QRect area = window->screen()->availableGeometry();
+    // A dialog's frame belongs on the screen the program shows its dialogs on: one pushed over
+    // onto the next screen lies on no screen the program asked for.
+    const QRect area = (top->isWindow() ? qt::Dialog_Screen() : window->screen())->availableGeometry();
     QRect frame = window->frameGeometry();
     if (frame == window->geometry()) frame = frame.marginsAdded(qt::Frame_Allowance());  // no window manager
     if (top->isWindow() && !area.contains(frame))

@@ -89,9 +89,10 @@ TEST_F(Dialog_Layout, FieldsStandInOrderWithTheirLabelsAndPagesInTheirTabs) {
     EXPECT_FALSE(Dialog_Is_Loaded(702) || Dialog_Is_Loaded(703));
 }
 
-// A dialog asked at a place beyond an edge of its screen shows with its whole frame on it.
+// A dialog asked at a place near or beyond an edge of its screen shows with its whole frame on
+// that screen (the test screens stand side by side: not pushed over onto the next one).
 TEST_F(Dialog_Layout, APlaceAskedBeyondAnEdgeKeepsTheFrameOnTheScreen) {
-    const std::pair<int, int> places[] = {{1590, 20}, {20, 990}, {1590, 990}, {5000, 5000}, {0, 0}};
+    const std::pair<int, int> places[] = {{1500, 400}, {1590, 20}, {20, 990}, {1590, 990}, {5000, 5000}, {0, 0}};
     for (const auto& [x, y] : places) {
         WDialogSelect(701);
         WDialogShow(x, y, 0, Semi_Modeless);

@@ -152,9 +152,9 @@ void Final_Output(Integer)
             viewer_files_written = true;
         }
         Pattern_Reflection_Outputs(n);
-        if (n == 1 && m.Patterns.Fou(1) == 4)
+        if (n == 1)
             for (Integer ph = 1; ph <= std::min<Integer>(f.Nph, NPHT); ++ph)
-                if (m.Xtal.Phase_itypd(ph, 1) == 2) {
+                if (Spin_Density_Asked(ph)) {
                     Write_Message(" => Generating binary file with calculated spin density ...");
                     Write_Spin_Density(1, ph, Atom_Offset(ph), m.Phases.Nat(ph));
                 }

@@ -48,6 +48,12 @@ std::array<Integer, 3> Spin_Density_Grid(Integer phase, const std::array<Integer
     return N;
 }
 
+bool Spin_Density_Asked(Integer phase)
+{
+    const Job_Model& m = Job();
+    return m.Patterns.Fou(1) == 4 && m.Xtal.Phase_itypd(phase, 1) == 2;
+}
+
 void Write_Spin_Density(Integer pattern, Integer phase, Integer offset, Integer nat)
 {
     Job_Model& m = Job();

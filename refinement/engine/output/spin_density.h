@@ -16,6 +16,9 @@ namespace bremtok::engine {
 // N = nint(length/step), at least 2 hmax + 1, raised to a power of two from 2^3 (kept above 2^20).
 std::array<Integer, 3> Spin_Density_Grid(Integer phase, const std::array<Integer, 3>& hmax);
 
+// Whether the end of the run writes the map of the phase: Fou 4 on pattern 1 and itypd 2.
+bool Spin_Density_Asked(Integer phase);
+
 // Writes the map of the phase's atoms offset + 1 .. offset + nat for the pattern. A grid that
 // cannot be obtained or transformed writes no file and says so through Write_Message.
 void Write_Spin_Density(Integer pattern, Integer phase, Integer offset, Integer nat);

@@ -1,4 +1,4 @@
-// The VESTA project file: imports of the run's CIF and density grid, the drawing box from the cell
+// The VESTA project file: imports of the run's CIF and of the density grid it writes, the drawing box from the cell
 // text of phase 1, bond rules from its atoms' CONN and POLY keywords, and the style lines.
 #include "refinement/engine/output/vesta_file.h"
 
@@ -10,6 +10,7 @@
 #include "halvane/structure/vesta_layout.h"
 #include "refinement/engine/output/cif_rows.h"
 #include "refinement/engine/output/phase_structure_files.h"
+#include "refinement/engine/output/spin_density.h"
 #include "refinement/engine/output/structure_cif.h"
 
 namespace bremtok::engine {
@@ -37,14 +38,15 @@ Vesta_File Vesta_File_Records(std::optional<std::string_view> option, std::optio
     Vesta_File v;
     v.name = phase ? io::Format("(a,i0,a)", {code, *phase, ".vesta"}) : code + ".vesta";
     vesta::Vesta_Layout layout;
-    layout.title = From(m.Flags.Title.value, 5);
+    layout.title = m.Flags.Title.value;
     // The file the run writes: the phase's magnetic CIF, or the structure CIF of the pattern to plot.
     const Integer np = m.Flags.N_Patterns;
     const Integer plot = np > 1 ? std::clamp<Integer>(m.Flags.Pattern_To_Plot, 1, np) : 1;
     layout.structure_file = option && phase ? Phase_File_Name(*phase, ".mcif") : Structure_CIF_Name(plot);
-    if (m.Xtal.Phase_itypd(1, 1) == 2) layout.density_grid = code + "_dens.pgrid";
-    else if (np <= 1) layout.density_grid = code + ".pgrid";
-    else layout.density_grid = io::Format("(a,a,i0,a)", {code, "_", plot, ".pgrid"});
+    // The only grid a run writes is the spin density; a grid named without it would be missing.
+    bool density = false;
+    for (Integer p = 1; p <= std::min<Integer>(m.Flags.Nph, NPHT); ++p) density = density || Spin_Density_Asked(p);
+    if (density) layout.density_grid = code + "_dens.pgrid";
     // The text after BOX as the cell information holds it, blank-padded to its 80 characters.
     const std::string info = text::Pad(m.Phase_Params.Cell_Info(1).value, 80);
     const std::size_t box = text::Index(strings::U_Case(info), "BOX");

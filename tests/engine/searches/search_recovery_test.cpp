@@ -515,6 +515,51 @@ TEST(SearchRecovery, IntegratedCostOverGroupsAsItsFormulas)
     }
 }
 
+// The cost over ranges of slots that are no whole number of 16 (the crystal's 224 slots are 14 x
+// 16, so a slot the sums' tail loses shows only here): the sum the scale is fitted to, the R factor
+// of slots each closing its group and the same through the group terms of plot mode, each against
+// a plain sum in double over the slots the call formed.
+TEST(SearchRecovery, CostSumsEverySlotOfARangeNotAWholeNumberOfLanes)
+{
+    struct Range {
+        Integer first, last;
+    };
+    for (const Range rg : {Range{1, 224}, Range{4, 224}, Range{1, 17}, Range{9, 23}, Range{200, 200}, Range{2, 223}}) {
+        SCOPED_TRACE("slots " + std::to_string(rg.first) + " to " + std::to_string(rg.last));
+        Job_Model& m = Simulated_Crystal(Temp_Dir("tail"));
+        auto& r = m.Reflections;
+        ASSERT_GE(m.Dimensions.MaxREFLX, rg.last);
+        // Observations off the model by a different amount at every slot, so no slot's term is 0.
+        double s_obs = 0.0;
+        for (Integer slot = rg.first; slot <= rg.last; ++slot) {
+            r.FOBS(slot, 1) *= 1.0f + 0.3f * std::sin(0.7f * static_cast<float>(slot));
+            s_obs += r.FOBS(slot, 1);
+        }
+        Precompute_Search_Tables(1, 1, 0, rg.last, rg.first, Phase_Metric(1, 1));
+        auto r_factor = [&](double scale) {
+            double d = 0.0;
+            for (Integer slot = rg.first; slot <= rg.last; ++slot)
+                d += std::abs(double(r.FOBS(slot, 1)) - scale * double(r.CORR(slot, 1)) * r.FF(slot, 1));
+            return 100.0 * d / s_obs;
+        };
+        Real calculated = -1.0f;
+        const double fitted = Annealing_Cost(1, 1, 0, rg.last, rg.first, static_cast<Real>(s_obs), false, &calculated);
+        double want_sum = 0.0;
+        for (Integer slot = rg.first; slot <= rg.last; ++slot) want_sum += double(r.CORR(slot, 1)) * r.FF(slot, 1);
+        EXPECT_NEAR(calculated, want_sum, 2e-6 * want_sum);
+        const double scale = Annealing_Scale(1, 1, 1);
+        EXPECT_NEAR(scale, s_obs / want_sum, 2e-6 * scale);
+        EXPECT_NEAR(fitted, r_factor(scale), 1e-4 + 2e-5 * fitted);  // one slot fits to 0
+
+        m.Search.Nscalef = 0;
+        Annealing_Scale(1, 1, 1) = 0.9f;
+        const double want = r_factor(0.9);
+        EXPECT_GT(want, 1.0);
+        EXPECT_NEAR(Annealing_Cost(1, 1, 0, rg.last, rg.first, static_cast<Real>(s_obs)), want, 2e-5 * want);
+        EXPECT_NEAR(Annealing_Cost(1, 1, 0, rg.last, rg.first, static_cast<Real>(s_obs), true), want, 2e-5 * want);
+    }
+}
+
 // Jobs the searches cannot carry out stop before the first configuration, saying why.
 TEST(SearchRecovery, RefusalsBeforeTheSearch)
 {

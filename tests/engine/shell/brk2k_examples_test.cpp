@@ -241,6 +241,36 @@ TEST(Brk2kExamples, PbSO4ConvergesFromTheStartingStructure)
                 << m.Atoms.Atom(a).str() << " coordinate " << k;
 }
 
+// The VESTA file of the example (Rpa -1) carries the job's title whole and imports the CIF the run
+// wrote beside it; no grid is named, since the run writes none (a Fourier file is no grid either).
+TEST(Brk2kExamples, PbSO4VestaFileNamesTheTitleAndTheFilesTheRunWrote)
+{
+    for (const bool fourier : {false, true}) {
+        SCOPED_TRACE(fourier ? "Fou 4" : "as shipped");
+        const Example_Run run =
+            fourier ? Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_vesta_fou",
+                                  {{"   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   0   0   0",
+                                    "   0   0   1   0   1   0   4   0   0   1  12  -1   0   0   4   0   0"}})
+                    : Run_Example("pbso4", "pbso4", {"pbso4.pcr", "pbso4.dat"}, "_vesta");
+        Expect_Normal_End(run, "pbso4");
+        const std::vector<std::string> v = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.vesta"));
+        ASSERT_GE(v.size(), 12u);
+        const std::string title = bremtok_test::Lines_Of(bremtok_test::Read_File(run.dir / "pbso4.pcr"))[0];
+        EXPECT_EQ(title, "PbSO4 (anglesite), Cu Ka X-ray pattern of the powder-diffraction round robin");
+        EXPECT_EQ(v[4], "TITLE");
+        EXPECT_EQ(v[5], "  " + title);
+        EXPECT_EQ(v[7], "IMPORT_STRUCTURE");
+        EXPECT_EQ(v[8], "pbso4.cif");
+        EXPECT_TRUE(fs::is_regular_file(run.dir / v[8]));
+        EXPECT_EQ(v[11], "BOUND");
+        EXPECT_EQ(fourier, fs::exists(run.dir / "pbso4.fou"));
+        for (const std::string& line : v) {
+            EXPECT_FALSE(Has(line, "IMPORT_DENSITY")) << line;
+            EXPECT_FALSE(Has(line, "pgrid")) << line;
+        }
+    }
+}
+
 // The joint refinement of the X-ray and neutron patterns: one cell, and the neutron wavelength
 // refined, so both length scales agree and both patterns fit.
 TEST(Brk2kExamples, PbSO4JointXrayNeutronRefinement)
