@@ -10,6 +10,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_metric.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/atom_symbols.h"
@@ -126,7 +127,13 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
     if (!Cell_Of(r, cell)) return r;
 
     int latt = 1;
+    sf::Clear_Structure_File_Error();
     sf::Get_Shx_Latt(lines, first, n, latt);
+    if (sf::Structure_File_Error) {
+        r.refusal = "This file cannot be imported: " + Reason_Of(sf::Structure_File_Message.value);
+        sf::Clear_Structure_File_Error();
+        return r;
+    }
     std::vector<std::string> generators(Max_Shx_Symm, std::string(80, ' '));
     int n_symm = 0;
     sf::Get_Shx_Symm(lines, first, n, n_symm, generators);
@@ -146,6 +153,10 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
         return r;
     }
     r.symbol = Cut(spg.HM_Symbol.trimmed(), Symbol_Length);
+    if (const std::string breach = cells::Cell_Metric_Breach(cell.Cell_Lengths, cell.Cell_Angles, spg); !breach.empty()) {
+        r.refusal = "This file cannot be imported: " + Reason_Of(breach);
+        return r;
+    }
 
     std::vector<std::string> sfac(Max_Sfac, std::string(2, ' '));
     int n_sfac = 0;

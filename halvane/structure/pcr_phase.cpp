@@ -131,6 +131,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
         strings::GETNUM(Before_Hash(w(c)), v, iv, count);
         if (count != 6) return Set_Structure_File_Error(" => Problems reading Cell Parameters on PCR file ");
         cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame);
+        if (Cell_Refused(cell)) return;
         break;
     }
 

@@ -21,7 +21,7 @@ TEST(LinkvalDamagedAtomLine, EveryUnreadableAtomLineIsRefusedByItsLine)
         {"first_atom", damaged("Ti    0.00000   0.00000   0.00000  0.500 0.125000  0.0   4.0", "Ti    0.00000   0.00000"), {"x"},
          "Error reading Coordinates of atom:Ti (line 6)"},
         {"last_atom", damaged("0.30479   0.30479   0.00000  0.500", "0.30479   y   0.00000  0.500"), {"x"},
-         "Error reading Coordinates of atom:O (line 7)"},
+         "The word y of atom O is not a number (line 7)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c, {{"x.bvs", "good listing\n"}, {"KVF_file.kvf", "good kvf\n"}});

@@ -72,6 +72,15 @@ TEST(KvfAtomLine, Failures)
         {"ATOM C1 C 0.1 0.2", "Error reading Coordinates of atom:C1"},
         {"ATOM C1 C", "Error reading parameters of atom:C1"},
         {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9 10", "Error reading parameters of atom:C1"},
+        // A word that is no number is never read as a Biso or an occupancy of 0, nor its sigma as none.
+        {"ATOM C1 C 0.1 0.2 0.3 NaN", "The word NaN of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 Inf 1.0", "The word Inf of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 NaN 0.3", "The word NaN of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3(Inf) 1.0", "The word 0.3(Inf) of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(NaN)", "The word 0.5(NaN) of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(3", "The word 0.5(3 of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 1e308", "A parameter of atom C1 is not a number of single precision"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(1e39)", "A parameter of atom C1 is not a number of single precision"},
     };
     for (const auto& c : cases) {
         atoms::Atom_Type a;
@@ -95,7 +104,8 @@ TEST(KvfAnisoLine, SixValuesWithSigmas)
 
     atoms::Atom_Type b;
     Read_Atom_Line("ATOM Zn1 Zn 0 0 0", b);
-    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7"}) {
+    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7", "BETA 1 2 3 4 5 6(NaN)", "BETA 1 2 3 4 5 6(1e39)",
+                            "BETA 1 2 3 4 5 NaN"}) {
         Read_Aniso_Line(bad, b, "beta");
         EXPECT_TRUE(Structure_File_Error);
         EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:Zn1");
@@ -134,7 +144,7 @@ TEST(KvfAtomsFromLines, WalkOfAtomLines)
         int atoms;
     } damaged[] = {
         {{"ATOM Ti1 Ti 0.1 0.1", "ATOM O1 O 0.3 0.3 0"}, "Error reading Coordinates of atom:Ti1 (line 1)", 0},
-        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "Error reading parameters of atom:Ti1 (line 2)", 1},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "The word x of atom Ti1 is not a number (line 2)", 1},
         {{"ATOM O1 O 0.3 0.3 0", "ATOM O2 O 0 0 0", "BETA 1 2 3 4 5"},
          "  Error reading the anisotropic thermal parameters of atom:O2 (line 3)", 1},
         {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti 0 0.5"}, "Error reading Coordinates of atom:Ti1 (line 2)", 1},
