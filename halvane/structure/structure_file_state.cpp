@@ -14,11 +14,19 @@ void Write_Structure_File_Note(int unit)
     io::Write_Formatted(unit, "(a,a)", {" => ", std::string(Structure_File_Note.trimmed())});
 }
 
+std::string Structure_File_Refusal(std::string_view file_name)
+{
+    const std::string message(Structure_File_Message.trimmed());
+    const std::string_view name = text::Trimmed(file_name);
+    if (name.empty() || message.find(name) != std::string::npos) return message;
+    return message + " (file " + std::string(name) + ")";
+}
+
 bool Cell_Refused(const cells::Cell_Type& cell)
 {
     if (cell.Volume > 0.0f) return false;
     Set_Structure_File_Error(" => The cell" + cells::Cell_Values_Text(cell.Cell_Lengths, cell.Cell_Angles) +
-                             " gives no unit cell: a length is not positive, an angle is outside (0, 180) or the volume is 0");
+                             " is no unit cell: a length <= 0, an angle outside (0, 180) or no volume");
     return true;
 }
 

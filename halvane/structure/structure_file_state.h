@@ -23,6 +23,10 @@ inline void Set_Structure_File_Error(std::string_view text)
     Set_Error(Structure_File_Error, Structure_File_Message, text);
 }
 
+// The reader's message for the user: the readers name the line and the reason, the caller the
+// file: " (file <name>)" follows when the message does not name it already. Not cut to 150.
+std::string Structure_File_Refusal(std::string_view file_name);
+
 // How a reader read what it read, when that is not what the file says at first sight (the
 // symmetry taken from the operators rather than the symbol, or the reverse): one line for the
 // caller's listing (Write_Structure_File_Note), blank when there is nothing to say. Cleared by
@@ -54,7 +58,7 @@ void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell);
 
 // A reader's checks of the cell it built with Set_Crystal_Cell from the file's values: true,
 // with the error set, when the cell builder refused them (a length not positive, an angle outside
-// (0, 180), no volume): " => The cell 0.0000 5.0000 ... gives no unit cell: ...". Nothing is
+// (0, 180), no volume): " => The cell 0.0000 5.0000 ... is no unit cell: ...". Nothing is
 // computed from such a cell.
 bool Cell_Refused(const cells::Cell_Type& cell);
 

@@ -411,11 +411,11 @@ TEST(ShxStructure, CellsThatAreNoneOrNotTheGroupsAreRefused)
         std::vector<std::string> symm;
         const char* message;
     } cases[] = {
-        {"CELL 1.54 0 5 5 90 90 90", {}, " => The cell 0.0000 5.0000 5.0000 90.000 90.000 90.000 gives no unit cell"},
-        {"CELL 1.54 -5 5 5 90 90 90", {}, " => The cell -5.0000 5.0000 5.0000 90.000 90.000 90.000 gives no unit cell"},
-        {"CELL 1.54 5 5 5 200 90 90", {}, " => The cell 5.0000 5.0000 5.0000 200.000 90.000 90.000 gives no unit cell"},
-        {"CELL 1.54 5 5 5 120 120 120", {}, " => The cell 5.0000 5.0000 5.0000 120.000 120.000 120.000 gives no unit cell"},
-        {"REM no cell", {}, " => The cell 0.0000 0.0000 0.0000 90.000 90.000 90.000 gives no unit cell"},
+        {"CELL 1.54 0 5 5 90 90 90", {}, " => The cell 0.0000 5.0000 5.0000 90.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 -5 5 5 90 90 90", {}, " => The cell -5.0000 5.0000 5.0000 90.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 5 5 5 200 90 90", {}, " => The cell 5.0000 5.0000 5.0000 200.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 5 5 5 120 120 120", {}, " => The cell 5.0000 5.0000 5.0000 120.000 120.000 120.000 is no unit cell"},
+        {"REM no cell", {}, " => The cell 0.0000 0.0000 0.0000 90.000 90.000 90.000 is no unit cell"},
         // P 4/m m m from its operators, with a = 5 and b = 6.
         {"CELL 1.54 5 6 4 90 90 90", {"SYMM -X,-Y,Z", "SYMM -Y,X,Z", "SYMM -X,Y,-Z"},
          " => The cell 5.0000 6.0000 4.0000 90.000 90.000 90.000 breaks the metric of P 4/m m m (a off by 0.5227 A)"},
