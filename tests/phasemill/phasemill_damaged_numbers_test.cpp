@@ -15,17 +15,12 @@ namespace {
 
 using bremtok_test::Damaged_Case;
 using bremtok_test::Edited;
+using bremtok_test::Rutile_Cif;
 
 // Rutile on its group's operators (P 42/m n m from three generators and the inversion).
 const std::string Rutile_Ins = "TITL rutile\nCELL 1.54056 4.5937 4.5937 2.9587 90 90 90\nZERR 2 0 0 0 0 0 0\nLATT 1\n"
                                "SYMM -X,-Y,Z\nSYMM 1/2-Y,1/2+X,1/2+Z\nSYMM 1/2-X,1/2+Y,1/2-Z\nSFAC Ti O\nUNIT 2 4\nFVAR 1.0\n"
                                "Ti1 1 0.0 0.0 0.0 10.125 0.006\nO1 2 0.30479 0.30479 0.0 10.25 0.006\nHKLF 4\nEND\n";
-const std::string Rutile_Cif = "data_rutile\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n"
-                               "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
-                               "_symmetry_space_group_name_H-M 'P 42/m n m'\nloop_\n_atom_site_label\n"
-                               "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-                               "_atom_site_occupancy\n_atom_site_U_iso_or_equiv\n"
-                               "Ti1 Ti 0 0 0 1 0.006\nO1 O 0.30479 0.30479 0 1 0.006\n";
 const std::string Rutile_Kvf = "TITLE rutile\nCELL 4.5937 4.5937 2.9587 90 90 90\nSPGR P 42/m n m\n"
                                "ATOM Ti1 Ti 0 0 0 0.5 0.125\nATOM O1 O 0.30479 0.30479 0 0.5 0.25\n";
 
