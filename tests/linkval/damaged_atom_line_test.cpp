@@ -21,7 +21,7 @@ TEST(LinkvalDamagedAtomLine, EveryUnreadableAtomLineIsRefusedByItsLine)
         {"first_atom", damaged("Ti    0.00000   0.00000   0.00000  0.500 0.125000  0.0   4.0", "Ti    0.00000   0.00000"), {"x"},
          "Error reading Coordinates of atom:Ti (line 6)"},
         {"last_atom", damaged("0.30479   0.30479   0.00000  0.500", "0.30479   y   0.00000  0.500"), {"x"},
-         "The word y of atom O is not a number (line 7)"},
+         "Error reading Coordinates of atom:O (line 7)"},
         // A sigma that is no number is not taken as none, nor a Biso NaN as 0.
         {"infinite_sigma", damaged("0.30479   0.30479   0.00000  0.500", "0.30479(Inf)   0.30479   0.00000  0.500"), {"x"},
          "The word 0.30479(Inf) of atom O is not a number (line 7) (file x.kvf)"},

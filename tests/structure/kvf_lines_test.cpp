@@ -62,6 +62,16 @@ TEST(KvfAtomLine, FieldsInOrder)
     }
 }
 
+// A word that is no number's ends the numbers: a viewer's keywords follow them.
+TEST(KvfAtomLine, WordsAfterTheNumbers)
+{
+    atoms::Atom_Type a;
+    Read_Atom_Line("ATOM Pb Pb 0.1 0.2 0.3 1.5 0.5 RADIUS 1.2 COLOR 1 0 0", a);
+    EXPECT_FALSE(Structure_File_Error) << Message();
+    EXPECT_FLOAT_EQ(a.Biso, 1.5f);
+    EXPECT_FLOAT_EQ(a.Occ, 0.5f);
+}
+
 TEST(KvfAtomLine, Failures)
 {
     const struct {
@@ -81,6 +91,7 @@ TEST(KvfAtomLine, Failures)
         {"ATOM C1 C 0.1 0.2 0.3 0.5(3", "The word 0.5(3 of atom C1 is not a number"},
         {"ATOM C1 C 0.1 0.2 0.3 1e308", "A parameter of atom C1 is not a number of single precision"},
         {"ATOM C1 C 0.1 0.2 0.3 0.5(1e39)", "A parameter of atom C1 is not a number of single precision"},
+        {"ATOM C1 C 0.1 0.2 0.3 -nan", "The word -nan of atom C1 is not a number"},
     };
     for (const auto& c : cases) {
         atoms::Atom_Type a;
@@ -144,7 +155,7 @@ TEST(KvfAtomsFromLines, WalkOfAtomLines)
         int atoms;
     } damaged[] = {
         {{"ATOM Ti1 Ti 0.1 0.1", "ATOM O1 O 0.3 0.3 0"}, "Error reading Coordinates of atom:Ti1 (line 1)", 0},
-        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "The word x of atom Ti1 is not a number (line 2)", 1},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "Error reading parameters of atom:Ti1 (line 2)", 1},
         {{"ATOM O1 O 0.3 0.3 0", "ATOM O2 O 0 0 0", "BETA 1 2 3 4 5"},
          "  Error reading the anisotropic thermal parameters of atom:O2 (line 3)", 1},
         {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti 0 0.5"}, "Error reading Coordinates of atom:Ti1 (line 2)", 1},
