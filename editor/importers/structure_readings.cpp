@@ -3,6 +3,7 @@
 #include "editor/importers/structure_readings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 #include "halvane/base/fixed_text.h"
@@ -265,6 +266,24 @@ bool Find_First_Word(std::span<const std::string> lines, int& i, std::string_vie
     return false;
 }
 
+// The word after the first count numbers of a text when it is meant as a number and is none (a
+// NaN, an infinity, a number with a second sign); blank otherwise, words such as a comment's
+// ending the numbers as before.
+std::string Unread_Number(std::string rest, int count)
+{
+    std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
+    for (int k = 0; k < count && !text::Is_Blank(rest); ++k) strings::Cut_String(rest, nullptr, &word);
+    if (text::Is_Blank(rest)) return {};
+    strings::Cut_String(rest, nullptr, &word);
+    const std::string w = Trim(word);
+    if (w.empty()) return {};
+    const char c = w[0];
+    const std::string low = strings::L_Case(w);
+    const bool meant = std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' ||
+                       low.starts_with("nan") || low.starts_with("inf");
+    return meant ? w : std::string();
+}
+
 }  // namespace
 
 namespace {
@@ -305,9 +324,20 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
     }
     std::copy_n(v.begin(), 6, r.cell.begin());
     r.cell_read = true;
+    cells::Cell_Type cell;
+    if (!Cell_Of(r, cell)) return r;
 
     i = 1;
     if (Find_First_Word(lines, i, "spgr", rest)) r.symbol = Cut(rest, Symbol_Length);
+    if (!text::Is_Blank(r.symbol)) {
+        symmetry::Space_Group_Type spg;
+        symmetry::Set_SpaceGroup(r.symbol, spg);
+        symmetry::Clear_Symmetry_Error();
+        if (const std::string breach = cells::Cell_Metric_Breach(cell.Cell_Lengths, cell.Cell_Angles, spg); !breach.empty()) {
+            r.refusal = "This file cannot be imported: " + Reason_Of(breach);
+            return r;
+        }
+    }
 
     for (i = 1; Find_First_Word(lines, i, "atom", rest); ++i) {
         std::string label(rest.size(), ' '), type(rest.size(), ' ');
@@ -315,7 +345,17 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
         strings::Cut_String(rest, nullptr, &type);
         strings::GETNUM(rest, v, iv, count);
         strings::Clear_String_Error();
-        if (count < 3) continue;
+        // An atom line that does not read is no atom to drop in silence, nor a NaN a default.
+        const std::string bad = Unread_Number(rest, count);
+        if (count < 3 || !bad.empty() ||
+            !std::all_of(v.begin(), v.begin() + std::min(count, Max_Numbers), [](float x) { return std::isfinite(x); })) {
+            r.refusal = "This file cannot be imported: line " + std::to_string(i) + ", atom " + Trim(label) +
+                        (!bad.empty() ? ": " + bad + " is not a number"
+                         : count < 3  ? ": no x, y and z"
+                                      : ": a value is no number of single precision");
+            r.atoms.clear();
+            return r;
+        }
         if (!Fits_In_Job(r, r.atoms.size() + 1)) {
             r.atoms.clear();
             return r;

@@ -260,7 +260,6 @@ TEST(ImportFreeFormat, KeywordsAreFirstWordsAndAtomLinesTakeThreeFourOrFiveNumbe
                "! atom Cl9 Cl 0.1 0.1 0.1\n"
                "Atom Cl1 Cl 0.5 0.5 0.5 0.8\n"
                "atom O1 O2- 0.25 0.25 0.25 1.2 0.3 7 8\n"
-               "atom X1 X 0.1 0.2\n"
                "comment a line whose atom word is not its first\n");
     ASSERT_TRUE(Import_Free_Format(State(), "nacl.txt")) << ::testing::PrintToString(Box_Texts());
     const eng::Job_Model& m = Job();
@@ -306,6 +305,15 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!\rfree.txt"},
         {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!\rfree.txt"},
         {"", "No lines could be read\rfree.txt: the file is empty"},
+        // An atom line or a cell that does not read refuses the file by its line, the job left as it was.
+        {"cell 5.64 5.64 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\natom X1 X 0.1 0.2\n",
+         "This file cannot be imported: line 4, atom X1: no x, y and z\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n", "This file cannot be imported: line 2, atom Na1: NaN is not a number\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 1e308 0\n",
+         "This file cannot be imported: line 2, atom Na1: a value is no number of single precision\rfree.txt"},
+        {"cell 5.64 6 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\n",
+         "This file cannot be imported: the cell 5.6400 6.0000 5.6400 90.000 90.000 90.000 breaks the metric of F m -3 m (b off by 0.2375 A)\rfree.txt"},
+        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n", "The cell of this file cannot be used: bad cell parameters\rfree.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,7 +322,7 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         Write_File("free.txt", c.text);
         EXPECT_FALSE(Import_Free_Format(State(), "free.txt"));
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
-        if (std::string(c.box).starts_with("No lines could be read")) {
+        if (!std::string(c.box).starts_with("Cannot read Cell parameters")) {
             EXPECT_EQ(State().code, "nacl");
             EXPECT_EQ(Job().Phases.Nat(1), 2);
         } else {
