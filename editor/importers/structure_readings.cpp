@@ -276,12 +276,7 @@ std::string Unread_Number(std::string rest, int count)
     if (text::Is_Blank(rest)) return {};
     strings::Cut_String(rest, nullptr, &word);
     const std::string w = Trim(word);
-    if (w.empty()) return {};
-    const char c = w[0];
-    const std::string low = strings::L_Case(w);
-    const bool meant = std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' ||
-                       low.starts_with("nan") || low.starts_with("inf");
-    return meant ? w : std::string();
+    return strings::Is_Meant_As_Number(w) ? w : std::string();
 }
 
 }  // namespace

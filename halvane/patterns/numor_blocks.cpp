@@ -105,7 +105,8 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
             return;
         }
         const int take = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
-        const int whole = static_cast<int>(std::min<std::size_t>((text::Len_Trim(line) + width - 1) / width, static_cast<std::size_t>(take)));
+        const std::size_t fields = (text::Len_Trim(line) + width - 1) / width;
+        const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(take)));
         for (int m = 0; m < whole; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
         if (whole < take) break;
     }

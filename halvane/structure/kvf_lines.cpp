@@ -27,17 +27,6 @@ std::string Head4(std::string_view s) { return strings::U_Case(text::Pad(s.subst
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
-// A word meant as a number: a sign, a digit or a point first, a standard deviation, or a NaN or
-// an infinity. Other words after the numbers (a viewer's RADIUS ...) end them.
-bool Number_Like(std::string_view word)
-{
-    if (word.empty()) return false;
-    const char c = word[0];
-    if (Is_Digit(c) || c == '+' || c == '-' || c == '.' || word.find('(') != std::string_view::npos) return true;
-    const std::string low = strings::L_Case(word);
-    return low.starts_with("nan") || low.starts_with("inf");
-}
-
 // The first word of the numbers of a line (up to a "!" or a "#") that does not read as a number
 // with its standard deviation: where Get_Values_With_Sigma stopped. Blank when none.
 std::string Unread_Word(std::string_view numbers)
@@ -103,10 +92,10 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
     strings::Get_Values_With_Sigma(rest, v, s, n);
     // A word meant as a number that is none (NaN, a cut sigma) ends the reading: the parameters
     // after it would stay 0, and the atom would be taken with a Biso or an occupancy the file
-    // does not give.
+    // does not give. Other words after the numbers (a viewer's RADIUS ...) end them.
     if (strings::String_Error && n <= 10 && !text::Is_Blank(rest)) {
         strings::Clear_String_Error();
-        if (const std::string word = Unread_Word(rest); Number_Like(word))
+        if (const std::string word = Unread_Word(rest); strings::Is_Meant_As_Number(word))
             return Set_Structure_File_Error("The word " + word + " of atom " + std::string(atom.Label.trimmed()) +
                                             " is not a number");
     }

@@ -59,7 +59,7 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 // second word is a number is an atom: one that does not read whole (a word that is no number or
 // no single-precision one, too few or too many words, an SFAC number the SFAC line does not give,
 // U values the next line or the file does not hold) sets the error " => Line <n> of the SHX
-// file: atom <label> <what is wrong>" and gives the atoms before it.
+// file: atom <label> <what is wrong>" and gives no atom.
 // Coordinates of 10 or more lose 10; occupancies 10 < occ < 20 lose 10, and code 10k + p
 // (k >= 2) gives p fv(k), -(10k + p) gives p (1 - fv(k)); a k beyond n_fvar sets the error
 // " => Line <n> of the SHX file: the occupancy <code> of atom <label> refers to free variable
