@@ -65,9 +65,9 @@ TEST(HeatwalkDamagedInput, ObservationsThatCannotBeReadAreRefusedWithTheirLine)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
 }
 
-// A cell of no volume, an angle outside (0, 180), a cell that breaks the group's metric and a
-// displacement that is no number end the run before any annealing, naming the file; the search
-// no longer anneals on a cell of volume 0 or takes a Biso NaN as 0.
+// A cell of no volume, an angle outside (0, 180), a cell that breaks the group's metric, a
+// displacement and a temperature that are no number end the run before any annealing, naming the
+// file; the search no longer anneals on a cell of volume 0, takes a Biso NaN as 0 or runs at "Temp: NaN".
 TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
 {
     const std::string job = optimiser_test::Rutile + Job_Lines;
@@ -95,6 +95,9 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
          "The word Inf of atom Ti is not a number (line 4) (file rut.kvf)"},
         {"sigma_inf", with("0.30479   0.30479", "0.30479(Inf)   0.30479"), {"rut"},
          "The word 0.30479(Inf) of atom O is not a number (line 5) (file rut.kvf)"},
+        {"temperature_nan", with("TEMPARM 1.0 0.8 5", "TEMPARM NaN 0.8 5"), {"rut"},
+         " => Line 11 of the file, TEMPARM NaN 0.8 5: the temperature and the factor must be positive numbers, the "
+         "temperatures at least 1 (file rut.kvf)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
