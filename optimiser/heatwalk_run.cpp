@@ -220,7 +220,9 @@ void Run_Heatwalk()
     ann::SimAnn_Conditions_Type cond;
     ann::SimAnn_Error = false;
     ann::Read_SimAnn_Conditions(Kvf_Lines, cond);
-    if (ann::SimAnn_Error) Fail(" => Error setting Simulated Annealing conditions", ann::SimAnn_Error_Message.str());
+    if (ann::SimAnn_Error)
+        Fail(" => Error setting Simulated Annealing conditions",
+             std::string(ann::SimAnn_Error_Message.trimmed()) + " (file " + Code + ".kvf)");
     ann::List_SimAnn_Conditions(Listing_Unit, cond);
 
     const std::clock_t start = std::clock();

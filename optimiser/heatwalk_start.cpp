@@ -125,7 +125,7 @@ void Start_Heatwalk(std::span<const std::string> words)
     sf::Read_Structure_File(kvf, Cell, Space_Group, Atoms, "KVF", std::nullopt, nullptr, &Kvf_Lines);
     if (sf::Structure_File_Error) {
         io::Close_Unit(Listing_Unit, true);
-        Fail(sf::Structure_File_Message.str());
+        Fail(sf::Structure_File_Refusal(kvf));
     }
     // A repeated atom would multiply every neighbour list that each move of the search rebuilds.
     int earlier = 0;

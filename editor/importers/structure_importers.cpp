@@ -169,7 +169,10 @@ bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
         boxes::Error_Message("No lines could be read\r" + file + (kit::IOsFileSize(file) == 0 ? ": the file is empty" : ": it cannot be read"));
         return false;
     }
-    return Take_Reading(s, read(lines));
+    // The box names the file it refuses: the reader's reason names only its line.
+    Structure_Reading r = read(lines);
+    if (!r.refusal.empty() && r.refusal.find(file) == std::string::npos) r.refusal += "\r" + file;
+    return Take_Reading(s, r);
 }
 
 // The chosen file's path, the last directory moved to its folder; blank when cancelled.

@@ -3,6 +3,7 @@
 #include "editor/importers/structure_readings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 #include "halvane/base/fixed_text.h"
@@ -10,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_metric.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/atom_symbols.h"
@@ -126,7 +128,13 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
     if (!Cell_Of(r, cell)) return r;
 
     int latt = 1;
+    sf::Clear_Structure_File_Error();
     sf::Get_Shx_Latt(lines, first, n, latt);
+    if (sf::Structure_File_Error) {
+        r.refusal = "This file cannot be imported: " + Reason_Of(sf::Structure_File_Message.value);
+        sf::Clear_Structure_File_Error();
+        return r;
+    }
     std::vector<std::string> generators(Max_Shx_Symm, std::string(80, ' '));
     int n_symm = 0;
     sf::Get_Shx_Symm(lines, first, n, n_symm, generators);
@@ -146,6 +154,10 @@ Structure_Reading Read_Shx_Lines(std::span<const std::string> lines)
         return r;
     }
     r.symbol = Cut(spg.HM_Symbol.trimmed(), Symbol_Length);
+    if (const std::string breach = cells::Cell_Metric_Breach(cell.Cell_Lengths, cell.Cell_Angles, spg); !breach.empty()) {
+        r.refusal = "This file cannot be imported: " + Reason_Of(breach);
+        return r;
+    }
 
     std::vector<std::string> sfac(Max_Sfac, std::string(2, ' '));
     int n_sfac = 0;
@@ -254,6 +266,19 @@ bool Find_First_Word(std::span<const std::string> lines, int& i, std::string_vie
     return false;
 }
 
+// The word after the first count numbers of a text when it is meant as a number and is none (a
+// NaN, an infinity, a number with a second sign); blank otherwise, words such as a comment's
+// ending the numbers as before.
+std::string Unread_Number(std::string rest, int count)
+{
+    std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
+    for (int k = 0; k < count && !text::Is_Blank(rest); ++k) strings::Cut_String(rest, nullptr, &word);
+    if (text::Is_Blank(rest)) return {};
+    strings::Cut_String(rest, nullptr, &word);
+    const std::string w = Trim(word);
+    return strings::Is_Meant_As_Number(w) ? w : std::string();
+}
+
 }  // namespace
 
 namespace {
@@ -294,9 +319,20 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
     }
     std::copy_n(v.begin(), 6, r.cell.begin());
     r.cell_read = true;
+    cells::Cell_Type cell;
+    if (!Cell_Of(r, cell)) return r;
 
     i = 1;
     if (Find_First_Word(lines, i, "spgr", rest)) r.symbol = Cut(rest, Symbol_Length);
+    if (!text::Is_Blank(r.symbol)) {
+        symmetry::Space_Group_Type spg;
+        symmetry::Set_SpaceGroup(r.symbol, spg);
+        symmetry::Clear_Symmetry_Error();
+        if (const std::string breach = cells::Cell_Metric_Breach(cell.Cell_Lengths, cell.Cell_Angles, spg); !breach.empty()) {
+            r.refusal = "This file cannot be imported: " + Reason_Of(breach);
+            return r;
+        }
+    }
 
     for (i = 1; Find_First_Word(lines, i, "atom", rest); ++i) {
         std::string label(rest.size(), ' '), type(rest.size(), ' ');
@@ -304,7 +340,17 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
         strings::Cut_String(rest, nullptr, &type);
         strings::GETNUM(rest, v, iv, count);
         strings::Clear_String_Error();
-        if (count < 3) continue;
+        // An atom line that does not read is no atom to drop in silence, nor a NaN a default.
+        const std::string bad = Unread_Number(rest, count);
+        if (count < 3 || !bad.empty() ||
+            !std::all_of(v.begin(), v.begin() + std::min(count, Max_Numbers), [](float x) { return std::isfinite(x); })) {
+            r.refusal = "This file cannot be imported: line " + std::to_string(i) + ", atom " + Trim(label) +
+                        (!bad.empty() ? ": " + bad + " is not a number"
+                         : count < 3  ? ": no x, y and z"
+                                      : ": a value is no number of single precision");
+            r.atoms.clear();
+            return r;
+        }
         if (!Fits_In_Job(r, r.atoms.size() + 1)) {
             r.atoms.clear();
             return r;

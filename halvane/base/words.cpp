@@ -359,6 +359,15 @@ bool Is_Non_Finite_Number(std::string_view word)
     return !(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()));
 }
 
+bool Is_Meant_As_Number(std::string_view word)
+{
+    if (word.empty()) return false;
+    const char c = word[0];
+    if (Is_Digit(c) || c == '+' || c == '-' || c == '.' || word.find('(') != std::string_view::npos) return true;
+    const std::string low = L_Case(word.substr(0, 3));
+    return low == "nan" || low == "inf";
+}
+
 std::string First_Non_Finite_Word(std::string_view line)
 {
     const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '*'; };

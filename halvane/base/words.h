@@ -49,6 +49,11 @@ void Get_Values_With_Sigma(std::string_view line, std::span<float> values, std::
 // rather than let it stand for a default or run on into the results.
 bool Is_Non_Finite_Number(std::string_view word);
 
+// A word written as a number, whether or not it reads as one: a sign, a digit or a point first, a
+// deviation in brackets, or a NaN or an infinity in any case. A reader that stops at a word that
+// reads as no number tells by it a damaged number from a keyword after the numbers.
+bool Is_Meant_As_Number(std::string_view word);
+
 // The first word of a line read list-directed (words between blanks, tabs, commas and the "*"
 // of a repeat count) that is such a number; "" when there is none.
 std::string First_Non_Finite_Word(std::string_view line);

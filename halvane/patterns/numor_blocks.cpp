@@ -93,15 +93,30 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
     values.assign(static_cast<std::size_t>(n), T{});
     const int end = std::min(last, static_cast<int>(lines.size()));
     const int on_last = n - per_line * ((n + per_line - 1) / per_line - 1);
+    // The values stand in fields of equal width: a line that ends before its last field was cut,
+    // and its blank fields would read as 0.
+    const std::size_t width = Numor_Line_Length / static_cast<std::size_t>(per_line);
     std::size_t next = 0;
     std::array<T, 10> line_values{};
     for (int i = first + n_t + 2; i <= end && next < values.size(); ++i) {
-        if (!read_line(Line_At(lines, i), line_values)) {
+        const std::string_view line = Line_At(lines, i);
+        if (!read_line(line, line_values)) {
             Set_Numor_Error(" Unreadable numbers at line " + std::to_string(i) + " of the numor");
             return;
         }
         const int take = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
-        for (int m = 0; m < take; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
+        const std::size_t fields = (text::Len_Trim(line) + width - 1) / width;
+        const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(take)));
+        for (int m = 0; m < whole; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
+        if (whole < take) break;
+    }
+    // A file cut within the block: the counts it lacks are no zeros. The next block's reading
+    // clears the error pair, so the numor readers find it in Cut_Block_Message too.
+    if (next < values.size()) {
+        const std::string message = " The numor ends within a block of " + std::to_string(n) + " values: " +
+                                    std::to_string(next) + " of them are in the file";
+        Set_Numor_Error(message);
+        if (Cut_Block_Message.empty()) Cut_Block_Message = message;
     }
 }
 
@@ -131,6 +146,7 @@ void Count_Numor_Blocks(std::span<const std::string> lines, int nlines)
 
 void Locate_Numor_Blocks(std::span<const std::string> lines, int nlines)
 {
+    Cut_Block_Message.clear();
     Block_Lines.deallocate();
     const int m = *std::max_element(Block_Counts.begin(), Block_Counts.end());
     if (m <= 0) return;

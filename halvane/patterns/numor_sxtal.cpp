@@ -87,6 +87,7 @@ void Read_SXTAL_Numor(std::string_view file_name, std::string_view instrument, S
                       std::optional<bool> header_only, std::optional<std::span<const int>> frames)
 {
     Clear_Numor_Error();
+    Cut_Block_Message.clear();
     if (text::Is_Blank(file_name) || text::Is_Blank(instrument)) return;
     const std::string adjusted = text::Adjust_Left(instrument);
     const std::string key(text::Trimmed(strings::U_Case(adjusted.substr(0, std::min<std::size_t>(adjusted.size(), 4)))));
@@ -101,6 +102,8 @@ void Read_SXTAL_Numor(std::string_view file_name, std::string_view instrument, S
     else if (key == "Y83") Read_Y83_Numor(name, numor);
     else if (key == "V24") Read_V24_Numor(name, numor, frames);
     else Set_Numor_Error(" Not Implemented for the SXTAL Instrument name: " + std::string(text::Trimmed(instrument)));
+    // A numor cut within a block is refused whole, whatever block its reader read after it.
+    if (!Numor_Error && !Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
 }
 
 }  // namespace halvane::patterns

@@ -188,8 +188,8 @@ void Read_R7M_Numor(std::string_view file_name, Powder_Numor_Type& numor)
     // A count is never below 0 (nor not a number): its variance, the count, would give no sigma.
     for (int j = 1; j <= numor.N_Pixels; ++j)
         if (!(numor.Counts(j, 1) >= 0.0f)) {
-            Set_Numor_Error((std::isnan(numor.Counts(j, 1)) ? "A count that is not a number (cell " : "A negative count (cell ") +
-                            std::to_string(j) + ") in Numor:" + name);
+            Set_Numor_Error(std::string(std::isnan(numor.Counts(j, 1)) ? "A count that is not a number" : "A negative count") +
+                            " (cell " + std::to_string(j) + ") in Numor:" + name);
             return;
         }
 }
@@ -325,6 +325,7 @@ void Read_Powder_Numor(std::string_view file_name, std::string_view instrument, 
 {
     Init_Powder_Numor(numor);
     Clear_Numor_Error();
+    Cut_Block_Message.clear();
     if (text::Is_Blank(file_name) || text::Is_Blank(instrument)) return;
     const std::string key(text::Trimmed(text::Pad(Upper(text::Adjust_Left(instrument)), 4)));
     const std::string_view name = text::Trimmed(file_name);
@@ -343,6 +344,8 @@ void Read_Powder_Numor(std::string_view file_name, std::string_view instrument, 
     else if (key == "V6") Read_V6_Numor(path, numor);
     else if (key == "M73") Read_M73_Numor(path, numor);
     else Set_Numor_Error(" Not Implemented for the Powder Instrument name: " + std::string(text::Trimmed(instrument)));
+    // A numor cut within a block is refused whole, whatever block its reader read after it.
+    if (!Numor_Error && !Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
 }
 
 }  // namespace halvane::patterns

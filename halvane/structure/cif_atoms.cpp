@@ -110,6 +110,18 @@ std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_L
     return {};
 }
 
+// A loop whose last row is cut short (a file cut in it, a value lost) as an error text with the
+// line of that row; blank when its rows are whole. Its atom must not be dropped in silence.
+std::string Cut_Row(std::span<const Cif_Token> tokens, const Cif_Loop& loop)
+{
+    const std::size_t given = loop.after - loop.first_value;
+    if (loop.names.empty() || given == loop.value_count) return {};
+    const std::size_t first = loop.first_value + loop.value_count;
+    return " => Line " + std::to_string(tokens[first].line) + ": the row of " + tokens[first].text + " in the loop of " +
+           loop.names[0] + " is cut short: it gives " + std::to_string(given - loop.value_count) + " of its " +
+           std::to_string(loop.names.size()) + " values";
+}
+
 }  // namespace
 
 void Get_Cif_Atoms(std::span<const std::string> lines, int& i, int n, int& n_atoms, atoms::Atom_List_Type& atoms)
@@ -133,6 +145,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     }
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
     if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.value_count / loop.names.size()))) return;
+    if (const std::string cut = Cut_Row(tokens, loop); !cut.empty()) return Set_Structure_File_Error(cut);
     std::vector<Read_Value> read;
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
@@ -196,6 +209,7 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
             "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
             "_atom_site_aniso_U_12",  "_atom_site_aniso_U_13", "_atom_site_aniso_U_23"};
         const std::array<int, 7> c = Columns(an, names);
+        if (const std::string cut = Cut_Row(tokens, an); !cut.empty()) return Set_Structure_File_Error(cut);
         if (std::all_of(c.begin(), c.end(), [](int k) { return k > 0; })) {
             // Each label's first atom, found once: a search per row made large files quadratic.
             // Labels compare without their trailing blanks.

@@ -299,6 +299,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     if (Structure_File_Error) return;
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});
+    if (Cell_Refused(cell)) return;
 
     // One tokenising for the atoms and the operators, into storage kept between reads.
     thread_local std::vector<Cif_Token> tokens;
@@ -315,6 +316,10 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     const std::string note = part ? std::string(Structure_File_Note.trimmed()) : "";
     Carry_To_Setting(cell, atoms, carry, spg);
     if (part) Structure_File_Note = note;
+    if (Metric_Refused(cell, spg)) {
+        atoms = atoms::Atom_List_Type{};
+        return;
+    }
 
     const float m = static_cast<float>(std::max(1, spg.Multiplicity));
     const symmetry::Site_Multiplicities sites(spg);

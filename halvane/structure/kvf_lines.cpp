@@ -27,6 +27,23 @@ std::string Head4(std::string_view s) { return strings::U_Case(text::Pad(s.subst
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
+// The first word of the numbers of a line (up to a "!" or a "#") that does not read as a number
+// with its standard deviation: where Get_Values_With_Sigma stopped. Blank when none.
+std::string Unread_Word(std::string_view numbers)
+{
+    std::string rest(numbers.substr(0, std::min(numbers.find_first_of("!#"), numbers.size())));
+    std::array<float, 1> v{}, s{};
+    while (!text::Is_Blank(rest)) {
+        const std::string word = Take_Word(rest);
+        int n = 0;
+        strings::Get_Values_With_Sigma(word, v, s, n);
+        const bool bad = strings::String_Error || n != 1;
+        strings::Clear_String_Error();
+        if (bad) return word;
+    }
+    return {};
+}
+
 // The charge written in a species such as Fe3+, O2-, K+1 or Fe+3 (0 when none).
 float Species_Charge(const std::string& sp5)
 {
@@ -73,6 +90,15 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
     std::array<float, 11> v{}, s{};
     int n = 0;
     strings::Get_Values_With_Sigma(rest, v, s, n);
+    // A word meant as a number that is none (NaN, a cut sigma) ends the reading: the parameters
+    // after it would stay 0, and the atom would be taken with a Biso or an occupancy the file
+    // does not give. Other words after the numbers (a viewer's RADIUS ...) end them.
+    if (strings::String_Error && n <= 10 && !text::Is_Blank(rest)) {
+        strings::Clear_String_Error();
+        if (const std::string word = Unread_Word(rest); strings::Is_Meant_As_Number(word))
+            return Set_Structure_File_Error("The word " + word + " of atom " + std::string(atom.Label.trimmed()) +
+                                            " is not a number");
+    }
     if (n == 0 || n > 10) return Set_Structure_File_Error("Error reading parameters of atom:" + atom.Label.str());
     if (n < 3) return Set_Structure_File_Error("Error reading Coordinates of atom:" + atom.Label.str());
     // A number beyond the single-precision range reads as infinite: no position, no parameter.
@@ -106,7 +132,10 @@ void Read_Aniso_Line(std::string_view line, atoms::Atom_Type& atom, std::string_
     std::array<float, 7> v{}, s{};
     int n = 0;
     strings::Get_Values_With_Sigma(rest, v, s, n);
-    if (n != 6 || !std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); })) {
+    const bool unread = strings::String_Error;
+    strings::Clear_String_Error();
+    if (n != 6 || unread || !std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); }) ||
+        !std::all_of(s.begin(), s.begin() + 6, [](float x) { return std::isfinite(x); })) {
         return Set_Structure_File_Error("  Error reading the anisotropic thermal parameters of atom:" +
                                         atom.Label.str());
     }

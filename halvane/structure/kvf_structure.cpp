@@ -70,6 +70,7 @@ void Get_KVF_Cell(std::span<const std::string> lines, int first, int last, cells
         return Set_Structure_File_Error(" Bad Cell Parameters: a value is not a number of single precision");
     cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
+    Cell_Refused(cell);
 }
 
 void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_Type& cell,
@@ -115,6 +116,7 @@ void Read_KVF_Structure(std::span<const std::string> lines, int n, cells::Cell_T
         symmetry::Set_SpaceGroup(" ", spg, std::span<const std::string>(ops), static_cast<int>(ops.size()),
                                  gens.empty() ? "fix" : "gen");
     }
+    if (spg.Multiplicity > 0 && Metric_Refused(cell, spg)) return;
 
     int count = 0;
     for (int k = first; k <= last; ++k)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -131,6 +132,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
         strings::GETNUM(Before_Hash(w(c)), v, iv, count);
         if (count != 6) return Set_Structure_File_Error(" => Problems reading Cell Parameters on PCR file ");
         cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame);
+        if (Cell_Refused(cell)) return;
         break;
     }
 
@@ -145,9 +147,11 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
     }
 
     int n_atoms = 0;
+    int nat_line = 0;
     for (int k = first; k <= last; ++k) {
         if (!w(k).starts_with("!Nat")) continue;
         if (const int c = data_line_after(k); c > 0) {
+            nat_line = c;
             const Numbers num = Read_Numbers(w(c).substr(0, std::min<std::size_t>(5, w(c).size())));
             if (num.count >= 1) n_atoms = num.iv[0];
         }
@@ -176,6 +180,9 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
         const Numbers num = Read_Numbers(rest);
         skip = true;
         if (num.count < 5) continue;
+        if (!std::all_of(num.v.begin(), num.v.begin() + num.count, [](float x) { return std::isfinite(x); }))
+            return Set_Structure_File_Error(" => Line " + std::to_string(k) + " of the PCR file: a value of atom " +
+                                            std::string(text::Trimmed(label)) + " is no number of single precision");
         atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(count++)];
         a.Label = label;
         a.Chem_Symbol = Chemical_Symbol_Of(type);
@@ -187,12 +194,19 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
         a.U_Kind = "beta";
         if (num.count >= 8 && num.iv[7] == 2) {
             a.Thermal_Kind = "aniso";
-            if (k + 2 <= n) {
-                const Numbers betas = Read_Numbers(raw(k + 2));
-                std::copy_n(betas.v.begin(), 6, a.U.begin());
-            }
+            const Numbers betas = k + 2 <= n ? Read_Numbers(raw(k + 2)) : Numbers{};
+            if (betas.count < 6 || !std::all_of(betas.v.begin(), betas.v.begin() + 6, [](float x) { return std::isfinite(x); }))
+                return Set_Structure_File_Error(" => Line " + std::to_string(k + 2) + " of the PCR file: the six betas of atom " +
+                                                std::string(text::Trimmed(label)) + " do not read");
+            std::copy_n(betas.v.begin(), 6, a.U.begin());
         }
     }
+    // An atom line that does not read (a value that is no number, a file cut within the list)
+    // must not leave its atom at the origin with the defaults.
+    if (count < n_atoms)
+        return Set_Structure_File_Error(" => Line " + std::to_string(nat_line) + " of the PCR file gives " +
+                                        std::to_string(n_atoms) + " atoms to the phase: " + std::to_string(count) +
+                                        " atom lines read as such");
 }
 
 }  // namespace halvane::structure_files

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/string_basics.h"
@@ -58,18 +59,6 @@ bool Line_Numbers(std::string_view line, int count, std::span<float> v)
     return true;
 }
 
-// Instructions whose numbers can have an atom line's shape: the atom range starts on the FVAR
-// line, and refinement and data instructions follow the atoms ("HKLF 4 1 0 1 0 1 0 0 0 0 -1"
-// reads as an atom of SFAC 4 with its tensor on one line otherwise).
-bool Numeric_Instruction(std::string_view word)
-{
-    static constexpr std::array<std::string_view, 24> names = {
-        "CELL", "ZERR", "LATT", "UNIT", "FVAR", "HKLF", "BASF", "WGHT", "EXTI", "SWAT", "TWIN", "SUMP",
-        "PLAN", "SIZE", "TEMP", "OMIT", "SHEL", "MERG", "L.S.", "CGLS", "LIST", "FMAP", "GRID", "MORE"};
-    const std::string w = strings::U_Case(text::Trimmed(word));
-    return std::find(names.begin(), names.end(), w) != names.end();
-}
-
 // An instruction line ending in " =" goes on at the next line: the text with its continuation
 // lines appended and their "=" marks dropped, each appended line cut to width. k (1-based) ends
 // on the last line taken; a mark with no line after it stays.
@@ -85,6 +74,34 @@ std::string Continued_Text(std::string text, std::span<const std::string> lines,
         text += ' ';
         text += raw.substr(0, std::min(width, raw.size()));
     }
+}
+
+// The instructions of SHX files, by their first four letters: no atom is named so.
+bool Shx_Instruction(std::string_view word)
+{
+    static constexpr std::string_view names[] = {
+        "ABIN", "ACTA", "AFIX", "ANIS", "ANSC", "ANSR", "BASF", "BEDE", "BIND", "BLOC", "BOND", "BUMP", "CELL", "CGLS",
+        "CHIV", "CONF", "CONN", "DAMP", "DANG", "DEFS", "DELU", "DFIX", "DISP", "EADP", "END",  "EQIV", "EXTI", "EXYZ",
+        "FEND", "FLAT", "FMAP", "FRAG", "FREE", "FVAR", "GRID", "HFIX", "HKLF", "HTAB", "ISOR", "LATT", "LAUE", "LIST",
+        "L.S.", "MERG", "MORE", "MOVE", "MPLA", "NCSY", "NEUT", "OMIT", "PART", "PLAN", "PRIG", "REM",  "RESI", "RIGU",
+        "RTAB", "SADI", "SAME", "SFAC", "SHEL", "SIMU", "SIZE", "SPEC", "STIR", "SUMP", "SWAT", "SYMM", "TEMP", "TITL",
+        "TWIN", "TWST", "UNIT", "WGHT", "WIGL", "WPDB", "XNPD", "ZERR", "LONE", "MOLE", "TIME", "HOPE", "ESEL", "EGEN",
+        "FIND", "INIT", "PATT", "PHAN", "PSEE", "TEXP", "TREF"};
+    const std::string_view t = text::Trimmed(word);
+    const std::string w = strings::U_Case(t.substr(0, std::min<std::size_t>(4, t.size())));
+    return std::find(std::begin(names), std::end(names), w) != std::end(names);
+}
+
+// Where an atom stands in the file, for the refusal of its occupancy code.
+struct Atom_Source {
+    int line = 0;
+    std::string occupancy;  // as written, blank when the line gives none
+};
+
+std::string Number_Text(float x)
+{
+    const std::string t = io::Format("(g14.6)", {x});
+    return t.substr(std::min(t.find_first_not_of(' '), t.size()));
 }
 
 // Q1, Q2 ... of a result file are residual density peaks, not atoms.
@@ -187,8 +204,26 @@ void Get_Shx_Cell(std::span<const std::string> lines, int& first, int last, std:
 void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int& latt)
 {
     latt = 1;
-    std::array<float, 2> v{};
-    if (Key_Numbers(lines, first, last, "LATT", v) == 1) latt = mathgen::Int_Toward_Zero(v[0]);
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = std::max(first, 1); k <= end; ++k) {
+        std::string rest(lines[static_cast<std::size_t>(k - 1)]);
+        std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
+        strings::Cut_String(rest, nullptr, &word);
+        if (strings::U_Case(text::Trimmed(word)) != "LATT") continue;
+        // The lattice number is a whole number 1 to 7, negative without the inversion: any
+        // other text would be read as some lattice the file does not mean.
+        std::string number = text::Adjust_Left(rest);
+        number.resize(std::min(number.size(), number.find('!')));
+        number = text::Trimmed(number);
+        const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
+        const bool whole = number.size() == digits + 1 && number[digits] >= '1' && number[digits] <= '7';
+        if (!whole)
+            return Set_Structure_File_Error(" => Line " + std::to_string(k) + " of the SHX file: LATT " + number +
+                                            " is no lattice number (1 to 7, negative without the inversion)");
+        latt = (number[0] == '-' ? -1 : 1) * (number[digits] - '0');
+        first = static_cast<int>(k);
+        return;
+    }
 }
 
 void Get_Shx_Symm(std::span<const std::string> lines, int& first, int last, int& n_symm, std::span<std::string> symm,
@@ -267,6 +302,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     Clear_Structure_File_Error();
     atoms = atoms::Atom_List_Type{};
     std::vector<atoms::Atom_Type> work;
+    std::vector<Atom_Source> sources;
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
     std::vector<std::string> w(15, std::string(30, ' '));
     // A plain value and flag: GCC 12 warns on an optional's payload here (maybe-uninitialized).
@@ -281,8 +317,13 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         if (text::Is_Blank(line)) continue;
         int nw = 0;
         strings::Split_Words(line, w, nw);
-        if (strings::String_Error) continue;
-        if (nw >= 1 && strings::U_Case(text::Trimmed(w[0])) == "PART") {
+        const bool too_many_words = strings::String_Error;
+        strings::Clear_String_Error();
+        if (nw >= 1 && Shx_Instruction(w[0])) {
+            const std::string key = strings::U_Case(text::Trimmed(w[0]));
+            // Nothing after END is read, nor the reflection data after HKLF.
+            if (key == "END" || key == "HKLF") break;
+            if (key != "PART") continue;
             // PART n sof: the sof (a free-variable code too) replaces the atoms' own until the next PART.
             part_sof_given = false;
             float value = 0.0f;
@@ -293,8 +334,20 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             }
             continue;
         }
-        if (nw < 5 || nw > 12 || nw == 11) continue;
-        if (Numeric_Instruction(w[0]) || Residual_Peak(w[0])) continue;
+        if (nw >= 1 && Residual_Peak(w[0])) continue;
+        // A label followed by a number is an atom: it reads whole, or the file is refused with
+        // the line and what is wrong in it (an atom dropped in silence changes the structure).
+        float value = 0.0f;
+        int integer = 0;
+        if (nw < 2 || !Number(w[1], value, integer)) continue;
+        const std::string label(text::Trimmed(w[0]));
+        const auto refuse = [&](const std::string& why) {
+            Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " " + why);
+        };
+        if (too_many_words || nw > 12 || nw == 11)
+            return refuse("holds " + std::string(too_many_words ? "more than 15" : std::to_string(nw)) + " words" +
+                          (joined ? " with its continuation" : "") + ": no atom line has that many");
+        if (nw < 5) return refuse("is cut: it gives no x, y and z");
 
         // Words 2 to `numeric` must each be one number.
         int numeric = 5;
@@ -305,15 +358,26 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         else if (nw == 12) numeric = 12;
         std::array<float, 12> v{};
         std::array<int, 12> iv{};
-        bool ok = true;
-        for (int j = 1; j < numeric && ok; ++j) ok = Number(w[static_cast<std::size_t>(j)], v[j], iv[j]);
-        if (!ok) continue;
+        for (int j = 1; j < numeric; ++j) {
+            const std::string& word = w[static_cast<std::size_t>(j)];
+            const std::string shown(text::Trimmed(word));
+            if (strings::Is_Non_Finite_Number(word)) return refuse("holds " + shown + ", which is no number of single precision");
+            if (!Number(word, v[j], iv[j])) return refuse("holds " + shown + ", which is not a number");
+        }
 
         atoms::Atom_Type a;
         std::array<float, 4> next{};
         if (nw == 9 || nw == 10) {
             const bool wrapped = nw == 9 || text::Trimmed(w[9]) == "=";
-            if (joined || !wrapped || k >= end || !Line_Numbers(lines[static_cast<std::size_t>(k)], nw == 9 ? 4 : 3, next)) continue;
+            if (joined || !wrapped) return refuse("is cut: its U values do not follow");
+            if (k >= end) return refuse("goes on at a line the file does not hold");
+            const std::string& more = lines[static_cast<std::size_t>(k)];
+            const int wanted = nw == 9 ? 4 : 3;
+            if (const std::string bad = strings::First_Non_Finite_Word(more); !bad.empty())
+                return refuse("holds " + bad + " on line " + std::to_string(k + 1) + ", which is no number of single precision");
+            if (!Line_Numbers(more, wanted, next))
+                return refuse("goes on at line " + std::to_string(k + 1) + ", which does not hold its " +
+                              std::to_string(wanted) + " other U values");
             a.U[0] = v[6];
             a.U[1] = v[7];
             if (nw == 9) {
@@ -334,20 +398,25 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             a.Thermal_Kind = "aniso";
         }
         const int sfac = iv[1];
-        if (sfac < 1 || static_cast<std::size_t>(sfac) > sfac_names.size() ||
+        if (v[1] != static_cast<float>(sfac) || sfac < 1 || static_cast<std::size_t>(sfac) > sfac_names.size() ||
             text::Is_Blank(sfac_names[static_cast<std::size_t>(sfac - 1)]))
-            continue;
-        a.Label = text::Pad(text::Trimmed(w[0]), 4);
+            return refuse("names SFAC " + std::string(text::Trimmed(w[1])) + ", which the SFAC line does not give");
+        a.Label = text::Pad(label, 4);
         a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
         a.X = {v[2], v[3], v[4]};
+        std::string occupancy = nw >= 6 ? std::string(text::Trimmed(w[5])) : std::string();
         if (nw >= 6) a.Occ = v[5];
-        if (part_sof_given) a.Occ = part_sof;
+        if (part_sof_given) {
+            a.Occ = part_sof;
+            occupancy = Number_Text(part_sof);
+        }
         if (nw == 7 || nw == 8) {
             a.U_Equiv = v[6];
             a.Thermal_Kind = "isotr";
         }
         a.U_Kind = "u_ij";
         work.push_back(a);
+        sources.push_back({static_cast<int>(at), occupancy});
     }
 
     const int kmax = std::min<int>(n_fvar, static_cast<int>(fvar.size()));
@@ -361,9 +430,12 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         } else if (m >= 20.0f) {
             const int k = mathgen::Int_Toward_Zero(m / 10.0f);
             if (k > kmax) {
-                Set_Structure_File_Error(" => The occupancy of atom " + std::string(a.Label.trimmed()) +
-                                         " refers to free variable " + std::to_string(k) +
-                                         ", which no FVAR gives");
+                // The code as the file writes it: the variable of a huge code is no number to show.
+                const std::string which = m < 1.0e7f ? "free variable " + std::to_string(k) + ", which no FVAR gives"
+                                                      : "no free variable the FVAR line gives";
+                Set_Structure_File_Error(" => Line " + std::to_string(sources[j].line) + " of the SHX file: the occupancy " +
+                                         sources[j].occupancy + " of atom " + std::string(a.Label.trimmed()) +
+                                         " refers to " + which);
                 work.resize(j);
                 break;
             }
@@ -420,8 +492,10 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Cell(lines, first, last, c, &s);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
+    if (Cell_Refused(cell)) return;
     int latt = 1;
     Get_Shx_Latt(lines, first, last, latt);
+    if (Structure_File_Error) return;
 
     std::vector<std::string> texts(Max_Operators, std::string(80, ' '));
     std::vector<int> at;
@@ -447,6 +521,10 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Atoms(lines, first, last, n_fvar, fvar, names, cell, atoms);
     if (Structure_File_Error) return;
     Carry_To_Setting(cell, atoms, carry, spg);
+    if (Metric_Refused(cell, spg)) {
+        atoms = atoms::Atom_List_Type{};
+        return;
+    }
     const symmetry::Site_Multiplicities sites(spg);
     for (atoms::Atom_Type& a : atoms.Atoms) {
         a.Mult = sites.Of(a.X);

@@ -4,7 +4,7 @@
 // The item readers take the lines (numbered from 1), a first line moved by every successful
 // keyword search (so readers called in turn with one variable find the instructions in file
 // order) and a last line. An instruction line ending in " =" goes on at the next line. A missing
-// instruction gives its default; the item readers other than Get_Shx_Atoms set no error. Arrays are the caller's: a list longer than its array is marked by a count of the
+// instruction gives its default; the item readers other than Get_Shx_Latt and Get_Shx_Atoms set no error. Arrays are the caller's: a list longer than its array is marked by a count of the
 // array's size + 1, with every element filled.
 #pragma once
 
@@ -30,7 +30,9 @@ void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std
 void Get_Shx_Cell(std::span<const std::string> lines, int& first, int last, std::array<float, 6>& cell,
                   std::array<float, 6>* sigmas = nullptr, float* wavelength = nullptr, int* z = nullptr);
 
-// The lattice number of "LATT" (exactly one number); 1 otherwise.
+// The lattice number of the first line whose first word is "LATT"; 1 without one. Anything but a
+// whole number 1 to 7 with its sign sets the error " => Line <n> of the SHX file: LATT <text> is
+// no lattice number (1 to 7, negative without the inversion)" and gives 1.
 void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int& latt);
 
 // The operator texts (80 characters) of every "SYMM" line in file order, and when asked the
@@ -52,13 +54,16 @@ void Get_Shx_Fvar(std::span<const std::string> lines, int& first, int last, int&
 // "label sfac x y z occ U11 U22 U33 =" then "U23 U13 U12", or on one line "label sfac x y z
 // occ U11 U22 U33 U23 U13 U12". Residual peaks Q1, Q2 ... give no atom; "PART n sof" with a
 // non-zero sof gives the atoms after it that sof instead of their own, until the next PART.
-// A line whose SFAC number names no SFAC entry gives no atom,
-// nor does a line of an instruction that takes numbers (FVAR, UNIT, HKLF, WGHT, TWIN, ...); an
-// atom or instruction line ending in " =" is read with its continuation lines as one line.
+// An instruction line gives no atom; nothing after END or HKLF is read. An atom or instruction
+// line ending in " =" is read with its continuation lines as one line. Any other line whose
+// second word is a number is an atom: one that does not read whole (a word that is no number or
+// no single-precision one, too few or too many words, an SFAC number the SFAC line does not give,
+// U values the next line or the file does not hold) sets the error " => Line <n> of the SHX
+// file: atom <label> <what is wrong>" and gives no atom.
 // Coordinates of 10 or more lose 10; occupancies 10 < occ < 20 lose 10, and code 10k + p
 // (k >= 2) gives p fv(k), -(10k + p) gives p (1 - fv(k)); a k beyond n_fvar sets the error
-// " => The occupancy of atom <label> refers to free variable <k>, which no FVAR gives" and
-// gives the atoms before it (the error pair is cleared first). An isotropic U of
+// " => Line <n> of the SHX file: the occupancy <code> of atom <label> refers to free variable
+// <k>, which no FVAR gives" and gives the atoms before it (the error pair is cleared first). An isotropic U of
 // -t (0.5 <= t <= 5) rides on the nearest preceding atom that is not H: t times its
 // equivalent (anisotropic) or isotropic U. U_Kind "u_ij"; Biso = 8 pi^2 Ueq for anisotropic
 // and riding atoms. Only the first 80 characters of an atom line are read.

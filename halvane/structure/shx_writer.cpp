@@ -42,7 +42,7 @@ void Write_Shx_Input(std::string_view file_name, int job, std::string_view title
     const auto& ls = cell.Cell_Lengths_Std;
     const auto& as = cell.Cell_Angles_Std;
     bool ok = io::Write_Formatted(u, "(a)", {"TITL " + std::string(text::Trimmed(title))}) == 0;
-    ok = ok && io::Write_Formatted(u, "(a5,f8.5,3f9.4,3f7.3)", {"CELL ", wavelength, l[0], l[1], l[2], a[0], a[1], a[2]}) == 0;
+    ok = ok && io::Write_Formatted(u, "(a5,f8.5,3f9.4,3f8.3)", {"CELL ", wavelength, l[0], l[1], l[2], a[0], a[1], a[2]}) == 0;
     ok = ok && io::Write_Formatted(u, "(a5,i3,5x,3f8.4,3f7.3)", {"ZERR ", z, ls[0], ls[1], ls[2], as[0], as[1], as[2]}) == 0;
     if (spg.Centring_Kind == 0) {
         // The lattice number can only say "inversion at the origin": the file states why it stops.

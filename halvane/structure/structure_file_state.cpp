@@ -1,7 +1,9 @@
 // The listing line of the structure-file module's note, and the readers' conversion of tensors.
 #include "halvane/structure/structure_file_state.h"
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/crystal/cell_metric.h"
 #include "halvane/crystal/cell_vectors.h"
 
 namespace halvane::structure_files {
@@ -10,6 +12,30 @@ void Write_Structure_File_Note(int unit)
 {
     if (Structure_File_Note.blank()) return;
     io::Write_Formatted(unit, "(a,a)", {" => ", std::string(Structure_File_Note.trimmed())});
+}
+
+std::string Structure_File_Refusal(std::string_view file_name)
+{
+    const std::string message(Structure_File_Message.trimmed());
+    const std::string_view name = text::Trimmed(file_name);
+    if (name.empty() || message.find(name) != std::string::npos) return message;
+    return message + " (file " + std::string(name) + ")";
+}
+
+bool Cell_Refused(const cells::Cell_Type& cell)
+{
+    if (cell.Volume > 0.0f) return false;
+    Set_Structure_File_Error(" => The cell" + cells::Cell_Values_Text(cell.Cell_Lengths, cell.Cell_Angles) +
+                             " is no unit cell: a length <= 0, an angle outside (0, 180) or no volume");
+    return true;
+}
+
+bool Metric_Refused(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg)
+{
+    const std::string breach = cells::Cell_Metric_Breach(cell.Cell_Lengths, cell.Cell_Angles, spg);
+    if (breach.empty()) return false;
+    Set_Structure_File_Error(breach);
+    return true;
 }
 
 void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell)

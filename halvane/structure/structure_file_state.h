@@ -8,6 +8,7 @@
 #include "halvane/base/error_pair.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
+#include "halvane/symmetry/spacegroup_type.h"
 
 namespace halvane::structure_files {
 
@@ -21,6 +22,10 @@ inline void Set_Structure_File_Error(std::string_view text)
 {
     Set_Error(Structure_File_Error, Structure_File_Message, text);
 }
+
+// The reader's message for the user: the readers name the line and the reason, the caller the
+// file: " (file <name>)" follows when the message does not name it already. Not cut to 150.
+std::string Structure_File_Refusal(std::string_view file_name);
 
 // How a reader read what it read, when that is not what the file says at first sight (the
 // symmetry taken from the operators rather than the symbol, or the reverse): one line for the
@@ -50,6 +55,16 @@ inline bool Atom_Count_Refused(long long count)
 // An anisotropic atom's U or B tensor and its standard deviations as betas (U_Kind "beta"): each
 // component scales by its own positive factor, so the deviations convert with the values.
 void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell);
+
+// A reader's checks of the cell it built with Set_Crystal_Cell from the file's values: true,
+// with the error set, when the cell builder refused them (a length not positive, an angle outside
+// (0, 180), no volume): " => The cell 0.0000 5.0000 ... is no unit cell: ...". Nothing is
+// computed from such a cell.
+bool Cell_Refused(const cells::Cell_Type& cell);
+
+// Once the group is built, in the cell's setting: true, with the error set, when the cell breaks
+// the group's metric beyond the tolerances of cells::Cell_Metric_Breach.
+bool Metric_Refused(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg);
 
 // 8 pi^2 in single precision, as the readers turn U into B.
 inline constexpr float Eight_Pi2 = 78.95683f;

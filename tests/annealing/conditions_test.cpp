@@ -212,6 +212,32 @@ TEST(AnnealingConditions, KeywordValues)
     }
 }
 
+// A value that reads but is no number to anneal with is refused with its line, not run on.
+TEST(AnnealingConditions, ValuesNoRunCanAnnealWith)
+{
+    const std::string need_t = "the temperature and the factor must be positive numbers, the temperatures at least 1";
+    const struct {
+        std::vector<std::string> lines;
+        std::string message;
+    } cases[] = {
+        {{"SIM_ANN", "TEMPARM NaN 0.9 80", A}, " => Line 2 of the file, TEMPARM NaN 0.9 80: " + need_t},
+        {{"SIM_ANN", "TEMPARM 10 inf 80", A}, " => Line 2 of the file, TEMPARM 10 inf 80: " + need_t},
+        {{"SIM_ANN", "TEMPARM 0 0.9 80", A}, " => Line 2 of the file, TEMPARM 0 0.9 80: " + need_t},
+        {{"SIM_ANN", "TEMPARM 10 0 80", A}, " => Line 2 of the file, TEMPARM 10 0 80: " + need_t},
+        {{"SIM_ANN", "TEMPARM 10 0.9 0", A}, " => Line 2 of the file, TEMPARM 10 0.9 0: " + need_t},
+        {{"SIM_ANN", T, "ALGOR_T 2 1 50 5 NaN"}, " => Line 3 of the file, ALGOR_T 2 1 50 5 NaN: the acceptance is no finite number"},
+        {{"SIM_ANN", "THRESHO NaN", T, A}, " => Line 2 of the file, THRESHO NaN: the threshold is no finite number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[1]);
+        sa::SimAnn_Error = false;
+        sa::SimAnn_Conditions_Type k;
+        sa::Read_SimAnn_Conditions(File_Lines(c.lines), k);
+        EXPECT_TRUE(sa::SimAnn_Error);
+        EXPECT_EQ(sa::SimAnn_Error_Message.trimmed(), c.message);
+    }
+}
+
 // The reader sets the flag and never clears it.
 TEST(AnnealingConditions, ReaderNeverClearsTheFlag)
 {

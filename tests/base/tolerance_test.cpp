@@ -45,6 +45,29 @@ TEST(Tolerance, NintRoundsHalvesAwayAndSaturates)
     EXPECT_EQ(Nint(std::numeric_limits<float>::infinity()), 2147483647);
 }
 
+// Fortran's INT of a number read from outside: toward zero, saturated beyond the 32-bit range,
+// and 0 for a NaN, where a bare cast is undefined (UBSan stops on it).
+TEST(Tolerance, IntTowardZeroTruncatesSaturatesAndTakesNaNAsZero)
+{
+    struct Case { double x; int n; };
+    const Case cases[] = {{2.9, 2}, {-2.9, -2}, {0.999, 0}, {-0.999, 0}, {7.0, 7},
+                          {2147483647.9, 2147483647}, {-2147483648.9, -2147483647 - 1},
+                          {2147483648.0, 2147483647}, {-2147483649.0, -2147483647 - 1}, {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Int_Toward_Zero(c.x), c.n) << c.x;
+        if (std::abs(c.x) < 2147483000.0) {
+            EXPECT_EQ(Int_Toward_Zero(static_cast<float>(c.x)), c.n) << c.x;
+        }
+    }
+    EXPECT_EQ(Int_Toward_Zero(3e29f), 2147483647);
+    EXPECT_EQ(Int_Toward_Zero(-3e29f), -2147483647 - 1);
+    EXPECT_EQ(Int_Toward_Zero(Nan), 0);
+    EXPECT_EQ(Int_Toward_Zero(-Nan), 0);
+    EXPECT_EQ(Int_Toward_Zero(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(Int_Toward_Zero(std::numeric_limits<float>::infinity()), 2147483647);
+    EXPECT_EQ(Int_Toward_Zero(-std::numeric_limits<double>::infinity()), -2147483647 - 1);
+}
+
 TEST(Tolerance, ZeroAndIntegerFollowMathEps)
 {
     Eps_Guard guard;

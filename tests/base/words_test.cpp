@@ -283,6 +283,14 @@ TEST(ValuesWithSigma, SmallerSigmaArrayLimits)
     EXPECT_EQ(String_Error_Message.trimmed(), "Dimension of array exceeded in Get_Values_With_Sigma");
 }
 
+// Words written as numbers, read or not, against the keywords that may follow a line's numbers.
+TEST(NonFiniteNumbers, WordsMeantAsNumbers)
+{
+    for (const char* meant : {"0.3", "-1", "+2", ".5", "0.3(Inf)", "NaN", "-nan", "Infinity", "INF", "1.0.5", "3e", "(2)"})
+        EXPECT_TRUE(Is_Meant_As_Number(meant)) << meant;
+    for (const char* keyword : {"RADIUS", "COLOR", "x", "Ni", "", "na", "#1"}) EXPECT_FALSE(Is_Meant_As_Number(keyword)) << keyword;
+}
+
 // The words a float cannot hold, as the list-directed reading writes and reads them, against
 // plain numbers, numbers at the edges of the float range and words that only look alike.
 TEST(NonFiniteNumbers, Cases)

@@ -260,7 +260,6 @@ TEST(ImportFreeFormat, KeywordsAreFirstWordsAndAtomLinesTakeThreeFourOrFiveNumbe
                "! atom Cl9 Cl 0.1 0.1 0.1\n"
                "Atom Cl1 Cl 0.5 0.5 0.5 0.8\n"
                "atom O1 O2- 0.25 0.25 0.25 1.2 0.3 7 8\n"
-               "atom X1 X 0.1 0.2\n"
                "comment a line whose atom word is not its first\n");
     ASSERT_TRUE(Import_Free_Format(State(), "nacl.txt")) << ::testing::PrintToString(Box_Texts());
     const eng::Job_Model& m = Job();
@@ -302,10 +301,19 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         const char* box;
     };
     const Case cases[] = {
-        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!"},
-        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!"},
-        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!"},
+        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!\rfree.txt"},
+        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!\rfree.txt"},
+        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!\rfree.txt"},
         {"", "No lines could be read\rfree.txt: the file is empty"},
+        // An atom line or a cell that does not read refuses the file by its line, the job left as it was.
+        {"cell 5.64 5.64 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\natom X1 X 0.1 0.2\n",
+         "This file cannot be imported: line 4, atom X1: no x, y and z\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n", "This file cannot be imported: line 2, atom Na1: NaN is not a number\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 1e308 0\n",
+         "This file cannot be imported: line 2, atom Na1: a value is no number of single precision\rfree.txt"},
+        {"cell 5.64 6 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\n",
+         "This file cannot be imported: the cell 5.6400 6.0000 5.6400 90.000 90.000 90.000 breaks the metric of F m -3 m (b off by 0.2375 A)\rfree.txt"},
+        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n", "The cell of this file cannot be used: bad cell parameters\rfree.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,7 +322,7 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         Write_File("free.txt", c.text);
         EXPECT_FALSE(Import_Free_Format(State(), "free.txt"));
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
-        if (std::string(c.box).starts_with("No lines could be read")) {
+        if (!std::string(c.box).starts_with("Cannot read Cell parameters")) {
             EXPECT_EQ(State().code, "nacl");
             EXPECT_EQ(Job().Phases.Nat(1), 2);
         } else {
@@ -348,17 +356,25 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         std::string box;
     };
     const Case cases[] = {
-        {"many.ins", symm, "The file holds more than 48 SYMM operators: it cannot be imported"},
-        {"ops.cif", cif_ops, "The file lists more than 192 symmetry operators: it cannot be imported"},
-        {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported"},
-        {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built"},
+        {"many.ins", symm, "The file holds more than 48 SYMM operators: it cannot be imported\rmany.ins"},
+        {"ops.cif", cif_ops, "The file lists more than 192 symmetry operators: it cannot be imported\rops.cif"},
+        {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported\ratoms.txt"},
+        {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built\rnogroup.cif"},
         {"badops.cif", Edited(no_group, {{"loop_\n_atom", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nx+1/3,y,z+1/7\nloop_\n_atom"}}),
-         "This file cannot be imported: the space group P 99/q of this file cannot be built"},
+         "This file cannot be imported: the space group P 99/q of this file cannot be built\rbadops.cif"},
         {"fvar.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 31.0 0.02\nEND\n",
-         "This file cannot be imported: the occupancy of atom C1 refers to free variable 3, which no FVAR gives"},
-        {"nocell.ins", "TITL x\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nEND\n", "The cell of this file cannot be used: bad cell parameters"},
+         "This file cannot be imported: line 5 of the SHX file: the occupancy 31.0 of atom C1 refers to free variable 3, which no FVAR gives\rfvar.ins"},
+        {"huge.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 3e29 0.02\nEND\n",
+         "This file cannot be imported: line 5 of the SHX file: the occupancy 3e29 of atom C1 refers to no free variable the FVAR line gives\rhuge.ins"},
+        {"latt.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nLATT 9\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11 0.02\nEND\n",
+         "This file cannot be imported: line 3 of the SHX file: LATT 9 is no lattice number (1 to 7, negative without the inversion)\rlatt.ins"},
+        {"metric.ins", "TITL x\nCELL 1.5 5 6 4 90 90 90\nSYMM -X,-Y,Z\nSYMM -Y,X,Z\nSYMM -X,Y,-Z\nSFAC C\nFVAR 1.0\nEND\n",
+         "This file cannot be imported: the cell 5.0000 6.0000 4.0000 90.000 90.000 90.000 breaks the metric of P 4/m m m (a off by 0.5227 A)\rmetric.ins"},
+        {"nan.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 NaN 0.02\nEND\n",
+         "This file cannot be imported: line 5 of the SHX file: atom C1 holds NaN, which is no number of single precision\rnan.ins"},
+        {"nocell.ins", "TITL x\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nEND\n", "The cell of this file cannot be used: bad cell parameters\rnocell.ins"},
         {"badsymm.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSYMM X+1/3,Y,Z+1/7\nSFAC C\nFVAR 1.0\nEND\n",
-         "No space group can be built from the SYMM and LATT lines of this file: lattice Type couldn't be determined"},
+         "No space group can be built from the SYMM and LATT lines of this file: lattice Type couldn't be determined\rbadsymm.ins"},
         {"missing.cif", "", "The required input file wasn't found\rmissing.cif: No such file or directory"},
         {"missing.ins", "", "The required input file wasn't found\rmissing.ins: No such file or directory"},
         {"empty.cif", "", "No lines could be read\rempty.cif: the file is empty"},

@@ -65,4 +65,42 @@ TEST(HeatwalkDamagedInput, ObservationsThatCannotBeReadAreRefusedWithTheirLine)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
 }
 
+// A cell of no volume, an angle outside (0, 180), a cell that breaks the group's metric, a
+// displacement and a temperature that are no number end the run before any annealing, naming the
+// file; the search no longer anneals on a cell of volume 0, takes a Biso NaN as 0 or runs at "Temp: NaN".
+TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
+{
+    const std::string job = optimiser_test::Rutile + Job_Lines;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        return std::vector<std::pair<std::string, std::string>>{{"rut.kvf", bremtok_test::Edited(job, {{from, to}})}};
+    };
+    const std::string cell = "CELL 4.59370 4.59370 2.95870 90.00000 90.00000 90.00000";
+    const std::string no_cell = "is no unit cell: a length <= 0, an angle outside (0, 180) or no volume (file rut.kvf)";
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"a_negative", with(cell, "CELL -5 4.59370 2.95870 90 90 90"), {"rut"},
+         " => The cell -5.0000 4.5937 2.9587 90.000 90.000 90.000 " + no_cell},
+        {"a_zero", with(cell, "CELL 0 4.59370 2.95870 90 90 90"), {"rut"},
+         " => The cell 0.0000 4.5937 2.9587 90.000 90.000 90.000 " + no_cell},
+        {"alpha_200", with(cell, "CELL 4.59370 4.59370 2.95870 200 90 90"), {"rut"},
+         " => The cell 4.5937 4.5937 2.9587 200.000 90.000 90.000 " + no_cell},
+        {"alpha_beyond_any_angle", with(cell, "CELL 4.59370 4.59370 2.95870 2147483648 90 90"), {"rut"},
+         " => The cell 4.5937 4.5937 2.9587 2.147484E+09 90.000 90.000 " + no_cell},
+        {"angles_of_no_volume", with(cell, "CELL 4.59370 4.59370 2.95870 120 120 120"), {"rut"},
+         " => The cell 4.5937 4.5937 2.9587 120.000 120.000 120.000 " + no_cell},
+        {"b_not_a", with(cell, "CELL 4.59370 5.5 2.95870 90 90 90"), {"rut"},
+         " => The cell 4.5937 5.5000 2.9587 90.000 90.000 90.000 breaks the metric of P 42/m n m (a off by 0.4735 A) (file rut.kvf)"},
+        {"biso_nan", with("0.00000  0.500 0.125000", "0.00000  NaN 0.125000"), {"rut"},
+         "The word NaN of atom Ti is not a number (line 4) (file rut.kvf)"},
+        {"biso_inf", with("0.00000  0.500 0.125000", "0.00000  Inf 0.125000"), {"rut"},
+         "The word Inf of atom Ti is not a number (line 4) (file rut.kvf)"},
+        {"sigma_inf", with("0.30479   0.30479", "0.30479(Inf)   0.30479"), {"rut"},
+         "The word 0.30479(Inf) of atom O is not a number (line 5) (file rut.kvf)"},
+        {"temperature_nan", with("TEMPARM 1.0 0.8 5", "TEMPARM NaN 0.8 5"), {"rut"},
+         " => Line 11 of the file, TEMPARM NaN 0.8 5: the temperature and the factor must be positive numbers, the "
+         "temperatures at least 1 (file rut.kvf)"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
+}
+
 }  // namespace

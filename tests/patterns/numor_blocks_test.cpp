@@ -147,10 +147,16 @@ TEST(NumorBlocks, MoreOrFewerDataLinesThanCounted)
     pt::Read_I_Type_Block(more, 1, static_cast<int>(more.size()));
     ASSERT_EQ(pt::Block_Ints.size(), 3u);
     EXPECT_EQ(pt::Block_Ints, (std::vector<int>{1, 2, 3}));
-    // Twelve counted, one line: its remainder lands at the next place and the rest stays 0.
+    // Twelve counted, one line: the block ends before its count, which is an error, not zeros.
     auto fewer = Lines80(Marker('I') + Counts_Line({12, 0}) + Counts_Line(Int_Ramp(10)));
     pt::Read_I_Type_Block(fewer, 1, static_cast<int>(fewer.size()));
-    EXPECT_EQ(pt::Block_Ints, (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(pt::Numor_Error);
+    EXPECT_EQ(Message(), " The numor ends within a block of 12 values: 2 of them are in the file");
+    // A data line cut before its last field: the fields it lacks are no zeros.
+    auto cut = Lines80(Marker('I') + Counts_Line({10, 0}) + Counts_Line(Int_Ramp(10)).substr(0, 37) + "\n");
+    pt::Read_I_Type_Block(cut, 1, static_cast<int>(cut.size()));
+    EXPECT_TRUE(pt::Numor_Error);
+    EXPECT_EQ(Message(), " The numor ends within a block of 10 values: 4 of them are in the file");
 }
 
 TEST(NumorBlocks, TextBlocksAndTheirFailures)

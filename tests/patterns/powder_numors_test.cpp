@@ -2,8 +2,6 @@
 // their malformed variants with the messages they give.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "common/work_dir.h"
 #include "halvane/patterns/powder_numors.h"
 #include "patterns/numor_test_files.h"
@@ -204,10 +202,35 @@ TEST(PowderNumorR7M, ThreeLayouts)
         EXPECT_TRUE(pt::Numor_Error);
         EXPECT_EQ(Message(), "A negative count (cell 2) in Numor:" + pt::Numor_Name(9));
     }
-    // Nor one that is not a number, which no comparison with 0 would stop.
+    // A count that is not a number passes no comparison with 0: refused as such.
     Read(s + F_Block(Ramp(18, 0.5, 0.5)) + F_Block({1.5, std::nan(""), 3.5}) + I_Block(Int_Ramp(8)), "R7M");
     EXPECT_TRUE(pt::Numor_Error);
     EXPECT_EQ(Message(), "A count that is not a number (cell 2) in Numor:" + pt::Numor_Name(9));
+}
+
+// A numor cut short, within its counts or within an earlier block, is refused whole: the counts
+// it lacks are no zeros, whatever block is read after the cut one. The whole file reads.
+TEST(PowderNumorR7M, ANumorCutShortIsRefused)
+{
+    Work_Dir dir("numor_r7m_cut");
+    const std::string s = R_Block(9) + A_Block(A1_Text("R7M")) + A_Block("R7M title") + S_Block();
+    std::vector<int> counts = {555, 3000, 4500};
+    for (int j = 1; j <= 40; ++j) counts.push_back(100 + j);
+    const std::string whole = s + F_Block(F1_Values()) + I_Block(Int_Ramp(8)) + I_Block(counts);
+    Read(whole, "R7M");
+    ASSERT_FALSE(pt::Numor_Error) << Message();
+    // Cut within a line of counts, after a whole line of them, and after half of F1's lines.
+    const std::string cut_counts = whole.substr(0, whole.size() - 100);
+    const std::string f1 = F_Block(F1_Values());
+    std::size_t at = 0;
+    for (int line = 0; line < 8; ++line) at = f1.find('\n', at) + 1;
+    const std::string cut_f1 = s + f1.substr(0, at) + I_Block(Int_Ramp(8)) + I_Block(counts);
+    for (const std::string& numor : {cut_counts, whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1), cut_f1}) {
+        const auto n = Read(numor, "R7M");
+        EXPECT_TRUE(pt::Numor_Error);
+        EXPECT_NE(Message().find(" of them are in the file"), std::string::npos) << Message();
+        EXPECT_EQ(Message().find(" The numor ends within a block of "), 0u) << Message();
+    }
 }
 
 std::string H6W_Numor(int frames, int extra_in_frame2 = 0, int header_frames = 0)

@@ -8,17 +8,14 @@
 
 #include "common/damaged_input.h"
 #include "common/text_edits.h"
+#include "phasemill/phasemill_files.h"
 
 namespace {
 
-const std::string Rutile_Cif = "data_rutile\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n"
-                               "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
-                               "_symmetry_space_group_name_H-M 'P 42/m n m'\nloop_\n_atom_site_label\n"
-                               "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-                               "_atom_site_occupancy\n_atom_site_U_iso_or_equiv\n"
-                               "Ti1 Ti 0 0 0 1 0.006\nO1 O 0.30479 0.30479 0 1 0.006\n";
-
-std::string Edit(const std::string& from, const std::string& to) { return bremtok_test::Edited(Rutile_Cif, {{from, to}}); }
+std::string Edit(const std::string& from, const std::string& to)
+{
+    return bremtok_test::Edited(bremtok_test::Rutile_Cif, {{from, to}});
+}
 
 TEST(PhasemillDamagedInput, ValuesThatAreNoNumberEndTheRun)
 {
@@ -45,7 +42,7 @@ TEST(PhasemillDamagedInput, ValuesThatAreNoNumberEndTheRun)
 // number before the reader keeps it.
 TEST(PhasemillDamagedInput, UnreadableFilesAndListsBeyondTheJob)
 {
-    std::string many = Rutile_Cif;
+    std::string many = bremtok_test::Rutile_Cif;
     for (int k = 0; k < 900; ++k) many += "O" + std::to_string(k + 2) + " O 0.1 0.2 " + std::to_string(0.001 * k) + " 1 0.006\n";
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"a_directory", {{"r.cif", bremtok_test::As_Directory}}, {"r.cif"}, " => ERROR: r.cif is a directory, not a file"},

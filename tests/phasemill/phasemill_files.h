@@ -18,6 +18,14 @@
 
 namespace bremtok_test {
 
+// Rutile as a short CIF: cell, symbol and the two sites with occupancy and U.
+inline const std::string Rutile_Cif = "data_rutile\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n"
+                               "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                               "_symmetry_space_group_name_H-M 'P 42/m n m'\nloop_\n_atom_site_label\n"
+                               "_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                               "_atom_site_occupancy\n_atom_site_U_iso_or_equiv\n"
+                               "Ti1 Ti 0 0 0 1 0.006\nO1 O 0.30479 0.30479 0 1 0.006\n";
+
 inline std::string Structure_Fixture(const std::string& name)
 {
     return Read_File(std::string(BREMTOK_SOURCE) + "/tests/structure/fixtures/" + name);

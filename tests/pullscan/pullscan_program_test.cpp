@@ -338,4 +338,35 @@ TEST(PullscanProgram, FailedBuildersWriteNothing)
     EXPECT_FALSE(fs::exists("h6w_000005.xys"));
 }
 
+// A numor cut to half its bytes is no whole numor: the sum of the range is not written as if it
+// held it (the counts it lacks read as 0 before), and the run ends 1 naming the numor and why.
+// Every numor whole, the same run writes its sum.
+TEST(PullscanProgram, ANumorCutShortEndsTheRun)
+{
+    Work_Dir dir("pullscan_cut_numor");
+    R7M_Numors("data", {{1, 300.0}, {2, 300.0}, {3, 300.0}});
+    const std::vector<std::string> args = {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"};
+    auto p = Run_Pullscan(args);
+    ASSERT_EQ(p.status, 0) << p.out;
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data", "pullscan.log", "r7m_001.xys"}));
+    const std::string two = (fs::path("data") / halvane::patterns::Numor_Name(2)).string();
+    const std::string whole = Read_File(two);
+    // Cut within its counts (their block still there), and to half its bytes.
+    const struct {
+        std::size_t size;
+        const char* why;
+    } cuts[] = {{whole.size() - 20, "The numor ends within a block of 15 values: "},
+                {whole.size() / 2, "This numor does not correspond with R7M Format"}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.size);
+        fs::remove("r7m_001.xys");
+        fs::remove("pullscan.log");
+        Write_File(two, whole.substr(0, c.size));
+        p = Run_Pullscan(args);
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: " + c.why), std::string::npos) << p.out;
+        EXPECT_FALSE(fs::exists("r7m_001.xys"));
+    }
+}
+
 }  // namespace

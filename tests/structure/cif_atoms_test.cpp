@@ -80,9 +80,8 @@ TEST(CifAtoms, SymbolsFromLabelsAndBIso)
 
 TEST(CifAtoms, RecordsOverSeveralLinesAndComments)
 {
-    // The last record lacks its occupancy: no atom.
     const auto list = Read(With(Iso_Header, {"O1 O 0.1 0.2", "   0.3 0.01 1", "# a comment", "O2 O 0.4 0.5 0.6 0.02 0.5 # half",
-                                             "", "O3 O 0.7 0.8 0.9 0.03", ""}));
+                                             ""}));
     ASSERT_EQ(list.Num_Atoms, 2);
     EXPECT_FLOAT_EQ(list.Atoms[0].X[2], 0.3f);
     EXPECT_FLOAT_EQ(list.Atoms[1].Occ, 0.5f);
@@ -167,4 +166,30 @@ TEST(CifAtoms, AnisotropicLoopWithoutEveryComponent)
                                              "_atom_site_aniso_U_23", "C1 1 1 1 1 1"}));
     ASSERT_EQ(list.Num_Atoms, 1);
     EXPECT_EQ(list.Atoms[0].Thermal_Kind.str(), "isotr");
+}
+
+// A row cut short, at the end of the file or of the loop, refuses the file by its line: the atom
+// it holds is not dropped in silence.
+TEST(CifAtoms, ARowCutShortIsRefusedByItsLine)
+{
+    const struct {
+        std::vector<std::string> rows;
+        const char* message;
+    } cases[] = {
+        {{"Ti1 Ti 0 0 0 0.006 1", "O1 O 0.000000"},
+         " => Line 10: the row of O1 in the loop of _atom_site_label is cut short: it gives 3 of its 7 values"},
+        {{"Ti1 Ti 0 0 0 0.006 1", "O1 O 0.3 0.3 0 0.006", "_cell_length_a 4.59"},
+         " => Line 10: the row of O1 in the loop of _atom_site_label is cut short: it gives 6 of its 7 values"},
+        {{"Ti1 Ti 0 0 0 0.006 1", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+          "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+          "Ti1 0.01 0.01 0.01 0 0"},
+         " => Line 18: the row of Ti1 in the loop of _atom_site_aniso_label is cut short: it gives 6 of its 7 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto list = Read(With(Iso_Header, c.rows));
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+        EXPECT_EQ(list.Num_Atoms, 0);
+    }
 }

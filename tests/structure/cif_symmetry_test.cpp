@@ -145,7 +145,8 @@ TEST(CifSymmetry, BareRSymbolTakesTheAxesOfTheCell)
 TEST(CifSymmetry, EveryRGroupOnRhombohedralAxes)
 {
     // Orders of the primitive groups (hexagonal ones three times as large); a cell with a = b = c
-    // at 90 degrees, or lengths apart, keeps the hexagonal axes.
+    // at 90 degrees, or lengths apart, keeps the hexagonal axes, whose metric it breaks (order 0:
+    // the file is refused).
     const struct {
         const char* symbol;
         const char* cell;
@@ -155,8 +156,8 @@ TEST(CifSymmetry, EveryRGroupOnRhombohedralAxes)
         {"R 3 2", "5.1 5.1 5.1 70 70 70", 6},    {"R 3 m", "5.1 5.1 5.1 70 70 70", 6},
         {"R 3 c", "5.1 5.1 5.1 70 70 70", 6},    {"R -3 m", "5.1 5.1 5.1 70 70 70", 12},
         {"R -3 c", "5.1 5.1 5.1 70.02 70 70", 12}, {"R-3c", "5.1 5.1 5.1 70 70 70", 12},
-        {"R 3", "5.1 5.1 5.1 90 90 90", 9},      {"R -3 c", "5.1 5.1 5.3 70 70 70", 36},
-        {"R -3 c", "5.1 5.1 5.1 70 70 71", 36},  {"R -3 c", "5.1 5.1 13.9 90 90 120", 36},
+        {"R 3", "5.1 5.1 5.1 90 90 90", 0},      {"R -3 c", "5.1 5.1 5.3 70 70 70", 0},
+        {"R -3 c", "5.1 5.1 5.1 70 70 71", 0},   {"R -3 c", "5.1 5.1 13.9 90 90 120", 36},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.symbol) + " " + c.cell);
@@ -175,6 +176,12 @@ TEST(CifSymmetry, EveryRGroupOnRhombohedralAxes)
                                     std::string("A1 0.1 0.2 0.3")})
             lines.push_back(l);
         const Structure s = Read_Lines(lines);
+        if (c.order == 0) {
+            EXPECT_TRUE(Structure_File_Error);
+            EXPECT_NE(Structure_File_Message.str().find("breaks the metric of R"), std::string::npos)
+                << Structure_File_Message.str();
+            continue;
+        }
         ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
         EXPECT_EQ(s.spg.Multiplicity, c.order);
         EXPECT_EQ(s.atoms.Atoms[0].Mult, c.order);
@@ -190,18 +197,21 @@ TEST(CifSymmetry, SymbolsWithoutQuotes)
     const struct {
         const char* item;
         int number, order;
+        const char* b = "6.0";
+        const char* c = "7.0";
     } cases[] = {
         {"_symmetry_space_group_name_H-M   Pnma", 62, 8},
         {"_symmetry_space_group_name_H-M   'P n m a'", 62, 8},
-        {"_space_group_name_H-M_alt P42/mnm  # rutile type", 136, 16},
+        {"_space_group_name_H-M_alt P42/mnm  # rutile type", 136, 16, "5.0"},
         {"_symmetry_space_group_name_H-M   P 21/c", 14, 4},
-        {"_symmetry_space_group_name_H-M   Fm-3m", 225, 192},
+        {"_symmetry_space_group_name_H-M   Fm-3m", 225, 192, "5.0", "5.0"},
         {"_symmetry_space_group_name_Hall  -P 2ybc", 14, 4},
         {"_symmetry_space_group_name_Hall  '-P 2ybc'", 14, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        const Structure s = Read_Lines({"data_x", "_cell_length_a 5.0", "_cell_length_b 6.0", "_cell_length_c 7.0",
+        const Structure s = Read_Lines({"data_x", "_cell_length_a 5.0", std::string("_cell_length_b ") + c.b,
+                                        std::string("_cell_length_c ") + c.c,
                                         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90", c.item,
                                         "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
                                         "_atom_site_fract_z", "X1 0.11 0.23 0.37"});

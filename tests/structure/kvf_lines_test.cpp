@@ -62,6 +62,16 @@ TEST(KvfAtomLine, FieldsInOrder)
     }
 }
 
+// A word that is no number's ends the numbers: a viewer's keywords follow them.
+TEST(KvfAtomLine, WordsAfterTheNumbers)
+{
+    atoms::Atom_Type a;
+    Read_Atom_Line("ATOM Pb Pb 0.1 0.2 0.3 1.5 0.5 RADIUS 1.2 COLOR 1 0 0", a);
+    EXPECT_FALSE(Structure_File_Error) << Message();
+    EXPECT_FLOAT_EQ(a.Biso, 1.5f);
+    EXPECT_FLOAT_EQ(a.Occ, 0.5f);
+}
+
 TEST(KvfAtomLine, Failures)
 {
     const struct {
@@ -72,6 +82,16 @@ TEST(KvfAtomLine, Failures)
         {"ATOM C1 C 0.1 0.2", "Error reading Coordinates of atom:C1"},
         {"ATOM C1 C", "Error reading parameters of atom:C1"},
         {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9 10", "Error reading parameters of atom:C1"},
+        // A word that is no number is never read as a Biso or an occupancy of 0, nor its sigma as none.
+        {"ATOM C1 C 0.1 0.2 0.3 NaN", "The word NaN of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 Inf 1.0", "The word Inf of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 NaN 0.3", "The word NaN of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3(Inf) 1.0", "The word 0.3(Inf) of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(NaN)", "The word 0.5(NaN) of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(3", "The word 0.5(3 of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 1e308", "A parameter of atom C1 is not a number of single precision"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(1e39)", "A parameter of atom C1 is not a number of single precision"},
+        {"ATOM C1 C 0.1 0.2 0.3 -nan", "The word -nan of atom C1 is not a number"},
     };
     for (const auto& c : cases) {
         atoms::Atom_Type a;
@@ -95,7 +115,8 @@ TEST(KvfAnisoLine, SixValuesWithSigmas)
 
     atoms::Atom_Type b;
     Read_Atom_Line("ATOM Zn1 Zn 0 0 0", b);
-    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7"}) {
+    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7", "BETA 1 2 3 4 5 6(NaN)", "BETA 1 2 3 4 5 6(1e39)",
+                            "BETA 1 2 3 4 5 NaN"}) {
         Read_Aniso_Line(bad, b, "beta");
         EXPECT_TRUE(Structure_File_Error);
         EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:Zn1");

@@ -111,7 +111,7 @@ TEST(PcrPhase, TwoPhasesAnisotropicAtomsAndLayoutDetails)
     const auto phase1 = Phase("Silicon", "   1   0   0", "F d -3 m                 <--Space group symbol",
                               {"Si     SI     0.12500  0.12500  0.12500  0.50000  0.04167   0   0   0    0", Code_Line},
                               "   5.430900   5.430900   5.430900  90.000000  90.000000  90.000000  # box 0 1 0 1 0 1");
-    auto phase2 = Phase("Rutile", "   3   0   0", "P 42/m n m               <--Space group symbol",
+    auto phase2 = Phase("Rutile", "   2   0   0", "P 42/m n m               <--Space group symbol",
                         {"Ti     TI+4   0.00000  0.00000  0.00000  0.40000  0.12500   0   0   2    0", Code_Line,
                          "  0.00100  0.00100  0.00200  0.00010  0.00000  0.00000", Code_Line,
                          "! a comment between an atom line and its code line",
@@ -132,7 +132,7 @@ TEST(PcrPhase, TwoPhasesAnisotropicAtomsAndLayoutDetails)
     ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
     EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[2], 2.959f);
     EXPECT_EQ(s.spg.Spg_Number, 136);
-    ASSERT_EQ(s.atoms.Num_Atoms, 3);
+    ASSERT_EQ(s.atoms.Num_Atoms, 2);
     const auto& ti = s.atoms.Atoms[0];
     EXPECT_EQ(ti.Chem_Symbol.trimmed(), "Ti");
     EXPECT_EQ(ti.Thermal_Kind.str(), "aniso");
@@ -143,8 +143,29 @@ TEST(PcrPhase, TwoPhasesAnisotropicAtomsAndLayoutDetails)
     EXPECT_EQ(o.Chem_Symbol.trimmed(), "O");
     EXPECT_EQ(o.Mult, 4);
     EXPECT_FLOAT_EQ(o.Biso, 0.6f);
-    // Three declared, two written: the third keeps the values of a new atom.
-    EXPECT_EQ(s.atoms.Atoms[2], atoms::Atom_Type{});
+    // Three declared, two written: refused, where the third kept the values of a new atom at the
+    // origin; so is an atom line that does not read, and betas that do not.
+    auto three = lines;
+    for (auto& l : three)
+        if (l == "   2   0   0") l = "   3   0   0";
+    Read(three, 2);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 25 of the PCR file gives 3 atoms to the phase: 2 atom lines read as such");
+    auto nan = lines;
+    for (auto& l : nan)
+        if (l.starts_with("O      O-2")) l = "O      O-2    0.30500  NaN  0.00000  0.60000  0.25000   0   0   0    0";
+    Read(nan, 2);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 25 of the PCR file gives 2 atoms to the phase: 1 atom lines read as such");
+    auto huge = lines;
+    for (auto& l : huge)
+        if (l.starts_with("O      O-2")) l = "O      O-2    0.30500  1e308  0.00000  0.60000  0.25000   0   0   0    0";
+    Read(huge, 2);
+    EXPECT_TRUE(huge[33].starts_with("O      O-2")) << huge[33];
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 34 of the PCR file: a value of atom O is no number of single precision");
+    auto betas = lines;
+    for (auto& l : betas)
+        if (l.starts_with("  0.00100  0.00100")) l = "  0.00100  0.00100  NaN";
+    Read(betas, 2);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 31 of the PCR file: the six betas of atom Ti do not read");
 
     Read(lines, 3);
     EXPECT_EQ(Structure_File_Message.trimmed(),  " => Phase number not in this PCR file");

@@ -131,8 +131,6 @@ TEST(ShxStructure, LatticeTypesGiveTheirGroups)
         {"LATT 1", {}, 2, "P"},
         {"LATT -1", {}, 1, "P"},
         {"REM no lattice", {}, 2, "P"},
-        {"LATT 0", {}, 1, "P"},
-        {"LATT 9", {}, 2, "P"},
         {"LATT 2", {}, 4, "I"},
         {"LATT -3", {}, 3, "R"},
         {"LATT 4", {"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM Z,X,Y"}, 96, "F"},
@@ -177,11 +175,6 @@ TEST(ShxAtoms, ShapesByWordCount)
         "H2   2  0.1 0.2 0.3 11.0 -1.2",                    // still O1, past H1
         "C2   1  0.1 0.2 0.3 20.5 0.03",
         "H3   2  0.1 0.2 0.3 -31.0 -1.2",                   // rides on isotropic C2
-        "X1   4  0.1 0.2 0.3 11 0.02",                      // SFAC number beyond the names
-        "X2   1  0.1 0.2 0.3 11 0.02 0.03 =",               // 9 words, continuation of three numbers
-        "  1 2 3",
-        "X3   1  0.1 0.2 0.3 11 0.02 0.03 0.04 0.05",       // 10 words without "="
-        "  1 2 3",
         "O2   3  0.1 0.2 0.3 11.0 0.01 0.02 0.03 0.004 0.005 0.006",  // the tensor on one line
         "FVAR 1.2 0.5 0.5 0.5",                             // instructions of an atom's shape
         "UNIT 1 2 3 4",
@@ -243,7 +236,7 @@ TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symm.back());
-        std::vector<std::string> lines = {"CELL 1.54 5 6 7 90 90 90", "LATT -5"};
+        std::vector<std::string> lines = {"CELL 1.54 5 5 5 90 90 90", "LATT -5"};
         lines.insert(lines.end(), c.symm.begin(), c.symm.end());
         lines.insert(lines.end(), {"SFAC C", "FVAR 1", "C1 1 0.1 0.2 0.3 11 0.02"});
         const Structure s = Read(lines);
@@ -328,11 +321,14 @@ TEST(ShxStructure, AnOccupancyOnAFreeVariableNotGivenIsAnError)
         const char* message;
     } cases[] = {
         {{"FVAR 1.0 0.5 0.5"}, "Fe2 1 0 0 0 41.0 0.02",
-         " => The occupancy of atom Fe2 refers to free variable 4, which no FVAR gives"},
+         " => Line 5 of the SHX file: the occupancy 41.0 of atom Fe2 refers to free variable 4, which no FVAR gives"},
         {{}, "Fe2 1 0 0 0 -21.0 0.02",
-         " => The occupancy of atom Fe2 refers to free variable 2, which no FVAR gives"},
+         " => Line 4 of the SHX file: the occupancy -21.0 of atom Fe2 refers to free variable 2, which no FVAR gives"},
         {{"FVAR 1.0 =", " 0.5"}, "Fe2 1 0 0 0 -31.0 0.02",
-         " => The occupancy of atom Fe2 refers to free variable 3, which no FVAR gives"},
+         " => Line 6 of the SHX file: the occupancy -31.0 of atom Fe2 refers to free variable 3, which no FVAR gives"},
+        // A code beyond any variable is shown as the file writes it, not as a saturated number.
+        {{"FVAR 1.0 0.5"}, "Fe2 1 0 0 0 3e29 0.02",
+         " => Line 5 of the SHX file: the occupancy 3e29 of atom Fe2 refers to no free variable the FVAR line gives"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.atom);
@@ -342,5 +338,99 @@ TEST(ShxStructure, AnOccupancyOnAFreeVariableNotGivenIsAnError)
         const Structure s = Read(lines);
         EXPECT_TRUE(Structure_File_Error);
         EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+    }
+}
+
+// A number that cannot be read is never a default: a LATT that is no lattice number, and an atom
+// line that does not read whole, refuse the file with the line and what is wrong, where they
+// gave an acentric P lattice or dropped the atom in silence.
+TEST(ShxStructure, DamagedLatticeAndAtomLinesAreRefusedByTheirLine)
+{
+    const struct {
+        const char* latt;
+        std::vector<std::string> atoms;
+        const char* message;
+    } cases[] = {
+        {"LATT 0", {}, " => Line 2 of the SHX file: LATT 0 is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT E333", {}, " => Line 2 of the SHX file: LATT E333 is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT 9", {}, " => Line 2 of the SHX file: LATT 9 is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT x", {}, " => Line 2 of the SHX file: LATT x is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT 1e30", {}, " => Line 2 of the SHX file: LATT 1e30 is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT 2147483648", {}, " => Line 2 of the SHX file: LATT 2147483648 is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT", {}, " => Line 2 of the SHX file: LATT  is no lattice number (1 to 7, negative without the inversion)"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 NaN 0.02"}, " => Line 6 of the SHX file: atom C2 holds NaN, which is no number of single precision"},
+        {"LATT 1", {"C2 1 NaN 0.2 0.3 11 0.02"}, " => Line 6 of the SHX file: atom C2 holds NaN, which is no number of single precision"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 nan"}, " => Line 6 of the SHX file: atom C2 holds nan, which is no number of single precision"},
+        {"LATT 1", {"C2 1 0.1 0.2 Inf 11 0.02"}, " => Line 6 of the SHX file: atom C2 holds Inf, which is no number of single precision"},
+        {"LATT 1", {"C2 1 1e308 0.2 0.3 11 0.02"}, " => Line 6 of the SHX file: atom C2 holds 1e308, which is no number of single precision"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 1e39"}, " => Line 6 of the SHX file: atom C2 holds 1e39, which is no number of single precision"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 x"}, " => Line 6 of the SHX file: atom C2 holds x, which is not a number"},
+        {"LATT 1", {"C2 9 0.1 0.2 0.3 11 0.02"}, " => Line 6 of the SHX file: atom C2 names SFAC 9, which the SFAC line does not give"},
+        {"LATT 1", {"C2 0 0.1 0.2 0.3 11 0.02"}, " => Line 6 of the SHX file: atom C2 names SFAC 0, which the SFAC line does not give"},
+        {"LATT 1", {"C2 1.5 0.1 0.2 0.3 11 0.02"}, " => Line 6 of the SHX file: atom C2 names SFAC 1.5, which the SFAC line does not give"},
+        {"LATT 1", {"C2 1 0.30101"}, " => Line 6 of the SHX file: atom C2 is cut: it gives no x, y and z"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 0.04 0.05 0.06"}, " => Line 6 of the SHX file: atom C2 holds 11 words: no atom line has that many"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 0.04 0.05"}, " => Line 6 of the SHX file: atom C2 is cut: its U values do not follow"},
+        // Cut in its continuation, or at the end of the file within the atom.
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 =", "  0.04 0.05 0.06"},
+         " => Line 6 of the SHX file: atom C2 holds 11 words with its continuation: no atom line has that many"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 ="}, " => Line 6 of the SHX file: atom C2 goes on at a line the file does not hold"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 =", "  0.04 0.05 NaN 0.01"},
+         " => Line 6 of the SHX file: atom C2 holds NaN, which is no number of single precision"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 0.035", "  0.04 0.05 0.06"},
+         " => Line 6 of the SHX file: atom C2 goes on at line 7, which does not hold its 4 other U values"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 0.035"}, " => Line 6 of the SHX file: atom C2 goes on at a line the file does not hold"},
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 11 0.02 0.03 0.035", "  0.04 0.05 1e40 0.01"},
+         " => Line 6 of the SHX file: atom C2 holds 1e40 on line 7, which is no number of single precision"},
+        // An occupancy no free variable gives is named as written, not as a saturated number.
+        {"LATT 1", {"C2 1 0.1 0.2 0.3 3e29 0.02"},
+         " => Line 6 of the SHX file: the occupancy 3e29 of atom C2 refers to no free variable the FVAR line gives"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latt) + " " + (c.atoms.empty() ? "" : c.atoms[0]));
+        std::vector<std::string> lines = {"CELL 1.54 5 5 5 90 90 90", c.latt, "SFAC C", "FVAR 1", "C1 1 0.5 0.5 0.5 11 0.02"};
+        lines.insert(lines.end(), c.atoms.begin(), c.atoms.end());
+        const Structure s = Read(lines);
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+    }
+    // Lines after END are not read, and instructions that take numbers give no atom.
+    const Structure s = Read({"CELL 1.54 5 5 5 90 90 90", "LATT -7", "SFAC C", "FVAR 1", "C1 1 0.5 0.5 0.5 11 0.02",
+                              "HFIX 137 C1", "DFIX 1.5 C1 C1", "HKLF 4", "END", "C3 1 NaN"});
+    EXPECT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    EXPECT_EQ(s.atoms.Num_Atoms, 1);
+    EXPECT_EQ(s.spg.Lattice_Letter.str(), "C");
+}
+
+// A cell the builder refuses, or one that breaks the metric of the group of the SYMM and LATT
+// lines, refuses the file with its values (and the group), before any atom is placed in it.
+TEST(ShxStructure, CellsThatAreNoneOrNotTheGroupsAreRefused)
+{
+    const struct {
+        const char* cell;
+        std::vector<std::string> symm;
+        const char* message;
+    } cases[] = {
+        {"CELL 1.54 0 5 5 90 90 90", {}, " => The cell 0.0000 5.0000 5.0000 90.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 -5 5 5 90 90 90", {}, " => The cell -5.0000 5.0000 5.0000 90.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 5 5 5 200 90 90", {}, " => The cell 5.0000 5.0000 5.0000 200.000 90.000 90.000 is no unit cell"},
+        {"CELL 1.54 5 5 5 120 120 120", {}, " => The cell 5.0000 5.0000 5.0000 120.000 120.000 120.000 is no unit cell"},
+        {"REM no cell", {}, " => The cell 0.0000 0.0000 0.0000 90.000 90.000 90.000 is no unit cell"},
+        // P 4/m m m from its operators, with a = 5 and b = 6.
+        {"CELL 1.54 5 6 4 90 90 90", {"SYMM -X,-Y,Z", "SYMM -Y,X,Z", "SYMM -X,Y,-Z"},
+         " => The cell 5.0000 6.0000 4.0000 90.000 90.000 90.000 breaks the metric of P 4/m m m (a off by 0.5227 A)"},
+        // P 6/m with gamma 90.
+        {"CELL 1.54 5 5 7 90 90 90", {"SYMM -Y,X-Y,Z", "SYMM -X,-Y,Z"},
+         " => The cell 5.0000 5.0000 7.0000 90.000 90.000 90.000 breaks the metric of P 6/m (gamma off by 30.000 degrees)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        std::vector<std::string> lines = {c.cell, "LATT 1"};
+        lines.insert(lines.end(), c.symm.begin(), c.symm.end());
+        lines.insert(lines.end(), {"SFAC C", "FVAR 1", "C1 1 0.1 0.2 0.3 11 0.02"});
+        const Structure s = Read(lines);
+        EXPECT_TRUE(Structure_File_Error);
+        EXPECT_EQ(Structure_File_Message.str().find(c.message), 0u) << Structure_File_Message.str();
+        EXPECT_EQ(s.atoms.Num_Atoms, 0);
     }
 }

@@ -16,9 +16,9 @@ using namespace read_back_fixture;
 namespace {
 
 
-Structure Of_Group(const std::string& symbol)
+Structure Of_Group(const std::string& symbol, const std::string& cell = "6.1 6.2 6.3 90 95 90")
 {
-    Write_File("g.kvf", "CELL 6.1 6.2 6.3 90 95 90\nSPGR " + symbol +
+    Write_File("g.kvf", "CELL " + cell + "\nSPGR " + symbol +
                             "\nATOM A1 C 0.1 0.2 0.3 0.5 0.5\nATOM Abcdef O 0.25 0.5 0.75 0.5 1.0\n");
     return Read_Back("g.kvf", "KVF");
 }
@@ -28,14 +28,20 @@ Structure Of_Group(const std::string& symbol)
 TEST(ShxWriter, LatticeNumberAndOperatorsReadBack)
 {
     Work_Dir dir("shx_writer_latt");
+    // Each cell is one of its group's: the reader refuses one that breaks the group's metric.
     const struct {
         const char* symbol;
         int latt;
-    } cases[] = {{"P -1", 1}, {"P 1", -1}, {"C 2", -7}, {"F m -3 m", 4}, {"R -3", 3}, {"R 3", -3},
-                 {"I 41", -2}, {"P 21/c", 1}, {"A m a 2", -5}};
+        const char* cell;
+        float beta;
+    } cases[] = {{"P -1", 1, "6.1 6.2 6.3 90 95 90", 95}, {"P 1", -1, "6.1 6.2 6.3 90 95 90", 95},
+                 {"C 2", -7, "6.1 6.2 6.3 90 95 90", 95}, {"F m -3 m", 4, "6.1 6.1 6.1 90 90 90", 90},
+                 {"R -3", 3, "6.1 6.1 6.3 90 90 120", 90}, {"R 3", -3, "6.1 6.1 6.3 90 90 120", 90},
+                 {"I 41", -2, "6.1 6.1 6.3 90 90 90", 90}, {"P 21/c", 1, "6.1 6.2 6.3 90 95 90", 95},
+                 {"A m a 2", -5, "6.1 6.2 6.3 90 90 90", 90}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol);
-        const Structure s = Of_Group(c.symbol);
+        const Structure s = Of_Group(c.symbol, c.cell);
         Write_Shx_Input("w.ins", 1, "test  ", 0.71073f, 4, s.cell, s.spg, s.atoms);
         const auto lines = Lines_Of(Read_File("w.ins"));
         int first = 1;
@@ -47,7 +53,7 @@ TEST(ShxWriter, LatticeNumberAndOperatorsReadBack)
         EXPECT_EQ(r.spg.Multiplicity, s.spg.Multiplicity);
         EXPECT_EQ(r.spg.Spg_Number, s.spg.Spg_Number);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.cell.Cell_Lengths[i], s.cell.Cell_Lengths[i], 1e-4);
-        EXPECT_NEAR(r.cell.Cell_Angles[1], 95.0f, 1e-3);
+        EXPECT_NEAR(r.cell.Cell_Angles[1], c.beta, 1e-3);
         int symm = 0;
         for (const auto& l : lines) symm += l.rfind("SYMM ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(symm, s.spg.Num_Reduced_Ops - 1);
@@ -63,7 +69,7 @@ TEST(ShxWriter, ExactLines)
     const auto lines = Lines_Of(Read_File("w.res"));
     const std::vector<std::string> expected = {
         "TITL title",
-        "CELL  1.54060   6.1000   6.2000   6.3000 90.000 95.000 90.000",
+        "CELL  1.54060   6.1000   6.2000   6.3000  90.000  95.000  90.000",
         "ZERR   4       0.0012  0.0000  0.0000  0.000  0.000  0.000",
         "LATT  1",
         "SFAC ",

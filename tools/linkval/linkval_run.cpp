@@ -133,7 +133,7 @@ void Read_Input(Linkval_Run& run)
         run.Kind = Input_Kind::Cif;
     }
     if (sf::Structure_File_Error) {
-        io::Write_Record(Con, text::Trimmed(sf::Structure_File_Message.str()));
+        io::Write_Record(Con, sf::Structure_File_Refusal(run.Kind == Input_Kind::Kvf ? kvf : run.Code + ".cif"));
         io::Write_Record(Con, "");
         io::Write_Record(Con, Failed_End);
         Stop();

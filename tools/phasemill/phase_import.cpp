@@ -22,7 +22,7 @@ namespace atoms = halvane::atoms;
 
 namespace {
 
-constexpr std::size_t Error_Text_Length = 180;
+constexpr std::size_t Error_Text_Length = 400;
 
 void Fail(Phasemill_State& s, std::string_view text)
 {
@@ -82,7 +82,7 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
     const long long refused = sf::Refused_Atom_Count;
     if (sf::Structure_File_Error && refused > 0) return Fail(s, Slots_Message(refused, name, first));
     if (sf::Structure_File_Error) {
-        return Fail(s, sf::Structure_File_Message.trimmed());
+        return Fail(s, sf::Structure_File_Refusal(name));
     }
 
     // The control file names its group by a table symbol: a group no symbol names would be

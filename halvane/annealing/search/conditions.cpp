@@ -2,6 +2,7 @@
 #include "halvane/annealing/search/conditions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -62,6 +63,12 @@ void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn
         return;
     }
 
+    // A value that reads but is no number a run can anneal with (a NaN temperature, a cooling
+    // factor of 0) stops the reading with its line: the run would go on with "Temp: NaN".
+    const auto refuse = [&](std::size_t k, std::string_view key, std::string_view values, std::string_view need) {
+        Set_SimAnn_Error(" => Line " + std::to_string(k + 1) + " of the file, " + std::string(key) + " " +
+                         std::string(text::Trimmed(text::Adjust_Left(values))) + ": " + std::string(need));
+    };
     bool temparm = false, algor_t = false, complete = false;
     for (std::size_t k = head + 1; k < n; ++k) {
         const std::string& as_written = file.Lines[k];
@@ -73,11 +80,16 @@ void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn
             c.Cost_Name = Cost_Name_Of(as_written);
         } else if (key == "THRESHO") {
             c.Threshold = Threshold_Of(line);
+            if (!std::isfinite(c.Threshold)) return refuse(k, key, Columns(as_written, 8), "the threshold is no finite number");
         } else if (key == "TEMPARM") {
             failed = io::Read_List_Internal(values, {c.Initial_Temperature, c.Anneal_Factor, c.Num_Temps}) != 0;
+            if (!failed && !(std::isfinite(c.Initial_Temperature) && c.Initial_Temperature > 0.0f &&
+                             std::isfinite(c.Anneal_Factor) && c.Anneal_Factor > 0.0f && c.Num_Temps >= 1))
+                return refuse(k, key, Columns(as_written, 8), "the temperature and the factor must be positive numbers, the temperatures at least 1");
             temparm = temparm || !failed;
         } else if (key == "ALGOR_T") {
             failed = io::Read_List_Internal(values, {c.Algorithm, c.Num_Conf, c.Num_MC_Cycles, c.Num_Therm, c.Accept}) != 0;
+            if (!failed && !std::isfinite(c.Accept)) return refuse(k, key, Columns(as_written, 8), "the acceptance is no finite number");
             algor_t = algor_t || !failed;
         } else if (key == "SEEDVAL") {
             if (io::Read_List_Internal(values, {c.Seed}) != 0) c.Seed = 0;
