@@ -2,6 +2,8 @@
 // their malformed variants with the messages they give.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/work_dir.h"
 #include "halvane/patterns/powder_numors.h"
 #include "patterns/numor_test_files.h"
