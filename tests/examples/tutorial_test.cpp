@@ -189,9 +189,9 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     EXPECT_NE(pcr.find("\n   0   0   1   0   1   0   4   0   0   3  10"), std::string::npos) << pcr;
     EXPECT_NE(pcr.find("\n   2   0   0 0.0 0.0 1.0   0   0   0   0   0        159.732"), std::string::npos) << pcr;
     EXPECT_NE(pcr.find("!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n      15.000     130.000       1\n"), std::string::npos);
-    // The second stage stops at NCY with c still moving, the parameter the page names.
+    // The second stage stops at NCY with the scale still moving, the parameter the page names.
     ASSERT_GE(run.console.size(), 3u);
-    EXPECT_NE(run.console[2].second.find("Conv. not yet reached -> [Max] Shift(Cell_C_ph1_pat1)"), std::string::npos)
+    EXPECT_NE(run.console[2].second.find("Conv. not yet reached -> [Max] Shift(Scale_ph1_pat1)"), std::string::npos)
         << run.console[2].second;
 
     // Phasemill's X-ray file leaves the polarisation out until Cthm is set, and says so.
