@@ -111,7 +111,7 @@ TEST(PhasemillOriginChoices, ALineThatDoesNotReadEndsTheRunNamingIt)
             const auto p = Run_Phasemill({"t.cif"});
             EXPECT_EQ(p.status, 1) << p.out;
             EXPECT_NE(p.out.find(" => ERROR:  => Line " + std::to_string(k + 1) + " of the CIF file: " + op +
-                                 " is not a symmetry operator\n => No control file has been written"),
+                                 " is not a symmetry operator (file t.cif)\n => No control file has been written"),
                       std::string::npos)
                 << p.out;
             ASSERT_FALSE(std::filesystem::exists("t.pcr"));

@@ -34,8 +34,9 @@ TEST(PhaseStructureFiles, EachPhaseKindGetsItsWriters)
         {1, 1, 0, false, 0, ""},  // the P1 magnetic CIF is written
         {-10, 2, 0, false, 0, ""},
         {1, 3, 0, false, 0, ""},
-        {0, 0, 3, false, 0, "Problems reading the Space Group"},  // the bond-valence run reads back a file without a group
-        {1, 1, 4, false, 0, "Problems reading the Space Group"},
+        // The bond-valence run reads back the file it wrote, of the model's empty cell: refused.
+        {0, 0, 3, false, 0, "is no unit cell"},
+        {1, 1, 4, false, 0, "is no unit cell"},
     };
     bremtok_test::Work_Dir dir("phase_structure_files");  // the files are written
     for (const Case& c : cases) {
