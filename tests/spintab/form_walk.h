@@ -45,7 +45,7 @@ inline std::vector<bremtok_test::Menu_Walk_Item> Walk_Buttons(int dialog, const 
     for (const kit::Field_Template& f : form->fields) {
         if (f.kind != kit::Field_Kind::Push_Button) continue;
         prepare();
-        bremtok_test::Menu_Walk_Item w{f.id, std::string(f.caption), false, false, {}};
+        bremtok_test::Menu_Walk_Item w{f.id, std::string(f.caption), false, false, {}, {}};
         kit::WDialogSelect(dialog);
         w.greyed = kit::Field_State(f.id) == kit::Field_Disabled;
         if (!w.greyed) {
