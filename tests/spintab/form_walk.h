@@ -50,7 +50,13 @@ inline std::vector<bremtok_test::Menu_Walk_Item> Walk_Buttons(int dialog, const 
         w.greyed = kit::Field_State(f.id) == kit::Field_Disabled;
         if (!w.greyed) {
             bool ended = false;
-            bremtok_test::Watch_Into(w, [&] { ended = press(f.id); }, folder,
+            bremtok_test::Watch_Into(
+                w,
+                [&] {
+                    ended = press(f.id);
+                    if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
+                },
+                folder,
                                      [&] { return std::to_string(ended) + Shown_Dialogs(); });
         }
         walked.push_back(w);
