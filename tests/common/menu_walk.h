@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -414,6 +415,7 @@ struct Expected_Outcome {
     int dialog = 0;
     std::string_view arguments;
     std::string_view finding;
+    bool or_greyed = false;  // greyed instead from the starts whose mode greys it
 
     constexpr Expected_Outcome Known(std::string_view why) const
     {
@@ -421,12 +423,18 @@ struct Expected_Outcome {
         e.finding = why;
         return e;
     }
+    constexpr Expected_Outcome Or_Greyed() const
+    {
+        Expected_Outcome e = *this;
+        e.or_greyed = true;
+        return e;
+    }
 };
 
 constexpr Expected_Outcome Row(int command, Outcome kind, std::string_view detail = {}, int dialog = 0,
                                std::string_view arguments = {})
 {
-    return {command, kind, detail, dialog, arguments, {}};
+    return {command, kind, detail, dialog, arguments, {}, false};
 }
 constexpr Expected_Outcome Dialog(int command, int dialog) { return Row(command, Outcome::Dialog, {}, dialog); }
 constexpr Expected_Outcome Selector(int command, std::string_view call = {}) { return Row(command, Outcome::Selector, call); }
@@ -471,7 +479,7 @@ inline bool Shows(const Menu_Walk_Item& w, const Expected_Outcome& e)
         return w.greyed ||
                (any(s.boxes, [&](const std::string& b) { return Starts_With(b, kit::Not_In_Suite_Text(e.detail)); }) &&
                 !any(s.starts, [&](const std::vector<std::string>& argv) { return Started(argv, e.detail, {}); }));
-    if (w.greyed) return false;
+    if (w.greyed) return e.or_greyed;
     switch (e.kind) {
         case Outcome::Dialog: return any(s.dialogs, [&](int d) { return d == e.dialog; });
         case Outcome::Selector: return any(s.selectors, [&](const std::string& c) { return Starts_With(c, e.detail); });
@@ -510,6 +518,13 @@ inline std::string Described(const Menu_Walk_Item& w)
     return d.empty() ? w.instead : d;
 }
 
+// The findings printed so far: each once, from the first start that shows it.
+inline std::set<std::string>& Printed_Findings()
+{
+    static std::set<std::string> printed;
+    return printed;
+}
+
 inline std::string_view Kind_Name(Outcome kind)
 {
     constexpr std::string_view names[] = {"a dialog",        "a selector", "a start", "help",   "a file written",
@@ -520,10 +535,14 @@ inline std::string_view Kind_Name(Outcome kind)
 
 }  // namespace walk_detail
 
+// Whether each row of a walk's table names an item of this walk, or of some walk of the same
+// program (from a start whose bars show other buttons); Every_Row_Walked checks the latter.
+enum class Rows { Walked_Here, Walked_Somewhere };
+
 // Holds one walk (from one start) to its table: every item walked has a row, every row an item,
 // and each item shows the outcome of its row's kind. Rows with a finding are printed.
 inline void Expect_Outcomes(std::string_view program, std::string_view start, const std::vector<Menu_Walk_Item>& walked,
-                            std::span<const Expected_Outcome> table)
+                            std::span<const Expected_Outcome> table, Rows rows = Rows::Walked_Here)
 {
     for (const Menu_Walk_Item& w : walked) {
         const auto e = std::find_if(table.begin(), table.end(), [&](const Expected_Outcome& r) { return r.command == w.command; });
@@ -536,13 +555,26 @@ inline void Expect_Outcomes(std::string_view program, std::string_view start, co
             ADD_FAILURE() << program << " (" << start << "): " << w.command << " " << w.text << " should give "
                           << walk_detail::Kind_Name(e->kind) << (e->detail.empty() ? "" : " " + std::string(e->detail))
                           << (e->dialog ? " " + std::to_string(e->dialog) : "") << "; it gave " << walk_detail::Described(w);
-        else if (!e->finding.empty())
+        else if (!e->finding.empty() && !(w.greyed && e->or_greyed) &&
+                 walk_detail::Printed_Findings().insert(std::string(program) + " " + std::to_string(w.command)).second)
             std::cout << "[ finding  ] " << program << " (" << start << "): " << w.command << " " << w.text << " gives "
                       << walk_detail::Described(w) << " (" << e->finding << ")\n";
     }
+    if (rows == Rows::Walked_Here)
+        for (const Expected_Outcome& e : table)
+            if (std::none_of(walked.begin(), walked.end(), [&](const Menu_Walk_Item& w) { return w.command == e.command; }))
+                ADD_FAILURE() << program << " (" << start << "): the table's row " << e.command << " names no item walked";
+}
+
+// Every row of the table names an item of one of the walks.
+inline void Expect_Every_Row_Walked(std::string_view program, const std::vector<std::vector<Menu_Walk_Item>>& walks,
+                                    std::span<const Expected_Outcome> table)
+{
     for (const Expected_Outcome& e : table)
-        if (std::none_of(walked.begin(), walked.end(), [&](const Menu_Walk_Item& w) { return w.command == e.command; }))
-            ADD_FAILURE() << program << " (" << start << "): the table's row " << e.command << " names no item walked";
+        if (std::none_of(walks.begin(), walks.end(), [&](const std::vector<Menu_Walk_Item>& walked) {
+                return std::any_of(walked.begin(), walked.end(), [&](const Menu_Walk_Item& w) { return w.command == e.command; });
+            }))
+            ADD_FAILURE() << program << ": the table's row " << e.command << " names no item walked";
 }
 
 // A table from a start's own rows over the rows all starts share: a command's own row wins.

@@ -388,22 +388,16 @@ TEST(LatviewCommands, EveryItemGivesTheOutcomeOfItsKind)
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
         for (const int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
-        std::vector<Expected_Outcome> table = start == 0   ? With_Rows(Plane_Rows, Bare_Rows)
-                                              : start == 1 ? With_Rows(Plane_Rows, {})
-                                                           : With_Rows(Plane_Rows, Space_Rows);
+        const std::vector<Expected_Outcome> table = start == 0   ? With_Rows(Plane_Rows, Bare_Rows)
+                                                    : start == 1 ? With_Rows(Plane_Rows, {})
+                                                                 : With_Rows(Plane_Rows, Space_Rows);
         // The 3D view's bar takes the place of the plane's.
-        if (start == 2)
-            std::erase_if(table, [](const Expected_Outcome& r) {
-                const auto has = [&](const auto& items) {
-                    return std::any_of(std::begin(items), std::end(items), [&](const auto& i) { return i.command == r.command; });
-                };
-                return has(res::Tool_Bar_30102) && !has(res::Tool_Bar_30103) && !has(res::Menu_30001_Items) &&
-                       !has(res::Tool_Bar_30101);
-            });
-        Expect_Outcomes("Latview", start == 0 ? "bare" : start == 1 ? "silicon's plane view" : "silicon's 3D view", walked, table);
+        Expect_Outcomes("Latview", start == 0 ? "bare" : start == 1 ? "silicon's plane view" : "silicon's 3D view", walked, table,
+                        Rows::Walked_Somewhere);
         walks.push_back(walked);
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+    Expect_Every_Row_Walked("Latview", walks, With_Rows(Plane_Rows, Space_Rows));
 }
 
 }  // namespace
