@@ -391,6 +391,19 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30004_Items, prepare, choose, dir, program_state));
         const auto buttons = bremtok_test::Walk_Tool_Bar(res::Toolbar_30108_Items, prepare, choose, dir, program_state);
         walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
+        // Its file's selectors, the exports' selectors, the print, the mode left; Close and Reload
+        // wait for a file (Reload asks for one).
+        const wt::Expected_Outcome rows[] = {
+            wt::Selector(res::Cmd_Generic_Open, "file Generic Data Files"),
+            with_file ? wt::View_Changed(40203) : wt::Greyed(40203),  // Close
+            wt::View_Changed(40201),                                   // Print
+            wt::Selector(40195, "file Export Graphics Files"),        // PostScript
+            wt::Selector(40196, "file Export Graphics Files"),        // metafile
+            wt::View_Changed(40205),                                   // Exit of the mode
+            wt::Dialog(40206, 115),                                    // Preferences
+            with_file ? wt::View_Changed(40198) : wt::Selector(40198, "file Generic Data Files"),  // Reload
+        };
+        wt::Expect_Outcomes("Pendrake's generic graphs", with_file ? "a file shown" : "its start screen", walks.back(), rows);
     }
     // The main window's items chosen while the mode runs: each says why it waits.
     const auto in_mode = [&] {
@@ -449,6 +462,16 @@ TEST(Pendrake_Main_Menu_Walk, EveryButtonOfTheQuickViewBarActsOrIsGreyed)
         prepare();
         const fs::path dir = session->Window().Dir();
         walks.push_back(bremtok_test::Walk_Tool_Bar(res::Toolbar_30105_Items, prepare, choose, dir, program_state));
+        // The folder's selector, the files before and after the one on show, the file set in the
+        // main window, the window closed.
+        const wt::Expected_Outcome rows[] = {
+            wt::Selector(res::Cmd_QV_Directory, "directory Select Directory to Search"),
+            files_on == 2 ? wt::View_Changed(40103) : wt::Greyed(40103),           // previous
+            files_on == 1 ? wt::View_Changed(res::Cmd_QV_Next) : wt::Greyed(res::Cmd_QV_Next),
+            files_on >= 1 ? wt::View_Changed(40126) : wt::Greyed(40126),           // to the main window
+            wt::View_Changed(40114),                                                // close
+        };
+        wt::Expect_Outcomes("Pendrake's quick view", std::to_string(files_on) + " files on", walks.back(), rows);
     }
     session.reset();
     pd::Quick_View() = pd::Quick_View_State{};
