@@ -86,8 +86,7 @@ constexpr Expected_Outcome Bare_Rows[] = {
     Greyed(res::Menu_View_Pcr),
     Greyed(res::Menu_View_Dat),
     Greyed(res::Menu_Run),
-    Box(res::Menu_View_Unsaved, " => Refined file unreadable")
-        .Known("without a job it writes an empty one and says the write failed; it could stand greyed"),
+    Greyed(res::Menu_View_Unsaved),  // no job to write
 };
 
 // The job's file changed by another program since it was loaded: Reload reads it.
