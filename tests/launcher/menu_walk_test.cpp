@@ -160,8 +160,8 @@ constexpr Expected_Outcome Bare_Rows[] = {
     Starts(res::Cmd_Linkval, "glinkval"),
     Starts(res::Cmd_VESTA, "vesta"),
     Starts(res::Cmd_Editor, "myeditor"),
-    Idle(res::Cmd_Edit_Results).Known("without a current file it does nothing where it could stand greyed"),
-    Idle(res::Cmd_Remove_File).Known("without a current file there is nothing to remove; it could stand greyed"),
+    Greyed(res::Cmd_Edit_Results),  // no code's results to choose from
+    Greyed(res::Cmd_Remove_File),   // nothing to remove
 };
 
 enum class Start { Current_File, Bare };
@@ -238,6 +238,12 @@ TEST(Tvk_Menu_Walk, EveryItemAndButtonGivesTheOutcomeOfItsKind)
             table = With_Rows(rows, own);
         }
         Expect_Outcomes("tvk", bare ? "bare, an empty folder" : "ab.pcr current, a file of each kind", walked, table);
+        if (bare) continue;
+        // Remove takes the code and, with it, the items that act on one.
+        prepare();
+        choose(res::Cmd_Remove_File);
+        EXPECT_EQ(kit::WMenuGetState(res::Cmd_Remove_File, kit::Item_Enabled), 0);
+        EXPECT_EQ(kit::WMenuGetState(res::Cmd_Edit_Results, kit::Item_Enabled), 0);
     }
 }
 
