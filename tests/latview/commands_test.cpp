@@ -324,13 +324,10 @@ constexpr Expected_Outcome Bare_Rows[] = {
     Writes(res::Cmd_PostScript, "latview.ps"),
     Writes(res::Cmd_Metafile, "latview.emf"),
     Dialog(res::Cmd_ED_Angles, res::Dialog_ED_Planes),
-    Idle(res::Cmd_Edit_Input).Known("without a file there is nothing to edit; it could stand greyed"),
-    Box(res::Cmd_View_A, "Number of estimated reflections was zero!")
-        .Known("without a file the view says there are no reflections; it could stand greyed"),
-    Box(res::Cmd_View_B, "Number of estimated reflections was zero!")
-        .Known("without a file the view says there are no reflections; it could stand greyed"),
-    Box(res::Cmd_View_C, "Number of estimated reflections was zero!")
-        .Known("without a file the view says there are no reflections; it could stand greyed"),
+    Greyed(res::Cmd_Edit_Input),
+    Greyed(res::Cmd_View_A),
+    Greyed(res::Cmd_View_B),
+    Greyed(res::Cmd_View_C),
 };
 
 // Silicon's 3D view: its mouse modes, the rotation about x or y on already.
@@ -398,6 +395,15 @@ TEST(LatviewCommands, EveryItemGivesTheOutcomeOfItsKind)
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
     Expect_Every_Row_Walked("Latview", walks, With_Rows(Plane_Rows, Space_Rows));
+    // A file lights what waits for one; Close greys it again.
+    kit::script::Reset();
+    latview_test::Reset_Program();
+    lv::Open_Main_Window();
+    lv::Begin_Message_Loop();
+    Open_Silicon(session);
+    for (int c : res::File_Commands) EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
+    choose(res::Cmd_Close);
+    for (int c : res::File_Commands) EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 0) << c;
 }
 
 }  // namespace
