@@ -325,8 +325,7 @@ constexpr bremtok_test::Expected_Outcome Bare_Rows[] = {
     bremtok_test::Greyed(res::Cmd_Save_As),
     bremtok_test::Greyed(res::Cmd_Calculation),
     bremtok_test::Greyed(res::Browse_Button),
-    bremtok_test::Box(res::Cmd_Results, "The file .powder does not exist!")
-        .Known("without a job it names a report of no name; it could stand greyed"),
+    bremtok_test::Greyed(res::Cmd_Results),  // no job's report to show
 };
 
 // Every menu item, tool-bar button and push button of the form acts or stands greyed, from the
