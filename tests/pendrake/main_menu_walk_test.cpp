@@ -419,6 +419,12 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_Items(main_items), std::vector<std::string>{});
+    // Every one, where the mode leaves it lit, says it waits for the mode's end.
+    std::vector<wt::Expected_Outcome> waiting;
+    for (const kit::Menu_Item_Template& item : res::Menu_30001_Items)
+        if (item.command > 0)
+            waiting.push_back(wt::Box(item.command, "The generic graphics window is open: the main window's commands wait").Or_Greyed());
+    wt::Expect_Outcomes("Pendrake's main menu in the generic graphs", "the mode running", main_items, waiting);
 }
 
 // The Quick View window's bar, as its user meets it: the window opened from the File menu, then
