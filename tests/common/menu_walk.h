@@ -6,7 +6,8 @@
 // the program's own state as the caller sums it up. An apology or a repaint of the same picture
 // is no action: where the item should act, the walk lists it as a finding. A walk with a table of
 // outcomes holds each item to the kind of outcome its table names (a dialog of that id, a program
-// started with those arguments, a file written, ...): an outcome of another kind fails the item.
+// started with those arguments, a file written, ...): an outcome of another kind fails the item,
+// and so does a start tried and failed, where the row names no box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -480,6 +481,12 @@ inline bool Shows(const Menu_Walk_Item& w, const Expected_Outcome& e)
                (any(s.boxes, [&](const std::string& b) { return Starts_With(b, kit::Not_In_Suite_Text(e.detail)); }) &&
                 !any(s.starts, [&](const std::vector<std::string>& argv) { return Started(argv, e.detail, {}); }));
     if (w.greyed) return e.or_greyed;
+    // A start tried and failed is no outcome of any kind but the box a row names.
+    const bool failed_start = any(s.boxes, [](const std::string& b) {
+        return b.find(" could not be started") != std::string::npos || b.find(" was not found") != std::string::npos ||
+               Starts_With(b, "Unable to start");
+    });
+    if (failed_start && e.kind != Outcome::Box) return false;
     switch (e.kind) {
         case Outcome::Dialog: return any(s.dialogs, [&](int d) { return d == e.dialog; });
         case Outcome::Selector: return any(s.selectors, [&](const std::string& c) { return Starts_With(c, e.detail); });
