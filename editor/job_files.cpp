@@ -640,8 +640,9 @@ void Update_Status_Bar(const Editor_State& s)
 
 void Enable_File_Menu(bool state)
 {
-    constexpr int group[] = {res::Menu_Close, res::Menu_Save, res::Menu_Save_As, res::Menu_Reload,
-                             res::Menu_Print, res::Menu_View_Pcr, res::Menu_View_Out, res::Menu_Run};
+    // The unsaved job's view with them: without a job it has nothing to write.
+    constexpr int group[] = {res::Menu_Close, res::Menu_Save,     res::Menu_Save_As,       res::Menu_Reload, res::Menu_Print,
+                             res::Menu_View_Pcr, res::Menu_View_Out, res::Menu_View_Unsaved, res::Menu_Run};
     Set_Group(group, state);
 }
 

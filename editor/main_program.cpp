@@ -17,6 +17,7 @@
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
@@ -81,7 +82,8 @@ bool Serve_Menu(Editor_State& s, int command)
         // Nothing is named for these two to start: they keep the command table's box.
         case res::Menu_Keltam:
         case res::Menu_Sarlind: halvane::message_boxes::Info_Message("Sorry! This option is under construction!"); break;
-        case res::Menu_Modegen: Start_Command("gmodegen", {}, false); break;
+        // The windowed Modegen is no program of this suite (its console Modegen is).
+        case res::Menu_Modegen: halvane::message_boxes::Info_Message(kit::Not_In_Suite_Text("gmodegen")); break;
         case res::Menu_Quenmap: Start_Command("quenmap", {}, false); break;
         case res::Menu_Manual: Open_Manual("index.htm"); break;
         case res::Menu_About: Show_About(); break;

@@ -686,6 +686,9 @@ std::vector<std::string> Split_Command_Words(std::string_view text);
 // A suite program's start name to its executable: BREMTOK's folder, the running program's own
 // folder (build/bin, bin/ of an install), then PATH; the bare file name when none has it.
 std::string Suite_Program(std::string_view start_name);
+// The box text of an item whose program the suite does not have: said where the item is chosen,
+// rather than a start tried and failed.
+std::string Not_In_Suite_Text(std::string_view program);
 // Why the last IOsCommand started nothing, for the box that says so: the program and where it
 // was looked for, or the system's reason; empty after a start.
 std::string Last_Start_Failure();

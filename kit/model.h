@@ -259,6 +259,8 @@ struct State {
     Surface hardcopy;             // what is drawn while a graph hard copy is open
     std::string hardcopy_target;  // its file, blank the printer
     std::vector<std::string> calls;  // what reached the outside: boxes, selectors, help, commands
+    std::vector<std::vector<std::string>> started;  // the argument vectors of the processes started
+    std::vector<int> dialogs_shown;                  // every dialog shown, in order, also one since unloaded
     std::vector<script::Box_Shown> boxes;
     int repaints_served = 0;  // repaints a busy program or a wait has served
     // Graphics: the current target, its area, units and drawing state.

@@ -43,7 +43,6 @@ constexpr Program_Command Commands[] = {
     {40053, "Layerfit", true, {".lfit"}, true},
     {40133, "Pairdist", true, {".kvf"}, true},
     {40101, "glinkval", false, {".kvf"}, true},
-    {40110, "gmodegen", false, {".smb"}, true},
     // Keltam talks on its console: a terminal of its own, or the user sees nothing.
     {40113, "keltam", true, {}, false},
 };
@@ -69,12 +68,13 @@ void Run_Tool(const Launcher_State& state, int tool)
     Run_Program(state, words, 0);
 }
 
-// The newer editor, only when its program lies in the suite directory.
+// The newer editor, only when its program lies in the suite directory: the suite does not build
+// it, and says so rather than trying a start.
 void Start_Lodsen_2(const Launcher_State& state)
 {
     const std::string program = state.Suite_Dir + (state.Os_Tag == "WIND" ? "nlodsen.exe" : "nlodsen");
     if (text::Is_Blank(state.Suite_Dir) || !Exists(program)) {
-        halvane::message_boxes::Info_Message("Sorry, this version of Lodsen is not implemented yet!");
+        halvane::message_boxes::Info_Message(kit::Not_In_Suite_Text("nlodsen"));
         return;
     }
     const Program_Command row{res::Cmd_Lodsen_2, "", false, {".pcr"}, false};
@@ -196,6 +196,8 @@ void Dispatch_Command(Launcher_State& state, int command)
         case res::Cmd_Terminal: Run_Program(state, kit::Split_Command_Words(state.Terminal), 0); break;
         case res::Cmd_File_Manager: Open_File_Manager(state); break;
         case res::Cmd_Lodsen_2: Start_Lodsen_2(state); break;
+        // The windowed Modegen is no program of this suite (its console Modegen is).
+        case res::Cmd_Modegen: halvane::message_boxes::Info_Message(kit::Not_In_Suite_Text("gmodegen")); break;
         case res::Cmd_Bremtok: Run_Refinement(state); break;
         case res::Cmd_Pendrake: Start_Or_Bare(state, Start_Pendrake, "pendrake"); break;
         case res::Cmd_Pendrake_2006: Start_Or_Bare(state, Start_Pendrake_2006, "pendrake-2006"); break;

@@ -113,6 +113,7 @@ void Run_Refinement(Launcher_State& state)
     if (code.empty() || !Exists(code + ".pcr")) {
         // Without a control file the program starts alone and the user picks the file in it.
         if (!code.empty()) state.Current_Code.clear();
+        Show_Code_Items(state);
         Start_Refinement(state, 0, {});
         Update_File_Menus();
         return;

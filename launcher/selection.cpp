@@ -3,10 +3,12 @@
 
 #include "halvane/base/fixed_text.h"
 #include "kit/kit.h"
+#include "resources/tvk/menu_30001.h"
 
 namespace bremtok::launcher {
 
 namespace text = halvane::text;
+namespace res = resources::tvk;
 
 const File_Kind_Item File_Kind_Items[37] = {
     {"*.atm", 40029}, {"*.dis", 40030}, {"*.pcr", 40018}, {"*.bac", 40017}, {"*.lfit", 40048}, {"*.pks", 40056},
@@ -25,11 +27,20 @@ std::string Directory_Display(std::string_view directory)
     return std::string(d.substr(0, 5)) + "..." + std::string(d.substr(d.size() - 67));
 }
 
+void Show_Code_Items(const Launcher_State& state)
+{
+    // Without a code there is nothing to remove and no results to choose from.
+    const int on = text::Is_Blank(state.Current_Code) ? 0 : 1;
+    kit::WMenuSetState(res::Cmd_Remove_File, kit::Item_Enabled, on);
+    kit::WMenuSetState(res::Cmd_Edit_Results, kit::Item_Enabled, on);
+}
+
 void Show_Current_File(const Launcher_State& state)
 {
     kit::WindowOutStatusBar(2, Directory_Display(state.Working_Dir));
     kit::WindowOutStatusBar(4, text::Trimmed(state.Current_Code));
     kit::WindowOutStatusBar(6, text::Trimmed(state.Current_Type));
+    Show_Code_Items(state);
 }
 
 void Update_File_Menus()
@@ -82,6 +93,7 @@ void Clear_Code_File(Launcher_State& state)
     state.Current_Type.clear();
     kit::WindowOutStatusBar(4, "");
     kit::WindowOutStatusBar(6, "");
+    Show_Code_Items(state);
 }
 
 }  // namespace bremtok::launcher

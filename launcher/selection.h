@@ -26,8 +26,10 @@ inline constexpr std::string_view Code_File_Filter =
 // 5, "..." and its last 67.
 std::string Directory_Display(std::string_view directory);
 
-// Status fields 2, 4 and 6 from the state.
+// Status fields 2, 4 and 6 from the state, and the items of a code lit or greyed with it.
 void Show_Current_File(const Launcher_State& state);
+// Remove and Edit Results, which act on the code, lit only with one.
+void Show_Code_Items(const Launcher_State& state);
 
 // Items of kinds the current directory holds enabled, the others greyed.
 void Update_File_Menus();

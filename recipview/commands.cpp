@@ -136,6 +136,7 @@ void Open_File()
     kit::WindowOutStatusBar(6, " ");
     if (m.Geometry_Code != -1) return Open_In_Space_View();
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) Enable(c, true);
+    for (int c : res::File_Commands) Enable(c, true);
     Check(res::Cmd_View_2D, true);
     Show_Plane_Tool_Bar();
     Check(res::Cmd_View_C, true);
@@ -168,6 +169,7 @@ void Close_File()
     Run().Export_Base_Name.clear();
     Enable(res::Cmd_Close, false);
     Enable(res::Cmd_Print, false);
+    for (int c : res::File_Commands) Enable(c, false);
     for (int c : {res::Cmd_View_2D, res::Cmd_View_3D}) {
         Check(c, false);
         Enable(c, false);

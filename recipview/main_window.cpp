@@ -184,6 +184,7 @@ void Begin_Message_Loop()
     for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D, res::Cmd_List_Reflections,
                         res::Cmd_Help, res::Cmd_Help_Button})
         kit::WMenuSetState(command, kit::Item_Enabled, 0);
+    for (int command : res::File_Commands) kit::WMenuSetState(command, kit::Item_Enabled, 0);
 }
 
 void Run_Message_Loop()

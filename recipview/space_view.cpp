@@ -188,6 +188,7 @@ void Open_In_Space_View()
     Visualiser_Model& m = Model();
     View_State& v = View();
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_3D}) Enable(c, true);
+    for (int c : res::File_Commands) Enable(c, true);
     Enable(res::Cmd_View_2D, false);
     Check(res::Cmd_View_3D, true);
     v.Mode_2D = false;

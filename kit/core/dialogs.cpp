@@ -351,6 +351,7 @@ void WDialogShow(int x, int y, int focus, int mode) {
     (void)focus;
     if (Dialog* d = Current_Dialog()) {
         Mark_Shown(*d, true);
+        S().dialogs_shown.push_back(d->tmpl->id);
         d->x = x;
         d->y = y;
         d->mode = mode;

@@ -166,6 +166,7 @@ void IOsCommand(std::span<const std::string> argv, int flags, int timeout_ms) {
         return Set_Error(Err_OS_Command);
     }
     Record("command " + argv[0]);
+    s.started.emplace_back(argv.begin(), argv.end());
     if (!(flags & Process_Wait)) return Watch(pid);
     int status = 0;
     int waited = 0;
@@ -324,6 +325,10 @@ std::string Suite_Program(std::string_view start_name) {
     s.suite_miss_name = name;
     s.suite_miss_places = halvane::suite::Program_Folders_Text();
     return name;
+}
+
+std::string Not_In_Suite_Text(std::string_view program) {
+    return "The program " + std::string(program) + " is not part of this suite";
 }
 
 }  // namespace kit

@@ -111,7 +111,14 @@ void Start_Without_File(int command)
     switch (command) {
     case res::Cmd_Cmd_Window: Start_Argv(Field_Argv(c.Terminal.trimmed())); break;
     case res::Cmd_Explorer: Start_Argv(Field_Argv(c.File_Manager.trimmed()), 0, "."); break;
-    case res::Cmd_Run_Modegen: Start_Argv(Suite_Argv(c.Irreps_GUI.trimmed())); break;
+    case res::Cmd_Run_Modegen:
+        // The windowed Modegen the settings name by default is no program of this suite (its
+        // console Modegen is); a program of the user's own starts.
+        if (c.Irreps_GUI.trimmed() == "gmodegen" || c.Irreps_GUI.trimmed() == "gmodegen.exe")
+            halvane::message_boxes::Info_Message(kit::Not_In_Suite_Text("gmodegen"));
+        else
+            Start_Argv(Suite_Argv(c.Irreps_GUI.trimmed()));
+        break;
     default: break;
     }
 }

@@ -47,6 +47,8 @@ inline constexpr int Cmd_View_3D = 40112;
 inline constexpr int Cmd_Exit = 40113;
 inline constexpr int Cmd_View_A = 40114;
 inline constexpr int Cmd_Edit_Input = 40115;
+// The plane views of the axes and the input's editor, which wait for a file.
+inline constexpr int File_Commands[] = {Cmd_View_A, Cmd_View_B, Cmd_View_C, Cmd_Edit_Input};
 inline constexpr int Cmd_Rotate_Z = 40116;
 inline constexpr int Cmd_View_2D = 40117;
 inline constexpr int Cmd_Rotate_XY = 40118;

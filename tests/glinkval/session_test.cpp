@@ -514,9 +514,10 @@ TEST(Glinkval_Session, TheRealLinkvalRunsOnAnImportedJob)
     EXPECT_TRUE(gl::Model().Distances);
 }
 
-// Every menu item acts or is greyed, chosen on a loaded job: a kit call, a box, a file written,
-// a change of the form (New) or the end of the program (Exit).
-TEST(Glinkval_Session, EveryMenuItemActsOrIsGreyed)
+// Every menu item and tool-bar button acts or is greyed, chosen on a loaded job, and gives the
+// outcome it is for: its selector, the job saved, Linkval run, a view of the job's file, help,
+// the end of the program.
+TEST(Glinkval_Session, EveryMenuItemAndButtonGivesTheOutcomeOfItsKind)
 {
     std::optional<Session> s;
     std::set<int> also_acted;
@@ -528,6 +529,7 @@ TEST(Glinkval_Session, EveryMenuItemActsOrIsGreyed)
         glinkval_test::Write_Text("job.kvf", Job);
         glinkval_test::Write_Text("job.bvs", "a listing\n");
         glinkval_test::Write_Text("job_sum.bvs", "a summary\n");
+        glinkval_test::Write_Text("HLVN_Restraints.tpcr", "restraints\n");  // the job's restraints file
         gl::Read_Settings_File();
         gl::Model().Base_Path = gl::Model().Code = "job";
         gl::Load_Kvf_File();
@@ -540,12 +542,36 @@ TEST(Glinkval_Session, EveryMenuItemActsOrIsGreyed)
         kit::Message m;
         bool ended = false;
         while (!ended && kit::WMessagePeek(kind, m)) ended = !gl::Serve_Message(kind, m.win, m.value1, m.value2);
+        if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
         if (ended || form_walk::Shown_Dialogs() != shown) also_acted.insert(command);
     };
     prepare();
     auto walked = bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, folder);
     for (auto& w : walked) w.acted = w.acted || also_acted.count(w.command);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    const auto bar = bremtok_test::Walk_Tool_Bar(res::Tool_Bar_30101, prepare, choose, folder);
+    // Each gives the outcome it is for: the views show their files in the kit's editor.
+    using namespace bremtok_test;
+    const Expected_Outcome rows[] = {
+        View_Changed(res::Cmd_New),
+        Selector(res::Cmd_Open, "file"),
+        Selector(res::Cmd_Import_Cif, "file"),
+        Writes(res::Cmd_Save, "job.kvf"),
+        Selector(res::Cmd_Save_As, "file"),
+        Ends(res::Cmd_File_Exit),
+        Starts(res::Cmd_Run, "Linkval", "job"),
+        Greyed(res::Cmd_Run_Viewer),  // no viewer in the settings
+        View_Changed(res::Cmd_Bvs_Files),
+        View_Changed(res::Cmd_Restraints_File),
+        View_Changed(res::Cmd_Summary_File),
+        Help(res::Cmd_Help, "linkval"),
+        Ends(res::Cmd_Exit),
+        View_Changed(res::Cmd_View_Results),
+        View_Changed(res::Cmd_Edit_Input),
+    };
+    std::vector<Menu_Walk_Item> all = walked;
+    all.insert(all.end(), bar.begin(), bar.end());
+    Expect_Outcomes("glinkval", "job.kvf loaded", all, rows);
     EXPECT_TRUE(also_acted.count(res::Cmd_Exit) && also_acted.count(res::Cmd_File_Exit));
     // Run-VESTA is greyed with no viewer in the settings, and acts with one.
     const auto vesta = std::find_if(walked.begin(), walked.end(), [](const auto& w) { return w.command == res::Cmd_Run_Viewer; });

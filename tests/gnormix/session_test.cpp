@@ -720,9 +720,10 @@ TEST(Session, TheIntensitiesNormixRaisedAreSaid)
               std::string::npos);
 }
 
-// Every menu item acts or is greyed, chosen on a program started on a file: a kit call, a box, a
-// file written, a change of the form (New) or the end of the program (Exit).
-TEST(Session, EveryMenuItemActsOrIsGreyed)
+// Every menu item acts or is greyed, chosen on a program started on a file, and it and its tool-bar
+// button give the outcome they are for: a selector, Normix run, a view of the job's file, the
+// print, help, the end.
+TEST(Session, EveryMenuItemGivesTheOutcomeOfItsKind)
 {
     Program_Session s("session_menu_walk", GNORMIX_NORMIX_STUB);
     const fs::path folder = fs::current_path();
@@ -732,6 +733,8 @@ TEST(Session, EveryMenuItemActsOrIsGreyed)
         kit::script::Reset();
         Clear_Red_Input(Red_Input());
         Write_File("x.red", Plain_Red);
+        Write_File("x.int", "an intensity file\n");  // the views' files, as a run left them
+        Write_File("x.rej", "a list of rejected reflections\n");
         ASSERT_TRUE(s.Start({"x.red"}));
     };
     const auto choose = [&](int command) {
@@ -756,11 +759,29 @@ TEST(Session, EveryMenuItemActsOrIsGreyed)
         const std::string shown = form_walk::Shown_Dialogs();
         kit::script::Choose_Menu(command);
         kit::script::Close_Window(1);  // a view's window, where one opened
-        if (Serve() || form_walk::Shown_Dialogs() != shown) also_acted.insert(command);
+        const bool ended = Serve();
+        if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
+        if (ended || form_walk::Shown_Dialogs() != shown) also_acted.insert(command);
     };
     auto walked = bremtok_test::Walk_Menu(res::Menu_30001_Items, prepare, choose, folder);
     for (auto& w : walked) w.acted = w.acted || also_acted.count(w.command);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    // Each gives the outcome it is for: the views show their files in the kit's editor.
+    using namespace bremtok_test;
+    const Expected_Outcome rows[] = {
+        View_Changed(res::Cmd_New),          Selector(res::Cmd_Open, "file"),
+        Selector(res::Cmd_Save, "file Save Normix Files"),      View_Changed(res::Cmd_Print),
+        Ends(res::Cmd_Exit),                 Starts(res::Cmd_Run, "Normix"),
+        View_Changed(res::Cmd_View_Output),  View_Changed(res::Cmd_View_Input),
+        View_Changed(res::Cmd_View_Intensities), View_Changed(res::Cmd_View_Rejected),
+        Help(res::Cmd_Manual, "normix"),     Dialog(res::Cmd_About, res::Dialog_About),
+    };
+    Expect_Outcomes("gnormix", "x.red open", walked, rows);
+    std::vector<Expected_Outcome> bar_rows = {View_Changed(res::Cmd_View_Report)};  // the output file's view
+    for (const kit::Tool_Item_Template& b : res::Tool_Bar_30101)
+        for (const Expected_Outcome& r : rows)
+            if (r.command == b.command) bar_rows.push_back(r);
+    Expect_Outcomes("gnormix", "x.red open, its tool bar", Walk_Tool_Bar(res::Tool_Bar_30101, prepare, choose, folder), bar_rows);
     EXPECT_EQ(walked.size(), 12u);  // the twelve commands; separators are not walked
     EXPECT_TRUE(also_acted.count(res::Cmd_Exit) && also_acted.count(res::Cmd_About));
     fs::current_path(folder);

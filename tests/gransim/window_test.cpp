@@ -300,16 +300,50 @@ TEST_F(GransimWindow, CancelledOpenKeepsTheJobAndSaveAsRenamesIt)
     EXPECT_FALSE(Serve_Gransim_Message(s, kind, m));
 }
 
+// With a job on the form: the files it is saved in, the pattern calculated and the plotter
+// started on it, the report's view; Print, About and Manual, which have nothing to do, greyed.
+constexpr bremtok_test::Expected_Outcome Job_Rows[] = {
+    bremtok_test::View_Changed(res::Cmd_New),
+    bremtok_test::Selector(res::Cmd_Template, "file Saving Template for Powder Pattern Calculation"),
+    bremtok_test::Selector(res::Cmd_Open, "file Powder Pattern Calculation"),
+    bremtok_test::Writes(res::Cmd_Close, "SrTiO3_Template.kvf"),
+    bremtok_test::Writes(res::Cmd_Save, "SrTiO3_Template.kvf"),
+    bremtok_test::Selector(res::Cmd_Save_As, "file Powder Pattern Calculation"),
+    bremtok_test::Greyed(res::Cmd_Print),
+    bremtok_test::Ends(res::Cmd_Exit),
+    bremtok_test::Starts(res::Cmd_Calculation, "Pendrake", "SrTiO3_Template_gransim.dat"),
+    bremtok_test::View_Changed(res::Cmd_Results),
+    bremtok_test::Greyed(res::Cmd_About),
+    bremtok_test::Greyed(res::Cmd_Manual),
+    bremtok_test::Selector(res::Browse_Button, "directory"),
+};
+
+// Bare, the form and its commands wait for a job.
+constexpr bremtok_test::Expected_Outcome Bare_Rows[] = {
+    bremtok_test::Greyed(res::Cmd_Close),
+    bremtok_test::Greyed(res::Cmd_Save),
+    bremtok_test::Greyed(res::Cmd_Save_As),
+    bremtok_test::Greyed(res::Cmd_Calculation),
+    bremtok_test::Greyed(res::Browse_Button),
+    bremtok_test::Greyed(res::Cmd_Results),  // no job's report to show
+};
+
 // Every menu item, tool-bar button and push button of the form acts or stands greyed, from the
-// bare start and with a job on the form.
-TEST_F(GransimWindow, EveryItemActsOrIsGreyed)
+// bare start and with a job on the form, and gives the kind of outcome its command is for.
+TEST_F(GransimWindow, EveryItemGivesTheOutcomeOfItsKind)
 {
+    // A plotter that starts and ends.
+    const std::filesystem::path suite = session.Path() / "walk_suite";
+    Write_File(suite / "Pendrake", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(suite / "Pendrake", std::filesystem::perms::owner_all);
+    setenv("BREMTOK", suite.c_str(), 1);
     bool ended = false;
     const auto choose = [&](int command) {
         script::Choose_Menu(command);
         int kind = 0;
         kit::Message m;
         while (kit::WMessagePeek(kind, m)) ended = !Serve_Gransim_Message(s, kind, m) || ended;
+        if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
     };
     const auto click = [&](int field) {
         script::Click(res::Dialog_Main, field);
@@ -332,10 +366,13 @@ TEST_F(GransimWindow, EveryItemActsOrIsGreyed)
         walked.insert(walked.end(), tools.begin(), tools.end());
         walked.insert(walked.end(), buttons.begin(), buttons.end());
         EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+        bremtok_test::Expect_Outcomes("Gransim", with_job ? "with a job" : "bare", walked,
+                                      with_job ? bremtok_test::With_Rows(Job_Rows, {}) : bremtok_test::With_Rows(Job_Rows, Bare_Rows));
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
         for (const int c : {res::Cmd_Print, res::Cmd_About, res::Cmd_Manual})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
     }
+    unsetenv("BREMTOK");
 }
 
 // The close box asks before it drops what the form holds: Cancel keeps the program, No ends it,

@@ -29,6 +29,7 @@
 #include "refinement/gui/main_program.h"
 #include "refinement/gui/plot.h"
 #include "refinement/gui/start_up.h"
+#include "resources/wbrk2k/dialog_101.h"
 #include "resources/wbrk2k/menu_30001.h"
 
 namespace {
@@ -362,11 +363,11 @@ TEST_F(GuiMainLoop, ZoomDragsAreReadFromThePointersPixels)
     EXPECT_FLOAT_EQ(Limits().ymax, 100.0f);
 }
 
-// Every menu item, chosen as the user chooses it, acts or is greyed, from no job and from the
-// example loaded through Load's menu command and selector, each in Normal and Sequential mode
-// (a tick already set shows nothing new). The window has no tool bar. The mode and the loop's
-// end are the program's own state, which the walk is given.
-TEST_F(GuiMainLoop, EveryMenuItemActsOrIsGreyed)
+// Every menu item, chosen as the user chooses it, acts or is greyed and gives the kind of outcome
+// its command is for, from no job and from the example loaded through Load's menu command and
+// selector, each in Normal and Sequential mode (a tick already set shows nothing new). The window
+// has no tool bar. The mode and the loop's end are the program's own state, which the walk is given.
+TEST_F(GuiMainLoop, EveryMenuItemGivesTheOutcomeOfItsKind)
 {
     Work_Dir dir("gui_loop_menu_walk");
     // Edit PCR starts an editor that does nothing.
@@ -397,6 +398,7 @@ TEST_F(GuiMainLoop, EveryMenuItemActsOrIsGreyed)
         int kind = 0;
         kit::Message m;
         if (kit::WMessagePeek(kind, m)) ended = !Serve_Message(GUI(), kind, m);
+        if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
     };
     auto program_state = [&] { return std::to_string(GUI().sequential_mode) + (ended ? " ended" : ""); };
     for (bool loaded : {false, true}) {
@@ -406,6 +408,25 @@ TEST_F(GuiMainLoop, EveryMenuItemActsOrIsGreyed)
             walks.push_back(bremtok_test::Walk_Menu(menu::Menu_30001_Items, prepare_from(loaded, mode), choose,
                                                     dir.path(), program_state));
         EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+        // What each gives: in the sequential mode Load and Run go through the series' dialog; a
+        // tick already set does nothing.
+        using namespace bremtok_test;
+        for (int mode : {0, 1}) {
+            const bool sequential = mode == 1;
+            std::vector<Expected_Outcome> rows = {
+                sequential ? Dialog(menu::Menu_Load, menu::Dialog_Sequential) : Selector(menu::Menu_Load, "file Select input PCR file"),
+                loaded ? Starts(menu::Menu_Edit_Pcr, "Lodsen", "pbso4.pcr") : Greyed(menu::Menu_Edit_Pcr),
+                sequential ? Idle(menu::Menu_Sequential) : View_Changed(menu::Menu_Sequential),
+                sequential ? View_Changed(menu::Menu_Normal) : Idle(menu::Menu_Normal),
+                sequential ? Dialog(menu::Menu_Run, menu::Dialog_Sequential)
+                : loaded   ? Writes(menu::Menu_Run, "pbso4.prf")
+                           : Box(menu::Menu_Run, " => Error opening file: .pcr")
+                                 .Known("without a job the run fails on a control file of no name; it could stand greyed"),
+                Ends(menu::Menu_Exit),
+            };
+            Expect_Outcomes("wbrk2k", std::string(loaded ? "the example loaded" : "no job") + (sequential ? ", sequential" : ", normal"),
+                            walks[static_cast<std::size_t>(mode)], rows);
+        }
         for (const auto& walked : walks)
             EXPECT_EQ(bremtok_test::Greyed_Items(walked), loaded ? std::vector<int>{} : std::vector<int>{menu::Menu_Edit_Pcr});
         // Exit acts by ending the loop, in every mode.

@@ -13,6 +13,7 @@
 #include "latview_session.h"
 #include "ppm_picture.h"
 #include "recipview/commands.h"
+#include "resources/latview/dialogs_3.h"
 #include "resources/latview/menu_30001.h"
 
 namespace {
@@ -265,10 +266,86 @@ TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
     EXPECT_EQ(static_cast<std::size_t>(ellipses), shown);
 }
 
+using namespace bremtok_test;
+
+// Silicon opened in the plane view (its c* view on show): the intensities, directions, overlays
+// and dialogs of the plane; the exports written under the job's name.
+constexpr Expected_Outcome Plane_Rows[] = {
+    Selector(res::Cmd_Open, "file Latview Files"),
+    View_Changed(res::Cmd_Edit_Input),
+    Selector(res::Cmd_Open_In_Editor, "file Editing-a-File"),
+    View_Changed(res::Cmd_Close),
+    View_Changed(res::Cmd_Print),
+    Writes(res::Cmd_PostScript, "si.ps"),
+    Writes(res::Cmd_Metafile, "si.emf"),
+    Ends(res::Cmd_Exit),
+    View_Changed(res::Cmd_View_A),
+    View_Changed(res::Cmd_View_B),
+    Idle(res::Cmd_View_C),  // on show already: it does nothing
+    View_Changed(res::Cmd_I_Obs),
+    View_Changed(res::Cmd_I_Calc),
+    View_Changed(res::Cmd_I_Difference),
+    Greyed(res::Cmd_List_Reflections),
+    Dialog(res::Cmd_Resolution_Circles, res::Dialog_Circles),
+    Dialog(res::Cmd_Change_Cells, res::Dialog_Unit_Cells),
+    Dialog(res::Cmd_Dynamic_Cell, res::Dialog_Dynamic_Cell),
+    Dialog(res::Cmd_Change_Space_Group, res::Dialog_Space_Group),
+    Dialog(res::Cmd_Change_D_Min, res::Dialog_Resolution),
+    Dialog(res::Cmd_XYZ_Limits, res::Dialog_View_Box),
+    Greyed(res::Cmd_ED_Angles),  // no electron-diffraction planes in the file
+    View_Changed(res::Cmd_Determine_Cell),
+    Dialog(res::Cmd_About, res::Dialog_About),
+    Greyed(res::Cmd_Help),
+    Greyed(res::Cmd_Help_Button),
+    Idle(res::Cmd_View_2D),  // on show already
+    View_Changed(res::Cmd_View_3D),
+    Dialog(res::Cmd_View_User, res::Dialog_Zone_Axis),
+    View_Changed(res::Cmd_Up),
+    View_Changed(res::Cmd_Down),
+    View_Changed(res::Cmd_Circles),
+    View_Changed(res::Cmd_Observed),
+    View_Changed(res::Cmd_Absences),
+    View_Changed(res::Cmd_Reciprocal_Cell),
+};
+
+// Bare, the commands of a file wait for one; the exports write the empty plane.
+constexpr Expected_Outcome Bare_Rows[] = {
+    Greyed(res::Cmd_Close),
+    Greyed(res::Cmd_Print),
+    Greyed(res::Cmd_View_2D),
+    Greyed(res::Cmd_View_3D),
+    Greyed(res::Cmd_View_User),
+    Greyed(res::Cmd_Up),
+    Greyed(res::Cmd_Down),
+    Greyed(res::Cmd_Circles),
+    Greyed(res::Cmd_Observed),
+    Greyed(res::Cmd_Absences),
+    Greyed(res::Cmd_Reciprocal_Cell),
+    Writes(res::Cmd_PostScript, "latview.ps"),
+    Writes(res::Cmd_Metafile, "latview.emf"),
+    Dialog(res::Cmd_ED_Angles, res::Dialog_ED_Planes),
+    Greyed(res::Cmd_Edit_Input),
+    Greyed(res::Cmd_View_A),
+    Greyed(res::Cmd_View_B),
+    Greyed(res::Cmd_View_C),
+};
+
+// Silicon's 3D view: its mouse modes, the rotation about x or y on already.
+constexpr Expected_Outcome Space_Rows[] = {
+    View_Changed(res::Cmd_View_2D),
+    Idle(res::Cmd_View_3D),     // on show already
+    Idle(res::Cmd_Rotate_XY),   // the mode on already
+    View_Changed(res::Cmd_Rotate_Z),
+    View_Changed(res::Cmd_Translate),
+    View_Changed(res::Cmd_New_Centre),
+    View_Changed(res::Cmd_Zoom),
+    Dialog(res::Cmd_Reciprocal_Cell, res::Dialog_Cell_Settings),
+};
+
 // Every menu item and tool-bar button acts or stands greyed, walked from the bare start, from
-// silicon's plane view and from its 3D view; List Reflections and both Helps, with no action,
-// are greyed.
-TEST(LatviewCommands, EveryItemActsOrIsGreyed)
+// silicon's plane view and from its 3D view, gives the kind of outcome its command is for; List
+// Reflections and both Helps, with no action, are greyed.
+TEST(LatviewCommands, EveryItemGivesTheOutcomeOfItsKind)
 {
     Session session("latview_walk");
     bool ended = false;
@@ -276,6 +353,7 @@ TEST(LatviewCommands, EveryItemActsOrIsGreyed)
         int kind = 0;
         kit::Message m;
         while (kit::WMessagePeek(kind, m)) ended = !lv::Serve_Message(kind, m) || ended;
+        if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
     };
     const auto choose = [&](int command) {
         kit::script::Choose_Menu(command);
@@ -307,9 +385,25 @@ TEST(LatviewCommands, EveryItemActsOrIsGreyed)
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
         for (const int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+        const std::vector<Expected_Outcome> table = start == 0   ? With_Rows(Plane_Rows, Bare_Rows)
+                                                    : start == 1 ? With_Rows(Plane_Rows, {})
+                                                                 : With_Rows(Plane_Rows, Space_Rows);
+        // The 3D view's bar takes the place of the plane's.
+        Expect_Outcomes("Latview", start == 0 ? "bare" : start == 1 ? "silicon's plane view" : "silicon's 3D view", walked, table,
+                        Rows::Walked_Somewhere);
         walks.push_back(walked);
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+    Expect_Every_Row_Walked("Latview", walks, With_Rows(Plane_Rows, Space_Rows));
+    // A file lights what waits for one; Close greys it again.
+    kit::script::Reset();
+    latview_test::Reset_Program();
+    lv::Open_Main_Window();
+    lv::Begin_Message_Loop();
+    Open_Silicon(session);
+    for (int c : res::File_Commands) EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
+    choose(res::Cmd_Close);
+    for (int c : res::File_Commands) EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 0) << c;
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ TEST(Tvk_Commands, EveryProgramCommandStartsItsProgramOnItsFile)
         {40105, "LINU", "ab", All_Kinds, "quenmap", false, "ab.inp", false},
         {40105, "LINU", "ab", {"ab.bin"}, "quenmap", false, "ab.bin", false},
         {40101, "LINU", "ab", All_Kinds, "glinkval", false, "ab.kvf", true},
-        {40110, "LINU", "ab", All_Kinds, "gmodegen", false, "ab.smb", true},
         {40113, "LINU", "ab", All_Kinds, "keltam", true, "", false},
         {40107, "LINU", "ab", {"ab.vsr"}, "vistrom", false, "ab.vsr", false},
         {40111, "LINU", "ab", {"ab.prf"}, "pendrake-2006", false, "ab.prf", false},
@@ -120,10 +119,17 @@ TEST(Tvk_Commands, NewerEditorOnlyWhenInstalledAndOutsideProgramsAsWords)
     Dispatch_Command(s, res::Cmd_Lodsen_2);
     EXPECT_TRUE(t.Started().empty());
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "Sorry, this version of Lodsen is not implemented yet!");
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The program nlodsen is not part of this suite");
     fs::create_symlink(TVK_ARGV_RECORDER, t.Root() / "suite" / "nlodsen");
     Dispatch_Command(s, res::Cmd_Lodsen_2);
     EXPECT_EQ(t.Started_After(1), (std::vector<Argv>{{t.Suite() + "/nlodsen", "ab.pcr"}}));
+    // The windowed Modegen, no program of the suite, is said to be none, with a file of its own kind
+    // at hand, and no start is tried.
+    Write_File("ab.smb", "x\n");
+    Dispatch_Command(s, res::Cmd_Modegen);
+    EXPECT_TRUE(t.Started().empty());
+    ASSERT_EQ(kit::script::Boxes().size(), 2u);
+    EXPECT_EQ(kit::script::Boxes()[1].text, "The program gmodegen is not part of this suite");
     // The terminal by its words; the file manager with the folder as one element, no quotes.
     s.Terminal = "xterm -fg 'light green'";
     s.File_Manager = "xdg-open";

@@ -96,18 +96,18 @@ TEST(EditorCommands, ToolsAndOutsideProgramsStartTheirArgumentVectorsWithoutAShe
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
 
-    // The outside programs are started by name; one that is not there says so in a box.
+    // The outside programs are started by name; one that is not there says so in a box, where it
+    // was looked for; the windowed Modegen, no program of the suite, is said to be none.
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", dir.path().c_str(), 1);
     EXPECT_TRUE(Menu(res::Menu_Modegen));
     EXPECT_TRUE(Menu(res::Menu_Quenmap));
     setenv("PATH", path.c_str(), 1);
-    // Each box says where the program was looked for.
     const std::vector<std::string> boxes = Box_Texts();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[0].starts_with("The program gmodegen could not be started\ngmodegen was not found ")) << boxes[0];
+    EXPECT_EQ(boxes[0], "The program gmodegen is not part of this suite");
     EXPECT_TRUE(boxes[1].starts_with("The program quenmap could not be started\nQuenmap was not found ")) << boxes[1];
-    for (const std::string& box : boxes) EXPECT_TRUE(box.ends_with(" or on PATH (" + dir.path().string() + ")")) << box;
+    EXPECT_TRUE(boxes[1].ends_with(" or on PATH (" + dir.path().string() + ")")) << boxes[1];
     kit::script::Reset();
     EXPECT_TRUE(Menu(res::Menu_Keltam));
     EXPECT_TRUE(Menu(res::Menu_Sarlind));

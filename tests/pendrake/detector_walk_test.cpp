@@ -49,6 +49,22 @@ TEST(Detector2D_Walk, EveryButtonOfTheBarActsOrIsGreyed)
         };
         const std::size_t boxes = kit::script::Boxes().size();
         walks.push_back(bremtok_test::Walk_Tool_Bar(res::Toolbar_30107_Items, prepare, choose, d.Folder(), program_state));
+        // Each button changes the picture's mode or scale; the selections wait for a picture
+        // picked, the omega scan has no cross section or surface, and the scale in use at the
+        // start does nothing.
+        {
+            using namespace bremtok_test;
+            std::vector<Expected_Outcome> rows = {
+                View_Changed(res::Cmd_2D_Contour),     View_Changed(res::Cmd_2D_Omega),
+                View_Changed(res::Cmd_2D_Cross_Section), View_Changed(res::Cmd_2D_Surface),
+                View_Changed(res::Cmd_2D_Linear),      View_Changed(res::Cmd_2D_Square_Root),
+                View_Changed(res::Cmd_2D_Logarithmic), Greyed(res::Cmd_2D_Rectangle),
+                Greyed(res::Cmd_2D_Line),
+            };
+            if (k == 0) rows[4] = Idle(res::Cmd_2D_Linear);
+            if (starts[k] == res::Cmd_2D_Omega) rows[2] = Greyed(res::Cmd_2D_Cross_Section), rows[3] = Greyed(res::Cmd_2D_Surface);
+            Expect_Outcomes("Pendrake's 2D detector", std::to_string(k), walks.back(), rows);
+        }
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walks.back());
         for (const int c : {res::Cmd_2D_Rectangle, res::Cmd_2D_Line})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;

@@ -3,7 +3,8 @@
 // file; a profile file; an XY pattern; that pattern zoomed by a drag; four patterns opened
 // together, also shown as a 3D graph and as a contour; each tool of the calculations enabled),
 // then the item is chosen as the loop takes it, its dialogs and selectors left to their Cancel.
-// Each acts or is greyed, no fault box shows, and only Exit ends the program.
+// Each acts or is greyed and gives the kind of outcome its command is for, no fault box shows,
+// and only Exit ends the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +99,161 @@ std::string Program_State()
     return s;
 }
 
-TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUserReaches)
+namespace wt = bremtok_test;
+
+// The outcome of each item of the main menu and of the bars, by its command (the menu text beside
+// it): what it gives when the start's plot mode and tools have it lit; an item a mode greys is
+// marked so (the mode's lists of items lit and greyed are their own tests').
+constexpr wt::Expected_Outcome Main_Rows[] = {
+    wt::View_Changed(40038).Or_Greyed(),  // 1. <Empty>
+    wt::View_Changed(40067).Or_Greyed(),  // 2. <Empty>
+    wt::View_Changed(40068).Or_Greyed(),  // 3. <Empty>
+    wt::View_Changed(40069).Or_Greyed(),  // 4. <Empty>
+    wt::Greyed(40070),  // 5. <Empty>
+    wt::Selector(40014, "file Select data files to open").Or_Greyed(),  // Open Pattern file (*.dat)
+    wt::Selector(40016, "file Select PRF files to open").Or_Greyed(),  // Open Rietveld/Profile file (*.prf)
+    wt::Selector(40015, "file Load Buffer Data File").Or_Greyed(),  // Open Buffer file (*.buf)
+    wt::Selector(40157, "file Select RawData file to open").Or_Greyed(),  // Open Raw Data file (KSV: 9k5, h93)
+    wt::Selector(40212, "file Select Numors to open").Or_Greyed(),  // Open Numor File (NRF)
+    wt::Dialog(40211, 182).Or_Greyed(),  // Open NRF Instrument + Numors
+    wt::Selector(40210, "file Select Numors to open"),  // View Header Numor...
+    wt::Selector(40208, "file Export Pattern File").Or_Greyed(),  // Free Format File (.dat)
+    wt::Dialog(40209, 183).Or_Greyed(),  // XY / XYS Data File (.xys)
+    wt::View_Changed(40030),  // Quick View PRF
+    wt::Dialog(40169, 165),  // Pendrake 2D
+    wt::View_Changed(40179),  // Pendrake Generic Graphs
+    wt::Selector(40009, "file Save Buffer Data File").Or_Greyed(),  // Save Buffer file...
+    wt::Dialog(40044, 122).Or_Greyed(),  // Save Graphic into file...
+    wt::View_Changed(40122).Or_Greyed(),  // Print...
+    wt::View_Changed(40019),  // Reset
+    wt::Writes(40005, "pendrake.dir"),  // E&xit
+    wt::View_Changed(40021).Or_Greyed(),  // Focus
+    wt::Dialog(40023, 119).Or_Greyed(),  // Show
+    wt::View_Changed(40111),  // View target at centre
+    wt::View_Changed(40105).Or_Greyed(),  // Shift all profiles graphically
+    wt::Greyed(40113),  // End the shift
+    wt::Dialog(40158, 147).Or_Greyed(),  // Playing
+    wt::View_Changed(40027).Or_Greyed(),  // Graph 2D
+    wt::View_Changed(40028).Or_Greyed(),  // Graph 3D
+    wt::View_Changed(40031).Or_Greyed(),  // Graph 2D Contour
+    wt::View_Changed(40125).Or_Greyed(),  // Graph 3D Surface
+    wt::View_Changed(40022).Or_Greyed(),  // OpenGL 3D model
+    wt::Dialog(40141, 143).Or_Greyed(),  // Shift
+    wt::Dialog(40149, 105).Or_Greyed(),  // Offset/Align
+    wt::Dialog(40124, 154).Or_Greyed(),  // Scaling X
+    wt::Dialog(40115, 152).Or_Greyed(),  // Scaling Y
+    wt::Dialog(40036, 193),  // Focus Profile
+    wt::Box(40026, "Normalization impossible: some profile has no valid monitor").Or_Greyed(),  // Normalize(Monitor): the walk's patterns have no monitor
+    wt::View_Changed(40102).Or_Greyed(),  // Copy profile
+    wt::Dialog(40025, 142).Or_Greyed(),  // Sorting
+    wt::Dialog(40037, 138).Or_Greyed(),  // Delete
+    wt::View_Changed(40110).Or_Greyed(),  // Select excluded regions
+    wt::Dialog(40151, 121).Or_Greyed(),  // Insert excluded regions
+    wt::Dialog(40034, 110).Or_Greyed(),  // Admin excluded regions
+    wt::Dialog(40100, 141).Or_Greyed(),  // Summation
+    wt::Dialog(40101, 139).Or_Greyed(),  // Difference
+    wt::Dialog(40123, 141).Or_Greyed(),  // Average
+    wt::Dialog(40162, 159).Or_Greyed(),  // Multiply Y / Shift X / Normalize
+    wt::Selector(40163, "file Select Eff files to open").Or_Greyed(),  // Apply Eff. Corr.
+    wt::Dialog(40020, 140).Or_Greyed(),  // Fourier filtering
+    wt::Dialog(40090, 140),  // Polynomial filtering
+    wt::Dialog(40154, 157).Or_Greyed(),  // HKL Gen
+    wt::View_Changed(40095).Or_Greyed(),  // Enable fitting
+    wt::View_Changed(40099).Or_Greyed(),  // Disable fitting
+    wt::Dialog(40194, 148).Or_Greyed(),  // Auto detection
+    wt::Selector(40225, "file Select PIK/NEW file to open").Or_Greyed(),  // Edit PIK-file
+    wt::Selector(40224, "file Select PIK/NEW file to open").Or_Greyed(),  // Load PIK/NEW file
+    wt::View_Changed(40146).Or_Greyed(),  // Clear all
+    wt::Box(40150, "ERROR: The background line is not yet selected!")
+        .Or_Greyed()
+        .Known("before a background line is chosen it only says so; it could stand greyed"),  // Start/Repeat Refinement
+    wt::View_Changed(40096).Or_Greyed(),  // Enable peak detection
+    wt::View_Changed(40097).Or_Greyed(),  // Disable peak detection
+    wt::Dialog(40092, 148).Or_Greyed(),  // Auto detection
+    wt::Dialog(40180, 148).Or_Greyed(),  // Satellites detection
+    wt::View_Changed(40147).Or_Greyed(),  // Clear all
+    wt::View_Changed(40093).Or_Greyed(),  // Insert peak
+    wt::View_Changed(40094).Or_Greyed(),  // Delete peak
+    wt::Box(40010, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Free Format
+    wt::Box(40098, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Dicvol Format
+    wt::Box(40160, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Ito Format
+    wt::Box(40177, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Propfind Format
+    wt::Box(40191, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Treor Format
+    wt::View_Changed(40138).Or_Greyed(),  // Enable background points
+    wt::View_Changed(40139).Or_Greyed(),  // Disable background points
+    wt::Dialog(40159, 149).Or_Greyed(),  // Auto detection
+    wt::View_Changed(40148).Or_Greyed(),  // Clear all
+    wt::View_Changed(40144).Or_Greyed(),  // Insert point
+    wt::View_Changed(40145).Or_Greyed(),  // Delete point
+    wt::Box(40002, "No background points has been selected")
+        .Or_Greyed()
+        .Known("with no point picked it only says so; it could stand greyed"),  // Save background
+    wt::Box(40042, "Same xspace...").Or_Greyed(),  // 2theta: the space on show already, it says so
+    wt::Greyed(40043),  // Time (TOF)
+    wt::Dialog(40017, 129).Or_Greyed(),  // asks the wavelength of a pattern without one;  // d-space
+    wt::Dialog(40089, 129).Or_Greyed(),  // Q-space
+    wt::Dialog(40081, 129).Or_Greyed(),  // s-space
+    wt::Dialog(40087, 129).Or_Greyed(),  // Change wavelength
+    wt::Greyed(40088),  // Change ddt1/dtt2
+    wt::Dialog(40033, 115),  // Preferences...
+    wt::View_Changed(40220),  // Enable
+    wt::View_Changed(40221),  // Disabled
+    wt::View_Changed(40216),  // K-alpha1
+    wt::View_Changed(40217),  // K-alpha2
+    wt::View_Changed(40218),  // K-beta
+    wt::View_Changed(40219),  // L-alpha1 (W)
+    wt::Dialog(40222, 191),  // Settings
+    wt::Starts(40128, "xterm"),  // Open Cmd window
+    wt::Starts(40132, "xdg-open"),  // Explorer
+    wt::View_Changed(40107),  // Text editor
+    wt::Selector(40135, "file Bremtok Program"),  // Run Bremtok
+    wt::Starts(40117, "Lodsen"),  // Run Lodsen
+    wt::Starts(40129, "glinkval"),  // Run GLinkval
+    wt::Not_In_Suite(40142, "gmodegen"),  // Run Modegen
+    wt::Starts(40134, "Quenmap"),  // Run Quenmap
+    wt::Starts(40108, "Vistrom"),  // Run Vistrom
+    wt::Selector(40188, "file Run DICVOL06 program"),  // Run Dicvol
+    wt::Selector(40192, "file Run ITO15 program"),  // Run Ito
+    wt::Selector(40178, "file Run Propfind program"),  // Run Propfind
+    wt::Selector(40193, "file Run TREOR90 program"),  // Run Treor
+    wt::Selector(40197, "file Run Pullscan program"),  // Run Pullscan
+    wt::Selector(40207, "file Run Radimo program"),  // Run Radimo
+    wt::Dialog(40213, 184),  // Prepare a KVF file for Radimo
+    wt::Help(40082, "control-file.md"),  // Bremtok user's guide (ASCII)
+    wt::Help(40085, "README.md"),  // PDF file
+    wt::Help(40084, "README.md"),  // HTML format
+    wt::Help(40086, "vistrom.md"),  // Vistrom user's guide
+    wt::Box(40076, "The suite's page docs/programs/pendrake.md")
+        .Known("the suite has no page of Pendrake yet: the box names the page missing"),  // Pendrake-2006 news?
+    wt::Help(40121, "README.md"),  // BRKnews Text Editor
+    wt::Help(40156, "README.md"),  // BRKnews HTML
+    wt::Starts(40130, "firefox", "https://bremtok.org"),  // Pendrake-2006/Bremtok Web Site
+    wt::Starts(40080, "firefox", "https://bremtok.org/download"),  // Download Pendrake-2006
+    wt::Starts(40079, "firefox", "https://bremtok.org/download"),  // Download Bremtok Suite
+    wt::Dialog(40018, 103),  // About
+    wt::View_Changed(40104),  // Edit a PCR file
+    wt::Dialog(40161, 151),  // Run Bremtok sequential refinement
+    wt::Selector(40155, "file Generic Data Files"),  // View result of sequential refinements
+    wt::View_Changed(40133),  // All left
+    wt::View_Changed(40106),  // Left
+    wt::View_Changed(40109),  // Right
+    wt::View_Changed(40116),  // All right
+    wt::View_Changed(40118),  // Go Up
+    wt::View_Changed(40119),  // Go Down
+    wt::View_Changed(40136),  // Contract graph
+    wt::View_Changed(40137),  // Expand graph
+};
+
+// A profile file on show: a recent file asks before it replaces it, the x spaces convert at once
+// (the file holds its wavelength).
+constexpr wt::Expected_Outcome Profile_Rows[] = {
+    wt::Box(40038, "The main window contain a PRF profile:"),
+    wt::View_Changed(40017),
+    wt::View_Changed(40089),
+    wt::View_Changed(40081),
+};
+
+TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonGivesTheOutcomeOfItsKindFromTheStatesAUserReaches)
 {
     const std::string prf = std::string(BREMTOK_FIXTURES) + "/prf/pbso4_prf3.prf";
     using Reach = std::function<void(User_Session&)>;
@@ -174,8 +329,14 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemAndButtonActsOrIsGreyedFromTheStatesAUser
             const auto buttons = bremtok_test::Walk_Tool_Bar(bar, prepare, choose, dir, Program_State);
             walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
         }
+        wt::Expect_Outcomes("Pendrake", start.name, walks.back(),
+                            wt::With_Rows(Main_Rows, std::string_view(start.name) == "profile file"
+                                                         ? std::span<const wt::Expected_Outcome>(Profile_Rows)
+                                                         : std::span<const wt::Expected_Outcome>{}),
+                            wt::Rows::Walked_Somewhere);
     }
     session.reset();
+    wt::Expect_Every_Row_Walked("Pendrake", walks, Main_Rows);
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(stops, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
@@ -230,6 +391,19 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30004_Items, prepare, choose, dir, program_state));
         const auto buttons = bremtok_test::Walk_Tool_Bar(res::Toolbar_30108_Items, prepare, choose, dir, program_state);
         walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
+        // Its file's selectors, the exports' selectors, the print, the mode left; Close and Reload
+        // wait for a file (Reload asks for one).
+        const wt::Expected_Outcome rows[] = {
+            wt::Selector(res::Cmd_Generic_Open, "file Generic Data Files"),
+            with_file ? wt::View_Changed(40203) : wt::Greyed(40203),  // Close
+            wt::View_Changed(40201),                                   // Print
+            wt::Selector(40195, "file Export Graphics Files"),        // PostScript
+            wt::Selector(40196, "file Export Graphics Files"),        // metafile
+            wt::View_Changed(40205),                                   // Exit of the mode
+            wt::Dialog(40206, 115),                                    // Preferences
+            with_file ? wt::View_Changed(40198) : wt::Selector(40198, "file Generic Data Files"),  // Reload
+        };
+        wt::Expect_Outcomes("Pendrake's generic graphs", with_file ? "a file shown" : "its start screen", walks.back(), rows);
     }
     // The main window's items chosen while the mode runs: each says why it waits.
     const auto in_mode = [&] {
@@ -245,6 +419,12 @@ TEST(Pendrake_Main_Menu_Walk, EveryItemOfTheGenericGraphsWindowActsOrIsGreyed)
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
     EXPECT_EQ(bremtok_test::Idle_Items(main_items), std::vector<std::string>{});
+    // Every one, where the mode leaves it lit, says it waits for the mode's end.
+    std::vector<wt::Expected_Outcome> waiting;
+    for (const kit::Menu_Item_Template& item : res::Menu_30001_Items)
+        if (item.command > 0)
+            waiting.push_back(wt::Box(item.command, "The generic graphics window is open: the main window's commands wait").Or_Greyed());
+    wt::Expect_Outcomes("Pendrake's main menu in the generic graphs", "the mode running", main_items, waiting);
 }
 
 // The Quick View window's bar, as its user meets it: the window opened from the File menu, then
@@ -288,6 +468,16 @@ TEST(Pendrake_Main_Menu_Walk, EveryButtonOfTheQuickViewBarActsOrIsGreyed)
         prepare();
         const fs::path dir = session->Window().Dir();
         walks.push_back(bremtok_test::Walk_Tool_Bar(res::Toolbar_30105_Items, prepare, choose, dir, program_state));
+        // The folder's selector, the files before and after the one on show, the file set in the
+        // main window, the window closed.
+        const wt::Expected_Outcome rows[] = {
+            wt::Selector(res::Cmd_QV_Directory, "directory Select Directory to Search"),
+            files_on == 2 ? wt::View_Changed(40103) : wt::Greyed(40103),           // previous
+            files_on == 1 ? wt::View_Changed(res::Cmd_QV_Next) : wt::Greyed(res::Cmd_QV_Next),
+            files_on >= 1 ? wt::View_Changed(40126) : wt::Greyed(40126),           // to the main window
+            wt::View_Changed(40114),                                                // close
+        };
+        wt::Expect_Outcomes("Pendrake's quick view", std::to_string(files_on) + " files on", walks.back(), rows);
     }
     session.reset();
     pd::Quick_View() = pd::Quick_View_State{};

@@ -84,6 +84,42 @@ TEST(Model3D_Walk, EveryItemOfTheWindowsMenuActsOrIsGreyed)
         };
         const std::size_t boxes = kit::script::Boxes().size();
         walks.push_back(bremtok_test::Walk_Menu(res::Menu_30002_Items, prepare, choose, s.Window().Dir(), program_state));
+        // Each item's outcome; the render method, speed and turning in use do nothing.
+        {
+            using namespace bremtok_test;
+            const std::size_t at = walks.size() - 1;
+            const bool medium = at == 1 || at == 2, anti = at == 2, wireframe = at == 3;
+            const auto view = [](int command, bool idle) { return idle ? Idle(command) : View_Changed(command); };
+            const Expected_Outcome rows[] = {
+                // The box of the older format is the item's own: it points to the W3D file.
+                bremtok_test::Box(res::Cmd_M3_Save_As, "This option is not working presently, please use the W3D option."),
+                Selector(res::Cmd_M3_Save_W3D, "file Save 3D model file"),
+                View_Changed(res::Cmd_M3_Print),
+                View_Changed(res::Cmd_M3_Exit),
+                view(res::Cmd_M3_Wireframe, wireframe),
+                Greyed(res::Cmd_M3_Hidden_Lines),
+                View_Changed(res::Cmd_M3_Solid),
+                View_Changed(res::Cmd_M3_Flat),
+                view(res::Cmd_M3_Gouraud, !wireframe),
+                Greyed(res::Cmd_M3_Phong),
+                Dialog(res::Cmd_M3_Light, res::Dialog_Light),
+                Dialog(res::Cmd_M3_View, res::Dialog_Observer),
+                Dialog(res::Cmd_M3_Scale, res::Dialog_Scale),
+                View_Changed(res::Cmd_M3_LowPass),
+                Selector(res::Cmd_M3_Model_Colour, "colour"),
+                Selector(res::Cmd_M3_Edge_Colour, "colour"),
+                View_Changed(res::Cmd_M3_High),
+                view(res::Cmd_M3_Medium, medium && !anti),
+                View_Changed(res::Cmd_M3_Low),
+                view(res::Cmd_M3_Clockwise, !anti),
+                view(res::Cmd_M3_Anti_Clockwise, anti),
+                view(res::Cmd_M3_Stop, !medium),
+                Starts(res::Cmd_M3_Web_Site, "firefox", "https://bremtok.org"),
+                Dialog(res::Cmd_M3_Info, res::Dialog_Model_Info),
+                Dialog(res::Cmd_M3_About, res::Dialog_About),
+            };
+            Expect_Outcomes("Pendrake's 3D model", std::to_string(at), walks.back(), rows);
+        }
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walks.back());
         EXPECT_EQ(greyed, (std::vector<int>{res::Cmd_M3_Hidden_Lines, res::Cmd_M3_Phong}));
         for (std::size_t b = boxes; b < kit::script::Boxes().size(); ++b)

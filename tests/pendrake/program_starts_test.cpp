@@ -45,7 +45,6 @@ TEST(Pendrake_Program_Starts, EachCommandStartsItsArgumentVector)
         {res::Cmd_Run_Vistrom, w.Suite("Vistrom") + "|" + j.In_Job("job1.vsr")},
         {res::Cmd_Run_GLinkval, w.Suite("glinkval") + "|" + j.In_Job("job.kvf")},
         {res::Cmd_Run_Quenmap, w.Suite("Quenmap")},  // no job.inp
-        {res::Cmd_Run_Modegen, w.Suite("gmodegen")},
         {res::Cmd_Cmd_Window, w.Bin("xterm")},
         {res::Cmd_Explorer, w.Bin("nautilus")},
         {res::Cmd_Text_Editor, w.Bin("gedit")},
@@ -58,6 +57,14 @@ TEST(Pendrake_Program_Starts, EachCommandStartsItsArgumentVector)
         EXPECT_EQ(w.Starts_After(1), std::vector<std::string>{c.logged}) << c.command;
     }
     EXPECT_TRUE(kit::script::Boxes().empty());
+    // The windowed Modegen of the settings' default is said to be no program of the suite, even
+    // with a program of that name at hand; one of the user's own starts.
+    ASSERT_TRUE(pd::Dispatch_Command(res::Cmd_Run_Modegen));
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The program gmodegen is not part of this suite"});
+    EXPECT_TRUE(w.Starts_After(0).empty());
+    pd::Start_Config().Irreps_GUI = "Lodsen";
+    ASSERT_TRUE(pd::Dispatch_Command(res::Cmd_Run_Modegen));
+    EXPECT_EQ(w.Starts_After(1), std::vector<std::string>{w.Suite("Lodsen")});
 }
 
 TEST(Pendrake_Program_Starts, BlankOrMissingOutsideProgramsOpenTheirFileAndFailedStartsSayWhich)

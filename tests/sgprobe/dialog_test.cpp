@@ -502,6 +502,13 @@ TEST(Sgprobe_Dialog, EveryButtonOfTheFormActs)
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Sgprobe, prepare, press, home);
     EXPECT_EQ(walked.size(), 3u);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    // Each button's answer in the form, its dialog or file, or the end.
+    {
+        using namespace bremtok_test;
+        const Expected_Outcome rows[] = {Selector(res::Button_Browse, "file Load Reflections File"), Writes(res::Button_Run, "job.spg"),
+                               Ends(res::Button_Exit)};
+        Expect_Outcomes("Sgprobe", "job.kvf started", walked, rows);
+    }
     fs::current_path(home);
 }
 

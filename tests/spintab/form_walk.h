@@ -45,12 +45,18 @@ inline std::vector<bremtok_test::Menu_Walk_Item> Walk_Buttons(int dialog, const 
     for (const kit::Field_Template& f : form->fields) {
         if (f.kind != kit::Field_Kind::Push_Button) continue;
         prepare();
-        bremtok_test::Menu_Walk_Item w{f.id, std::string(f.caption), false, false, {}};
+        bremtok_test::Menu_Walk_Item w{f.id, std::string(f.caption), false, false, {}, {}};
         kit::WDialogSelect(dialog);
         w.greyed = kit::Field_State(f.id) == kit::Field_Disabled;
         if (!w.greyed) {
             bool ended = false;
-            bremtok_test::Watch_Into(w, [&] { ended = press(f.id); }, folder,
+            bremtok_test::Watch_Into(
+                w,
+                [&] {
+                    ended = press(f.id);
+                    if (ended) bremtok_test::walk_detail::Loop_Ended() = true;
+                },
+                folder,
                                      [&] { return std::to_string(ended) + Shown_Dialogs(); });
         }
         walked.push_back(w);

@@ -299,6 +299,16 @@ TEST(SpintabWindow, EveryButtonOfTheFormActs)
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, press);
     EXPECT_EQ(walked.size(), 9u);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    // Each button's answer in the form, its dialog or file, or the end.
+    {
+        using namespace bremtok_test;
+        const Expected_Outcome rows[] = {View_Changed(res::Go_Button),          View_Changed(res::Operators_Button),
+                               View_Changed(res::Full_Info_Button),   View_Changed(res::Orbit_Button),
+                               View_Changed(res::Metrics_Button),     Dialog(res::List_Button, res::Dialog_Selection),
+                               View_Changed(res::Family_BNS_Button),  View_Changed(res::Family_OG_Button),
+                               Ends(res::Exit_Button)};
+        Expect_Outcomes("Spintab", "a group, a cell and an atom typed", walked, rows);
+    }
 }
 
 }  // namespace

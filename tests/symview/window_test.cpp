@@ -416,6 +416,14 @@ TEST(SymviewWindow, EveryButtonOfTheFormActs)
     const auto walked = form_walk::Walk_Buttons(res::Dialog_Main, prepare, [&](int button) { return !w->Press(button); });
     EXPECT_EQ(walked.size(), 7u);
     EXPECT_EQ(bremtok_test::Idle_Items(walked), std::vector<std::string>{});
+    // Each button's answer in the form, its dialog or file, or the end.
+    {
+        using namespace bremtok_test;
+        const Expected_Outcome rows[] = {View_Changed(res::Go_Button),       View_Changed(res::Generators_Button), View_Changed(res::Operators_Button),
+                               View_Changed(res::Wyckoff_Button),  View_Changed(res::Extinctions_Button), View_Changed(res::Orbit_Button),
+                               View_Changed(res::Metrics_Button)};
+        Expect_Outcomes("Symview", "a group, a cell and an atom typed", walked, rows);
+    }
 }
 
 // cctbx's special positions of a group carried into a new setting: the lattice translations of

@@ -388,11 +388,73 @@ TEST_F(Viewer_Session, DialogsStandAsTheirResources) {
     EXPECT_EQ(n, 1);
 }
 
+using namespace bremtok_test;
+
+// Every item from the picture that shows everything: the dialogs of the scene, the job's file
+// saved and its selectors, the picture's parts hidden; those that show what shows do nothing.
+constexpr Expected_Outcome Shown_Rows[] = {
+    Greyed(res::Cmd_New),
+    Selector(res::Cmd_Open, "file Open Vistrom files"),
+    Box(res::Cmd_Close, "Do you want to save the changes ?"),
+    Writes(res::Cmd_Save, "walk.vsr"),
+    Selector(res::Cmd_Save_As, "file Save Vistrom files"),
+    Selector(res::Cmd_Export, "file Save as Bitmap"),
+    Ends(res::Cmd_Exit),
+    Dialog(res::Cmd_Symmetry, res::Dialog_Symmetry),
+    Dialog(res::Cmd_Lattice, res::Dialog_Cell),
+    Dialog(res::Cmd_Atoms, res::Dialog_Atoms),
+    Dialog(res::Cmd_Bonds, res::Dialog_Bonds),
+    Greyed(res::Cmd_Polyhedra),
+    Dialog(res::Cmd_K_Vectors, res::Dialog_K_Vectors),
+    Dialog(res::Cmd_Magnetic_Operators, res::Dialog_Magnetic_Operators),
+    Greyed(res::Cmd_Magnetic_Atoms),
+    View_Changed(res::Cmd_List_Moments),
+    Dialog(res::Cmd_Graphics, res::Dialog_Graphics),
+    Dialog(res::Cmd_Lamp, res::Dialog_Lamp),
+    Dialog(res::Cmd_Box, res::Dialog_Box),
+    Dialog(res::Cmd_Axes, res::Dialog_Axes),
+    Dialog(res::Cmd_Moment_Dialog, res::Dialog_Moment),
+    View_Changed(res::Cmd_View_Panel),
+    Help(res::Cmd_Manual, "vistrom.html"),
+    Dialog(res::Cmd_About, res::Dialog_About),
+    Greyed(res::Cmd_New_File),
+    Selector(res::Cmd_Open_File, "file Open Vistrom files"),
+    Idle(res::Cmd_Reload),  // the file as loaded: the same picture again
+    Writes(res::Cmd_Save_File, "walk.vsr"),
+    Selector(res::Cmd_Save_File_As, "file Save Vistrom files"),
+    View_Changed(res::Cmd_Edit_File),
+    Selector(res::Cmd_Background, "colour"),
+    Selector(res::Cmd_Cell_Colour, "colour"),
+    View_Changed(res::Cmd_Hide_Cell),
+    Idle(res::Cmd_Single_Cell),  // what shows
+    View_Changed(res::Cmd_Multiple_Cells),
+    View_Changed(res::Cmd_Hide_Axes),
+    Idle(res::Cmd_Show_Axes),
+    View_Changed(res::Cmd_Hide_Atoms),
+    Idle(res::Cmd_Show_Atoms),
+    Idle(res::Cmd_Show_H),
+    View_Changed(res::Cmd_Hide_H),
+    View_Changed(res::Cmd_Hide_Bonds),
+    Idle(res::Cmd_Show_Bonds),
+    View_Changed(res::Cmd_Hide_Moments),
+    Idle(res::Cmd_Show_Moments),
+    Idle(res::View_Recentre),  // centred already
+};
+
+// From the picture that hides everything and is panned: the other way round.
+constexpr Expected_Outcome Hidden_Rows[] = {
+    View_Changed(res::Cmd_Reload),      View_Changed(res::Cmd_Single_Cell), Idle(res::Cmd_Hide_Cell),
+    View_Changed(res::Cmd_Show_Axes),   Idle(res::Cmd_Hide_Axes),           View_Changed(res::Cmd_Show_Atoms),
+    Idle(res::Cmd_Hide_Atoms),          View_Changed(res::Cmd_Show_H),      Idle(res::Cmd_Hide_H),
+    View_Changed(res::Cmd_Show_Bonds),  Idle(res::Cmd_Hide_Bonds),          View_Changed(res::Cmd_Show_Moments),
+    Idle(res::Cmd_Hide_Moments),        View_Changed(res::View_Recentre),
+};
+
 // Every menu item, tool-bar button and push button of the view panel acts or stands greyed:
 // walked once from a picture that shows everything and once from one that hides everything and
-// is panned, each item chosen as the loop takes it (the scene drawn again after it); the items
-// with no action are greyed.
-TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
+// is panned, each item chosen as the loop takes it (the scene drawn again after it), each giving
+// the kind of outcome its command is for; the items with no action are greyed.
+TEST_F(Viewer_Session, EveryItemGivesTheOutcomeOfItsKind) {
     const fs::path file = Tmp("walk/walk.vsr");
     const fs::path dir = file.parent_path();
     fs::copy_file(Fixture("walk.vsr"), file, fs::copy_options::overwrite_existing);
@@ -403,6 +465,7 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
     const auto choose = [&](int command) {
         kit::script::Choose_Menu(command);
         serve();
+        if (!Viewer().Running) bremtok_test::walk_detail::Loop_Ended() = true;
     };
     const auto program_state = [] { return std::to_string(Viewer().Running); };
     std::vector<std::vector<bremtok_test::Menu_Walk_Item>> walks;
@@ -445,6 +508,8 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
         }
         const auto buttons = bremtok_test::Walk_Push_Buttons(panel, prepare, click, dir, program_state);
         walks.back().insert(walks.back().end(), buttons.begin(), buttons.end());
+        Expect_Outcomes("Vistrom", panned ? "all hidden, panned" : "all shown", walks.back(),
+                        panned ? With_Rows(Shown_Rows, Hidden_Rows) : With_Rows(Shown_Rows, {}));
         EXPECT_EQ(bremtok_test::Greyed_Items(walks.back()),
                   (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
     }

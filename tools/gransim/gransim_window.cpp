@@ -315,8 +315,10 @@ int Open_Results(const Gransim_State& s)
 
 void Enable_Groups(bool on)
 {
-    // Print has no action: it stays greyed with the group.
+    // Print has no action: it stays greyed with the group. View Results has no report to name
+    // before a job is on the form.
     for (const int c : res::Menu_Group) kit::WMenuSetState(c, kit::Item_Enabled, on && c != res::Cmd_Print ? 1 : 0);
+    kit::WMenuSetState(res::Cmd_Results, kit::Item_Enabled, on ? 1 : 0);
     kit::WDialogSelect(res::Dialog_Main);
     for (const int f : res::Field_Group) {
         const bool held = std::find(std::begin(res::Held_Fields), std::end(res::Held_Fields), f) != std::end(res::Held_Fields);
