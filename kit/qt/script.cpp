@@ -136,6 +136,14 @@ void Type(int dialog, int field, std::string_view text) {
     emit e->editingFinished();  // the user goes on to the next field
 }
 
+void Type_In_Editor(int window, std::string_view text) {
+    qt::Mark_Scripted();
+    auto* e = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+    if (!e || e->isReadOnly()) return;
+    e->moveCursor(QTextCursor::End);
+    e->insertPlainText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
 namespace {
 // The enabled item of an enabled grid's cell, with the grid.
 QTableWidget* Usable_Grid(int dialog, int field) {
