@@ -16,9 +16,9 @@
 #   broken      a control file that cannot be read: the reason in the box, the folder kept, the
 #               window kept
 #   sequential  started without words where a series' files are, after a job in another folder:
-#               the pane names the last job's folder it works in; Mode > Sequential, Load, the
-#               dialog's Browse to the series' control file moves there, and the series runs on
-#               the data files beside it
+#               the pane names the folder started in as the one it works in; Mode > Sequential,
+#               Load, the dialog's codes typed without Browse, and the series runs there, its log
+#               beside its files and nothing in the last job's folder
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -202,7 +202,7 @@ sleep 0.5
 xdotool mousemove --window "$main" 100 300 click 1
 xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
 "$clipboard" > "$work/pane.txt"
-grep -qxF " => Working in the folder of the last job: $work/lastjob/" "$work/pane.txt" ||
+grep -qxF " => Working in the folder: $work/series/" "$work/pane.txt" ||
   { echo "the pane does not say which folder it works in"; cat "$work/pane.txt"; exit 1; }
 # Mode > Sequential (Mode is the third item from the end), then Load: the dialog.
 xdotool windowfocus --sync "$main" key alt
@@ -216,17 +216,10 @@ sleep 0.1
 xdotool key Return
 dialog="$(find_window "Bremtok Sequential Options")"
 [[ -n "$dialog" ]] || { echo "no sequential dialog"; exit 1; }
-# Browse (after the code field), the control file by its whole path.
-xdotool windowfocus --sync "$dialog" key Tab space
-selector="$(find_window "Select PCR file")"
-[[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
-sleep 0.3
-xdotool windowfocus --sync "$selector" type --delay 20 "$work/series/run1.pcr"
-xdotool key Return
-timeout 10 bash -c "while xdotool search --onlyvisible --name '^Select PCR file\$' > /dev/null 2>&1; do sleep 0.05; done"
-sleep 0.3
-# The data files' code, then the range 1 to 2 (the spin fields after the extension).
-xdotool windowfocus --sync "$dialog" key Tab
+# The control file's code as typed (the first field), past Browse the data files' code, then the
+# range 1 to 2 (the spin fields after the extension).
+xdotool windowfocus --sync "$dialog" type --delay 20 run1
+xdotool key Tab Tab
 xdotool type --delay 20 scan
 xdotool key Tab Tab ctrl+a
 xdotool type 1
@@ -238,6 +231,7 @@ xdotool mousemove --window "$dialog" 50 $((HEIGHT - 22)) click 1
 # The log holds one job a data file.
 timeout 30 bash -c "until [[ \$(grep -c 'END   Date' '$work/series/run1.log' 2> /dev/null) -ge 2 ]]; do sleep 0.1; done" ||
   { echo "no series of both data files in $work/series"; ls "$work/series" "$work/lastjob"; exit 1; }
+[[ -z "$(ls -A "$work/lastjob")" ]] || { echo "files in the last job's folder:"; ls "$work/lastjob"; exit 1; }
 sleep 0.5
 exit_by_menu "$main"
 ;;
