@@ -260,6 +260,16 @@ QMargins Frame_Allowance() {
     return {4, 30, 4, 4};
 }
 
+int Title_Bar_Width(const QWidget* window) {
+    // The title in a bold face, beside an icon and three buttons each about as wide as the bar
+    // is high, and the padding round each of them and the title (openbox's takes about two
+    // buttons more: with only the buttons its title came out cut in the middle).
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(window->windowTitle()) + 6 * (fm.height() + 6);
+}
+
 QSize Client_Room(QScreen* screen) {
     if (!screen) return {1 << 20, 1 << 20};
     return screen->availableGeometry().marginsRemoved(Frame_Allowance()).size();
@@ -305,14 +315,8 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
-    // Its title whole in the frame, in a bold face beside the icon and three buttons a window
-    // manager draws there, each about as wide as the bar is high.
-    if (window->windowType() == Qt::Dialog) {
-        QFont bold = window->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        want.setWidth(std::max(want.width(), fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 6)));
-    }
+    // Its title whole in the frame the window manager draws.
+    if (window->windowType() == Qt::Dialog) want.setWidth(std::max(want.width(), Title_Bar_Width(window)));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the

@@ -68,6 +68,8 @@ bool Kit_Places_Windows();
 QMargins Frame_Allowance();
 // The room of a window's client area on a screen: the available area less the frame.
 QSize Client_Room(QScreen* screen);
+// The width a window's title bar needs for its whole title.
+int Title_Bar_Width(const QWidget* window);
 // A top-level window at the frame position asked (-1: centred over its parent, else on the
 // screen), kept with its frame, title bar included, inside the screen's available area.
 void Place_Window(QWidget* window, int x, int y);
