@@ -22,6 +22,8 @@ void Close_Window(int id);
 void Click(int dialog, int field);
 // Typing into a field and leaving it (a limited real field refuses a number outside its range).
 void Type(int dialog, int field, std::string_view text);
+// Typing at the end of a window's editor, as the user's keys (a read-only editor refuses them).
+void Type_In_Editor(int window, std::string_view text);
 // Return pressed in a field once its dialog shows (a modal one may be shown after the call): in a
 // modal dialog it presses the field when it is a push button, else the dialog's OK.
 void Press_Return(int dialog, int field);

@@ -47,6 +47,10 @@ struct Launcher_State {
     } Run;
     int Quit_Requested = 0;
     int Edit_Window = -1;  // the kit's editor window, -1 when none
+    // Its file (absolute; blank for a text of no file), its text as last read or saved with
+    // plain line ends, and whether the file's lines end in CR LF.
+    std::string Edit_File_Name, Edit_Saved_Text;
+    bool Edit_Crlf = false;
 };
 
 Launcher_State& Launcher();

@@ -7,6 +7,7 @@
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
 #include "launcher/commands.h"
+#include "launcher/editor_window.h"
 #include "launcher/refinement_run.h"
 #include "launcher/runner.h"
 #include "launcher/selection.h"
@@ -119,23 +120,22 @@ void Show_About_Box()
 
 bool Serve_Message(Launcher_State& state, int kind, const kit::Message& m)
 {
+    if (Serve_Editor_Message(state, kind, m)) return true;
     if (kind == kit::Menu_Select) {
         Dispatch_Command(state, m.value1);
-        return state.Quit_Requested != 1;
+        if (state.Quit_Requested != 1) return true;
+        // The editor's edits are not dropped by the end: a kept editor keeps the program.
+        if (Close_Editor_Window(state)) return false;
+        state.Quit_Requested = 0;
+        return true;
     }
     if (kind == kit::Timer_Expired) {
         if (m.value1 == Run_Timer) Follow_Refinement(state);
         return true;
     }
-    if (kind != kit::Close_Request) return true;
-    if (state.Edit_Window > 0 && m.win == state.Edit_Window) {
-        kit::WindowCloseChild(state.Edit_Window);
-        state.Edit_Window = -1;
-        return true;
-    }
-    if (m.win != 0) return true;
+    if (kind != kit::Close_Request || m.win != 0) return true;
     kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, Quit_Question, "Exit");
-    return kit::Exit_State() != kit::Common_Yes;
+    return kit::Exit_State() != kit::Common_Yes || !Close_Editor_Window(state);
 }
 
 void Launcher_Event_Loop(Launcher_State& state)

@@ -1,10 +1,13 @@
 // The launcher's program runner, editor, browser and help starts.
 #include "launcher/runner.h"
 
+#include "launcher/editor_window.h"
+
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "launcher/editor_window.h"
 #include "resources/tvk/dialogs.h"
 
 namespace bremtok::launcher {
@@ -66,15 +69,7 @@ std::string Editor_Command_Text(std::string_view editor_setting, std::string_vie
 
 void Edit_File(Launcher_State& state, std::string_view file)
 {
-    if (text::Is_Blank(state.Editor)) {
-        if (state.Edit_Window > 0 && kit::Window_Is_Open(state.Edit_Window)) return;
-        kit::Window_Options o;
-        o.title = "Bremtok Suite Editor";
-        state.Edit_Window = kit::WindowOpenChild(o, kit::Child_Editor);
-        kit::WEditFile(text::Trimmed(file), kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar,
-                       kit::Edit_Fixed_Font);
-        return;
-    }
+    if (text::Is_Blank(state.Editor)) return Open_Editor_Window(state, file);
     Trace("Prog_Editor: " + Editor_Command_Text(state.Editor, file));
     const std::vector<std::string> editor = kit::Split_Command_Words(state.Editor);
     const std::string files[] = {std::string(file)};

@@ -258,6 +258,14 @@ void Type(int dialog, int field, std::string_view text) {
     Post(Field_Changed, Both_Ids(dialog, field));
 }
 
+void Type_In_Editor(int window, std::string_view text) {
+    auto it = S().windows.find(window);
+    if (it == S().windows.end() || it->second.kind != Child_Editor || it->second.edit_options < 0 ||
+        (it->second.edit_options & Edit_Read_Only))
+        return;
+    it->second.edit_text += text;
+}
+
 void Click_Cell(int dialog, int field, int column, int row) {
     Field* f = nullptr;
     Cell* c = Usable_Cell(dialog, field, column, row, f);

@@ -312,7 +312,7 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
-    // Its title whole in the frame.
+    // Its title whole in the frame the window manager draws.
     if (window->windowType() == Qt::Dialog) want.setWidth(std::max(want.width(), Title_Bar_Width(window)));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);

@@ -136,6 +136,14 @@ void Type(int dialog, int field, std::string_view text) {
     emit e->editingFinished();  // the user goes on to the next field
 }
 
+void Type_In_Editor(int window, std::string_view text) {
+    qt::Mark_Scripted();
+    auto* e = qobject_cast<QPlainTextEdit*>(qt::Window_Widget(window));
+    if (!e || e->isReadOnly()) return;
+    e->moveCursor(QTextCursor::End);
+    e->insertPlainText(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
 namespace {
 // The enabled item of an enabled grid's cell, with the grid.
 QTableWidget* Usable_Grid(int dialog, int field) {
@@ -610,13 +618,8 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
     if (top->isWindow() && !area.contains(frame))
         misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
     const QSize room = qt::Client_Room(window->screen());
-    // A title bar holds the title in a bold face beside an icon and three buttons, each about
-    // as wide as the bar is high.
     if (top->isWindow() && window->width() < room.width()) {
-        QFont bold = window->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        const int title = fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 4);
+        const int title = qt::Title_Bar_Width(window);
         if (window->width() < title)
             misfits.push_back("its title needs " + std::to_string(title) + " px of a frame " + std::to_string(window->width()) + " px wide");
     }

@@ -262,9 +262,9 @@ bool Select_Job_Files(GUI_State& state, int& job)
     return !Choose_Data_File(state, code);
 }
 
-void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
+bool Command_Line_Files(GUI_State& state, std::span<const std::string> words)
 {
-    if (words.empty()) return;
+    if (words.empty()) return true;
     std::string name;
     Split_Path(state.working_directory + Unquoted(words[0]), state.separator, name, state.working_directory);
     if (!state.working_directory.empty()) kit::IOsDirChange(state.working_directory);
@@ -274,8 +274,8 @@ void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
     state.multi_pattern = false;
 
     const std::string pcr = code + ".pcr";
-    // Asked for nothing more: the run says the same of it.
-    if (Refuse_Not_A_File(pcr, "Error opening")) return;
+    // Its box says all: the run would only say it again.
+    if (Refuse_Not_A_File(pcr, "Error opening")) return false;
     std::ifstream in(pcr);
     if (const int error = errno; !in) {
         Show_Error_Message("! Error opening the " + pcr + " file !" + Open_Reason(pcr, error));
@@ -283,16 +283,17 @@ void Command_Line_Files(GUI_State& state, std::span<const std::string> words)
         const Head_Scan scan = Scan_Head(in);
         state.multi_pattern = scan.multi_pattern;
         if (scan.data_file_is_code || scan.reads_no_data) files.Data_File_Name(1).assign(code);
-        if (scan.reads_no_data) return;
+        if (scan.reads_no_data) return true;
     }
-    if (state.multi_pattern) return;
+    if (state.multi_pattern) return true;
 
     Data_File d;
     if (words.size() > 1 && Second_Word_Data_File(words[1], Exists_Here, d)) {
         Set_Data_File(d);
-        return;
+        return true;
     }
     Choose_Data_File(state, code);  // a cancelled selector leaves the data file blank
+    return true;
 }
 
 std::vector<std::string> Edit_Command(std::string_view code)

@@ -80,8 +80,9 @@ bool Select_Job_Files(GUI_State& state, int& job);
 
 // The one control file named on the command line (and a data file as the second word): the
 // code and working directory, the current directory changed to it, the head scan, then the data
-// file (a cancelled selector leaves it blank). Sets the job model's names.
-void Command_Line_Files(GUI_State& state, std::span<const std::string> words);
+// file (a cancelled selector leaves it blank). Sets the job model's names. False when the name is
+// a folder or another thing than a file: its box said so and there is no job to run.
+bool Command_Line_Files(GUI_State& state, std::span<const std::string> words);
 
 // Menu "Edit PCR": the editor on code + ".pcr", started without a shell and not waited for
 // (flags as IOsCommand's); a failed start shows a box.

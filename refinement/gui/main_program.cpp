@@ -176,8 +176,9 @@ void Take_Command_Line(GUI_State& state, std::span<const std::string> words)
         Set_Job_Loaded(state);
         return;
     }
-    Command_Line_Files(state, words);
+    const bool runnable = Command_Line_Files(state, words);
     Set_Mode(state, 0);
+    if (!runnable) return;
     GUI_Start_Run(state);
     Set_Job_Loaded(state);
 }
@@ -243,9 +244,9 @@ void GUI_Main_Program(int argc, char** argv)
     Open_Main_Window(state);
     std::vector<std::string> words;
     for (int i = 1; i <= kit::IOsArgCount(); ++i) words.push_back(kit::IOsArgument(i));
-    // Started without words it works where the last job was: the pane says where.
+    // Started without words it works where it was started: the pane says where.
     if (words.empty() && !state.working_directory.empty())
-        engine::Write_Message(" Working in the folder of the last job: " + state.working_directory);
+        engine::Write_Message(" Working in the folder: " + state.working_directory);
     Take_Command_Line(state, words);
     Message_Loop(state);
     End_Program(state);

@@ -53,20 +53,23 @@ void GUI_Note_Standing_Request()
     const std::string name = Request_File_Name();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec)) return;
-    std::string line;
+    // In short lines: the output pane is narrower than the listing, and shows no line cut.
+    std::vector<std::string> lines = {" => The request file " + name};
     switch (Request_Of_Line(First_Line(name))) {
         case Request::Finish:
-            line = " => The request file " + name + " asks BREMTOK FINISH REQUIRED: this job ends after its first "
-                   "cycle (delete the file to run every cycle)";
+            lines.insert(lines.end(), {"    asks BREMTOK FINISH REQUIRED:", "    this job ends after its first cycle",
+                                       "    (delete the file to run every cycle)"});
             break;
         case Request::Stop:
-            line = " => The request file " + name + " asks BREMTOK STOP REQUIRED: its box shows after every cycle "
-                   "(delete the file to run without it)";
+            lines.insert(lines.end(), {"    asks BREMTOK STOP REQUIRED:", "    its box shows after every cycle",
+                                       "    (delete the file to run without it)"});
             break;
         case Request::None: return;
     }
-    engine::Write_Message(line);
-    if (halvane::io::Is_Unit_Open(engine::Listing_Unit)) halvane::io::Write_Record(engine::Listing_Unit, line);
+    for (const std::string& line : lines) {
+        engine::Write_Message(line);
+        if (halvane::io::Is_Unit_Open(engine::Listing_Unit)) halvane::io::Write_Record(engine::Listing_Unit, line);
+    }
 }
 
 void GUI_Check_Stop_Request(engine::Integer& cycle)

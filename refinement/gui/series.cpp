@@ -288,7 +288,6 @@ void GUI_Run_Driver(GUI_State& state, const std::string& command_text)
         engine::Error_Stop("Bremtok stopped!\n\n" + why, true);
         return;
     }
-    engine::Copy_Whole_File(s.code + ".pcr", s.code + "_init_save.pcr");  // nothing when there is none
     Run_Series(state, s, state.multi_pattern, copy);
 }
 

@@ -89,25 +89,15 @@ void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::str
     std::error_code made;
     if (const std::filesystem::path folder = std::filesystem::path(file).parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, made);
-    if (have_arguments) {
-        state.working_directory = With_Separator(current_directory, state.separator);
-        state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
-        return;
-    }
+    // The folder the user started in, with or without words: a series typed in the dialog names
+    // the files there. The last job's file is only kept up for the plotter.
+    state.working_directory = With_Separator(current_directory, state.separator);
     std::error_code ec;
-    if (file.empty() || !std::filesystem::exists(file, ec)) {
+    if (have_arguments || file.empty() || !std::filesystem::exists(file, ec)) {
         state.last_directory_kept = engine::Write_Whole_File(file, std::vector<std::string>{});
         return;
     }
-    std::ifstream in(file);
-    state.last_directory_kept = static_cast<bool>(in);
-    std::string line;
-    if (in && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        state.working_directory = With_Separator(text::Adjust_Left(line), state.separator);
-    } else {
-        state.working_directory.clear();
-    }
+    state.last_directory_kept = static_cast<bool>(std::ifstream(file));
 }
 
 bool Write_Last_Directory(const GUI_State& state, std::string_view code)

@@ -191,6 +191,17 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_About, "About", 1, 0, "About"},
 };
 
-inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
+// The menu of the launcher's own editor window: its file saved, the window closed.
+inline constexpr int Menu_Editor = 30002;
+inline constexpr int Cmd_Editor_Save = 40201;
+inline constexpr int Cmd_Editor_Close = 40202;
+inline constexpr kit::Menu_Item_Template Menu_30002_Items[] = {
+    {0, "&File", 0},
+    {Cmd_Editor_Save, "&Save", 1, 0, "Save the file shown"},
+    {kit::Menu_Separator, "", 1},
+    {Cmd_Editor_Close, "&Close", 1, 0, "Close the editor"},
+};
+
+inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}, {Menu_Editor, Menu_30002_Items}};
 
 }  // namespace bremtok::resources::tvk

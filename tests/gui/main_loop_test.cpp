@@ -640,7 +640,7 @@ TEST_F(GuiProgram, AReadOnlyControlFileIsReadByAJobThatKeepsIt)
 }
 
 // Started on jobs that read no data file (a single-crystal calculation, a Laue job) no selector
-// asks for one; on a folder named as a control file the box says it is a folder, before any
+// asks for one; on a folder named as a control file the one box says it is a folder, before any
 // selector; a data file that is missing is said in the box, never with a console prompt in the
 // pane that no one can answer.
 TEST_F(GuiProgram, CommandLineJobsAskOnlyForTheDataTheyRead)
@@ -673,6 +673,10 @@ TEST_F(GuiProgram, CommandLineJobsAskOnlyForTheDataTheyRead)
         if (!c.box.empty()) {
             ASSERT_FALSE(kit::script::Boxes().empty());
             EXPECT_EQ(kit::script::Boxes()[0].text, c.box);
+        }
+        // The folder's box says all: no run follows to say it again.
+        if (c.files.empty()) {
+            EXPECT_EQ(kit::script::Boxes().size(), 1u) << kit::script::Box_Texts().back();
         }
         for (const std::string& line : Pane_Lines()) EXPECT_EQ(line.find("(<cr> ="), std::string::npos) << line;
         fs::current_path(dir.path());

@@ -76,22 +76,24 @@ TEST(GuiStartUp, LastDirectoryFile)
     Set_System(s, kit::Os_Linux, '/');
     Set_Suite_Files(s, dir.path().string());
 
-    // Without arguments and without the file: it is made (its settings directory first), the
-    // working directory stays blank.
+    // Without arguments and without the file: it is made (its settings directory first); the
+    // folder is the one started in.
     Set_Working_Directory(s, false, "/elsewhere");
     EXPECT_EQ(s.last_directory_file, (dir.path() / ".bks" / "bremtok.dir").string());
     EXPECT_TRUE(s.last_directory_kept);
-    EXPECT_TRUE(s.working_directory.empty());
+    EXPECT_EQ(s.working_directory, "/elsewhere/");
     EXPECT_EQ(Read_File(s.last_directory_file), "");
 
     s.working_directory = "/data/run/";
     ASSERT_TRUE(Write_Last_Directory(s, "pbso4   "));
     EXPECT_EQ(Read_File(s.last_directory_file), "/data/run/\npbso4\n");
 
-    // Without arguments: its first line, given a separator.
+    // Without arguments the last job's folder is kept for the plotter, not taken: the folder
+    // started in holds what the user came for.
     Write_File(s.last_directory_file, "  /data/other\ncode\n");
     Set_Working_Directory(s, false, "/elsewhere");
-    EXPECT_EQ(s.working_directory, "/data/other/");
+    EXPECT_EQ(s.working_directory, "/elsewhere/");
+    EXPECT_EQ(Read_File(s.last_directory_file), "  /data/other\ncode\n");
 
     // With arguments: the current directory, the file afresh.
     Set_Working_Directory(s, true, "/here");
@@ -105,7 +107,7 @@ TEST(GuiStartUp, LastDirectoryFile)
     Set_Suite_Files(none, "");
     Set_Working_Directory(none, false, "/elsewhere");
     EXPECT_FALSE(none.last_directory_kept);
-    EXPECT_TRUE(none.working_directory.empty());
+    EXPECT_EQ(none.working_directory, "/elsewhere/");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ struct Request_Case {
     int cycles;     // cycles run
     bool forced;
     int boxes;
-    const char* noted;  // what the pane and the listing say of the request before cycle 1 ("" nothing)
+    const char* noted;  // the lines the pane and the listing say of the request before cycle 1 ("" nothing)
 };
 
 void PrintTo(const Request_Case& c, std::ostream* os) { *os << c.what; }
@@ -147,7 +147,15 @@ TEST_P(Request_Jobs, RequestFileAfterEachCycle)
         }
         ASSERT_NE(said, std::string::npos) << *text;
         EXPECT_LT(said, first);
-        EXPECT_NE(text->find(c.noted), std::string::npos) << *text;
+        for (const std::string& line : Lines_Of(c.noted)) EXPECT_NE(text->find(line), std::string::npos) << line << "\n" << *text;
+    }
+    // Past the file's name, the note's lines hold in a pane of 45 columns.
+    for (std::string line : Lines_Of(pane)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (const std::string& part : Lines_Of(c.noted))
+            if (part.find("bremtok.tmp") == std::string::npos && line.find(part) != std::string::npos) {
+                EXPECT_LE(line.size(), 45u) << line;
+            }
     }
 }
 
@@ -155,12 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
     Request_File, Request_Jobs,
     ::testing::Values(
         Request_Case{"finish_after_cycle_1_of_30", "  BREMTOK FINISH REQUIRED  \nsecond line\n", 30, -4, true, 1, true, 0,
-                     "suite/bremtok.tmp asks BREMTOK FINISH REQUIRED: this job ends after its first cycle"},
+                     "/suite/bremtok.tmp\nasks BREMTOK FINISH REQUIRED:\nthis job ends after its first cycle\n"},
         Request_Case{"finish_in_the_current_directory", "BREMTOK FINISH REQUIRED\r\n", 30, -4, false, 1, true, 0,
-                     " bremtok.tmp asks BREMTOK FINISH REQUIRED: this job ends after its first cycle"},
+                     "The request file bremtok.tmp\nasks BREMTOK FINISH REQUIRED:\nthis job ends after its first cycle\n"},
         Request_Case{"lower_case", "bremtok finish required\n", 2, -4, true, 2, false, 0, ""},
         Request_Case{"stop_a_box_after_every_cycle", "BREMTOK STOP REQUIRED\n", 2, -4, true, 2, false, 2,
-                     "asks BREMTOK STOP REQUIRED: its box shows after every cycle"},
+                     "asks BREMTOK STOP REQUIRED:\nits box shows after every cycle\n"},
         Request_Case{"live_plot_without_requests", "BREMTOK FINISH REQUIRED\n", 2, 4, true, 2, false, 0, ""},
         Request_Case{"no_live_plot", "BREMTOK FINISH REQUIRED\n", 2, 0, false, 2, false, 0, ""}),
     [](const ::testing::TestParamInfo<Request_Case>& i) { return std::string(i.param.what); });

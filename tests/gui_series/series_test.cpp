@@ -202,7 +202,7 @@ TEST_P(Command_Line_Series, OverNumberedFiles)
     const std::string start = Read_File("run1.pcr");
     bremtok::gui::GUI_Run_Driver(GUI(), c.command);
     Expect_Pane(Pane_Lines(), Pane_Head(c.command), c.files);
-    EXPECT_EQ(Read_File("run1_init_save.pcr"), start);
+    EXPECT_FALSE(fs::exists("run1_init_save.pcr"));  // no copy the console series does not leave either
     EXPECT_NE(Read_File("run1.pcr"), start);  // each job refines the previous one's values
     EXPECT_FALSE(fs::exists("run1.out"));
     EXPECT_FALSE(fs::exists("run1.sum"));
@@ -415,7 +415,7 @@ TEST_F(Window_Series, DialogSeriesWithoutExtensionUsesDat)
     bremtok::gui::Run_Dialog_Series(GUI(), c);
     Expect_Pane(Pane_Lines(), Pane_Head(""), files);
     EXPECT_TRUE(fs::exists("scan2.prf"));
-    EXPECT_FALSE(fs::exists("run1_init_save.pcr"));  // only a command-line series keeps the start
+    EXPECT_FALSE(fs::exists("run1_init_save.pcr"));
 }
 
 TEST(Sequential_Words, TheConsoleAndTheWindowRead)

@@ -16,9 +16,12 @@
 #   broken      a control file that cannot be read: the reason in the box, the folder kept, the
 #               window kept
 #   sequential  started without words where a series' files are, after a job in another folder:
-#               the pane names the last job's folder it works in; Mode > Sequential, Load, the
-#               dialog's Browse to the series' control file moves there, and the series runs on
-#               the data files beside it
+#               the pane names the folder started in as the one it works in; Mode > Sequential,
+#               Load, the dialog's codes typed without Browse, and the series runs there, its log
+#               beside its files and nothing in the last job's folder
+#   series_title  under openbox, the Sequential dialog's title bar holds its whole title: the
+#               white of the title ends farther from the first button than the buttons stand
+#               apart (a title cut in the middle fills its label up to the buttons)
 #   run_wbrk2k.sh CASE WBRK2K BRK2K CHECK_TEXT_PIXELS CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1"
@@ -56,6 +59,20 @@ exit_by_menu() {
   xdotool key Left Return
   wait_end
   [[ $status -eq 0 ]] || { echo "Exit ended with status $status"; exit 1; }
+}
+# Mode > Sequential (Mode is the third item from the end), then Load: the dialog, its id in $dialog.
+open_sequential_dialog() {
+  xdotool windowfocus --sync "$main" key alt
+  sleep 0.1
+  xdotool key Left Left Left Down
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+  xdotool windowfocus --sync "$main" key alt
+  sleep 0.1
+  xdotool key Return
+  dialog="$(find_window "Bremtok Sequential Options")"
+  [[ -n "$dialog" ]] || { echo "no sequential dialog"; exit 1; }
 }
 # After a stop box the window stays, serving the menu.
 exit_after_stop() {
@@ -202,31 +219,13 @@ sleep 0.5
 xdotool mousemove --window "$main" 100 300 click 1
 xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
 "$clipboard" > "$work/pane.txt"
-grep -qxF " => Working in the folder of the last job: $work/lastjob/" "$work/pane.txt" ||
+grep -qxF " => Working in the folder: $work/series/" "$work/pane.txt" ||
   { echo "the pane does not say which folder it works in"; cat "$work/pane.txt"; exit 1; }
-# Mode > Sequential (Mode is the third item from the end), then Load: the dialog.
-xdotool windowfocus --sync "$main" key alt
-sleep 0.1
-xdotool key Left Left Left Down
-sleep 0.3
-xdotool key Return
-sleep 0.3
-xdotool windowfocus --sync "$main" key alt
-sleep 0.1
-xdotool key Return
-dialog="$(find_window "Bremtok Sequential Options")"
-[[ -n "$dialog" ]] || { echo "no sequential dialog"; exit 1; }
-# Browse (after the code field), the control file by its whole path.
-xdotool windowfocus --sync "$dialog" key Tab space
-selector="$(find_window "Select PCR file")"
-[[ -n "$selector" ]] || { echo "no file selector"; exit 1; }
-sleep 0.3
-xdotool windowfocus --sync "$selector" type --delay 20 "$work/series/run1.pcr"
-xdotool key Return
-timeout 10 bash -c "while xdotool search --onlyvisible --name '^Select PCR file\$' > /dev/null 2>&1; do sleep 0.05; done"
-sleep 0.3
-# The data files' code, then the range 1 to 2 (the spin fields after the extension).
-xdotool windowfocus --sync "$dialog" key Tab
+open_sequential_dialog
+# The control file's code as typed (the first field), past Browse the data files' code, then the
+# range 1 to 2 (the spin fields after the extension).
+xdotool windowfocus --sync "$dialog" type --delay 20 run1
+xdotool key Tab Tab
 xdotool type --delay 20 scan
 xdotool key Tab Tab ctrl+a
 xdotool type 1
@@ -238,8 +237,38 @@ xdotool mousemove --window "$dialog" 50 $((HEIGHT - 22)) click 1
 # The log holds one job a data file.
 timeout 30 bash -c "until [[ \$(grep -c 'END   Date' '$work/series/run1.log' 2> /dev/null) -ge 2 ]]; do sleep 0.1; done" ||
   { echo "no series of both data files in $work/series"; ls "$work/series" "$work/lastjob"; exit 1; }
+[[ -z "$(ls -A "$work/lastjob")" ]] || { echo "files in the last job's folder:"; ls "$work/lastjob"; exit 1; }
 sleep 0.5
 exit_by_menu "$main"
+;;
+series_title)
+start_window_manager
+start_in "$work/window"
+main="$(find_window "Bremtok Program")"
+[[ -n "$main" ]] || { echo "no main window"; cat "$work/err.txt"; exit 1; }
+sleep 0.5
+open_sequential_dialog
+sleep 0.5
+ax="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left X: *//p')"
+ay="$(xwininfo -id "$dialog" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+w="$(xwininfo -id "$dialog" | sed -n 's/^ *Width: *//p')"
+IFS=", " read -r left right top _ <<< "$(xprop -id "$dialog" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
+import -window root "$work/screen.bmp"
+# The title bar's columns, "#" where white stands (the title, the icon, the buttons' marks).
+columns="$(convert "$work/screen.bmp" -crop "$((w + left + right))x$((top - 6))+$((ax - left))+$((ay - top + 3))" +repage \
+  -colorspace gray -threshold 85% txt:- | tail -n +2 |
+  awk -F'[,:]' '{ if ($0 ~ /\(255\)|#FFFFFF|white/) w[$1] = 1; if ($1 > m) m = $1 }
+                END { for (i = 0; i <= m; ++i) printf "%s", (i in w) ? "#" : "."; print "" }')"
+echo "title bar: $columns"
+# The runs of white apart by at least 8 columns (more than a blank between words): the icon, the title, the three buttons.
+read -r -a gaps <<< "$(awk '{ n = split($0, c, ""); run = 0; seen = 0
+  for (i = 1; i <= n; ++i) { if (c[i] == "#") { if (seen && run >= 8) printf "%d ", run; seen = 1; run = 0 } else ++run }
+  print "" }' <<< "$columns")"
+[[ ${#gaps[@]} -eq 4 ]] || { echo "no icon, title and three buttons in the title bar: gaps ${gaps[*]}"; exit 1; }
+[[ ${gaps[1]} -gt $((gaps[2] + 4)) ]] ||
+  { echo "the title reaches the buttons (${gaps[1]} px before them, ${gaps[2]} between them): cut"; exit 1; }
+kill "$pid"
+wait "$pid" 2> /dev/null || true
 ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
 #include "kit/kit.h"
 #include "kit/model.h"
 #include "kit/script.h"
@@ -227,6 +228,39 @@ TEST_F(Qt_Tvk, TheBuiltInEditorShowsAListingUnwrappedInAFixedFont)
     EXPECT_EQ(view.visual_lines, 2);
     EXPECT_TRUE(view.fixed_pitch);
     EXPECT_GT(view.horizontal_range, 0);
+}
+
+// On real widgets: the editor window's own menu bar, its Save of the text typed into the widget,
+// and the question at its close box once more text is typed.
+TEST_F(Qt_Tvk, TheBuiltInEditorSavesTypedTextFromItsMenuAndAsksAtItsCloseBox)
+{
+    std::ofstream(dir_ / "ab.pcr") << "COMM first\n";
+    state_.Editor = "";
+    state_.Current_File = "ab.pcr";
+    auto serve = [this] {
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) Serve_Message(state_, kind, m);
+    };
+    kit::script::Choose_Menu(res::Cmd_Editor);
+    serve();
+    const int editor = state_.Edit_Window;
+    ASSERT_GT(editor, 0);
+    std::vector<std::string> texts;
+    for (const kit::script::Menu_Shown& m : kit::script::Menu_Bar(editor)) texts.push_back(m.text);
+    EXPECT_EQ(texts, (Names{"&File", "&Save", "", "&Close"}));
+    kit::script::Type_In_Editor(editor, "COMM second");
+    kit::script::Choose_Menu(res::Cmd_Editor_Save);
+    serve();
+    EXPECT_EQ(bremtok_test::Read_File(dir_ / "ab.pcr"), "COMM first\nCOMM second");
+    kit::script::Type_In_Editor(editor, "\nCOMM third");
+    kit::script::Answer(kit::Common_No);
+    kit::script::Close_Window(editor);
+    serve();
+    EXPECT_FALSE(kit::Window_Is_Open(editor));
+    EXPECT_EQ(bremtok_test::Read_File(dir_ / "ab.pcr"), "COMM first\nCOMM second");
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].title, "Save Edits");
 }
 
 TEST_F(Qt_Tvk, ToolBarButtonsShowTheirPictures)

@@ -4,7 +4,8 @@
 # 5 s, and as little while a refinement run is open (a stub that stays until it is told to end,
 # as wbrk2k's window stays after its job), serving a resize and the Run Editor button meanwhile;
 # the run's end leaves no zombie; the built-in editor's close box closes it alone (a second Run
-# Editor opens it again); the main window's close box: the quit question, Yes, the end within 2 s
+# Editor opens it again); text typed into it, at its close box: the question, Yes, the file
+# saved with it; the main window's close box: the quit question, Yes, the end within 2 s
 # with status 0 and tvk.set written with the folder as its last directory.
 #   run_tvk.sh TVK CHECK_PIXELS
 set -euo pipefail
@@ -71,7 +72,19 @@ for round in 1 2; do
   xdotool mousemove --window "$main" 62 40 click 1
   editor="$(find_window "Bremtok Suite Editor")"
   [[ -n "$editor" ]] || { echo "no editor window (round $round)"; cat "$work/err.txt"; exit 1; }
+  if [[ $round -eq 2 ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$editor")"
+    xdotool mousemove --window "$editor" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    xdotool key ctrl+End
+    xdotool type --delay 20 "COMM typed"
+  fi
   click_close_box "$editor"
+  if [[ $round -eq 2 ]]; then
+    box="$(find_window "Save Edits")"
+    [[ -n "$box" ]] || { echo "typed text dropped at the editor's close box without a question"; exit 1; }
+    xdotool windowfocus --sync "$box" key Return
+    [[ "$(cat "$work/run/ab.pcr")" == $'COMM\nCOMM typed' ]] || { echo "ab.pcr after Yes:"; cat "$work/run/ab.pcr"; exit 1; }
+  fi
   timeout 5 bash -c "while xdotool search --onlyvisible --name '^Bremtok Suite Editor\$' > /dev/null 2>&1; do sleep 0.05; done" ||
     { echo "the editor window stays after its close box"; exit 1; }
   kill -0 "$pid" || { echo "the editor's close box ended tvk"; exit 1; }
