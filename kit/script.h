@@ -165,6 +165,8 @@ Editor_View Look_At_Field(int dialog, int field);
 
 // ---- Windows, menus, status bars and pictures as they show.
 std::string Window_Title(int window);  // 0 the main window
+// The line at the top of the help window's view (blank: none shows, or nothing is drawn).
+std::string Help_Line_In_View();
 // A window's menu bar, entry by entry in order: its depth (0 the bar), its command (0 a pop-up,
 // Menu_Separator a line), text and hint; empty when the window has no menu bar.
 struct Menu_Shown {

@@ -1,6 +1,7 @@
 // The Qt 6 Widgets back end: real windows, menus, dialogs and pictures for the kit's calls.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,6 +52,7 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -2217,6 +2219,14 @@ void Show_Help(const std::string& file, const std::string& topic) {
     if (!topic.empty()) url.setFragment(QString::fromStdString(topic));
     browser->setSource(url);
     browser->show();
+    // A markdown page has no anchors: there the topic is the heading of its section.
+    const QString heading = QString::fromStdString(topic);
+    for (QTextBlock block = browser->document()->begin(); !heading.isEmpty() && block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0 && block.text().trimmed() == heading) {
+            const QRectF at = browser->document()->documentLayout()->blockBoundingRect(block);
+            browser->verticalScrollBar()->setValue(static_cast<int>(at.top()));
+            break;
+        }
 }
 
 void Surface_Changed(int kind, int id) {

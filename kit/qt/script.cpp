@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
@@ -790,6 +791,14 @@ bool Main_On_Top() {
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QWidget*>(it->second.widget);
     return main && (main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+std::string Help_Line_In_View() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+            // A line's height down, past the margin above the first block in view.
+            return browser->cursorForPosition(QPoint(4, browser->fontMetrics().height())).block().text().toStdString();
+    return {};
 }
 
 std::string Window_Title(int window) {

@@ -634,3 +634,21 @@ TEST(LodsenQt, SaveAsOfANewJobOpensInTheFolderTheProgramStartedIn)
     EXPECT_TRUE(seen[1].asks_before_replacing);
     kit::WindowClose();
 }
+
+// The data-file page's Help opens the guide in the help window with its section's heading at
+// the top of the view.
+TEST(LodsenQt, APagesHelpShowsTheGuideAtItsSection)
+{
+    Work_Dir dir("lodsen_qt_help_section");
+    Start();
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    Show_Data_File_Page(1);
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Data_File, res::Pattern_Help);
+    kit::script::Click(res::Dialog_Data_File, 2);
+    Serve_Data_File_Page(1);
+    EXPECT_TRUE(kit::script::Box_Texts().empty()) << testing::PrintToString(kit::script::Box_Texts());
+    EXPECT_EQ(kit::script::Help_Line_In_View(), "Title and job line");
+    kit::WindowClose();
+}
