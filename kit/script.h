@@ -129,7 +129,7 @@ bool Use_Screen(int width, int height);
 // closing button out of view, buttons that follow one another in different rows, a grid column
 // narrower than its heading or values, a grid that hides rows or columns its screen had room
 // for, a text field narrower than its text, a tab strip that hides tabs, a clipped label or
-// field. A tab's page is measured while it is the page shown.
+// field, a page's pane that scrolls inside a dialog's. A tab's page is measured while it is the page shown.
 std::vector<std::string> Dialog_Misfits(int dialog);
 
 // What each file selector opened after Look_At_Selectors showed before its canned answer took

@@ -200,10 +200,16 @@ QSize Fit_Scroll::sizeHint() const {
 
 QSize Fit_Scroll::minimumSizeHint() const {
     // Small, so that any screen holds the dialog; contents smaller than that take no scroll bar.
+    // A page inside a dialog's pane that scrolls keeps its whole height: one pane scrolls, and a
+    // page squeezed in it would hide half of its last row. (A main window's client area lets
+    // its dialog's pane scroll beside what stands in view.)
     const QWidget* w = widget();
     const QSize content = w ? w->minimumSizeHint() : QSize(0, 0);
     const int bar = Scroll_Bar_Extent(this), f = 2 * frameWidth();
-    return {std::min(content.width(), 160 + bar) + f, std::min(content.height(), 120 + bar) + f};
+    bool nested = false;
+    for (const QWidget* a = parentWidget(); a && !nested && !a->isWindow(); a = a->parentWidget())
+        nested = dynamic_cast<const Fit_Scroll*>(a) != nullptr;
+    return {std::min(content.width(), 160 + bar) + f, (nested ? content.height() : std::min(content.height(), 120 + bar)) + f};
 }
 
 QMainWindow* Main_Window() {
@@ -305,14 +311,7 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
-    // Its title whole in the frame, in a bold face beside the icon and three buttons a window
-    // manager draws there, each about as wide as the bar is high.
-    if (window->windowType() == Qt::Dialog) {
-        QFont bold = window->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        want.setWidth(std::max(want.width(), fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 6)));
-    }
+    if (window->windowType() == Qt::Dialog) want.setWidth(std::max(want.width(), Title_Width(window)));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the
@@ -358,6 +357,16 @@ void Contents_Changed(QWidget* field) {
         if (later->isVisible() && later->property("kit_placed").toBool()) Fit_Dialog(later, true);
         else if (later == Main_Window()) Fit_Client_Window();
     });
+}
+
+int Title_Width(const QWidget* window) {
+    // A bold face beside the icon and three buttons, each about as wide as the bar is high, with
+    // the gaps and the label's own padding a window manager leaves round them (openbox shows a
+    // title cut short with less).
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(window->windowTitle()) + 7 * (fm.height() + 6);
 }
 
 int Button_Room() { return Client_Room(Dialog_Screen()).width() - 64; }

@@ -609,15 +609,21 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
     if (top->isWindow() && !area.contains(frame))
         misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
     const QSize room = qt::Client_Room(window->screen());
-    // A title bar holds the title in a bold face beside an icon and three buttons, each about
-    // as wide as the bar is high.
+    // A title bar holds the whole title beside its icon and buttons.
     if (top->isWindow() && window->width() < room.width()) {
-        QFont bold = window->font();
-        bold.setBold(true);
-        const QFontMetrics fm(bold);
-        const int title = fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 4);
+        const int title = qt::Title_Width(window);
         if (window->width() < title)
             misfits.push_back("its title needs " + std::to_string(title) + " px of a frame " + std::to_string(window->width()) + " px wide");
+    }
+    // One pane scrolls: a page's pane that scrolls inside a dialog's would hide half of its last row.
+    for (QScrollArea* s : top->findChildren<QScrollArea*>()) {
+        if (!s->isVisibleTo(window) || !s->widget() || s->verticalScrollBar()->maximum() == 0) continue;
+        for (QWidget* a = s->parentWidget(); a && a != window; a = a->parentWidget())
+            if (dynamic_cast<qt::Fit_Scroll*>(a)) {
+                misfits.push_back("a pane scrolls " + std::to_string(s->verticalScrollBar()->maximum()) +
+                                  " px inside a pane that scrolls");
+                break;
+            }
     }
     // Where the dialog is not at its screen's limits, it shows its contents whole.
     const bool tall_room = window->height() < room.height(), wide_room = window->width() < room.width();

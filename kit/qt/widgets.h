@@ -92,6 +92,9 @@ void Fit_Client_Window();
 // row of buttons has there holds them all.
 QWidget* Button_Rows(const std::vector<QWidget*>& buttons, QWidget* parent);
 int Button_Room();
+// The width a window's frame needs for its whole title beside the icon and buttons a window
+// manager draws in its title bar.
+int Title_Width(const QWidget* window);
 bool Buttons_Fit_One_Row(const std::vector<QWidget*>& buttons);
 
 // The font of listings and other fixed-column text: one Qt answers as fixed pitch, whatever the
