@@ -12,15 +12,7 @@ export HOME="$work/home"
 cp "$examples/nacl/nacl.pcr" "$examples/nacl/nacl.dat" "$work/job"
 chmod u+w "$work/job"/*
 # Texts drawn without smoothing, so that the title's pixels are the theme's text colour itself.
-cat > "$work/fonts.conf" << 'END'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
-</fontconfig>
-END
-export FONTCONFIG_FILE="$work/fonts.conf"
+source "$(dirname "$0")/unsmoothed_fonts.sh"
 start_window_manager
 fail() { echo "$*"; cat "$work/err.txt" 2> /dev/null || true; exit 1; }
 
