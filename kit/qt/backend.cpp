@@ -52,6 +52,7 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -539,11 +540,36 @@ namespace {
 // A grid as large as its rows and columns. Its last column stretches over the room the grid is
 // given; measured stretched, the grid would ask for the width it has, and the window grew by
 // its margins at every fit.
+// A cell's editor stays in its cell: Qt's own widens over the next cells as a value is typed,
+// and the next click would land in it rather than in the cell aimed at.
+class Cell_Delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+};
+
 class Grid_Table : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    Grid_Table(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
+        setItemDelegate(new Cell_Delegate(this));
+        // The columns kept while the user worked in the grid fit again once the focus leaves it.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+            if (inside(old) && !inside(now)) qt::Contents_Changed(this);
+        });
+    }
 
 protected:
+    // And once the pointer leaves it.
+    void leaveEvent(QEvent* e) override {
+        QTableWidget::leaveEvent(e);
+        qt::Contents_Changed(this);
+    }
+
     QSize viewportSizeHint() const override {
         QSize hint = QTableWidget::viewportSizeHint();
         const QHeaderView* h = horizontalHeader();

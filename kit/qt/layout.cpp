@@ -104,9 +104,13 @@ void Fit_Columns(QTableWidget* t) {
         int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
                                      static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
         // While the user works in the grid, a column never narrows: one that shrank as a value
-        // was typed would move the cells under the pointer.
-        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f)))
-            need = std::max(need, t->columnWidth(c));
+        // was typed would move the cells under the pointer; with the pointer on the grid it does
+        // not widen either, until the pointer or the focus leaves it (a value shows cut short
+        // till then), so that the next click lands in the cell aimed at.
+        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f))) {
+            const bool pointed = t->underMouse() || t->viewport()->underMouse();
+            need = pointed && t->columnWidth(c) > 0 ? t->columnWidth(c) : std::max(need, t->columnWidth(c));
+        }
         t->setColumnWidth(c, need);
         columns += need;
     }

@@ -1,9 +1,10 @@
 // A dialog of the NaCl job in the folder given, as its button opens it, on real widgets: the
 // refinement dialog, or the pattern page named; runs until it is closed.
-//   refinement_demo FOLDER [micro-absorption | instrumental | background | regions]
+//   refinement_demo FOLDER [micro-absorption | instrumental | background | regions | atoms]
 #include <filesystem>
 #include <string_view>
 
+#include "editor/dialogs/atoms_pages.h"
 #include "editor/dialogs/pattern_pages.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     else if (page == "instrumental") Edit_Instrumental_Parameters(1);
     else if (page == "background") Edit_Background(1);
     else if (page == "regions") Edit_Excluded_Regions(1);
+    else if (page == "atoms") Nuclear_Atoms_Page(1);
     else Refinement_Dialog();
     kit::WindowClose();
     return 0;

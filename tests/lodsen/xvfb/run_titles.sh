@@ -7,10 +7,7 @@ demo="$1"
 regions="$2"
 examples="$3"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x800x24 "$0" "$@"
-mkdir -p "$work/home" "$work/job"
-export HOME="$work/home"
-cp "$examples/nacl/nacl.pcr" "$examples/nacl/nacl.dat" "$work/job"
-chmod u+w "$work/job"/*
+source "$(dirname "$0")/nacl_job.sh"
 # Texts drawn without smoothing, so that the title's pixels are the theme's text colour itself.
 source "$(dirname "$0")/unsmoothed_fonts.sh"
 start_window_manager
