@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <vector>
 
+#include "editor/dialogs/pattern_pages.h"
 #include "editor/engine_reports.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
@@ -178,11 +179,18 @@ void Set_Group(std::span<const int> commands, bool on)
     for (int c : commands) kit::WMenuSetState(c, kit::Item_Enabled, on ? 1 : 0);
 }
 
-// The save selector, from the last directory: the chosen path, or blank when cancelled.
+// The save selector, from the folder chosen last in this run, else the job's own or the one the
+// program started in (the settings' last directory is another run's): the chosen path, or blank
+// when cancelled.
 std::string Choose_Save_Path()
 {
     const Editor_Settings& st = Settings();
-    std::string name = st.last_directory.empty() ? std::string() : st.last_directory + st.separator;
+    std::string folder = st.last_directory;
+    if (!st.directory_chosen) {
+        folder = Dir_Part(Trim(State().code), st.separator);
+        if (folder.empty()) kit::IOsDirName(folder);
+    }
+    std::string name = folder.empty() ? std::string() : Trim(folder) + st.separator;
     kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Save_Dialog, name, "Bremtok Files (PCR)");
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
     return Trim(name);
@@ -438,6 +446,25 @@ bool Written_Or_Said(const std::string& file)
     return false;
 }
 
+// A job saved with refinement codes that brk2k only calculates: the box says so (searches use
+// their codes their own way).
+void Say_If_Codes_Refine_Nothing()
+{
+    const eng::Job_Flags& f = eng::Job().Flags;
+    if (f.N_Refined_Params <= 0 || f.Cry >= 2) return;
+    for (int p = 1; p <= f.N_Patterns; ++p) {
+        const int kind = eng::Job().Patterns.Job(p);
+        if (Refining_Kind(kind) == kind) continue;
+        const std::string pattern = f.N_Patterns > 1 ? "pattern " + std::to_string(p) : "its pattern";
+        boxes::Warning_Message("The job is saved, but its " + std::to_string(f.N_Refined_Params) +
+                               " refinement codes refine nothing: " + pattern + " is a \"" +
+                               std::string(Job_Kind_Caption(kind)) + "\"\rA refinement is chosen on Patterns, "
+                               "\"Data file/Peak shape\", \"Refinement / Simulation\": \"" +
+                               std::string(Job_Kind_Caption(Refining_Kind(kind))) + "\"");
+        return;
+    }
+}
+
 }  // namespace
 
 std::string Writer_Text()
@@ -527,6 +554,7 @@ bool Save_Job(Editor_State& s)
     // Compared with what a later write would give in the same place, not with the file, whose
     // header names the file itself.
     s.written = Writer_Text();
+    Say_If_Codes_Refine_Nothing();
     return true;
 }
 
@@ -536,12 +564,14 @@ void Save_Job_As(Editor_State& s)
     const std::string chosen = Choose_Save_Path();
     if (chosen.empty()) return;
     Settings().last_directory = Dir_Part(chosen, Settings().separator);
+    Settings().directory_chosen = true;
     const std::string code = Code_Of_Path(chosen, Settings().separator);
     const std::string file = code + ".pcr";
     if (Written_Or_Said(file)) {
         s.code = code;
         s.stamp = Stamp_Of(file);
         s.written = Writer_Text();
+        Say_If_Codes_Refine_Nothing();
     }
     Update_Status_Bar(s);
 }
@@ -567,6 +597,7 @@ void Open_Job(Editor_State& s)
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return;
     const std::string chosen = Trim(name);
     st.last_directory = Dir_Part(chosen, st.separator);
+    st.directory_chosen = true;
     Load_Job(s, Code_Of_Path(chosen, st.separator));
 }
 
@@ -602,6 +633,7 @@ void New_Job(Editor_State& s)
     job.Flags.Single_Pattern_Layout = true;
     job.Flags.Pcr = 1;
     job.Flags.Aut = true;
+    job.Flags.NCY = New_Job_Cycles;
     s.written = Writer_Text();
     Enable_Main_Buttons(true);
     Enable_File_Menu(true);

@@ -77,6 +77,8 @@ bool Save_Job(Editor_State& s);
 void Save_Job_As(Editor_State& s);
 void Open_Job(Editor_State& s);
 void Close_Job(Editor_State& s);
+// The cycles a new job refines for, as the examples do: one cycle hardly moves a parameter.
+inline constexpr int New_Job_Cycles = 20;
 void New_Job(Editor_State& s);
 // Asks whether a modified job is saved first: false when the user cancels.
 bool Settle_Modified_Job(Editor_State& s);

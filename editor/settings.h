@@ -26,6 +26,8 @@ struct Editor_Settings {
     std::string suite_directory;
     std::string manual_directory;
     std::string editor, bremtok, browser, last_directory;
+    // A selector of this run set last_directory (until then it is another run's folder).
+    bool directory_chosen = false;
     int tool_count = 0;
     std::array<User_Tool, Max_Tools> tools{};
     // Where the file lives; blank when it has no place (HOME unset on a non-Windows system).

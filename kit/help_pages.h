@@ -55,8 +55,10 @@ std::string Missing_Page_Text(std::string_view page, std::string_view program = 
 // "gedit" or "xdg-open", split by its quotes, the page's full name added as one word, started
 // without a shell and not waited for), or in the kit's help window when the viewer is blank or
 // cannot start (a box then says why). A page in none of the folders gives Missing_Page_Text's
-// box. True when the page was shown; the current window and dialog stay as they were.
-bool Show_Suite_Page(std::string_view page, std::string_view viewer = {}, std::string_view program = {});
+// box. The kit's help window opens the page at the topic (an anchor, or a markdown heading's
+// text). True when the page was shown; the current window and dialog stay as they were.
+bool Show_Suite_Page(std::string_view page, std::string_view viewer = {}, std::string_view program = {},
+                     std::string_view topic = {});
 
 // Shows the program's page (Program_Help_Page) as Show_Suite_Page does; a program with no page
 // gets a box that says so.

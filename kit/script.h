@@ -131,7 +131,7 @@ bool Use_Screen(int width, int height);
 // closing button out of view, buttons that follow one another in different rows, a grid column
 // narrower than its heading or values, a grid that hides rows or columns its screen had room
 // for, a text field narrower than its text, a tab strip that hides tabs, a clipped label or
-// field. A tab's page is measured while it is the page shown.
+// field, a page's pane that scrolls inside a dialog's. A tab's page is measured while it is the page shown.
 std::vector<std::string> Dialog_Misfits(int dialog);
 
 // What each file selector opened after Look_At_Selectors showed before its canned answer took
@@ -167,6 +167,8 @@ Editor_View Look_At_Field(int dialog, int field);
 
 // ---- Windows, menus, status bars and pictures as they show.
 std::string Window_Title(int window);  // 0 the main window
+// The line at the top of the help window's view (blank: none shows, or nothing is drawn).
+std::string Help_Line_In_View();
 // A window's menu bar, entry by entry in order: its depth (0 the bar), its command (0 a pop-up,
 // Menu_Separator a line), text and hint; empty when the window has no menu bar.
 struct Menu_Shown {

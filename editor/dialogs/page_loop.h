@@ -46,8 +46,10 @@ bool Same_Cell(int kind, const kit::Message& m);
 // so it is given the working directory, where a blank name opens.
 std::string Blank_Proposal();
 
-// A page of the manual from the editor's manual directory.
+// A page of the manual from the editor's manual directory, else the suite's guide at its section.
 void Open_Manual(std::string_view page);
+// The heading of the guide's section on what a manual page's dialog edits; blank for the top.
+std::string_view Guide_Heading(std::string_view page);
 
 // A value cell read into value, which stays as it is while the cell still shows the text the
 // format drew it with (so an OK without a change keeps the digits the format hides). A cell

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/dialogs/page_loop.h"
@@ -62,6 +63,24 @@ std::string Default_Data_Extension(const std::string& code)
     return "";
 }
 
+int Refining_Kind(int kind)
+{
+    // The calculations of X-rays, of constant-wavelength and of time-of-flight neutrons.
+    constexpr std::pair<int, int> Refined[] = {{2, 0}, {3, 1}, {-3, -1}};
+    for (const auto& [calculation, refinement] : Refined)
+        if (kind == calculation) return refinement;
+    return kind;
+}
+
+std::string_view Job_Kind_Caption(int kind)
+{
+    for (const res::Radio_Value& r : res::Job_Radios)
+        if (r.value == kind)
+            for (const kit::Field_Template& f : res::Dialog_303_Fields)
+                if (f.id == r.radio) return f.caption;
+    return {};
+}
+
 // ---- Data file and peak shape
 
 namespace {
@@ -75,6 +94,7 @@ constexpr std::string_view Range_Format = "(f11.4)";
 struct Data_File_State {
     std::string drawn;
     bool chosen = false;
+    int drawn_kind = 0;  // the job kind the radiation page drew
 };
 Data_File_State& Data_File_Shown()
 {
@@ -155,7 +175,7 @@ void Show_Data_File_Page(int p)
     const std::string shown = Single_Layout() ? code + Default_Data_Extension(code)
                                               : std::string(ps.Data_File_Name(p).trimmed()) + std::string(ps.Data_File_Ext(p).trimmed());
     kit::WDialogPutString(res::Data_File_Field, shown);
-    Data_File_Shown() = {shown, false};
+    Data_File_Shown() = {shown, false, ps.Job(p)};
     Put_Radio(res::Format_Radios, ps.Ins(p));
 
     kit::WDialogSelect(res::Page_Radiation);
@@ -232,12 +252,18 @@ bool Store_Data_File(int p)
 
     const std::string trimmed(halvane::text::Trimmed(file));
     const bool as_drawn = !Data_File_Shown().chosen && trimmed == halvane::text::Trimmed(Data_File_Shown().drawn);
+    // Data named for a calculation make it a refinement of the same radiation, unless the user
+    // chose the calculation here too.
+    if (!as_drawn && !trimmed.empty() && kind == Data_File_Shown().drawn_kind) kind = Refining_Kind(kind);
     if (const std::size_t dot = trimmed.find_last_of('.'); !as_drawn && dot != std::string::npos) {
         ps.Data_File_Name(p) = trimmed.substr(0, dot);
         ps.Data_File_Ext(p) = trimmed.substr(dot);
     } else if (!as_drawn) {
         ps.Data_File_Name(p) = trimmed;
     }
+    // The single-pattern layout names no data file (brk2k reads the code's own): a file of
+    // another name is written in the layout that names it.
+    if (!as_drawn && Single_Layout() && ps.Data_File_Name(p).trimmed() != Code()) job.Flags.Single_Pattern_Layout = false;
     ps.Ins(p) = ins;
     ps.Job(p) = kind;
     if (wavelengths) {
@@ -258,46 +284,57 @@ bool Store_Data_File(int p)
 
 }  // namespace
 
-void Serve_Data_File_Page(int p)
+bool Data_File_Message(int p, int kind, const kit::Message& m)
 {
     const engine::Pattern_Setup& ps = Job().Patterns;
-    Serve_Page(res::Dialog_Data_File, [&](int kind, const kit::Message& m) {
-        if (kind == kit::Field_Changed && m.win == res::Page_Peak_Shape) {
-            if (m.value1 == res::Variable_Angle) Apply_Variable(0);
-            if (m.value1 == res::Variable_Tof) Apply_Variable(1);
-            if (m.value1 == res::Variable_Energy) Apply_Variable(2);
-            if (m.value1 == res::Shape_Combo) {
-                int item = 0;
-                kit::WDialogGetMenu(res::Shape_Combo, item);
-                Apply_Shape(item);
-            }
-            return false;
-        }
-        if (kind == kit::Field_Changed && m.win == res::Page_Radiation && m.value1 == res::Anode_Combo) {
+    if (kind == kit::Field_Changed && m.win == res::Page_Peak_Shape) {
+        if (m.value1 == res::Variable_Angle) Apply_Variable(0);
+        if (m.value1 == res::Variable_Tof) Apply_Variable(1);
+        if (m.value1 == res::Variable_Energy) Apply_Variable(2);
+        if (m.value1 == res::Shape_Combo) {
             int item = 0;
-            kit::WDialogGetMenu(res::Anode_Combo, item);
-            if (item >= 2 && item - 2 < static_cast<int>(Anodes().size())) {
-                const auto& a = Anodes()[static_cast<std::size_t>(item - 2)];
-                Show_Wavelengths(a.Kalpha1, a.Kalpha2, 0.5f);
-            } else if (item == 1) {
-                Show_Wavelengths(ps.Lambda1(p), ps.Lambda2(p), std::fabs(ps.Lambda_Weight(2, p)));
-            }
-            return false;
+            kit::WDialogGetMenu(res::Shape_Combo, item);
+            Apply_Shape(item);
         }
-        if (kind != kit::Push_Button) return false;
-        if (m.win == res::Page_Data_Format && m.value1 == res::Data_File_Browse) {
-            std::string name;
-            const bool chosen = Choose_Input_File("Name of Profile Data|*.dat;*.csv;*.xrdml|", name, Default_Data_Extension(Code()));
-            kit::WDialogSelect(res::Page_Data_Format);
-            if (chosen) kit::WDialogPutString(res::Data_File_Field, name);
-            Data_File_Shown().chosen = Data_File_Shown().chosen || chosen;
-            return false;
+        return false;
+    }
+    if (kind == kit::Field_Changed && m.win == res::Page_Radiation && m.value1 == res::Anode_Combo) {
+        int item = 0;
+        kit::WDialogGetMenu(res::Anode_Combo, item);
+        if (item >= 2 && item - 2 < static_cast<int>(Anodes().size())) {
+            const auto& a = Anodes()[static_cast<std::size_t>(item - 2)];
+            Show_Wavelengths(a.Kalpha1, a.Kalpha2, 0.5f);
+        } else if (item == 1) {
+            Show_Wavelengths(ps.Lambda1(p), ps.Lambda2(p), std::fabs(ps.Lambda_Weight(2, p)));
         }
-        if (m.win != res::Dialog_Data_File) return false;
-        if (m.value1 == res::Pattern_Help) Open_Manual("dialog_patdatafile.htm");
-        if (m.value1 != 1) return false;
-        return Store_Data_File(p);
-    });
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.win == res::Page_Data_Format && m.value1 == res::Data_File_Browse) {
+        std::string name;
+        const bool chosen = Choose_Input_File("Name of Profile Data|*.dat;*.csv;*.xrdml|", name, Default_Data_Extension(Code()));
+        kit::WDialogSelect(res::Page_Data_Format);
+        if (chosen) kit::WDialogPutString(res::Data_File_Field, name);
+        Data_File_Shown().chosen = Data_File_Shown().chosen || chosen;
+        // The radiation page shows at once what its OK will store.
+        int shown = Data_File_Shown().drawn_kind;
+        kit::WDialogSelect(res::Page_Radiation);
+        Get_Radio(res::Job_Radios, shown);
+        if (chosen && shown == Data_File_Shown().drawn_kind) {
+            Data_File_Shown().drawn_kind = Refining_Kind(shown);
+            Put_Radio(res::Job_Radios, Refining_Kind(shown));
+        }
+        return false;
+    }
+    if (m.win != res::Dialog_Data_File) return false;
+    if (m.value1 == res::Pattern_Help) Open_Manual("dialog_patdatafile.htm");
+    if (m.value1 != 1) return false;
+    return Store_Data_File(p);
+}
+
+void Serve_Data_File_Page(int p)
+{
+    Serve_Page(res::Dialog_Data_File, [p](int kind, const kit::Message& m) { return Data_File_Message(p, kind, m); });
 }
 
 void Edit_Data_File(int pattern)
@@ -466,37 +503,40 @@ bool Store_Geometry(int p)
 
 }  // namespace
 
-void Serve_Geometry_Page(int p)
+bool Geometry_Message(int p, int kind, const kit::Message& m)
 {
     engine::Job_Model& job = Job();
-    Serve_Page(res::Dialog_Geometry, [&](int kind, const kit::Message& m) {
-        if (kind == kit::Field_Changed && m.win == res::Page_Resolution) {
-            for (const res::Radio_Value& r : res::Resolution_Radios)
-                if (m.value1 == r.radio) Set_Resolution_File_State(r.value != 0);
-            return false;
+    if (kind == kit::Field_Changed && m.win == res::Page_Resolution) {
+        for (const res::Radio_Value& r : res::Resolution_Radios)
+            if (m.value1 == r.radio) Set_Resolution_File_State(r.value != 0);
+        return false;
+    }
+    if (kind == kit::Field_Changed && m.win == res::Dialog_Geometry && m.value1 == res::Geometry_Combo) {
+        int item = 0;
+        kit::WDialogGetMenu(res::Geometry_Combo, item);
+        if (job.Flags.Cry == 0 && item >= 1 && item <= 5) {
+            job.Patterns.Ilo(p) = res::Geometry_Ilo[static_cast<std::size_t>(item - 1)];
+            Relabel_Rpolarz(item);
         }
-        if (kind == kit::Field_Changed && m.win == res::Dialog_Geometry && m.value1 == res::Geometry_Combo) {
-            int item = 0;
-            kit::WDialogGetMenu(res::Geometry_Combo, item);
-            if (job.Flags.Cry == 0 && item >= 1 && item <= 5) {
-                job.Patterns.Ilo(p) = res::Geometry_Ilo[static_cast<std::size_t>(item - 1)];
-                Relabel_Rpolarz(item);
-            }
-            return false;
-        }
-        if (kind != kit::Push_Button) return false;
-        if (m.win == res::Page_Resolution && m.value1 == res::Resolution_Browse) {
-            std::string name;
-            const bool chosen = Choose_Input_File("Instrumental Resolution File|*.irf|", name, ".irf");
-            kit::WDialogSelect(res::Page_Resolution);
-            if (chosen) kit::WDialogPutString(res::Resolution_File, name);
-            return false;
-        }
-        if (m.win != res::Dialog_Geometry) return false;
-        if (m.value1 == res::Pattern_Help) Open_Manual("dialog_patgeometry.htm");
-        if (m.value1 != 1) return false;
-        return Store_Geometry(p);
-    });
+        return false;
+    }
+    if (kind != kit::Push_Button) return false;
+    if (m.win == res::Page_Resolution && m.value1 == res::Resolution_Browse) {
+        std::string name;
+        const bool chosen = Choose_Input_File("Instrumental Resolution File|*.irf|", name, ".irf");
+        kit::WDialogSelect(res::Page_Resolution);
+        if (chosen) kit::WDialogPutString(res::Resolution_File, name);
+        return false;
+    }
+    if (m.win != res::Dialog_Geometry) return false;
+    if (m.value1 == res::Pattern_Help) Open_Manual("dialog_patgeometry.htm");
+    if (m.value1 != 1) return false;
+    return Store_Geometry(p);
+}
+
+void Serve_Geometry_Page(int p)
+{
+    Serve_Page(res::Dialog_Geometry, [p](int kind, const kit::Message& m) { return Geometry_Message(p, kind, m); });
 }
 
 void Edit_Geometry(int pattern)

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/kit.h"
+
 namespace bremtok::editor {
 
 void Show_Patterns_Dialog();
@@ -27,8 +29,15 @@ void Serve_Excluded_Regions_Page(int pattern);
 void Edit_Excluded_Regions(int pattern);
 
 void Show_Data_File_Page(int pattern);
+// One message to the page as its loop gives it; true when the page closes.
+bool Data_File_Message(int pattern, int kind, const kit::Message& m);
 void Serve_Data_File_Page(int pattern);
 void Edit_Data_File(int pattern);
+
+// The kind of job that refines a pattern of kind's radiation: kind itself when it refines.
+int Refining_Kind(int kind);
+// The Radiation page's caption of a kind of job ("Pattern Calculation (X-Ray)"); blank for none.
+std::string_view Job_Kind_Caption(int kind);
 
 // The first of ".dat", ".csv", ".xrdml" for which the control-file code names a file; blank
 // when none does.
@@ -39,6 +48,7 @@ std::string Default_Data_Extension(const std::string& code);
 void Read_Resolution_For_New_Job(int p, int phases);
 
 void Show_Geometry_Page(int pattern);
+bool Geometry_Message(int pattern, int kind, const kit::Message& m);
 void Serve_Geometry_Page(int pattern);
 void Edit_Geometry(int pattern);
 

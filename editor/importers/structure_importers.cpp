@@ -184,6 +184,7 @@ std::string Choose_File(std::string_view filter, std::string_view title)
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
     const std::string chosen(text::Trimmed(name));
     st.last_directory = Dir_Part(chosen, st.separator);
+    st.directory_chosen = true;
     return chosen;
 }
 
@@ -198,6 +199,7 @@ void Set_New_Job_Shape()
     f.Nph = 1;
     f.N_Patterns = 1;
     f.Pcr = 1;
+    f.NCY = New_Job_Cycles;
     job.Patterns.Data_File_Name(1) = "";
     job.Phases.Contributes(1, 1) = 1;
 }

@@ -37,7 +37,7 @@ std::string Missing_Page_Text(std::string_view page, std::string_view program)
     return t + " is not there: it was looked for in " + halvane::suite::Documents_Folders_Text() + ".";
 }
 
-bool Show_Suite_Page(std::string_view page, std::string_view viewer, std::string_view program)
+bool Show_Suite_Page(std::string_view page, std::string_view viewer, std::string_view program, std::string_view topic)
 {
     const std::string file = halvane::suite::Find_Document(page);
     if (file.empty()) {
@@ -54,7 +54,7 @@ bool Show_Suite_Page(std::string_view page, std::string_view viewer, std::string
         Help_Box("The viewer " + argv.front() + " could not be started for " + file + "\n" + Last_Start_Failure() +
                  "\nThe page is shown in the program's own help window.");
     }
-    WHelpFile(file);
+    WHelpFile(file, topic);
     return true;
 }
 

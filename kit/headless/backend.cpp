@@ -587,6 +587,8 @@ bool Main_On_Top() {
     return it != S().windows.end() && it->second.on_top;
 }
 
+std::string Help_Line_In_View() { return {}; }
+
 void Look_At_Selectors() {}
 
 const std::vector<Selector_Shown>& Selectors() {

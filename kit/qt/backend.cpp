@@ -1,6 +1,7 @@
 // The Qt 6 Widgets back end: real windows, menus, dialogs and pictures for the kit's calls.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,6 +54,8 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -539,11 +542,36 @@ namespace {
 // A grid as large as its rows and columns. Its last column stretches over the room the grid is
 // given; measured stretched, the grid would ask for the width it has, and the window grew by
 // its margins at every fit.
+// A cell's editor stays in its cell: Qt's own widens over the next cells as a value is typed,
+// and the next click would land in it rather than in the cell aimed at.
+class Cell_Delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+};
+
 class Grid_Table : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    Grid_Table(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
+        setItemDelegate(new Cell_Delegate(this));
+        // The columns kept while the user worked in the grid fit again once the focus leaves it.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+            if (inside(old) && !inside(now)) qt::Contents_Changed(this);
+        });
+    }
 
 protected:
+    // And once the pointer leaves it.
+    void leaveEvent(QEvent* e) override {
+        QTableWidget::leaveEvent(e);
+        qt::Contents_Changed(this);
+    }
+
     QSize viewportSizeHint() const override {
         QSize hint = QTableWidget::viewportSizeHint();
         const QHeaderView* h = horizontalHeader();
@@ -2236,6 +2264,14 @@ void Show_Help(const std::string& file, const std::string& topic) {
     if (!topic.empty()) url.setFragment(QString::fromStdString(topic));
     browser->setSource(url);
     browser->show();
+    // A markdown page has no anchors: there the topic is the heading of its section.
+    const QString heading = QString::fromStdString(topic);
+    for (QTextBlock block = browser->document()->begin(); !heading.isEmpty() && block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0 && block.text().trimmed() == heading) {
+            const QRectF at = browser->document()->documentLayout()->blockBoundingRect(block);
+            browser->verticalScrollBar()->setValue(static_cast<int>(at.top()));
+            break;
+        }
 }
 
 void Surface_Changed(int kind, int id) {

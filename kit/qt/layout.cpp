@@ -104,9 +104,13 @@ void Fit_Columns(QTableWidget* t) {
         int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
                                      static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
         // While the user works in the grid, a column never narrows: one that shrank as a value
-        // was typed would move the cells under the pointer.
-        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f)))
-            need = std::max(need, t->columnWidth(c));
+        // was typed would move the cells under the pointer; with the pointer on the grid it does
+        // not widen either, until the pointer or the focus leaves it (a value shows cut short
+        // till then), so that the next click lands in the cell aimed at.
+        if (const QWidget* f = QApplication::focusWidget(); t->isVisible() && f && (f == t || t->isAncestorOf(f))) {
+            const bool pointed = t->underMouse() || t->viewport()->underMouse();
+            need = pointed && t->columnWidth(c) > 0 ? t->columnWidth(c) : std::max(need, t->columnWidth(c));
+        }
         t->setColumnWidth(c, need);
         columns += need;
     }
@@ -200,10 +204,16 @@ QSize Fit_Scroll::sizeHint() const {
 
 QSize Fit_Scroll::minimumSizeHint() const {
     // Small, so that any screen holds the dialog; contents smaller than that take no scroll bar.
+    // A page inside a dialog's pane that scrolls keeps its whole height: one pane scrolls, and a
+    // page squeezed in it would hide half of its last row. (A main window's client area lets
+    // its dialog's pane scroll beside what stands in view.)
     const QWidget* w = widget();
     const QSize content = w ? w->minimumSizeHint() : QSize(0, 0);
     const int bar = Scroll_Bar_Extent(this), f = 2 * frameWidth();
-    return {std::min(content.width(), 160 + bar) + f, std::min(content.height(), 120 + bar) + f};
+    bool nested = false;
+    for (const QWidget* a = parentWidget(); a && !nested && !a->isWindow(); a = a->parentWidget())
+        nested = dynamic_cast<const Fit_Scroll*>(a) != nullptr;
+    return {std::min(content.width(), 160 + bar) + f, (nested ? content.height() : std::min(content.height(), 120 + bar)) + f};
 }
 
 QMainWindow* Main_Window() {

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QThread>
 #include <QTimer>
@@ -618,10 +619,21 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
     if (top->isWindow() && !area.contains(frame))
         misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
     const QSize room = qt::Client_Room(window->screen());
+    // A title bar holds the whole title beside its icon and buttons.
     if (top->isWindow() && window->width() < room.width()) {
         const int title = qt::Title_Bar_Width(window);
         if (window->width() < title)
             misfits.push_back("its title needs " + std::to_string(title) + " px of a frame " + std::to_string(window->width()) + " px wide");
+    }
+    // One pane scrolls: a page's pane that scrolls inside a dialog's would hide half of its last row.
+    for (QScrollArea* s : top->findChildren<QScrollArea*>()) {
+        if (!s->isVisibleTo(window) || !s->widget() || s->verticalScrollBar()->maximum() == 0) continue;
+        for (QWidget* a = s->parentWidget(); a && a != window; a = a->parentWidget())
+            if (dynamic_cast<qt::Fit_Scroll*>(a)) {
+                misfits.push_back("a pane scrolls " + std::to_string(s->verticalScrollBar()->maximum()) +
+                                  " px inside a pane that scrolls");
+                break;
+            }
     }
     // Where the dialog is not at its screen's limits, it shows its contents whole.
     const bool tall_room = window->height() < room.height(), wide_room = window->width() < room.width();
@@ -795,6 +807,14 @@ bool Main_On_Top() {
     auto it = S().windows.find(0);
     auto* main = it == S().windows.end() ? nullptr : static_cast<QWidget*>(it->second.widget);
     return main && (main->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+std::string Help_Line_In_View() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser && browser->isVisible())
+            // A line's height down, past the margin above the first block in view.
+            return browser->cursorForPosition(QPoint(4, browser->fontMetrics().height())).block().text().toStdString();
+    return {};
 }
 
 std::string Window_Title(int window) {

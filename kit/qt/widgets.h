@@ -70,8 +70,8 @@ QMargins Frame_Allowance();
 QSize Client_Room(QScreen* screen);
 // The width a frame needs to show the window's title whole: the title in a bold face beside the
 // icon and the buttons a window manager draws there, each about as wide as the bar is high, with
-// the padding round each (places of that width: openbox's bar takes about six, a box's too).
-int Title_Bar_Width(const QWidget* window, int places = 6);
+// the padding round each (places of that width: openbox shows a title cut short with fewer than seven).
+int Title_Bar_Width(const QWidget* window, int places = 7);
 // A top-level window at the frame position asked (-1: centred over its parent, else on the
 // screen), kept with its frame, title bar included, inside the screen's available area.
 void Place_Window(QWidget* window, int x, int y);

@@ -42,15 +42,8 @@ using bremtok_test::Write_File;
 // begins with head.
 int Value_Under(const std::string& pcr, const std::string& head, int k)
 {
-    const std::vector<std::string> lines = bremtok_test::Lines_Of(pcr);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].starts_with(head)) continue;
-        std::istringstream in(lines[i + 1]);
-        std::string w;
-        for (int n = 1; in >> w; ++n)
-            if (n == k) return std::stoi(w);
-    }
-    return 999;
+    const std::string w = lodsen_tests::Word_Under(pcr, head, k);
+    return w.empty() ? 999 : std::stoi(w);
 }
 
 void Shift_Time(const std::string& file, int seconds)

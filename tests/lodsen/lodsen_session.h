@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,21 @@ inline std::vector<std::string> Lines_Changed(const std::string& a, const std::s
     for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
         if (i >= la.size() || i >= lb.size() || la[i] != lb[i]) changed.push_back(i < lb.size() ? lb[i] : "");
     return changed;
+}
+
+// The word k (1-based, blank-separated) of the line after the first line that begins with
+// head; blank when there is none.
+inline std::string Word_Under(const std::string& pcr, std::string_view head, int k)
+{
+    const std::vector<std::string> lines = bremtok_test::Lines_Of(pcr);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].starts_with(head)) continue;
+        std::istringstream in(lines[i + 1]);
+        std::string w;
+        for (int n = 1; in >> w; ++n)
+            if (n == k) return w;
+    }
+    return {};
 }
 
 // The open job saved and read back, then saved and read again: empty when the engine read each

@@ -3,6 +3,7 @@
 // (a stub logs what it was given), and the message loop's commands and end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "common/work_dir.h"
 #include "lodsen/lodsen_session.h"
+#include "editor/dialogs/page_loop.h"
+#include "editor/dialogs/pattern_pages.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "editor/main_window.h"
@@ -228,7 +231,7 @@ TEST(EditorWindow, TheManualAndTheHelpButtonsOpenTheSuitesPageOrSayWhichIsMissin
         EXPECT_TRUE(Serve_Message(kit::Push_Button, button));
         const std::string page = (dir.path() / "docs_tree" / "docs" / "control-file.md").string();
         if (present) {
-            EXPECT_EQ(help_calls(), (std::vector<std::string>{"help " + page, "help " + page}));
+            EXPECT_EQ(help_calls(), (std::vector<std::string>{"help " + page, "help " + page + "#Adding a pattern"}));
             EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
         } else {
             EXPECT_TRUE(help_calls().empty());
@@ -238,6 +241,58 @@ TEST(EditorWindow, TheManualAndTheHelpButtonsOpenTheSuitesPageOrSayWhichIsMissin
         }
     }
     suite::Build_Documents_Directory = saved;
+}
+
+// The headings of the suite's guide as its help window shows them (code marks dropped).
+std::vector<std::string> Guide_Headings()
+{
+    std::vector<std::string> headings;
+    for (std::string line : Lines_Of(Read_File(fs::path(BREMTOK_SOURCE) / "docs" / "control-file.md"))) {
+        if (!line.starts_with('#')) continue;
+        std::erase(line, '`');
+        headings.push_back(line.substr(line.find_first_not_of("# ")));
+    }
+    return headings;
+}
+
+// A page's Help opens the guide at the section on what the page edits: the main dialog's, the
+// data-file page's; and every page of the editor has a section of the guide, the manual's index
+// the guide's top.
+TEST(EditorWindow, APagesHelpOpensTheGuideAtItsSection)
+{
+    Work_Dir dir("lodsen_window_help_sections");
+    Start();
+    Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    kit::Message help;
+    help.win = res::Dialog_Main;
+    help.value1 = res::Main_Help;
+    EXPECT_TRUE(Serve_Message(kit::Push_Button, help));
+    Show_Data_File_Page(1);
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Data_File, res::Pattern_Help);
+    kit::script::Click(res::Dialog_Data_File, 2);
+    Serve_Data_File_Page(1);
+    std::vector<std::string> topics;
+    for (const std::string& c : kit::script::Calls())
+        if (c.starts_with("help ")) topics.push_back(c.substr(c.find('#') + 1));
+    EXPECT_EQ(topics, (std::vector<std::string>{"Changing the job", "Title and job line"}));
+    EXPECT_TRUE(Box_Texts().empty()) << testing::PrintToString(Box_Texts());
+
+    const std::vector<std::string> headings = Guide_Headings();
+    for (const char* page :
+         {"dialog_constraints.htm", "dialog_general.htm", "dialog_main.htm", "dialog_output.htm", "dialog_outputgeneral.htm",
+          "dialog_outputpattern.htm", "dialog_outputphase.htm", "dialog_patbackground.htm", "dialog_patdatafile.htm",
+          "dialog_patexcludereg.htm", "dialog_patgeometry.htm", "dialog_patscatterform.htm", "dialog_patterns.htm",
+          "dialog_phapatcontrib.htm", "dialog_phases.htm", "dialog_phasymmetry.htm", "dialog_refinement.htm",
+          "dialog_refpatbackground.htm", "dialog_refpatmicroabs.htm", "dialog_refphapatfurther.htm",
+          "dialog_refphapatintensities.htm", "dialog_refphapatmicrostruct.htm", "dialog_refphapatshifts.htm",
+          "dialog_refphapropvec.htm", "dialog_restraints.htm", "dialog_simann.htm", "dialog_template.htm",
+          "dialog_refphaatm2.htm", "dialog_refphaatm4.htm", "dialog_refphaatm5.htm", "dialog_refphaatm6.htm"}) {
+        const std::string heading(Guide_Heading(page));
+        EXPECT_NE(std::find(headings.begin(), headings.end(), heading), headings.end()) << page << ": " << heading;
+    }
+    EXPECT_EQ(Guide_Heading("index.htm"), "");
 }
 
 TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)

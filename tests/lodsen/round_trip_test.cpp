@@ -29,6 +29,7 @@ struct Job_Case {
     const char* folder;  // under the source tree
     const char* code;
     bool random = false;  // a Monte-Carlo search: its solutions differ from run to run
+    bool codes_idle = false;  // a calculation with refinement codes: each save says they refine nothing
 };
 
 // The calculations read no data file: each is opened and refined with none beside it.
@@ -42,7 +43,7 @@ const Job_Case Jobs[] = {
     {"tests/engine/fixtures", "fe_flipping"},
     {"tests/engine/fixtures", "pbso4_sx"},
     {"tests/engine/fixtures", "nacl_laue"},
-    {"tests/castplate/fixtures", "NiO"},
+    {"tests/castplate/fixtures", "NiO", false, true},
     {"tests/chains/fixtures", "mnx_calc"},
     {"tests/programs/fixtures", "mnx_magnetic"},
     {"tests/lodsen/fixtures", "mn_minus_k"},
@@ -113,7 +114,10 @@ TEST(EditorRoundTrip, EveryExampleSavedUneditedIsRefinedAsTheOriginal)
         Menu(res::Menu_Open);
         Menu(res::Menu_Save);
         EXPECT_EQ(Read_File(file), first);
-        EXPECT_TRUE(kit::script::Boxes().empty()) << testing::PrintToString(kit::script::Box_Texts());
+        const std::string idle = "The job is saved, but its 2 refinement codes refine nothing: its pattern is a "
+                                 "\"Pattern Calculation (Neutron - CW)\"\rA refinement is chosen on Patterns, \"Data "
+                                 "file/Peak shape\", \"Refinement / Simulation\": \"Neutron - CW (Nuclear and Magnetic)\"";
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>(c.codes_idle ? 3 : 0, idle));
         // The two opens' control-file selectors, and none asking for a data file.
         std::vector<std::string> selectors;
         for (const std::string& call : kit::script::Calls())

@@ -40,6 +40,7 @@
 #include "dialog_fit.h"
 #include "kit_session.h"
 #include "lodsen/lodsen_session.h"
+#include "lodsen/new_job_walk.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/constraint_dialogs.h"
 #include "resources/lodsen/dialogs.h"
@@ -597,4 +598,57 @@ TEST(LodsenQt, ADirectoryDeeperThanASettingsLineIsWhereTheNextStartOpens)
     const auto& seen = kit::script::Selectors();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"deep.pcr"}}));
+}
+
+// Started without a file in one folder while the settings name another run's: Open still offers
+// the settings' folder, and Save As of a new job opens in the folder the program started in.
+TEST(LodsenQt, SaveAsOfANewJobOpensInTheFolderTheProgramStartedIn)
+{
+    Work_Dir dir("lodsen_qt_start_folder");
+    const fs::path home = dir.path() / "home", start = dir.path() / "start", other = dir.path() / "other";
+    for (const fs::path& p : {home / ".bks", start, other}) fs::create_directories(p);
+    Write_File((start / "here.pcr").string(), "x\n");
+    Write_File((other / "there.pcr").string(), "x\n");
+    Write_File((home / ".bks" / "lodsen.set").string(), "  LastDirectory = " + other.string() + "\n");
+    const char* old_home = std::getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    setenv("HOME", home.c_str(), 1);
+    fs::current_path(start);
+    kit_tests::Start_Kit();
+    State() = Editor_State{};
+    Settings() = Editor_Settings{};
+    bremtok::engine::New_Job_Model();
+    Start_Editor();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    lodsen_walk::Menu(res::Menu_Open);
+    ASSERT_TRUE(lodsen_walk::New_Job_Given({}));
+    kit::script::Answer(kit::Exit_Cancelled);
+    lodsen_walk::Menu(res::Menu_Save_As);
+    fs::current_path(dir.path());
+    if (old_home) setenv("HOME", saved_home.c_str(), 1);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"there.pcr"}}));
+    EXPECT_EQ(seen[1].listed, (std::vector<Names>{{"here.pcr"}}));
+    EXPECT_TRUE(seen[1].asks_before_replacing);
+    kit::WindowClose();
+}
+
+// The data-file page's Help opens the guide in the help window with its section's heading at
+// the top of the view.
+TEST(LodsenQt, APagesHelpShowsTheGuideAtItsSection)
+{
+    Work_Dir dir("lodsen_qt_help_section");
+    Start();
+    lodsen_tests::Copy_Example("nacl");
+    ASSERT_TRUE(Load_Job(State(), "nacl"));
+    Show_Data_File_Page(1);
+    kit::script::Settle();
+    kit::script::Click(res::Dialog_Data_File, res::Pattern_Help);
+    kit::script::Click(res::Dialog_Data_File, 2);
+    Serve_Data_File_Page(1);
+    EXPECT_TRUE(kit::script::Box_Texts().empty()) << testing::PrintToString(kit::script::Box_Texts());
+    EXPECT_EQ(kit::script::Help_Line_In_View(), "Title and job line");
+    kit::WindowClose();
 }

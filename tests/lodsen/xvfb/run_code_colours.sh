@@ -7,20 +7,9 @@ demo="$1"
 regions="$2"
 examples="$3"
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1024x768x24 "$0" "$@"
-mkdir -p "$work/home" "$work/job"
-export HOME="$work/home"
-cp "$examples/nacl/nacl.pcr" "$examples/nacl/nacl.dat" "$work/job"
-chmod u+w "$work/job"/*
+source "$(dirname "$0")/nacl_job.sh"
 # Texts drawn without smoothing, so that their pixels take the cell's colour itself.
-cat > "$work/fonts.conf" << 'END'
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
-</fontconfig>
-END
-export FONTCONFIG_FILE="$work/fonts.conf"
+source "$(dirname "$0")/unsmoothed_fonts.sh"
 "$demo" "$work/job" > "$work/out.txt" 2> "$work/err.txt" &
 pid=$!
 page="$(find_window "Instrumental Parameters Refinement: Pattern 1")"
