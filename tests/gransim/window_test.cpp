@@ -218,7 +218,9 @@ TEST_F(GransimWindow, TemplateThenPatternCalculationStartsThePlotter)
     EXPECT_EQ(lines[0], "!Powder diffraction pattern calculation for SrTiO3  => lambda,Ls,Gs:  1.5600 4900.0 4900.0");
     for (int i = 0; i < 250 && !std::filesystem::exists("plotter.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")), std::vector<std::string>({"SrTiO3_Template_gransim.dat"}));
+    // Its size its own, its top left below this window's bars.
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")),
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150"}));
     unsetenv("BREMTOK");
     // The report opens in the editor, which holds the loop until its close box.
     Command(s, res::Cmd_Results);
@@ -759,7 +761,7 @@ TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)
 TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
 {
     const std::filesystem::path stub = session.Path() / "suite";
-    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ -d \"$PWD\" ] && [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
+    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1 $4 $5\" >> \"$PWD/starts.txt\"\nwhile [ -d \"$PWD\" ] && [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
     std::filesystem::permissions(stub / "Pendrake", std::filesystem::perms::owner_all);
     setenv("BREMTOK", stub.c_str(), 1);
     const auto starts = [] { return bremtok_test::Lines_Of(Read_File("starts.txt")).size(); };
@@ -795,7 +797,10 @@ TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
     ASSERT_EQ(gransim_test::Box_Texts().size(), 3u);
     EXPECT_EQ(gransim_test::Box_Texts()[2], gransim_test::Box_Texts()[0]);
     Write_File("stop", "");
-    EXPECT_EQ(starts(), 3u);
+    // Each Pendrake shown steps further from this window's bars.
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("starts.txt")),
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat 80 150", "SrTiO3_Template_gransim.dat 110 180",
+                                        "other_gransim.dat 140 210"}));
     unsetenv("BREMTOK");
 }
 

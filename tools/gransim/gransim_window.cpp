@@ -27,6 +27,8 @@ using halvane::message_boxes::Info_Message;
 namespace {
 
 constexpr int Atom_Columns = 7;
+// The main window's top left on the screen.
+constexpr int Main_Left = 20, Main_Top = 20;
 
 std::string Current_Directory()
 {
@@ -262,7 +264,11 @@ void Start_Plotter(Gransim_State& s, const std::string& file)
                          res::Window_Title);
         if (kit::Exit_State() != kit::Common_Yes) return;
     }
-    const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file};
+    // Its window stands below this one's title bar, menu and tool bar, each next one a step
+    // further; its size is its preferences'.
+    const int step = 30 * static_cast<int>(s.Plotters.size() % 6);
+    const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file, "-", "-",
+                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step)};
     kit::Clear_Error();
     kit::IOsCommand(argv);
     if (kit::Info_Error() != kit::Err_None) {
@@ -589,8 +595,8 @@ void Open_Gransim(Gransim_State& s)
     kit::Register_Dialogs(res::Dialogs);
     kit::Register_Menus(res::Menus);
     kit::Window_Options o;
-    o.x = 20;
-    o.y = 20;
+    o.x = Main_Left;
+    o.y = Main_Top;
     o.menu = res::Menu_Main;
     o.title = res::Window_Title;
     // The form fills the window under its menu and tool bar.
