@@ -1051,8 +1051,13 @@ void Window_Opened(int id) {
     if (w.kind == Child_Editor) {
         widget = new QPlainTextEdit(Main());
         widget->installEventFilter(new Close_Filter(id, widget));
-    } else if (w.kind == Child_OpenGL) widget = Make_Gl_Window(id, Main());
-    else widget = new Canvas(id, Main());
+    } else if (w.kind == Child_OpenGL) {
+        // Made without a parent, straight into its own frame: a GL widget placed in the shown
+        // main window, even for a moment, makes Qt re-create that window and raise it.
+        widget = Make_Gl_Window(id, nullptr);
+    } else {
+        widget = new Canvas(id, Main());
+    }
     widget->resize(QSize(w.width, w.height).boundedTo(Client_Room(Dialog_Screen())));
     w.widget = widget;
     Framed(id)->show();

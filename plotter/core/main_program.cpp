@@ -140,10 +140,14 @@ void Start_Up()
     }
     int width = Preferences().Win_Width, height = Preferences().Win_Height;
     if (arguments >= 3) width = Dimension(2, width), height = Dimension(3, height);
+    // Arguments 4 and 5 place the window's top left on the screen, so that a program that starts
+    // this one keeps its own title bar and menu in view; otherwise the window manager places it.
+    int x = -1, y = -1;
+    if (arguments >= 5) x = Dimension(4, -1), y = Dimension(5, -1);
     const Start_Config_Type& c = Start_Config();
     const std::string title =
         std::string(c.Program_Name.trimmed()) + " " + std::string(c.Version_Text.trimmed()) + "-2012";
-    kit::WindowOpen({.width = width, .height = height, .menu = res::Menu_Main, .title = title});
+    kit::WindowOpen({.x = x, .y = y, .width = width, .height = height, .menu = res::Menu_Main, .title = title});
     kit::WindowStatusBarParts(std::vector<int>{4500, 1500, 1500, 1500, -1});
     kit::WMenu(res::Menu_Main);
     Read_Recent_Files();

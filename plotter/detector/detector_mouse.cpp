@@ -10,6 +10,7 @@
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/numor_info.h"
+#include "plotter/detector/surface3d.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_state.h"
 
@@ -191,7 +192,7 @@ void Released(const kit::Message& m, float x, float y)
     }
     if (s.ChildView2D == 0) return Draw_Zone(zone, true);
     Draw_Zone(zone, false);
-    Open_Child(s.Surface3DWindow, kit::Child_OpenGL, "3D Plot");
+    Open_Surface_Window();
     Call_2D(d.Redraw_2D);
 }
 

@@ -140,6 +140,23 @@ void Surface_Zone(float x1, float x2, float y1, float y2, int columns, int rows,
 
 float Surface_Start_Distance(float largest) { return std::max(3.0f * largest, Surface_Nearest); }
 
+float Surface_Height_Divisor(float highest, int columns, int rows)
+{
+    const float side = static_cast<float>(std::max(std::abs(columns), std::abs(rows)));
+    return side > 0.0f ? std::max(1.0f, highest / (3.0f * side)) : 1.0f;
+}
+
+void Open_Surface_Window()
+{
+    Detector2D_State& s = Detector2D();
+    if (s.Surface3DWindow >= 1) return;
+    // Placed by the program: left to the window manager it stood partly below the screen.
+    constexpr int width = 220, height = 280;
+    const int x = std::max(kit::Screen_Width() - width - 40, 0);
+    s.Surface3DWindow =
+        kit::WindowOpenChild({.x = x, .y = 40, .width = width, .height = height, .title = "3D Plot"}, kit::Child_OpenGL);
+}
+
 void Turn_Surface(Surface_View_State& v, int x, int y, int w)
 {
     if (w > 0) {
@@ -192,6 +209,13 @@ bool Start_Surface_3D()
             zone_y.push_back(static_cast<float>(r));
             zone_z.push_back(image(c, r));
         }
+    // Counts run to thousands over a zone of tens of cells: drawn to scale, the zone stood as a
+    // dot far below the eye, so its heights are brought down to three times its larger side, and
+    // the eye starts from the zone's own height or width, not the whole picture's largest value.
+    float highest = 0.0f;
+    for (const float z : zone_z) highest = std::max(highest, z);
+    const float divisor = Surface_Height_Divisor(highest, nx, ny);
+    for (float& z : zone_z) z /= divisor;
     kit::W3dVertices(zone_x, zone_y, zone_z);
     if (std::abs(nx) < 3 || std::abs(ny) < 3) {
         halvane::message_boxes::Info_Message(res::Surface_Zone_Too_Small);
@@ -207,12 +231,10 @@ bool Start_Surface_3D()
             const int facet[4] = {corner, corner + 1, corner + across + 1, corner + across};
             kit::W3dFacet(facet, 1);
         }
-    float largest = image(1, 1);
-    for (auto r = image.lower(2); r <= image.upper(2); ++r)
-        for (auto c = image.lower(1); c <= image.upper(1); ++c) largest = std::max(largest, image(c, r));
     v.view = Identity;
     v.turning = false;
-    Set_Surface_View(Surface_Start_Distance(largest));
+    Set_Surface_View(std::min(Surface_Start_Distance(std::max(highest / divisor, static_cast<float>(std::max(nx, ny)))),
+                              Surface_Farthest));
     Draw();
     kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::WMessageEnable(kit::Mouse_Move, true);

@@ -26,12 +26,18 @@ inline constexpr float Surface_Nearest = 10.0f, Surface_Farthest = 500.0f, Surfa
 // The zone's cells from the plot limits: nearest integers, held inside the picture's own columns
 // and rows (the detector's, or a reciprocal map's of another shape).
 void Surface_Zone(float x1, float x2, float y1, float y2, int columns, int rows, Surface_View_State& v);
-// The start distance: three times the picture's largest value, never nearer than the wheel's limit.
+// The start distance: three times the largest height, never nearer than the wheel's limit.
 float Surface_Start_Distance(float largest);
+// The divisor of the zone's values, so that its highest stands at most three times the zone's
+// larger side (in cells) above the plane: 1 for a zone already lower than that.
+float Surface_Height_Divisor(float highest, int columns, int rows);
 // The eye's direction after a drag from (x0, y0) to (x, y) in a window w pixels high.
 void Turn_Surface(Surface_View_State& v, int x, int y, int w);
 // One wheel notch: forwards (kit::Wheel_Forwards) nearer, backwards farther, within the limits.
 void Wheel_Surface(Surface_View_State& v, int button);
+
+// The surface's window (220 x 280), opened when it is not, near the screen's top right corner.
+void Open_Surface_Window();
 
 void Set_Surface_View(float distance);
 // Runs the surface's loop; returns when its window is closed, or at once for a zone too small.

@@ -70,7 +70,8 @@ TEST(GransimJobFile, KeywordColumnsAndFallBacks)
     }
 }
 
-TEST(GransimJobFile, FlagsAreOnlySetAndTheScanEndsAtTheFirstAtom)
+// The conditions end at the first atom; the pattern's name is read after it too.
+TEST(GransimJobFile, FlagsAreOnlySetAndTheConditionsEndAtTheFirstAtom)
 {
     Gransim_State s = Scanned({"Jobtype   x-rays", "SupCel   2 3 4    Y", "Reflist ", "POWfile ", "Atom Sr Sr 0 0 0 0 1",
                                "Lambda  2.0", "Jobtype neutrons"});
@@ -88,6 +89,9 @@ TEST(GransimJobFile, FlagsAreOnlySetAndTheScanEndsAtTheFirstAtom)
     Scan_Job_Keywords(std::vector<std::string>{"Jobtype   Neutrons", "POWfile   out.dat"}, s);
     EXPECT_EQ(s.Cond.Job, 1);
     EXPECT_EQ(s.Output_File, "out.dat");
+    Scan_Job_Keywords(std::vector<std::string>{"Atom O O 0 0 0 0 1", "Lambda  2.0", "POWfile   late.dat", "Atom Ti Ti 0 0 0 0 1"}, s);
+    EXPECT_EQ(s.Output_File, "late.dat");
+    EXPECT_FLOAT_EQ(s.Cond.Lambda, 9.0f);
 }
 
 TEST(GransimJobFile, EveryKeywordRoundTripsThroughTheWriter)
@@ -205,8 +209,8 @@ TEST(GransimJobFile, AnUnreadableAtomLineIsRefusedByItsLine)
         std::string atoms;
         const char* message;
     } cases[] = {
-        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "Error reading Coordinates of atom:Ti (line 4)"},
-        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "Error reading Coordinates of atom:O (line 5)"},
+        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:Ti (line 4)"},
+        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:O (line 5)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -42,19 +42,23 @@ TEST(GransimSupercell, AtomsOccupanciesAndLabels)
     struct Case {
         const char* group;
         halvane::math3d::Vec3_SP x;
+        float typed;  // the form's Occ: the site's multiplicity times its occupancy
         int n1, n2, n3;
         int atoms;
-        float occupancy;  // of each atom, for an input occupancy of 0.5
+        float occupancy;  // of each atom in P 1
     };
     const Case cases[] = {
-        {"P 1 21/c 1", {0.1f, 0.2f, 0.3f}, 2, 2, 2, 32, 0.5f},
-        {"P m -3 m", {0.0f, 0.0f, 0.0f}, 1, 1, 1, 1, 24.0f},
-        {"P m -3 m", {0.5f, 0.0f, 0.0f}, 1, 2, 1, 6, 8.0f},
-        {"F m -3 m", {0.0f, 0.0f, 0.0f}, 1, 1, 1, 4, 24.0f},
+        {"P 1 21/c 1", {0.1f, 0.2f, 0.3f}, 4.0f, 2, 2, 2, 32, 1.0f},
+        {"P 1 21/c 1", {0.1f, 0.2f, 0.3f}, 2.0f, 1, 1, 1, 4, 0.5f},
+        {"P m -3 m", {0.0f, 0.0f, 0.0f}, 1.0f, 1, 1, 1, 1, 1.0f},
+        {"P m -3 m", {0.5f, 0.0f, 0.0f}, 3.0f, 1, 2, 1, 6, 1.0f},
+        // Never the group's 192 over the site's 4 times the 4 typed.
+        {"F m -3 m", {0.0f, 0.0f, 0.0f}, 4.0f, 1, 1, 1, 4, 1.0f},
+        {"F m -3 m", {0.0f, 0.0f, 0.0f}, 2.0f, 1, 1, 1, 4, 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.group);
-        const Gransim_State s = One_Atom(c.group, c.x, 0.5f, c.n1, c.n2, c.n3, 0.0f);
+        const Gransim_State s = One_Atom(c.group, c.x, c.typed, c.n1, c.n2, c.n3, 0.0f);
         std::mt19937 random(1u);
         Supercell_Type out;
         ASSERT_EQ(Generate_Supercell_Atoms(s, random, out), "");

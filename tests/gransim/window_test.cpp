@@ -218,7 +218,9 @@ TEST_F(GransimWindow, TemplateThenPatternCalculationStartsThePlotter)
     EXPECT_EQ(lines[0], "!Powder diffraction pattern calculation for SrTiO3  => lambda,Ls,Gs:  1.5600 4900.0 4900.0");
     for (int i = 0; i < 250 && !std::filesystem::exists("plotter.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")), std::vector<std::string>({"SrTiO3_Template_gransim.dat"}));
+    // Its size its own, its top left below this window's bars.
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")),
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150"}));
     unsetenv("BREMTOK");
     // The report opens in the editor, which holds the loop until its close box.
     Command(s, res::Cmd_Results);
@@ -410,6 +412,69 @@ TEST_F(GransimWindow, TheCloseBoxAsksBeforeItDropsTheFormsEdits)
     EXPECT_EQ(back.Cond.Title, "SrTiO3 at 10 K");
 }
 
+// Open, New and Template ask about the form's edits before they replace it, as the close box
+// does; a cancelled chooser or question keeps the edits and the mark that the close box asks by.
+TEST_F(GransimWindow, EditsAreAskedAboutBeforeAnotherJobReplacesThem)
+{
+    // The close box with the question closed (the program stays) asks; one with nothing to ask ends.
+    const auto close_box = [&](bool asks) {
+        const std::size_t before = gransim_test::Box_Texts().size();
+        if (asks) script::Answer(0);
+        script::Close_Window(0);
+        int kind = 0;
+        kit::Message m;
+        bool goes_on = true;
+        while (kit::WMessagePeek(kind, m)) goes_on = Serve_Gransim_Message(s, kind, m) && goes_on;
+        EXPECT_EQ(goes_on, asks);
+        EXPECT_EQ(gransim_test::Box_Texts().size(), before + (asks ? 1 : 0));
+    };
+    const auto title = [] {
+        std::string t;
+        kit::WDialogSelect(res::Dialog_Main);
+        kit::WDialogGetString(res::Title_Field, t);
+        return t;
+    };
+    const std::string question = "Do you want to save the changes of the form?";
+    Template();
+    script::Answer(kit::Common_OK, (session.Path() / "other.kvf").string());
+    Command(s, res::Cmd_Save_As);
+    Template();
+    script::Type(res::Dialog_Main, res::Title_Field, "SrTiO3 at 10 K");
+    Pump(s);
+    // No to the question, then the chooser cancelled: the form and its mark stay.
+    script::Answer(kit::Common_No);
+    script::Answer(kit::Common_Cancel);
+    Command(s, res::Cmd_Open);
+    EXPECT_EQ(gransim_test::Box_Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(title(), "SrTiO3 at 10 K");
+    close_box(true);
+    // The question cancelled: no chooser, the form stays; so for New and Template.
+    for (const int command : {res::Cmd_Open, res::Cmd_New, res::Cmd_Template}) {
+        script::Answer(0);
+        Command(s, command);
+        EXPECT_EQ(title(), "SrTiO3 at 10 K") << command;
+        EXPECT_EQ(s.Code, "SrTiO3_Template") << command;
+    }
+    close_box(true);
+    EXPECT_EQ(Read_File("SrTiO3_Template.kvf").find("10 K"), std::string::npos);
+    // Yes saves the edits, then the other job replaces them.
+    script::Answer(kit::Common_Yes);
+    script::Answer(kit::Common_OK, (session.Path() / "other.kvf").string());
+    Command(s, res::Cmd_Open);
+    EXPECT_NE(Read_File("SrTiO3_Template.kvf").find("SrTiO3 at 10 K"), std::string::npos);
+    EXPECT_EQ(s.Code, "other");
+    // No drops them: the file shown stays as it was.
+    const std::string other = Read_File("other.kvf");
+    script::Type(res::Dialog_Main, res::Title_Field, "dropped");
+    Pump(s);
+    script::Answer(kit::Common_No);
+    script::Answer(kit::Common_OK, (session.Path() / "SrTiO3_Template.kvf").string());
+    Command(s, res::Cmd_Open);
+    EXPECT_EQ(title(), "SrTiO3 at 10 K");
+    EXPECT_EQ(Read_File("other.kvf"), other);
+    close_box(false);
+}
+
 // The default title names the radiation the form shows; a title of the user's own stays.
 TEST_F(GransimWindow, TheDefaultTitleFollowsTheRadiation)
 {
@@ -522,6 +587,7 @@ TEST_F(GransimWindow, EachJobWritesItsOwnPattern)
     EXPECT_EQ(gransim_test::Box_Texts().size(), 2u);
     // New: a job without a code is named before its pattern is; a name not given writes nothing.
     std::filesystem::remove("caf2.powder");
+    script::Answer(kit::Common_No);  // the output name typed is not kept
     Command(s, res::Cmd_New);
     EXPECT_EQ(Output_Field(), "");
     script::Type(res::Dialog_Main, res::Group_Field, "P m -3 m");
@@ -553,6 +619,115 @@ TEST_F(GransimWindow, EachJobWritesItsOwnPattern)
     Command(s, res::Cmd_Open);
     EXPECT_EQ(Output_Field(), "nacl_gransim.dat");
     unsetenv("BREMTOK");
+}
+
+const char* const Caf2_Cif =
+    "data_caf2\n_cell_length_a 5.4626\n_cell_length_b 5.4626\n_cell_length_c 5.4626\n_cell_angle_alpha 90\n"
+    "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'F m -3 m'\nloop_\n"
+    "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+    "Ca1 Ca 0 0 0\nF1 F 0.25 0.25 0.25\n";
+
+// The Occ column of the report's atom listing, by label.
+std::map<std::string, std::string> Listed_Occ(const std::string& report)
+{
+    std::map<std::string, std::string> occ;
+    bool listing = false;
+    for (const std::string& l : bremtok_test::Lines_Of(Read_File(report))) {
+        if (l.find("Occ") != std::string::npos) listing = true;
+        const std::string label(halvane::text::Trimmed(l.substr(std::min<std::size_t>(4, l.size()), 11)));
+        if (listing && l.size() >= 70 && (label.starts_with("Ca") || label.starts_with("F")))
+            occ[label] = l.substr(60, 10);
+    }
+    return occ;
+}
+
+// A job opened after a supercell job starts from its own file: a CIF brings no supercell, no
+// lists and no title of the job before it.
+TEST_F(GransimWindow, AJobOpenedStartsFromItsOwnFile)
+{
+    Quiet_Plotter(session.Path());
+    Template();
+    script::Type(res::Dialog_Main, res::Title_Field, "SrTiO3 supercell");
+    script::Click(res::Dialog_Main, res::Supercell_Box);
+    Pump(s);
+    script::Type(res::Dialog_Main, res::Distortion_Field, "0.1");
+    for (int c = 1; c <= 3; ++c) script::Type_Cell(res::Dialog_Main, res::Multiplier_Grid, c, 1, c == 1 ? "2" : "1");
+    script::Click(res::Dialog_Main, res::Reflection_List_Box);
+    Pump(s);
+    Command(s, res::Cmd_Save);
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(gransim_test::Box_Texts(), std::vector<std::string>{});
+    ASSERT_NE(Read_File("SrTiO3_Template.powder").find("SUPERCELL Calculations"), std::string::npos);
+    ASSERT_NE(Read_File("SrTiO3_Template.powder").find("LIST OF REFLECTIONS AND STRUCTURE FACTORS"), std::string::npos);
+    Write_File("caf2.cif", Caf2_Cif);
+    script::Answer(kit::Common_OK, (session.Path() / "caf2.cif").string());
+    Command(s, res::Cmd_Open);
+    bool on = true;
+    kit::WDialogSelect(res::Dialog_Main);
+    kit::WDialogGetCheckBox(res::Supercell_Box, on);
+    EXPECT_FALSE(on);
+    kit::WDialogGetCheckBox(res::Reflection_List_Box, on);
+    EXPECT_FALSE(on);
+    Plotter_Ended();
+    Command(s, res::Cmd_Calculation);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    const std::string report = Read_File("caf2.powder");
+    EXPECT_EQ(report.find("SUPERCELL"), std::string::npos);
+    EXPECT_EQ(report.find("LIST OF REFLECTIONS AND STRUCTURE FACTORS"), std::string::npos);
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("caf2_gransim.dat"))[0].rfind("!Default Powder Pattern (neutrons)", 0), 0u);
+    unsetenv("BREMTOK");
+}
+
+// Fluorite typed as the form's note says (Ca 4, F 8 at full sites) in a supercell: the listing
+// gives each generated atom its occupancy, 1, never the group's 192 over the site's multiplicity.
+TEST_F(GransimWindow, TheSupercellListingGivesEachAtomItsOccupancy)
+{
+    Quiet_Plotter(session.Path());
+    Command(s, res::Cmd_New);
+    script::Type(res::Dialog_Main, res::Group_Field, "F m -3 m");
+    for (int c = 1; c <= 6; ++c) script::Type_Cell(res::Dialog_Main, res::Cell_Grid, c, 1, c <= 3 ? "5.4626" : "90");
+    script::Step_Spinner(res::Dialog_Main, res::Atom_Count_Field, 2);
+    Pump(s);
+    const std::array<std::array<const char*, 7>, 2> atoms = {
+        {{"Ca", "Ca", "0", "0", "0", "0.6", "4"}, {"F", "F", "0.25", "0.25", "0.25", "0.8", "4"}}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 7; ++c) script::Type_Cell(res::Dialog_Main, res::Atoms_Grid, c, r, atoms[r - 1][c - 1]);
+    script::Click(res::Dialog_Main, res::Supercell_Box);
+    Pump(s);
+    script::Type(res::Dialog_Main, res::Distortion_Field, "0.1");
+    Pump(s);
+    script::Answer(kit::Common_OK, (session.Path() / "caf2").string());
+    Command(s, res::Cmd_Calculation);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    const std::map<std::string, std::string> occ = Listed_Occ("caf2.powder");
+    ASSERT_EQ(occ.size(), 12u);  // 4 Ca and 8 F (F at a site of 8 typed 4: half full)
+    for (const auto& [label, value] : occ) EXPECT_EQ(value, label[0] == 'C' ? "    1.0000" : "    0.5000") << label;
+    unsetenv("BREMTOK");
+}
+
+// A POWfile line after the atoms names the pattern; a junk or cut CIF is refused in a box
+// that names the file and the reader's reason, and the job shown stays.
+TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
+{
+    Write_File("late.kvf", "Title  late\nCell 3.9 3.9 3.9 90 90 90\nSpgr P m -3 m\nAtom Ti Ti 0 0 0 0.3 1\nPOWfile late_pattern.dat\n");
+    script::Answer(kit::Common_OK, (session.Path() / "late.kvf").string());
+    Command(s, res::Cmd_Open);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    EXPECT_EQ(Output_Field(), "late_pattern.dat");
+    const std::string cif = Caf2_Cif;
+    Write_File("junk.cif", "\x01\x02 not a crystal \xff\n\n");
+    Write_File("cut.cif", cif.substr(0, cif.find("loop_") + 30));
+    for (const char* name : {"junk.cif", "cut.cif"}) {
+        SCOPED_TRACE(name);
+        const std::size_t before = gransim_test::Box_Texts().size();
+        script::Answer(kit::Common_OK, (session.Path() / name).string());
+        Command(s, res::Cmd_Open);
+        ASSERT_EQ(gransim_test::Box_Texts().size(), before + 1);
+        EXPECT_EQ(gransim_test::Box_Texts().back(), std::string("The file ") + name +
+                                                    " cannot be read. Error reading atoms: the file holds no loop of "
+                                                    "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z");
+        EXPECT_EQ(s.Code, "late");
+    }
 }
 
 // Fluorite typed into the form as its note says (Occ = site multiplicity x occupancy): the peaks
@@ -623,7 +798,7 @@ TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)
 TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
 {
     const std::filesystem::path stub = session.Path() / "suite";
-    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1\" >> \"$PWD/starts.txt\"\nwhile [ -d \"$PWD\" ] && [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
+    Write_File(stub / "Pendrake", "#!/bin/sh\necho \"$1 $4 $5\" >> \"$PWD/starts.txt\"\nwhile [ -d \"$PWD\" ] && [ ! -e \"$PWD/stop\" ]; do sleep 0.05; done\n");
     std::filesystem::permissions(stub / "Pendrake", std::filesystem::perms::owner_all);
     setenv("BREMTOK", stub.c_str(), 1);
     const auto starts = [] { return bremtok_test::Lines_Of(Read_File("starts.txt")).size(); };
@@ -637,11 +812,32 @@ TEST_F(GransimWindow, APendrakeStillShowingThePatternIsAskedAbout)
     script::Answer(kit::Common_No);
     Command(s, res::Cmd_Calculation);
     ASSERT_EQ(gransim_test::Box_Texts().size(), 1u);
-    EXPECT_EQ(gransim_test::Box_Texts()[0].rfind("Pendrake, started on SrTiO3_Template_gransim.dat, still shows its earlier pattern.", 0), 0u);
+    // The question says what No leaves and how to see the new pattern in the Pendrake shown.
+    EXPECT_EQ(gransim_test::Box_Texts()[0],
+              "Pendrake, started on SrTiO3_Template_gransim.dat, still shows its earlier pattern.\n"
+              "Start another Pendrake on the new one?\n"
+              "No keeps the earlier pattern there: its File > Open Pattern file (*.dat) on SrTiO3_Template_gransim.dat "
+              "shows the new one.");
     script::Answer(kit::Common_Yes);
     Command(s, res::Cmd_Calculation);
     EXPECT_EQ(wait_for(2), 2u);
+    // Another job's run in between: its own Pendrake, and the first job's still counts as shown.
+    script::Answer(kit::Common_OK, (session.Path() / "other.kvf").string());
+    Command(s, res::Cmd_Save_As);
+    Command(s, res::Cmd_Calculation);
+    EXPECT_EQ(wait_for(3), 3u);
+    EXPECT_EQ(gransim_test::Box_Texts().size(), 2u);
+    script::Answer(kit::Common_OK, (session.Path() / "SrTiO3_Template.kvf").string());
+    Command(s, res::Cmd_Open);
+    script::Answer(kit::Common_No);
+    Command(s, res::Cmd_Calculation);
+    ASSERT_EQ(gransim_test::Box_Texts().size(), 3u);
+    EXPECT_EQ(gransim_test::Box_Texts()[2], gransim_test::Box_Texts()[0]);
     Write_File("stop", "");
+    // Each Pendrake shown steps further from this window's bars.
+    EXPECT_EQ(bremtok_test::Lines_Of(Read_File("starts.txt")),
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat 80 150", "SrTiO3_Template_gransim.dat 110 180",
+                                        "other_gransim.dat 140 210"}));
     unsetenv("BREMTOK");
 }
 

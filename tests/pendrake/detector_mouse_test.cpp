@@ -4,18 +4,23 @@
 // the omega scan's band, the status-bar read-out and the (h, k, l) under the cursor against numpy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halvane/base/format.h"
 #include "kit/model.h"
+#include "kit/w3d.h"
 #include "pendrake/detector_cases.h"
 #include "plotter/detector/cross_sections.h"
 #include "plotter/detector/detector_mouse.h"
 #include "plotter/detector/detector_pictures.h"
+#include "plotter/detector/detector_toolbar.h"
 #include "plotter/detector/frame_image.h"
 #include "plotter/detector/panel_fields.h"
+#include "plotter/detector/surface3d.h"
 #include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/plot_state.h"
+#include "resources/pendrake/detector_toolbar.h"
 
 namespace {
 
@@ -229,6 +234,47 @@ TEST(Detector2D_Mouse, ARectangleGivesTheZoneOfTheSurface)
     pd::Detector2D_Message(kit::Mouse_Button_Down, At(10, 10, 2, window));
     EXPECT_EQ(s.Surface3DWindow, -1);
     EXPECT_FALSE(kit::Window_Is_Open(window));
+}
+
+// The fixtures' J7 spot (5000 over a ground of 12) under the "3D Plot" tool and a zone dragged
+// over it: the surface's heights stand within three times the zone's width and the eye starts
+// where the zone fills a fair part of the view (15 degrees each side of its axis), not where
+// the whole picture's largest count put it, with the zone a dot far below.
+TEST(Detector2D_Mouse, TheSurfaceOfAZoneOverTheFixturesSpotFillsItsView)
+{
+    Mouse_Session d("surface_fixture");
+    // The mode as its menu command enters it: its pictures and bar installed.
+    pd::Leave_Detector2D();
+    pd::Install_Toolbar_2D();
+    pd::Enter_Detector2D();
+    const std::size_t boxes = kit::script::Boxes().size();
+    Read_The_Fixture_Numor(d);
+    Expect_The_Fixture_Numor_Read();
+    kit::script::Choose_Menu(res::Cmd_2D_Surface);
+    Serve_2D();
+    ASSERT_EQ(pd::Detector2D().ChildView2D, 2);
+    // The surface's loop runs until its window's close box, the window the kit opens next.
+    int surface = 1;
+    while (kit::model::S().windows.count(surface)) ++surface;
+    kit::script::Queue(kit::Close_Request, kit::Message{surface});
+    Drag({12, 4}, {28, 20});
+    const pd::Surface_View_State& v = pd::Surface_View();
+    const int side = std::max(v.last_column - v.first_column, v.last_row - v.first_row);
+    ASSERT_GE(side, 10);
+    const kit::W3d_Model& m = kit::W3d_Current();
+    ASSERT_EQ(m.z.size(), static_cast<std::size_t>((v.last_column - v.first_column + 1) * (v.last_row - v.first_row + 1)));
+    // Vertices stand about the zone's centre scaled by 20 / distance, the eye 20 above it.
+    const float k = 20.0f / v.distance;
+    const auto top = std::max_element(m.z.begin(), m.z.end());
+    const std::size_t at = static_cast<std::size_t>(top - m.z.begin());
+    EXPECT_NEAR(m.x[at] / k + v.target[0], 20.0f, 0.01f);  // the spot's column and row
+    EXPECT_NEAR(m.y[at] / k + v.target[1], 12.0f, 0.01f);
+    EXPECT_NEAR(*top / k, 3.0f * static_cast<float>(side), 0.01f);
+    EXPECT_LT(*top, 20.0f);
+    const float view_width = 2.0f * 20.0f * std::tan(15.0f * static_cast<float>(M_PI) / 180.0f);
+    EXPECT_GE(static_cast<float>(side) * k / view_width, 0.2f);
+    EXPECT_EQ(pd::Detector2D().Surface3DWindow, -1);
+    EXPECT_EQ(kit::script::Boxes().size(), boxes);
 }
 
 TEST(Detector2D_Mouse, TheOmegaScanRedrawsOnReleaseAndReadsFrames)

@@ -321,7 +321,8 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     Surface_Session(8, 8, {1, 8, 1, 8}, {{kit::Mouse_Button_Down, wheel}, {kit::Mouse_Button_Down, press},
                                           {kit::Mouse_Move, move}, {kit::Mouse_Button_Up, release}});
     const pd::Surface_View_State& s = pd::Surface_View();
-    EXPECT_EQ(s.distance, 3 * 88.0f - 5);  // largest 8 + 80
+    // The zone's highest, 8 + 80, brought down to three times its side of 7 cells.
+    EXPECT_NEAR(s.distance, 3 * 21.0f - 5, 1e-4f);
     EXPECT_NEAR(s.view[8], std::sin(0.25 * M_PI), 1e-5);
     EXPECT_NEAR(s.view[9], 0.0, 1e-5);
     EXPECT_NEAR(s.view[10], std::cos(0.25 * M_PI), 1e-5);

@@ -159,4 +159,24 @@ public:
     int redraws = 0;
 };
 
+// The fixtures' J7 numor copied into a folder of its own, which the panel's "..." picks, and
+// read by the panel's Read, each through the mode's own dispatch.
+inline void Read_The_Fixture_Numor(const Detector_Session& d)
+{
+    const fs::path folder = d.tree / "picked";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(BREMTOK_FIXTURES) / "numors" / "J7" / "4711", folder / "4711");
+    ASSERT_TRUE(kit::Dialog_Is_Loaded(res2d::Dialog_Numor_Panel));
+    kit::script::Choose_Option(res2d::Dialog_Numor_Panel, res2d::Panel_Instrument, 3);
+    Serve_2D();
+    ASSERT_EQ(pd::Detector2D().Instrument2D.trimmed(), "J7");
+    kit::script::Answer(kit::Common_OK, folder.string());
+    kit::script::Click(res2d::Dialog_Numor_Panel, res2d::Panel_Choose_Directory);
+    Serve_2D();
+    EXPECT_EQ(d.Integer(res2d::Panel_Read_From), 4711);
+    EXPECT_EQ(d.Integer(res2d::Panel_Read_To), 4711);
+    kit::script::Click(res2d::Dialog_Numor_Panel, res2d::Panel_Read);
+    Serve_2D();
+}
+
 }  // namespace pendrake_test

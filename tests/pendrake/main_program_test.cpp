@@ -37,6 +37,7 @@ struct Start {
     std::vector<std::string> arguments;
     int width, height;
     std::vector<std::string> boxes;  // after the preferences box
+    int x = -1, y = -1;              // the window's place, -1 the system's
 };
 
 TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
@@ -47,6 +48,9 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
         // An extension Pendrake does not read is said, with the file.
         {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
         {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
+        // Arguments 4 and 5 place it; words for the size keep the preferences'.
+        {{"noext", "-", "-", "80", "150"}, 800, 500, {"ERROR: Unknown Data File format"}, 80, 150},
+        {{"noext", "1024", "768", "80"}, 1024, 768, {"ERROR: Unknown Data File format"}},
         // Named files are opened by the file openers, whose messages name them.
         // "@" stands for the job's folder.
         {{"\"a b.XRDML\""}, 800, 500, {"ERROR in file: a b.XRDML\r The file @/a b.XRDML doesn't exist"}},
@@ -65,6 +69,7 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
         EXPECT_EQ(kit::model::S().windows[0].title, "Pendrake-2006 Version: 0.50-2012");
         EXPECT_EQ(kit::Window_Width(0), s.width);
         EXPECT_EQ(kit::Window_Height(0), s.height);
+        EXPECT_EQ(std::pair(kit::model::S().windows[0].x, kit::model::S().windows[0].y), std::pair(s.x, s.y));
         EXPECT_EQ(pd::Main_Plot().mode, "none");
         ASSERT_FALSE(kit::script::Boxes().empty());
         EXPECT_EQ(kit::script::Boxes()[0].title, "Loading preferences file");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
@@ -50,9 +51,12 @@ struct Gransim_State {
     char Sep = '/';
     // The pattern file this window last wrote (its absolute path) and the job whose it is.
     std::string Written_Pattern, Written_By;
-    // The Pendrake this window last started and the pattern (absolute path) it was started on.
-    int Plotter_Child = 0;
-    std::string Plotter_File;
+    // Each Pendrake this window started and the pattern (absolute path) it was started on.
+    struct Plotter {
+        int Child = 0;
+        std::string File;
+    };
+    std::vector<Plotter> Plotters;
     // A fixed seed of the supercell's displacements (the tests'); without it, the clock's.
     std::optional<unsigned> Seed;
 };

@@ -27,6 +27,8 @@ using halvane::message_boxes::Info_Message;
 namespace {
 
 constexpr int Atom_Columns = 7;
+// The main window's top left on the screen.
+constexpr int Main_Left = 20, Main_Top = 20;
 
 std::string Current_Directory()
 {
@@ -147,35 +149,43 @@ void Browse_Directory()
     kit::WDialogPutString(res::Work_Dir_Field, text::Trimmed(dir));
 }
 
-void Open_Command(Gransim_State& s)
+// True when the form now shows the file chosen.
+bool Open_Command(Gransim_State& s)
 {
     std::string name = Current_Directory() + s.Sep + "*.kvf";
     kit::WSelectFile(res::Job_Filter, kit::Load_Dialog, name, res::Chooser_Title);
     // A cancelled chooser leaves the job as it was.
-    if (kit::Exit_State() != kit::Common_OK) return;
+    if (kit::Exit_State() != kit::Common_OK) return false;
     const std::string path(text::Trimmed(name));
     // The reader reads the name in the current directory: the chosen file's folder becomes it.
     if (const std::size_t p = path.rfind(s.Sep); p != std::string::npos) kit::IOsDirChange(path.substr(0, std::max<std::size_t>(p, 1)));
+    // The new job starts from the defaults: a CIF brings no conditions, and nothing of the job
+    // shown (its title, its supercell, its lists) is taken for the new one's.
     Gransim_State next = s;
+    Set_Defaults(next);
+    next.Supercell = next.Atom_List = next.Reflection_List = false;
+    next.Box_Side = 0.5f;
+    next.N1 = next.N2 = next.N3 = 1;
     next.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
     const std::size_t dot = next.Input_File.rfind('.');
     next.Code = dot == std::string::npos ? next.Input_File : next.Input_File.substr(0, dot);
-    // The pattern file is the new job's: its own POWfile line, else its code's name.
-    next.Output_File.clear();
     Read_Job_File(next);
     s.Status = next.Status;
-    if (next.Status != 0) return;
+    if (next.Status != 0) return false;
+    // The pattern file is the new job's: its own POWfile line, else its code's name.
     if (text::Is_Blank(next.Output_File)) next.Output_File = Default_Pattern_File(next.Code);
     s = std::move(next);
     Fill_Dialog(s);
+    return true;
 }
 
-void Template_Command(Gransim_State& s)
+bool Template_Command(Gransim_State& s)
 {
     // A cancelled chooser leaves the job as it was.
-    if (!Write_Job_Template(s)) return;
+    if (!Write_Job_Template(s)) return false;
     Read_Job_File(s);
     if (s.Status == 0) Fill_Dialog(s);
+    return true;
 }
 
 void Save_As_Command(Gransim_State& s)
@@ -238,19 +248,27 @@ bool May_Replace_Pattern(const Gransim_State& s)
     return kit::Exit_State() == kit::Common_Yes;
 }
 
-// Pendrake on the pattern; the one this window started on the same file, still open, is kept
-// unless the user asks for another (the kit cannot make it read the file again).
+// Pendrake on the pattern; one this window started on the same file, still open, is kept unless
+// the user asks for another: the kit cannot make it read the file again, so the question says
+// how to see the new pattern in it.
 void Start_Plotter(Gransim_State& s, const std::string& file)
 {
     const std::string path = Absolute(file);
-    if (s.Plotter_Child != 0 && s.Plotter_File == path && kit::Child_Running(s.Plotter_Child)) {
+    std::erase_if(s.Plotters, [](const Gransim_State::Plotter& p) { return !kit::Child_Running(p.Child); });
+    if (std::any_of(s.Plotters.begin(), s.Plotters.end(), [&](const Gransim_State::Plotter& p) { return p.File == path; })) {
         kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2,
                          "Pendrake, started on " + file + ", still shows its earlier pattern.\n"
-                         "Start another Pendrake on the new one? (No: open the file again in the Pendrake shown)",
+                         "Start another Pendrake on the new one?\n"
+                         "No keeps the earlier pattern there: its File > Open Pattern file (*.dat) on " + file +
+                             " shows the new one.",
                          res::Window_Title);
         if (kit::Exit_State() != kit::Common_Yes) return;
     }
-    const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file};
+    // Its window stands below this one's title bar, menu and tool bar, each next one a step
+    // further; its size is its preferences'.
+    const int step = 30 * static_cast<int>(s.Plotters.size() % 6);
+    const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file, "-", "-",
+                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step)};
     kit::Clear_Error();
     kit::IOsCommand(argv);
     if (kit::Info_Error() != kit::Err_None) {
@@ -259,8 +277,7 @@ void Start_Plotter(Gransim_State& s, const std::string& file)
         Error_Message("The plotting program could not be started on " + file + (failure.empty() ? "" : "\n" + failure));
         return;
     }
-    s.Plotter_Child = kit::Last_Started_Child();
-    s.Plotter_File = path;
+    s.Plotters.push_back({kit::Last_Started_Child(), path});
 }
 
 void Calculation_Command(Gransim_State& s)
@@ -485,12 +502,40 @@ void New_Form(Gransim_State& s)
     kit::WDialogPutCheckBox(res::Reflection_List_Box, false);
 }
 
+// The edits of the form are saved or dropped at the user's word before something replaces them:
+// true when the form may go (nothing edited, No, or Yes and the job written).
+bool May_Drop_The_Form(Gransim_State& s)
+{
+    if (!s.Edited) return true;
+    kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, "Do you want to save the changes of the form?",
+                     res::Window_Title);
+    const int answer = kit::Exit_State();
+    if (answer == kit::Common_No) return true;
+    if (answer != kit::Common_Yes) return false;
+    // Yes writes the job file; a form that cannot be read or a name not given keeps the form.
+    const bool asks_name = text::Is_Blank(s.Code);
+    if (!Read_Dialog(s)) {
+        s.Status = 0;
+        return false;
+    }
+    Write_Job_File(s);
+    const bool written = s.Status == 0 && (!asks_name || kit::Exit_State() == kit::Common_OK);
+    s.Status = 0;
+    if (written) s.Edited = false;
+    return written;
+}
+
 void Run_Command(Gransim_State& s, int command)
 {
+    // Whether the form now shows what was filled, emptied or written.
+    bool settled = true;
     switch (command) {
-    case res::Cmd_New: New_Form(s); break;
-    case res::Cmd_Template: Template_Command(s); break;
-    case res::Cmd_Open: Open_Command(s); break;
+    case res::Cmd_New:
+        settled = May_Drop_The_Form(s);
+        if (settled) New_Form(s);
+        break;
+    case res::Cmd_Template: settled = May_Drop_The_Form(s) && Template_Command(s); break;
+    case res::Cmd_Open: settled = May_Drop_The_Form(s) && Open_Command(s); break;
     case res::Cmd_Close:
         if (!Read_Dialog(s)) break;
         Write_Job_File(s);
@@ -502,32 +547,17 @@ void Run_Command(Gransim_State& s, int command)
         break;
     case res::Cmd_Save_As: Save_As_Command(s); break;
     case res::Cmd_Exit: s.Status = -1; break;
-    case res::Cmd_Calculation: Calculation_Command(s); break;
-    case res::Cmd_Results: Results_Command(s); break;
+    case res::Cmd_Calculation:
+        Calculation_Command(s);
+        settled = false;
+        break;
+    case res::Cmd_Results:
+        Results_Command(s);
+        settled = false;
+        break;
     default: return;  // Print, About and Manual stand greyed
     }
-    // What the form shows now is what was filled, emptied or written.
-    if (s.Status == 0 && command != res::Cmd_Calculation && command != res::Cmd_Results) s.Edited = false;
-}
-
-bool Close_Box_Ends(Gransim_State& s)
-{
-    if (!s.Edited) return true;
-    kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, "Do you want to save the changes of the form?",
-                     res::Window_Title);
-    const int answer = kit::Exit_State();
-    if (answer == kit::Common_No) return true;
-    if (answer != kit::Common_Yes) return false;
-    // Yes writes the job file; a form that cannot be read or a name not given keeps the program.
-    const bool asks_name = text::Is_Blank(s.Code);
-    if (!Read_Dialog(s)) {
-        s.Status = 0;
-        return false;
-    }
-    Write_Job_File(s);
-    const bool written = s.Status == 0 && (!asks_name || kit::Exit_State() == kit::Common_OK);
-    s.Status = 0;
-    return written;
+    if (s.Status == 0 && settled) s.Edited = false;
 }
 
 bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m)
@@ -553,7 +583,7 @@ bool Serve_Gransim_Message(Gransim_State& s, int kind, const kit::Message& m)
         }
         return true;
     case kit::Close_Request:
-        if (!Close_Box_Ends(s)) return true;
+        if (!May_Drop_The_Form(s)) return true;
         kit::WMessageEnable(kit::Field_Changed, false);
         return false;
     default: return true;
@@ -567,8 +597,8 @@ void Open_Gransim(Gransim_State& s)
     kit::Register_Dialogs(res::Dialogs);
     kit::Register_Menus(res::Menus);
     kit::Window_Options o;
-    o.x = 20;
-    o.y = 20;
+    o.x = Main_Left;
+    o.y = Main_Top;
     o.menu = res::Menu_Main;
     o.title = res::Window_Title;
     // The form fills the window under its menu and tool bar.

@@ -87,14 +87,29 @@ bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
     return false;
 }
 
+// The reader's own words, after the file's name; its bare "Error reading atoms" says why.
+std::string Read_Failure_Text(const std::string& name, bool cif)
+{
+    namespace sf = halvane::structure_files;
+    std::string message(text::Trimmed(text::Adjust_Left(sf::Structure_File_Message.str())));
+    if (message == "Error reading atoms")
+        message += cif ? ": the file holds no loop of _atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"
+                       : ": the file holds no Atom line that can be read";
+    return "The file " + name + " cannot be read. " + message;
+}
+
 }  // namespace
 
 void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
 {
     Pattern_Conditions& c = s.Cond;
+    // The conditions stand before the atoms; the pattern's name, which names no condition, is
+    // read wherever it stands.
+    bool atoms_begun = false;
     for (const std::string& line : lines) {
-        if (Key(line, 4) == "ATOM") break;
+        if (Key(line, 4) == "ATOM") atoms_begun = true;
         const std::string key = Key(line, 7);
+        if (atoms_begun && key != "POWFILE") continue;
         if (key == "TITLE") {
             c.Title = Left_Text(line, 6, Title_Length);
         } else if (key == "JOBTYPE") {
@@ -177,7 +192,7 @@ void Read_Job_File(Gransim_State& s)
     sf::Read_Structure_File(name, cell, spg, atoms, kind == "cif" ? "CIF" : "KVF", std::nullopt, nullptr,
                             kind == "kvf" ? &lines : nullptr);
     if (sf::Structure_File_Error) {
-        Error_Message(sf::Structure_File_Message.trimmed());
+        Error_Message(Read_Failure_Text(name, kind == "cif"));
         s.Status = 1;
         return;
     }

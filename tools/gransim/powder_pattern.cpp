@@ -217,6 +217,12 @@ std::string Compute_Powder_Pattern(Gransim_State& s, Calculation_Type& calc)
     }
     if (sfac::SFac_Error) return std::string(sfac::SFac_Error_Message.trimmed());
     c.Scale = 1.0f / cell->Volume;
+    // The group's structure factor sums each form Occ over its M operators, M times that of the
+    // supercell's atoms, which hold occupancies: the supercell's pattern stands on the cell's scale.
+    if (s.Supercell) {
+        const float m = static_cast<float>(s.Spg.Multiplicity);
+        c.Scale *= m * m;
+    }
     return Sum_Pattern_Profiles(c, calc.Reflections, calc.Pattern);
 }
 

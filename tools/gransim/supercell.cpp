@@ -60,7 +60,6 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
     halvane::cells::Set_Crystal_Cell({l[0] * s.N1, l[1] * s.N2, l[2] * s.N3}, s.Cell.Cell_Angles, out.Cell);
     halvane::mathgen::Set_Eps(0.0011f);
 
-    const int m_general = s.Spg.Multiplicity;
     std::vector<Subcell_Atom> sub;
     std::map<std::string, int> of_species;
     std::vector<Vec3_SP> orbit(Orbit_Room);
@@ -73,9 +72,10 @@ std::string Generate_Supercell_Atoms(const Gransim_State& s, std::mt19937& rando
         for (int j = 0; j < n; ++j) {
             const int mj = sym::Get_Site_Multiplicity(orbit[static_cast<std::size_t>(j)], s.Spg);
             const std::string symbol(at.Chem_Symbol.trimmed());
+            // The form's Occ is the site's multiplicity times its occupancy: each image, an atom of
+            // its own in P 1, holds the occupancy.
             sub.push_back({symbol, symbol + std::to_string(++of_species[symbol]), at.Biso,
-                           mj > 0 ? static_cast<float>(m_general) * at.Occ / static_cast<float>(mj) : 0.0f,
-                           orbit[static_cast<std::size_t>(j)]});
+                           mj > 0 ? at.Occ / static_cast<float>(mj) : 0.0f, orbit[static_cast<std::size_t>(j)]});
         }
     }
     // Get_Site_Multiplicity restores the default tolerance: the supercell's tests want 0.0011.

@@ -5,17 +5,30 @@
 # arrow open the atoms grid; Template (its chooser answered by keys), Pattern Calculation (a
 # plotter stub records its arguments) and View Results, whose editor its own close box closes;
 # the main window's close box ends the program within 2 s with status 0, and it wrote no
-# settings file.
-#   run_gransim.sh GRANSIM CHECK_FORM
+# settings file. Given Pendrake, the stub then starts it: its window stands below Gransim's
+# title bar, menu and tool bar, on the screen.
+#   run_gransim.sh GRANSIM CHECK_FORM [PENDRAKE]
 set -euo pipefail
 gransim="$1"
 check="$2"
+pendrake="${3:-}"
 # A screen tall enough for the whole form with its group boxes: a shorter one scrolls it.
 source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1400x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run" "$work/suite"
 export HOME="$work/home"
-# The plotting program's stand-in: its arguments, one a line.
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/plotter.txt"\n' "$work" > "$work/suite/Pendrake"
+# The plotting program's stand-in: its arguments, one a line; with Pendrake given, Pendrake
+# itself in a folder and home of its own, its id in plotter.pid.
+mkdir -p "$work/phome" "$work/prun"
+cat > "$work/suite/Pendrake" << EOF
+#!/bin/sh
+printf "%s\\n" "\$@" > "$work/plotter.txt"
+[ -n "$pendrake" ] || exit 0
+echo \$\$ > "$work/plotter.pid"
+file="\$PWD/\$1"
+shift
+cd "$work/prun"
+HOME="$work/phome" exec "$pendrake" "\$file" "\$@"
+EOF
 chmod +x "$work/suite/Pendrake"
 export BREMTOK="$work/suite"
 start_window_manager
@@ -60,6 +73,9 @@ activate_window "$main"
 xdotool mousemove --window "$main" 14 6 click 1
 sleep 0.5
 xdotool key --delay 100 Down Down Return
+# The atom count typed: the form asks about its edits first, No drops them.
+sleep 1
+xdotool key alt+n
 chooser="$(find_window "Saving Template for Powder Pattern Calculation")"
 [[ -n "$chooser" ]] || { echo "no template chooser"; exit 1; }
 activate_window "$chooser"
@@ -74,7 +90,29 @@ expect_rows template "dark dark dark dark dark dark dark dark dark dark dark dar
 activate_window "$main"
 xdotool mousemove --window "$main" 90 6 click 1
 timeout 10 bash -c "until [[ -f '$work/plotter.txt' ]]; do sleep 0.1; done" || { echo "the plotter was not started"; cat "$work/err.txt"; exit 1; }
-[[ "$(cat "$work/plotter.txt")" == "srtio3_gransim.dat" ]] || { echo "plotter arguments: $(cat "$work/plotter.txt")"; exit 1; }
+[[ "$(head -1 "$work/plotter.txt")" == "srtio3_gransim.dat" ]] || { echo "plotter arguments: $(cat "$work/plotter.txt")"; exit 1; }
+if [[ -n "$pendrake" ]]; then
+  timeout 5 bash -c "until [[ -s '$work/plotter.pid' ]]; do sleep 0.1; done" || { echo "Pendrake was not started"; exit 1; }
+  plotter_pid="$(cat "$work/plotter.pid")"
+  plotter=""
+  for _ in $(seq 100); do
+    plotter="$(xdotool search --onlyvisible --pid "$plotter_pid" 2> /dev/null | head -1 || true)"
+    [[ -z "$plotter" ]] || break
+    sleep 0.1
+  done
+  [[ -n "$plotter" ]] || { echo "no Pendrake window"; exit 1; }
+  sleep 1  # placed and framed
+  frame_on_screen "$plotter"
+  # Gransim's bars end under the tool bar's pictures, the form's third row of dark pixels.
+  bar_bottom=$(( $(xwininfo -id "$main" | sed -n 's/^ *Absolute upper-left Y: *//p') + $("$check" "$work/template.bmp" | sed -n 3p | awk '{ print $1 }') + 14 ))
+  ptop=$(( $(xwininfo -id "$plotter" | sed -n 's/^ *Absolute upper-left Y: *//p') - $(xprop -id "$plotter" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | awk -F', *' '{ print $3 }') ))
+  echo "Pendrake frame top $ptop, Gransim bars to $bar_bottom"
+  ((ptop >= bar_bottom)) || { echo "Pendrake's frame (top $ptop) stands over Gransim's bars (to $bar_bottom)"; exit 1; }
+  kill "$plotter_pid"
+  wait_ok=0
+  timeout 5 tail -s 0.1 --pid="$plotter_pid" -f /dev/null || wait_ok=1
+  [[ $wait_ok -eq 0 ]] || { echo "Pendrake did not end"; exit 1; }
+fi
 [[ -f "$work/run/srtio3_gransim.dat" && -f "$work/run/srtio3.powder" ]] || { echo "no pattern or report"; ls "$work/run"; exit 1; }
 # View Results: the menu bar's third item; its editor closes by its own close box.
 activate_window "$main"

@@ -3,9 +3,10 @@
 // written next to the one it had before. The main window's close box ends the program.
 // In the mode, a press in its window stands in for the mouse's band: it writes the handles of
 // the cross-section and 3D windows ("children C S"), then the first button opens the cross
-// section, the right one the 3D surface of a 32 x 32 bump, whose loop runs until its close
+// section, the right one the 3D surface of a 32 x 32 spot in the mode's own window, whose loop runs until its close
 // ("surface ended S").
 //   pendrake_detector_demo
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,14 +46,15 @@ void Open_Children(int kind, const kit::Message& m)
     if (m.button == 1 && s.CrossSectionWindow < 1) {
         s.CrossSectionWindow = kit::WindowOpenChild({.width = 220, .height = 280, .title = "Cross Section"});
     } else if (m.button == 2 && s.Surface3DWindow < 1) {
+        // A spot as a detector counts it: 5000 over a ground of 12.
         s.Image2D = halvane::arrays::Array<float, 2>(32, 32);
         for (int j = 1; j <= 32; ++j)
-            for (int i = 1; i <= 32; ++i) s.Image2D(i, j) = 100.0f / (1.0f + 0.02f * static_cast<float>((i - 16) * (i - 16) + (j - 16) * (j - 16)));
+            for (int i = 1; i <= 32; ++i)
+                s.Image2D(i, j) = 12.0f + 5000.0f * std::exp(-0.125f * static_cast<float>((i - 16) * (i - 16) + (j - 16) * (j - 16)));
         pd::Main_Plot_Type& p = pd::Main_Plot();
         const pd::Main_Plot_Type kept = p;
         p.xmin_win = 1, p.xmax_win = 32, p.ymin_win = 1, p.ymax_win = 32;
-        s.Surface3DWindow =
-            kit::WindowOpenChild({.width = 220, .height = 280, .title = "3D Surface"}, kit::Child_OpenGL);
+        pd::Open_Surface_Window();
         pd::Plot_Surface_3D();
         p = kept;
         std::printf("surface ended %d\n", s.Surface3DWindow);

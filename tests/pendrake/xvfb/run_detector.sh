@@ -39,13 +39,24 @@ xdotool mousemove --window "$mode" 600 300 click 3
 wait_lines "children" 2
 [[ "$(sed -n '/^children/p' "$work/out.txt" | sed -n 2p)" == "children -1 -1" ]] ||
   { echo "the cross section's handle: $(grep '^children' "$work/out.txt")"; exit 1; }
-surface="$(find_window "3D Surface")"
+surface="$(find_window "3D Plot")"
 [[ -n "$surface" ]] || { echo "the 3D window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 0.5
+# On the screen, frame and all; the spot's surface drawn (not a dot on grey); the main window
+# neither re-created (its X window the same) nor raised over the mode's.
+frame_on_screen "$surface"
+import -window "$surface" "BMP3:$work/surface.bmp"
+drawn="$(convert "$work/surface.bmp" txt:- | tail -n +2 | grep -vic '#C0C0C0' || true)"
+echo "surface: $drawn pixels not grey"
+((drawn >= 400)) || { echo "the 3D window draws $drawn pixels of its surface"; exit 1; }
+[[ "$(find_window "Pendrake")" == "$main" ]] || { echo "the main window was made again"; exit 1; }
+stacking="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')"
+below() { local w; for w in $stacking; do ((w == $1)) && return 0; ((w == $2)) && return 1; done; return 1; }
+below "$main" "$mode" || { echo "the main window stands over the mode's: $stacking"; exit 1; }
 click_close_box "$surface"
 wait_lines "surface ended" 1
 grep -qx "surface ended -1" "$work/out.txt" || { echo "the 3D window's handle: $(grep '^surface' "$work/out.txt")"; exit 1; }
-gone "3D Surface" || { echo "the 3D window stayed"; exit 1; }
+gone "3D Plot" || { echo "the 3D window stayed"; exit 1; }
 [[ -n "$(find_window "Graphics in 2D")" ]] || { echo "a child's close box closed the mode"; exit 1; }
 click_close_box "$mode"
 box="$(find_window "Information Message")"
