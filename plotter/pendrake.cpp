@@ -7,7 +7,7 @@ namespace {
 constexpr const char* Usage_Lines[] = {
     "Usage:",
     "  Pendrake                        opens the window with its start screen",
-    "  Pendrake file.ext [width height]",
+    "  Pendrake file.ext [width height [x y]]",
     "                                  opens the window on a profile (prf, pkl) or pattern file",
     "  Pendrake --help | -h            prints this text (no window)",
     "  Pendrake --version              prints the suite's version (no window)",

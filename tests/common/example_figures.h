@@ -134,6 +134,23 @@ inline Figure_Runs Example_Figure_Blocks(const std::filesystem::path& examples, 
     return runs;
 }
 
+// Whether two figure blocks say the same: the same words, and each number printed to the same
+// digits and within one unit of its last one. Builds of another optimisation (the sanitizers')
+// sum in another order, so a figure at a rounding edge may end one digit apart.
+inline bool Same_Figures(const std::string& a, const std::string& b)
+{
+    static const std::regex number(R"(-?[0-9]+\.[0-9]+)");
+    if (std::regex_replace(a, number, "#") != std::regex_replace(b, number, "#")) return false;
+    std::sregex_iterator ia(a.begin(), a.end(), number), ib(b.begin(), b.end(), number), end;
+    for (; ia != end && ib != end; ++ia, ++ib) {
+        const std::string x = ia->str(), y = ib->str();
+        const std::size_t dx = x.size() - x.find('.'), dy = y.size() - y.find('.');
+        if (dx != dy) return false;
+        if (std::abs(std::stod(x) - std::stod(y)) > 1.5 * std::pow(10.0, -static_cast<double>(dx - 1))) return false;
+    }
+    return ia == end && ib == end;
+}
+
 // The README's blocks, by name.
 inline std::map<std::string, std::string> Figure_Blocks_Of(const std::string& readme)
 {

@@ -1,6 +1,7 @@
 // The figures examples/README.md quotes are those of a run: the three shipped refinements run
-// afresh give the README's blocks to the character (tests/examples/update_example_figures writes
-// them after a change that moves a figure).
+// afresh give the README's blocks, each figure to its last digit (one apart where another build's
+// sums put it across a rounding edge; tests/examples/update_example_figures writes them after a
+// change that moves a figure).
 #include <gtest/gtest.h>
 
 #include "common/example_figures.h"
@@ -15,6 +16,8 @@ TEST(ExampleFigures, ReadmeQuotesTheFiguresOfARun)
     ASSERT_EQ(readme.size(), runs.blocks.size());
     for (const auto& [name, text] : runs.blocks) {
         ASSERT_TRUE(readme.count(name)) << name;
-        EXPECT_EQ(readme.at(name), text) << name << ": run build/tests/update_example_figures to write the run's figures";
+        EXPECT_TRUE(bremtok_test::Same_Figures(readme.at(name), text))
+            << name << ": run build/tests/update_example_figures to write the run's figures\n"
+            << readme.at(name) << "\n" << text;
     }
 }

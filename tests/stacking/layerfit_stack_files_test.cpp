@@ -354,7 +354,7 @@ TEST(LayerfitTemplate, MagnesiumAsAProcess)
     // atoms are said as what they are, not as a file that is missing or has no atoms.
     fs::create_directory("folder.cif");
     Write_File("empty.cif", "");
-    Write_File("junk.cif", std::string("data_x\n\x01\x9f\xff\x02 binary\n", 22));
+    Write_File("junk.cif", std::string("data_x\n\x01\x9f\xff\x02 binary\n"));
     const std::string mg = Read_File("mg.cif");
     const std::size_t loop = mg.find("_atom_site_fract_x");
     ASSERT_NE(loop, std::string::npos);
