@@ -12,11 +12,13 @@ setting rows of halvane/symmetry/spacegroup_table_data.h, and writes into tests/
                          group, and what spglib makes of it: each text is put at generic values
                          of its free parameters together with a marker atom of another kind in
                          a general position, and spglib.get_symmetry_dataset(..., hall_number)
-                         names the Wyckoff letter and the multiplicity of the first atom; the
-                         verdict is "ok" when letter and multiplicity agree, "decided" for a text
-                         whose letter spglib gives otherwise and that holds the letter
-                         scripts/make_wyckoff_letters.py decides for its position (then its
-                         multiplicity, and the row's whole multiplicity sequence, must agree).
+                         names the Wyckoff letter and the multiplicity of the first atom; and
+                         cctbx's letter of the position in the setting (its wyckoff_table, the
+                         site symmetry of the text at generic values); the verdict is "ok" when
+                         spglib's letter and multiplicity agree, "cctbx" for a text whose letter
+                         spglib gives otherwise but cctbx gives, in a row that holds the letters
+                         scripts/make_wyckoff_letters.py decides (then its multiplicity, and the
+                         row's whole multiplicity sequence, must agree with spglib's).
   wyckoff_operators.txt  per row, every operator of the setting (centring included), translation
                          in 24ths, from cctbx.
 Stops with an error when a check fails, so no verdict is ever written "bad".
@@ -28,7 +30,7 @@ from fractions import Fraction as F
 from pathlib import Path
 
 import spglib
-from cctbx import sgtbx
+from cctbx import crystal, sgtbx
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_wyckoff_tables as wt  # noqa: E402
@@ -48,6 +50,16 @@ def table_rows():
     return out
 
 
+def cctbx_letters(hall, texts):
+    info = sgtbx.space_group_info(symbol="Hall: " + hall)
+    cell = info.any_compatible_unit_cell(volume=1000)
+    settings = crystal.special_position_settings(crystal.symmetry(unit_cell=cell, space_group=info.group()),
+                                                 min_distance_sym_equiv=0.01)
+    table = info.wyckoff_table()
+    return [table.mapping(settings.site_symmetry([float(v) for v in wt.generic_point(s)])).position().letter()
+            for s in texts]
+
+
 def main():
     settings = wt.read_settings()
     hall_numbers = wt.spglib_hall_numbers()
@@ -55,11 +67,11 @@ def main():
     rows = table_rows()
     out = ["# Wyckoff rows checked with spglib and cctbx (scripts/make_wyckoff_fixtures.py).",
            "# R position|HM|count|Hall|spglib Hall number|special positions found by cctbx",
-           "# T index|text|letter|multiplicity|spglib letter|spglib multiplicity|verdict"]
+           "# T index|text|letter|multiplicity|spglib letter|spglib multiplicity|cctbx letter|verdict"]
     ops_out = ["# Operators of the Wyckoff rows' settings from cctbx (scripts/make_wyckoff_fixtures.py).",
                "# S HM / O rotation (rows) and translation in 24ths, every operator, centring included."]
     problems = []
-    counts = {"ok": 0, "decided": 0}
+    counts = {"ok": 0, "cctbx": 0}
     for pos, (sym, n, texts) in enumerate(rows, start=1):
         st = settings[sym]
         it, code, hall = st["it"], st["code"], st["hall"]
@@ -75,6 +87,7 @@ def main():
         rh = code == "R"
         decided = wt.it_letters(hall, texts) == texts
         mults, spg_mults = [], []
+        theirs = cctbx_letters(hall, texts)
         for i, s in enumerate(texts):
             letter = "abcdefghijklmnopqrstuvwxyz"[i]
             mult = wt.multiplicity(ops, s)
@@ -83,13 +96,13 @@ def main():
             spg_mults.append(got_mult)
             if got == letter and got_mult == mult:
                 verdict = "ok"
-            elif decided and got_mult == mult:
-                verdict = "decided"
+            elif decided and theirs[i] == letter and got_mult == mult:
+                verdict = "cctbx"
             else:
                 verdict = "bad"
                 problems.append((sym, i + 1, s, letter, mult, got, got_mult))
             counts[verdict] = counts.get(verdict, 0) + 1
-            out.append(f"T {i + 1}|{s}|{letter}|{mult}|{got}|{got_mult}|{verdict}")
+            out.append(f"T {i + 1}|{s}|{letter}|{mult}|{got}|{got_mult}|{theirs[i]}|{verdict}")
         if mults != sorted(mults) or spg_mults != mults:
             problems.append((sym, "multiplicities", mults, spg_mults))
         ops_out.append("S " + sym)
@@ -110,7 +123,7 @@ def main():
     for line in out:
         if line.startswith("R "):
             sym = line.split("|")[1]
-        if line.endswith("|decided"):
+        if line.endswith("|cctbx"):
             print(f"  {sym:<10} {line[2:]}")
 
 

@@ -171,6 +171,8 @@ def main():
         for p in special:
             op = p.special_op()
             chosen, theirs = decided[p.letter()]
+            # The answer is always one library's letter, never one of our own.
+            assert chosen in (p.letter(), theirs), (hall_number, op.as_xyz(), chosen)
             if theirs != p.letter():
                 disagree += 1
                 print("hall %3d %-16s %s: cctbx %s, spglib %s, answer %s" % (hall_number, hall, op.as_xyz(), p.letter(),

@@ -2,10 +2,12 @@
 // (the shipped GSAS pattern as X, Y, sigma files at 100, 200 and 300 K, counts scaled by 1.00,
 // 1.02 and 1.04) in its sequential mode; its .seq opened in the mode, Temperature as X and every
 // other quantity as Y with error bars, gives curves equal, block by block in order, to the
-// values scripts/make_generic_seq_fixture.py read from such a run.
+// numbers the .seq prints, read here by the test's own reading of the block layout, to the
+// precision the file prints them with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -74,24 +76,86 @@ void Write_Series(const fs::path& dir)
     std::ofstream(dir / "series.pcr") << pcr;
 }
 
-struct Expected {
-    double value, deviation;
+// A number as the file prints it: its value and half a unit of its last printed digit.
+struct Printed {
+    double value = 0, half_unit = 0;
 };
 
-// Block, quantity name: its value and deviation.
-std::map<std::pair<int, std::string>, Expected> Fixture()
+Printed Printed_Number(const std::string& text)
 {
+    const std::size_t e = text.find_first_of("eEdD");
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+    std::string number = text;
+    if (e != std::string::npos) number[e] = 'e';
+    return {std::stod(number), 0.5 * std::pow(10.0, exponent - decimals)};
+}
+
+struct Expected {
+    Printed value, deviation;
+};
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+// The .seq as the refinement program lays out its blocks, read here on its own: a block opens at
+// its "NEW_REF" line; its fourth line gives the number of phases, its fifth the temperature as
+// third word, its sixth the global chi2 as second; three lines per phase give "name: value
+// deviation"; then one line per parameter, its number (I6), its name (A20), its value and
+// deviation. Block, quantity name: its value and deviation as printed.
+std::map<std::pair<int, std::string>, Expected> Blocks_Of(const fs::path& seq)
+{
+    const std::vector<std::string> lines = Lines_Of(seq);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t a = lines[i].find_first_not_of(' ');
+        std::string head = a == std::string::npos ? "" : lines[i].substr(a, 7);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (head == "new_ref") starts.push_back(i);
+    }
+    starts.push_back(lines.size());
     std::map<std::pair<int, std::string>, Expected> v;
-    for (const std::string& l : Lines_Of(fs::path(BREMTOK_FIXTURES) / "generic" / "pbso4_series_values.txt")) {
-        if (l.empty() || l[0] == '#') continue;
-        std::istringstream in(l);
-        std::vector<std::string> w;
-        for (std::string x; in >> x;) w.push_back(x);
-        std::string name = w[1];
-        for (std::size_t k = 2; k + 2 < w.size(); ++k) name += " " + w[k];
-        v[{std::stoi(w[0]), name}] = {std::stod(w[w.size() - 2]), std::stod(w.back())};
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        const std::vector<std::string> block(lines.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                                             lines.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+        const int key = static_cast<int>(b) + 1;
+        if (block.size() < 6) ADD_FAILURE() << "block " << key << " has " << block.size() << " lines";
+        if (block.size() < 6) return v;
+        const int phases = std::stoi(Words(block[3]).at(1));
+        v[{key, "Temperature"}] = {Printed_Number(Words(block[4]).at(2)), {}};
+        v[{key, "Global Chi**2"}] = {Printed_Number(Words(block[5]).at(1)), {}};
+        const std::size_t first = 6 + 3 * static_cast<std::size_t>(phases);
+        for (std::size_t i = 6; i < std::min(first, block.size()); ++i) {
+            const std::vector<std::string> w = Words(block[i]);
+            v[{key, w.at(1).substr(0, w.at(1).find(':'))}] = {Printed_Number(w.at(2)), Printed_Number(w.at(3))};
+        }
+        for (std::size_t i = first; i < block.size(); ++i) {
+            const std::string& l = block[i];
+            const std::vector<std::string> w = Words(l.size() > 26 ? l.substr(26) : "");
+            if (w.size() != 2) ADD_FAILURE() << "not a parameter line: " << l;
+            if (w.size() != 2) continue;
+            const std::string name = l.substr(6, 20);
+            const std::size_t a = name.find_first_not_of(' '), z = name.find_last_not_of(' ');
+            v[{key, name.substr(a, z - a + 1)}] = {Printed_Number(w[0]), Printed_Number(w[1])};
+        }
     }
     return v;
+}
+
+// Pendrake keeps the curves as floats: a value equals the printed one within half its last
+// printed digit and the float's own rounding of it.
+bool As_Printed(float got, const Printed& p)
+{
+    const float nearest = static_cast<float>(p.value);
+    const double rounding = 0.5 * (std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest));
+    return std::fabs(static_cast<double>(got) - p.value) <= p.half_unit + rounding;
 }
 
 TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
@@ -119,29 +183,22 @@ TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
     ASSERT_TRUE(pd::Serve_Curve_Dialog(g));
     ASSERT_EQ(g.CurveCount, 32);
 
-    const auto expected = Fixture();
+    const auto expected = Blocks_Of(s.dir / "series.seq");
     ASSERT_EQ(expected.size(), 3u * 33u);
-    // brk2k's refined values differ between builds that fuse multiply-adds and builds that do
-    // not (and in the order of their lane sums) by up to about 0.012 of their deviations, which
-    // for a poorly determined value is 4e-4 of itself, and the deviations by 2.5e-4 of
-    // themselves; a value read from another column or block differs far more.
-    const auto Near = [](double a, double b, double deviation = 0.0) {
-        return std::fabs(a - b) <= std::max(2e-4 * std::fabs(b), 0.05 * deviation) + 1e-12;
-    };
     for (int block = 1; block <= 3; ++block) {
-        const double t = expected.at({block, "Temperature"}).value;
+        const Printed& t = expected.at({block, "Temperature"}).value;
         for (int j = 1; j <= g.CurveCount; ++j) {
             const std::string name(g.CurveNames[static_cast<std::size_t>(j - 1)].trimmed());
             ASSERT_TRUE(expected.count({block, name})) << name;
             const Expected& e = expected.at({block, name});
-            EXPECT_TRUE(Near(g.XValues(block, j), t)) << name << " block " << block;
-            EXPECT_TRUE(Near(g.YValues(block, j), e.value, e.deviation)) << name << " block " << block << ": " << g.YValues(block, j);
-            EXPECT_TRUE(std::fabs(g.ErrValues(block, j) - e.deviation) <= 1e-3 * e.deviation + 1e-12) << name << " block " << block;
+            EXPECT_TRUE(As_Printed(g.XValues(block, j), t)) << name << " block " << block << ": " << g.XValues(block, j);
+            EXPECT_TRUE(As_Printed(g.YValues(block, j), e.value)) << name << " block " << block << ": " << g.YValues(block, j);
+            EXPECT_TRUE(As_Printed(g.ErrValues(block, j), e.deviation)) << name << " block " << block << ": " << g.ErrValues(block, j);
             EXPECT_TRUE(g.ErrorBarFlags[static_cast<std::size_t>(j - 1)]);
         }
     }
-    EXPECT_EQ(expected.at({1, "Temperature"}).value, 100);
-    EXPECT_EQ(expected.at({3, "Temperature"}).value, 300);
+    EXPECT_EQ(expected.at({1, "Temperature"}).value.value, 100);
+    EXPECT_EQ(expected.at({3, "Temperature"}).value.value, 300);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/fixture_lines.h"
@@ -161,7 +162,8 @@ TEST(WyckoffSettings, EverySettingHasCctbxsPositions)
 struct Lettered_Setting {
     int row = 0;
     int hall_number = 0;
-    std::vector<Position_Reference> positions;  // letter: the answer; cctbx's and spglib's beside it
+    std::vector<Position_Reference> positions;  // letter: the answer
+    std::vector<std::pair<char, char>> outside;  // cctbx's and spglib's letters of each position
 };
 
 std::vector<Lettered_Setting> Letterings()
@@ -180,6 +182,7 @@ std::vector<Lettered_Setting> Letterings()
             in >> p.letter >> cctbx >> spglib >> p.multiplicity;
             for (double& v : p.special) in >> v;
             settings.back().positions.push_back(p);
+            settings.back().outside.emplace_back(cctbx, spglib);
         }
     }
     return settings;
@@ -189,6 +192,11 @@ TEST(WyckoffSettings, EveryRouteToASettingGivesItsOneLettering)
 {
     const std::vector<Lettered_Setting> settings = Letterings();
     ASSERT_EQ(settings.size(), 530u);
+    // Every answer is a library's letter, never one of our own.
+    for (const Lettered_Setting& ref : settings)
+        for (std::size_t k = 0; k < ref.positions.size(); ++k)
+            EXPECT_TRUE(ref.positions[k].letter == ref.outside[k].first || ref.positions[k].letter == ref.outside[k].second)
+                << "hall number " << ref.hall_number << ": " << ref.positions[k].letter;
     const std::array<double, 3> u{0.1371, 0.2713, 0.3917};
     for (const Lettered_Setting& ref : settings) {
         const auto& row = symtab::Compiled_SpaceGroup_Rows()[static_cast<std::size_t>(ref.row - 1)];

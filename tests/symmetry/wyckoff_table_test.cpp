@@ -23,7 +23,7 @@ using exact::Q;
 namespace {
 
 struct Checked_Text {
-    std::string text, letter, spglib_letter, verdict;
+    std::string text, letter, spglib_letter, cctbx_letter, verdict;
     int multiplicity = 0, spglib_multiplicity = 0;
 };
 
@@ -44,7 +44,7 @@ const std::vector<Checked_Row>& Checked_Rows()
             if (line[0] == 'R') {
                 out.push_back({std::stoi(v.at(0)), v.at(1), v.at(3), std::stoi(v.at(2)), std::stoi(v.at(5)), {}});
             } else if (line[0] == 'T' && !out.empty()) {
-                out.back().texts.push_back({v.at(1), v.at(2), v.at(4), v.at(6), std::stoi(v.at(3)), std::stoi(v.at(5))});
+                out.back().texts.push_back({v.at(1), v.at(2), v.at(4), v.at(6), v.at(7), std::stoi(v.at(3)), std::stoi(v.at(5))});
             } else {
                 ADD_FAILURE() << "wyckoff_rows.txt: unexpected line " << line;
             }
@@ -213,12 +213,13 @@ TEST_F(WyckoffTableLoaded, EveryRowEqualsTheVerifiedFixture)
             const Checked_Text& t = c.texts[k];
             EXPECT_EQ(t.letter, std::string(1, static_cast<char>('a' + k)));
             EXPECT_EQ(t.multiplicity, t.spglib_multiplicity);
+            // spglib's letter, or cctbx's where spglib letters the position otherwise (the
+            // reference setting's carried through the change of basis): never one of our own.
             if (t.verdict == "ok") {
                 EXPECT_EQ(t.letter, t.spglib_letter);
             } else {
-                // spglib letters the position otherwise; the letter is the one decided for it
-                // (the reference setting's, carried through the change of basis).
-                EXPECT_EQ(t.verdict, "decided");
+                EXPECT_EQ(t.verdict, "cctbx");
+                EXPECT_EQ(t.letter, t.cctbx_letter);
             }
         }
         total += c.count;
@@ -277,7 +278,7 @@ TEST_F(WyckoffTableLoaded, TextsOfARowLieInDistinctOrbitsWithNonDecreasingMultip
             last = m;
         }
         for (std::size_t k = 0; k < c.texts.size(); ++k)
-            EXPECT_EQ(Multiplicities(c.hm)[k], static_cast<std::size_t>(c.texts[k].multiplicity));
+            EXPECT_EQ(Multiplicities(c.hm)[k], static_cast<std::size_t>(c.texts[k].spglib_multiplicity));
     }
 }
 
