@@ -74,9 +74,10 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     const std::pair<int, int> framed[] = {{res::Group_Field, res::General_Group},
                                                   {res::Centre_Field, res::General_Group},
                                                   {res::Axes_Field, res::Calculations_Group},
-                                                  {res::Exit_Button, res::Calculations_Group},
                                                   {res::Output_Field, res::Output_Group}};
     for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
+    // Exit ends the dialog: it stays in view under the form and the answers, in no group.
+    EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Exit_Button), 0);
     struct Beside {
         const char* label;
         int field;
@@ -204,6 +205,28 @@ TEST_F(Qt_Spintab, TheLongestListShowsWhole)
     std::string shown;
     kit::WDialogGetString(res::Output_Field, shown);
     EXPECT_EQ(shown, text);
+}
+
+// The answer pane stands beside the form, as high as the window, on either screen: a family's
+// whole list in view, the form's fields and buttons still beside it.
+TEST_F(Qt_Spintab, TheAnswerPaneTakesTheWindowsHeight)
+{
+    struct Home {
+        ~Home() { kit::script::Use_Screen(1600, 1000); }
+    } home;
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+        Type(res::Group_Field, "62");
+        ASSERT_TRUE(Press(res::Family_BNS_Button));
+        kit::script::Settle();
+        const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
+        EXPECT_TRUE(view.in_view);
+        EXPECT_GE(view.rows_in_view, view.lines);
+        EXPECT_GE(view.rows_in_view, 30);
+        EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Output_Field), res::Output_Group);
+        kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    }
 }
 
 // After Go! fills its fields, the form still fits both screens.
