@@ -13,10 +13,10 @@ cctbx (sgtbx) gives the group. One line per case:
 The new frame is "axes;origin" read as new basis and shift, as Symview's Setting field reads it.
 """
 import os
-from fractions import Fraction
 
-import numpy as np
 from cctbx import sgtbx
+
+from make_symview_fixtures import setting_change
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "tests", "symview", "fixtures", "generator_classes.txt")
@@ -24,17 +24,6 @@ OUT = os.path.join(ROOT, "tests", "symview", "fixtures", "generator_classes.txt"
 CASES = [("-P 2ybc", "a,b,c;1/4,1/4,1/4"), ("P 2 2", "-b,a,c;0,0,1/2"), ("-P 2 2ab", "a,b,c;1/4,0,1/8"),
          ("P 3", "a,b,c;1/3,2/3,0"), ("-I 4 2", "a,b,c;1/8,1/8,1/8"), ("P 6c", "a,b,c;0,0,1/4"),
          ("-P 4 2 3", "a,b,c;1/4,0,0"), ("P -2yc", "c,a,b;0,0,0"), ("-R 3 2\"", "a,b,c;1/6,1/6,1/6")]
-
-
-def setting_change(setting):
-    """x_old = P x_new + p, P's columns the new basis vectors; cctbx's change of basis is its inverse."""
-    axes, origin = setting.split(";")
-    unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
-    p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
-    shift = [Fraction(v) for v in origin.split(",")]
-    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) for v in p_mat.flatten()], 1),
-                    sgtbx.tr_vec([int(v * 24) for v in shift], 24))
-    return sgtbx.change_of_basis_op(m.inverse())
 
 
 def main():
