@@ -283,7 +283,7 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
     };
     const Case cases[] = {
         {res::Group_Field, "", res::Go_Button, ""},
-        {res::Group_Field, "Q 7 7", res::Go_Button, "?"},
+        {res::Group_Field, "Q 7 7", res::Go_Button, "Q 7 7 is neither a Hermann-Mauguin symbol nor a Hall symbol"},
         {res::Generators_Field, "   ", res::Generators_Button, "You need introduce generators separed by \";\" !"},
         {res::Generators_Field, "x,y", res::Generators_Button, "?"},
         {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
