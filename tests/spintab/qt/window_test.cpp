@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "dialog_fit.h"
@@ -122,6 +126,18 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::script::Settle();
     kit_tests::Expect_Dialog_Fits(res::Dialog_Selection);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Selection, (pictures / "dialog_103.png").string()));
+    // Its title whole in the frame: in a bold face beside an icon and three buttons about as wide
+    // as the bar is high, and the label's padding on each side (openbox elides a title past them).
+    int frames = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle() != "Selection of Magnetic Groups") continue;
+        ++frames;
+        QFont bold = w->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        EXPECT_GE(w->width(), fm.horizontalAdvance(w->windowTitle()) + 6 * (fm.height() + 6));
+    }
+    EXPECT_EQ(frames, 1);
 }
 
 TEST_F(Qt_Spintab, TheSelectionsButtonsChooseTheList)
