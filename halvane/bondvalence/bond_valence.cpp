@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/sorting.h"
@@ -513,7 +514,8 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         Write_Record(lun, "");
         int n = 0, p_last = 0;
         std::vector<std::string> lacking;
-        float eff = 0.0f, sd = 0.0f, sd2 = 0.0f, ssig2 = 0.0f, sv = 0.0f, sv2 = 0.0f, svsig2 = 0.0f;
+        float eff = 0.0f, sd = 0.0f, ssig2 = 0.0f, sv = 0.0f, sv2 = 0.0f, svsig2 = 0.0f;
+        std::vector<float> bonds;
         const int count = (ci.Atom_Count >= c && p > 0) ? ci.Coordination_Number(c) : 0;
         for (int j = 1; j <= count; ++j) {
             const int k = ci.Coord_Atom(j, c);
@@ -537,7 +539,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
             const float w = nb.Free_Vars[0];
             eff += w;
             sd += d;
-            sd2 += d * d;
+            bonds.push_back(d);
             const float sigma_d = ci.Coord_Distance_Sigma(j, c);
             ssig2 += sigma_d * sigma_d;
             const float b0 = Pair_B0(p, pk);
@@ -568,7 +570,10 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         }
         const float d_av = sd / static_cast<float>(n);
         const int sigma_av = Deviation_Digits(std::sqrt(ssig2) / static_cast<float>(n) * 10000.0f + 0.5f);
-        const float distortion = ((sd2 / static_cast<float>(n)) / (d_av * d_av) - 1.0f) * 10000.0f;
+        // <d^2>/<d>^2 - 1 as the spread about the mean: equal bonds give 0, never float noise below it.
+        float spread = 0.0f;
+        for (const float d : bonds) spread += (d - d_av) * (d - d_av);
+        const float distortion = spread / static_cast<float>(n) / (d_av * d_av) * 10000.0f;
         const float S = eff > 0.0f ? std::fabs(q) / eff : 0.0f;
         const float predicted = S > 0.0f ? Pair_D0(p, p_last) - Pair_B0(p, p_last) * std::log(S) : 0.0f;
         const int sigma_sum = Deviation_Digits(std::sqrt(svsig2) * 1000.0f + 0.5f);

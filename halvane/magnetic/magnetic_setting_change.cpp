@@ -9,6 +9,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
+#include "halvane/base/string_error.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/math3d.h"
 #include "halvane/base/tolerance.h"
@@ -118,6 +119,12 @@ void Set_Magnetic_Space_Group(std::string_view setting, const Magnetic_Space_Gro
     mathgen::Matrix<float> pm;
     std::array<float, 3> origin{};
     strings::Get_Setting_Transformation(setting, pm, origin);
+    // What the reader could not take would stand as a zero: a wrong group, not a refusal.
+    if (strings::String_Error) {
+        Set_Magnetic_Error(" => The setting " + std::string(text::Trimmed(setting)) +
+                           " cannot be read:" + std::string(strings::String_Error_Message.trimmed()));
+        return;
+    }
     Mat3_SP P{};
     for (std::size_t i = 0; i < 3 && i < pm.rows; ++i)
         for (std::size_t j = 0; j < 3 && j < pm.cols; ++j) P[i][j] = pm(i, j);

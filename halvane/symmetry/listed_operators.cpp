@@ -925,6 +925,10 @@ bool Set_SpaceGroup_From_Generators(std::span<const std::string> texts, Space_Gr
         // Named and answered in the generators' frame: the table setting carried there, as a
         // change of setting names it, with its special positions.
         spg.Spg_Number = table.Spg_Number;
+        // A change of frame keeps the group's classes; the list alone does not name them.
+        spg.Crystal_System = table.Crystal_System;
+        spg.Laue_Class = table.Laue_Class;
+        spg.Point_Group = table.Point_Group;
         spg.HM_Symbol = "From:" + std::string(table.HM_Symbol.trimmed());
         spg.Hall_Symbol = "From:" + std::string(table.Hall_Symbol.trimmed());
         math3d::Mat3_SP axes{};  // the generators' axes in the table's, one a row

@@ -478,12 +478,20 @@ void Read_Rows(std::vector<Box> boxes, std::vector<int>& order) {
 std::vector<int> Field_Order(int dialog) {
     Dialog* d = Loaded(dialog);
     if (!d) return {};
-    // A column beside the form is read after it.
-    std::vector<Box> form, beside;
+    // A column beside the form is read after it, and a row below both (a closing row) last.
+    std::vector<Box> form, beside, below;
     for (const Box& b : Field_Boxes(*d)) (Aside(static_cast<QWidget*>(d->fields[b.field].widget)) ? beside : form).push_back(b);
+    if (!beside.empty()) {
+        int column_bottom = beside.front().r.bottom();
+        for (const Box& b : beside) column_bottom = std::max(column_bottom, b.r.bottom());
+        const auto under = std::stable_partition(form.begin(), form.end(), [&](const Box& b) { return b.r.top() <= column_bottom; });
+        below.assign(under, form.end());
+        form.erase(under, form.end());
+    }
     std::vector<int> order;
     Read_Rows(form, order);
     Read_Rows(beside, order);
+    Read_Rows(below, order);
     return order;
 }
 

@@ -76,9 +76,9 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {List_Button, kit::Field_Kind::Push_Button, "List Magnetic Groups"},
     {Family_BNS_Button, kit::Field_Kind::Push_Button, "Family Groups (BNS)"},
     {Family_OG_Button, kit::Field_Kind::Push_Button, "Family Groups (OG)"},
-    {Exit_Button, kit::Field_Kind::Push_Button, "Exit"},
-    {Output_Group, kit::Field_Kind::Group_Box, "Output Information"},
+    {.id = Output_Group, .kind = kit::Field_Kind::Group_Box, .caption = "Output Information", .beside = true},
     {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true},
+    {Exit_Button, kit::Field_Kind::Push_Button, "Exit"},
 };
 
 inline constexpr kit::Field_Template Dialog_103_Fields[] = {

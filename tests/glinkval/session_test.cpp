@@ -179,13 +179,15 @@ TEST(Glinkval_Session, EditsRunAndTheViewerThroughTheLoop)
     kit::script::Type(res::Dialog_Main, res::Field_Code, "edited");
     kit::script::Step_Spinner(res::Dialog_Main, res::Spinner_Vsr, -1);
     kit::script::Choose_Menu(res::Cmd_Run);
-    kit::script::Choose_Menu(res::Cmd_Run);  // dropped: the listing's viewer is open
+    kit::script::Choose_Menu(res::Cmd_Run);  // runs again: the listing's viewer stands beside the form
     kit::script::Close_Window(1);            // the viewer's close box
     kit::script::Choose_Menu(res::Cmd_Run_Viewer);
     ASSERT_TRUE(glinkval_test::Serve_Queued());
-    for (int i = 0; i < 500 && glinkval_test::Starts(s).size() < 2; ++i) usleep(10000);
+    for (int i = 0; i < 500 && glinkval_test::Starts(s).size() < 3; ++i) usleep(10000);
     EXPECT_EQ(Box_Texts(), Lines{"Maybe some cells of the VSR commands grids are not defined"});
-    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=null|Linkval|edited", "stdin=other|view it|edited_str.vesta"}));
+    EXPECT_EQ(glinkval_test::Starts(s), (Lines{"stdin=null|Linkval|edited", "stdin=null|Linkval|edited",
+                                               "stdin=other|view it|edited_str.vesta"}));
+    EXPECT_FALSE(kit::Window_Is_Open(1));
     EXPECT_TRUE(Edited("edited.bvs"));
     // The run wrote the code's file from the dialog and reloaded it; the first file is as it was.
     const Lines written = glinkval_test::Read_Lines("edited.kvf");
@@ -512,6 +514,47 @@ TEST(Glinkval_Session, TheRealLinkvalRunsOnAnImportedJob)
     EXPECT_NE(listing.find("Bond-Valence"), std::string::npos);
     EXPECT_EQ(gl::Model().Code, "garnet_kvf");
     EXPECT_TRUE(gl::Model().Distances);
+}
+
+// Import CIF answers while the viewer is open, and asks before it replaces the file an earlier
+// import wrote (the user may have edited it); the run on cubic CaTiO3 gives its regular
+// polyhedra no distortion, not float noise below zero.
+TEST(Glinkval_Session, AnImportAsksBeforeReplacingItsFileAndAnswersBesideTheViewer)
+{
+    Session s("glinkval_reimport", BREMTOK_LINKVAL);
+    fs::copy_file(std::string(BREMTOK_SOURCE) + "/tests/linkval/fixtures/catio3.cif", "catio3.cif");
+    const std::string cif = (s.Work() / "catio3.cif").string();
+    kit::script::Answer(kit::Common_OK, cif);
+    kit::script::Choose_Menu(res::Cmd_Import_Cif);
+    kit::script::Choose_Menu(res::Cmd_Edit_Input);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    ASSERT_EQ(Box_Texts(), Lines{});
+    ASSERT_TRUE(kit::Window_Is_Open(1));
+    ASSERT_TRUE(Edited("catio3_kvf.kvf"));
+    const std::string edited = glinkval_test::Read_Text("catio3_kvf.kvf") + "! the user's note\n";
+    glinkval_test::Write_Text("catio3_kvf.kvf", edited);
+    const std::string question = "The file catio3_kvf.kvf exists: replace it by the structure of catio3.cif?";
+    kit::script::Answer(kit::Common_OK, cif);
+    kit::script::Answer(kit::Common_No);
+    kit::script::Choose_Menu(res::Cmd_Import_Cif);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(Box_Texts(), Lines{question});
+    EXPECT_EQ(glinkval_test::Read_Text("catio3_kvf.kvf"), edited);
+    EXPECT_EQ(gl::Model().Code, "catio3_kvf");
+    kit::script::Answer(kit::Common_OK, cif);
+    kit::script::Answer(kit::Common_Yes);
+    kit::script::Choose_Menu(res::Cmd_Import_Cif);
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Close_Window(1);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(Box_Texts(), (Lines{question, question}));
+    EXPECT_EQ(glinkval_test::Read_Text("catio3_kvf.kvf").find("the user's note"), std::string::npos);
+    EXPECT_TRUE(kit::Window_Is_Open(0));
+    EXPECT_FALSE(kit::Window_Is_Open(1));
+    Lines distortions;
+    for (const std::string& l : glinkval_test::Read_Lines("catio3_kvf.bvs"))
+        if (const std::size_t at = l.find("Distortion:"); at != std::string::npos) distortions.push_back(l.substr(at));
+    EXPECT_EQ(distortions, (Lines{"Distortion:     0.000 xE-04", "Distortion:     0.000 xE-04", "Distortion:   234.120 xE-04"}));
 }
 
 // Every menu item and tool-bar button acts or is greyed, chosen on a loaded job, and gives the

@@ -390,17 +390,28 @@ TEST(Sgprobe_Dialog, TheFormIsTheMainWindowsContent)
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
 }
 
+// A missing reflection file, and a folder of that name, each said as what it is; no listing.
 TEST(Sgprobe_Dialog, MissingReflectionFileMakesNoListing)
 {
-    Session session("sgprobe_missing_file");
-    bremtok_test::Write_File("m.kvf", "CELL 5 5 5 90 90 90\nFILE none\n");
-    Sgprobe_Settings s = Started({"m"});
-    Load_Sgprobe_Dialog(s);
-    Push(res::Button_Run);
-    Push(res::Button_Exit);
-    Serve_Sgprobe_Dialog(s);
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Sorry, not found the reflection file none.hkl"});
-    EXPECT_FALSE(fs::exists("m.spg"));
+    const struct {
+        const char* file;
+        bool folder;
+        const char* box;
+    } cases[] = {{"none", false, "Sorry, not found the reflection file none.hkl"},
+                 {"adir", true, "adir.hkl is a directory, not a file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Session session("sgprobe_missing_file");
+        if (c.folder) fs::create_directory(std::string(c.file) + ".hkl");
+        bremtok_test::Write_File("m.kvf", std::string("CELL 5 5 5 90 90 90\nFILE ") + c.file + "\n");
+        Sgprobe_Settings s = Started({"m"});
+        Load_Sgprobe_Dialog(s);
+        Push(res::Button_Run);
+        Push(res::Button_Exit);
+        Serve_Sgprobe_Dialog(s);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
+        EXPECT_FALSE(fs::exists("m.spg"));
+    }
 }
 
 TEST(Sgprobe_Dialog, InfoWindowCloseBoxClosesOnlyIt)

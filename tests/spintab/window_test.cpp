@@ -155,6 +155,50 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
     EXPECT_EQ(spintab_test::Lines(w.s.out.text)[1], " Full information on Magnetic Space Group: " + std::string("62.448"));
 }
 
+// A setting that does not read is refused with what is wrong in it, the group shown staying; a
+// moment the site forbids in part is said to be projected, with what the orbit is of.
+TEST(SpintabWindow, AnUnreadableSettingIsRefusedAndAProjectedMomentSaidSo)
+{
+    bremtok_test::Work_Dir dir("spintab_window_setting");
+    Window w;
+    w.Type(res::Group_Field, "62.441");
+    w.Type(res::Setting_Field, "a,b,c;1/2,0,0");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    ASSERT_TRUE(kit::script::Boxes().empty()) << w.Last_Box();
+    const std::string shown = Shown_Text(w.s.out);
+    const int before = w.s.current.Shubnikov_Number;
+    const struct {
+        const char* setting;
+        const char* reason;
+    } refused[] = {{"a,b,c;x,0,0", "Bad origing setting"}, {"a,b;0,0", "Bad origin setting...: 0,0"}};
+    w.Type(res::Group_Field, "62.448");
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.setting);
+        const std::size_t boxes = kit::script::Boxes().size();
+        w.Type(res::Setting_Field, r.setting);
+        EXPECT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
+        EXPECT_NE(w.Last_Box().find(std::string("The setting ") + r.setting + " cannot be read:"), std::string::npos) << w.Last_Box();
+        EXPECT_NE(w.Last_Box().find(r.reason), std::string::npos) << w.Last_Box();
+        EXPECT_EQ(w.s.current.Shubnikov_Number, before);
+        EXPECT_EQ(Shown_Text(w.s.out), shown);
+    }
+    // Pnma at x,1/4,z: the mirror leaves only the moment along b.
+    w.Type(res::Setting_Field, "a,b,c;0,0,0");
+    w.Type(res::Group_Field, "62.441");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    w.Type(res::Atom_Field, "0.1 0.25 0.3 1 2 3");
+    EXPECT_TRUE(w.Press(res::Orbit_Button));
+    const std::string orbit = Shown_Text(w.s.out);
+    EXPECT_NE(orbit.find("  The moment given M=   1.000000  2.000000  3.000000 is projected onto the site's allowed "
+                         "direction: M=   0.000000  2.000000  0.000000"),
+              std::string::npos)
+        << orbit;
+    w.Type(res::Atom_Field, "0.1 0.25 0.3 0 2 0");
+    EXPECT_TRUE(w.Press(res::Orbit_Button));
+    EXPECT_EQ(Shown_Text(w.s.out).find("projected"), std::string::npos);
+}
+
 TEST(SpintabWindow, CancelInTheSelectionStillLists)
 {
     bremtok_test::Work_Dir dir("spintab_window_cancel");

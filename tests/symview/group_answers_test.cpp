@@ -16,8 +16,11 @@
 #include "halvane/symmetry/operator_text.h"
 #include "spintab/spintab_test_lines.h"
 #include "tools/symview/group_answers.h"
+#include "symview/class_names.h"
 
 namespace {
+
+using symview_test::Unoriented;
 
 namespace sym = halvane::symmetry;
 using namespace bremtok::symview;
@@ -135,20 +138,6 @@ std::set<std::array<int, 3>> Centrings_Of(const sym::Space_Group_Type& g)
         found.insert({In_24ths(v[0]), In_24ths(v[1]), In_24ths(v[2])});
     }
     return found;
-}
-
-// A point-group or Laue-class name without its orientation: the library names "-4m2" or
-// "-31m" where the reference names the type "-42m" or "-3m".
-std::string Unoriented(std::string_view name)
-{
-    std::string n(halvane::text::Trimmed(name));
-    if (n.size() > 2 && n.substr(n.size() - 2) == " R") n.resize(n.size() - 2);
-    static const std::pair<const char*, const char*> same[] = {
-        {"-31m", "-3m"}, {"-3m1", "-3m"}, {"-4m2", "-42m"}, {"-6m2", "-62m"}, {"2mm", "mm2"}, {"m2m", "mm2"},
-        {"312", "32"}, {"321", "32"}, {"31m", "3m"}, {"3m1", "3m"}};
-    for (const auto& [oriented, type] : same)
-        if (n == oriented) return type;
-    return n;
 }
 
 // number: whether the record names the IT number (a Hall symbol the library's table does not

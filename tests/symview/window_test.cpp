@@ -22,6 +22,7 @@
 #include "resources/symview/dialogs.h"
 #include "spintab/form_walk.h"
 #include "spintab/spintab_test_lines.h"
+#include "symview/class_names.h"
 #include "tools/symview/symview_window.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
     };
     const Case cases[] = {
         {res::Group_Field, "", res::Go_Button, ""},
-        {res::Group_Field, "Q 7 7", res::Go_Button, "?"},
+        {res::Group_Field, "Q 7 7", res::Go_Button, "Q 7 7 is neither a Hermann-Mauguin symbol nor a Hall symbol"},
         {res::Generators_Field, "   ", res::Generators_Button, "You need introduce generators separed by \";\" !"},
         {res::Generators_Field, "x,y", res::Generators_Button, "?"},
         {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
@@ -629,3 +630,36 @@ TEST(SymviewWindow, GeneratorsOnOtherAxesAreAnsweredInTheirFrame)
         EXPECT_NE(w.s.out.text.find(std::string("Special Wyckoff Positions for From:") + c.table), std::string::npos);
     }
 }
+
+namespace {
+
+// Groups typed as generators in frames other than their table setting show the crystal system,
+// Laue class and point group cctbx gives them (scripts/make_symview_generator_classes.py).
+TEST(SymviewWindow, GeneratorsInAnotherFrameShowTheirGroupsClasses)
+{
+    std::ifstream in(BREMTOK_FIXTURES "/generator_classes.txt");
+    ASSERT_TRUE(in);
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> parts;
+        std::istringstream split(line);
+        for (std::string p; std::getline(split, p, '|');) parts.push_back(p);
+        ASSERT_EQ(parts.size(), 4u) << line;
+        SCOPED_TRACE(parts[0] + " in " + parts[1] + ": " + parts[2]);
+        std::istringstream classes(parts[3]);
+        std::string system, laue, point;
+        classes >> system >> laue >> point;
+        Window w;
+        w.Type(res::Generators_Field, parts[2]);
+        ASSERT_TRUE(w.Press(res::Generators_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::System_Field)), system);
+        EXPECT_EQ(symview_test::Unoriented(w.Field(res::Laue_Field)), laue);
+        EXPECT_EQ(symview_test::Unoriented(w.Field(res::Point_Group_Field)), point);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 9);
+}
+
+}  // namespace

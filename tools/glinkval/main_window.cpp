@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Ends = false;
+int Viewer = 0;  // the text viewer's window, 0 while none is open
 
 void Load_Main_Dialog()
 {
@@ -110,6 +111,7 @@ void Read_Settings_File()
 void Open_Main_Window()
 {
     Gui_Settings& s = Settings();
+    Viewer = 0;
     kit::Register_Dialogs(res::Dialogs);
     kit::Register_Menus(res::Menus);
     kit::Window_Options o;
@@ -144,34 +146,34 @@ int Open_Text_View(std::string_view extension, std::string_view file)
         mb::Info_Message("The file " + name + " does not exist!");
         return 0;
     }
-    kit::Window_Options o;
-    o.title = "Linkval Text Editor";
-    o.width = 900;
-    o.height = 600;
-    const int child = kit::WindowOpenChild(o, kit::Child_Editor);
-    kit::WEditFile(name, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
-    return child;
-}
-
-void Serve_Text_View(int child)
-{
-    // The main window's commands wait: every other message is dropped until a close request.
-    for (;;) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (kind != kit::Close_Request) continue;
-        if (m.win == 0) Ends = true;
-        break;
+    // One viewer beside the form, which stays in use: a later view shows in the same window.
+    if (Viewer <= 0 || !kit::Window_Is_Open(Viewer)) {
+        kit::Window_Options o;
+        o.title = "Linkval Text Editor";
+        o.width = 900;
+        o.height = 600;
+        Viewer = kit::WindowOpenChild(o, kit::Child_Editor);
+        if (Viewer <= 0) {
+            Viewer = 0;
+            return 0;
+        }
     }
-    if (kit::Window_Is_Open(child)) kit::WindowCloseChild(child);
+    kit::WindowSelect(Viewer);
+    kit::WEditFile(name, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
     kit::WindowSelect(0);
+    return Viewer;
 }
 
-void View_Text_File(std::string_view extension, std::string_view file)
+bool Close_Text_View(int window)
 {
-    if (const int child = Open_Text_View(extension, file)) Serve_Text_View(child);
+    if (window <= 0 || window != Viewer) return false;
+    if (kit::Window_Is_Open(Viewer)) kit::WindowCloseChild(Viewer);
+    Viewer = 0;
+    kit::WindowSelect(0);
+    return true;
 }
+
+void View_Text_File(std::string_view extension, std::string_view file) { Open_Text_View(extension, file); }
 
 // The job and the folder it is in, put back by Restore.
 struct Kept_Job {
@@ -229,7 +231,7 @@ void Dispatch_Command(int command)
         Collect_Input();
         if (m.Input_Error || !Write_Kvf_Input()) return;
         if (Run_Linkval("linkval")) View_Text_File("bvs");
-        if (!Ends) Load_Kvf_Path(m.Code + ".kvf");
+        Load_Kvf_Path(m.Code + ".kvf");
         return;
     case res::Cmd_Run_Viewer:
         if (!text::Is_Blank(Settings().Viewer_Path)) Run_Structure_Viewer();
@@ -259,7 +261,8 @@ bool Serve_Message(int kind, int win, int value1, int value2)
         if (win == res::Dialog_Main) Resize_Grids(value2);
         break;
     case kit::Close_Request:
-        if (win == 0) Ends = true;
+        // The viewer's close box closes it alone; the main window's ends the program.
+        if (!Close_Text_View(win) && win == 0) Ends = true;
         break;
     default: break;
     }
@@ -282,6 +285,7 @@ void End_Of_Program()
 {
     Ends = false;
     kit::WMessageEnable(kit::Field_Changed, false);
+    Viewer = 0;
     kit::WindowClose();
 }
 

@@ -22,12 +22,13 @@ void Read_Command_Line();
 void Open_Main_Window();
 void Read_Settings_File();
 
-// Shows the file in the kit's editor in a child window until it is closed; the name is the code
-// with the extension, or the given file. Its two halves: the window opened (its id, 0 when the
-// file is missing, which is said in a box) and its loop until a close request.
+// Shows the file in the kit's editor in the viewer window beside the form, which stays in use;
+// the name is the code with the extension, or the given file. Open_Text_View gives the window's
+// id (0 when the file is missing, which is said in a box); Close_Text_View closes it when the
+// window is the viewer's, and says whether it was.
 void View_Text_File(std::string_view extension, std::string_view file = {});
 int Open_Text_View(std::string_view extension, std::string_view file = {});
-void Serve_Text_View(int child);
+bool Close_Text_View(int window);
 // help_button: the request came as push button 9 (its page name is in lower case).
 void Help(bool help_button);
 

@@ -71,9 +71,16 @@ bool Import_Cif_File(const std::string& name)
     sf::Get_Cif_Charges(lines.Lines, 1, lines.Num_Lines, m.Atoms);
     m.Num_Atoms = m.Atoms.Num_Atoms;
     const std::string kvf = code + "_kvf.kvf";
+    // The file may hold the user's edits since an earlier import.
+    std::error_code ec;
+    if (fs::exists(kvf, ec)) {
+        kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file " + kvf + " exists: replace it by the structure of " + cif + "?",
+                         "Import CIF");
+        if (kit::Exit_State() != kit::Common_Yes) return false;
+    }
     int u = 0;
     halvane::strings::Get_Free_Unit(u);
-    if (io::Open_Whole_File(u, kvf) != 0) {
+    if (io::Open_Whole_File(u, kvf, io::Whole_Kind::Users_File) != 0) {
         mb::Error_Message(io::Write_Failure_Message(kvf));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/trig.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_generation.h"
@@ -335,9 +336,10 @@ void Test_Space_Groups(Sgprobe_Settings& s)
 {
     static std::string system_name;
     const std::string file = Reflection_File_Name(s);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        mb::Error_Message("Sorry, not found the reflection file " + file);
+    // A folder or an unreadable file is named as such, not as missing.
+    if (const std::string problem = io::File_Reading_Problem(file, "Sorry, not found the reflection file " + file);
+        !problem.empty()) {
+        mb::Error_Message(problem);
         return;
     }
     const std::string listing = std::string(text::Trimmed(s.Code)) + ".spg";

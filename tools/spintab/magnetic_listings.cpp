@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -209,12 +210,21 @@ void Write_Orbit(const Magnetic_Space_Group_Type& g, const math3d::Vec3_SP& posi
 {
     int codes_count = 1;
     math3d::Vec3_SP codes{1.0f, 2.0f, 3.0f};
+    const math3d::Vec3_SP given = moment;
     mag::Get_Moment_Constraints(position, moment, g, codes_count, codes);
     int count = 0;
     std::vector<math3d::Vec3_SP> orbit, moments;
     mag::Get_Moment_Orbit(position, moment, g, count, orbit, moments);
     Title(out, "  Equivalent positions and moments of the atom provided in Orbit of an Atom",
           "  " + std::string(73, '='));
+    // The site's symmetry may forbid part of the moment typed: the orbit is that of what it allows.
+    const float size = std::max({1.0f, std::fabs(given[0]), std::fabs(given[1]), std::fabs(given[2])});
+    bool projected = false;
+    for (int k = 0; k < 3; ++k) projected = projected || std::fabs(given[k] - moment[k]) > 1.0e-4f * size;
+    if (projected)
+        Append_Line(out, io::Format("(a,3f10.6,a,3f10.6,a)", {"  The moment given M= ", given[0], given[1], given[2],
+                                                             " is projected onto the site's allowed direction: M= ",
+                                                             moment[0], moment[1], moment[2], ""}));
     for (int i = 1; i <= count && i <= 800; ++i) {
         const auto& x = orbit[static_cast<std::size_t>(i - 1)];
         const auto& m = moments[static_cast<std::size_t>(i - 1)];

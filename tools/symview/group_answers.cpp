@@ -121,7 +121,13 @@ std::optional<std::string> Build_Group(std::string_view symbol, const std::vecto
     } else {
         sym::Set_SpaceGroup(symbol, built);
     }
-    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    if (sym::Symmetry_Error) {
+        // The box speaks to the user: the library's routine name is no part of the reason.
+        std::string reason(text::Trimmed(text::Adjust_Left(sym::Symmetry_Error_Message.str())));
+        if (constexpr std::string_view routine = "Set_SpaceGroup:"; reason.starts_with(routine))
+            reason = text::Trimmed(text::Adjust_Left(std::string_view(reason).substr(routine.size())));
+        return reason;
+    }
     current = std::move(built);
     return std::nullopt;
 }

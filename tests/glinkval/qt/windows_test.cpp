@@ -201,6 +201,7 @@ TEST_F(Qt_Glinkval, RepeatedImportsKeepTheWindowsSize)
     std::vector<std::pair<int, int>> sizes;
     for (int round = 0; round < 4; ++round) {
         kit::script::Answer(kit::Common_OK, (dir_ / "imports" / "garnet.cif").string());
+        if (round > 0) kit::script::Answer(kit::Common_Yes);  // the earlier import's file replaced
         gl::Dispatch_Command(res::Cmd_Import_Cif);
         kit::script::Settle();
         ASSERT_EQ(gl::Model().Code, "garnet_kvf");
@@ -210,7 +211,7 @@ TEST_F(Qt_Glinkval, RepeatedImportsKeepTheWindowsSize)
         EXPECT_EQ(sizes[k].first, sizes[0].first) << "import " << k + 1;
         EXPECT_EQ(sizes[k].second, sizes[0].second) << "import " << k + 1;
     }
-    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    EXPECT_EQ(kit::script::Box_Texts().size(), 3u);
 }
 
 TEST_F(Qt_Glinkval, TheSelectorsListTheFilesOfTheirFilters)
@@ -250,9 +251,11 @@ TEST_F(Qt_Glinkval, TheListingShowsUnwrappedInAFixedFont)
     EXPECT_EQ(view.lines, 40);
     EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_GT(view.horizontal_range, 0);
-    // Its close box ends its loop and closes it alone.
+    // Its close box closes it alone.
     kit::script::Close_Window(child);
-    gl::Serve_Text_View(child);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) ASSERT_TRUE(gl::Serve_Message(kind, m.win, m.value1, m.value2));
     EXPECT_FALSE(kit::Window_Is_Open(child));
     EXPECT_TRUE(kit::Window_Is_Open(0));
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "dialog_fit.h"
@@ -74,9 +78,10 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     const std::pair<int, int> framed[] = {{res::Group_Field, res::General_Group},
                                                   {res::Centre_Field, res::General_Group},
                                                   {res::Axes_Field, res::Calculations_Group},
-                                                  {res::Exit_Button, res::Calculations_Group},
                                                   {res::Output_Field, res::Output_Group}};
     for (const auto& [field, box] : framed) EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, field), box) << field;
+    // Exit ends the dialog: it stays in view under the form and the answers, in no group.
+    EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Exit_Button), 0);
     struct Beside {
         const char* label;
         int field;
@@ -121,6 +126,18 @@ TEST_F(Qt_Spintab, BothDialogsAsTheirResourcesLayThemOut)
     kit::script::Settle();
     kit_tests::Expect_Dialog_Fits(res::Dialog_Selection);
     EXPECT_TRUE(kit::script::Save_Dialog_Picture(res::Dialog_Selection, (pictures / "dialog_103.png").string()));
+    // Its title whole in the frame: in a bold face beside an icon and three buttons about as wide
+    // as the bar is high, and the label's padding on each side (openbox elides a title past them).
+    int frames = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle() != "Selection of Magnetic Groups") continue;
+        ++frames;
+        QFont bold = w->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        EXPECT_GE(w->width(), fm.horizontalAdvance(w->windowTitle()) + 6 * (fm.height() + 6));
+    }
+    EXPECT_EQ(frames, 1);
 }
 
 TEST_F(Qt_Spintab, TheSelectionsButtonsChooseTheList)
@@ -204,6 +221,28 @@ TEST_F(Qt_Spintab, TheLongestListShowsWhole)
     std::string shown;
     kit::WDialogGetString(res::Output_Field, shown);
     EXPECT_EQ(shown, text);
+}
+
+// The answer pane stands beside the form, as high as the window, on either screen: a family's
+// whole list in view, the form's fields and buttons still beside it.
+TEST_F(Qt_Spintab, TheAnswerPaneTakesTheWindowsHeight)
+{
+    struct Home {
+        ~Home() { kit::script::Use_Screen(1600, 1000); }
+    } home;
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+        Type(res::Group_Field, "62");
+        ASSERT_TRUE(Press(res::Family_BNS_Button));
+        kit::script::Settle();
+        const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
+        EXPECT_TRUE(view.in_view);
+        EXPECT_GE(view.rows_in_view, view.lines);
+        EXPECT_GE(view.rows_in_view, 30);
+        EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Output_Field), res::Output_Group);
+        kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    }
 }
 
 // After Go! fills its fields, the form still fits both screens.

@@ -1,7 +1,8 @@
-// Reads a screenshot of Spintab's main window (BMP), whose form ends with the output field: the
-// lowest white box of the picture, its answer in dark text; the field's own scroll bars lie
+// Reads a screenshot of Spintab's main window (BMP), the output field beside its form: the
+// lowest wide white box of the picture, its answer in dark text; the field's own scroll bars lie
 // outside its white viewport.
 //   check_spintab_pixels FILE text MIN        at least MIN rows of text in the field
+//   check_spintab_pixels FILE high PERCENT    the field at least PERCENT % of the picture's height
 //   check_spintab_pixels FILE unwrapped N     as many rows as the field shows of N lines, none
 //                                             starting left of the first (every line of the answer
 //                                             starts with a blank: a wrapped line's rest would
@@ -28,18 +29,23 @@ struct Box {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// The viewport: from the lowest row mostly white, up its left margin while that stays white;
-// a thin white band (a scroll bar's groove) is passed over.
+// The viewport: from the lowest row whose longest white run spans a quarter of the picture (the
+// field stands beside the form), up its left margin while that stays white; a thin white band (a
+// scroll bar's groove) is passed over.
 bool Find_Field(const kit_tests::Bitmap& b, Box& box) {
     for (int y = b.height - 1; y >= 0; --y) {
-        int white = 0, first = -1, last = -1;
-        for (int x = 0; x < b.width; ++x)
-            if (White(b.Pixel(x, y))) {
-                ++white;
-                if (first < 0) first = x;
-                last = x;
+        int first = -1, last = -1;
+        for (int x = 0; x < b.width;) {
+            if (!White(b.Pixel(x, y))) {
+                ++x;
+                continue;
             }
-        if (white * 2 < b.width) continue;
+            int end = x;
+            while (end + 1 < b.width && White(b.Pixel(end + 1, y))) ++end;
+            if (end - x > last - first) first = x, last = end;
+            x = end + 1;
+        }
+        if (first < 0 || (last - first + 1) * 4 < b.width) continue;
         box = {first, last, y, y};
         while (box.top > 0 && White(b.Pixel(box.left, box.top - 1)) && White(b.Pixel(box.left + 1, box.top - 1))) --box.top;
         // Its top margin holds no text: its white run ends where the vertical scroll bar begins.
@@ -67,6 +73,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("output field at x %d-%d, y %d-%d\n", f.left, f.right, f.top, f.bottom);
+    if (std::strcmp(argv[2], "high") == 0) {
+        const int percent = std::atoi(argv[3]);
+        std::printf("the field is %d of the window's %d pixel rows (at least %d %%)\n", f.bottom - f.top + 1, b.height, percent);
+        return (f.bottom - f.top + 1) * 100 >= percent * b.height ? 0 : 1;
+    }
     // Runs of pixel rows with ink; a thin run (a bar of "=") joins its thin neighbour.
     std::vector<Text_Row> rows;
     for (int y = f.top; y <= f.bottom; ++y) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Spintab as a process under openbox on Xvfb, driven from the keyboard: idle in its loop at most
 # 5 % of a core over 5 s; its form fills the main window; after Go! its answer's text in the
-# output field's pixels; the BNS family of 62 (its 25 lines wider than the field) in as many rows
+# output field's pixels, the field beside the form taking most of the window's height; the BNS family of 62 (its 25 lines wider than the field) in as many rows
 # of text as the field has room for, none wrapped; the main window's
 # close box ends it within 2 s with status 0 and Shubdex.txt complete (its header, and the
 # operators and the family logged after the check box was set).
@@ -9,8 +9,8 @@
 set -euo pipefail
 spintab="$1"
 check="$2"
-# A screen tall enough for the whole form, its output field in view.
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1600x24 "$0" "$@"
+# The smaller screen: the output field beside the form, as high as the window.
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x800x24 "$0" "$@"
 mkdir -p "$work/home" "$work/run"
 export HOME="$work/home"
 start_window_manager
@@ -39,6 +39,7 @@ keys Tab Tab Tab Tab Tab space
 sleep 0.5
 import -window "$main" "BMP3:$work/family.bmp"
 "$check" "$work/family.bmp" unwrapped 25
+"$check" "$work/family.bmp" high 60
 click_close_box "$main"
 timeout 2 tail -s 0.1 --pid="$pid" -f /dev/null || { echo "Spintab still runs 2 s after its close box"; exit 1; }
 status=0
