@@ -134,6 +134,7 @@ void Reset_Map_Model()
     m.List_Mode = 0;
     m.Column_Order = {};
     m.List_Dist = {};
+    m.List_Dist_Given = 3;
     m.Scale = 1.0f;
 }
 
