@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "recipview/input_file.h"
 #include "recipview/cell_dialogs.h"
@@ -301,6 +302,8 @@ void Dispatch_Command(int command)
     View().Exit_Requested = 0;
     switch (command) {
     case res::Cmd_About: return Show_About_Box();
+    case res::Cmd_Help:
+    case res::Cmd_Help_Button: kit::Show_Program_Help("Latview"); return;
     case res::Cmd_Open: return Open_File();
     case res::Cmd_PostScript: return Export_Plane_View(kit::Hardcopy_PostScript, ".ps");
     case res::Cmd_Metafile: return Export_Plane_View(kit::Hardcopy_Metafile, ".emf");

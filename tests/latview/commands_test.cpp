@@ -10,6 +10,7 @@
 
 #include "common/menu_walk.h"
 #include "common/process.h"
+#include "halvane/base/suite_directory.h"
 #include "latview_session.h"
 #include "ppm_picture.h"
 #include "recipview/commands.h"
@@ -51,6 +52,29 @@ fs::path Open_Silicon(const Session& session)
     return dir;
 }
 
+// Latview Help (the menu's and the tool bar's) opens Latview's page of the suite's documents in
+// the kit's help window, before a file is open and after.
+TEST(LatviewCommands, HelpOpensLatviewsPage)
+{
+    Session session("latview_help");
+    const std::string page = halvane::suite::Find_Document("docs/programs/latview.md");
+    ASSERT_FALSE(page.empty());
+    for (int opened = 0; opened < 2; ++opened) {
+        if (opened == 1) Open_Silicon(session);
+        for (int c : {res::Cmd_Help, res::Cmd_Help_Button}) {
+            SCOPED_TRACE(std::to_string(c) + (opened ? " with a file" : ""));
+            EXPECT_TRUE(Enabled(c));
+            const std::size_t before = kit::script::Calls().size();
+            EXPECT_TRUE(latview_test::Command(c));
+            std::vector<std::string> helps;
+            for (std::size_t i = before; i < kit::script::Calls().size(); ++i)
+                if (kit::script::Calls()[i].starts_with("help ")) helps.push_back(kit::script::Calls()[i]);
+            EXPECT_EQ(helps, std::vector<std::string>{"help " + page});
+            EXPECT_TRUE(kit::script::Box_Texts().empty());
+        }
+    }
+}
+
 TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
 {
     Session session("latview_open");
@@ -71,8 +95,8 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
     EXPECT_FALSE(Checked(res::Cmd_View_3D));
     EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
-    // Without an action they stay greyed with a file open.
-    for (int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button}) EXPECT_FALSE(Enabled(c)) << c;
+    // Without an action List Reflections stays greyed with a file open.
+    EXPECT_FALSE(Enabled(res::Cmd_List_Reflections));
     EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
     EXPECT_EQ(Bar(2), Commands_Of(res::Tool_Bar_30102));
     EXPECT_EQ(kit::Status_Bar_Text(2), "      5.4310      5.4310      5.4310   90.00   90.00   90.00");
@@ -305,8 +329,7 @@ TEST(LatviewCommands, EveryItemActsOrIsGreyed)
             walked.insert(walked.end(), tools.begin(), tools.end());
         }
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
-        for (const int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button})
-            EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+        EXPECT_NE(std::find(greyed.begin(), greyed.end(), res::Cmd_List_Reflections), greyed.end());
         walks.push_back(walked);
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});

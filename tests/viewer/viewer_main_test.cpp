@@ -17,6 +17,7 @@
 #include "common/menu_walk.h"
 #include "common/process_limit.h"
 #include "kit/gl.h"
+#include "halvane/base/suite_directory.h"
 #include "kit/model.h"
 #include "kit/script.h"
 #include "resources/vistrom/dialogs.h"
@@ -449,6 +450,25 @@ TEST_F(Viewer_Session, EveryItemActsOrIsGreyed) {
                   (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+}
+
+// Help > Manual opens Vistrom's page of the suite's documents without a suite folder (BREMTOK
+// unset) in the kit's help window.
+TEST_F(Viewer_Session, ManualOpensVistromsPageWithoutASuiteFolder) {
+    unsetenv("BREMTOK");
+    Start(Fixture("walk.vsr"));
+    const std::string page = halvane::suite::Find_Document("docs/programs/vistrom.md");
+    ASSERT_FALSE(page.empty());
+    const auto helps = [] {
+        std::vector<std::string> h;
+        for (const std::string& c : kit::script::Calls())
+            if (c.starts_with("help ")) h.push_back(c);
+        return h;
+    };
+    kit::script::Choose_Menu(res::Cmd_Manual);
+    Serve_As_The_Loop();
+    EXPECT_EQ(helps(), std::vector<std::string>{"help " + page});
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
 }
 
 // The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1
