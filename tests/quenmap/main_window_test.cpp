@@ -235,7 +235,10 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         }
         fs::current_path(s.Work());
         Start(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument});
-        EXPECT_EQ(Box_Texts(), c.boxes);
+        std::vector<std::string> boxes = c.boxes;
+        for (std::string& b : boxes)
+            if (b == "Error opening the binary file") b += "\nFile: " + (s.Work() / "job.bin").string();  // named
+        EXPECT_EQ(Box_Texts(), boxes);
         EXPECT_EQ(Graphics_Windows, c.graphics_windows);
         EXPECT_EQ(q::Model().Input_Kind, c.kind);
         EXPECT_EQ(States(), c.states);
