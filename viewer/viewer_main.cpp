@@ -116,6 +116,9 @@ void Read_File(const std::string& file, bool take_view) {
     if (take_view) {
         Settings().View_Quaternion = q;
         Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
+        // A file opened is shown whole and centred: the last file's pan and zoom are its own.
+        Scene().Viewport_Origin = {0, 0};
+        Scene().Zoom_Factor = 1.0f;
     }
 }
 
