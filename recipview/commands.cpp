@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
@@ -283,6 +284,13 @@ void Export_Plane_View(int device, const char* extension)
 {
     const std::string base(text::Trimmed(Run().Command_File));
     const std::string file = (base.empty() ? std::string("latview") : base) + extension;
+    const std::string where = std::filesystem::absolute(file).lexically_normal().string();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file " + where + " exists: replace it by this plot?",
+                         "Export Plot");
+        if (kit::Exit_State() != kit::Common_Yes) return;
+    }
     kit::Clear_Error();
     kit::IGrHardcopySelect(device);
     if (device == kit::Hardcopy_Metafile) kit::IGrHardcopyOptions(27, 2);
@@ -291,7 +299,6 @@ void Export_Plane_View(int device, const char* extension)
     kit::IGrHardcopy(file);
     Draw_Plane_View();
     kit::IGrHardcopyEnd();
-    const std::string where = std::filesystem::absolute(file).lexically_normal().string();
     if (kit::Info_Error() != kit::Err_None) boxes::Error_Message("The plot could not be written to " + where);
     else boxes::Info_Message("The plot was written to " + where);
     kit::Clear_Error();

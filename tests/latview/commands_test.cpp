@@ -264,6 +264,29 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0) << "the black background between the nodes";
 }
 
+// An export that would replace a file of the same name asks first: No keeps the file, Yes
+// writes the plot over it; the first export asks nothing.
+TEST(LatviewCommands, AnExportAsksBeforeReplacingAFile)
+{
+    for (const auto& [command, extension] : {std::pair{res::Cmd_PostScript, ".ps"}, std::pair{res::Cmd_Metafile, ".emf"}}) {
+        SCOPED_TRACE(extension);
+        Session session(std::string("latview_export_replace") + extension);
+        const fs::path dir = Open_Silicon(session);
+        const fs::path file = dir / (std::string("si") + extension);
+        latview_test::Write_Text(file, "the user's own file\n");
+        kit::script::Answer(kit::Common_No);
+        Command(command);
+        ASSERT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + file.string() + " exists: replace it by this plot?"});
+        EXPECT_EQ(bremtok_test::Read_File(file), "the user's own file\n");
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_Yes);
+        Command(command);
+        EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{"The file " + file.string() + " exists: replace it by this plot?",
+                                                                      "The plot was written to " + file.string()}));
+        EXPECT_NE(bremtok_test::Read_File(file), "the user's own file\n");
+    }
+}
+
 TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
 {
     Session session("latview_metafile");
