@@ -609,12 +609,12 @@ std::vector<std::string> Dialog_Misfits(int dialog) {
         misfits.push_back("its frame, " + Rect_Text(frame) + ", lies beyond the screen's available " + Rect_Text(area));
     const QSize room = qt::Client_Room(window->screen());
     // A title bar holds the title in a bold face beside an icon and three buttons, each about
-    // as wide as the bar is high.
+    // as wide as the bar is high, with the window manager's margins about them.
     if (top->isWindow() && window->width() < room.width()) {
         QFont bold = window->font();
         bold.setBold(true);
         const QFontMetrics fm(bold);
-        const int title = fm.horizontalAdvance(window->windowTitle()) + 4 * (fm.height() + 4);
+        const int title = fm.horizontalAdvance(window->windowTitle()) + 6 * (fm.height() + 4);
         if (window->width() < title)
             misfits.push_back("its title needs " + std::to_string(title) + " px of a frame " + std::to_string(window->width()) + " px wide");
     }
