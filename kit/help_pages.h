@@ -23,7 +23,7 @@ inline constexpr Program_Page Program_Pages[] = {
     {"Vistrom", "docs/programs/vistrom.md"},
     {"Latview", "docs/programs/latview.md"},
     {"fourier", "docs/programs/fourier.md"},
-    {"Quenmap", "docs/programs/fourier.md"},
+    {"Quenmap", "docs/programs/quenmap.md"},
     {"Normix", "docs/programs/normix.md"},
     {"gnormix", "docs/programs/normix.md"},
     {"Linkval", "docs/programs/linkval.md"},

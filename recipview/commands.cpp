@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "recipview/input_file.h"
 #include "recipview/cell_dialogs.h"
@@ -284,6 +286,13 @@ void Export_Plane_View(int device, const char* extension)
 {
     const std::string base(text::Trimmed(Run().Command_File));
     const std::string file = (base.empty() ? std::string("latview") : base) + extension;
+    const std::string where = std::filesystem::absolute(file).lexically_normal().string();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file " + where + " exists: replace it by this plot?",
+                         "Export Plot");
+        if (kit::Exit_State() != kit::Common_Yes) return;
+    }
     kit::Clear_Error();
     kit::IGrHardcopySelect(device);
     if (device == kit::Hardcopy_Metafile) kit::IGrHardcopyOptions(27, 2);
@@ -292,7 +301,6 @@ void Export_Plane_View(int device, const char* extension)
     kit::IGrHardcopy(file);
     Draw_Plane_View();
     kit::IGrHardcopyEnd();
-    const std::string where = std::filesystem::absolute(file).lexically_normal().string();
     if (kit::Info_Error() != kit::Err_None) boxes::Error_Message("The plot could not be written to " + where);
     else boxes::Info_Message("The plot was written to " + where);
     kit::Clear_Error();
@@ -303,6 +311,8 @@ void Dispatch_Command(int command)
     View().Exit_Requested = 0;
     switch (command) {
     case res::Cmd_About: return Show_About_Box();
+    case res::Cmd_Help:
+    case res::Cmd_Help_Button: kit::Show_Program_Help("Latview"); return;
     case res::Cmd_Open: return Open_File();
     case res::Cmd_PostScript: return Export_Plane_View(kit::Hardcopy_PostScript, ".ps");
     case res::Cmd_Metafile: return Export_Plane_View(kit::Hardcopy_Metafile, ".emf");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ int Key_Numbers(const std::vector<std::string>& lines, std::string_view keyword,
 // The lines of a data file, each cut to 80 characters; a file of other bytes than text is refused.
 std::vector<std::string> Data_Lines(const std::string& name)
 {
-    if (kit::IOsFileSize(name) < 0) Fail(Not_Found);
+    if (kit::IOsFileSize(name) < 0) Fail(std::string(Not_Found) + "\nFile: " + name);
     std::vector<std::string> lines;
     str::Read_All_File_Lines(name, Data_Line_Length, lines);
     if (lines.empty()) Fail("No lines could be read for " + name);
@@ -228,11 +229,19 @@ void Read_Keywords()
     Visualiser_Model& m = Model();
     std::vector<std::string> lines;
     {
+        const std::string name(text::Trimmed(m.Input_File_Name));
+        // A file of other bytes than text would read as a bad cell: it is named for what it is.
+        std::ifstream in(name, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (io::Holds_Non_Text_Byte(line)) Fail("The file " + name + " is not a text file");
         halvane::structure_files::File_Lines_Type file;
-        halvane::structure_files::Read_Structure_File(text::Trimmed(m.Input_File_Name), m.Cells[0], m.Space_Group,
-                                                      m.Model_Atoms, "KVF", std::nullopt, nullptr, &file);
-        if (halvane::structure_files::Structure_File_Error)
-            Fail(std::string(halvane::structure_files::Structure_File_Message.trimmed()));
+        halvane::structure_files::Read_Structure_File(name, m.Cells[0], m.Space_Group, m.Model_Atoms, "KVF", std::nullopt,
+                                                      nullptr, &file);
+        if (halvane::structure_files::Structure_File_Error) {
+            std::string message(halvane::structure_files::Structure_File_Message.trimmed());
+            if (message.find(name) == std::string::npos) message += "\nFile: " + name;
+            Fail(message);
+        }
         lines = std::move(file.Lines);
     }
     std::string rest;
@@ -299,7 +308,7 @@ void Read_Keywords()
     if (Find(lines, "ELDFIL", rest) && !Adjusted(rest).empty()) {
         m.ED_File_Name = Adjusted(rest);
         if (kit::IOsFileSize(m.ED_File_Name) < 0 || !Read_ED_File(m.ED_File_Name))
-            Fail("Electron diffraction file not found. Please check it!");
+            Fail("Electron diffraction file not found. Please check it!\nFile: " + m.ED_File_Name);
     }
 
     if (Find(lines, "ANGFIL", rest) && !Adjusted(rest).empty()) Read_Angle_File(Adjusted(rest));

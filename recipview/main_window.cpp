@@ -180,9 +180,8 @@ void Begin_Message_Loop()
     kit::IGrSelect(kit::Target_Window, 0);
     Reset_Graphics_Area();
     Draw_Splash();
-    // List Reflections and both Helps have no action: they stand greyed for good.
-    for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D, res::Cmd_List_Reflections,
-                        res::Cmd_Help, res::Cmd_Help_Button})
+    // List Reflections has no action: it stands greyed for good.
+    for (int command : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D, res::Cmd_List_Reflections})
         kit::WMenuSetState(command, kit::Item_Enabled, 0);
     for (int command : res::File_Commands) kit::WMenuSetState(command, kit::Item_Enabled, 0);
 }

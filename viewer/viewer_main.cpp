@@ -15,6 +15,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "kit/gl.h"
+#include "kit/help_pages.h"
 #include "resources/vistrom/dialogs.h"
 #include "resources/vistrom/menu_30001.h"
 #include "viewer/atoms.h"
@@ -115,6 +116,9 @@ void Read_File(const std::string& file, bool take_view) {
     if (take_view) {
         Settings().View_Quaternion = q;
         Scene().Rotation_Matrix = Quaternion_To_Matrix(q);
+        // A file opened is shown whole and centred: the last file's pan and zoom are its own.
+        Scene().Viewport_Origin = {0, 0};
+        Scene().Zoom_Factor = 1.0f;
     }
 }
 
@@ -276,15 +280,7 @@ void Redraw() {
     if (w != 0 && kit::Window_Is_Open(w)) kit::gl::Set_Painter(w, Paint);
 }
 
-void Open_Help_File() {
-    const Viewer_State& v = Viewer();
-    if (v.Suite_Dir.empty()) return;
-    const std::string sep(1, v.Path_Sep);
-    if (v.Os_Tag == "WIND")
-        kit::WHelpFile(v.Suite_Dir + sep + "Help" + sep + "vistrom.chm");
-    else
-        kit::WHelpFile(v.Suite_Dir + sep + "Html" + sep + "vistrom.html");
-}
+void Open_Help_File() { kit::Show_Program_Help("Vistrom"); }
 
 void Viewer_Command(int command) {
     Viewer_State& v = Viewer();

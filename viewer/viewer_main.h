@@ -52,6 +52,7 @@ bool Continuous_Turn();
 void Redraw();
 // The picture's context made current for the model's list compilations (Stale when it cannot be).
 void Select_Picture();
+// Help: Vistrom's page of the suite's documents in the kit's help window, or a box naming it missing.
 void Open_Help_File();
 // Ends the program's own things: the listing's private folder.
 void End_Viewer();

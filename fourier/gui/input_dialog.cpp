@@ -135,8 +135,8 @@ void Cell(char action, int)
         break;
     case 'w':
         for (int i = 0; i < 3; ++i) {
-            kit::WDialogPutReal(res::Cell_Fields[i], m.Cell.Cell_Lengths[i], "(f8.4)");
-            kit::WDialogPutReal(res::Cell_Fields[i + 3], m.Cell.Cell_Angles[i], "(f8.3)");
+            kit::WDialogPutReal(res::Cell_Fields[i], m.Cell.Cell_Lengths[i], Kept_Number_Format(m.Cell.Cell_Lengths[i], 8, 4));
+            kit::WDialogPutReal(res::Cell_Fields[i + 3], m.Cell.Cell_Angles[i], Kept_Number_Format(m.Cell.Cell_Angles[i], 8, 3));
         }
         break;
     case 'r': {
@@ -263,8 +263,8 @@ void Fourier(char action, int changed)
         break;
     case 'w': {
         kit::WDialogPutOption(res::Kind_List, m.Fourier_Kind);
-        kit::WDialogPutReal(res::F000_Field, m.F000, "(f10.4)");
-        kit::WDialogPutReal(res::Scale_Field, m.Scale, "(f10.4)");
+        kit::WDialogPutReal(res::F000_Field, m.F000, Kept_Number_Format(m.F000, 10, 4));
+        kit::WDialogPutReal(res::Scale_Field, m.Scale, Kept_Number_Format(m.Scale, 10, 4));
         const bool automatic = m.Grid[0] == 0 || m.Grid[1] == 0 || m.Grid[2] == 0;
         kit::WDialogPutRadioButton(automatic ? res::Grid_Automatic : res::Grid_User);
         Grid_Spins(!automatic);
@@ -340,7 +340,7 @@ void Atoms(char action, int changed)
                 const halvane::atoms::Atom_Type& a = m.Atoms.Atoms[r - 1];
                 kit::WGridPutCellString(res::Atom_Grid, 1, r, a.Label.trimmed());
                 const float values[] = {a.X[0], a.X[1], a.X[2], a.Occ, a.Biso};
-                for (int c = 2; c <= 6; ++c) kit::WGridPutCellReal(res::Atom_Grid, c, r, values[c - 2], "(f8.4)");
+                for (int c = 2; c <= 6; ++c) kit::WGridPutCellReal(res::Atom_Grid, c, r, values[c - 2], Kept_Number_Format(values[c - 2], 8, 4));
             }
         }
         break;
@@ -427,7 +427,7 @@ void Reflections(char action, int)
     case 'w': {
         kit::WDialogPutString(res::Reflection_File_Field, m.Reflection_File);
         const float limits[] = {m.S_Min, m.S_Max, m.Sigma_Cut};
-        for (int i = 0; i < 3; ++i) kit::WDialogPutReal(res::Limit_Fields[i], limits[i], "(f8.3)");
+        for (int i = 0; i < 3; ++i) kit::WDialogPutReal(res::Limit_Fields[i], limits[i], Kept_Number_Format(limits[i], 8, 3));
         for (std::size_t q = 0; q < 9; ++q) kit::WDialogPutInteger(res::Column_Fields[q], m.Column_Order[q]);
         break;
     }
@@ -511,7 +511,7 @@ void List(char action, int changed)
         if (m.List_Mode == 2 || m.List_Mode == 3) {
             kit::WDialogPutCheckBox(res::List_Geometry, true);
             Distances(true);
-            for (int i = 0; i < 3; ++i) kit::WDialogPutReal(res::Dist_Fields[i], m.List_Dist[i], "(f8.3)");
+            for (int i = 0; i < 3; ++i) kit::WDialogPutReal(res::Dist_Fields[i], m.List_Dist[i], Kept_Number_Format(m.List_Dist[i], 8, 3));
         }
         break;
     case 'r': {
@@ -523,6 +523,8 @@ void List(char action, int changed)
             for (int i = 0; i < 3; ++i) kit::WDialogGetReal(res::Dist_Fields[i], d[i]);
         if (!Read_Clean()) return Fail("Some fields are undefined on List Information");
         m.List_Mode = mode;
+        // A distance typed in makes all three the user's; untouched, the file's count stands.
+        if (d != m.List_Dist && (d[2] != m.List_Dist[2] || m.List_Dist_Given < 2)) m.List_Dist_Given = 3;
         m.List_Dist = d;
         break;
     }

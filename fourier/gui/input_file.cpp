@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <span>
 #include <filesystem>
 
 #include "fourier/console/fourier_job.h"
@@ -67,6 +69,21 @@ std::string Column_Text(const std::array<int, 9>& order)
     return trimmed.empty() ? "h k l fo fc phase" : std::string(trimmed);
 }
 
+// A number as the line's format writes it, with the decimals that give it back.
+std::string Given_Number(float v, int width, int decimals)
+{
+    std::string text = io::Format(Kept_Number_Format(v, width, decimals), {v});
+    if (text.find('*') != std::string::npos) text = " " + Left_Adjusted(io::Format(Kept_Number_Format(v, width + 12, decimals), {v}));
+    return text.starts_with(' ') ? text : " " + text;
+}
+
+std::string Given_Numbers(std::span<const float> values, int width, int decimals)
+{
+    std::string t;
+    for (float v : values) t += Given_Number(v, width, decimals);
+    return t;
+}
+
 // ---- Reading
 
 using fourier::Take_Word;
@@ -91,6 +108,7 @@ void Reset_Input_Fields(Map_Model& m)
     m.Column_Order = {};
     m.List_Mode = 0;
     m.List_Dist = {};
+    m.List_Dist_Given = 3;
     m.N_Peaks = 0;
     m.Reflection_File.clear();
     m.Atom_File.clear();
@@ -271,6 +289,7 @@ private:
             if (n.count == 2) m_.List_Dist = {low, high, high};
             else if (n.count == 3) m_.List_Dist = {low, high, n.value[2]};
             else if (n.count != 0) return false;
+            m_.List_Dist_Given = n.count;
         }
         return true;
     }
@@ -282,6 +301,19 @@ private:
 
 }  // namespace
 
+std::string Kept_Number_Format(float v, int width, int decimals)
+{
+    std::string format;
+    for (int d = decimals; d <= 9; ++d) {
+        format = "(f" + std::to_string(width + d - decimals) + "." + std::to_string(d) + ")";
+        // Given back by either reader: fourier's may land a bit beside strtof's.
+        const std::string text = io::Format(format, {v});
+        const Numbers n = Numbers_Of(text);
+        if (std::strtof(text.c_str(), nullptr) == v || (n.count == 1 && n.value[0] == v)) break;
+    }
+    return format;
+}
+
 std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view dir)
 {
     std::vector<std::string> out;
@@ -292,7 +324,7 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     add(" Title  " + Padded(m.Title, Title_Length));
     add(" ");
     add(" !---- Cell Parameters ----!");
-    add(io::Format("(a,3f8.4,3f8.2)", {" Cell ", len[0], len[1], len[2], ang[0], ang[1], ang[2]}));
+    add(" Cell " + Given_Numbers(len, 8, 4) + Given_Numbers(ang, 8, 2));
     add(" ");
     add(" !---- Space Group ----!");
     add(" Spgr " + Padded(m.Spg_Symbol, Symbol_Length));
@@ -306,17 +338,19 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
         for (int i = 0; i < m.Atoms.Num_Atoms; ++i) {
             const halvane::atoms::Atom_Type& a = m.Atoms.Atoms[i];
             const std::string label = Padded(a.Label.trimmed(), 4);
-            if (a.Occ > 0.0f) add(io::Format("(a5,2x,a4,3f8.4,f8.3)", {" Atom ", label, a.X[0], a.X[1], a.X[2], a.Occ}));
-            else add(io::Format("(a5,2x,a4,3f8.4)", {" Atom ", label, a.X[0], a.X[1], a.X[2]}));
+            std::string line = " Atom  " + label + Given_Numbers(a.X, 8, 4);
+            if (a.Occ > 0.0f) line += Given_Number(a.Occ, 8, 3);
+            add(line);
         }
         add(" ");
     }
     add(" !---- Fourier Calculations ----!");
     if (m.Fourier_Kind >= 1 && m.Fourier_Kind <= 6) add(std::string(Kind_Lines[m.Fourier_Kind - 1]));
     if (m.Grid[0] > 0 && m.Grid[1] > 0 && m.Grid[2] > 0) add(io::Format("(a,3i4)", {" Grid ", m.Grid[0], m.Grid[1], m.Grid[2]}));
-    add(io::Format("(a,2f10.4)", {" F000 ", m.F000, m.Scale}));
-    if (std::abs(m.S_Min) > 0.0001f || std::abs(m.S_Max) > 0.0001f) add(io::Format("(a,2f10.4)", {" Reflec Srange ", m.S_Min, m.S_Max}));
-    if (std::abs(m.Sigma_Cut) > 0.0001f) add(io::Format("(a,f10.4)", {" Reflec Sigma ", m.Sigma_Cut}));
+    add(" F000 " + Given_Number(m.F000, 10, 4) + Given_Number(m.Scale, 10, 4));
+    if (std::abs(m.S_Min) > 0.0001f || std::abs(m.S_Max) > 0.0001f)
+        add(" Reflec Srange " + Given_Number(m.S_Min, 10, 4) + Given_Number(m.S_Max, 10, 4));
+    if (std::abs(m.Sigma_Cut) > 0.0001f) add(" Reflec Sigma " + Given_Number(m.Sigma_Cut, 10, 4));
     add(" ");
     add(" !---- Files Information ----!");
     add(" File fou " + fourier::Written_File_Name(Relative_Name(m.Reflection_File, dir)));
@@ -327,7 +361,9 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
     if (m.List_Mode != 0) {
         add(" !---- Additional List ----!");
         if (m.List_Mode == 1 || m.List_Mode == 3) add(" List atom");
-        if (m.List_Mode == 2 || m.List_Mode == 3) add(io::Format("(a,3f7.3)", {" List dist ", m.List_Dist[0], m.List_Dist[1], m.List_Dist[2]}));
+        // As many distances as the user gave: fourier's defaults stand for the others.
+        if (m.List_Mode == 2 || m.List_Mode == 3)
+            add(" List dist " + Given_Numbers(std::span(m.List_Dist).first(static_cast<std::size_t>(std::clamp(m.List_Dist_Given, 0, 3))), 7, 3));
         add(" ");
     }
     if (m.N_Peaks != 0) {

@@ -14,6 +14,10 @@ namespace bremtok::quenmap {
 inline constexpr int Max_Input_Atoms = 800;
 inline constexpr std::size_t Input_Line_Length = 120;
 
+// The format "(fW.D)" of a number's field: the width and decimals given, more decimals (and as
+// much more width) where those would not give back v, so that 0.18769 stays 0.18769.
+std::string Kept_Number_Format(float v, int width, int decimals);
+
 // The command file's records for the model, in their fixed order. File names standing in dir
 // (absolute names) are written relative to it, so the file moves with its data.
 std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view dir = {});

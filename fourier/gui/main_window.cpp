@@ -149,12 +149,7 @@ bool Serve_Message(int kind, const kit::Message& m)
     switch (kind) {
     case kit::Menu_Select: Dispatch_Command(m.value1); break;
     case kit::Push_Button:
-        if (m.value1 == res::Button_Help) {
-            const Quenmap_Environment& env = Environment();
-            const std::string sep(1, env.Path_Sep), dir(text::Trimmed(env.Suite_Dir));
-            std::string file = env.OS_Tag == "WIND" ? dir + sep + "Help" + sep + "fourier.chm" : dir + sep + "Html" + sep + "fourier.html";
-            Open_Help_File(file);
-        }
+        if (m.value1 == res::Button_Help) Show_Help();
         break;
     case kit::Expose:
         if (m.win == 0) Draw_Start_Screen();

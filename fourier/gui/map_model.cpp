@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "fourier/console/binary_map.h"
@@ -47,6 +49,18 @@ void Fail(std::string_view message)
 {
     if (!message.empty()) halvane::message_boxes::Error_Message(message);
     Model().Error_Flag = true;
+}
+
+// The binary map being opened and read: its Files block replaces the model's names.
+std::string Binary_Being_Read;
+
+// A fault of the binary map being opened or read: the box names the file.
+void Fail_Binary(std::string_view message)
+{
+    const std::string file(text::Trimmed(Binary_Being_Read.empty() ? Model().Binary_File : Binary_Being_Read));
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    Fail(std::string(message) + "\nFile: " + (ec ? file : full.lexically_normal().string()));
 }
 
 // The block's bytes as far as the file holds them; true when all n were there.
@@ -134,6 +148,7 @@ void Reset_Map_Model()
     m.List_Mode = 0;
     m.Column_Order = {};
     m.List_Dist = {};
+    m.List_Dist_Given = 3;
     m.Scale = 1.0f;
 }
 
@@ -143,17 +158,17 @@ void Read_Map_Header(int unit)
     std::vector<unsigned char> bytes;
     bool whole = Read_Block(unit, 80, bytes);
     Items{{bytes}}.Text(m.Title, 80);
-    if (!whole) return Fail("Error reading the binary file...(Title)");
+    if (!whole) return Fail_Binary("Error reading the binary file...(Title)");
     whole = Read_Block(unit, 5, bytes);
     Items{{bytes}}.Text(m.Version_Read, 5);
-    if (!whole) return Fail("Version of Fourier-Quenmap NOT FOUND in the binary file");
+    if (!whole) return Fail_Binary("Version of Fourier-Quenmap NOT FOUND in the binary file");
     bool ok = false;
     halvane::cells::Read_Cell_Unformatted(m.Cell, unit, ok);
-    if (!ok) return Fail("Error reading the binary file...(Cell...)");
+    if (!ok) return Fail_Binary("Error reading the binary file...(Cell...)");
     halvane::symmetry::Read_SpaceGroup_Unformatted(m.SpG, unit, ok);
-    if (!ok) return Fail("Error reading the binary file...(Symmetry...)");
+    if (!ok) return Fail_Binary("Error reading the binary file...(Symmetry...)");
     halvane::atoms::Read_Atom_List_Unformatted(m.Map_Atoms, unit, ok);
-    if (!ok) return Fail("Error reading the binary file...(Number of Atoms ...)");
+    if (!ok) return Fail_Binary("Error reading the binary file...(Number of Atoms ...)");
     m.Atoms = m.Map_Atoms;
     whole = Read_Block(unit, Files_Bytes, bytes);
     {
@@ -163,7 +178,7 @@ void Read_Map_Header(int unit)
         b.Int(m.List_Mode);
         b.Array(m.List_Dist);
     }
-    if (!whole) return Fail("Error reading the binary file...(Files...)");
+    if (!whole) return Fail_Binary("Error reading the binary file...(Files...)");
     whole = Read_Block(unit, Variables_Bytes, bytes);
     {
         Items b{{bytes}};
@@ -175,7 +190,7 @@ void Read_Map_Header(int unit)
         b.Real(m.Sigma_Cut);
         b.Int(m.N_Peaks);
     }
-    if (!whole) return Fail("Error reading the binary file...(Variables...)");
+    if (!whole) return Fail_Binary("Error reading the binary file...(Variables...)");
     whole = Read_Block(unit, Grid_Bytes, bytes);
     {
         Items b{{bytes}};
@@ -189,14 +204,14 @@ void Read_Map_Header(int unit)
     }
     // A grid without points would leave nothing to draw and nothing to index.
     if (!whole || m.Grid[0] < 1 || m.Grid[1] < 1 || m.Grid[2] < 1)
-        return Fail("Error reading the binary file...(Grid size of FFT...)");
+        return Fail_Binary("Error reading the binary file...(Grid size of FFT...)");
     whole = Read_Block(unit, Statistics_Bytes, bytes);
     {
         Items b{{bytes}};
         b.Real(m.Rho_Average);
         b.Real(m.Rho_Sigma);
     }
-    if (!whole) return Fail("");
+    if (!whole) return Fail_Binary("Error reading the binary file...(Statistics...)");
 }
 
 void Allocate_Map_Arrays(int unit)
@@ -205,13 +220,13 @@ void Allocate_Map_Arrays(int unit)
     // The counts come from the file: its density must be there before anything is sized to them.
     const long long left = io::Bytes_Left(unit);
     if (left < 0 || !Grid_Fits(m.Grid, static_cast<std::uint64_t>(left) / 4))
-        return Fail("Error reading the binary file...(Density Map...)");
+        return Fail_Binary("Error reading the binary file...(Density Map...)");
     auto fit = [](halvane::arrays::Array<float, 3>& a, int n1, int n2, int n3) {
         if (a.allocated() && (a.extent(1) != n1 || a.extent(2) != n2 || a.extent(3) != n3)) a.deallocate();
         return a.allocated() || a.allocate(n1, n2, n3);
     };
     if (!fit(m.Rho, m.Grid[0], m.Grid[1], m.Grid[2]) || !fit(m.Work_Map, m.Grid[0] + 1, m.Grid[1] + 1, m.Grid[2] + 1))
-        Fail("");
+        Fail_Binary("There is not memory enough for the map of the binary file");
 }
 
 void Read_Density(int unit)
@@ -219,7 +234,7 @@ void Read_Density(int unit)
     Map_Model& m = Model();
     const auto n = static_cast<std::size_t>(m.Rho.size());
     std::vector<unsigned char> bytes;
-    if (!m.Rho.allocated() || !Read_Block(unit, 4 * n, bytes)) return Fail("Error reading the binary file...(Density Map...)");
+    if (!m.Rho.allocated() || !Read_Block(unit, 4 * n, bytes)) return Fail_Binary("Error reading the binary file...(Density Map...)");
     io::Binary_Reader r{bytes};
     float* rho = m.Rho.data();
     for (std::size_t p = 0; p < n; ++p) rho[p] = r.Get_Real();
@@ -232,7 +247,7 @@ void Read_Peaks(int unit)
     if (m.N_Peaks < 1) return;
     bool ok = false;
     halvane::atoms::Read_Atom_List_Unformatted(m.Map_Atoms, unit, ok);
-    if (!ok) Fail("Error reading the binary file...( Peaks data...)");
+    if (!ok) Fail_Binary("Error reading the binary file...( Peaks data...)");
 }
 
 namespace {
@@ -413,8 +428,9 @@ void Load_Binary_Map(bool just_run)
         break;
     }
     const int unit = io::Lowest_Free_Unit();
+    Binary_Being_Read = m.Binary_File;
     if (unit < 0 || io::Open_Unit(unit, m.Binary_File, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
-        return Fail("Error opening the binary file");
+        return Fail_Binary("Error opening the binary file");
     Reset_View_State();
     // A command file's job stays as the user wrote it: the map brings its grid, cell, group and
     // density, not fourier's reading of the words (nor its peaks as atoms).

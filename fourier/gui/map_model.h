@@ -33,6 +33,7 @@ struct Map_Model {
     std::array<int, 9> Column_Order{};
     int List_Mode = 0;
     std::array<float, 3> List_Dist{};
+    int List_Dist_Given = 3;  // how many of them the command file or the dialog gave
     float F000 = 0.0f;
     float Scale = 1.0f;
     int Fourier_Kind = 1;

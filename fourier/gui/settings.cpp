@@ -14,6 +14,7 @@
 #include "halvane/base/string_error.h"
 #include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "resources/quenmap/dialogs.h"
 #include "resources/quenmap/menu_30001.h"
@@ -251,29 +252,12 @@ void Last_Directory(std::optional<std::string_view> mode)
         kit::IOsDirChange(Left_Adjusted(lines[0]));
 }
 
-void Open_Help_File(const std::string& file)
-{
-    const Quenmap_Environment& env = Environment();
-    const std::string browser = std::string(text::Trimmed(env.Browser));
-    if (env.OS_Tag == "WIND" || browser.empty()) return kit::WHelpFile(file);
-    std::vector<std::string> argv = kit::Split_Command_Words(browser);
-    if (argv.empty()) return kit::WHelpFile(file);
-    argv.push_back(file);
-    kit::Clear_Error();
-    kit::IOsCommand(argv);
-    if (kit::Info_Error() == kit::Err_OS_Command) {
-        kit::Clear_Error();
-        halvane::message_boxes::Error_Message("The browser " + argv[0] + " could not be started");
-    }
-}
-
 void Show_Help()
 {
+    // The suite's own page, found with its documents (no suite folder needed); on Unix in the
+    // settings' browser.
     const Quenmap_Environment& env = Environment();
-    if (text::Is_Blank(env.Suite_Dir)) return;
-    const std::string sep(1, env.Path_Sep);
-    const std::string dir = std::string(text::Trimmed(env.Suite_Dir));
-    Open_Help_File(env.OS_Tag == "WIND" ? dir + sep + "Help" + sep + "fourier.chm" : dir + sep + "Html" + sep + "fourier.html");
+    kit::Show_Program_Help("Quenmap", env.OS_Tag == "WIND" ? std::string() : std::string(text::Trimmed(env.Browser)));
 }
 
 void Show_About()

@@ -75,9 +75,8 @@ void Write_Settings(std::string_view env_name);
 // anything else (or none) restores the last one: tvk.set's LastD first, else Quenmap's own file.
 void Last_Directory(std::optional<std::string_view> mode = std::nullopt);
 
-// A help file shown: on Unix with a Browser, its words and the file as a command without a
-// shell; else the kit's help-file call.
-void Open_Help_File(const std::string& file);
+// Quenmap's page of the suite's documents: on Unix in the Browser's words (the page added as the
+// last word, started without a shell), else in the kit's help window; a box says a missing page.
 void Show_Help();
 void Show_About();
 void Reset_Graphics_Area();

@@ -250,8 +250,20 @@ std::vector<int> model::Status_Layout(std::span<const int> asked, std::span<cons
         widths[i] = std::max({0, wanted, text_widths[i]});
         taken += widths[i];
     }
-    // A bar too narrow for every text: the widest fields give up room, so that the others keep
-    // theirs whole rather than fall off its end.
+    // A bar too narrow for every text: first the room fields have beyond their texts, the most
+    // first, so that a long text does not run into the field beside it.
+    while (taken > bar_width) {
+        std::size_t most = widths.size();
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            if (widths[i] > text_widths[i] && (most == widths.size() || widths[i] - text_widths[i] > widths[most] - text_widths[most]))
+                most = i;
+        if (most == widths.size()) break;
+        const int give = std::min(taken - bar_width, widths[most] - text_widths[most]);
+        widths[most] -= give;
+        taken -= give;
+    }
+    // Then the widest fields give up room, so that the others keep theirs whole rather than
+    // fall off its end.
     while (taken > bar_width) {
         const auto widest = std::max_element(widths.begin(), widths.end());
         if (*widest <= 0) break;

@@ -322,8 +322,9 @@ void Fit_Dialog(QWidget* window, bool grow_only) {
     QSize want = window->sizeHint().expandedTo(window->minimumSizeHint());
     if (want.width() > room.width()) want.rheight() += Scroll_Bar_Extent(window);
     if (grow_only) want = want.expandedTo(window->size());
-    // Its title whole in the frame the window manager draws.
-    if (window->windowType() == Qt::Dialog) want.setWidth(std::max(want.width(), Title_Bar_Width(window)));
+    // Its title whole in the frame, beside the window manager's icon and buttons (as a message
+    // box keeps it), whatever the kind of top-level window the dialog is.
+    want.setWidth(std::max(want.width(), Title_Bar_Width(window)));
     want = want.boundedTo(room);
     if (want != window->size()) window->resize(want);
     // Laid out, a part that scrolls up and down may take its bar's width from its contents: the

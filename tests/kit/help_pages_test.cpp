@@ -130,4 +130,18 @@ TEST(HelpPagesOfTheBuild, TheSourceTreeHoldsThePagesTheBuildsProgramsOpen)
     EXPECT_FALSE(suite::Documents_Directory().empty());
 }
 
+TEST(HelpPagesOfTheBuild, EveryWindowProgramsHelpOpensAPageTheSourceTreeHolds)
+{
+    // The window programs whose Help items open their page of the suite (Program_Pages' rows).
+    for (std::string_view program : {"wbrk2k", "Lodsen", "tvk", "Pendrake", "Vistrom", "Latview", "Quenmap", "gnormix", "glinkval"}) {
+        SCOPED_TRACE(std::string(program));
+        const std::string_view page = kit::Program_Help_Page(program);
+        ASSERT_FALSE(page.empty());
+        EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
+    }
+    // Pendrake's Help menu opens these pages of its own.
+    for (std::string_view page : {"docs/control-file.md", "README.md", "docs/programs/vistrom.md", "docs/programs/pendrake.md"})
+        EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
+}
+
 }  // namespace

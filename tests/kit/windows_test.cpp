@@ -162,7 +162,8 @@ TEST(Kit_Status_Layout, FieldsTakeTheirShareAndAtLeastTheirTexts) {
         {{9000, 0}, {10, 150}, 1000, {850, 150}},                     // the rest keeps its text too
         {{2000, 2000}, {10, 10, 40}, 1000, {200, 200, 600}},          // fields beyond the widths: the rest
         {{0, 0}, {10, 10}, 100, {90, 10}},                            // two rests: the first takes what is left
-        {{1000, 4000, 1000, 0}, {80, 600, 60, 70}, 700, {80, 480, 70, 70}},  // too narrow: the widest gives way
+        {{1000, 4000, 1000, 0}, {80, 600, 60, 70}, 700, {80, 490, 60, 70}},  // too narrow: room beyond a text, then the widest
+        {{5000, 3000, -1}, {380, 100, 100}, 640, {380, 160, 100}},   // a long first text keeps its field whole
         {{5000, 5000}, {300, 300}, 400, {200, 200}},                  // two as wide give way alike
     };
     for (const Case& c : cases) EXPECT_EQ(model::Status_Layout(c.asked, c.texts, c.bar), c.widths) << c.bar;

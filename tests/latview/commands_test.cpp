@@ -10,6 +10,7 @@
 
 #include "common/menu_walk.h"
 #include "common/process.h"
+#include "halvane/base/suite_directory.h"
 #include "latview_session.h"
 #include "ppm_picture.h"
 #include "recipview/commands.h"
@@ -52,6 +53,29 @@ fs::path Open_Silicon(const Session& session)
     return dir;
 }
 
+// Latview Help (the menu's and the tool bar's) opens Latview's page of the suite's documents in
+// the kit's help window, before a file is open and after.
+TEST(LatviewCommands, HelpOpensLatviewsPage)
+{
+    Session session("latview_help");
+    const std::string page = halvane::suite::Find_Document("docs/programs/latview.md");
+    ASSERT_FALSE(page.empty());
+    for (int opened = 0; opened < 2; ++opened) {
+        if (opened == 1) Open_Silicon(session);
+        for (int c : {res::Cmd_Help, res::Cmd_Help_Button}) {
+            SCOPED_TRACE(std::to_string(c) + (opened ? " with a file" : ""));
+            EXPECT_TRUE(Enabled(c));
+            const std::size_t before = kit::script::Calls().size();
+            EXPECT_TRUE(latview_test::Command(c));
+            std::vector<std::string> helps;
+            for (std::size_t i = before; i < kit::script::Calls().size(); ++i)
+                if (kit::script::Calls()[i].starts_with("help ")) helps.push_back(kit::script::Calls()[i]);
+            EXPECT_EQ(helps, std::vector<std::string>{"help " + page});
+            EXPECT_TRUE(kit::script::Box_Texts().empty());
+        }
+    }
+}
+
 TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
 {
     Session session("latview_open");
@@ -72,8 +96,8 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
     EXPECT_FALSE(Checked(res::Cmd_View_3D));
     EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
-    // Without an action they stay greyed with a file open.
-    for (int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button}) EXPECT_FALSE(Enabled(c)) << c;
+    // Without an action List Reflections stays greyed with a file open.
+    EXPECT_FALSE(Enabled(res::Cmd_List_Reflections));
     EXPECT_EQ(kit::script::Tool_Bar_Count(), 2);
     EXPECT_EQ(Bar(2), Commands_Of(res::Tool_Bar_30102));
     EXPECT_EQ(kit::Status_Bar_Text(2), "      5.4310      5.4310      5.4310   90.00   90.00   90.00");
@@ -241,6 +265,29 @@ TEST(LatviewCommands, ThePostScriptExportHoldsTheDiscsTheWindowShows)
     EXPECT_EQ(picture.At(picture.width / 2 + 7, picture.height / 2 + 7), 0) << "the black background between the nodes";
 }
 
+// An export that would replace a file of the same name asks first: No keeps the file, Yes
+// writes the plot over it; the first export asks nothing.
+TEST(LatviewCommands, AnExportAsksBeforeReplacingAFile)
+{
+    for (const auto& [command, extension] : {std::pair{res::Cmd_PostScript, ".ps"}, std::pair{res::Cmd_Metafile, ".emf"}}) {
+        SCOPED_TRACE(extension);
+        Session session(std::string("latview_export_replace") + extension);
+        const fs::path dir = Open_Silicon(session);
+        const fs::path file = dir / (std::string("si") + extension);
+        latview_test::Write_Text(file, "the user's own file\n");
+        kit::script::Answer(kit::Common_No);
+        Command(command);
+        ASSERT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file " + file.string() + " exists: replace it by this plot?"});
+        EXPECT_EQ(bremtok_test::Read_File(file), "the user's own file\n");
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_Yes);
+        Command(command);
+        EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{"The file " + file.string() + " exists: replace it by this plot?",
+                                                                      "The plot was written to " + file.string()}));
+        EXPECT_NE(bremtok_test::Read_File(file), "the user's own file\n");
+    }
+}
+
 TEST(LatviewCommands, TheMetafileHoldsTheWindowsDiscs)
 {
     Session session("latview_metafile");
@@ -295,8 +342,8 @@ constexpr Expected_Outcome Plane_Rows[] = {
     Greyed(res::Cmd_ED_Angles),  // no electron-diffraction planes in the file
     View_Changed(res::Cmd_Determine_Cell),
     Dialog(res::Cmd_About, res::Dialog_About),
-    Greyed(res::Cmd_Help),
-    Greyed(res::Cmd_Help_Button),
+    Help(res::Cmd_Help, "latview"),
+    Help(res::Cmd_Help_Button, "latview"),
     Idle(res::Cmd_View_2D),  // on show already
     View_Changed(res::Cmd_View_3D),
     Dialog(res::Cmd_View_User, res::Dialog_Zone_Axis),
@@ -383,8 +430,7 @@ TEST(LatviewCommands, EveryItemGivesTheOutcomeOfItsKind)
             walked.insert(walked.end(), tools.begin(), tools.end());
         }
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
-        for (const int c : {res::Cmd_List_Reflections, res::Cmd_Help, res::Cmd_Help_Button})
-            EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
+        EXPECT_NE(std::find(greyed.begin(), greyed.end(), res::Cmd_List_Reflections), greyed.end());
         const std::vector<Expected_Outcome> table = start == 0   ? With_Rows(Plane_Rows, Bare_Rows)
                                                     : start == 1 ? With_Rows(Plane_Rows, {})
                                                                  : With_Rows(Plane_Rows, Space_Rows);

@@ -29,13 +29,14 @@ TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
     const Case cases[] = {
         {"CELL 5 5 5 90 90\n", "The number of items for defining the Cell Parameters is wrong"},
         {"WAVE 1.5 0.7\n", "Error reading the Wavelength"},
-        {"HKLFIL missing.hkl\n", "Reflection file not found. Please check it!"},
+        {"HKLFIL missing.hkl\n", "Reflection file not found. Please check it!\nFile: missing.hkl"},
         {"HKLFIL empty.hkl\n", "No lines could be read for empty.hkl"},
-        {"REFFIL missing.ref\n", "Reflection file not found. Please check it!"},
+        {"REFFIL missing.ref\n", "Reflection file not found. Please check it!\nFile: missing.ref"},
         {"REFFIL three.ref\n", "No valid reflections information could be read for three.ref"},
         {"DETSAMP 1 2\n", "Error reading the Distance between Detector and Sample"},
         {"DIFGEOM 1 2\n", "Error reading the Diffractometer Geometry"},
-        {"ELDFIL missing.eld\n", "Electron diffraction file not found. Please check it!"},
+        {"ELDFIL missing.eld\n", "Electron diffraction file not found. Please check it!\nFile: missing.eld"},
+        {"ANGFIL missing.ang\n", "Reflection file not found. Please check it!\nFile: missing.ang"},
         {"ANGFIL three.ref\n", "Diffractometer Geometry not known!"},
         {"DIFGEOM 0\nANGFIL four.ang\n", "Error reading the angles for (bisecting geometry)"},
         {"DIFGEOM 1\nANGFIL three.ref\n", "Error reading the angles for (4C+0D)"},
@@ -58,6 +59,23 @@ TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
         EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{c.message}) << c.lines;
         EXPECT_EQ(lv::Model().Title, "test file") << "what was read before the error stays";
     }
+}
+
+// A job file of other bytes than text is named as such, not taken for bad cell parameters; a
+// fault the structure reader finds names the file too.
+TEST(LatviewInputFile, ABinaryOrBrokenJobFileIsNamed)
+{
+    Session session("latview_reader_binary", false);
+    Write_Text("binary.kvf", std::string("\x7f" "ELF\x02\x01\x01\x00\x00CELL 5 5 5 90 90 90\n", 28));
+    Read("binary.kvf");
+    EXPECT_EQ(lv::Model().Reader_Status, -1);
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file binary.kvf is not a text file"});
+    kit::script::Reset();
+    Write_Text("cell.kvf", "CELL 5 5 5 90 90 x\nSPGR P 1\n");
+    Read("cell.kvf");
+    EXPECT_EQ(lv::Model().Reader_Status, -1);
+    ASSERT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_NE(kit::script::Box_Texts().front().find("cell.kvf"), std::string::npos) << kit::script::Box_Texts().front();
 }
 
 TEST(LatviewInputFile, AFileTheStructureReaderCannotReadIsAnError)

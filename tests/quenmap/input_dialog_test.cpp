@@ -3,6 +3,7 @@
 // model written into each tab; the save's cancels and the questions at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -138,7 +139,7 @@ TEST(Quenmap_Input_Dialog, NewSaveRunLoadAndTheGraphicsWindow)
                                    std::string(" Grid   16  16  16"), std::string(" File fou p-1.fou"),
                                    std::string(" Form h k l fo fc ph a b"),
                                    std::string(" Cell   6.3000  7.1000  5.9000   81.00   97.00  104.00")})
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << bremtok_test::Read_File(s.Work() / "saved.inp");
     EXPECT_TRUE(q::Command_State(res::Cmd_Fourier_Program));
     // The run, the load of p1job.bin and the graphics window.
     q::Dispatch_Command(res::Cmd_Fourier_Program);
@@ -356,6 +357,35 @@ TEST(Quenmap_Input_Dialog, ASaveThatIsCancelledKeepsTheEdits)
     EXPECT_NE(bremtok_test::Read_File(s.Work() / "job.inp").find(" Scan      7"), std::string::npos);
     EXPECT_EQ(Graphics_Windows, 1);
     EXPECT_EQ(q::Model().N_Peaks, 7);
+}
+
+// The user's numbers come back as written after an Open, a look through the dialog closed with
+// OK and a Save: more decimals than the file's columns, and two distances not made three.
+TEST(Quenmap_Input_Dialog, SaveKeepsTheNumbersTheUserWrote)
+{
+    Session s("quenmap_save_as_read");
+    fs::copy_file(fs::path(BREMTOK_FOURIER_FIXTURES) / "p-1.fou", s.Work() / "p-1.fou");
+    quenmap_test::Write_Text(s.Work() / "mine.inp",
+                             "title mine\ncell 6.30125 7.1 5.9 81.125 97 104\nspgr P -1\n"
+                             "atom Pb 0.18769 0.25 0.123456 0.8125\ngrid 16 16 16\nfourier patt fcsq\n"
+                             "f000 12.34567 1\nfile fou p-1.fou\nfile bin\nlist dist 1.5 3.25\nend\n");
+    Start(s);
+    script::Answer(kit::Common_OK, (s.Work() / "mine.inp").string());
+    q::Dispatch_Command(res::Cmd_Open);
+    ASSERT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    for (int command : {res::Cmd_Atoms, res::Cmd_Cell_Parameters, res::Cmd_List_Informations, res::Cmd_Fourier_Procedure}) {
+        Typing = [] { script::Click(res::Dialog_Input, res::Input_OK); };
+        q::Dispatch_Command(command);
+        ASSERT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    }
+    script::Answer(kit::Common_OK, (s.Work() / "saved.inp").string());
+    q::Dispatch_Command(res::Cmd_Save);
+    ASSERT_TRUE(Box_Texts().empty()) << Box_Texts().front();
+    const std::vector<std::string> lines = File_Lines(s.Work() / "saved.inp");
+    for (const std::string& line : {std::string(" Cell   6.30125  7.1000  5.9000   81.125   97.00  104.00"),
+                                   std::string(" Atom  Pb    0.18769  0.2500  0.123456   0.8125"),
+                                   std::string(" F000    12.34567    1.0000"), std::string(" List dist   1.500  3.250")})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << bremtok_test::Read_File(s.Work() / "saved.inp");
 }
 
 }  // namespace

@@ -235,7 +235,10 @@ TEST(Quenmap_Main_Window, StartsBareAndWithEachKindOfFile)
         }
         fs::current_path(s.Work());
         Start(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument});
-        EXPECT_EQ(Box_Texts(), c.boxes);
+        std::vector<std::string> boxes = c.boxes;
+        for (std::string& b : boxes)
+            if (b == "Error opening the binary file") b += "\nFile: " + (s.Work() / "job.bin").string();  // named
+        EXPECT_EQ(Box_Texts(), boxes);
         EXPECT_EQ(Graphics_Windows, c.graphics_windows);
         EXPECT_EQ(q::Model().Input_Kind, c.kind);
         EXPECT_EQ(States(), c.states);
@@ -418,6 +421,42 @@ TEST(Quenmap_Main_Window, LeavingTheMapOfACommandFileOffersItsRunAgain)
     for (int c : {res::Cmd_Fourier_Program, res::Cmd_Output_Fourier, res::Cmd_Title, res::Cmd_Atoms, res::Cmd_Plot, res::Cmd_Save})
         EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
 }
+
+// A map opened draws in the graphics window; after its Exit, Plot draws the same map again and
+// Edit, Save and Print stay on offer, whichever kind of file was opened.
+TEST(Quenmap_Main_Window, PlotDrawsTheMapAgainAfterTheGraphicsExit)
+{
+    for (const char* kind : {"bin", "inp"}) {
+        SCOPED_TRACE(kind);
+        Session s(std::string("quenmap_plot_again_") + kind);
+        quenmap_test::Write_Command_File(s.Work(), "job");
+        q::Routines().Graphics_Window = q::Graphics_Window;
+        kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Leave_Graphics});
+        if (std::string(kind) == "inp") Open_And_Run(s.Work() / "job.inp");
+        else {
+            const std::vector<std::string> argv = {BREMTOK_FOURIER, "job.inp"};
+            bremtok_test::Process_Options o;
+            o.directory = s.Work().string();
+            bremtok_test::Run_Process(argv, o);
+            q::Reset_Map_Model();
+            q::Start_Up(0, nullptr);
+            q::Routines().Graphics_Window = q::Graphics_Window;
+            kit::script::Answer(kit::Common_OK, (s.Work() / "job.bin").string());
+            q::Dispatch_Command(res::Cmd_Open);
+        }
+        ASSERT_EQ(Box_Texts(), std::vector<std::string>{});
+        ASSERT_FALSE(kit::script::Menu_Bar().empty()) << "the graphics window was left";
+        for (int c : {res::Cmd_Plot, res::Cmd_Save, res::Cmd_Print_File, res::Cmd_Title})
+            EXPECT_EQ(kit::WMenuGetState(c, kit::Item_Enabled), 1) << c;
+        const std::string title = kit::script::Window_Title(0);
+        kit::script::Queue(kit::Menu_Select, kit::Message{0, res::Cmd_Leave_Graphics});
+        kit::script::Choose_Menu(res::Cmd_Plot);
+        for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) q::Serve_Message(k, m);
+        EXPECT_EQ(kit::WMenuGetState(res::Cmd_Plot, kit::Item_Enabled), 1);
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{});
+    }
+}
+
 
 }  // namespace
 

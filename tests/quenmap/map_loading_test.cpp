@@ -110,7 +110,7 @@ TEST(Quenmap_Map_Loading, ACutAtEachBlockBoundaryGivesThatBlocksMessage)
                               "Error reading the binary file...(Files...)",
                               "Error reading the binary file...(Variables...)",
                               "Error reading the binary file...(Grid size of FFT...)",
-                              "",
+                              "Error reading the binary file...(Statistics...)",
                               "Error reading the binary file...(Density Map...)",
                               "Error reading the binary file...( Peaks data...)"};
     for (std::size_t b = 0; b < starts.size(); ++b) {
@@ -119,7 +119,7 @@ TEST(Quenmap_Map_Loading, ACutAtEachBlockBoundaryGivesThatBlocksMessage)
             quenmap_test::Write_Text(s.Work() / "cut.bin", bytes.substr(0, cut));
             Load_Bin("cut.bin");
             EXPECT_TRUE(q::Model().Error_Flag);
-            EXPECT_EQ(Box_Texts(), messages[b][0] ? std::vector<std::string>{messages[b]} : std::vector<std::string>{});
+            EXPECT_EQ(Box_Texts(), std::vector<std::string>{std::string(messages[b]) + "\nFile: " + (s.Work() / "cut.bin").string()});
         }
     }
     Load_Bin("job.bin");
@@ -145,7 +145,8 @@ TEST(Quenmap_Map_Loading, ACutAtEachBlockBoundaryGivesThatBlocksMessage)
         std::memcpy(damaged.data() + grid + 8, &g.nz, 4);
         quenmap_test::Write_Text(s.Work() / "grid.bin", damaged);
         Load_Bin("grid.bin");
-        EXPECT_EQ(Box_Texts(), std::vector<std::string>{g.message}) << g.nx << " " << g.ny << " " << g.nz;
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{std::string(g.message) + "\nFile: " + (s.Work() / "grid.bin").string()})
+            << g.nx << " " << g.ny << " " << g.nz;
     }
 }
 

@@ -84,7 +84,10 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
         kit::WindowOutStatusBar(2, "");
         script::Answer(kit::Common_OK, (data / c.chosen).string());
         q::Dispatch_Command(res::Cmd_Open);
-        EXPECT_EQ(Box_Texts(), c.boxes);
+        std::vector<std::string> boxes = c.boxes;
+        for (std::string& b : boxes)
+            if (b == "Error opening the binary file") b += "\nFile: " + (data / "job.bin").string();  // named
+        EXPECT_EQ(Box_Texts(), boxes);
         EXPECT_EQ(q::Model().Input_Kind, c.kind);
         EXPECT_EQ(kit::Status_Bar_Text(2), c.status);
         EXPECT_EQ(Graphics_Windows, c.graphics_windows);

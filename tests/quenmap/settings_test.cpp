@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/work_dir.h"
+#include "halvane/base/suite_directory.h"
 #include "kit/model.h"
 #include "quenmap_session.h"
 #include "fourier/gui/main_window.h"
@@ -202,27 +203,56 @@ TEST(Quenmap_Settings, LastDirectoryCases)
     }
 }
 
-TEST(Quenmap_Settings, HelpRunsTheBrowserWordsWithTheFile)
+// Help > Help and the "?" button open Quenmap's page of the suite's documents without a suite
+// folder (BREMTOK unset, as the README runs it): in the kit's help window, in the settings'
+// browser words, or in the help window after a box that names a browser that cannot start.
+TEST(Quenmap_Settings, HelpOpensTheSuitesPageWithOrWithoutABrowser)
 {
     Session s("quenmap_help");
+    unsetenv("BREMTOK");
+    const std::string page = halvane::suite::Find_Document("docs/programs/quenmap.md");
+    ASSERT_FALSE(page.empty());
     const std::string log = (s.Root() / "argv.log").string();
     setenv("TVK_ARGV_LOG", log.c_str(), 1);
-    q::Environment().Suite_Dir = "";
-    q::Show_Help();  // no suite directory: nothing
-    EXPECT_TRUE(kit::script::Calls().empty());
-    q::Environment().Suite_Dir = (s.Root() / "suite").string();
-    q::Environment().Browser = std::string(QUENMAP_ARGV_RECORDER) + " --new 'two words'";
-    q::Show_Help();
-    for (int i = 0; i < 500 && !fs::exists(log); ++i) usleep(10000);
-    EXPECT_EQ(bremtok_test::Read_File(log), std::string(QUENMAP_ARGV_RECORDER) + "|--new|two words|" +
-                                                (s.Root() / "suite" / "Html" / "fourier.html").string() + "\n");
-    q::Environment().Browser = "";
-    q::Show_Help();
-    EXPECT_EQ(kit::script::Calls().back(), "help " + (s.Root() / "suite" / "Html" / "fourier.html").string());
-    q::Environment().Browser = "/nonexistent/browser";
-    q::Show_Help();
-    ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "The browser /nonexistent/browser could not be started");
+    const auto serve = [] {
+        for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) q::Serve_Message(k, m);
+    };
+    struct Case {
+        const char* name;
+        std::string browser;
+        bool button;  // the "?" push button, else the menu item
+        std::string argv, box;
+    };
+    const Case cases[] = {
+        {"no browser: the help window", "", false, "", ""},
+        {"the ? button", "", true, "", ""},
+        {"the browser's words and the page", std::string(QUENMAP_ARGV_RECORDER) + " --new 'two words'", false,
+         std::string(QUENMAP_ARGV_RECORDER) + "|--new|two words|" + page + "\n", ""},
+        {"a browser that cannot start", "/nonexistent/browser", false, "", "The viewer /nonexistent/browser could not be started for " + page},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::script::Reset();
+        fs::remove(log);
+        q::Reset_Map_Model();
+        q::Start_Up(0, nullptr);
+        q::Environment().Browser = c.browser;
+        if (c.button) kit::script::Queue(kit::Push_Button, kit::Message{0, res::Button_Help});
+        else kit::script::Choose_Menu(res::Cmd_Help);
+        serve();
+        if (!c.argv.empty()) {
+            for (int i = 0; i < 500 && !fs::exists(log); ++i) usleep(10000);
+            EXPECT_EQ(bremtok_test::Read_File(log), c.argv);
+            EXPECT_TRUE(kit::script::Boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(kit::script::Calls().back(), "help " + page);
+        if (c.box.empty()) EXPECT_TRUE(kit::script::Boxes().empty());
+        else {
+            ASSERT_EQ(kit::script::Boxes().size(), 1u);
+            EXPECT_EQ(kit::script::Boxes()[0].text.substr(0, c.box.size()), c.box);
+        }
+    }
     unsetenv("TVK_ARGV_LOG");
 }
 
@@ -243,8 +273,8 @@ TEST(Quenmap_Settings, ABrowserLongerThanTheOldLineIsWhatHelpRuns)
     kit::script::Choose_Menu(res::Cmd_Help);
     for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) q::Serve_Message(k, m);
     for (int i = 0; i < 500 && !fs::exists(log); ++i) usleep(10000);
-    EXPECT_EQ(bremtok_test::Read_File(log), (folder / "browser").string() + "|--new|" +
-                                                (s.Root() / "suite" / "Html" / "fourier.html").string() + "\n");
+    EXPECT_EQ(bremtok_test::Read_File(log),
+              (folder / "browser").string() + "|--new|" + halvane::suite::Find_Document("docs/programs/quenmap.md") + "\n");
     EXPECT_TRUE(kit::script::Boxes().empty());
     unsetenv("TVK_ARGV_LOG");
 }

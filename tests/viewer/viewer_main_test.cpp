@@ -17,6 +17,7 @@
 #include "common/menu_walk.h"
 #include "common/process_limit.h"
 #include "kit/gl.h"
+#include "halvane/base/suite_directory.h"
 #include "kit/model.h"
 #include "kit/script.h"
 #include "resources/vistrom/dialogs.h"
@@ -514,6 +515,59 @@ TEST_F(Viewer_Session, EveryItemGivesTheOutcomeOfItsKind) {
                   (std::vector<int>{res::Cmd_New, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms, res::Cmd_New_File}));
     }
     EXPECT_EQ(bremtok_test::Idle_In_Every(walks), std::vector<std::string>{});
+}
+
+// Help > Manual opens Vistrom's page of the suite's documents without a suite folder (BREMTOK
+// unset) in the kit's help window.
+TEST_F(Viewer_Session, ManualOpensVistromsPageWithoutASuiteFolder) {
+    unsetenv("BREMTOK");
+    Start(Fixture("walk.vsr"));
+    const std::string page = halvane::suite::Find_Document("docs/programs/vistrom.md");
+    ASSERT_FALSE(page.empty());
+    const auto helps = [] {
+        std::vector<std::string> h;
+        for (const std::string& c : kit::script::Calls())
+            if (c.starts_with("help ")) h.push_back(c);
+        return h;
+    };
+    kit::script::Choose_Menu(res::Cmd_Manual);
+    Serve_As_The_Loop();
+    EXPECT_EQ(helps(), std::vector<std::string>{"help " + page});
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+}
+
+// The pan and zoom of one file do not carry over to the next File > Open: it shows whole and
+// centred, as the first did; Reload keeps them.
+TEST_F(Viewer_Session, OpenShowsTheNextFileWithoutTheLastPanAndZoom) {
+    Start(Fixture("cscl1.vsr"));
+    const auto click = [](int field) {
+        kit::script::Click(res::Dialog_View, field);
+        Serve_As_The_Loop();
+    };
+    const auto drag = [](int x0, int y0, int x1, int y1) {
+        const int w = Viewer().Picture_Window;
+        kit::script::Mouse(w, kit::Mouse_Button_Down, x0, y0);
+        kit::script::Mouse(w, kit::Mouse_Move, x1, y1);
+        kit::script::Mouse(w, kit::Mouse_Button_Up, x1, y1);
+        Serve_As_The_Loop();
+    };
+    click(res::View_Pan);
+    drag(300, 240, 340, 260);
+    kit::script::Mouse(Viewer().Picture_Window, kit::Mouse_Button_Down, 300, 240, kit::Wheel_Backwards);
+    Serve_As_The_Loop();
+    ASSERT_NE(Scene().Viewport_Origin, (std::array<int, 2>{0, 0}));
+    const float zoom = Scene().Zoom_Factor;
+    const std::array<int, 2> origin = Scene().Viewport_Origin;
+    kit::script::Choose_Menu(res::Cmd_Reload);
+    Serve_As_The_Loop();
+    EXPECT_EQ(Scene().Viewport_Origin, origin);
+    EXPECT_EQ(Scene().Zoom_Factor, zoom);
+    kit::script::Answer(kit::Common_OK, Fixture("walk.vsr"));
+    kit::script::Choose_Menu(res::Cmd_Open);
+    Serve_As_The_Loop();
+    EXPECT_EQ(Viewer().Structure_File, Fixture("walk.vsr"));
+    EXPECT_EQ(Scene().Viewport_Origin, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(Scene().Zoom_Factor, 1.0f);
 }
 
 // The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1
