@@ -5,8 +5,9 @@
 # reading the same file again and again (gemmi keeps nothing between reads):
 #   bench/cif_reader_bench.sh [build dir] [core] [rounds]
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
-# and 800 atoms on general positions (all written by
-# scripts/make_cif_bench_file.py) and real single-block files of tests/structure/fixtures.
+# and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
+# special position (all written by scripts/make_cif_bench_file.py) and real single-block files of
+# tests/structure/fixtures. Both sides are timed in CPU time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -18,10 +19,14 @@ trap 'rm -rf "$dir"' EXIT
 /usr/bin/python3 scripts/make_cif_bench_file.py --si "$dir/Si.cif"
 /usr/bin/python3 scripts/make_cif_bench_file.py --many 'F m -3 m' 50 "$dir/Fm-3m_50.cif"
 /usr/bin/python3 scripts/make_cif_bench_file.py --many 'I a -3 d' 800 "$dir/Ia-3d_800.cif"
+for n in 300 1000; do
+  /usr/bin/python3 scripts/make_cif_bench_file.py --special 'F m -3 m' "$n" "$dir/Fm-3m_special_$n.cif"
+done
 echo "blocks21.cif: $(stat -c %s "$dir/blocks21.cif") bytes, $(grep -c '^data_' "$dir/blocks21.cif") blocks"
 fx=tests/structure/fixtures
 corpus="blocks21_b2=$dir/blocks21.cif@2 blocks21_b21=$dir/blocks21.cif@21 Si=$dir/Si.cif@1"
 corpus+=" Fm-3m_50=$dir/Fm-3m_50.cif@1 Ia-3d_800=$dir/Ia-3d_800.cif@1"
+corpus+=" Fm-3m_special_300=$dir/Fm-3m_special_300.cif@1 Fm-3m_special_1000=$dir/Fm-3m_special_1000.cif@1"
 for f in Cod_2100513 P24Ru4H252C296S24N16 Cod_4115344 cif_implicit_hydrogens_cod_1011130 Cu7Te5 garnet thpp \
          Fe anatase corundum_hexagonal Li10GeP2S12 V2O3 cu3182sup1; do
   corpus+=" $f=$fx/$f.cif@1"
@@ -40,7 +45,7 @@ import re, sys
 first, ours, peer = {}, {}, {}
 def best(table, name, ms): table[name] = min(table.get(name, 1e99), float(ms))
 for line in open(sys.argv[1]):
-    m = re.match(r"BM_(First_)?Read_Cif/(\S+)\s+([\d.]+) ms", line)
+    m = re.match(r"BM_(First_)?Read_Cif/(\S+)\s+[\d.]+ ms\s+([\d.]+) ms", line)
     if m: best(first if m[1] else ours, m[2], m[3])
     m = re.match(r"gemmi (\S+): median ([\d.]+) ms", line)
     if m: best(peer, m[1], m[2])

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """gemmi's side of bench/cif_reader_bench.sh: per corpus entry NAME=PATH@BLOCK, the file read and
-the block made into a small structure with its space group, repeated; prints the median time in ms.
+the block made into a small structure with its space group, repeated; prints the median CPU time in ms.
   cif_reader_gemmi.py REPS NAME=PATH@BLOCK ..."""
 import statistics
 import sys
@@ -23,9 +23,9 @@ def main():
         path, _, block = rest.rpartition("@")
         times = []
         for _ in range(reps):
-            t = time.perf_counter()
+            t = time.process_time()
             one(path, int(block))
-            times.append((time.perf_counter() - t) * 1e3)
+            times.append((time.process_time() - t) * 1e3)
         print("gemmi %s: median %.4f ms over %d" % (name, statistics.median(times), reps))
 
 

@@ -3,7 +3,12 @@
 # the end of the run as the benchmark repeats it plus the read-back model a single run builds
 # once, in cycles of the shipped job; and the save of the refined control file as a single run
 # pays it (fresh memory for its read-back model), the CPU of whole brk2k runs of the shipped job
-# with Pcr 1 less that with Pcr 0, in place of the benchmark's save with a kept model.
+# with Pcr 1 less that with Pcr 0, in place of the benchmark's save with a kept model. Then whole
+# runs of few and of many cycles (the shipped PbSO4 job, 80 001-point patterns of PbSO4 and of NaCl
+# as an X,Y,sigma file) outside their cycles, two ways: the run's CPU less the cycles' CPU the run
+# itself measured (bench/cycle_cpu_brk2k.cpp, never below zero), best and median of the runs; and
+# the run of few cycles less as many cycles at the cost the runs of many add per cycle, which goes
+# below zero when later cycles cost more than the first.
 #   bench/run_overheads_bench.sh [build dir] [core] [rounds]
 # The scratch folders are on a memory file system: a disk makes each round wait on the write-back
 # of the files the round before wrote under the same names, which a run does not.
@@ -51,23 +56,24 @@ interleave "$rounds" both cycle > /dev/null
 
 few=2 many=8 points=80001
 mkdir -p "$scratch/whole"
-/usr/bin/python3 bench/run_overheads_jobs.py examples/pbso4/pbso4 "$scratch/whole" "$points" "$few" "$many"
+/usr/bin/python3 bench/run_overheads_jobs.py examples/pbso4/pbso4 "$scratch/whole" "$points" "$few" "$many" examples/nacl/nacl
 whole() {
   local job ncy
-  for job in short long; do
+  for job in short long xy; do
     for ncy in "$few" "$many"; do
       mkdir -p "$scratch/whole/$job"
       cp "$scratch/whole/${job}_$ncy.pcr" "$scratch/whole/${job}_$ncy.dat" "$scratch/whole/$job/"
-      # Only the long pattern needs room beyond the shipped sizes: the short job runs as shipped.
-      if [[ $job == long ]]; then cp "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"; fi
-      (cd "$scratch/whole/$job" && /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bin/brk2k" "${job}_$ncy") \
+      # Only the long patterns need room beyond the shipped sizes: the short job runs as shipped.
+      if [[ $job != short ]]; then cp "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"; fi
+      (cd "$scratch/whole/$job" && BREMTOK_CYCLE_CPU="$scratch/cycles_${job}_$ncy.txt" \
+        /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bench/cycle_cpu_brk2k" "${job}_$ncy") \
         >> "$scratch/whole_${job}_$ncy.txt"
     done
   done
 }
 for ((r = 0; r < 2 * rounds; ++r)); do whole; done
 # A run that converged or stopped early measured fewer cycles than it claims.
-for job in short long; do
+for job in short long xy; do
   for ncy in "$few" "$many"; do
     done_cycles=$(cd "$scratch/whole/$job" && cp "../${job}_$ncy.pcr" . && "$build/bin/brk2k" "${job}_$ncy" | grep -c "CYCLE:" || true)
     if [[ $done_cycles != "$ncy" ]]; then
@@ -76,32 +82,26 @@ for job in short long; do
     fi
   done
 done
-/usr/bin/python3 - "$scratch" <<'EOF'
-import glob, sys
-sys.path.insert(0, "bench")
-from best_of import best_times
-best = best_times(glob.glob(sys.argv[1] + "/*.json"))
-model, end, cycle = best["BM_New_Job_Model"], best["BM_End_Of_Run_PbSO4"], best["BM_Whole_Cycle_PbSO4"]
-write = best["BM_Write_Control_File_PbSO4"]
-run = {k: sorted(float(x) for x in open(f"{sys.argv[1]}/run_{k}.txt")) for k in ("save", "nosave")}
-save = run["save"][0] - run["nosave"][0]
-print(f"cycle {cycle:.2f} ms, end of run {end:.2f} ms + read-back model {model:.2f} ms"
-      f" = {end + model:.2f} ms = {(end + model) / cycle:.2f} cycles")
-print(f"single run: {run['save'][0]:.1f} ms CPU, without the save {run['nosave'][0]:.1f} ms; the save {save:.1f} ms"
-      f" (benchmark's, kept model: {write:.2f} ms); end of run {end - write + save:.2f} ms"
-      f" = {(end - write + save) / cycle:.2f} cycles")
-EOF
-/usr/bin/python3 - "$scratch" "$few" "$many" <<'EOF'
-import sys
-scratch, few, many = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for job in ("short", "long"):
-    points = int(open(f"{scratch}/whole/{job}_{few}.dat").read().split("\n")[1].split()[2])
-    best = {k: min(float(x) for x in open(f"{scratch}/whole_{job}_{k}.txt")) for k in (few, many)}
+/usr/bin/python3 - "$scratch" "$few" "$many" "$points" <<'EOF'
+import statistics, sys
+scratch, few, many, long_points = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+def numbers(name): return [float(x) for x in open(f"{scratch}/{name}.txt")]
+for job, what in (("short", "PbSO4 as shipped"), ("long", "PbSO4"), ("xy", "NaCl X,Y,sigma")):
+    points = int(open(f"{scratch}/whole/{job}_{few}.dat").read().split("\n")[1].split()[2]) if job == "short" \
+        else long_points
+    runs = {k: numbers(f"whole_{job}_{k}") for k in (few, many)}
+    cycles = {k: numbers(f"cycles_{job}_{k}") for k in (few, many)}
+    best = {k: min(runs[k]) for k in (few, many)}
+    print(f"{what}, {points} points: whole runs of {few} cycles {best[few]:.1f} ms, of {many} cycles"
+          f" {best[many]:.1f} ms CPU (best)")
+    for k in (few, many):
+        outside = sorted(r - c for r, c in zip(runs[k], cycles[k]))
+        b, m = outside[0], statistics.median(outside)
+        print(f"  outside the cycles, the run less its cycles' own CPU ({k} cycles): best {b:.1f} ms"
+              f" = {b / points * 1000:.3f} us a point, median {m:.1f} ms = {m / points * 1000:.3f} us a point;"
+              f" a cycle {min(cycles[k]) / k:.2f} ms")
     cycle = (best[many] - best[few]) / (many - few)
-    if cycle <= 0:
-        sys.exit(f"the {job} job's runs of {many} cycles cost no more than of {few}: nothing measured")
     outside = best[few] - few * cycle
-    print(f"whole runs, {points} points: {few} cycles {best[few]:.1f} ms, {many} cycles {best[many]:.1f} ms CPU;"
-          f" cycle {cycle:.2f} ms; outside the cycles {outside:.1f} ms = {outside / cycle:.2f} cycles"
-          f" = {outside / points * 1000:.2f} us a point")
+    print(f"  by subtraction: cycle {cycle:.2f} ms; outside the cycles {outside:.1f} ms"
+          f" = {outside / points * 1000:.3f} us a point (below zero when later cycles cost more than the first)")
 EOF

@@ -10,6 +10,9 @@
       group SYMBOL (gemmi's H-M name, e.g. 'F m -3 m', 'I a -3 d'), a = 12 A, every operator of the
       group listed (gemmi's, as above), the atoms on general positions of a fixed congruential
       sequence, O, Si, Al and Mg in turn: a read whose site multiplicities weigh every operator.
+  make_cif_bench_file.py --special SYMBOL N OUTPUT.cif   as --many, but every second atom on a
+      special position: x,0,0, then x,x,x, then 0,y,z, then x,x,z in turn (the same sequence gives
+      x, y and z), a read where many operators keep an atom in place.
 Run with /usr/bin/python3.
 """
 import os
@@ -54,7 +57,7 @@ def silicon():
     return "\n".join(lines) + "\n"
 
 
-def many_atoms(symbol, count):
+def many_atoms(symbol, count, special=False):
     import gemmi
     group = gemmi.SpaceGroup(symbol)
     ops = [op.triplet() for op in group.operations()]
@@ -72,14 +75,17 @@ def many_atoms(symbol, count):
         for _ in range(3):
             x = (x * 1103515245 + 12345) % 2**31
             xyz.append(0.02 + 0.96 * x / 2**31)
+        if special and k % 2 == 1:
+            x_, y_, z_ = xyz
+            xyz = [[x_, 0.0, 0.0], [x_, x_, x_], [0.0, y_, z_], [x_, x_, z_]][(k // 2) % 4]
         t = types[k % len(types)]
         lines.append("%s%d %s %.5f %.5f %.5f 1.0 0.0100" % (t, k + 1, t, *xyz))
     return "\n".join(lines) + "\n"
 
 
 def main():
-    if sys.argv[1] == "--many":
-        text = many_atoms(sys.argv[2], int(sys.argv[3]))
+    if sys.argv[1] in ("--many", "--special"):
+        text = many_atoms(sys.argv[2], int(sys.argv[3]), sys.argv[1] == "--special")
     else:
         text = silicon() if sys.argv[1] == "--si" else multi_block()
     with open(sys.argv[-1], "w") as f:

@@ -1,6 +1,7 @@
 // Free-format data-line reader: field scanning, read-format building and its report lines.
 #include "halvane/base/findfmt.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "halvane/base/format.h"
@@ -203,6 +204,67 @@ struct Format_Builder {
     }
 };
 
+void Fail(const std::string& line, int code, int position)
+{
+    FindFMT_Error_Code = code;
+    Report(line, position);
+}
+
+// What a call does first: the code cleared and the line counted. The descriptor's trimmed
+// length, 0 failing as an empty descriptor.
+std::size_t Begin_Call(const std::string& line, std::string_view descriptor)
+{
+    FindFMT_Error_Code = 0;
+    ++FindFMT_Line_Count;
+    const std::size_t nf = Len_Trim(descriptor);
+    if (nf == 0) Fail(line, Err_Empty_Descriptor, 0);
+    return nf;
+}
+
+// The next data line of unit into line (unit <= 0: line as given), n its trimmed length; false
+// with the error code and report set at the end of the file or a failed read.
+bool Next_Data_Line(int unit, std::string& line, std::optional<int> echo_unit, std::size_t& n)
+{
+    if (unit <= 0) {
+        n = Len_Trim(line);
+        return true;
+    }
+    std::string record;
+    for (;;) {
+        const int status = io::Read_Record(unit, record);
+        if (status < 0) {
+            Set_FindFMT_End_Of_File(unit);
+            return false;
+        }
+        if (status > 0) {
+            line.assign(line.size(), ' ');
+            Fail(line, -(100 + status), 0);
+            return false;
+        }
+        // Tabs that indent a line are blanks, as they are between its items.
+        std::size_t lead = 0;
+        for (char& c : record) {
+            if (c != '\t' && c != ' ') break;
+            c = ' ';
+            ++lead;
+        }
+        // Left-adjusted, cut or padded to the declared length.
+        const std::size_t size = line.size();
+        const std::size_t kept = std::min(record.size(), size);
+        std::size_t from = std::min(lead, kept);
+        line.assign(record, from, kept - from);
+        // The padding is blank: only the record's own characters need trimming.
+        n = Len_Trim(line);
+        line.resize(size, ' ');
+        if (echo_unit && *echo_unit > 0) io::Write_Record(*echo_unit, std::string_view(line).substr(0, n));
+        if (n == 0 || line[0] == '!' || line[0] == '#') {
+            ++FindFMT_Line_Count;
+            continue;
+        }
+        return true;
+    }
+}
+
 }  // namespace
 
 void Reset_FindFMT(std::optional<int> n)
@@ -260,47 +322,15 @@ void FindFMT(int unit, std::string& line, std::string_view descriptor, std::stri
 {
     format = text::Pad("()", format.size());
     Format_Builder out{format};
-    FindFMT_Error_Code = 0;
-    const std::size_t nf = Len_Trim(descriptor);
-    ++FindFMT_Line_Count;
-
-    auto fail = [&](int code, int position) {
-        FindFMT_Error_Code = code;
-        Report(line, position);
-    };
-
-    if (nf == 0) return fail(Err_Empty_Descriptor, 0);
+    const std::size_t nf = Begin_Call(line, descriptor);
+    if (nf == 0) return;
+    auto fail = [&](int code, int position) { Fail(line, code, position); };
 
     std::string desc(descriptor.substr(0, nf));
     for (char& ch : desc) ch = text::To_Upper(ch);
 
     std::size_t n = 0;
-    if (unit > 0) {
-        for (;;) {
-            std::string record;
-            const int status = io::Read_Record(unit, record);
-            if (status < 0) return Set_FindFMT_End_Of_File(unit);
-            if (status > 0) {
-                line.assign(line.size(), ' ');
-                return fail(-(100 + status), 0);
-            }
-            // Tabs that indent a line are blanks, as they are between its items.
-            for (char& c : record) {
-                if (c != '\t' && c != ' ') break;
-                c = ' ';
-            }
-            line = text::Adjust_Left(text::Pad(record, line.size()));
-            if (echo_unit && *echo_unit > 0) io::Write_Record(*echo_unit, text::Trimmed(line));
-            n = Len_Trim(line);
-            if (n == 0 || line[0] == '!' || line[0] == '#') {
-                ++FindFMT_Line_Count;
-                continue;
-            }
-            break;
-        }
-    } else {
-        n = Len_Trim(line);
-    }
+    if (!Next_Data_Line(unit, line, echo_unit, n)) return;
 
     std::size_t p = 0;
     std::size_t i = 0;
@@ -348,6 +378,44 @@ void FindFMT(int unit, std::string& line, std::string_view descriptor, std::stri
         if (!out.Append(edit)) return fail(Err_Format_Full, static_cast<int>(p));
     }
     out.Close();
+}
+
+void FindFMT_Fields(int unit, std::string& line, std::string_view descriptor, std::span<FindFMT_Field> fields,
+                    std::optional<int> echo_unit)
+{
+    const std::size_t nf = Begin_Call(line, descriptor);
+    if (nf == 0) return;
+    auto fail = [&](int code, int position) { Fail(line, code, position); };
+
+    std::size_t n = 0;
+    if (!Next_Data_Line(unit, line, echo_unit, n)) return;
+
+    std::size_t p = 0;
+    std::size_t i = 0;
+    for (; i < nf; ++i) {
+        const char d = text::To_Upper(descriptor[i]);
+        if (d != 'I' && d != 'F') return fail(Err_Bad_Descriptor, static_cast<int>(p));
+        if (i >= fields.size()) return fail(Err_Format_Full, static_cast<int>(p));
+        const std::size_t first = p;
+        std::size_t width = 0;
+        const Scan_Error err = Scan_Number(line, n, p, d == 'F', width);
+        if (err.code != 0) return fail(err.code, err.position);
+        if (width == 0) {
+            FindFMT_Error_Code = Err_Empty_Field;
+            return;
+        }
+        fields[i] = {first, width};
+        if (n <= p) {
+            ++i;
+            break;
+        }
+    }
+    for (; i < nf; ++i) {
+        const char d = text::To_Upper(descriptor[i]);
+        if (d != 'I' && d != 'F') return fail(Err_Bad_Descriptor, static_cast<int>(p));
+        if (i >= fields.size()) return fail(Err_Format_Full, static_cast<int>(p));
+        fields[i] = {p, 0};
+    }
 }
 
 }  // namespace halvane::strings

@@ -763,6 +763,18 @@ int Write_Formatted(int unit, std::string_view format, std::initializer_list<Out
     return Write_Formatted(unit, format, std::span<const Out_Item>(items.begin(), items.size()));
 }
 
+int Read_Real_Field(std::string_view field, float& value)
+{
+    std::string& t = g_field_text;
+    t.clear();
+    for (const char c : field)
+        if (c != ' ') t.push_back(c);
+    double v = 0;
+    const int s = detail::Parse_Real(t, 0, 0, true, v);
+    if (s == 0) value = static_cast<float>(v);
+    return s;
+}
+
 int Read_Internal(std::string_view record, std::string_view format, std::span<const In_Item> items)
 {
     bool given = false;

@@ -140,6 +140,10 @@ int Write_Formatted(int unit, std::string_view format, std::span<const Out_Item>
 int Read_Internal(std::string_view record, std::string_view format, std::initializer_list<In_Item> items);
 int Read_Internal(std::string_view record, std::string_view format, std::span<const In_Item> items);
 
+// What the edit "fW.0" reads into a real of single precision from a field of W characters (the
+// blanks dropped, as a read without BZ has them): 0, or the read's status with value unchanged.
+int Read_Real_Field(std::string_view field, float& value);
+
 // Formatted read from an internal file of several records ("/" and reversion move to the next).
 int Read_Internal_Records(std::span<const std::string> records, std::string_view format,
                           std::span<const In_Item> items);

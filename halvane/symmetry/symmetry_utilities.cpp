@@ -120,9 +120,12 @@ typedef std::int32_t I8 __attribute__((vector_size(32)));
 typedef std::int32_t I8_Unaligned __attribute__((vector_size(32), aligned(4), may_alias));
 constexpr int Lanes = 8;
 // Per block of eight operators: the floats of one row (three rotation entries, the translation)
-// and the masks of the component that row gives (three) and of the operators always tested.
+// and the masks of the component that row gives (three), of the operators always tested and of
+// those counted (all but the identity and the lanes past the last operator).
 constexpr int Row_Floats = 4 * Lanes;
-constexpr int Mask_Words = 4 * Lanes;
+constexpr int Mask_Words = 5 * Lanes;
+// Per block: the three rows of every operator, each its rotation entries and its translation.
+constexpr int Full_Floats = 12 * Lanes;
 
 [[gnu::always_inline]] inline V8 Load(const float* p) { return *reinterpret_cast<const V8_Unaligned*>(p); }
 [[gnu::always_inline]] inline I8 Load(const std::int32_t* p) { return *reinterpret_cast<const I8_Unaligned*>(p); }
@@ -138,6 +141,14 @@ constexpr int Mask_Words = 4 * Lanes;
     return ~(in_range & far);
 }
 
+// May_Be_Near_Integer for lanes known to lie in its exact range.
+[[gnu::always_inline]] inline I8 Within_Site_Eps(V8 x)
+{
+    constexpr float Rounder = 12582912.0f;
+    const V8 e = ((x + Rounder) - Rounder) - x;
+    return ~((e > Site_Eps) | (e < -Site_Eps));
+}
+
 // Component f of each lane's v, f given by the masks m (one of them all ones per lane).
 [[gnu::always_inline]] inline V8 Pick(float v0, float v1, float v2, I8 m0, I8 m1, I8 m2)
 {
@@ -145,14 +156,53 @@ constexpr int Mask_Words = 4 * Lanes;
                                 (reinterpret_cast<I8>(V8{} + v2) & m2));
 }
 
-// Bit 8b + l: operator l of block b (blocks <= 8) may pass Leaves_In_Place in the component of
-// its row, the image component computed in Image_Component's operations.
-BREMTOK_CLONES
-std::uint64_t Row_Candidates(const float* rows, const std::int32_t* masks, int blocks, const math3d::Vec3_SP& p,
-                             std::span<const math3d::Vec3_SP> centrings)
+// The translation table of a lattice's centrings.
+Site_Multiplicities::Translation_Table Table_Of(std::span<const math3d::Vec3_SP> centrings)
 {
+    using Translation_Table = Site_Multiplicities::Translation_Table;
+    constexpr int Max_Values = Site_Multiplicities::Max_Values;
+    Translation_Table t;
+    t.Translations = static_cast<int>(centrings.size()) + 1;
+    for (int i = 0; i < 3; ++i) t.Count[i] = 1;
+    for (std::size_t c = 0; c < centrings.size(); ++c) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const float v = centrings[c][i];
+            // Beyond a cell the exact range of the vector test would need a margin of its own.
+            if (!(std::fabs(v) <= 1.0f)) return Translation_Table{};
+            int k = 0;
+            while (k < t.Count[i] && !(t.Values[i][k] == v)) ++k;
+            if (k == t.Count[i]) {
+                if (k == Max_Values) return Translation_Table{};
+                t.Values[i][k] = v;
+                ++t.Count[i];
+            }
+            t.Index[c + 1][i] = static_cast<std::uint8_t>(k);
+        }
+    }
+    return t;
+}
+
+// The operators of blocks (<= 8) that leave p in place, counted where sure, and those that may. The
+// operators that pass the test of their first row
+// (most blocks have none) are tested in all three components for the whole cells and each
+// translation, the image components in Image_Component's operations, each distinct translation
+// component once. Inside May_Be_Near_Integer's exact range (2^22, less a margin for the
+// translation) that is Leaves_In_Place's own answer: a component of 0 tests d where the whole
+// cells do, and Near_Integer(-d) is Near_Integer(d), rounding to nearest being symmetric.
+struct Fixing_Lanes {
+    int sure = 0;               // operators of the blocks that leave p in place, surely
+    std::uint64_t unsure = 0;   // bit 8b + l: operator l of block b may, to be tested one by one
+};
+
+BREMTOK_CLONES
+Fixing_Lanes Block_Candidates(const float* rows, const std::int32_t* masks, const float* full, int blocks,
+                              const math3d::Vec3_SP& p, std::span<const math3d::Vec3_SP> centrings,
+                              const Site_Multiplicities::Translation_Table& table)
+{
+    constexpr float Sure_Below = 4194304.0f - 2.0f;
     const V8 p0 = V8{} + p[0], p1 = V8{} + p[1], p2 = V8{} + p[2];
-    std::uint64_t bits = 0;
+    Fixing_Lanes bits;
+    I8 sure_count = I8{};
     for (int b = 0; b < blocks; ++b) {
         const float* r = rows + static_cast<std::ptrdiff_t>(b) * Row_Floats;
         const std::int32_t* q = masks + static_cast<std::ptrdiff_t>(b) * Mask_Words;
@@ -165,11 +215,36 @@ std::uint64_t Row_Candidates(const float* rows, const std::int32_t* masks, int b
         for (const math3d::Vec3_SP& c : centrings) maybe |= May_Be_Near_Integer(Pick(c[0], c[1], c[2], m0, m1, m2) - d);
         // Most blocks keep no lane: one test of the whole vector before its lanes.
         typedef std::uint64_t U4 __attribute__((vector_size(32)));
-        const U4 wide = reinterpret_cast<U4>(maybe);
-        if ((wide[0] | wide[1] | wide[2] | wide[3]) == 0) continue;
-        for (int l = 0; l < Lanes; ++l)
-            if (maybe[l] != 0) bits |= std::uint64_t{1} << (b * Lanes + l);
+        if (const U4 wide = reinterpret_cast<U4>(maybe); (wide[0] | wide[1] | wide[2] | wide[3]) == 0) continue;
+        I8 pass = maybe, sure = I8{};
+        if (table.Count[0] != 0) {
+            const float* f = full + static_cast<std::ptrdiff_t>(b) * Full_Floats;
+            I8 near[3][Site_Multiplicities::Max_Values];
+            sure = ~I8{};
+            for (int i = 0; i < 3; ++i) {
+                const float* g = f + static_cast<std::ptrdiff_t>(i) * 4 * Lanes;
+                V8 t = V8{} + Load(g) * p0;
+                t = t + Load(g + Lanes) * p1;
+                t = t + Load(g + 2 * Lanes) * p2;
+                const V8 e = (t + Load(g + 3 * Lanes)) - p[static_cast<std::size_t>(i)];
+                sure &= (e < Sure_Below) & (e > -Sure_Below);
+                near[i][0] = Within_Site_Eps(e);
+                for (int v = 1; v < table.Count[i]; ++v) near[i][v] = Within_Site_Eps(table.Values[i][v] - e);
+            }
+            pass = I8{};
+            for (int t = 0; t < table.Translations; ++t)
+                pass |= near[0][table.Index[t][0]] & near[1][table.Index[t][1]] & near[2][table.Index[t][2]];
+        }
+        // The identity and the lanes past the last operator count for nothing.
+        const I8 counted = Load(q + 4 * Lanes);
+        sure_count -= pass & sure & counted;
+        // Outside the exact range only the first row's answer holds: those lanes are tested one by one.
+        const I8 unsure = maybe & ~sure & counted;
+        if (const U4 w = reinterpret_cast<U4>(unsure); (w[0] | w[1] | w[2] | w[3]) != 0)
+            for (int l = 0; l < Lanes; ++l)
+                if (unsure[l] != 0) bits.unsure |= std::uint64_t{1} << (b * Lanes + l);
     }
+    for (int l = 0; l < Lanes; ++l) bits.sure += sure_count[l];
     return bits;
 }
 
@@ -212,15 +287,23 @@ Site_Multiplicities::Site_Multiplicities(const Space_Group_Type& spg)
     const auto blocks = static_cast<std::size_t>((n_ + Lanes - 1) / Lanes);
     rows_.assign(blocks * Row_Floats, 0.0f);
     masks_.assign(blocks * Mask_Words, 0);
+    full_.assign(blocks * Full_Floats, 0.0f);
+    table_ = Table_Of(Centring_Translations(letter_));
     for (int k = 0; k < n_; ++k) {
         const Symmetry_Operator_Type& op = spg.Ops[static_cast<std::size_t>(k)];
+        float* g = full_.data() + static_cast<std::ptrdiff_t>(k / Lanes) * Full_Floats + k % Lanes;
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t j = 0; j < 3; ++j) g[static_cast<std::ptrdiff_t>(4 * i + j) * Lanes] = static_cast<float>(op.Rot[i][j]);
+            g[static_cast<std::ptrdiff_t>(4 * i + 3) * Lanes] = op.Tr[i];
+        }
         // The first row that moves the point: a row of the identity leaves its component to the
         // translation alone, and every point would pass it.
         std::size_t f = 0;
         while (f < 3 && op.Rot[f] == math3d::Vec3_I{f == 0, f == 1, f == 2}) ++f;
-        const std::ptrdiff_t lane = static_cast<std::ptrdiff_t>(k / Lanes) * Row_Floats + k % Lanes;
-        float* r = rows_.data() + lane;
-        std::int32_t* m = masks_.data() + lane;
+        const std::ptrdiff_t block = k / Lanes, lane = k % Lanes;
+        float* r = rows_.data() + block * Row_Floats + lane;
+        std::int32_t* m = masks_.data() + block * Mask_Words + lane;
+        if (k > 0) m[4 * Lanes] = -1;
         if (f == 3) {
             m[3 * Lanes] = -1;
             continue;
@@ -239,12 +322,13 @@ int Site_Multiplicities::Of(const math3d::Vec3_SP& p) const
     int fixing = 1;
     const int blocks = (n_ + Lanes - 1) / Lanes;
     for (int b0 = 0; b0 < blocks; b0 += 64 / Lanes) {
-        std::uint64_t live = Row_Candidates(rows_.data() + static_cast<std::ptrdiff_t>(b0) * Row_Floats,
-                                            masks_.data() + static_cast<std::ptrdiff_t>(b0) * Mask_Words,
-                                            std::min(64 / Lanes, blocks - b0), p, centrings);
-        for (; live != 0; live &= live - 1) {
+        const Fixing_Lanes lanes = Block_Candidates(rows_.data() + static_cast<std::ptrdiff_t>(b0) * Row_Floats,
+                                                    masks_.data() + static_cast<std::ptrdiff_t>(b0) * Mask_Words,
+                                                    full_.data() + static_cast<std::ptrdiff_t>(b0) * Full_Floats,
+                                                    std::min(64 / Lanes, blocks - b0), p, centrings, table_);
+        fixing += lanes.sure;
+        for (std::uint64_t live = lanes.unsure; live != 0; live &= live - 1) {
             const int k = b0 * Lanes + std::countr_zero(live);
-            if (k == 0 || k >= n_) continue;
             if (Leaves_In_Place(spg_.Ops[static_cast<std::size_t>(k)], p, centrings)) ++fixing;
         }
     }

@@ -22,22 +22,39 @@ math3d::Vec3_SP Apply_Symmetry_Operator(const Symmetry_Operator_Type& op, const 
 int Get_Site_Multiplicity(const math3d::Vec3_SP& p, const Space_Group_Type& spg);
 
 // Get_Site_Multiplicity of many points of one group (a file's atoms), the same values: the
-// operators are laid out once, each by a row that moves points, and each point meets all its
-// operators in a few vector steps before the few that may leave it in place are tested in full. The group is held by
-// reference: it must outlive this and stay as it was.
+// operators are laid out once, each by a row that moves points and by all three rows, and each
+// point meets all its operators in a few vector steps: by that row, then those that pass it (many,
+// on a special position) by all three. The group is held by reference: it must outlive this and
+// stay as it was.
 class Site_Multiplicities {
 public:
     explicit Site_Multiplicities(const Space_Group_Type& spg);
     int Of(const math3d::Vec3_SP& p) const;
+
+    // The lattice's translations by the distinct values of each component: Values[i][v], v <
+    // Count[i], v = 0 for 0 (the whole cells' component); per translation t (t = 0 the whole
+    // cells) the index of each of its components. Count[0] = 0 when the translations do not fit:
+    // every candidate is then tested one by one.
+    static constexpr int Max_Values = 8;
+    struct Translation_Table {
+        int Count[3] = {0, 0, 0};
+        float Values[3][Max_Values] = {};
+        int Translations = 0;
+        std::uint8_t Index[64][3] = {};
+    };
 
 private:
     const Space_Group_Type& spg_;
     std::string letter_;
     int n_ = 0;
     // Per block of eight operators, eight lanes each of the row an operator is first tested by
-    // (Rot[f][0..2], Tr[f]), then of the masks of f = 0, 1, 2 and of the operators tested in full.
+    // (Rot[f][0..2], Tr[f]), then of the masks of f = 0, 1, 2, of the operators always tested and
+    // of those counted.
     std::vector<float> rows_;
     std::vector<std::int32_t> masks_;
+    // Per block, eight lanes each of Rot[i][0..2], Tr[i] for i = 0, 1, 2: the full test.
+    std::vector<float> full_;
+    Translation_Table table_;
 };
 
 // Site multiplicity / Multiplicity (1 for a general position); 0 for an empty group.

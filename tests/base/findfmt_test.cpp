@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -591,4 +593,96 @@ TEST(FindFMT, RandomLinesReadBackTheirValues)
     FindFMT(unit, line, "i", format);
     EXPECT_EQ(FindFMT_Error_Code, -1);
     io::Close_Unit(unit);
+}
+
+namespace {
+
+// Everything a caller sees after one read: the code, the line count, the report, the line, the
+// read's status and the values' bits.
+struct Number_Read {
+    int code = 0, count = 0;
+    std::vector<std::string> report;
+    std::string line;
+    std::vector<int> status;
+    std::vector<std::uint32_t> bits;
+    bool operator==(const Number_Read&) const = default;
+};
+
+std::uint32_t Bits(float v)
+{
+    std::uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// The numbers of every line of records, read either through FindFMT's format or its columns.
+std::vector<Number_Read> Read_Numbers(const std::vector<std::string>& records, std::string_view descriptor,
+                                      bool columns)
+{
+    const int unit = Open_Records(columns ? "findfmt_columns.dat" : "findfmt_format.dat", records);
+    Reset_FindFMT();
+    std::vector<Number_Read> reads;
+    std::string line(132, ' '), format(132, ' ');
+    std::vector<FindFMT_Field> fields(descriptor.size());
+    for (std::size_t k = 0; k <= records.size(); ++k) {
+        Number_Read r;
+        if (columns) FindFMT_Fields(unit, line, descriptor, fields);
+        else FindFMT(unit, line, descriptor, format);
+        r.code = FindFMT_Error_Code;
+        r.count = FindFMT_Line_Count;
+        r.report = Message_Lines();
+        r.line = line;
+        if (r.code == 0) {
+            std::vector<float> all(descriptor.size(), -777.0f);
+            int status = 0;
+            if (columns) {
+                for (std::size_t i = 0; i < descriptor.size() && status == 0; ++i)
+                    status = io::Read_Real_Field(std::string_view(line).substr(fields[i].First, fields[i].Width), all[i]);
+            } else {
+                std::vector<io::In_Item> items(all.begin(), all.end());
+                status = io::Read_Internal(line, Trim(format), std::span<const io::In_Item>(items));
+            }
+            r.status.push_back(status);
+            // A line that does not read is refused whole: its values are nobody's.
+            if (status == 0)
+                for (const float v : all) r.bits.push_back(Bits(v));
+        }
+        reads.push_back(r);
+        if (r.code == -1) break;
+    }
+    io::Close_Unit(unit);
+    return reads;
+}
+
+}  // namespace
+
+TEST(FindFMT, ColumnsOfNumbersReadAsTheFormat)
+{
+    // Data lines as pattern files write them, and lines that go wrong in each way the scan knows.
+    std::vector<std::string> records = {
+        "   20.000       110     10.954", "! comment", "", "\t 20.02\t118\t10.9", "20.04 117", "20.06",
+        "  -1.5e3 +2.5E-2 3d1", "1.0 2.0 3.0 4.0", "1.0,2.0,3.0", "1.0 2..0 3", "1.0 - 2.0", "1.0 nan 2.0",
+        "1.0 inf 2", "1e 2 3", "12345678901234567890123 1e40 1e-50", "1.0 2.0x 3", ".5 -.5 +.5", "0 -0 +0",
+        std::string(128, ' ') + "7 8", std::string(140, '9'), "1.0-2.0 3", "  # hash", "1.0\t\t2.0",
+    };
+    std::mt19937 rng(211);
+    const std::string chars = "0123456789.+-eEdD \t";
+    for (int k = 0; k < 2000; ++k) {
+        std::string s;
+        const int n = std::uniform_int_distribution<int>(1, 24)(rng);
+        for (int i = 0; i < n; ++i) s += chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(rng)];
+        records.push_back(s);
+    }
+    for (const std::string_view descriptor : {"fff", "ff", "F"}) {
+        const auto by_format = Read_Numbers(records, descriptor, false);
+        const auto by_columns = Read_Numbers(records, descriptor, true);
+        ASSERT_EQ(by_format.size(), by_columns.size()) << descriptor;
+        for (std::size_t k = 0; k < by_format.size(); ++k)
+            EXPECT_TRUE(by_format[k] == by_columns[k])
+                << descriptor << " read " << k << ": '" << Trim(by_format[k].line) << "' code " << by_format[k].code
+                << "/" << by_columns[k].code << " count " << by_format[k].count << "/" << by_columns[k].count
+                << " status " << (by_format[k].status.empty() ? 99 : by_format[k].status[0]) << "/"
+                << (by_columns[k].status.empty() ? 99 : by_columns[k].status[0]) << " report "
+                << by_format[k].report.size() << "/" << by_columns[k].report.size();
+    }
 }

@@ -2,6 +2,8 @@
 // operator product and the character tests; and the lattice of a complete operator list.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,34 @@ TEST(SymmetryUtilities, SiteMultiplicityInHighSymmetry)
         EXPECT_EQ(Site_Multiplicities(g).Of(c.p), c.multiplicity);
         EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
     }
+}
+
+// The table of a group gives each point what the one-point count gives it, on special positions
+// of every kind, either side of the tolerance, in other cells and far out (beyond the range where
+// the vector steps are exact on their own).
+TEST(SymmetryUtilities, SiteMultiplicitiesAsOnePointAtATime)
+{
+    const char* groups[] = {"F m -3 m", "I a -3 d", "F d -3 m", "R -3 m", "P 63/m m c", "C m c m", "I 41/a m d",
+                            "P 1", "P -1", "F d d d", "P m -3 m", "I m -3 m", "P 4/n b m", "F -4 3 c"};
+    const float shifts[] = {0.0f, 0.0009f, -0.0011f, 0.0004f, 1.0f, -3.0f, 5.0e6f};
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    for (const char* name : groups) {
+        SCOPED_TRACE(name);
+        const Space_Group_Type g = Group(name);
+        const Site_Multiplicities table(g);
+        for (int k = 0; k < 400; ++k) {
+            const float x = u(rng), y = u(rng), z = u(rng);
+            const float q = std::round(x * 8.0f) / 8.0f;  // quarters and eighths, as special positions have
+            const math3d::Vec3_SP forms[] = {{x, 0, 0}, {x, x, x}, {0, y, z}, {x, x, z}, {x, -x, z}, {x, 2 * x, z},
+                                             {q, y, q}, {q, q, q}, {0.5f, 0, q}, {x, y, z}};
+            const math3d::Vec3_SP base = forms[k % 10];
+            math3d::Vec3_SP p = base;
+            p[static_cast<std::size_t>(k % 3)] += shifts[(k / 10) % 7];
+            ASSERT_EQ(table.Of(p), Get_Site_Multiplicity(p, g)) << p[0] << " " << p[1] << " " << p[2];
+        }
+    }
+    EXPECT_EQ(mathgen::Math_Eps, mathgen::Default_Math_Eps);
 }
 
 TEST(SymmetryUtilities, SymbolNumbers)

@@ -2,6 +2,7 @@
 #include "refinement/engine/data_files/xydata_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -273,16 +274,22 @@ void Read_XYDATA_File(Integer n)
     Integer q = 0, steps = 0, beyond = 0, negative = 0;
     int columns = 0;  // values of the first point's line: every point gives as many
     Real sum_var = 0.0f;
-    std::string line(Line_Length, ' '), format(Line_Length, ' ');
+    std::string line(Line_Length, ' ');
+    std::array<strings::FindFMT_Field, 3> fields;
     for (;;) {
-        strings::FindFMT(Unit, line, "fff", format);
+        // The columns of each number, read as the line's own read format would read them, with no
+        // format built and looked up for every point.
+        strings::FindFMT_Fields(Unit, line, "fff", fields);
         if (strings::FindFMT_Error_Code == -1) break;
         if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
         const int at = strings::FindFMT_Line_Count;
-        float x = 0.0f, y = 0.0f, s = 0.0f;
-        if (io::Read_Internal(line, format, {x, y, s}) != 0) Line_Stop("unreadable data line", at);
+        std::array<float, 3> xys{};
+        for (std::size_t k = 0; k < 3; ++k)
+            if (io::Read_Real_Field(std::string_view(line).substr(fields[k].First, fields[k].Width), xys[k]) != 0)
+                Line_Stop("unreadable data line", at);
+        const auto [x, y, s] = xys;
         // A point cut short would read as zero intensity or zero sigma: never in silence.
-        const int given = std::min(Value_Count(line), 3);
+        const int given = std::min(Value_Count(text::Trimmed(line)), 3);
         if (columns == 0) columns = given;
         if (given < 2) Line_Stop("a data point without its intensity", at);
         if (given < columns)
