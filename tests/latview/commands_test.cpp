@@ -412,6 +412,12 @@ TEST(LatviewCommands, EveryItemGivesTheOutcomeOfItsKind)
         SCOPED_TRACE(start);
         const auto prepare = [&] {
             fs::current_path(session.Work());
+            // Each item meets the folder as a user would at that start: no export of an earlier
+            // item stands there to be asked about.
+            std::vector<fs::path> exports;
+            for (const auto& e : fs::recursive_directory_iterator(session.Work()))
+                if (e.path().extension() == ".ps" || e.path().extension() == ".emf") exports.push_back(e.path());
+            for (const fs::path& p : exports) fs::remove(p);
             kit::script::Reset();
             latview_test::Reset_Program();
             lv::Open_Main_Window();

@@ -223,8 +223,7 @@ constexpr wt::Expected_Outcome Main_Rows[] = {
     wt::Help(40085, "README.md"),  // PDF file
     wt::Help(40084, "README.md"),  // HTML format
     wt::Help(40086, "vistrom.md"),  // Vistrom user's guide
-    wt::Box(40076, "The suite's page docs/programs/pendrake.md")
-        .Known("the suite has no page of Pendrake yet: the box names the page missing"),  // Pendrake-2006 news?
+    wt::Help(40076, "pendrake.md"),  // Pendrake-2006 news?
     wt::Help(40121, "README.md"),  // BRKnews Text Editor
     wt::Help(40156, "README.md"),  // BRKnews HTML
     wt::Starts(40130, "firefox", "https://bremtok.org"),  // Pendrake-2006/Bremtok Web Site

@@ -50,7 +50,7 @@ constexpr Expected_Outcome File_Rows[] = {
     Starts(res::Cmd_Fourier_Program, "fourier", "job.inp"),
     Greyed(res::Cmd_Output_Fourier),
     Greyed(res::Cmd_Plot),
-    Help(res::Cmd_Help, "fourier.html"),
+    Help(res::Cmd_Help, "quenmap.md"),
     Dialog(res::Cmd_About, res::Dialog_About),
     Ends(res::Cmd_Quit),
 };

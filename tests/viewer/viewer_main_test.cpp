@@ -416,7 +416,7 @@ constexpr Expected_Outcome Shown_Rows[] = {
     Dialog(res::Cmd_Axes, res::Dialog_Axes),
     Dialog(res::Cmd_Moment_Dialog, res::Dialog_Moment),
     View_Changed(res::Cmd_View_Panel),
-    Help(res::Cmd_Manual, "vistrom.html"),
+    Help(res::Cmd_Manual, "vistrom.md"),
     Dialog(res::Cmd_About, res::Dialog_About),
     Greyed(res::Cmd_New_File),
     Selector(res::Cmd_Open_File, "file Open Vistrom files"),
