@@ -267,6 +267,9 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
 {
     symmetry::Reset_SpaceGroup(spg);
     atoms = atoms::Atom_List_Type{};
+    // A read starts clean: an earlier file's refusal (an import the user then corrected) is not
+    // this file's.
+    Clear_Structure_File_Error();
     Clear_Structure_File_Note();
     lines = lines.first(static_cast<std::size_t>(std::clamp<long>(n, 0, static_cast<long>(lines.size()))));
     const int nl = static_cast<int>(lines.size());

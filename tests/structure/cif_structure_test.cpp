@@ -188,3 +188,20 @@ TEST(CifStructure, AnisotropicValuesBecomeBeta)
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(u[k], expected[k], 1e-7);
     EXPECT_NEAR(a.U[0], 2 * M_PI * M_PI * s.cell.Recip_Lengths[0] * s.cell.Recip_Lengths[0] * 0.01, 1e-7);
 }
+
+// A file read after one that was refused reads whole: the refusal was the other file's (an
+// editor's import of a damaged file, then of the corrected one).
+TEST(CifStructure, AReadAfterARefusedOneStartsClean)
+{
+    const auto bad = Block("bad", {"_symmetry_space_group_name_H-M 'P 1'"}, {"A1 0.1 0.2"});
+    const auto good = Block("good", {"_symmetry_space_group_name_H-M 'P 1'"}, {"A1 0.1 0.2 0.3 0.01 1"});
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type atoms;
+    Clear_Structure_File_Error();
+    Read_Cif_Structure(bad, Count(bad), cell, spg, atoms);
+    ASSERT_TRUE(Structure_File_Error);
+    Read_Cif_Structure(good, Count(good), cell, spg, atoms);
+    EXPECT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    EXPECT_EQ(atoms.Num_Atoms, 1);
+}
