@@ -175,7 +175,8 @@ TEST(Tvk_Commands, FileKindsWorkingDirectoryResultsAndExit)
     Dispatch_Command(s, res::Cmd_Working_Directory);
     EXPECT_EQ(s.Working_Dir, other.string() + "/");
     EXPECT_EQ(fs::current_path(), other);
-    EXPECT_EQ(kit::Status_Bar_Text(2), other.string() + "/");
+    // Field 2 shows it as a long folder is shown (the test folder's length is the machine's).
+    EXPECT_EQ(kit::Status_Bar_Text(2), bremtok::launcher::Directory_Display(other.string() + "/"));
     const std::string set = bremtok_test::Read_File(t.Root() / "home" / ".bks" / "tvk.set");
     EXPECT_NE(set.find("LastDirectory = " + other.string()), std::string::npos) << set;
     // A cancelled one changes nothing.

@@ -57,7 +57,8 @@ TEST(Tvk_Selection, SearchInputFilesTakesTheFileSavesAndCancelKeepsAll)
     kit::script::Answer(kit::Common_OK, (run / "my job.pcr").string());
     Dispatch_Command(s, bremtok::resources::tvk::Cmd_Search_Input_Files);
     EXPECT_EQ(fs::current_path(), run);
-    EXPECT_EQ(kit::Status_Bar_Text(2), run.string() + "/");
+    // Field 2 shows it as a long folder is shown (the test folder's length is the machine's).
+    EXPECT_EQ(kit::Status_Bar_Text(2), bremtok::launcher::Directory_Display(run.string() + "/"));
     EXPECT_EQ(kit::Status_Bar_Text(4), "my job");
     EXPECT_EQ(kit::Status_Bar_Text(6), "PCR");
     const std::string set = bremtok_test::Read_File(t.Root() / "home" / ".bks" / "tvk.set");
