@@ -13,6 +13,7 @@
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/coordination.h"
+#include "common/capture.h"
 
 using namespace halvane;
 namespace bv = halvane::bond_valence;
@@ -30,8 +31,7 @@ struct Site {
 
 std::string Tmp(const std::string& name)
 {
-    const char* dir = std::getenv("BREMTOK_TEST_TMP");
-    return std::string(dir ? dir : ".") + "/" + name;
+    return bremtok_test::Temp_Dir() + "/" + name;
 }
 
 // Fills the geometry module's neighbour table and a configuration for the sites, then sums.

@@ -16,6 +16,7 @@
 #include "halvane/bondvalence/bond_valence.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/coordination.h"
+#include "common/capture.h"
 
 using namespace halvane;
 namespace bv = halvane::bond_valence;
@@ -24,8 +25,7 @@ namespace {
 
 std::string Tmp(const std::string& name)
 {
-    const char* dir = std::getenv("BREMTOK_TEST_TMP");
-    return std::string(dir ? dir : ".") + "/" + name + "_" + std::to_string(::getpid());
+    return bremtok_test::Temp_Dir() + "/" + name;
 }
 
 std::vector<std::string> Lines(const std::string& file)

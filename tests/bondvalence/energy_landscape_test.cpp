@@ -18,6 +18,7 @@
 #include "halvane/bondvalence/bv_maps.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/structure_file_dispatch.h"
+#include "common/capture.h"
 
 using namespace halvane;
 namespace bv = halvane::bond_valence;
@@ -26,8 +27,7 @@ namespace {
 
 std::string Tmp(const std::string& name)
 {
-    const char* dir = std::getenv("BREMTOK_TEST_TMP");
-    return std::string(dir ? dir : ".") + "/" + name + "_" + std::to_string(::getpid());
+    return bremtok_test::Temp_Dir() + "/" + name;
 }
 
 std::vector<std::string> Lines(const std::string& file)

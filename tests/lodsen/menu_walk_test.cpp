@@ -12,6 +12,7 @@
 
 #include "common/menu_walk.h"
 #include "common/work_dir.h"
+#include "halvane/base/sysutil.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
 #include "editor/settings.h"
@@ -98,6 +99,8 @@ TEST(Lodsen_Menu_Walk, EveryItemAndButtonGivesTheOutcomeOfItsKind)
 {
     Work_Dir dir("lodsen_menu_walk");
     setenv("HOME", dir.path().c_str(), 1);  // no user's settings
+    // The status bar shows the clock: a second passing between two looks is no item's doing.
+    halvane::sysutil::Set_Clock([] { return halvane::sysutil::Date_Time{2027, 1, 2, 10, 20, 30, 0}; });
     // The refinement program and Quenmap as stand-ins, found on PATH.
     fs::create_directories(dir.path() / "bin");
     for (const char* program : {"brk2k", "Quenmap"}) fs::create_symlink(KIT_ARGV_STUB, dir.path() / "bin" / program);
@@ -160,6 +163,7 @@ TEST(Lodsen_Menu_Walk, EveryItemAndButtonGivesTheOutcomeOfItsKind)
                         walked, table);
     }
     setenv("PATH", path.c_str(), 1);
+    halvane::sysutil::Set_Clock({});
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void Show_About()
 
 std::string Today()
 {
-    const halvane::sysutil::Date_Time t = halvane::sysutil::Local_Date_Time();
+    const halvane::sysutil::Date_Time t = halvane::sysutil::Clock_Date_Time();
     return io::Format("(i2.2,a,i2.2,a,i4.4)", {t.day, "/", t.month, "/", t.year});
 }
 
