@@ -40,9 +40,11 @@ Choice Build(std::string_view target)
 {
 #if defined(BREMTOK_X86_KERNELS)
     __builtin_cpu_init();
+#if !defined(BREMTOK_NO_WIDE_KERNELS)
     if (target == "avx512" && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw"))
         return {avx512::Accumulate, avx512::Weights, avx512::Scan_Atoms, avx512::Phase_Sums, avx512::Derivative_Values, avx512::Exp_Minus_Scaled, avx512::Same_Columns, "avx512"};
+#endif
     if (target == "avx2" && __builtin_cpu_supports("avx2"))
         return {avx2::Accumulate, avx2::Weights, avx2::Scan_Atoms, avx2::Phase_Sums, avx2::Derivative_Values, avx2::Exp_Minus_Scaled, avx2::Same_Columns, "avx2"};
 #endif
