@@ -33,39 +33,6 @@ std::string Blank_Proposal()
     return here + Settings().separator;
 }
 
-namespace {
-
-struct Guide_Section {
-    std::string_view page;     // of the settings' manual; a name ending in '*' stands for its stem
-    std::string_view heading;  // of the section of the suite's guide on what the page edits
-};
-
-constexpr Guide_Section Guide_Sections[] = {
-    {"dialog_main.htm", "Changing the job"},
-    {"dialog_general.htm", "Title and job line"},
-    {"dialog_simann.htm", "Title and job line"},
-    {"dialog_patterns.htm", "Adding a pattern"},
-    {"dialog_patdatafile.htm", "Title and job line"},
-    {"dialog_patbackground.htm", "Number of refined parameters and global parameters"},
-    {"dialog_patexcludereg.htm", "Cycles and range"},
-    {"dialog_patgeometry.htm", "Instrument line"},
-    {"dialog_patscatterform.htm", "Title and job line"},
-    {"dialog_phases.htm", "The phase"},
-    {"dialog_phasymmetry.htm", "The phase"},
-    {"dialog_phapatcontrib.htm", "The phase in the pattern"},
-    {"dialog_refinement.htm", "Cycles and range"},
-    {"dialog_refpat*", "Number of refined parameters and global parameters"},
-    {"dialog_refphaatm*", "Atoms"},
-    {"dialog_refphapropvec.htm", "Magnetic phases on propagation vectors"},
-    {"dialog_refphapat*", "The phase in the pattern"},
-    {"dialog_constraints.htm", "Refinement codes"},
-    {"dialog_restraints.htm", "Adding a restraint"},
-    {"dialog_output*", "Output options"},
-    {"dialog_template.htm", "Calculation mode (Job 2 and 3)"},
-};
-
-}  // namespace
-
 std::string_view Guide_Heading(std::string_view page)
 {
     for (const Guide_Section& g : Guide_Sections)

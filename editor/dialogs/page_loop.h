@@ -46,6 +46,35 @@ bool Same_Cell(int kind, const kit::Message& m);
 // so it is given the working directory, where a blank name opens.
 std::string Blank_Proposal();
 
+struct Guide_Section {
+    std::string_view page;     // of the settings' manual; a name ending in '*' stands for its stem
+    std::string_view heading;  // of the section of the suite's guide on what the page edits
+};
+
+inline constexpr Guide_Section Guide_Sections[] = {
+    {"dialog_main.htm", "Changing the job"},
+    {"dialog_general.htm", "Title and job line"},
+    {"dialog_simann.htm", "Title and job line"},
+    {"dialog_patterns.htm", "Adding a pattern"},
+    {"dialog_patdatafile.htm", "Title and job line"},
+    {"dialog_patbackground.htm", "Number of refined parameters and global parameters"},
+    {"dialog_patexcludereg.htm", "Cycles and range"},
+    {"dialog_patgeometry.htm", "Instrument line"},
+    {"dialog_patscatterform.htm", "Title and job line"},
+    {"dialog_phases.htm", "The phase"},
+    {"dialog_phasymmetry.htm", "The phase"},
+    {"dialog_phapatcontrib.htm", "The phase in the pattern"},
+    {"dialog_refinement.htm", "Cycles and range"},
+    {"dialog_refpat*", "Number of refined parameters and global parameters"},
+    {"dialog_refphaatm*", "Atoms"},
+    {"dialog_refphapropvec.htm", "Magnetic phases on propagation vectors"},
+    {"dialog_refphapat*", "The phase in the pattern"},
+    {"dialog_constraints.htm", "Refinement codes"},
+    {"dialog_restraints.htm", "Adding a restraint"},
+    {"dialog_output*", "Output options"},
+    {"dialog_template.htm", "Calculation mode (Job 2 and 3)"},
+};
+
 // A page of the manual from the editor's manual directory, else the suite's guide at its section.
 void Open_Manual(std::string_view page);
 // The heading of the guide's section on what a manual page's dialog edits; blank for the top.

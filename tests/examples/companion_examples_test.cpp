@@ -155,6 +155,19 @@ const std::vector<Example>& Examples()
              EXPECT_FALSE(Has(list, "   2   0   0 "));
              EXPECT_TRUE(Has(list, "   4   0   0    6 "));
          }},
+        {"shubdex", BREMTOK_PROG_SHUBDEX, {}, "pnma_session.txt", "BNS:62.448       Pn'ma'            OG:62.8.509",
+         [](const fs::path& d, const std::string& out) {
+             // The published tables' numbers of Pn'ma': BNS 62.448, OG 62.8.509; half of its eight
+             // operators reverse time.
+             const std::string results = Read_File(d / "shubdex_results.txt");
+             const std::string symbols = "Magnetic Group Symbols: BNS:62.448       Pn'ma'            OG:62.8.509     Pn'ma'";
+             EXPECT_TRUE(Has(results, symbols)) << results;
+             EXPECT_TRUE(Has(out, symbols));
+             EXPECT_TRUE(Has(results, "Number of operators:   8"));
+             const std::size_t from = results.find("Number of operators:"), to = results.find("Number of lattice translations:");
+             ASSERT_LT(from, to);
+             EXPECT_EQ(std::count(results.begin() + static_cast<long>(from), results.begin() + static_cast<long>(to), '\''), 4);
+         }},
         {"normix", BREMTOK_PROG_NORMIX, {"rutile"}, "", "61",
          [](const fs::path& d, const std::string& out) {
              // cctbx's unique set of P 42/m n m to sin(theta)/lambda 0.7 has 61 reflections.
@@ -283,7 +296,7 @@ TEST_P(Companion_Example, RunsAndGivesTheFigureOfItsRow)
     EXPECT_TRUE(Has(row, e.readme_figure)) << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Companion_Example, ::testing::Range<std::size_t>(0, 13),
+INSTANTIATE_TEST_SUITE_P(Programs, Companion_Example, ::testing::Range<std::size_t>(0, 14),
                          [](const auto& info) { return std::string(Examples()[info.param].folder); });
 
 }  // namespace

@@ -303,7 +303,8 @@ TEST_F(GransimWindow, CancelledOpenKeepsTheJobAndSaveAsRenamesIt)
 }
 
 // With a job on the form: the files it is saved in, the pattern calculated and the plotter
-// started on it, the report's view; Print, About and Manual, which have nothing to do, greyed.
+// started on it, the report's view, the program's page; Print and About, which have nothing to do,
+// greyed.
 constexpr bremtok_test::Expected_Outcome Job_Rows[] = {
     bremtok_test::View_Changed(res::Cmd_New),
     bremtok_test::Selector(res::Cmd_Template, "file Saving Template for Powder Pattern Calculation"),
@@ -316,7 +317,7 @@ constexpr bremtok_test::Expected_Outcome Job_Rows[] = {
     bremtok_test::Starts(res::Cmd_Calculation, "Pendrake", "SrTiO3_Template_gransim.dat"),
     bremtok_test::View_Changed(res::Cmd_Results),
     bremtok_test::Greyed(res::Cmd_About),
-    bremtok_test::Greyed(res::Cmd_Manual),
+    bremtok_test::Help(res::Cmd_Manual, "docs/programs/gransim.md"),
     bremtok_test::Selector(res::Browse_Button, "directory"),
 };
 
@@ -371,7 +372,7 @@ TEST_F(GransimWindow, EveryItemGivesTheOutcomeOfItsKind)
         bremtok_test::Expect_Outcomes("Gransim", with_job ? "with a job" : "bare", walked,
                                       with_job ? bremtok_test::With_Rows(Job_Rows, {}) : bremtok_test::With_Rows(Job_Rows, Bare_Rows));
         const std::vector<int> greyed = bremtok_test::Greyed_Items(walked);
-        for (const int c : {res::Cmd_Print, res::Cmd_About, res::Cmd_Manual})
+        for (const int c : {res::Cmd_Print, res::Cmd_About})
             EXPECT_NE(std::find(greyed.begin(), greyed.end(), c), greyed.end()) << c;
     }
     unsetenv("BREMTOK");

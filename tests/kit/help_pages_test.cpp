@@ -7,6 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,16 +135,104 @@ TEST(HelpPagesOfTheBuild, TheSourceTreeHoldsThePagesTheBuildsProgramsOpen)
 
 TEST(HelpPagesOfTheBuild, EveryWindowProgramsHelpOpensAPageTheSourceTreeHolds)
 {
-    // The window programs whose Help items open their page of the suite (Program_Pages' rows).
-    for (std::string_view program : {"wbrk2k", "Lodsen", "tvk", "Pendrake", "Vistrom", "Latview", "Quenmap", "gnormix", "glinkval"}) {
-        SCOPED_TRACE(std::string(program));
+    // Every row of the table, as a Help item or the launcher opens it: the page shown, no box.
+    kit_tests::Start_Kit();
+    kit::Window_Options o;
+    kit::WindowOpen(o);
+    for (const kit::Program_Page& row : kit::Program_Pages) {
+        SCOPED_TRACE(std::string(row.program));
+        const std::string file = suite::Find_Document(row.page);
+        ASSERT_FALSE(file.empty()) << row.page;
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+        kit::script::Reset();
+        EXPECT_TRUE(kit::Show_Program_Help(row.program));
+        EXPECT_TRUE(kit::script::Box_Texts().empty()) << testing::PrintToString(kit::script::Box_Texts());
+    }
+    kit::script::Reset();
+    // Pendrake's Help menu opens these pages of its own.
+    for (std::string_view page : {"docs/control-file.md", "README.md", "docs/programs/vistrom.md", "docs/programs/pendrake.md"})
+        EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
+}
+
+// The documents' markdown files: the README, docs/ and the examples' README.
+std::vector<fs::path> Markdown_Files()
+{
+    const fs::path top(suite::Build_Documents_Directory);
+    std::vector<fs::path> files = {top / "README.md", top / "examples" / "README.md"};
+    for (const auto& f : fs::recursive_directory_iterator(top / "docs"))
+        if (f.path().extension() == ".md") files.push_back(f.path());
+    return files;
+}
+
+std::string Text_Of(const fs::path& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A page's headings as the help window shows them: code marks dropped.
+std::vector<std::string> Headings_Of(const fs::path& file)
+{
+    std::vector<std::string> headings;
+    std::istringstream in(Text_Of(file));
+    bool fenced = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("```")) fenced = !fenced;
+        if (fenced || !line.starts_with('#')) continue;
+        std::erase(line, '`');
+        headings.push_back(line.substr(line.find_first_not_of("# ")));
+    }
+    return headings;
+}
+
+TEST(HelpPagesOfTheBuild, TheDocumentsNamePagesAndSectionsTheyHold)
+{
+    // A page named in backquotes (`docs/x.md`), a section after it (`docs/x.md`, "Heading") and a
+    // link's target ([text](file)) are all there.
+    const fs::path top(suite::Build_Documents_Directory);
+    const std::regex page(R"re(`((?:docs/[^`\s]*|README)\.md)`(?:, "([^"]+)")?)re");
+    const std::regex link(R"(\]\(([^)#\s]+)\))");
+    int pages = 0;
+    for (const fs::path& md : Markdown_Files()) {
+        SCOPED_TRACE(md.string());
+        const std::string text = Text_Of(md);
+        for (std::sregex_iterator it(text.begin(), text.end(), page), end; it != end; ++it) {
+            ++pages;
+            const fs::path named = top / (*it)[1].str();
+            ASSERT_TRUE(fs::is_regular_file(named)) << (*it)[0];
+            if (!(*it)[2].matched) continue;
+            std::string section = (*it)[2];
+            std::erase(section, '`');
+            const std::vector<std::string> headings = Headings_Of(named);
+            EXPECT_NE(std::find(headings.begin(), headings.end(), section), headings.end()) << (*it)[0];
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+            if (!(*it)[1].str().starts_with("http")) {
+                EXPECT_TRUE(fs::exists(md.parent_path() / (*it)[1].str())) << (*it)[0];
+            }
+        }
+    }
+    EXPECT_GE(pages, 20);
+}
+
+TEST(HelpPagesOfTheBuild, EveryProgramTheReadmeListsHasItsPage)
+{
+    // The rows of the README's table of programs: "| `name` | ...".
+    std::istringstream in(Text_Of(fs::path(suite::Build_Documents_Directory) / "README.md"));
+    bool in_table = false;
+    std::vector<std::string> programs;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) in_table = line == "## The programs";
+        if (!in_table || !line.starts_with("| `")) continue;
+        programs.push_back(line.substr(3, line.find('`', 3) - 3));
+    }
+    EXPECT_GE(programs.size(), 28u);
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
         const std::string_view page = kit::Program_Help_Page(program);
         ASSERT_FALSE(page.empty());
         EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
     }
-    // Pendrake's Help menu opens these pages of its own.
-    for (std::string_view page : {"docs/control-file.md", "README.md", "docs/programs/vistrom.md", "docs/programs/pendrake.md"})
-        EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
 }
 
 }  // namespace

@@ -293,6 +293,9 @@ TEST(EditorWindow, APagesHelpOpensTheGuideAtItsSection)
         EXPECT_NE(std::find(headings.begin(), headings.end(), heading), headings.end()) << page << ": " << heading;
     }
     EXPECT_EQ(Guide_Heading("index.htm"), "");
+    // Every section the editor's table names is a heading of the guide.
+    for (const Guide_Section& g : Guide_Sections)
+        EXPECT_NE(std::find(headings.begin(), headings.end(), g.heading), headings.end()) << g.page << ": " << g.heading;
 }
 
 TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)

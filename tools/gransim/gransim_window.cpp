@@ -12,6 +12,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "kit/help_pages.h"
 #include "resources/gransim/dialogs.h"
 #include "tools/gransim/job_file.h"
 #include "tools/gransim/powder_pattern.h"
@@ -555,7 +556,8 @@ void Run_Command(Gransim_State& s, int command)
         Results_Command(s);
         settled = false;
         break;
-    default: return;  // Print, About and Manual stand greyed
+    case res::Cmd_Manual: kit::Show_Program_Help("Gransim"); return;
+    default: return;  // Print and About stand greyed
     }
     if (s.Status == 0 && settled) s.Edited = false;
 }
@@ -612,7 +614,7 @@ void Open_Gransim(Gransim_State& s)
     s.Status = 0;
     Set_Defaults(s);
     Enable_Groups(false);
-    for (const int c : {res::Cmd_About, res::Cmd_Manual}) kit::WMenuSetState(c, kit::Item_Enabled, 0);
+    kit::WMenuSetState(res::Cmd_About, kit::Item_Enabled, 0);
     kit::WMessageEnable(kit::Field_Changed, true);
 }
 
