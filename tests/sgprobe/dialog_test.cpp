@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "halvane/fitting/message_boxes.h"
 #include "sgprobe_session.h"
@@ -439,24 +442,36 @@ TEST(Sgprobe_Dialog, InfoWindowCloseBoxClosesOnlyIt)
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
 }
 
-TEST(Sgprobe_Dialog, HelpNeedsTheSuiteDirectory)
+// Help opens the manual a suite folder holds, else the suite's own page (also without a suite
+// folder, where it once did nothing).
+TEST(Sgprobe_Dialog, HelpOpensTheManualOrTheSuitesPage)
 {
     Session session("sgprobe_help");
-    unsetenv("BREMTOK");
-    Sgprobe_Settings s = Started();
-    Load_Sgprobe_Dialog(s);
-    Push(res::Button_Help);
-    Serve_Sgprobe_Dialog(s);
-    setenv("BREMTOK", "/suite", 1);
-    s = Started();
-    unsetenv("BREMTOK");
-    Load_Sgprobe_Dialog(s);
-    Push(res::Button_Help);
-    Serve_Sgprobe_Dialog(s);
+    const fs::path suite = fs::absolute("suite");
+    fs::create_directories(suite / "Html");
+    std::ofstream(suite / "Html" / "sgprobe.html") << "<html></html>\n";
+    const fs::path empty = fs::absolute("empty_suite");
+    fs::create_directories(empty);
     std::vector<std::string> helps;
-    for (const std::string& c : kit::script::Calls())
-        if (c.rfind("help ", 0) == 0) helps.push_back(c);
-    EXPECT_EQ(helps, std::vector<std::string>{"help /suite/Html/sgprobe.html"});
+    for (const char* dir : {"", empty.c_str(), suite.c_str()}) {
+        if (*dir) setenv("BREMTOK", dir, 1);
+        else unsetenv("BREMTOK");
+        Sgprobe_Settings s = Started();
+        unsetenv("BREMTOK");
+        const std::size_t before = kit::script::Calls().size();
+        Load_Sgprobe_Dialog(s);
+        Push(res::Button_Help);
+        Serve_Sgprobe_Dialog(s);
+        const auto& calls = kit::script::Calls();
+        std::string help;
+        for (std::size_t c = before; c < calls.size(); ++c)
+            if (calls[c].rfind("help ", 0) == 0) help = calls[c];
+        helps.push_back(help);
+    }
+    ASSERT_EQ(helps.size(), 3u);
+    EXPECT_NE(helps[0].find("docs/programs/sgprobe.md"), std::string::npos) << helps[0];
+    EXPECT_NE(helps[1].find("docs/programs/sgprobe.md"), std::string::npos) << helps[1];
+    EXPECT_EQ(helps[2], "help " + (suite / "Html" / "sgprobe.html").string());
 }
 
 TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)

@@ -21,6 +21,7 @@
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_table.h"
 #include "halvane/symmetry/symmetry_state.h"
+#include "kit/help_pages.h"
 #include "kit/kit.h"
 #include "resources/sgprobe/dialogs.h"
 #include "tools/sgprobe/reflection_files.h"
@@ -175,12 +176,19 @@ void Browse_Header(Sgprobe_Settings& s, std::span<const std::string> lines)
 
 void Help(const Sgprobe_Settings& s)
 {
-    if (text::Is_Blank(s.Suite_Dir)) return;
-    const std::string sep(1, s.Dir_Sep);
-    const std::string dir(text::Trimmed(s.Suite_Dir));
-    const std::string file = s.Os_Tag == "WIND" ? dir + sep + "Help" + sep + "sgprobe.chm"
-                                                : dir + sep + "Html" + sep + "sgprobe.html";
-    kit::WHelpFile(Cut_Trimmed(file, 150));
+    // The suite folder's manual where one is installed there; else the suite's own page, which
+    // needs no suite folder (without either, Help did nothing and said nothing).
+    if (!text::Is_Blank(s.Suite_Dir)) {
+        const std::string sep(1, s.Dir_Sep);
+        const std::string dir(text::Trimmed(s.Suite_Dir));
+        const std::string file = s.Os_Tag == "WIND" ? dir + sep + "Help" + sep + "sgprobe.chm"
+                                                    : dir + sep + "Html" + sep + "sgprobe.html";
+        if (kit::IOsFileSize(file) >= 0) {
+            kit::WHelpFile(Cut_Trimmed(file, 150));
+            return;
+        }
+    }
+    kit::Show_Program_Help("Sgprobe");
 }
 
 }  // namespace
