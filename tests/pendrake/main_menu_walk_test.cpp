@@ -164,9 +164,7 @@ constexpr wt::Expected_Outcome Main_Rows[] = {
     wt::Selector(40225, "file Select PIK/NEW file to open").Or_Greyed(),  // Edit PIK-file
     wt::Selector(40224, "file Select PIK/NEW file to open").Or_Greyed(),  // Load PIK/NEW file
     wt::View_Changed(40146).Or_Greyed(),  // Clear all
-    wt::Box(40150, "ERROR: The background line is not yet selected!")
-        .Or_Greyed()
-        .Known("before a background line is chosen it only says so; it could stand greyed"),  // Start/Repeat Refinement
+    wt::Box(40150, "ERROR: The background line is not yet selected!").Or_Greyed(),  // Start/Repeat Refinement: the fit's own refusal
     wt::View_Changed(40096).Or_Greyed(),  // Enable peak detection
     wt::View_Changed(40097).Or_Greyed(),  // Disable peak detection
     wt::Dialog(40092, 148).Or_Greyed(),  // Auto detection
@@ -174,20 +172,18 @@ constexpr wt::Expected_Outcome Main_Rows[] = {
     wt::View_Changed(40147).Or_Greyed(),  // Clear all
     wt::View_Changed(40093).Or_Greyed(),  // Insert peak
     wt::View_Changed(40094).Or_Greyed(),  // Delete peak
-    wt::Box(40010, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Free Format
-    wt::Box(40098, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Dicvol Format
-    wt::Box(40160, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Ito Format
-    wt::Box(40177, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Propfind Format
-    wt::Box(40191, "No peaks has been selected").Known("with no peak picked it only says so; it could stand greyed"),  // Treor Format
+    wt::Box(40010, "No peaks has been selected"),  // Free Format: the writer\'s refusal
+    wt::Box(40098, "No peaks has been selected"),  // Dicvol Format: the writer\'s refusal
+    wt::Box(40160, "No peaks has been selected"),  // Ito Format: the writer\'s refusal
+    wt::Box(40177, "No peaks has been selected"),  // Propfind Format: the writer\'s refusal
+    wt::Box(40191, "No peaks has been selected"),  // Treor Format: the writer\'s refusal
     wt::View_Changed(40138).Or_Greyed(),  // Enable background points
     wt::View_Changed(40139).Or_Greyed(),  // Disable background points
     wt::Dialog(40159, 149).Or_Greyed(),  // Auto detection
     wt::View_Changed(40148).Or_Greyed(),  // Clear all
     wt::View_Changed(40144).Or_Greyed(),  // Insert point
     wt::View_Changed(40145).Or_Greyed(),  // Delete point
-    wt::Box(40002, "No background points has been selected")
-        .Or_Greyed()
-        .Known("with no point picked it only says so; it could stand greyed"),  // Save background
+    wt::Box(40002, "No background points has been selected").Or_Greyed(),  // Save background: the writer's refusal
     wt::Box(40042, "Same xspace...").Or_Greyed(),  // 2theta: the space on show already, it says so
     wt::Greyed(40043),  // Time (TOF)
     wt::Dialog(40017, 129).Or_Greyed(),  // asks the wavelength of a pattern without one;  // d-space
