@@ -1,38 +1,40 @@
 #!/usr/bin/python3
-"""Best (minimum) time of each benchmark over the repetitions of a Google Benchmark JSON file,
-ours beside the peer on the same argument:  best_of.py FILE OURS PEER
-best_times is the reading the companion scripts share."""
+"""The best and the median CPU time of each benchmark over the repetitions of a Google Benchmark
+JSON file, ours beside the peer on the same argument:  best_of.py FILE OURS PEER
+cpu_times is the reading the companion scripts share: both sides in the same clock (CPU time a
+call, each repetition's mean over its iterations) and the same statistics."""
 
 import json
+import statistics
 import sys
 
 MS_PER_UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def best_times(paths):
-    """The best real time in ms of each run name over the iterations of the JSON files."""
-    best = {}
+def cpu_times(paths):
+    """The CPU times in ms of each run name, one a repetition, over the JSON files."""
+    times = {}
     for path in paths:
         for b in json.load(open(path))["benchmarks"]:
             if b.get("run_type") != "iteration":
                 continue
-            t = b["real_time"] * MS_PER_UNIT[b["time_unit"]]
-            best[b["run_name"]] = min(best.get(b["run_name"], t), t)
-    return best
+            times.setdefault(b["run_name"], []).append(b["cpu_time"] * MS_PER_UNIT[b["time_unit"]])
+    return times
 
 
 def main():
     path, ours, peer = sys.argv[1:4]
-    best = {}
-    for run_name, t in best_times([path]).items():
+    stats = {}
+    for run_name, t in cpu_times([path]).items():
         name, _, arg = run_name.partition("/")
-        best[(name, arg)] = t
-    args = sorted({a for (n, a) in best if n == ours}, key=lambda a: (len(a), a))
-    print(f"{'argument':>12} {ours + ' ms':>16} {peer + ' ms':>16} {'ratio':>7}")
+        stats[(name, arg)] = (min(t), statistics.median(t), len(t))
+    args = sorted({a for (n, a) in stats if n == ours}, key=lambda a: (len(a), a))
+    print("CPU time a call, best and median of the repetitions, each side")
+    print(f"{'argument':>12} {ours + ' best':>18} {'median':>10} {peer + ' best':>18} {'median':>10} {'best':>6} {'median':>6}")
+    nan = (float("nan"),) * 2
     for a in args:
-        o, p = best.get((ours, a)), best.get((peer, a))
-        ratio = f"{o / p:7.2f}" if o and p else "      -"
-        print(f"{a:>12} {o:16.5f} {p if p is not None else float('nan'):16.5f} {ratio}")
+        o, p = stats[(ours, a)][:2], stats.get((peer, a), nan)[:2]
+        print(f"{a:>12} {o[0]:18.5f} {o[1]:10.5f} {p[0]:18.5f} {p[1]:10.5f} {o[0] / p[0]:6.2f} {o[1] / p[1]:6.2f}")
 
 
 if __name__ == "__main__":

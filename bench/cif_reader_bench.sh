@@ -7,7 +7,8 @@
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
 # and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
 # special position (all written by scripts/make_cif_bench_file.py) and real single-block files of
-# tests/structure/fixtures. Both sides are timed in CPU time.
+# tests/structure/fixtures. Both sides are timed in CPU time, a round's figure the mean a read;
+# the table gives the best over the rounds, and the median of the ratios of the rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -41,18 +42,22 @@ peer() { taskset -c "$core" /usr/bin/python3 bench/cif_reader_gemmi.py 40 $corpu
 source bench/interleave.sh
 interleave "$rounds" ours peer | tee "$dir/rounds.txt"
 /usr/bin/python3 - "$dir/rounds.txt" <<'PY'
-import re, sys
+import re, statistics, sys
 first, ours, peer = {}, {}, {}
-def best(table, name, ms): table[name] = min(table.get(name, 1e99), float(ms))
+def add(table, name, ms): table.setdefault(name, []).append(float(ms))
 for line in open(sys.argv[1]):
     m = re.match(r"BM_(First_)?Read_Cif/(\S+)\s+[\d.]+ ms\s+([\d.]+) ms", line)
-    if m: best(first if m[1] else ours, m[2], m[3])
-    m = re.match(r"gemmi (\S+): median ([\d.]+) ms", line)
-    if m: best(peer, m[1], m[2])
+    if m: add(first if m[1] else ours, m[2], m[3])
+    m = re.match(r"gemmi (\S+): mean ([\d.]+) ms", line)
+    if m: add(peer, m[1], m[2])
 nan = float("nan")
-print("%-36s %10s %10s %10s %8s %8s" % ("file (best of rounds)", "first ms", "again ms", "gemmi ms", "first/g", "again/g"))
+def median_ratio(a, b): return statistics.median(x / y for x, y in zip(a, b)) if a and b else nan
+print("CPU time a read, the mean of each round's reads, both sides")
+print("%-36s %10s %10s %10s %8s %8s %8s %8s" % ("file (best of rounds)", "first ms", "again ms", "gemmi ms", "first/g",
+                                                "again/g", "med f/g", "med a/g"))
 for name in ours:
-    p, f = peer.get(name), first.get(name, nan)
-    print("%-36s %10.4f %10.4f %10.4f %8.2f %8.2f" % (name, f, ours[name], p or nan, f / p if p else nan,
-                                                   ours[name] / p if p else nan))
+    p, f, o = peer.get(name, []), first.get(name, []), ours[name]
+    bp, bf, bo = min(p, default=nan), min(f, default=nan), min(o)
+    print("%-36s %10.4f %10.4f %10.4f %8.2f %8.2f %8.2f %8.2f" % (name, bf, bo, bp, bf / bp, bo / bp,
+                                                                  median_ratio(f, p), median_ratio(o, p)))
 PY

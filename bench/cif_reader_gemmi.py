@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """gemmi's side of bench/cif_reader_bench.sh: per corpus entry NAME=PATH@BLOCK, the file read and
-the block made into a small structure with its space group, repeated; prints the median CPU time in ms.
+the block made into a small structure with its space group, repeated; prints the mean CPU time in
+ms (bench/cpu_clock.py), as Google Benchmark's figure of ours is the mean over its iterations.
   cif_reader_gemmi.py REPS NAME=PATH@BLOCK ..."""
-import statistics
+import os
 import sys
-import time
 
 import gemmi
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms  # noqa: E402
 
 
 def one(path, block):
@@ -21,12 +24,8 @@ def main():
     for entry in sys.argv[2:]:
         name, _, rest = entry.partition("=")
         path, _, block = rest.rpartition("@")
-        times = []
-        for _ in range(reps):
-            t = time.process_time()
-            one(path, int(block))
-            times.append((time.process_time() - t) * 1e3)
-        print("gemmi %s: median %.4f ms over %d" % (name, statistics.median(times), reps))
+        ms, _ = mean_cpu_ms(lambda: one(path, int(block)), reps)
+        print("gemmi %s: mean %.4f ms over %d" % (name, ms, reps))
 
 
 if __name__ == "__main__":

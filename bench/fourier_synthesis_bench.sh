@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Fourier synthesis beside cctbx's fft_map on the same reflection files and beside a bare
 # numpy inverse FFT of the same grid, and the transform beside FFTW's on the same grid,
-# interleaved round by round on one core; best time of each.
+# interleaved round by round on one core; the best and the median over the rounds of each side's
+# CPU time a call (Google Benchmark's CPU column, bench/cpu_clock.py on the peer).
 #   bench/fourier_synthesis_bench.sh [build dir] [core] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,24 +22,30 @@ interleave "$rounds" ours peer
 /usr/bin/python3 - "$work" "$rounds" <<'PY'
 import sys
 sys.path.insert(0, "bench")
-from best_of import best_times
+import statistics
+from best_of import cpu_times
 work, rounds = sys.argv[1], int(sys.argv[2])
-ours = best_times(f"{work}/ours_{r}.json" for r in range(1, rounds + 1))
+ours = {k: (min(v), statistics.median(v)) for k, v in cpu_times(f"{work}/ours_{r}.json" for r in range(1, rounds + 1)).items()}
 peer, bare = {}, {}
 for r in range(1, rounds + 1):
     for line in open(f"{work}/cctbx_{r}.txt"):
         name, t = line.split()
-        into = bare if name.startswith("ifftn_n") else peer
-        into[name] = min(into.get(name, 1e30), float(t))
-print(f"{'case':>26} {'ours ms':>10} {'cctbx ms':>10} {'ratio':>6} {'ifftn ms':>10} {'ratio':>6}")
+        (bare if name.startswith("ifftn_n") else peer).setdefault(name, []).append(float(t))
+peer = {k: (min(v), statistics.median(v)) for k, v in peer.items()}
+bare = {k: (min(v), statistics.median(v)) for k, v in bare.items()}
+nan = (float("nan"),) * 2
+print(f"CPU time a call, best / median over {rounds} rounds, each side")
+print(f"{'case':>26} {'ours ms':>17} {'cctbx ms':>17} {'ratio':>11} {'ifftn ms':>17} {'ratio':>11}")
+pair = lambda t: f"{t[0]:8.2f}/{t[1]:<8.2f}"
+ratio = lambda a, b: f"{a[0] / b[0]:5.2f}/{a[1] / b[1]:<5.2f}"
 for name, t in sorted(peer.items(), key=lambda kv: [int(x.lstrip('ngroupref')) for x in kv[0].split('_')]):
     n, nref, g = (int(x.lstrip('ngroupref')) for x in name.split('_'))
-    o = ours.get(f"BM_Fourier_Synthesis/n:{n}/nref:{nref}/group:{g}")
-    b = bare.get(f"ifftn_n{n}", float("nan"))
-    print(f"{name:>26} {o:10.2f} {t:10.2f} {o / t:6.2f} {b:10.2f} {o / b:6.2f}")
-print(f"{'grid':>26} {'FFT_3D ms':>10} {'FFTW ms':>10} {'ratio':>6}")
+    o = ours.get(f"BM_Fourier_Synthesis/n:{n}/nref:{nref}/group:{g}", nan)
+    b = bare.get(f"ifftn_n{n}", nan)
+    print(f"{name:>26} {pair(o)} {pair(t)} {ratio(o, t)} {pair(b)} {ratio(o, b)}")
+print(f"{'grid':>26} {'FFT_3D ms':>17} {'FFTW ms':>17} {'ratio':>11}")
 for n in (64, 128, 256):
     o, f = ours.get(f"BM_Synthesis_FFT_3D/{n}"), ours.get(f"BM_Synthesis_FFTW_3D/{n}")
     if o and f:
-        print(f"{n:>26} {o:10.2f} {f:10.2f} {o / f:6.2f}")
+        print(f"{n:>26} {pair(o)} {pair(f)} {ratio(o, f)}")
 PY

@@ -9,16 +9,20 @@ Each file: "n group", then h k l Fo phase. The cell is cubic of n/4 A, the gridd
 benchmark's n^3 (pre_determined_n_real). Timed per file, best of REPEATS: the complex
 coefficients into a Miller array are set up outside, fft_map (symmetry expansion into the grid
 and the transform) and the volume scaling inside, as the benchmark times our synthesis.
-Prints one line per file: the name and the best time in ms; then one line per grid,
-"ifftn_n<N>" and the best time in ms of the bare transform of random values on it.
+Prints one line per file: the name and the mean CPU time in ms of REPEATS calls
+(bench/cpu_clock.py); then one line per grid, "ifftn_n<N>" and the mean CPU time in ms of the
+bare transform of random values on it.
 """
+import os
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
 from cctbx import crystal, maptbx, miller
 from cctbx.array_family import flex
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms  # noqa: E402
 
 folder = Path(sys.argv[1])
 grids = set()
@@ -41,18 +45,10 @@ for path in sorted(folder.glob("n*_nref*_group*.txt")):
     ma = miller.array(miller.set(cs, idx, anomalous_flag=False), data=flex.polar(fo, ph, True))
     cg = maptbx.crystal_gridding(unit_cell=cs.unit_cell(), space_group_info=cs.space_group_info(),
                                  pre_determined_n_real=(n, n, n))
-    best = float("inf")
-    for _ in range(repeats):
-        t0 = time.perf_counter()
-        m = ma.fft_map(crystal_gridding=cg).apply_volume_scaling()
-        best = min(best, time.perf_counter() - t0)
-    print(f"{path.stem} {best * 1e3:.3f}")
+    ms, _ = mean_cpu_ms(lambda: ma.fft_map(crystal_gridding=cg).apply_volume_scaling(), repeats)
+    print(f"{path.stem} {ms:.3f}")
 rng = np.random.default_rng(7)
 for n in sorted(grids):
     x = rng.uniform(-1.0, 1.0, (n, n, n)) + 1j * rng.uniform(-1.0, 1.0, (n, n, n))
-    best = float("inf")
-    for _ in range(max(repeats, 5)):
-        t0 = time.perf_counter()
-        np.fft.ifftn(x)
-        best = min(best, time.perf_counter() - t0)
-    print(f"ifftn_n{n} {best * 1e3:.3f}")
+    ms, _ = mean_cpu_ms(lambda: np.fft.ifftn(x), max(repeats, 5))
+    print(f"ifftn_n{n} {ms:.3f}")

@@ -1,11 +1,10 @@
 // Heatwalk's general cost function (cost 1, and costs 1 + 5 + 9) on anglesite (PbSO4, P n m a) against the unique
-// reflections to sin(theta)/lambda 0.7: evaluations per second in full (two coordinates moved)
-// and incremental (one moved). bench/heatwalk_cost_bench.sh runs it beside cctbx's direct
+// reflections to sin(theta)/lambda 0.7: evaluations per second of CPU time in full (two
+// coordinates moved) and incremental (one moved). bench/heatwalk_cost_bench.sh runs it beside cctbx's direct
 // structure factors of the same structure and reflections.
 //   heatwalk_cost_bench [seconds per mode]
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "halvane/annealing/structure_factors/reflection_structure_factors.h"
 #include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/base/units.h"
@@ -50,7 +50,7 @@ double Rate(std::vector<float>& state, int moved, double seconds)
     float cost = 0.0f;
     const int n = codes::Param_Count;
     long calls = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = bench::Cpu_Seconds();
     double elapsed = 0.0;
     while (elapsed < seconds) {
         for (int m = 0; m < moved; ++m) {
@@ -59,7 +59,7 @@ double Rate(std::vector<float>& state, int moved, double seconds)
         }
         opt::Combined_Cost_Function(state, cost);
         ++calls;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        elapsed = bench::Cpu_Seconds() - t0;
     }
     return static_cast<double>(calls) / elapsed;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Heatwalk's cost function, full and incremental, beside cctbx's direct structure factors of
-# the same structure and reflections, on one core.
+# the same structure and reflections, on one core; both count evaluations over the same seconds
+# of the process's CPU time.
 #   bench/heatwalk_cost_bench.sh [build dir] [core] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,7 +5,8 @@ lengths (python3-cctbx):
 
     heatwalk_cost_cctbx.py [SECONDS]
 
-Prints the number of reflections and the structure-factor evaluations per second.
+Prints the number of reflections and the structure-factor evaluations per second of the
+process's CPU time, the clock of heatwalk_cost_bench.
 """
 import sys
 import time
@@ -23,10 +24,10 @@ xs = xray.structure(crystal_symmetry=cs, scatterers=scatterers)
 xs.scattering_type_registry(table="neutron")
 ms = miller.build_set(crystal_symmetry=cs, anomalous_flag=False, d_min=1.0 / (2 * 0.7))
 calls = 0
-t0 = time.perf_counter()
-while time.perf_counter() - t0 < seconds:
+t0 = time.process_time()
+while time.process_time() - t0 < seconds:
     ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc()
     calls += 1
-elapsed = time.perf_counter() - t0
+elapsed = time.process_time() - t0
 print("cctbx direct, PbSO4, %d reflections" % ms.size())
 print("  evaluations per second:             %12.1f" % (calls / elapsed))

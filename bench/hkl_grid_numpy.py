@@ -2,14 +2,18 @@
 """The scan of bench/hkl_grid_bench.cpp in numpy: the V24 detector curved about the vertical
 (760 mm, 2.5 x 1.56 mm pixels, 640 x 256), an omega scan of 10 frames of a cubic crystal
 (a = 5 angstrom, lambda 1), every pixel indexed, binned on the same box and divisions, averaged
-and its holes filled. Single precision. Prints the best time of a few runs and pixels per second;
+and its holes filled. Single precision. Prints the mean CPU time of a few runs (bench/cpu_clock.py)
+and pixels per second;
 given the grid file that hkl_grid_bench --dump=PATH writes, also the largest difference from it.
   /usr/bin/python3 bench/hkl_grid_numpy.py [runs] [grid file]
 """
+import os
 import sys
-import time
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms, peer_line  # noqa: E402
 
 FRAMES, ACROSS, UP = 10, 640, 256
 HMIN = np.array([0.2, -1.2, -0.5], dtype=np.float32)
@@ -52,12 +56,8 @@ def grid():
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
-    best = 1e30
-    for _ in range(runs):
-        t = time.perf_counter()
-        grid()
-        best = min(best, time.perf_counter() - t)
-    print(f"numpy_hkl_grid_v24 {best * 1000:10.1f} ms {FRAMES * ACROSS * UP / best / 1e6:8.2f} M pixels/s")
+    ms, _ = mean_cpu_ms(grid, runs)
+    print(peer_line("numpy_hkl_grid_v24", ms, runs, f"{FRAMES * ACROSS * UP / ms / 1e3:.2f} M pixels/s"))
     if len(sys.argv) > 2:
         data = open(sys.argv[2], "rb").read()
         ours = np.frombuffer(data[112:], dtype="<f4").reshape(DIV[::-1])

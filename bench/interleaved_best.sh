@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A benchmark program's cases in interleaved repetitions on one core, the best time of each,
-# ours beside the peer case of the same argument:
+# A benchmark program's cases in interleaved repetitions on one core, the best and the median CPU
+# time of each, ours beside the peer case of the same argument:
 #   bench/interleaved_best.sh PROGRAM FILTER OURS PEER [OURS PEER ...]
 #   bench/interleaved_best.sh fft_bench 'BM_FFT_1D|BM_FFTW_1D' BM_FFT_1D BM_FFTW_1D
 #   bench/interleaved_best.sh refinement_cycle_bench PbSO4 BM_Whole_Cycle_PbSO4 BM_Cycle_PbSO4

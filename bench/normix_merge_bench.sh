@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Normix's merging of 390000 observations beside a plain numpy merge and cctbx's
-# merge_equivalents on the same data, interleaved, on one core; then the best of the rounds and
-# the ratio to numpy, for the whole merge with its listing and for the merge alone (numpy writes
-# no listing), and the listing's time a line. Fails when the numpy merge forms other groups than Normix.
+# merge_equivalents on the same data, interleaved, on one core; then the best and the median over
+# the rounds of each side's CPU time a call (bench/rounds.py) and the ratios to numpy, for the
+# whole merge with its sort and listing and for the sort and merge alone (numpy writes no
+# listing), and the listing's time a line. Fails when the numpy merge forms other groups than Normix.
 #   bench/normix_merge_bench.sh [build dir] [core] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 core="${2:-8}"
-rounds="${3:-3}"
+rounds="${3:-5}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 data="$dir/observations.hkl"
@@ -22,25 +23,31 @@ source bench/interleave.sh
 interleave "$rounds" ours peer | tee "$dir/rounds.txt"
 /usr/bin/python3 - "$dir/rounds.txt" <<'PY'
 import re, sys
-best, groups, lines = {}, {}, 0
-names = {"Merge": "Normix", "Merge_Alone": "Normix merge alone", "Listing": "Normix listing alone"}
-for line in open(sys.argv[1]):
-    m = re.match(r"BM_Normix_(Merge|Merge_Alone|Listing)_\d+\s+([\d.]+) ms.*groups=([\d.]+)k", line)
-    if m:
-        name = names[m[1]]
-        best[name] = min(best.get(name, 1e99), float(m[2]))
-        groups[name] = round(float(m[3]) * 1000)
-        l = re.search(r"lines=([\d.]+)k", line)
-        if l: lines = round(float(l[1]) * 1000)
-    m = re.match(r"(numpy merge|cctbx merge_equivalents): \d+ observations, (\d+) groups, best ([\d.]+) ms", line)
-    if m:
-        best[m[1]] = min(best.get(m[1], 1e99), float(m[3]))
-        groups[m[1]] = int(m[2])
-for name, t in best.items():
-    print("%-26s best %8.1f ms  %6d groups  %5.2fx numpy" % (name, t, groups[name], t / best["numpy merge"]))
-if lines and "Normix listing alone" in best:
-    print("%-26s %8.1f ns a line over %d lines" % ("Normix listing", best["Normix listing alone"] * 1e6 / lines, lines))
-for name in names.values():
+sys.path.insert(0, "bench")
+from rounds import CLOCK, best_median, figures
+log = open(sys.argv[1]).read().splitlines()
+times = figures(log)
+names = {"BM_Normix_Merge_400000": "Normix", "BM_Normix_Merge_Alone_400000": "Normix merge alone",
+         "BM_Normix_Listing_400000": "Normix listing alone", "numpy_merge": "numpy merge",
+         "cctbx_merge_equivalents": "cctbx merge_equivalents"}
+groups, lines = {}, 0
+for line in log:
+    m = re.match(r"(BM_Normix_\w+)\s.*groups=([\d.]+)k", line) or re.match(r"peer (\S+) .* (\d+) groups", line)
+    if m and m[1] in names:
+        groups[names[m[1]]] = round(float(m[2]) * (1000 if m[1].startswith("BM_") else 1))
+    l = re.search(r"lines=([\d.]+)k", line)
+    if l: lines = round(float(l[1]) * 1000)
+print(CLOCK + "; best and median over %d rounds" % len(times["numpy_merge"]))
+nb, nm = best_median(times["numpy_merge"])
+for key, name in names.items():
+    if key not in times: sys.exit("no figure of " + name)
+    b, m = best_median(times[key])
+    print("%-26s best %8.1f ms  median %8.1f ms  %6d groups  %5.2fx numpy (best)  %5.2fx (median)"
+          % (name, b, m, groups[name], b / nb, m / nm))
+if lines:
+    b, m = best_median(times["BM_Normix_Listing_400000"])
+    print("%-26s %8.1f ns a line (best), %.1f (median) over %d lines" % ("Normix listing", b * 1e6 / lines, m * 1e6 / lines, lines))
+for name in list(names.values())[:3]:
     if groups.get(name) is None or abs(groups[name] - groups["numpy merge"]) > 1:
         sys.exit("the numpy merge and %s form different groups" % name)
 PY

@@ -2,13 +2,17 @@
 """A plain numpy merge of the observations of bench/normix_merge_bench.cpp (written by its
 --dump=PATH), by Normix's rules for P 1 21/c 1 with Friedel mates merged: absences (0k0 with k
 odd, h0l with l odd) left out, equivalents grouped by the least image under 2/m, the mean
-weighted by 1/sigma^2, R-int over the groups of two or more. Prints the best time of a few runs.
+weighted by 1/sigma^2, R-int over the groups of two or more. Prints the mean CPU time of a few
+runs (bench/cpu_clock.py).
   /usr/bin/python3 bench/normix_merge_numpy.py DATA [runs]
 """
+import os
 import sys
-import time
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms, peer_line  # noqa: E402
 
 
 def merge(hkl, inten, sigma):
@@ -36,13 +40,8 @@ def main():
     data = np.loadtxt(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     hkl = data[:, :3].astype(np.int64)
-    best = None
-    for _ in range(runs):
-        t = time.perf_counter()
-        groups, r_int = merge(hkl, data[:, 3], data[:, 4])
-        dt = time.perf_counter() - t
-        best = dt if best is None else min(best, dt)
-    print("numpy merge: %d observations, %d groups, best %.1f ms, R-int %.4f" % (len(data), groups, best * 1e3, r_int))
+    ms, (groups, r_int) = mean_cpu_ms(lambda: merge(hkl, data[:, 3], data[:, 4]), runs)
+    print(peer_line("numpy_merge", ms, runs, "%d observations, %d groups, R-int %.4f" % (len(data), groups, r_int)))
 
 
 if __name__ == "__main__":

@@ -4,20 +4,22 @@
 expand_to_p1 of their SYMM lines), grids (Cu 0.1-50, garnet 1-30, by 0.01 A) and Qmax 25 cut
 (numpy.fft on the vector padded to 2n - 1). Each asymmetric atom, weighted by its site
 multiplicity, against every atom of the cell through every translation of the shell; each pair
-a unit-area Gaussian over +-2.15 FWHM, summed with numpy.bincount. Prints the best time of a
-few runs and the Gaussian points per second. The fit's model: the two P1 phases of 50 atoms of
+a unit-area Gaussian over +-2.15 FWHM, summed with numpy.bincount. Prints the mean CPU time of a
+few runs (bench/cpu_clock.py) and the Gaussian points per second. The fit's model: the two P1 phases of 50 atoms of
 the benchmark (its Weyl sequence), 1-20 A, the fraction-weighted sum of their G(r).
   /usr/bin/python3 bench/pair_distribution_numpy.py [runs]
 """
 import math
 import os
 import sys
-import time
 
 import numpy as np
 import periodictable as pt
 from cctbx import crystal, sgtbx, xray
 from cctbx.array_family import flex
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms, peer_line  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CASES = [("Cu.kvf", 0.1, 50.0), ("garnet.kvf", 1.0, 30.0)]
@@ -120,22 +122,19 @@ def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
     for name, rmin, rmax in CASES:
         c = prepare(load(name), rmin, rmax)
-        best = float("inf")
-        for _ in range(runs):
-            t0 = time.perf_counter()
-            _, points = g_of_r(c)
-            best = min(best, time.perf_counter() - t0)
-        print("numpy %-10s %9.1f ms  %.3g gauss_points/s  (%d points)" % (name, best * 1e3, points / best, points))
+        ms, (_, points) = mean_cpu_ms(lambda: g_of_r(c), runs)
+        print(peer_line("numpy_" + name.split(".")[0], ms, runs, "%.3g gauss_points/s (%d points)" % (points / ms * 1e3, points)))
     phases = [prepare(xs, 1.0, 20.0) for xs in model_phases()]
-    best = float("inf")
-    for _ in range(runs):
-        t0 = time.perf_counter()
+
+    def model():
         total, points = 0.0, 0
         for c in phases:
             g, n = g_of_r(c)
             total, points = total + 0.5 * g, points + n
-        best = min(best, time.perf_counter() - t0)
-    print("numpy %-10s %9.1f ms  %.3g gauss_points/s  (%d points)" % ("2x50 P1", best * 1e3, points / best, points))
+        return points
+
+    ms, points = mean_cpu_ms(model, runs)
+    print(peer_line("numpy_2x50_P1", ms, runs, "%.3g gauss_points/s (%d points)" % (points / ms * 1e3, points)))
 
 
 if __name__ == "__main__":

@@ -1,17 +1,17 @@
-// The pair-distribution fit per Levenberg-Marquardt iteration: anglesite (PbSO4, P n m a) over
-// 1-20 A by 0.01 with the Qmax cut, every free coordinate and Biso refined with the scale, from a
+// The pair-distribution fit per Levenberg-Marquardt iteration, in CPU time: anglesite (PbSO4,
+// P n m a) over 1-20 A by 0.01 with the Qmax cut, every free coordinate and Biso refined with the scale, from a
 // start moved off the model that made the data. Reports the time per iteration in the model
 // (residual calls), the Jacobian (its calls, the column filter included) and the rest of the
 // solve, and the filter of the columns alone by FFT_1D. bench/pairdist_fit_bench.sh runs it
 // beside the numpy direct pair sum of the same G(r).
 //   pairdist_fit_bench [iterations]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "bench/pdf_bench_job.h"
 #include "halvane/base/units.h"
 #include "halvane/codes/refinement_code_tables.h"
@@ -30,9 +30,7 @@ namespace {
 namespace pd = bremtok::pairdist;
 namespace cd = halvane::codes;
 namespace io = halvane::io;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double Seconds(double t0) { return bench::Cpu_Seconds() - t0; }
 
 // The fixture with QMAX 25, Biso 0.5 (as the numpy sum), the scale and every coordinate and Biso free.
 void Load()
@@ -69,7 +67,7 @@ int main(int argc, char** argv)
     int model_calls = 0, jacobian_calls = 0;
     const halvane::lsq::LM_Der_Model timed = [&](int mm, int nn, std::span<const float> xx, std::span<float> f,
                                                  halvane::mathgen::Matrix_Ref<float> j, int& flag) {
-        const auto t0 = Clock::now();
+        const auto t0 = bench::Cpu_Seconds();
         const int kind = flag;
         pd::PDF_Fit_Residuals(mm, nn, xx, f, j, flag);
         (kind == 2 ? jacobian : model) += Seconds(t0);
@@ -80,14 +78,14 @@ int main(int argc, char** argv)
     c.Tol = 1e-12f;
     float chi2 = 0.0f;
     std::string info(256, ' ');
-    const auto t0 = Clock::now();
+    const auto t0 = bench::Cpu_Seconds();
     halvane::lsq::LM_Der_Regularized(timed, m, c, x, sx, chi2, false, info);
     const double total = Seconds(t0);
 
     // The filter of the n columns alone, as the Jacobian call does it.
     std::vector<float> column(p.R.size());
     const auto cut = static_cast<std::int64_t>(std::lround(p.Qmax * static_cast<float>(2 * m - 1) * p.Rstep / (2.0f * 3.14159265f)));
-    const auto f0 = Clock::now();
+    const auto f0 = bench::Cpu_Seconds();
     for (int k = 0; k < n; ++k) {
         for (std::size_t i = 0; i < column.size(); ++i) column[i] = p.G_Calc[i] * static_cast<float>(k + 1);
         pd::Terminate_Transform(column, cut);

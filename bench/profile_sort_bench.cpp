@@ -1,14 +1,14 @@
 // The plotter's sort of 2000 loaded profiles of 5000 points each by keys in reverse order with
-// ties (each key twice), timed over the sort alone; prints the time and the order reached (the
+// ties (each key twice), timed over the sort alone in CPU time; prints the time and the order reached (the
 // slot each profile came from). bench/profile_sort_bench.sh runs it beside Python's sorted. A
 // sort that reaches another order than a stable one, or leaves a profile's points behind its
 // name, fails the run: "benchmark failed: profile_sort: <reason>" and status 1.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "plotter/core/profiles.h"
 
 namespace pd = bremtok::pendrake;
@@ -28,9 +28,9 @@ int main()
         keys[i] = static_cast<float>((n - 1 - i) / 2);
     }
     l.nperfiles = n;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::Cpu_Seconds();
     pd::Sort_Profiles(1, keys);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = 1e3 * (bench::Cpu_Seconds() - start);
     std::printf("ours_sort_ms %.4f\norder", ms);
     for (int i = 0; i < n; ++i) std::printf("%s%s", i ? "," : " ", std::string(l.Profile_Infos[i].File_Name.trimmed()).c_str());
     std::printf("\n");

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """The trials of bench/propfind_search_bench.cpp in numpy, vectorised over blocks of trials:
 the same parents, grid and observations (bench/propfind_2000_parents.sat), single precision.
-Prints the best time of a few runs and the trials per second. With "40", the job of
-bench/propfind_40_satellites.sat (the default grid of 201^3 points) on its first kx plane only,
-with the time the whole grid would take at that rate.
+Prints the mean CPU time of a few runs (bench/cpu_clock.py) and the trials per second. With "40",
+the job of bench/propfind_40_satellites.sat (the default grid of 201^3 points) on its first kx
+plane only, with the time the whole grid would take at that rate.
   /usr/bin/python3 bench/propfind_search_numpy.py [runs] [40]
 """
 import math
 import os
 import sys
-import time
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms, peer_line  # noqa: E402
 
 
 def read_job(path):
@@ -74,15 +76,13 @@ if __name__ == "__main__":
     name = "propfind_40_satellites.sat" if forty else "propfind_2000_parents.sat"
     job = read_job(os.path.join(os.path.dirname(__file__), name))
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 3
-    times = []
-    for _ in range(runs):
-        t = time.perf_counter()
-        trials, parents, best = run(job, 1 if forty else None)
-        times.append(time.perf_counter() - t)
-    t = min(times)
+    ms, (trials, parents, best) = mean_cpu_ms(lambda: run(job, 1 if forty else None), runs)
+    rate = trials / ms * 1e3
     if forty:
+        # The whole grid's figure at the plane's rate, beside ours of the whole grid.
         whole = trials * (job["div"][0] + 1)
-        print("numpy_propfind_40_satellites one plane: %d trials %d parents best %.3f s  %.0f trials/s, "
-              "the whole grid of %d trials %.1f s" % (trials, parents, t, trials / t, whole, whole / (trials / t)))
+        print(peer_line("numpy_propfind_40_satellites_whole_grid", whole / rate * 1e3, runs,
+                        "from one plane of %d trials, %d parents, %.0f trials/s, the whole grid %d trials"
+                        % (trials, parents, rate, whole)))
     else:
-        print("numpy_propfind_grid_plane %d trials %d parents best %.3f s  %.0f trials/s" % (trials, parents, t, trials / t))
+        print(peer_line("numpy_propfind_grid_plane", ms, runs, "%d trials %d parents %.0f trials/s" % (trials, parents, rate)))

@@ -3,14 +3,18 @@
 of every pixel of every frame, as reciprocal_grid_bench --dump=PATH writes them) binned with
 numpy.histogramdd on the grid's own cells (cell i of an axis holds min + (i - 1/2) step up to
 min + (i + 1/2) step), the cells averaged and the interior holes below 0.001 filled from their six
-neighbours. Prints the best time of a few runs and readings per second; with the dump's volume,
+neighbours. Prints the mean CPU time of a few runs (bench/cpu_clock.py) and readings per second;
+with the dump's volume,
 the largest difference from it.
   /usr/bin/python3 bench/reciprocal_grid_numpy.py DUMP [runs]
 """
+import os
 import sys
-import time
 
 import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cpu_clock import mean_cpu_ms, peer_line  # noqa: E402
 
 
 def load(path):
@@ -44,12 +48,8 @@ def grid(readings, low, step, div):
 def main():
     readings, low, step, div, volume = load(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    best = 1e30
-    for _ in range(runs):
-        t = time.perf_counter()
-        mine = grid(readings, low, step, div)
-        best = min(best, time.perf_counter() - t)
-    print(f"numpy_histogramdd_128 {best * 1000:10.1f} ms {len(readings) / best / 1e6:8.2f} M readings/s")
+    ms, mine = mean_cpu_ms(lambda: grid(readings, low, step, div), runs)
+    print(peer_line("numpy_histogramdd_128", ms, runs, f"{len(readings) / ms / 1e3:.2f} M readings/s"))
     if runs == 1:
         differ = np.abs(volume - mine)
         print(f"cells {mine.size}, largest difference {differ.max():.4g}, cells differing by more than 1e-3: "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The annealing cost with none, one or every atom moved since the evaluation before, beside
 # pyobjcryst's cost evaluation of the same structure and reflections after the same moves,
-# interleaved, on one core (the structure from the benchmark's --dump); then the medians, one moved
+# interleaved, on one core (the structure from the benchmark's --dump); both sides in CPU time, a
+# round's figure the mean an evaluation; then the best and the median over the rounds, one moved
 # over all moved, and ours over pyobjcryst's.
 #   bench/search_bench.sh [build dir] [core] [rounds]
 set -euo pipefail
@@ -17,9 +18,15 @@ peer() { taskset -c "$core" /usr/bin/python3 bench/search_pyobjcryst.py "$dump" 
 source bench/interleave.sh
 log="$dump/rounds.txt"
 interleave "$rounds" ours peer | tee "$log"
-# The medians over the rounds (CPU time), one moved over all moved, and each case over
+# The medians and the best over the rounds, one moved over all moved, and each case over
 # pyobjcryst's; no figure of a case is no measurement, and fails.
 awk '
+  function least(key,   n, i, v, b) {
+    n = split(times[key], v, " ")
+    b = v[1] + 0
+    for (i = 2; i <= n; ++i) if (v[i] + 0 < b) b = v[i] + 0
+    return b
+  }
   function median(key,   n, i, j, t, v) {
     n = split(times[key], v, " ")
     for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
@@ -36,6 +43,8 @@ awk '
     for (c = 1; c <= 3; ++c) {
       o = median("ours " cases[c]); p = median("peer " cases[c])
       printf "median %-4s moved: %8.3f us, pyobjcryst %8.2f us, ours/pyobjcryst %.4f\n", cases[c], o, p, o / p
+      o = least("ours " cases[c]); p = least("peer " cases[c])
+      printf "best   %-4s moved: %8.3f us, pyobjcryst %8.2f us, ours/pyobjcryst %.4f\n", cases[c], o, p, o / p
     }
     printf "one moved / all moved: %.3f\n", median("ours one") / median("ours all")
   }' "$log"

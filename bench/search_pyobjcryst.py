@@ -4,7 +4,8 @@ the benchmark's own P 21/c structure (10 atoms, one scattering power each for it
 its 500 reflections (--dump=DIR), all observed at 100 with sigma 1: per evaluation, none, one
 atom (x of the next atom in turn, to and fro) or every atom moved since the last, then the
 single-crystal data's log-likelihood (its chi-square with the scale fitted), as a search of its
-own evaluates a move. Prints the best microseconds per evaluation of each case.
+own evaluates a move. Prints the microseconds of the process's CPU time per evaluation of each
+case, the mean over SECONDS, as Google Benchmark's figure of ours is the mean over its iterations.
 
     /usr/bin/python3 bench/search_pyobjcryst.py DIR [SECONDS]
 """
@@ -59,14 +60,13 @@ def build(path):
 
 
 def per_evaluation(crystal, data, nat, moved, seconds):
-    """Best microseconds per evaluation over runs of 200."""
+    """Mean CPU microseconds per evaluation over runs of 200 for the seconds given."""
     scatterers = [crystal.GetScatterer(i) for i in range(nat)]
     call = 0
-    best = math.inf
-    end = time.process_time() + seconds
+    start = time.process_time()
+    end = start + seconds
     total = 0.0
     while time.process_time() < end:
-        t = time.process_time()
         for _ in range(200):
             step = 1e-3 if call & 1 else -1e-3
             for a in range(moved):
@@ -74,10 +74,10 @@ def per_evaluation(crystal, data, nat, moved, seconds):
                 s.SetX(s.GetX() + step)
             call += 1
             total += data.GetLogLikelihood()
-        best = min(best, (time.process_time() - t) / 200 * 1e6)
+    mean = (time.process_time() - start) / call * 1e6
     if not math.isfinite(total) or total <= 0.0:
         sys.exit("pyobjcryst's cost is %r: it measured nothing" % total)
-    return best
+    return mean
 
 
 def main():

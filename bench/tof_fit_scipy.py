@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """scipy's least-squares fit of a time-of-flight fixture pattern, the peer of Pendrake's fit in
 bench/tof_fit_bench.sh: the same model and starts (scripts/make_pendrake_tof_fit_fixtures.py),
-N times; prints the seconds of the N fits.   tof_fit_scipy.py CASE|FILE N"""
+N times after one untimed fit (ours leaves out its first too); prints the seconds of the process's
+CPU time of the N fits, the clock of ours.   tof_fit_scipy.py CASE|FILE N"""
 
 import sys
 import time
@@ -16,10 +17,11 @@ def main():
     name, n = sys.argv[1], int(sys.argv[2])
     path = Path(name) if name.endswith(".txt") else ROOT / f"tests/pendrake/fixtures/tof_fit/{name}.txt"
     case = fixtures.read_case(path)
-    t0 = time.perf_counter()
+    fixtures.fit(case)
+    t0 = time.process_time()
     for _ in range(n):
         fixtures.fit(case)
-    print(f"{time.perf_counter() - t0:.6f}")
+    print(f"{time.process_time() - t0:.6f}")
 
 
 if __name__ == "__main__":

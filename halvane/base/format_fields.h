@@ -104,6 +104,19 @@ inline std::uint64_t Digits_Exactly_Before(char* c, std::uint64_t q, int n)
     return q;
 }
 
+// The eight decimal digits of q < 10^8, leading zeros kept, as the bytes of a word in the order
+// they are written: the two halves, their pairs and their digits are found side by side in the
+// lanes of one word, not one after another.
+inline std::uint64_t Eight_Digits(std::uint64_t q)
+{
+    static_assert(std::endian::native == std::endian::little, "the first byte of the word is the first digit");
+    const std::uint64_t x = q / 10000 | (q % 10000) << 32;          // two lanes below 10^4
+    const std::uint64_t h = ((x * 10486) >> 20) & 0x0000007F0000007Full;  // each lane over 100
+    const std::uint64_t y = h | (x - 100 * h) << 16;                  // four lanes below 100
+    const std::uint64_t t = ((y * 103) >> 10) & 0x000F000F000F000Full;   // each lane over 10
+    return (t | (y - 10 * t) << 8) + 0x3030303030303030ull;
+}
+
 // The fields of the plans of left-to-right formats (format_parse.h): w characters at field, as
 // Put_Real and Put_Integer write them with the default modes (no scale factor, the processor's
 // sign, halves away from zero). The Field_Room characters from field are written, those past w
@@ -128,14 +141,29 @@ inline bool Put_F_Field(char* field, double x, int w, int d)
     }
     std::memset(field, ' ', Field_Room);
     char* c = field + w;
-    const std::uint64_t units = Digits_Exactly_Before(c, q, d);
-    c -= d;
-    *--c = '.';
-    if (int_digits > 0) {
-        Digits_Exactly_Before(c, units, int_digits);
-        c -= int_digits;
-    } else if (zero) {
-        *--c = '0';
+    if (q < 100000000 && d >= 1 && d <= 8 && w >= 9 && w + 8 - d <= static_cast<int>(Field_Room)) {
+        // The eight digits once with the leading zeros before the integer digits blank, ending
+        // where the point goes; then the point and the last d of them after it.
+        const std::uint64_t digits = Eight_Digits(q);
+        const int lead = 8 - d - int_digits;
+        const std::uint64_t blank = lead == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * lead);
+        const std::uint64_t whole = (digits & ~blank) | (0x2020202020202020ull & blank);
+        std::memcpy(c - 9, &whole, 8);
+        const std::uint64_t fraction = digits >> (8 * (8 - d));
+        std::memcpy(c - d, &fraction, 8);
+        c -= d + 1 + int_digits;
+        c[int_digits] = '.';
+        if (zero) *--c = '0';
+    } else {
+        const std::uint64_t units = Digits_Exactly_Before(c, q, d);
+        c -= d;
+        *--c = '.';
+        if (int_digits > 0) {
+            Digits_Exactly_Before(c, units, int_digits);
+            c -= int_digits;
+        } else if (zero) {
+            *--c = '0';
+        }
     }
     if (neg) *--c = '-';
     return true;

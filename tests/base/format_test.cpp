@@ -385,6 +385,35 @@ TEST(Format, Plain_Field_Formats_Write_As_The_General_Route_Does)
     }
 }
 
+// Fixed-point fields of up to eight digits are laid by word-wide stores that reach past the
+// field: each width and decimal count at the edges of that route (nine columns, the room of
+// the field, eight decimals, digits just below and at 10^8, a fraction with leading zeros, a
+// value below one with and without room for its zero, halves, negatives) writes as the
+// general route does, alone and with fields and texts after it.
+TEST(Format, Fixed_Fields_Of_Eight_Digits_Write_As_The_General_Route_Does)
+{
+    std::mt19937_64 gen(8);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int d = 0; d <= 9; ++d) {
+        const double unit = std::pow(10.0, -d);
+        std::vector<double> values{0.0, -0.0, unit, -unit, 0.5 * unit, 99999999 * unit, 100000000 * unit, 99999999.5 * unit,
+                                   12345678 * unit, 1234567 * unit, 0.04, -0.96, 7.0, 1e-12};
+        for (int k = 0; k < 40; ++k) values.push_back((k % 2 ? -1 : 1) * mantissa(gen) * std::pow(10.0, k % 11 - 3));
+        for (const int w : {8, 9, 10, 11, 12, 17, 30, 55, 56, 57, 63, 64}) {
+            if (d >= w) continue;
+            const std::string f = "f" + std::to_string(w) + "." + std::to_string(d);
+            for (const double v : values) {
+                SCOPED_TRACE(f + " of " + io::Format("(es24.16)", {v}));
+                for (const io::Out_Item item : {io::Out_Item(v), io::Out_Item(static_cast<float>(v))}) {
+                    EXPECT_EQ(io::Format("(" + f + ")", {item}), io::Format("(rc," + f + ")", {item}));
+                    EXPECT_EQ(io::Format("(2" + f + ",a,i3)", {item, item, "x", 5}),
+                              io::Format("(rc,2" + f + ",a,i3)", {item, item, "x", 5}));
+                }
+            }
+        }
+    }
+}
+
 TEST(Format, Cached_Formats_Give_The_Same_Records)
 {
     // Many distinct formats built on the fly, then the first ones again.

@@ -215,13 +215,12 @@ void Write_Member(Listing& out, const Normix_Job& job, int i, const Vec3_I& h, i
 {
     const Observations& o = job.obs;
     const std::size_t k = static_cast<std::size_t>(i - 1);
+    // The gaps as skips, not blank texts: a line of hundreds of thousands takes an item fewer.
     if (job.settings.kvec_given)
-        out.Add("(i8,3f8.4,a,2f12.3,a,3i4,i5,i12,f10.4)",
-                {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], "                  ", o.inten[k], o.sigma[k], "   ", h[0],
-                 h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
+        out.Add("(i8,3f8.4,18x,2f12.3,3x,3i4,i5,i12,f10.4)", {i, o.hkl[k][0], o.hkl[k][1], o.hkl[k][2], o.inten[k], o.sigma[k],
+                                                              h[0], h[1], h[2], ivk, o.numor[k], o.angles[k][0]});
     else
-        out.Add("(i8,3i4,a,2f12.3,i12,f10.4)",
-                {i, h[0], h[1], h[2], "                  ", o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
+        out.Add("(i8,3i4,18x,2f12.3,i12,f10.4)", {i, h[0], h[1], h[2], o.inten[k], o.sigma[k], o.numor[k], o.angles[k][0]});
 }
 
 // A group's sum of weights 1/sigma^2 (inverse: each member's, in member order), weighted mean,

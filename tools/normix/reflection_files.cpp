@@ -460,22 +460,42 @@ void Sort_Observations(Observations& obs)
     std::vector<int> indx(static_cast<std::size_t>(n));
     mg::SORT_R(key, n, indx);
     Permute(obs.numor, indx);
-    Permute(obs.hkl, indx);
-    Permute(obs.inten, indx);
-    Permute(obs.sigma, indx);
     // Layouts with the two-theta alone leave the other angles alike: then the sorted keys are
-    // the angles, found in the key list, far smaller than the angles' own.
+    // the angles, far smaller than the angles' own.
     const auto others_alike = [&] {
         return std::all_of(obs.angles.begin(), obs.angles.end(), [&](const std::array<float, 4>& a) {
             return std::memcmp(&a[1], &obs.angles[0][1], 3 * sizeof(float)) == 0;
         });
     };
-    if (n > 0 && obs.angles.size() == static_cast<std::size_t>(n) && others_alike()) {
-        for (int i = 0; i < n; ++i)
-            obs.angles[static_cast<std::size_t>(i)][0] = key[static_cast<std::size_t>(indx[static_cast<std::size_t>(i)] - 1)];
+    const std::size_t count = static_cast<std::size_t>(n);
+    const bool two_theta_alone = n > 0 && obs.angles.size() == count && others_alike();
+    if (n > 0 && obs.hkl.size() == count && obs.inten.size() == count && obs.sigma.size() == count) {
+        // Each observation's index, intensity, sigma and key side by side: the gather in sorted
+        // order then jumps to one place in memory an observation, not to one a list.
+        struct Row {
+            Vec3_SP hkl;
+            float inten, sigma, key;
+        };
+        std::vector<Row> rows;
+        rows.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) rows.push_back({obs.hkl[i], obs.inten[i], obs.sigma[i], key[i]});
+        constexpr std::size_t Ahead = 16;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count) __builtin_prefetch(&rows[static_cast<std::size_t>(indx[i + Ahead] - 1)]);
+            const Row& r = rows[static_cast<std::size_t>(indx[i] - 1)];
+            obs.hkl[i] = r.hkl;
+            obs.inten[i] = r.inten;
+            obs.sigma[i] = r.sigma;
+            if (two_theta_alone) obs.angles[i][0] = r.key;
+        }
     } else {
-        Permute(obs.angles, indx);
+        Permute(obs.hkl, indx);
+        Permute(obs.inten, indx);
+        Permute(obs.sigma, indx);
+        if (two_theta_alone)
+            for (std::size_t i = 0; i < count; ++i) obs.angles[i][0] = key[static_cast<std::size_t>(indx[i] - 1)];
     }
+    if (!two_theta_alone) Permute(obs.angles, indx);
     Permute(obs.ivk, indx);
     Permute(obs.cod, indx);
     Permute(obs.lambda, indx);
