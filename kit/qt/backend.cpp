@@ -399,6 +399,21 @@ void Apply_Pane_Sizes(QSplitter* split) {
     split->setSizes(sizes);
 }
 
+// A listing pane beside others shows its lines whole: it widens to its longest line, leaving
+// the other panes a quarter of the window, and never narrows for shorter lines after it.
+void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
+    auto* split = qobject_cast<QSplitter*>(edit->parentWidget());
+    if (!split) return;
+    const QFontMetrics fm(edit->font());
+    int widest = edit->property("kit_widest").toInt();
+    for (const QString& line : lines.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    edit->setProperty("kit_widest", widest);
+    const int need = widest + 2 * static_cast<int>(std::ceil(edit->document()->documentMargin())) + 2 * edit->frameWidth() +
+                     edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit) + edit->cursorWidth() + 2;
+    const int want = std::min(need, split->window()->width() * 3 / 4);
+    if (want > edit->minimumWidth()) edit->setMinimumWidth(want);
+}
+
 }  // namespace
 
 // Shared with the GL windows (widgets.h).
@@ -1171,6 +1186,7 @@ void Window_Changed(int id) {
         Window& w = it->second;
         edit->setReadOnly((w.edit_options & Edit_Read_Only) != 0);
         edit->setPlainText(QString::fromStdString(w.edit_text).replace("\r\n", "\n"));
+        Fit_Pane_To_Lines(edit, edit->toPlainText());
         edit->moveCursor(QTextCursor::End);
         edit->ensureCursorVisible();
         edit->document()->setModified(false);
@@ -1203,6 +1219,7 @@ void Editor_Appended(int id, const std::string& text) {
         });
     }
     const QString added = QString::fromStdString(text).replace("\r\n", "\n");
+    Fit_Pane_To_Lines(edit, added);
     // Lines that will need the scroll bar take it before they are laid out: the bar coming after
     // narrows the view, and the editor lays out every line again for the new width (its lines
     // never wrap, so the layout would come out the same). Qt's own rule decides afterwards.

@@ -5,7 +5,7 @@
 # "Wyckoff positions", and nothing scrolls (the form's first caption stays where it was): the
 # form stands whole with its buttons; the Wyckoff listing, copied as the user copies it, shows
 # its longest line whole, its third coordinate not cut at the field's edge.
-#   run_symview_screens.sh SYMVIEW CHECK_ANSWER CLIPBOARD_TEXT SCREEN
+#   run_symview_screens.sh SYMVIEW CHECK_TEXT_LINES CLIPBOARD_TEXT SCREEN
 set -euo pipefail
 symview="$1"
 check="$2"

@@ -1,14 +1,16 @@
-// Reads screenshots of Symview's main window (BMP) for the screens case:
-//   check_symview_answer field SHOT          prints "x y" of the middle of the answer field: the
-//                                            largest white area of the window
-//   check_symview_answer same-top SHOT SHOT  fails unless the window's top 24 rows (the form's
-//                                            first caption) are alike: nothing scrolled between
-//   check_symview_answer whole BEFORE AFTER FIRST LONGEST
-//                                            in AFTER, the answer field (where BEFORE shows it)
-//                                            holds a listing whose first line of FIRST characters
-//                                            gives the width of one, and its ink reaches where
-//                                            the last of LONGEST characters ends: the longest
-//                                            line shows whole, not cut at the field's edge
+// Reads screenshots of a window (BMP) with a text field or pane of fixed-pitch lines:
+//   check_text_lines field SHOT          prints "x y" of the middle of the largest white area of
+//                                        the window (a listing's field)
+//   check_text_lines same-top SHOT SHOT  fails unless the window's top 24 rows (the first
+//                                        captions of a form) are alike: nothing scrolled between
+//   check_text_lines whole BEFORE AFTER FIRST LONGEST [X Y]
+//                                        the field is the white area of BEFORE at X, Y (else its
+//                                        largest; where AFTER is another picture, the bars a
+//                                        listing brings are left out); in AFTER its lines, the first of FIRST
+//                                        characters giving the width of one, reach with their ink
+//                                        where the last of LONGEST characters ends (counted from
+//                                        where the first line starts): the longest line shows
+//                                        whole, not cut at the field's edge
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +31,9 @@ struct Area {
     long count = 0;
 };
 
-// The largest area of white pixels joined side by side: the answer field's background, which
-// the gaps between its lines of text join.
-Area Largest_White(const Bitmap& b)
+// The largest area of white pixels joined side by side (or the one holding the pixel seed): a
+// text field's background, which the gaps between its lines of text join.
+Area White_Area(const Bitmap& b, int seed_x = -1, int seed_y = -1)
 {
     std::vector<char> seen(static_cast<std::size_t>(b.width) * b.height, 0);
     Area best;
@@ -59,6 +61,9 @@ Area Largest_White(const Bitmap& b)
                     stack.push_back(n[1] * b.width + n[0]);
                 }
             }
+            if (seed_x >= 0 && seed_x >= a.left && seed_x <= a.right && seed_y >= a.top && seed_y <= a.bottom &&
+                seen[static_cast<std::size_t>(seed_y) * b.width + seed_x] && b.Pixel(seed_x, seed_y) == 0xffffff)
+                return a;
             if (a.count > best.count) best = a;
         }
     return best;
@@ -78,7 +83,7 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "field") == 0) {
         const Bitmap b = Read(argv[2]);
         if (b.width == 0) return 1;
-        const Area a = Largest_White(b);
+        const Area a = White_Area(b);
         std::printf("%d %d\n", (a.left + a.right) / 2, (a.top + a.bottom) / 2);
         return a.count > 0 ? 0 : 1;
     }
@@ -95,9 +100,10 @@ int main(int argc, char** argv)
         const Bitmap before = Read(argv[2]), after = Read(argv[3]);
         if (before.width == 0 || before.width != after.width || before.height != after.height) return 1;
         const int first = std::atoi(argv[4]), longest = std::atoi(argv[5]);
-        const Area f = Largest_White(before);
+        const Area f = argc >= 8 ? White_Area(before, std::atoi(argv[6]), std::atoi(argv[7])) : White_Area(before);
         // Scroll bars that may come with the listing stand along the bottom and the right side.
-        const int right = f.right - 18, bottom = f.bottom - 20;
+        const bool later = std::strcmp(argv[2], argv[3]) != 0;
+        const int right = later ? f.right - 18 : f.right, bottom = later ? f.bottom - 20 : f.bottom;
         int title_left = -1, title_right = -1, reach = -1, rows = 0;
         bool in_title = false, title_done = false;
         for (int y = f.top; y <= bottom; ++y) {
@@ -120,7 +126,11 @@ int main(int argc, char** argv)
             reach = std::max(reach, r);
         }
         if (title_left < 0 || first <= 0 || longest <= 0) {
-            std::printf("no listing in the answer field (%d, %d to %d, %d)\n", f.left, f.top, f.right, f.bottom);
+            std::printf("no lines in the field (%d, %d to %d, %d)\n", f.left, f.top, f.right, f.bottom);
+            return 1;
+        }
+        if (title_right >= right - 2) {
+            std::printf("the first line runs to the field's edge (%d): cut\n", title_right);
             return 1;
         }
         // Glyphs stand about a pixel inside their cells at either end.
@@ -128,8 +138,9 @@ int main(int argc, char** argv)
         const double end = title_left + longest * width - 1.5;
         std::printf("field %d to %d; title %d to %d: %.2f px a character; ink reaches %d, the longest line ends at %.0f\n", f.left,
                     f.right, title_left, title_right, width, reach, end);
-        if (title_left - f.left > 10) {
-            std::printf("the listing does not start at the field's left: scrolled sideways\n");
+        // The field's margin stands before the first character unless the view scrolled sideways.
+        if (title_left - f.left < 3) {
+            std::printf("the first line starts at the field's edge: scrolled sideways\n");
             return 1;
         }
         if (reach < end - width / 2) {
