@@ -2,8 +2,8 @@
 # Symview as it opens under openbox on a screen of the size given (1280x800, 1600x1000), driven
 # from the keyboard and the mouse: its frame lies on the screen; after Go! on I a -3 d the focus
 # walks from the group field over every field of the form, and from the answers back to
-# "Wyckoff positions", and nothing scrolls (the form's first caption stays where it was): the
-# form stands whole with its buttons; the Wyckoff listing, copied as the user copies it, shows
+# "Wyckoff positions", and the wheel turns over the form, and nothing scrolls (the form's first
+# caption stays where it was): the form stands whole with its buttons; the Wyckoff listing, copied as the user copies it, shows
 # its longest line whole, its third coordinate not cut at the field's edge.
 #   run_symview_screens.sh SYMVIEW CHECK_TEXT_LINES CLIPBOARD_TEXT SCREEN
 set -euo pipefail
@@ -37,6 +37,12 @@ keys shift+Tab
 for _ in $(seq 15); do keys Tab; done
 shot fields
 "$check" same-top "$work/go.bmp" "$work/fields.bmp" || { echo "the form scrolled to show its fields"; exit 1; }
+# The wheel over the form's first caption, down and to the right: a form larger than its room
+# scrolls under it.
+xdotool mousemove --window "$main" 40 16 click --repeat 5 --delay 50 5 click --repeat 5 --delay 50 7
+sleep 0.5
+shot wheel
+"$check" same-top "$work/go.bmp" "$work/wheel.bmp" || { echo "the form scrolls under the wheel"; exit 1; }
 # A click into the answers, then back over "Metrics Data", "Orbit of an Atom" and "Systematic
 # Extinctions" to "Wyckoff positions", which the space bar presses.
 read -r x y < <("$check" field "$work/go.bmp")
