@@ -399,19 +399,36 @@ void Apply_Pane_Sizes(QSplitter* split) {
     split->setSizes(sizes);
 }
 
-// A listing pane beside others shows its lines whole: it widens to its longest line, leaving
-// the other panes a quarter of the window, and never narrows for shorter lines after it.
+// A listing pane beside others shows its lines whole: as a longer line comes, it widens to it,
+// leaving the other panes a quarter of the window (the user's splitter may narrow it again).
 void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
     auto* split = qobject_cast<QSplitter*>(edit->parentWidget());
     if (!split) return;
     const QFontMetrics fm(edit->font());
-    int widest = edit->property("kit_widest").toInt();
+    const int before = edit->property("kit_widest").toInt();
+    int widest = before;
     for (const QString& line : lines.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest == before) return;
     edit->setProperty("kit_widest", widest);
     const int need = widest + 2 * static_cast<int>(std::ceil(edit->document()->documentMargin())) + 2 * edit->frameWidth() +
                      edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit) + edit->cursorWidth() + 2;
-    const int want = std::min(need, split->window()->width() * 3 / 4);
-    if (want > edit->minimumWidth()) edit->setMinimumWidth(want);
+    QList<int> sizes = split->sizes();
+    const int at = split->indexOf(edit);
+    int total = 0;
+    for (int s : sizes) total += s;
+    const int want = std::min(need, total * 3 / 4);
+    if (at < 0 || sizes[at] >= want || total <= sizes[at]) return;
+    // The other panes give up the width in proportion to theirs.
+    const int others = total - sizes[at], taken = want - sizes[at];
+    int given = 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != at) {
+            const int share = static_cast<int>(static_cast<long long>(taken) * sizes[i] / others);
+            sizes[i] -= share;
+            given += share;
+        }
+    sizes[at] += given;
+    split->setSizes(sizes);
 }
 
 }  // namespace
