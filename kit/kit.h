@@ -111,9 +111,15 @@ struct Field_Template {
     // A group box's caption over a frame round the fields after it: this many (0: those up to
     // the next group box or the dialog's end).
     int framed = 0;
-    // A group box that stands to the right of the dialog's other fields, as high as the dialog,
-    // with the fields it frames: a text field among them takes the free height.
+    // A group box that stands to the right of the dialog's other fields, with the fields it
+    // frames; such boxes stand one under the other, as high as the dialog together, and a text
+    // field among their fields takes the free height.
     bool beside = false;
+    // A field that stands at the end of the row before it, with its label, instead of on a row
+    // of its own: a tall form keeps its last rows in view.
+    bool same_row = false;
+    // A fixed-pitch text beside the form: the characters of a line it shows whole (0: 80).
+    int line_characters = 0;
 };
 
 struct Dialog_Template {

@@ -118,6 +118,9 @@ bool Tree_Item_Expanded(int dialog, int field, int item);
 // dialog was shown in (Modeless, Semi_Modeless, Modal; -1 when it is not loaded).
 std::vector<int> Field_Order(int dialog);
 int Field_Beside(int dialog, std::string_view label);
+// Whether a shown field stands wholly in view of its window, cut by no part that holds it (as a
+// part that scrolls cuts what lies beyond its view); the headless back end draws nothing: false.
+bool Field_In_View(int dialog, int field);
 bool Tab_Page_Holds(int dialog, int field, int page, int page_dialog);
 int Dialog_Modality(int dialog);
 // A picture of the dialog as it shows, written as a PNG file; false where there is none.

@@ -564,6 +564,8 @@ bool Use_Screen(int width, int height) {
 
 std::vector<std::string> Dialog_Misfits(int) { return {}; }
 
+bool Field_In_View(int, int) { return false; }
+
 std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     std::vector<Tool_Shown> shown;
     if (bar < 1 || bar > Tool_Bar_Count(window)) return shown;

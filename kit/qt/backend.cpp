@@ -399,6 +399,38 @@ void Apply_Pane_Sizes(QSplitter* split) {
     split->setSizes(sizes);
 }
 
+// A listing pane beside others shows its lines whole: as a longer line comes, it widens to it,
+// leaving the other panes a quarter of the window (the user's splitter may narrow it again).
+void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
+    auto* split = qobject_cast<QSplitter*>(edit->parentWidget());
+    if (!split) return;
+    const QFontMetrics fm(edit->font());
+    const int before = edit->property("kit_widest").toInt();
+    int widest = before;
+    for (const QString& line : lines.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    if (widest == before) return;
+    edit->setProperty("kit_widest", widest);
+    const int need = widest + 2 * static_cast<int>(std::ceil(edit->document()->documentMargin())) + 2 * edit->frameWidth() +
+                     edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit) + edit->cursorWidth() + 2;
+    QList<int> sizes = split->sizes();
+    const int at = split->indexOf(edit);
+    int total = 0;
+    for (int s : sizes) total += s;
+    const int want = std::min(need, total * 3 / 4);
+    if (at < 0 || sizes[at] >= want || total <= sizes[at]) return;
+    // The other panes give up the width in proportion to theirs.
+    const int others = total - sizes[at], taken = want - sizes[at];
+    int given = 0;
+    for (int i = 0; i < sizes.size(); ++i)
+        if (i != at) {
+            const int share = static_cast<int>(static_cast<long long>(taken) * sizes[i] / others);
+            sizes[i] -= share;
+            given += share;
+        }
+    sizes[at] += given;
+    split->setSizes(sizes);
+}
+
 }  // namespace
 
 // Shared with the GL windows (widgets.h).
@@ -1171,6 +1203,7 @@ void Window_Changed(int id) {
         Window& w = it->second;
         edit->setReadOnly((w.edit_options & Edit_Read_Only) != 0);
         edit->setPlainText(QString::fromStdString(w.edit_text).replace("\r\n", "\n"));
+        Fit_Pane_To_Lines(edit, edit->toPlainText());
         edit->moveCursor(QTextCursor::End);
         edit->ensureCursorVisible();
         edit->document()->setModified(false);
@@ -1203,6 +1236,7 @@ void Editor_Appended(int id, const std::string& text) {
         });
     }
     const QString added = QString::fromStdString(text).replace("\r\n", "\n");
+    Fit_Pane_To_Lines(edit, added);
     // Lines that will need the scroll bar take it before they are laid out: the bar coming after
     // narrows the view, and the editor lays out every line again for the new width (its lines
     // never wrap, so the layout would come out the same). Qt's own rule decides afterwards.
@@ -1524,79 +1558,18 @@ void Dialog_Loaded(Dialog& d) {
     QWidget* bottom = nullptr;
     QFormLayout* group = nullptr;
     int group_id = 0;
-    // The group box beside the form: its fields one under the other, a text field taking the
-    // free height.
+    // The group boxes beside the form, one under the other: their labelled fields in a form of
+    // their own, a text field taking the free height.
+    QVBoxLayout* side_column = nullptr;
     QWidget* side = nullptr;
     QVBoxLayout* side_rows = nullptr;
+    QFormLayout* side_form = nullptr;
     int side_id = 0;
-    for (const Dialog_Row& row : Dialog_Rows(*d.tmpl)) {
-        Field& f = d.fields[row.field->id];
-        const bool scrolled = row.place == Row_Place::Scrolled;
-        const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
-        const bool aside = scrolled && side && framing == side_id;
-        QFormLayout* into = scrolled && framing && framing == group_id ? group : layout;
-        const bool side_box = f.tmpl->kind == Field_Kind::Group_Box && f.tmpl->beside;
-        QWidget* parent = aside ? side : side_box || !scrolled ? dialog : into->parentWidget();
-        QWidget* w = Make_Field(d, f, parent);
-        f.widget = w;
-        if (side_box) {
-            side = w;
-            side->setProperty("kit_beside", true);
-            side_rows = new QVBoxLayout(w);
-            side_id = f.tmpl->id;
-            continue;
-        }
-        if (f.tmpl->kind == Field_Kind::Group_Box) {
-            layout->addRow(w);
-            group = new QFormLayout(w);
-            group_id = f.tmpl->id;
-            continue;
-        }
-        if (aside) {
-            if (f.tmpl->kind == Field_Kind::Push_Button) {
-                side_rows->addWidget(w);
-                for (const Field_Template* b : row.buttons) {
-                    Field& g = d.fields[b->id];
-                    g.widget = Make_Field(d, g, side);
-                    side_rows->addWidget(static_cast<QWidget*>(g.widget));
-                }
-                continue;
-            }
-            if (row.label) {
-                Field& l = d.fields[row.label->id];
-                auto* label = static_cast<QLabel*>(Make_Field(d, l, side));
-                l.widget = label;
-                label->setBuddy(w);
-                side_rows->addWidget(label);
-            } else if (!row.caption.empty()) {
-                auto* label = new QLabel(Text_Of(row.caption), side);
-                w->setProperty("kit_caption", QVariant::fromValue(static_cast<QObject*>(label)));
-                label->setBuddy(w);
-                side_rows->addWidget(label);
-            }
-            const bool text = f.tmpl->kind == Field_Kind::Text;
-            if (text && f.tmpl->fixed_font) {
-                // Room for a listing's columns, where the screen has it.
-                const int columns = QFontMetrics(w->font()).horizontalAdvance(QString(80, 'x'));
-                w->setMinimumWidth(std::min(columns + w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w),
-                                            qt::Client_Room(qt::Dialog_Screen()).width() / 2));
-            }
-            side_rows->addWidget(w, text ? 1 : 0);
-            continue;
-        }
-        if (f.tmpl->kind == Field_Kind::Push_Button) {
-            std::vector<QWidget*> buttons = {w};
-            for (const Field_Template* b : row.buttons) {
-                Field& g = d.fields[b->id];
-                g.widget = Make_Field(d, g, parent);
-                buttons.push_back(static_cast<QWidget*>(g.widget));
-            }
-            QWidget* rows = qt::Button_Rows(buttons, parent);
-            if (row.place == Row_Place::Top) outer->addWidget(rows);
-            else if (row.place == Row_Place::Bottom) bottom = rows;
-            else into->addRow(rows);
-            continue;
-        }
+    // The row that fields standing on the row before them join, and every such row made.
+    QHBoxLayout* line = nullptr;
+    std::vector<QHBoxLayout*> lines;
+    // The label a row gives its field: a label field, or the row's caption.
+    const auto Row_Label = [&](const Dialog_Row& row, QWidget* w, QWidget* parent) -> QLabel* {
         QLabel* label = nullptr;
         if (row.label) {
             Field& l = d.fields[row.label->id];
@@ -1609,15 +1582,126 @@ void Dialog_Loaded(Dialog& d) {
         if (label) {
             label->setBuddy(w);
             label->setText(Label_Text(*label, label->text()));
+        }
+        return label;
+    };
+    // The push buttons after a row's first one.
+    const auto Row_Buttons = [&](const Dialog_Row& row, QWidget* w, QWidget* parent) {
+        std::vector<QWidget*> buttons = {w};
+        for (const Field_Template* b : row.buttons) {
+            Field& g = d.fields[b->id];
+            g.widget = Make_Field(d, g, parent);
+            buttons.push_back(static_cast<QWidget*>(g.widget));
+        }
+        return buttons;
+    };
+    const std::vector<Dialog_Row> rows = Dialog_Rows(*d.tmpl);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Dialog_Row& row = rows[r];
+        Field& f = d.fields[row.field->id];
+        const bool scrolled = row.place == Row_Place::Scrolled;
+        const int framing = Framing_Group_Box(*d.tmpl, row.label ? row.label->id : row.field->id);
+        const bool aside = scrolled && side && framing == side_id;
+        QFormLayout* into = scrolled && framing && framing == group_id ? group : layout;
+        const bool side_box = f.tmpl->kind == Field_Kind::Group_Box && f.tmpl->beside;
+        QWidget* parent = aside ? side : side_box || !scrolled ? dialog : into->parentWidget();
+        QWidget* w = Make_Field(d, f, parent);
+        f.widget = w;
+        if (line && scrolled && !aside && f.tmpl->same_row && f.tmpl->kind != Field_Kind::Group_Box) {
+            if (QLabel* label = Row_Label(row, w, parent)) line->addWidget(label);
+            for (QWidget* b : Row_Buttons(row, w, parent)) line->addWidget(b);
+            continue;
+        }
+        line = nullptr;
+        const bool joined = scrolled && !aside && r + 1 < rows.size() && rows[r + 1].field && rows[r + 1].field->same_row &&
+                            rows[r + 1].place == Row_Place::Scrolled && f.tmpl->kind != Field_Kind::Group_Box;
+        if (joined) {
+            line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            lines.push_back(line);
+        }
+        if (side_box) {
+            side = w;
+            side->setProperty("kit_beside", true);
+            side_rows = new QVBoxLayout(w);
+            side_form = nullptr;
+            side_id = f.tmpl->id;
+            if (!side_column) side_column = new QVBoxLayout;
+            side_column->addWidget(side);
+            continue;
+        }
+        if (f.tmpl->kind == Field_Kind::Group_Box) {
+            layout->addRow(w);
+            group = new QFormLayout(w);
+            group_id = f.tmpl->id;
+            continue;
+        }
+        if (aside) {
+            if (f.tmpl->kind == Field_Kind::Push_Button) {
+                side_form = nullptr;
+                side_rows->addWidget(qt::Button_Rows(Row_Buttons(row, w, side), side));
+                continue;
+            }
+            const bool text = f.tmpl->kind == Field_Kind::Text;
+            QLabel* label = Row_Label(row, w, side);
+            if (label && !text) {
+                if (!side_form) {
+                    side_form = new QFormLayout;
+                    side_rows->addLayout(side_form);
+                }
+                side_form->addRow(label, w);
+                continue;
+            }
+            side_form = nullptr;
+            if (label) side_rows->addWidget(label);
+            if (text && f.tmpl->fixed_font) {
+                // Room for a listing's columns, where the screen has it: the form keeps two fifths.
+                const int characters = f.tmpl->line_characters > 0 ? f.tmpl->line_characters : 80;
+                const int columns = QFontMetrics(w->font()).horizontalAdvance(QString(characters, 'x')) +
+                                    2 * static_cast<int>(std::ceil(static_cast<QPlainTextEdit*>(w)->document()->documentMargin())) +
+                                    2 * static_cast<QPlainTextEdit*>(w)->frameWidth() + 1;
+                w->setMinimumWidth(std::min(columns + w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w),
+                                            qt::Client_Room(qt::Dialog_Screen()).width() * 3 / 5));
+            }
+            side_rows->addWidget(w, text ? 1 : 0);
+            if (text) side_column->setStretchFactor(side, 1);
+            continue;
+        }
+        if (f.tmpl->kind == Field_Kind::Push_Button) {
+            const std::vector<QWidget*> buttons = Row_Buttons(row, w, parent);
+            if (line) {
+                for (QWidget* b : buttons) line->addWidget(b);
+                into->addRow(line);
+                continue;
+            }
+            QWidget* rows = qt::Button_Rows(buttons, parent);
+            if (row.place == Row_Place::Top) outer->addWidget(rows);
+            else if (row.place == Row_Place::Bottom) bottom = rows;
+            else into->addRow(rows);
+            continue;
+        }
+        QLabel* label = Row_Label(row, w, parent);
+        if (line) {
+            line->addWidget(w);
+            if (label) into->addRow(label, line);
+            else into->addRow(line);
+        } else if (label) {
             into->addRow(label, w);
         } else {
             into->addRow(w);
         }
     }
-    if (side) {
+    // A row of fields that cannot widen keeps them at its start.
+    for (QHBoxLayout* l : lines) {
+        bool widens = false;
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget* w = l->itemAt(i)->widget(); w && (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)) widens = true;
+        if (!widens) l->addStretch(1);
+    }
+    if (side_column) {
         auto* columns = new QHBoxLayout;
         columns->addWidget(scroll);
-        columns->addWidget(side, 1);
+        columns->addLayout(side_column, 1);
         outer->addLayout(columns, 1);
     } else {
         outer->addWidget(scroll, 1);

@@ -612,6 +612,13 @@ void Grid_Misfits(QTableWidget* t, const std::string& name, QSize room, bool tal
 
 }  // namespace
 
+bool Field_In_View(int dialog, int field) {
+    auto* w = Field_Widget(dialog, field);
+    if (!w || !w->isVisible()) return false;
+    Lay_Out(w->window());
+    return Wholly_In_View(w);
+}
+
 std::vector<std::string> Dialog_Misfits(int dialog) {
     Dialog* d = Loaded(dialog);
     auto* top = d ? static_cast<QWidget*>(d->widget) : nullptr;

@@ -59,10 +59,11 @@ inline constexpr kit::Column_Template Operator_Columns[] = {
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Group_Group, kit::Field_Kind::Group_Box, "Space Group Information"},
     {Group_Field, kit::Field_Kind::String, "Space Group:"},
-    {Go_Button, kit::Field_Kind::Push_Button, "Go!"},
+    // The buttons and the choices beside what they act on, so that the form stands whole at 1280 x 800.
+    {.id = Go_Button, .kind = kit::Field_Kind::Push_Button, .caption = "Go!", .same_row = true},
     {Setting_Field, kit::Field_Kind::String, "(Hermman-Mauguin, Hall, IT Number)   Setting:"},
     {Generators_Field, kit::Field_Kind::String, "Generators:"},
-    {Generators_Button, kit::Field_Kind::Push_Button, "SG from Generators"},
+    {.id = Generators_Button, .kind = kit::Field_Kind::Push_Button, .caption = "SG from Generators", .same_row = true},
     {General_Group, kit::Field_Kind::Group_Box, "General Information"},
     {Number_Field, kit::Field_Kind::Integer, "Number of Sp.Group:"},
     {HM_Field, kit::Field_Kind::String, "Hermann-Mauguin:"},
@@ -78,9 +79,10 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Operators_Group, kit::Field_Kind::Group_Box, "Symmetry Operators"},
     {Operators_Grid, kit::Field_Kind::Grid, "", Operator_Columns},
     {Full_List_Button, kit::Field_Kind::Radio_Button, "Full List", {}, {}, 1},
-    {Reduced_Set_Button, kit::Field_Kind::Radio_Button, "Reduced set", {}, {}, 1},
-    {No_Centring_Button, kit::Field_Kind::Radio_Button, "No centring", {}, {}, 1},
-    {Calculations_Group, kit::Field_Kind::Group_Box, "Calculations"},
+    {.id = Reduced_Set_Button, .kind = kit::Field_Kind::Radio_Button, .caption = "Reduced set", .group = 1, .same_row = true},
+    {.id = No_Centring_Button, .kind = kit::Field_Kind::Radio_Button, .caption = "No centring", .group = 1, .same_row = true},
+    // The calculations over their answers, beside the form: no scrolling of a tall form hides them.
+    {.id = Calculations_Group, .kind = kit::Field_Kind::Group_Box, .caption = "Calculations", .beside = true},
     {Axes_Field, kit::Field_Kind::String, "Cell axes"},
     {Angles_Field, kit::Field_Kind::String, "Cell angles"},
     {Atom_Field, kit::Field_Kind::String, "(x, y, z)"},
@@ -89,9 +91,9 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Extinctions_Button, kit::Field_Kind::Push_Button, "Systematic Extinctions"},
     {Orbit_Button, kit::Field_Kind::Push_Button, "Orbit of an Atom"},
     {Metrics_Button, kit::Field_Kind::Push_Button, "Metrics Data"},
-    // The answers beside the form, as high as the window: a listing reads without scrolling.
     {.id = Output_Group, .kind = kit::Field_Kind::Group_Box, .caption = "Other Information", .beside = true},
-    {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true},
+    // The Wyckoff rows of the tables' groups reach 93 characters.
+    {.id = Output_Field, .kind = kit::Field_Kind::Text, .fixed_font = true, .line_characters = 94},
 };
 
 inline constexpr kit::Dialog_Template Dialogs[] = {

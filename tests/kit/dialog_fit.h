@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,18 @@
 #include "kit/script.h"
 
 namespace kit_tests {
+
+// The step run with the program's windows on each of the two screens, then on the first again.
+inline void On_Each_Screen(const std::function<void()>& step) {
+    struct Home {
+        ~Home() { kit::script::Use_Screen(1600, 1000); }
+    } home;
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+        step();
+    }
+}
 
 inline void Expect_Dialog_Fits(int dialog) {
     // Later cases open on the primary screen again, whatever this one met.

@@ -227,12 +227,7 @@ TEST_F(Qt_Spintab, TheLongestListShowsWhole)
 // whole list in view, the form's fields and buttons still beside it.
 TEST_F(Qt_Spintab, TheAnswerPaneTakesTheWindowsHeight)
 {
-    struct Home {
-        ~Home() { kit::script::Use_Screen(1600, 1000); }
-    } home;
-    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+    kit_tests::On_Each_Screen([this] {
         Type(res::Group_Field, "62");
         ASSERT_TRUE(Press(res::Family_BNS_Button));
         kit::script::Settle();
@@ -242,7 +237,7 @@ TEST_F(Qt_Spintab, TheAnswerPaneTakesTheWindowsHeight)
         EXPECT_GE(view.rows_in_view, 30);
         EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Output_Field), res::Output_Group);
         kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
-    }
+    });
 }
 
 // After Go! fills its fields, the form still fits both screens.

@@ -150,12 +150,7 @@ TEST_F(Qt_Symview, TheOperatorButtonsChooseTheGridsRows)
 // view on either screen, the listing whole without scrolling, however far the form scrolls.
 TEST_F(Qt_Symview, TheAnswersStandInViewBesideTheForm)
 {
-    struct Home {
-        ~Home() { kit::script::Use_Screen(1600, 1000); }
-    } home;
-    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1280, 800}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        ASSERT_TRUE(kit::script::Use_Screen(width, height));
+    kit_tests::On_Each_Screen([this] {
         Type(res::Group_Field, "P n m a");
         ASSERT_TRUE(Press(res::Go_Button));
         ASSERT_TRUE(Press(res::Extinctions_Button));
@@ -168,12 +163,33 @@ TEST_F(Qt_Symview, TheAnswersStandInViewBesideTheForm)
         // The group's fields and the buttons still stand in the form beside it.
         EXPECT_EQ(kit::script::Group_Box_Of(res::Dialog_Main, res::Output_Field), res::Output_Group);
         kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
-    }
+    });
+}
+
+// On either screen the window opens on, the form stands whole beside the answers, every field
+// and button in view without scrolling, and a Wyckoff listing of long coordinates (I a -3 d's
+// 96-fold and 48-fold positions, 92 characters) shows its lines whole.
+TEST_F(Qt_Symview, TheFormAndTheWyckoffRowsShowWholeOnEitherScreen)
+{
+    kit_tests::On_Each_Screen([this] {
+        Type(res::Group_Field, "I a -3 d");
+        ASSERT_TRUE(Press(res::Go_Button));
+        kit::script::Settle();
+        for (const auto& f : res::Dialog_102_Fields) EXPECT_TRUE(kit::script::Field_In_View(res::Dialog_Main, f.id)) << f.id;
+        ASSERT_TRUE(Press(res::Wyckoff_Button));
+        kit::script::Settle();
+        const kit::script::Editor_View view = kit::script::Look_At_Field(res::Dialog_Main, res::Output_Field);
+        EXPECT_GT(view.lines, 30);
+        EXPECT_EQ(view.horizontal_range, 0);
+        kit_tests::Expect_Dialog_Fits(res::Dialog_Main);
+    });
 }
 
 TEST_F(Qt_Symview, ListingsShowUnwrappedInAFixedFont)
 {
+    // Shifted by 24ths, the coordinates run past what the field shows: a bar scrolls to them.
     Type(res::Group_Field, "F m -3 m");
+    Type(res::Setting_Field, "a,b,c;1/24,1/12,1/6");
     ASSERT_TRUE(Press(res::Go_Button));
     ASSERT_TRUE(Press(res::Wyckoff_Button));
     kit::script::Settle();
