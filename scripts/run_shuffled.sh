@@ -35,12 +35,16 @@ run_one() {
     return 0
   fi
   # A test left waiting (a box nobody answers) fails its executable instead of holding CI; a
-  # known one is given less time.
+  # known one is given less time; each repeat of the order gets the time of one.
   local limit=600
   [[ " $KNOWN_NAMES " == *" $name "* ]] && limit=180
-  if (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_repeat="$SHUFFLE_REPEAT" --gtest_brief=1 >"$logs/$name.log" 2>&1); then
+  limit=$((limit * SHUFFLE_REPEAT))
+  local status=0
+  (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_repeat="$SHUFFLE_REPEAT" --gtest_brief=1 >"$logs/$name.log" 2>&1) || status=$?
+  if ((status == 0)); then
     rm -rf "$work"
   else
+    if ((status == 124)); then echo "run_shuffled: $name did not end within ${limit} s" >>"$logs/$name.log"; fi
     echo "FAILED $name" >"$logs/$name.failed"
   fi
 }
