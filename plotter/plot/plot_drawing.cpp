@@ -406,6 +406,16 @@ void Reset_X_Limits()
     s.xmax_win = s.xmax_dat;
 }
 
+void Reset_Y_Limits()
+{
+    Main_Plot_Type& s = Main_Plot();
+    const float r = s.ymax_dat - s.ymin_dat;
+    s.ymax_win = s.ymax_dat + 0.05f * r;
+    // A fit's curves lie within the data limits Show_Fit_Curve laid out; a PRF profile's rows below them.
+    s.ymin_win = s.PRF_loaded && !s.fit_curve && s.mode != "calculation" ? s.ybot_prf : s.ymin_dat - 0.05f * r;
+    Widen(s.ymin_win, s.ymax_win);
+}
+
 namespace {
 
 // The first loaded PRF profile becomes the one whose curves are drawn; none without one.
@@ -475,8 +485,6 @@ void Plot_ReMake()
         s.ymax_dat = std::max(s.ymax_dat, Pattern_Of(c).Y_Max);
     }
     const float r = s.ymax_dat - s.ymin_dat;
-    s.ymax_win = s.ymax_dat + 0.05f * r;
-    s.ymin_win = s.ymin_dat - 0.05f * r;
     s.first_prof = 1;
     s.last_prof = l.nperfiles;
     s.dif_span = 0.14f * r;
@@ -485,11 +493,10 @@ void Plot_ReMake()
     kit::WMenuSetState(res::Cmd_Open_Prf, kit::Item_Enabled, 1);
     Find_Prf_Profile();
     if (s.PRF_loaded) {
-        s.ymin_win = s.ybot_prf;
         s.nphases_prf = Info_Of(l.ProfilePRFactive).Num_Phases;
         Tick_Rows(s.dif_span);
     }
-    Widen(s.ymin_win, s.ymax_win);
+    Reset_Y_Limits();
     Plot_State_Type& x = Plot_State();
     x.Mixed_Scat_Var = false;
     const std::string_view first = Pattern_Of(1).Scattering_Variable.trimmed();
