@@ -224,8 +224,17 @@ void Mark(float x, float y, float s)
     kit::IGrFillPattern(kit::Fill_Hollow);
 }
 
+// An overlay over the window's limits, cut at the frame: marks of points outside a zoom stay out of the margins.
+void Overlay_Area()
+{
+    const Main_Plot_Type& s = Main_Plot();
+    Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+    kit::IGrClip(true);
+}
+
 void End_Overlay()
 {
+    kit::IGrClip(false);
     kit::IGrLineWidth(1);
     Whole_Drawable();
 }
@@ -736,7 +745,7 @@ void Draw_Calculation_Overlay()
     case 2: {
         const Peak_List& p = Peaks();
         if (p.npeaks < 1) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         // A short tick above each peak's top: a full-height line hides the profile under it.
         Pen(RGB(200, 0, 0));
         kit::IGrLineWidth(2);
@@ -752,7 +761,7 @@ void Draw_Calculation_Overlay()
     case 3: {
         const Background_Points& b = Background();
         if (b.nbkg < 2) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         const float m = 0.005f * (s.xmax_win - s.xmin_win);
         Pen(RGB(0, 0, 255));
         kit::IGrLineWidth(2);
@@ -766,7 +775,7 @@ void Draw_Calculation_Overlay()
     case 4: {
         const std::vector<HKLGen_Reflection>& hkl = HKLGen_List();
         if (hkl.empty()) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         Pen(RGB(0, 128, 0));
         kit::IGrLineWidth(1);
         for (const HKLGen_Reflection& r : hkl) {
