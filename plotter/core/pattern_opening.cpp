@@ -156,6 +156,33 @@ bool Register_Profile(std::string_view name, std::string_view prefix, std::strin
     return true;
 }
 
+void Sort_By_File_Name(std::vector<std::string>& names)
+{
+    const auto before = [](std::string_view a, std::string_view b) {
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (digit(a[i]) && digit(b[j])) {
+                std::size_t ei = i, ej = j;
+                while (ei < a.size() && digit(a[ei])) ++ei;
+                while (ej < b.size() && digit(b[ej])) ++ej;
+                // Leading zeros aside, the longer run is the larger number.
+                std::string_view x = a.substr(i, ei - i), y = b.substr(j, ej - j);
+                while (x.size() > 1 && x[0] == '0') x.remove_prefix(1);
+                while (y.size() > 1 && y[0] == '0') y.remove_prefix(1);
+                if (x.size() != y.size()) return x.size() < y.size();
+                if (x != y) return x < y;
+                i = ei, j = ej;
+                continue;
+            }
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i, ++j;
+        }
+        return a.size() - i < b.size() - j;
+    };
+    std::stable_sort(names.begin(), names.end(), before);
+}
+
 void Open_Data_Files(std::string_view names)
 {
     Loaded_Profiles& l = Loaded();
@@ -196,11 +223,14 @@ void Open_Data_Files(std::string_view names)
     if (index == 0) index = 1;
     Openers().Data_Format_Index = index;
     const std::string_view format = Data_Format_Names[static_cast<std::size_t>(index - 1)];
-    while (!list.empty()) {
-        const std::size_t nul = list.rfind('\0');
-        const std::string name = Trim(list.substr(nul + 1));
-        list.erase(nul);
-        if (name.empty()) continue;
+    std::vector<std::string> files;
+    for (std::size_t at = 1; at <= list.size();) {
+        const std::size_t end = std::min(list.find('\0', at), list.size());
+        if (std::string name = Trim(list.substr(at, end - at)); !name.empty()) files.push_back(std::move(name));
+        at = end + 1;
+    }
+    Sort_By_File_Name(files);
+    for (const std::string& name : files) {
         if (l.nperfiles + 1 > Max_Profiles) {
             Error_Message(Limit_Text);
             break;
