@@ -94,6 +94,7 @@ void Show_Angles()
 {
     kit::WindowOutStatusBar(3, Angle_Text(" Rotation : ", Angles().rotation_3d));
     kit::WindowOutStatusBar(4, Angle_Text(" Elevation : ", Angles().elevation_3d));
+    Main_Plot().angles_shown = true;
 }
 
 // The builder's refusal as the menus show it.
