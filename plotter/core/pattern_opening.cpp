@@ -372,11 +372,14 @@ void Add_Recent_File(std::string_view name)
 
 namespace {
 
+// With the user's other settings, not in whatever folder the program was started in; none
+// without a settings directory.
 std::string Recent_List_Path()
 {
     const Start_Config_Type& c = Start_Config();
-    // Whole: a name cut in a deep start directory would be another file.
-    return Trim(c.Start_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str());
+    if (c.Settings_Directory.blank()) return {};
+    // Whole: a name cut in a deep directory would be another file.
+    return Trim(c.Settings_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str());
 }
 
 }  // namespace
@@ -384,7 +387,7 @@ std::string Recent_List_Path()
 void Read_Recent_Files()
 {
     const std::string path = Recent_List_Path();
-    if (!File_Exists(path)) return;
+    if (path.empty() || !File_Exists(path)) return;
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
@@ -420,7 +423,7 @@ void Write_Recent_Files()
 {
     std::vector<std::string> lines;
     for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
-    io::Write_Whole_File(Recent_List_Path(), lines);
+    if (const std::string path = Recent_List_Path(); !path.empty()) io::Write_Whole_File(path, lines);
 }
 
 }  // namespace bremtok::pendrake

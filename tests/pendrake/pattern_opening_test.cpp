@@ -245,8 +245,10 @@ TEST(Pendrake_Opening, RecentFilesSwapAndShift)
     }
     // Written, then two lines read back over "-" entries.
     pd::Write_Recent_Files();
-    EXPECT_EQ(Text_Of(s.Path("pendrake.mlf")), "f\nd\nb\nc\na\n");
-    s.Write("pendrake.mlf", "first\nsecond\n");
+    // With the other settings, not in the start directory.
+    EXPECT_EQ(Text_Of((s.settings / "pendrake.mlf").string()), "f\nd\nb\nc\na\n");
+    EXPECT_FALSE(fs::exists(s.Path("pendrake.mlf")));
+    std::ofstream(s.settings / "pendrake.mlf") << "first\nsecond\n";
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
     EXPECT_EQ(r[0], "first");

@@ -8,7 +8,7 @@
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
-# closed alone by its close box, and pendrake.mlf is written beside it at the close; then on
+# closed alone by its close box, and pendrake.mlf is written in $HOME/.bks (not beside it) at the close; then on
 # the same profile in time of flight, whose constants dialog (Change ddt1/dtt2) closes alike.
 #   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
 set -euo pipefail
@@ -187,7 +187,8 @@ if [[ -n "$pixels" ]]; then
   "$check" curves "$work/shot.bmp" "$pixels"
   close_constants_dialog "Convert Xspace"
   end_by_close_box
-  [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
+  [[ -s "$HOME/.bks/pendrake.mlf" ]] || { echo "no pendrake.mlf in $HOME/.bks"; exit 1; }
+  [[ ! -e "$work/job/pendrake.mlf" ]] || { echo "pendrake.mlf written into the working folder"; exit 1; }
   # The same profile as a time-of-flight one (line 2: dtt1 5000 and the TOF flag).
   awk 'NR == 2 { printf "%3d%7d%12.5f%12.5f%12.5f%12.5f%12.5f%5d\n", 1, 601, 1.54056, 1.54439, -0.03, 5000, 0, 1; next }
        { print }' "$work/job/f.prf" > "$work/job/t.prf"
