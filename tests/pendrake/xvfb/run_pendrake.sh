@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
+# Pendrake as a process under openbox on a 1600x1000 Xvfb screen. Started without a preferences file on a name
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box, then Quick View (in the number the editor had) in front
@@ -16,7 +16,7 @@ pendrake="$1"
 check="$2"
 prf="$3"
 pixels="${4:-}"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1600x1000x24 "$0" "$@"
 mkdir -p "$work/home" "$work/suite" "$work/job"
 export HOME="$work/home" BREMTOK="$work/suite"
 cp "$prf" "$work/job/f.prf"
