@@ -3,7 +3,8 @@
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box, then Quick View (in the number the editor had) in front
-# of the main window as it opens and after its folder selector, closed alike, and so the generic
+# of the main window as it opens and after its folder selector (cancelled, then a folder of
+# profiles chosen and read), closed alike, and so the generic
 # graphics window with its File/Open selector, and again with a graph opened by it; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
@@ -145,6 +146,28 @@ file_open() {
 }
 # File/Quick View PRF, its window numbered as the editor was, and File/Pendrake Generic Graphs.
 in_front_past_selector "Quick View PRF Window" 8 "Select Directory to Search" folder_button
+# Quick View again, a folder of two profiles chosen in its selector: read under the progress
+# box, it stays in front of the main window.
+mkdir -p "$work/profiles"
+cp "$prf" "$work/profiles/a.prf"
+cp "$prf" "$work/profiles/b.prf"
+activate_window "$main"
+xdotool key alt+f
+sleep 0.4
+for _ in $(seq 8); do xdotool key Down; done
+xdotool key Return
+quick="$(find_window "Quick View PRF Window")"
+[[ -n "$quick" ]] || { echo "no Quick View window"; cat "$work/err.txt"; exit 1; }
+folder_button "$quick"
+[[ -n "$(find_window "Select Directory to Search")" ]] || { echo "no folder selector from Quick View"; exit 1; }
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/profiles"
+xdotool key Return
+timeout 5 bash -c "while xdotool search --onlyvisible --name '^Select Directory to Search\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+  { echo "the folder selector stays after a folder was named"; exit 1; }
+in_front "$quick" "after a folder of profiles was chosen"
+closes_alone "Quick View PRF Window" "$quick"
 in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" file_open
 # A generic graph opened: its file named in the selector, the graph drawn, the window still in
 # front of the main one; its close box closes it alone.
