@@ -96,17 +96,32 @@ in_front() {
      "$(grep -n -i -x "$(printf '0x%x' "$main")" <<< "$stacking" | cut -d: -f1)" ]] ||
     { echo "window $1 stands under the main window $2: $stacking"; exit 1; }
 }
-# The File item $2 items down opens window "$1": in front as it opens and again once its selector
-# "$3", opened by the step $4 on it, is cancelled; its close box then closes it alone.
-in_front_past_selector() {
-  local window
+# The File item $2 items down opens window "$1", whose id is then in $opened.
+open_from_file_menu() {
   activate_window "$main"
   xdotool key alt+f
   sleep 0.4
   for _ in $(seq "$2"); do xdotool key Down; done
   xdotool key Return
-  window="$(find_window "$1")"
-  [[ -n "$window" ]] || { echo "no window \"$1\""; cat "$work/err.txt"; exit 1; }
+  opened="$(find_window "$1")"
+  [[ -n "$opened" ]] || { echo "no window \"$1\""; cat "$work/err.txt"; exit 1; }
+}
+# The selector "$1", shown, given the name $2 and Return: gone once it took the name.
+name_in_selector() {
+  [[ -n "$(find_window "$1")" ]] || { echo "no selector \"$1\""; cat "$work/err.txt"; exit 1; }
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$1\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the selector \"$1\" stays after $2 was named"; exit 1; }
+}
+# The File item $2 items down opens window "$1": in front as it opens and again once its selector
+# "$3", opened by the step $4 on it, is cancelled; its close box then closes it alone.
+in_front_past_selector() {
+  local window
+  open_from_file_menu "$1" "$2"
+  window="$opened"
   in_front "$window" "as \"$1\" opens"
   "$4" "$window"
   [[ -n "$(find_window "$3")" ]] || { echo "no selector \"$3\" from \"$1\""; cat "$work/err.txt"; exit 1; }
@@ -151,21 +166,10 @@ in_front_past_selector "Quick View PRF Window" 8 "Select Directory to Search" fo
 mkdir -p "$work/profiles"
 cp "$prf" "$work/profiles/a.prf"
 cp "$prf" "$work/profiles/b.prf"
-activate_window "$main"
-xdotool key alt+f
-sleep 0.4
-for _ in $(seq 8); do xdotool key Down; done
-xdotool key Return
-quick="$(find_window "Quick View PRF Window")"
-[[ -n "$quick" ]] || { echo "no Quick View window"; cat "$work/err.txt"; exit 1; }
+open_from_file_menu "Quick View PRF Window" 8
+quick="$opened"
 folder_button "$quick"
-[[ -n "$(find_window "Select Directory to Search")" ]] || { echo "no folder selector from Quick View"; exit 1; }
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/profiles"
-xdotool key Return
-timeout 5 bash -c "while xdotool search --onlyvisible --name '^Select Directory to Search\$' > /dev/null 2>&1; do sleep 0.05; done" ||
-  { echo "the folder selector stays after a folder was named"; exit 1; }
+name_in_selector "Select Directory to Search" "$work/profiles"
 in_front "$quick" "after a folder of profiles was chosen"
 closes_alone "Quick View PRF Window" "$quick"
 in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" file_open
@@ -173,23 +177,12 @@ in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" fi
 # front of the main one; its close box closes it alone.
 printf '%s\n' "TITLE Cell" "N_PLOTS 1" "{/ \"Lattice a\"" "legend" "N_POINTS 2" "10 8.48" "300 8.49" "/}" \
   > "$work/cell.gdf"
-activate_window "$main"
-xdotool key alt+f
-sleep 0.4
-for _ in $(seq 10); do xdotool key Down; done
-xdotool key Return
-generic="$(find_window "Generic Graphics on Pendrake")"
-[[ -n "$generic" ]] || { echo "no generic graphics window"; cat "$work/err.txt"; exit 1; }
+open_from_file_menu "Generic Graphics on Pendrake" 10
+generic="$opened"
 sleep 0.5
 import -window "$generic" "BMP3:$work/welcome.bmp"
 file_open "$generic"
-[[ -n "$(find_window "Generic Data Files")" ]] || { echo "no generic selector"; exit 1; }
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/cell.gdf"
-xdotool key Return
-timeout 5 bash -c "while xdotool search --onlyvisible --name '^Generic Data Files\$' > /dev/null 2>&1; do sleep 0.05; done" ||
-  { echo "the generic selector stays after a file was named"; exit 1; }
+name_in_selector "Generic Data Files" "$work/cell.gdf"
 in_front "$generic" "after its graph was opened"
 import -window "$generic" "BMP3:$work/graph.bmp"
 [[ "$(compare -metric AE "$work/welcome.bmp" "$work/graph.bmp" null: 2>&1 || true)" != "0" ]] ||
