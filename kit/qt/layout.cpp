@@ -54,7 +54,7 @@ public:
     }
     bool eventFilter(QObject*, QEvent* e) override {
         const auto kind = e->type();
-        if ((kind == QEvent::Move || kind == QEvent::Show || kind == QEvent::Expose || kind == QEvent::Resize) && !queued) {
+        if ((kind == QEvent::Move || kind == QEvent::Show || kind == QEvent::Expose) && !queued) {
             queued = true;
             QTimer::singleShot(0, this, [this] { Check(); });
         }
