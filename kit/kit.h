@@ -651,6 +651,8 @@ struct View_3D {
     float x1 = 0, x2 = 1, y1 = 0, y2 = 1, z1 = 0, z2 = 1;
     float rotation = 0, elevation = 22;
     float x_side = 0.6f, y_side = 0.6f, z_side = 0.8f;
+    // An axis of counts (pattern numbers): its ticks at whole numbers only.
+    bool x_whole = false, y_whole = false;
 };
 // A point's place in the current area (fractions, y up); a zero range draws flat.
 void Project_3D(const View_3D& view, float x, float y, float z, float& fx, float& fy);

@@ -11,7 +11,7 @@ constexpr const char* Usage_Lines[] = {
     "                                  opens the window on a profile (prf, pkl) or pattern file",
     "  Pendrake --help | -h            prints this text (no window)",
     "  Pendrake --version              prints the suite's version (no window)",
-    "Settings: $HOME/.bks/pdrk050.set and pendrake.dir; pendrake.mlf in the start directory.",
+    "Settings: $HOME/.bks/pdrk050.set, pendrake.dir and pendrake.mlf (the recent files).",
 };
 
 }  // namespace

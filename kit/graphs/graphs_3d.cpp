@@ -90,8 +90,9 @@ void Outline(const std::array<std::array<float, 2>, 4>& q) {
     for (int c : {1, 2, 3, 0}) IGrLineTo(q[static_cast<std::size_t>(c)][0], q[static_cast<std::size_t>(c)][1]);
 }
 
-// Ticks every 1, 2 or 5 times a power of ten, about five over the range.
-std::vector<double> Ticks(double a, double b, double& step) {
+// Ticks every 1, 2 or 5 times a power of ten, about five over the range (whole: a step of 1 at
+// the least).
+std::vector<double> Ticks(double a, double b, bool whole, double& step) {
     const double lo = std::min(a, b), hi = std::max(a, b);
     std::vector<double> ticks;
     if (!(hi > lo) || !std::isfinite(hi - lo)) return ticks;
@@ -99,6 +100,7 @@ std::vector<double> Ticks(double a, double b, double& step) {
     step = e;
     for (double m : {2.0, 5.0, 10.0})
         if (std::fabs(std::log(m * e / raw)) < std::fabs(std::log(step / raw))) step = m * e;
+    if (whole) step = std::max(step, 1.0);
     for (double k = std::ceil(lo / step - 1e-6); k * step <= hi + 1e-6 * step; ++k) ticks.push_back(k * step);
     return ticks;
 }
@@ -207,7 +209,8 @@ void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::strin
         };
         std::vector<Label> labels;
         double step = 1;
-        for (double t : Ticks(e.a, e.b, step)) {
+        const bool whole = (e.axis == 0 && view.x_whole) || (e.axis == 1 && view.y_whole);
+        for (double t : Ticks(e.a, e.b, whole, step)) {
             const Pixel p = Px(At(t));
             const auto end = Unit({p.x + tick * n.x, p.y + tick * n.y});
             const auto from = At(t);

@@ -1714,6 +1714,37 @@ void Dialog_Loaded(Dialog& d) {
 
 namespace kit::backend {
 
+namespace {
+
+// The window each shown dialog stood over. A dialog belongs to the main window, which the window
+// manager lifts with it over a child window the user works in: when the dialog goes, that child
+// is given the front back.
+std::map<int, QPointer<QWidget>>& Shown_Over() {
+    static std::map<int, QPointer<QWidget>> over;
+    return over;
+}
+
+// The active window; just after a selector closed none is yet, and the program's current
+// window (a child's own, as its bars' commands leave it) stands for it.
+QWidget* Window_In_Front() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (const auto it = S().windows.find(S().current_window); it != S().windows.end() && it->first != 0)
+        if (QMainWindow* frame = Frame(it->first); frame && frame->isVisible()) return frame;
+    return nullptr;
+}
+
+void Give_Front_Back(const Dialog& d) {
+    const auto it = Shown_Over().find(d.tmpl->id);
+    if (it == Shown_Over().end()) return;
+    const QPointer<QWidget> over = it->second;
+    Shown_Over().erase(it);
+    if (!over || !over->isVisible() || over == Main()) return;
+    over->raise();
+    over->activateWindow();
+}
+
+}  // namespace
+
 void Dialog_Shown(Dialog& d) {
     auto* widget = static_cast<QWidget*>(d.widget);
     if (In_Client_Area(d)) {
@@ -1743,6 +1774,7 @@ void Dialog_Shown(Dialog& d) {
             if ((d.x >= 0 && d.y >= 0) || (!placed && qt::Kit_Places_Windows())) qt::Place_Window(w, d.x, d.y);
             else if (!placed) qt::Keep_Frame_On_Screen(w);
             w->setProperty("kit_placed", true);
+            if (QWidget* over = Window_In_Front(); over && over != w && !w->isVisible()) Shown_Over()[d.tmpl->id] = over;
             w->show();
             qt::Fit_Dialog(w, true);  // laid out, it widens where a part that scrolls needs its bar
             return;
@@ -1752,7 +1784,10 @@ void Dialog_Shown(Dialog& d) {
 }
 
 void Dialog_Hidden(Dialog& d) {
-    if (auto* w = static_cast<QWidget*>(d.widget); w && w->isWindow()) w->hide();
+    if (auto* w = static_cast<QWidget*>(d.widget); w && w->isWindow()) {
+        w->hide();
+        Give_Front_Back(d);
+    }
 }
 
 void Dialog_Unloaded(Dialog& d) {
@@ -1765,9 +1800,12 @@ void Dialog_Unloaded(Dialog& d) {
         d.widget = nullptr;
         Main()->setCentralWidget(new Canvas(0, Main()));
     }
+    const bool front = d.widget && static_cast<QWidget*>(d.widget)->isWindow() && static_cast<QWidget*>(d.widget)->isVisible();
     delete static_cast<QWidget*>(d.widget);
     d.widget = nullptr;
     for (auto& [id, f] : d.fields) f.widget = nullptr;
+    if (front) Give_Front_Back(d);
+    else Shown_Over().erase(d.tmpl->id);
 }
 
 void Field_Put(Dialog& d, int field) {

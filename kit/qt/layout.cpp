@@ -42,11 +42,16 @@ QPoint Inside(QRect frame, const QRect& area) {
 
 // A window moved before the window manager framed it may still be put where its client area
 // was asked for (a resize before the frame is known does it), which lifts the title bar above
-// the screen, where no user could grab it: such a frame is moved down onto the screen.
+// the screen, where no user could grab it: such a frame is moved down onto the screen. A window
+// that grows after it was placed (its menu, tool and status bars come after the opening) is
+// moved back inside the screen where its new size passes an edge.
 class Frame_Keeper : public QObject {
 public:
     explicit Frame_Keeper(QWidget* window) : QObject(window), window(window) {}
-    void Placed(QPoint asked) { this->asked = asked; }
+    void Placed(QPoint asked) {
+        this->asked = asked;
+        last_size = window->size();
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         const auto kind = e->type();
         if ((kind == QEvent::Move || kind == QEvent::Show || kind == QEvent::Expose) && !queued) {
@@ -70,6 +75,17 @@ private:
         // the window manager's frame.
         const QRect frame = handle ? window->geometry().marginsAdded(handle->frameMargins()) : window->frameGeometry();
         const QRect area = window->screen()->availableGeometry();
+        const QSize size = window->size();
+        const bool grown = last_size.isValid() && (size.width() > last_size.width() || size.height() > last_size.height());
+        // Until the window manager's frame is known the growth is kept: the frame may pass the edge only then.
+        if (handle && !handle->frameMargins().isNull()) last_size = size;
+        // Growth passes the bottom or right edge: moved up or left by that much, never off the top or left.
+        if (grown && (frame.bottom() > area.bottom() || frame.right() > area.right())) {
+            const QPoint by(std::max(std::min(0, area.right() - frame.right()), std::min(0, area.left() - frame.left())),
+                            std::max(std::min(0, area.bottom() - frame.bottom()), std::min(0, area.top() - frame.top())));
+            if (!by.isNull()) window->move(window->pos() + by);
+            return;
+        }
         if (frame.top() >= area.top()) return;
         // The place asked for, where it lies on the screen; else the frame straight down.
         const QPoint at = asked.x() >= 0 ? Inside(QRect(asked, frame.size()), area) : QPoint(frame.left(), area.top());
@@ -78,6 +94,7 @@ private:
     }
     QWidget* window;
     QPoint asked{-1, -1};
+    QSize last_size;  // at the placing and the last check: a larger window has grown
     bool queued = false, watching = false;
 };
 

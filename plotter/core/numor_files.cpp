@@ -168,6 +168,7 @@ bool Chosen_Numors(std::string& directory, std::vector<std::string>& names, std:
             if (next > at) names.push_back(chosen.substr(at, next - at));
             at = next + 1;
         }
+        Sort_By_File_Name(names);
     } else {
         const std::size_t sep = chosen.rfind(Start_Config().Separator);
         directory = sep == std::string::npos ? std::string() : chosen.substr(0, sep);

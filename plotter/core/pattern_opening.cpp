@@ -156,6 +156,33 @@ bool Register_Profile(std::string_view name, std::string_view prefix, std::strin
     return true;
 }
 
+void Sort_By_File_Name(std::vector<std::string>& names)
+{
+    const auto before = [](std::string_view a, std::string_view b) {
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        std::size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (digit(a[i]) && digit(b[j])) {
+                std::size_t ei = i, ej = j;
+                while (ei < a.size() && digit(a[ei])) ++ei;
+                while (ej < b.size() && digit(b[ej])) ++ej;
+                // Leading zeros aside, the longer run is the larger number.
+                std::string_view x = a.substr(i, ei - i), y = b.substr(j, ej - j);
+                while (x.size() > 1 && x[0] == '0') x.remove_prefix(1);
+                while (y.size() > 1 && y[0] == '0') y.remove_prefix(1);
+                if (x.size() != y.size()) return x.size() < y.size();
+                if (x != y) return x < y;
+                i = ei, j = ej;
+                continue;
+            }
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i, ++j;
+        }
+        return a.size() - i < b.size() - j;
+    };
+    std::stable_sort(names.begin(), names.end(), before);
+}
+
 void Open_Data_Files(std::string_view names)
 {
     Loaded_Profiles& l = Loaded();
@@ -196,11 +223,14 @@ void Open_Data_Files(std::string_view names)
     if (index == 0) index = 1;
     Openers().Data_Format_Index = index;
     const std::string_view format = Data_Format_Names[static_cast<std::size_t>(index - 1)];
-    while (!list.empty()) {
-        const std::size_t nul = list.rfind('\0');
-        const std::string name = Trim(list.substr(nul + 1));
-        list.erase(nul);
-        if (name.empty()) continue;
+    std::vector<std::string> files;
+    for (std::size_t at = 1; at <= list.size();) {
+        const std::size_t end = std::min(list.find('\0', at), list.size());
+        if (std::string name = Trim(list.substr(at, end - at)); !name.empty()) files.push_back(std::move(name));
+        at = end + 1;
+    }
+    Sort_By_File_Name(files);
+    for (const std::string& name : files) {
         if (l.nperfiles + 1 > Max_Profiles) {
             Error_Message(Limit_Text);
             break;
@@ -342,11 +372,14 @@ void Add_Recent_File(std::string_view name)
 
 namespace {
 
+// With the user's other settings, not in whatever folder the program was started in; none
+// without a settings directory.
 std::string Recent_List_Path()
 {
     const Start_Config_Type& c = Start_Config();
-    // Whole: a name cut in a deep start directory would be another file.
-    return Trim(c.Start_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str());
+    if (c.Settings_Directory.blank()) return {};
+    // Whole: a name cut in a deep directory would be another file.
+    return Trim(c.Settings_Directory.str()) + std::string(1, c.Separator) + Trim(c.Recent_List_File.str());
 }
 
 }  // namespace
@@ -354,7 +387,7 @@ std::string Recent_List_Path()
 void Read_Recent_Files()
 {
     const std::string path = Recent_List_Path();
-    if (!File_Exists(path)) return;
+    if (path.empty() || !File_Exists(path)) return;
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return;
@@ -390,7 +423,7 @@ void Write_Recent_Files()
 {
     std::vector<std::string> lines;
     for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
-    io::Write_Whole_File(Recent_List_Path(), lines);
+    if (const std::string path = Recent_List_Path(); !path.empty()) io::Write_Whole_File(path, lines);
 }
 
 }  // namespace bremtok::pendrake

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plotter/core/profiles.h"
 
@@ -32,6 +33,11 @@ bool Choose_Data_Format(int& index);
 // npts message. False (the slot given back, the reason shown) when it is refused.
 bool Register_Profile(std::string_view name, std::string_view prefix, std::string_view file_name,
                       std::string_view directory, std::string_view kind, std::string_view format_name);
+
+// Names chosen together in the order a selector lists them: by name, a run of digits by its
+// value (run2 before run10), so that a series loads in its own order whatever order the
+// selector answered in.
+void Sort_By_File_Name(std::vector<std::string>& names);
 
 // Command 40014 (a blank name: the multi-file selector), the command line and the recent files.
 void Open_Data_Files(std::string_view names);

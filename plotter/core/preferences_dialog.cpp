@@ -356,7 +356,9 @@ void Apply()
     Preferences() = w;
     const Quick_View_State& q = Quick_View();
     if (q.qv_open) Draw_QuickView_Profile(q.qv_full[0], q.qv_full[1], q.qv_full[2], q.qv_full[3]);
+    // The whole pattern in both directions: a zoomed y over the full x would cut its peaks.
     Reset_X_Limits();
+    Reset_Y_Limits();
     Plot_Redraw();
 }
 

@@ -97,7 +97,8 @@ void Show_Numor_Info()
     } else {
         kit::WDialogPutString(res::Panel_Angles, Angle_Line(n, s.FrameShown));
         kit::WDialogPutInteger(res::Panel_Frames, n.N_Frames);
-        kit::WDialogPutReal(res::Panel_Wavelength, n.Wavelength);
+        // The file's eight digits: the float widened to a double would show digits it never held.
+        kit::WDialogPutReal(res::Panel_Wavelength, n.Wavelength, "(G0.8)");
         kit::WDialogPutString(res::Panel_Scan_Type, n.Scan_Type.trimmed());
     }
     if (s.HasGeometry2D) Set_Up_Orientation();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,25 @@ int Numor_Of(std::string_view name)
         return -1;
     const long long v = std::stoll(n);
     return v > INT_MAX ? -1 : static_cast<int>(v);
+}
+
+// A folder typed into the data directory's field: each key sends a change, so only the name of
+// a folder that exists, other than the one taken, is taken, as "..." takes it (no box for a
+// name still being typed).
+void Take_Typed_Directory()
+{
+    std::string typed;
+    kit::WDialogGetString(res::Panel_Directory, typed);
+    std::string dir(text::Trimmed(typed));
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return;
+    std::string taken(patterns::Instrument_Dir.trimmed());
+    while (taken.size() > 1 && taken.back() == '/') taken.pop_back();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir == taken) return;
+    patterns::Set_Instrm_Directory(dir, std::nullopt, std::nullopt, std::nullopt);
+    if (patterns::Numor_Error) return patterns::Clear_Numor_Error();
+    Scan_Data_Directory(false);
 }
 
 void Redraw_After_View()
@@ -163,6 +183,9 @@ void Panel_Field_Changed(const kit::Message& m)
         break;
     case res::Panel_View:
         Choose_View();
+        break;
+    case res::Panel_Directory:
+        Take_Typed_Directory();
         break;
     default:
         break;

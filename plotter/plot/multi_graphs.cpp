@@ -94,6 +94,7 @@ void Show_Angles()
 {
     kit::WindowOutStatusBar(3, Angle_Text(" Rotation : ", Angles().rotation_3d));
     kit::WindowOutStatusBar(4, Angle_Text(" Elevation : ", Angles().elevation_3d));
+    Main_Plot().angles_shown = true;
 }
 
 // The builder's refusal as the menus show it.
@@ -229,6 +230,12 @@ void Draw_Contour_Values(const kit::Value_Grid& values, float zmin, float span)
     }
 }
 
+namespace {
+
+bool Patterns_Along_Y(const Graph_Grid_Type& g) { return g.grid_ylabel.trimmed().find("Patt") != std::string_view::npos; }
+
+}  // namespace
+
 void plot_graph2dcontour(float xmin, float xmax, int first, int last)
 {
     Main_Plot_Type& s = Main_Plot();
@@ -255,12 +262,15 @@ void plot_graph2dcontour(float xmin, float xmax, int first, int last)
     Draw_Graph_Title(pr.Contour_Title.trimmed());
     // Axes over the grid itself, not the range asked for.
     const std::string x_title = pr.G2D_Label_X.Position != 1 ? std::string(Plot_State().Plot_X_Title.trimmed()) : "";
-    const std::string y_title = g.grid_ylabel.trimmed().find("Patt") != std::string_view::npos ? "Pattern" : "Temperature";
+    const bool patterns = Patterns_Along_Y(g);
+    const std::string y_title = patterns ? "Pattern" : "Temperature";
     Plot_Area();
     Units(*x0, *x1, *y0, *y1);
     Pen(pr.G2D_Scale_X.Colour);
     Font(pr.G2D_Scale_X.Font, pr.G2D_Scale_X.Size);
-    kit::IGrAxes(8, 6, x_title, pr.G2D_Label_Y.Position != 1 ? y_title : "", "");
+    // Pattern numbers are whole: no more ticks than patterns, so that no step falls below 1.
+    const int y_ticks = patterns ? std::clamp(static_cast<int>(std::lround(*y1 - *y0)), 1, 6) : 6;
+    kit::IGrAxes(8, y_ticks, x_title, pr.G2D_Label_Y.Position != 1 ? y_title : "", "");
     Frame_And_Show();
 }
 
@@ -288,6 +298,7 @@ void plot_graph3d(int n, float xmin, float xmax, float zmin, float zmax, float r
     v.x1 = 0, v.x2 = static_cast<float>(std::max(1, sets - 1)), v.y1 = xmin, v.y2 = xmax, v.z1 = zmin, v.z2 = zmax;
     v.rotation = rotation, v.elevation = elevation;
     v.x_side = 0.6f, v.y_side = 0.6f, v.z_side = 0.8f;
+    v.x_whole = true;
     kit::WGrTextFont(Font_Family(1), 0.03f);
     kit::IGrBox3D(v, {}, "Patterns", Plot_State().Plot_X_Title.trimmed(), "Intensity (arb. units)");
     std::vector<float> pattern(static_cast<std::size_t>(u));
@@ -322,6 +333,7 @@ void plot_graph3dsurf(float rotation, float elevation)
     kit::View_3D v;
     v.x1 = *x0, v.x2 = *x1, v.y1 = *y0, v.y2 = *y1, v.z1 = *z0, v.z2 = *z1;
     v.rotation = rotation, v.elevation = elevation;
+    v.y_whole = Patterns_Along_Y(g);
     kit::IGrColour("Black");
     kit::WGrTextFont("Courier", 0.03f);
     const std::array<int, 3> greys = {0x808080, 0xa0a0a0, 0xc0c0c0};

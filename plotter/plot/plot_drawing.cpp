@@ -224,8 +224,17 @@ void Mark(float x, float y, float s)
     kit::IGrFillPattern(kit::Fill_Hollow);
 }
 
+// An overlay over the window's limits, cut at the frame: marks of points outside a zoom stay out of the margins.
+void Overlay_Area()
+{
+    const Main_Plot_Type& s = Main_Plot();
+    Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+    kit::IGrClip(true);
+}
+
 void End_Overlay()
 {
+    kit::IGrClip(false);
     kit::IGrLineWidth(1);
     Whole_Drawable();
 }
@@ -406,6 +415,16 @@ void Reset_X_Limits()
     s.xmax_win = s.xmax_dat;
 }
 
+void Reset_Y_Limits()
+{
+    Main_Plot_Type& s = Main_Plot();
+    const float r = s.ymax_dat - s.ymin_dat;
+    s.ymax_win = s.ymax_dat + 0.05f * r;
+    // A fit's curves lie within the data limits Show_Fit_Curve laid out; a PRF profile's rows below them.
+    s.ymin_win = s.PRF_loaded && !s.fit_curve && s.mode != "calculation" ? s.ybot_prf : s.ymin_dat - 0.05f * r;
+    Widen(s.ymin_win, s.ymax_win);
+}
+
 namespace {
 
 // The first loaded PRF profile becomes the one whose curves are drawn; none without one.
@@ -475,8 +494,6 @@ void Plot_ReMake()
         s.ymax_dat = std::max(s.ymax_dat, Pattern_Of(c).Y_Max);
     }
     const float r = s.ymax_dat - s.ymin_dat;
-    s.ymax_win = s.ymax_dat + 0.05f * r;
-    s.ymin_win = s.ymin_dat - 0.05f * r;
     s.first_prof = 1;
     s.last_prof = l.nperfiles;
     s.dif_span = 0.14f * r;
@@ -485,11 +502,10 @@ void Plot_ReMake()
     kit::WMenuSetState(res::Cmd_Open_Prf, kit::Item_Enabled, 1);
     Find_Prf_Profile();
     if (s.PRF_loaded) {
-        s.ymin_win = s.ybot_prf;
         s.nphases_prf = Info_Of(l.ProfilePRFactive).Num_Phases;
         Tick_Rows(s.dif_span);
     }
-    Widen(s.ymin_win, s.ymax_win);
+    Reset_Y_Limits();
     Plot_State_Type& x = Plot_State();
     x.Mixed_Scat_Var = false;
     const std::string_view first = Pattern_Of(1).Scattering_Variable.trimmed();
@@ -729,7 +745,7 @@ void Draw_Calculation_Overlay()
     case 2: {
         const Peak_List& p = Peaks();
         if (p.npeaks < 1) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         // A short tick above each peak's top: a full-height line hides the profile under it.
         Pen(RGB(200, 0, 0));
         kit::IGrLineWidth(2);
@@ -745,7 +761,7 @@ void Draw_Calculation_Overlay()
     case 3: {
         const Background_Points& b = Background();
         if (b.nbkg < 2) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         const float m = 0.005f * (s.xmax_win - s.xmin_win);
         Pen(RGB(0, 0, 255));
         kit::IGrLineWidth(2);
@@ -759,7 +775,7 @@ void Draw_Calculation_Overlay()
     case 4: {
         const std::vector<HKLGen_Reflection>& hkl = HKLGen_List();
         if (hkl.empty()) break;
-        Graph_Area(s.xmin_win, s.xmax_win, s.ymin_win, s.ymax_win);
+        Overlay_Area();
         Pen(RGB(0, 128, 0));
         kit::IGrLineWidth(1);
         for (const HKLGen_Reflection& r : hkl) {

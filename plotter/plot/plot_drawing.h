@@ -38,6 +38,8 @@ void Drop_Fit_Curve();
 
 void Plot_ReMake();
 void Reset_X_Limits();
+// The y window over the whole data range (and a PRF profile's difference and tick rows).
+void Reset_Y_Limits();
 void Focus_Plot_Limits();
 void Plot_Redraw();
 void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax);

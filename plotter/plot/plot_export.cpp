@@ -136,23 +136,14 @@ void Open_Export_Format_Dialog()
     kit::WDialogLoad(res::Dialog_Export_Format);
     kit::WDialogPutRadioButton(res::Export_PostScript);
     if (Start_Config().OS_Tag != "WIND") kit::WDialogFieldState(res::Export_Metafile, kit::Field_Disabled);
-    kit::WDialogShow(-1, -1, 0, kit::Semi_Modeless);
 }
 
 int Serve_Export_Format_Dialog()
 {
-    bool ok = false;
-    for (;;) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (m.win != res::Dialog_Export_Format) continue;
-        if (kind == kit::Close_Request) break;
-        if (kind == kit::Push_Button && (m.value1 == 1 || m.value1 == 2)) {
-            ok = m.value1 == 1;
-            break;
-        }
-    }
+    // Modal, as a choice before a selector is: Return takes the format as OK does.
+    kit::WDialogSelect(res::Dialog_Export_Format);
+    kit::WDialogShow(-1, -1, 0, kit::Modal);
+    const bool ok = kit::Exit_State() == kit::Common_OK;
     kit::WDialogSelect(res::Dialog_Export_Format);
     int selected = 0;
     kit::WDialogGetRadioButton(res::Export_PostScript, selected);

@@ -13,8 +13,8 @@ void Save_Graphic_To_File();
 void Print_Plot();
 
 // The format dialog in two halves, so that a user's steps can come between: loaded (the Windows
-// metafile disabled except on Windows) and shown; then served until OK, Cancel or its close, and
-// unloaded: the kit's hard-copy device of the format chosen, 0 when cancelled.
+// metafile disabled except on Windows); then shown modally until OK (or Return), Cancel or its
+// close, and unloaded: the kit's hard-copy device of the format chosen, 0 when cancelled.
 void Open_Export_Format_Dialog();
 int Serve_Export_Format_Dialog();
 // The export to a device after the format dialog: the selector, then the copy.

@@ -184,9 +184,8 @@ void Press(int button, float gx, float gy)
         return plot_graph2d(Loaded().nperfiles, p.xmin_win, p.xmax_win, p.ymin_win, p.ymax_win);
     }
     if (p.mode != "calculation") return Plot_ReMake();
-    const float r = p.ymax_dat - p.ymin_dat;
     p.xmin_win = p.xmin_dat, p.xmax_win = p.xmax_dat;
-    p.ymin_win = p.ymin_dat - 0.05f * r, p.ymax_win = p.ymax_dat + 0.05f * r;
+    Reset_Y_Limits();
     HKLGen_Follow_Window();
     Plot_Redraw();
 }

@@ -111,6 +111,12 @@ void Mouse_And_Status(bool mouse)
     Main_Plot_Type& p = Main_Plot();
     p.mouse_action = 0;
     kit::WindowOutStatusBar(5, p.mode.trimmed());
+    // The angles are the 3D views' own: another mode's read-out starts blank.
+    if (p.angles_shown && p.mode != "graph3d" && p.mode != "graph3dsurf") {
+        kit::WindowOutStatusBar(3, "");
+        kit::WindowOutStatusBar(4, "");
+        p.angles_shown = false;
+    }
     kit::WMessageEnable(kit::Mouse_Button_Down, mouse);
     kit::WMessageEnable(kit::Mouse_Move, mouse);
     kit::WMessageEnable(kit::Mouse_Button_Up, false);
@@ -229,6 +235,7 @@ void Clear_All_Profiles()
     kit::WMenuSetState(res::Cmd_View_Target, kit::Item_Checked, 0);
     kit::WindowOutStatusBar(3, "");
     kit::WindowOutStatusBar(4, "");
+    p.angles_shown = false;
     for (int dialog : {156, 128})
         if (kit::Dialog_Is_Loaded(dialog)) kit::WDialogUnload(dialog);
     HKLGen_List().clear();

@@ -34,6 +34,7 @@ struct Main_Plot_Type {
     int plot_bitmap = 0;
     bool show_calc = true, show_diff = true, show_bgr = false, show_ticks = true;
     bool fit_shown = false;
+    bool angles_shown = false;  // status fields 3 and 4 hold a 3D view's rotation and elevation
     // The x range strictly inside which a fit's calculated and difference curves of profile 1
     // hold: outside it the fit calculated nothing.
     std::optional<std::array<float, 2>> fit_curve;

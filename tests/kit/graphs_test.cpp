@@ -278,6 +278,36 @@ TEST_F(Graphs, LinesAndBoxAreRecordedUnderTheCallersUnits) {
     EXPECT_FLOAT_EQ(model::S().pen.ux2, x.back());
 }
 
+// An axis of counts over a short range: without the flag a nice step of 0.5 (0.2) numbers it in
+// fractions; with it the ticks stand at whole numbers only, the other axes as they were.
+TEST_F(Graphs, AnAxisOfCountsTicksAtWholeNumbers) {
+    struct Case {
+        bool x_whole, y_whole;
+        std::vector<std::string> shown, absent;
+    };
+    const Case cases[] = {
+        {false, false, {"0.5", "1.5", "1.2"}, {}},
+        {true, false, {"0", "1", "2", "3", "1.2"}, {"0.5", "1.5"}},
+        {false, true, {"0.5", "1", "2"}, {"1.2", "1.4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x_whole) + std::to_string(c.y_whole));
+        IGrArea(0, 0, 1, 1);
+        IGrAreaClear();
+        IGrArea(0.15f, 0.15f, 0.85f, 0.85f);
+        WGrTextFont("Courier", 0.02f);
+        View_3D v;
+        v.x1 = 0, v.x2 = 3, v.y1 = 1, v.y2 = 2, v.z1 = 0, v.z2 = 100;
+        v.x_whole = c.x_whole, v.y_whole = c.y_whole;
+        IGrBox3D(v, {}, "Patterns", "Pattern", "Intensity");
+        std::vector<std::string> texts;
+        for (const Draw_Op& op : Ops())
+            if (op.kind == Draw_Op::Kind::Text) texts.push_back(op.text);
+        for (const std::string& t : c.shown) EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+        for (const std::string& t : c.absent) EXPECT_EQ(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    }
+}
+
 using Pixel_Box = kit_tests::Box;
 using kit_tests::Text_Box;
 

@@ -160,7 +160,8 @@ TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndLeaves
     };
     for (const Case& c : cases) {
         Window_Session w("recent");
-        std::ofstream(w.Dir() / "job" / "pendrake.mlf", std::ios::binary) << c.content;
+        std::filesystem::create_directories(w.Dir() / ".bks");
+        std::ofstream(w.Dir() / ".bks" / "pendrake.mlf", std::ios::binary) << c.content;
         setenv("HOME", w.Dir().c_str(), 1);
         kit::model::S().arguments = {"Pendrake"};
         pd::Start_Up();
@@ -176,7 +177,7 @@ TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndLeaves
             EXPECT_TRUE(texts.empty());
         } else {
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "ERROR in file: " + (w.Dir() / "job" / "pendrake.mlf").string() + c.box);
+            EXPECT_EQ(texts[0], "ERROR in file: " + (w.Dir() / ".bks" / "pendrake.mlf").string() + c.box);
         }
     }
 }

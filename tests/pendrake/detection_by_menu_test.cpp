@@ -3,7 +3,8 @@
 // (tests/pendrake/fixtures/detection/find_peaks.txt, scripts/make_pendrake_detection_fixtures.py),
 // the weak ones at high angles too; the status bar counts the peaks found and inserted, each
 // peak is marked by a short tick above its top (not a line from the frame's foot), and nothing
-// is written to the working folder.
+// is written to the working folder. After a zoom the ticks of the peaks outside it are cut at the
+// frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,35 @@ TEST(Pendrake_Detection_By_Menu, TheStatusCountsThePeaksAndTicksMarkTheirTops)
     Click_At(45.0f, 500.0f);
     EXPECT_EQ(pd::Peaks().npeaks, n + 1);
     EXPECT_EQ(kit::Status_Bar_Text(1), "Peaks allocation: Insert peak, " + std::to_string(n + 1) + " peaks");
+}
+
+// Peaks found over the whole pattern, then a zoom onto a part: every tick is drawn cut at the
+// plot's frame, the ticks of the peaks left and right of the zoom among them.
+TEST(Pendrake_Detection_By_Menu, TicksOfPeaksOutsideAZoomAreCutAtTheFrame)
+{
+    User_Session s("detect_zoomed");
+    s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", res::Data_Format_Buttons[9]);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Menu(res::Cmd_Peak_Enable);
+    kit::script::Choose_Menu(res::Cmd_Peak_Auto);
+    Press(res::Dialog_Peak_Detection, kit::Common_OK);
+    Pump();
+    ASSERT_GT(pd::Peaks().npeaks, 10);
+    Drag(30.0f, 100.0f, 40.0f, 17000.0f);
+    const pd::Drawing_Space& sp = pd::Space();
+    int outside = 0, ticks = 0;
+    for (const Draw_Op& op : kit::model::S().window_surfaces[0].ops) {
+        if (op.kind != Draw_Op::Kind::Line || op.colour != 0xc80000) continue;
+        ++ticks;
+        EXPECT_TRUE(op.clip) << op.x1;
+        EXPECT_FLOAT_EQ(op.ax1, sp.area_x1);
+        EXPECT_FLOAT_EQ(op.ax2, sp.area_x2);
+        EXPECT_FLOAT_EQ(op.ay1, sp.area_y1);
+        EXPECT_FLOAT_EQ(op.ay2, sp.area_y2);
+        outside += op.x1 < op.ux1 || op.x1 > op.ux2;
+    }
+    EXPECT_EQ(ticks, pd::Peaks().npeaks);
+    EXPECT_GT(outside, ticks / 2);
 }
 
 }  // namespace

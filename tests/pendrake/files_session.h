@@ -1,5 +1,5 @@
 // What the tests of Pendrake's file routines share: the plot session on Linux with a directory
-// of its own as the start directory, the opener flags and recent files reset, no dialog steps,
+// of its own as the start directory and another as the settings directory, the opener flags and recent files reset, no dialog steps,
 // and small files written there.
 #pragma once
 
@@ -23,7 +23,7 @@ namespace pendrake_test {
 namespace fs = std::filesystem;
 
 struct Files_Session : Plot_Session {
-    fs::path dir;
+    fs::path dir, settings;
     Files_Session()
     {
         pd::Configure_For_System(kit::Os_Linux);
@@ -35,6 +35,11 @@ struct Files_Session : Plot_Session {
         fs::remove_all(dir);
         fs::create_directories(dir);
         pd::Start_Config().Start_Directory = dir.string();
+        // The settings apart, as $HOME/.bks is: the start directory holds only the test's files.
+        settings = dir.string() + "_settings";
+        fs::remove_all(settings);
+        fs::create_directories(settings);
+        pd::Start_Config().Settings_Directory = settings.string();
         pd::Openers() = pd::Opener_Flags{};
         pd::Set_File_Dialog_Steps({});
     }
@@ -42,6 +47,7 @@ struct Files_Session : Plot_Session {
     {
         pd::Set_File_Dialog_Steps({});
         fs::remove_all(dir);
+        fs::remove_all(settings);
     }
     std::string Write(const std::string& name, const std::string& content) const
     {

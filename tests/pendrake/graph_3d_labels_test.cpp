@@ -1,7 +1,8 @@
 // The 3D graph and the 3D surface of patterns opened together from the File menu, each chosen
 // from the Plot menu and turned by a drag: the boxes of the tick labels, the axis titles and the
 // graph's title (the back end's font metrics) never meet, at the view they open on and at each
-// turn, with tick labels still shown.
+// turn, with tick labels still shown. The pattern axes of the 3D graph, the surface and the
+// contour graph are numbered in whole numbers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,10 +21,10 @@ using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 
 // Five XY patterns of 2theta 20..50, a peak growing from one to the next.
-std::vector<std::string> Growing_Peaks(const User_Session& s)
+std::vector<std::string> Growing_Peaks(const User_Session& s, int count = 5)
 {
     std::vector<std::string> paths;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= count; ++k) {
         paths.push_back((s.Window().Dir() / ("scan" + std::to_string(k) + ".xy")).string());
         std::ofstream file(paths.back());
         for (int i = 0; i <= 120; ++i) {
@@ -81,6 +82,35 @@ TEST(Pendrake_Graph_3D_Labels, ApartAtTheOpeningViewAndAtEachTurnOfBothGraphs)
         }
         Pointer(kit::Mouse_Button_Up, p);
         EXPECT_EQ(pd::Angles().rotation_3d, 90);  // 30 - 6 x 30 + 8 x 30
+    }
+}
+
+// A pattern is counted, never halved: with few patterns (a nice step would fall to 0.5 or 0.2)
+// every number of the picture is whole here, for the 2theta and counts axes are whole too.
+TEST(Pendrake_Graph_3D_Labels, PatternAxesAreNumberedInWholes)
+{
+    struct Case {
+        int patterns, command;
+    };
+    for (const Case& c : {Case{2, res::Cmd_Graph_3D}, Case{4, res::Cmd_Graph_3D}, Case{4, res::Cmd_Graph_Surface},
+                          Case{4, res::Cmd_Graph_Contour}, Case{5, res::Cmd_Graph_Contour}}) {
+        SCOPED_TRACE(std::to_string(c.patterns) + " patterns, command " + std::to_string(c.command));
+        User_Session s("graph_wholes");
+        kit::script::Answer_Files(Growing_Peaks(s, c.patterns));
+        Menu(res::Cmd_Open_Pattern);
+        ASSERT_EQ(pd::Loaded().nperfiles, c.patterns);
+        const std::size_t boxes = kit::script::Box_Texts().size();
+        Menu(c.command);
+        ASSERT_EQ(kit::script::Box_Texts().size(), boxes) << kit::script::Box_Texts().back();
+        const kit::model::Surface& picture = kit::model::S().bitmaps[pd::Main_Plot().plot_bitmap];
+        int numbers = 0;
+        for (const kit::model::Draw_Op& op : picture.ops)
+            if (op.kind == kit::model::Draw_Op::Kind::Text && !op.text.empty() &&
+                op.text.find_first_not_of("-.0123456789") == std::string::npos) {
+                ++numbers;
+                EXPECT_EQ(op.text.find('.'), std::string::npos) << op.text;
+            }
+        EXPECT_GE(numbers, 6);
     }
 }
 

@@ -246,7 +246,8 @@ TEST(Pendrake_Main_Program, TheRecentFilesOfADeepFolderComeBackWhole)
     start();
     Menu_Answered(res::Cmd_Open_Pattern, pattern);
     Close_Main_Window();
-    EXPECT_TRUE(fs::exists(deep / "pendrake.mlf"));
+    EXPECT_TRUE(fs::exists(deep / ".bks" / "pendrake.mlf"));
+    EXPECT_FALSE(fs::exists(deep / "pendrake.mlf")) << "the working folder keeps no settings";
     EXPECT_TRUE(fs::exists(deep / ".bks" / "pdrk050.set"));
     start();
     EXPECT_EQ(kit::Menu_Text(res::Cmd_Recent_File[0]), "1. " + pattern);

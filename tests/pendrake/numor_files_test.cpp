@@ -172,10 +172,12 @@ TEST(Pendrake_Numor_Files, ChosenNumorsTakeTheirInstrumentFromTheTreeOrDialog180
     Numor_Job j("chosen");
     j.Write_Plain();
     j.Copy_Compressed();
-    kit::script::Answer_Files({(j.data / "000005").string(), (j.data / "000006.Z").string()});
+    // Answered last first, they load in their names' order.
+    kit::script::Answer_Files({(j.data / "000006.Z").string(), (j.data / "000005").string()});
     pd::Dispatch_Command(res::Cmd_Open_Numors);
     EXPECT_TRUE(kit::script::Box_Texts().empty());
     ASSERT_EQ(pd::Loaded().nperfiles, 2);
+    EXPECT_EQ(pd::Loaded().Profiles[0].Y[0], 50.0f) << "numor 5";
     EXPECT_EQ(pd::Loaded().Profiles[1].Y[0], 60.0f) << "numor 6, expanded";
     // Outside the data tree dialog 180 asks; its first powder instrument cannot read an R7M numor.
     const fs::path scans = j.w.Dir() / "scans";

@@ -1,4 +1,4 @@
-// Opening files into the loaded profiles: the order and the one format of a selection, the
+// Opening files into the loaded profiles: the name order and the one format of a selection, the
 // format by extension or dialog 104, the library formats against xyconv's points, the checks of
 // the registration, the profile limit, one refinement profile at a time, the recent-files list.
 #include <algorithm>
@@ -19,17 +19,18 @@ namespace res = bremtok::resources::pendrake;
 const pd::Diffraction_Pattern_Type& Slot(int k) { return pd::Loaded().Profiles[static_cast<std::size_t>(k - 1)]; }
 const pd::Profile_Info& Info_Of(int k) { return pd::Loaded().Profile_Infos[static_cast<std::size_t>(k - 1)]; }
 
-TEST(Pendrake_Opening, SelectionLastListedFirstInOneFormat)
+// The selector's answer in another order than its list: the files load by name.
+TEST(Pendrake_Opening, SelectionInNameOrderInOneFormat)
 {
     Files_Session s;
     const std::string a = s.Write("a.xy", Xy_Text({10, 11, 12}));
     const std::string b = s.Write("b.xy", Xy_Text({20, 21}));
     const std::string c = s.Write("c.xy", Xy_Text({30, 31, 32, 33}));
-    kit::script::Answer_Files({a, b, c});
+    kit::script::Answer_Files({c, a, b});
     pd::Open_Data_Files("");
     ASSERT_EQ(pd::Loaded().nperfiles, 3);
     EXPECT_TRUE(kit::script::Boxes().empty());
-    const char* order[] = {"c.xy", "b.xy", "a.xy"};
+    const char* order[] = {"a.xy", "b.xy", "c.xy"};
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(Name_Of(k), order[k - 1]);
         EXPECT_EQ(Info_Of(k).Directory, s.dir.string());
@@ -39,8 +40,8 @@ TEST(Pendrake_Opening, SelectionLastListedFirstInOneFormat)
     }
     EXPECT_EQ(pd::Openers().Data_Format_Index, 9);
     EXPECT_TRUE(pd::Openers().Uniform_Profiles);
-    EXPECT_EQ(pd::Start_Config().Recent_Files[0], a);
-    EXPECT_EQ(pd::Start_Config().Recent_Files[2], c);
+    EXPECT_EQ(pd::Start_Config().Recent_Files[0], c);
+    EXPECT_EQ(pd::Start_Config().Recent_Files[2], a);
     // One more file clears the uniform flag; the last listed decides the format of a mixed pair.
     s.Write("d.dat", Xy_Text({40, 41}));
     const std::string e = s.Write("e.xy", Xy_Text({50, 51}));
@@ -166,10 +167,10 @@ TEST(Pendrake_Opening, ProfileLimitStopsTheSelection)
     const std::string b = s.Write("b.xy", Xy_Text({1, 2}));
     pd::Loaded().nperfiles = pd::Max_Profiles - 1;
     pd::Plot_State().XSpace = "2theta";
-    kit::script::Answer_Files({a, b});
+    kit::script::Answer_Files({b, a});
     pd::Open_Data_Files("");
     EXPECT_EQ(pd::Loaded().nperfiles, pd::Max_Profiles);
-    EXPECT_EQ(Name_Of(pd::Max_Profiles), "b.xy");
+    EXPECT_EQ(Name_Of(pd::Max_Profiles), "a.xy");
     EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The maximum number of profiles has been attained!"});
     pd::Loaded().nperfiles = 0;
 }
@@ -244,8 +245,10 @@ TEST(Pendrake_Opening, RecentFilesSwapAndShift)
     }
     // Written, then two lines read back over "-" entries.
     pd::Write_Recent_Files();
-    EXPECT_EQ(Text_Of(s.Path("pendrake.mlf")), "f\nd\nb\nc\na\n");
-    s.Write("pendrake.mlf", "first\nsecond\n");
+    // With the other settings, not in the start directory.
+    EXPECT_EQ(Text_Of((s.settings / "pendrake.mlf").string()), "f\nd\nb\nc\na\n");
+    EXPECT_FALSE(fs::exists(s.Path("pendrake.mlf")));
+    std::ofstream(s.settings / "pendrake.mlf") << "first\nsecond\n";
     for (auto& e : r) e = "-";
     pd::Read_Recent_Files();
     EXPECT_EQ(r[0], "first");

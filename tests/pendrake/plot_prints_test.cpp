@@ -280,9 +280,9 @@ TEST(Pendrake_Plot_Prints, ALegendEntryTooNearTheBackgroundIsDrawnInAReadableSha
     for (const auto& op : Bitmap_Ops())
         if (op.kind == kit::model::Draw_Op::Kind::Text && (op.text == "a.xy" || op.text == "b.xy")) legend[op.text] = op.colour;
     ASSERT_EQ(legend.size(), 2u);
-    // The selection's last listed file comes first.
-    EXPECT_EQ(legend["b.xy"], Shown(0, 0, 160));  // readable as it is
-    const int yellow = legend["a.xy"];
+    // The selection loads in name order: a.xy is profile 1.
+    EXPECT_EQ(legend["a.xy"], Shown(0, 0, 160));  // readable as it is
+    const int yellow = legend["b.xy"];
     EXPECT_GE(std::abs(luma(yellow) - luma(frame)), 79.5);
     EXPECT_EQ((yellow >> 16) & 0xff, (yellow >> 8) & 0xff);  // still a yellow, darker
     EXPECT_EQ(yellow & 0xff, 0);

@@ -1,7 +1,8 @@
 // A child window with bars of its own under a real window manager: the main window "Kit bars
 // main" with its menu and status bar, and the child "Kit bars child" with its own menu, tool bar
-// (Open in magenta, Reload in cyan) and status bar. It prints "ready", then "command C win W"
-// for each command, "closed W" when a child's close box asks; the main window's close box ends it.
+// (Open in magenta, Reload in cyan) and status bar, placed low enough that its bars, added after
+// the opening, take it past the screen's bottom. It prints "ready", then "command C win W" for
+// each command, "closed W" when a child's close box asks; the main window's close box ends it.
 #include <cstdio>
 
 #include "kit/kit.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     WindowOutStatusBar(1, "Main window");
     Window_Options c;
     c.x = 380;
-    c.y = 40;
+    c.y = Screen_Height() - 300 - 40;
     c.width = 400;
     c.height = 300;
     c.menu = 20;

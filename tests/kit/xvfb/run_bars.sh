@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A child window with its own menu, tool bar and status bar under openbox: the window manager
-# frames it as one window, taller than its drawing area by its bars; a click on its tool bar's
+# frames it as one window, taller than its drawing area by its bars, and grown by them near the
+# screen's bottom it is moved back onto the screen; a click on its tool bar's
 # Reload button (found by its cyan picture in a screenshot) comes as that command of the child;
 # its close box closes it alone, and the main window's ends the program with status 0.
 #   run_bars.sh KIT_BARS_DEMO
@@ -18,6 +19,9 @@ read -r _ id width height < <(grep '^ready' "$work/out.txt")
 [[ "$width" == 400 && "$height" == 300 ]] || { echo "drawing area ${width}x${height}"; exit 1; }
 shown="$(xwininfo -id "$child" | sed -n 's/^ *Height: *//p')"
 [[ "$shown" -gt 300 ]] || { echo "the child's window is $shown high: no room for its bars"; exit 1; }
+# The frame once the window manager has framed it (a subshell: frame_on_screen exits on a fault).
+for _ in $(seq 20); do (frame_on_screen "$child" > /dev/null) && break; sleep 0.1; done
+frame_on_screen "$child"
 sleep 0.3
 import -window "$child" "png:$work/child.png"
 convert "$work/child.png" "txt:$work/child.txt"

@@ -191,7 +191,7 @@ TEST_F(Qt_Pendrake, EveryDialogAsItsResourceLaysItOut)
          {{"Set wavelength", res::Wavelengths_Value}}},
         {res::Dialog_Dtt, [] { pd::Open_Constants_Dialog(res::Dialog_Dtt); },
          {{"dtt1", res::Dtt1_Value}, {"dtt2", res::Dtt2_Value}}},
-        {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}},
+        {res::Dialog_Export_Format, [] { pd::Open_Export_Format_Dialog(); }, {}, -1},
         {res::Dialog_Difference,
          [] {
              pd::Open_Difference_Dialog();

@@ -19,6 +19,7 @@
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/pattern_exports.h"
 #include "plotter/core/peak_lists.h"
+#include "plotter/plot/plot_export.h"
 
 namespace {
 
@@ -121,6 +122,19 @@ TEST_F(Qt_Files, TheFormatBoxTakesReturn)
         EXPECT_EQ(pd::Choose_Data_Format(index), focus != kit::Common_Cancel) << focus;
         EXPECT_EQ(index, focus != kit::Common_Cancel ? 5 : 0) << focus;
         EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Data_Format));
+    }
+}
+
+// Save Graphic's format box alike: Return on the format clicked or on OK takes it, on Cancel
+// cancels.
+TEST_F(Qt_Files, TheGraphicFormatBoxTakesReturn)
+{
+    for (const int focus : {res::Export_SVG, kit::Common_OK, kit::Common_Cancel}) {
+        pd::Open_Export_Format_Dialog();
+        kit::script::Click(res::Dialog_Export_Format, res::Export_SVG);
+        kit::script::Press_Return(res::Dialog_Export_Format, focus);
+        EXPECT_EQ(pd::Serve_Export_Format_Dialog(), focus != kit::Common_Cancel ? kit::Hardcopy_SVG : 0) << focus;
+        EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Export_Format));
     }
 }
 

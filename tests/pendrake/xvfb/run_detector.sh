@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Pendrake's 2D-detector mode entered from the main window and left by its close box, under
-# openbox: the mode's window shows and idles, its leaving box is acknowledged, and the main
+# openbox on a 1600x1000 screen: the mode's window shows on the screen and idles, its leaving box is acknowledged, and the main
 # window has its drawing space and its start-screen pixels back; the main close box then ends
 # the program with status 0. Inside the mode the close boxes of the cross-section and 3D windows
 # each close only their own window, whose handle goes back to -1.
 #   run_detector.sh DEMO
 set -euo pipefail
 demo="$1"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1600x1000x24 "$0" "$@"
 start_window_manager
 start_program "$demo"
 trap 'kill "$pid" 2> /dev/null || true; kill "$wm_pid" 2> /dev/null || true' EXIT
@@ -22,6 +22,8 @@ xdotool mousemove --window "$main" 400 250 click 1
 mode="$(find_window "Graphics in 2D")"
 [[ -n "$mode" ]] || { echo "the mode's window did not open"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 0.5
+# Grown by its bars after the window manager placed it, it is still on the screen, frame and all.
+frame_on_screen "$mode"
 check_idle "$pid"
 wait_lines() { timeout 10 bash -c "until [[ \$(grep -c '^$1' '$work/out.txt') -ge $2 ]]; do sleep 0.05; done" ||
   { echo "no line $1 ($2)"; cat "$work/out.txt" "$work/err.txt"; exit 1; }; }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Pendrake as a process under openbox on Xvfb. Started without a preferences file on a name
+# Pendrake as a process under openbox on a 1600x1000 Xvfb screen. Started without a preferences file on a name
 # without a point and a size: the preferences box, then the format box, one main window of the
 # program's title at 1024x768, at most 5 % of a core idle over 5 s, the editor window of Text
 # editor closed alone by its close box, then Quick View (in the number the editor had) in front
-# of the main window as it opens and after its folder selector, closed alike, and so the generic
+# of the main window as it opens and after its folder selector (cancelled, then a folder of
+# profiles chosen and read), closed alike, and so the generic
 # graphics window with its File/Open selector, and again with a graph opened by it; the main window's close box ends it within
 # 2 s with status 0, $HOME/.bks/pendrake.dir holding the working directory and the preferences
 # file written. Given a pixel fixture, it is started again on a profile file, with no preferences
 # box, whose curve shows where the frame puts it, its constants dialog (Change wavelength)
-# closed alone by its close box, and pendrake.mlf is written beside it at the close; then on
+# closed alone by its close box, and pendrake.mlf is written in $HOME/.bks (not beside it) at the close; then on
 # the same profile in time of flight, whose constants dialog (Change ddt1/dtt2) closes alike.
 #   run_pendrake.sh PENDRAKE CHECK_PLOT PRF [PIXELS]
 set -euo pipefail
@@ -16,7 +17,7 @@ pendrake="$1"
 check="$2"
 prf="$3"
 pixels="${4:-}"
-source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
+source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1600x1000x24 "$0" "$@"
 mkdir -p "$work/home" "$work/suite" "$work/job"
 export HOME="$work/home" BREMTOK="$work/suite"
 cp "$prf" "$work/job/f.prf"
@@ -95,17 +96,32 @@ in_front() {
      "$(grep -n -i -x "$(printf '0x%x' "$main")" <<< "$stacking" | cut -d: -f1)" ]] ||
     { echo "window $1 stands under the main window $2: $stacking"; exit 1; }
 }
-# The File item $2 items down opens window "$1": in front as it opens and again once its selector
-# "$3", opened by the step $4 on it, is cancelled; its close box then closes it alone.
-in_front_past_selector() {
-  local window
+# The File item $2 items down opens window "$1", whose id is then in $opened.
+open_from_file_menu() {
   activate_window "$main"
   xdotool key alt+f
   sleep 0.4
   for _ in $(seq "$2"); do xdotool key Down; done
   xdotool key Return
-  window="$(find_window "$1")"
-  [[ -n "$window" ]] || { echo "no window \"$1\""; cat "$work/err.txt"; exit 1; }
+  opened="$(find_window "$1")"
+  [[ -n "$opened" ]] || { echo "no window \"$1\""; cat "$work/err.txt"; exit 1; }
+}
+# The selector "$1", shown, given the name $2 and Return: gone once it took the name.
+name_in_selector() {
+  [[ -n "$(find_window "$1")" ]] || { echo "no selector \"$1\""; cat "$work/err.txt"; exit 1; }
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  timeout 5 bash -c "while xdotool search --onlyvisible --name '^$1\$' > /dev/null 2>&1; do sleep 0.05; done" ||
+    { echo "the selector \"$1\" stays after $2 was named"; exit 1; }
+}
+# The File item $2 items down opens window "$1": in front as it opens and again once its selector
+# "$3", opened by the step $4 on it, is cancelled; its close box then closes it alone.
+in_front_past_selector() {
+  local window
+  open_from_file_menu "$1" "$2"
+  window="$opened"
   in_front "$window" "as \"$1\" opens"
   "$4" "$window"
   [[ -n "$(find_window "$3")" ]] || { echo "no selector \"$3\" from \"$1\""; cat "$work/err.txt"; exit 1; }
@@ -145,28 +161,28 @@ file_open() {
 }
 # File/Quick View PRF, its window numbered as the editor was, and File/Pendrake Generic Graphs.
 in_front_past_selector "Quick View PRF Window" 8 "Select Directory to Search" folder_button
+# Quick View again, a folder of two profiles chosen in its selector: read under the progress
+# box, it stays in front of the main window.
+mkdir -p "$work/profiles"
+cp "$prf" "$work/profiles/a.prf"
+cp "$prf" "$work/profiles/b.prf"
+open_from_file_menu "Quick View PRF Window" 8
+quick="$opened"
+folder_button "$quick"
+name_in_selector "Select Directory to Search" "$work/profiles"
+in_front "$quick" "after a folder of profiles was chosen"
+closes_alone "Quick View PRF Window" "$quick"
 in_front_past_selector "Generic Graphics on Pendrake" 10 "Generic Data Files" file_open
 # A generic graph opened: its file named in the selector, the graph drawn, the window still in
 # front of the main one; its close box closes it alone.
 printf '%s\n' "TITLE Cell" "N_PLOTS 1" "{/ \"Lattice a\"" "legend" "N_POINTS 2" "10 8.48" "300 8.49" "/}" \
   > "$work/cell.gdf"
-activate_window "$main"
-xdotool key alt+f
-sleep 0.4
-for _ in $(seq 10); do xdotool key Down; done
-xdotool key Return
-generic="$(find_window "Generic Graphics on Pendrake")"
-[[ -n "$generic" ]] || { echo "no generic graphics window"; cat "$work/err.txt"; exit 1; }
+open_from_file_menu "Generic Graphics on Pendrake" 10
+generic="$opened"
 sleep 0.5
 import -window "$generic" "BMP3:$work/welcome.bmp"
 file_open "$generic"
-[[ -n "$(find_window "Generic Data Files")" ]] || { echo "no generic selector"; exit 1; }
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/cell.gdf"
-xdotool key Return
-timeout 5 bash -c "while xdotool search --onlyvisible --name '^Generic Data Files\$' > /dev/null 2>&1; do sleep 0.05; done" ||
-  { echo "the generic selector stays after a file was named"; exit 1; }
+name_in_selector "Generic Data Files" "$work/cell.gdf"
 in_front "$generic" "after its graph was opened"
 import -window "$generic" "BMP3:$work/graph.bmp"
 [[ "$(compare -metric AE "$work/welcome.bmp" "$work/graph.bmp" null: 2>&1 || true)" != "0" ]] ||
@@ -187,7 +203,8 @@ if [[ -n "$pixels" ]]; then
   "$check" curves "$work/shot.bmp" "$pixels"
   close_constants_dialog "Convert Xspace"
   end_by_close_box
-  [[ -s "$work/job/pendrake.mlf" ]] || { echo "no pendrake.mlf"; exit 1; }
+  [[ -s "$HOME/.bks/pendrake.mlf" ]] || { echo "no pendrake.mlf in $HOME/.bks"; exit 1; }
+  [[ ! -e "$work/job/pendrake.mlf" ]] || { echo "pendrake.mlf written into the working folder"; exit 1; }
   # The same profile as a time-of-flight one (line 2: dtt1 5000 and the TOF flag).
   awk 'NR == 2 { printf "%3d%7d%12.5f%12.5f%12.5f%12.5f%12.5f%5d\n", 1, 601, 1.54056, 1.54439, -0.03, 5000, 0, 1; next }
        { print }' "$work/job/f.prf" > "$work/job/t.prf"
