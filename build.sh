@@ -2,8 +2,9 @@
 # Sets up a fresh machine, builds the suite and runs it.
 #   ./build.sh        build the programs and libraries and refine the shipped examples
 #   ./build.sh test   build everything (tests, fuzz targets, benchmarks) and run every test
-# Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build,
-# BREMTOK_WERROR=ON to fail on any compiler warning.
+# Optional: BUILD_DIR (default build), BREMTOK_SANITIZE=ON for an AddressSanitizer/UBSan build
+# (with CC=clang CXX=clang++ it holds the libFuzzer targets too), BREMTOK_WERROR=ON to fail on
+# any compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")"
 

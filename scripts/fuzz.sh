@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the clang fuzz build and runs every fuzz target for a while, keeping what it finds.
 #   scripts/fuzz.sh [seconds] [target ...]    (300 s per target by default, every target)
-#   scripts/fuzz.sh --replay [target ...]     (CI: build at -O1, replay the seeds and regressions once)
+#   scripts/fuzz.sh --replay [target ...]     (CI: replay the seeds and regressions once)
 # Targets run JOBS at a time (default 6; nproc for a replay). Each one restarts after a finding
 # until its time is up (at most 5 findings a target). New failing inputs are copied into
 # fuzz/regressions/<target>/, where the replay tests pick them up (they are not fed back as
@@ -9,8 +9,9 @@
 # stays out of git in $BUILD_DIR/corpus/<target>/ and seeds the next run; to keep some of it,
 # minimise it into the seed corpus by hand:
 #   $BUILD_DIR/fuzz/fuzz_<target> -merge=1 fuzz/corpus/<target> $BUILD_DIR/corpus/<target>
-# A replay builds only the fuzz targets, optimised less (they compile much faster, and
-# every input still runs under ASan and UBSan), and fails when any input of any target fails.
+# A replay builds the fuzz targets in clang's sanitizer build (build.sh's, with CC=clang
+# CXX=clang++ and BREMTOK_SANITIZE=ON: -O1, no coverage), whose tests CI runs in the same tree,
+# and fails when any input of any target fails.
 # Optional: BUILD_DIR (default build-fuzz, build-fuzz-replay for a replay), JOBS, BUILD_JOBS
 # (default 6; nproc for a replay).
 set -euo pipefail
@@ -90,13 +91,14 @@ declare -A max_len=(
 )
 
 if $replay; then
-  # No build type of the project's: -O1 alone, without debug information.
-  build_type=(-DCMAKE_BUILD_TYPE=None "-DCMAKE_CXX_FLAGS=-O1 -DNDEBUG" "-DCMAKE_C_FLAGS=-O1 -DNDEBUG")
+  # As build.sh configures it, so that its test run reuses the tree (the flags are reset for a
+  # tree an earlier replay configured otherwise).
+  config=(-DCMAKE_BUILD_TYPE=Release -DBREMTOK_SANITIZE=ON -DBREMTOK_WERROR=OFF -DBREMTOK_FUZZ=OFF
+          -DCMAKE_CXX_FLAGS= -DCMAKE_C_FLAGS=)
 else
-  build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREMTOK_FUZZ=ON -DBREMTOK_TESTS=OFF -DBREMTOK_BENCH=OFF)
 fi
-cmake -S . -B "$build_dir" "${build_type[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DBREMTOK_FUZZ=ON -DBREMTOK_TESTS=OFF -DBREMTOK_BENCH=OFF >/dev/null
+cmake -S . -B "$build_dir" "${config[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 # The build's output is shown only when it fails (clang warns where g++ does not).
 mkdir -p "$build_dir/logs"
 if ! cmake --build "$build_dir" -j "$build_jobs" --target bremtok_fuzz_targets >"$build_dir/logs/build.log" 2>&1; then

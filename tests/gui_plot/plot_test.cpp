@@ -590,7 +590,10 @@ TEST_F(Live_Plot, PbSO4TicksAtTheStructuresPositions)
         const bool found = std::any_of(expected.begin(), expected.end(), [&](const auto& e) { return std::fabs(e.second - x) < 0.002; });
         EXPECT_TRUE(found) << "tick at " << x;
     }
-    for (const auto& [w, tth] : expected) {
+    for (const auto& e : expected) {
+        // Named, not a structured binding: clang 14 (CI's sanitizer build) captures no binding.
+        const int w = e.first;
+        const double tth = e.second;
         if (w != 1 || tth < 10.01 || tth > 159.99) continue;
         const bool found = std::any_of(ticks.begin(), ticks.end(), [&](const Draw_Op& t) { return std::fabs(t.x1 - zero - tth) < 0.002; });
         EXPECT_TRUE(found) << "no tick at " << tth;

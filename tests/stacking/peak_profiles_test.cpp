@@ -125,7 +125,10 @@ TEST(StackingPeakProfiles, DerivativesAgreeWithCentralDifferences)
         {"back_to_back", {2.0f, 3.0f}}, {"exponential", {1.7f}}, {"gaussian", {0.8f}}, {"hat", {0.6f}},
         {"ikeda_carpenter", {3.0f, 1.2f, 0.4f}}, {"lorentzian", {0.5f}}, {"pv", {0.7f, 0.35f}},
         {"split_pv", {0.4f, 0.9f, 0.2f, 0.7f}}, {"tch_pv", {0.5f, 0.3f}}};
-    for (const auto& [name, par] : pars) {
+    for (const auto& entry : pars) {
+        // Named, not a structured binding: clang 14 (CI's sanitizer build) captures no binding.
+        const std::string& name = entry.first;
+        const std::vector<float>& par = entry.second;
         const Shape& s = Shapes().at(name);
         for (float x : {-0.37f, -0.11f, 0.13f, 0.29f, 0.71f}) {
             // Strided: parameters every second float, derivatives every third.

@@ -175,7 +175,8 @@ TEST(MagneticHelixCone, DerivativesAreCentralDifferences)
             const double f2 = F2(m, s, r);
             std::vector<float> d(m.Refined.DERIV.begin(), m.Refined.DERIV.end());
             for (std::size_t i = 0; i < places.size(); ++i) {
-                const auto [row, col] = places[i];
+                // Not a structured binding: clang 14 (CI's sanitizer build) captures no binding.
+                const int row = places[i].first, col = places[i].second;
                 const float mult = m.Atoms.Atom_Code(row, col);
                 const bool angle = s.kind == "helix" ? (col >= 8 && col <= 11) : (col == 7 || col >= 9);
                 const float step = col <= 3 ? 1e-3f : angle ? 0.05f : 2e-3f;
