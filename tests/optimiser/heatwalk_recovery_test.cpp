@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "common/work_dir.h"
+#include "halvane/base/kernel_clones.h"
 #include "optimiser/optimiser_files.h"
 
 namespace {
 
 // The search takes some 10^4 evaluations: about half a second optimised, ten times that under the
 // sanitizers, which run a short search over the same path and check its files only.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(BREMTOK_KERNELS_UNDER_ASAN)
 constexpr bool Full_Search = false;
 #else
 constexpr bool Full_Search = true;
