@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wbrk2k's job on the shipped PbSO4 example beside brk2k's on the same files: 100 cycles (Eps 0,
 # so none ends early), interleaved, best of ROUNDS, on one core, under Xvfb; both times and the
-# window's over the console's.   bench/window_job_bench.sh [build dir] [core] [rounds]
+# window's over the console's, the window under openbox as a user's desktop has it (NO_WM=1: on
+# the bare server).   bench/window_job_bench.sh [build dir] [core] [rounds]
 # The window's time runs from its start to the summary's last line (the loop takes over then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ build="$(realpath "${1:-build}")"
 core="${2:-8}"
 rounds="${3:-3}"
 source "$root/tests/kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$build" "$core" "$rounds"
+[[ "${NO_WM:-0}" == 1 ]] || start_window_manager
 export HOME="$work/home"
 mkdir -p "$HOME" "$work/job"
 cd "$work/job"
