@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,10 @@ struct Selection_Case {
     std::string line;
     std::vector<int> flags;  // entries 1..N_Amp
 };
+
+// The case's line names it: printed as bytes, its name held the heap's addresses and changed
+// from build to build.
+void PrintTo(const Selection_Case& c, std::ostream* out) { *out << c.line; }
 
 class ModeSelection : public ::testing::TestWithParam<Selection_Case> {};
 
