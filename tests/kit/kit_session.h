@@ -45,8 +45,14 @@ inline void Open_Drawing_Window(int width, int height) {
     o.width = width;
     o.height = height;
     kit::WindowOpen(o);
-    kit::script::Resize_Window(0, width, height);
-    kit::script::Settle();
+    // Qt may lay the frame out again after the first resize (a loaded machine shows it): the
+    // drawing area is asked again until it has the size.
+    for (int i = 0; i < 100; ++i) {
+        kit::script::Resize_Window(0, width, height);
+        kit::script::Settle();
+        if (kit::Window_Width(0) == width && kit::Window_Height(0) == height) break;
+        ::usleep(2000);
+    }
     kit::IGrSelect(kit::Target_Window, 0);
 }
 
