@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/capture.h"
 
@@ -58,6 +61,18 @@ inline std::vector<std::string> Lines_Of(const std::string& text)
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) v.push_back(l);
     return v;
+}
+
+// Waits (at most 5 s) until the file holds n whole lines: a program started beside the test
+// (a stand-in that logs its arguments) makes the file before its line is in it.
+inline void Wait_For_Whole_Lines(const std::string& path, std::size_t n)
+{
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= n) return;
+        ::usleep(10000);
+    }
 }
 
 // The names in the working directory, sorted.

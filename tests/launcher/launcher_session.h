@@ -110,7 +110,7 @@ public:
     // Waits (at most 5 s) until n starts not waited for have written their lines.
     std::vector<Argv> Started_After(std::size_t n)
     {
-        for (int i = 0; i < 500 && bremtok_test::Lines_Of(bremtok_test::Read_File(Log())).size() < n; ++i) usleep(10000);
+        bremtok_test::Wait_For_Whole_Lines(Log(), n);
         return Started();
     }
 

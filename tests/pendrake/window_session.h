@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/work_dir.h"
 #include "plot_session.h"
 #include "plotter/core/program_starts.h"
 #include "plotter/core/start_config.h"
@@ -84,18 +85,11 @@ public:
     // Waits, for a start not waited for, until the recorder has written its lines.
     std::vector<std::string> Starts_After(std::size_t count) const
     {
-        for (int i = 0; i < 500 && Count() < count; ++i) ::usleep(10000);
+        bremtok_test::Wait_For_Whole_Lines(Log_Path(), count);
         return Starts();
     }
 
 private:
-    std::size_t Count() const
-    {
-        std::ifstream in(Log_Path());
-        std::size_t n = 0;
-        for (std::string line; std::getline(in, line);) ++n;
-        return n;
-    }
     Plot_Session plot_;
     fs::path dir_, old_cwd_;
     std::string old_path_, old_home_;

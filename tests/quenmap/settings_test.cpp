@@ -203,17 +203,6 @@ TEST(Quenmap_Settings, LastDirectoryCases)
     }
 }
 
-// Waits (at most 5 s) until the started stand-in has written its whole line: its file is made
-// before the line is in it.
-void Wait_For_Started_Line(const std::string& log)
-{
-    for (int i = 0; i < 500; ++i) {
-        const std::string text = fs::exists(log) ? bremtok_test::Read_File(log) : std::string();
-        if (!text.empty() && text.back() == '\n') return;
-        usleep(10000);
-    }
-}
-
 // Help > Help and the "?" button open Quenmap's page of the suite's documents without a suite
 // folder (BREMTOK unset, as the README runs it): in the kit's help window, in the settings'
 // browser words, or in the help window after a box that names a browser that cannot start.
@@ -252,7 +241,7 @@ TEST(Quenmap_Settings, HelpOpensTheSuitesPageWithOrWithoutABrowser)
         else kit::script::Choose_Menu(res::Cmd_Help);
         serve();
         if (!c.argv.empty()) {
-            Wait_For_Started_Line(log);
+            bremtok_test::Wait_For_Whole_Lines(log, 1);
             EXPECT_EQ(bremtok_test::Read_File(log), c.argv);
             EXPECT_TRUE(kit::script::Boxes().empty());
             continue;
@@ -283,7 +272,7 @@ TEST(Quenmap_Settings, ABrowserLongerThanTheOldLineIsWhatHelpRuns)
     q::Start_Up(0, nullptr);
     kit::script::Choose_Menu(res::Cmd_Help);
     for (auto [k, m] = std::pair{0, kit::Message{}}; kit::WMessagePeek(k, m);) q::Serve_Message(k, m);
-    Wait_For_Started_Line(log);
+    bremtok_test::Wait_For_Whole_Lines(log, 1);
     EXPECT_EQ(bremtok_test::Read_File(log),
               (folder / "browser").string() + "|--new|" + halvane::suite::Find_Document("docs/programs/quenmap.md") + "\n");
     EXPECT_TRUE(kit::script::Boxes().empty());
