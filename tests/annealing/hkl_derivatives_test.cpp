@@ -12,6 +12,7 @@
 #include "halvane/annealing/structure_factors/hkl_structure_factor.h"
 #include "halvane/annealing/structure_factors/scatterer_factors.h"
 #include "halvane/crystal/atom_list.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -147,7 +148,10 @@ TEST_P(HklDerivatives, MatchCentralDifferencesWithWholeMultipliers)
 INSTANTIATE_TEST_SUITE_P(Groups, HklDerivatives,
                          ::testing::Values(Derivative_Case{"P 21 21 21", "P"}, Derivative_Case{"P 21 21 21", "S"},
                                            Derivative_Case{"P -1", "P"}, Derivative_Case{"P -1", "S"},
-                                           Derivative_Case{"P 4/n:1", "P"}, Derivative_Case{"C 1 2/c 1", "S"}));
+                                           Derivative_Case{"P 4/n:1", "P"}, Derivative_Case{"C 1 2/c 1", "S"}),
+                         [](const ::testing::TestParamInfo<Derivative_Case>& i) {
+                             return bremtok_test::Case_Name(std::string(i.param.group) + " mode " + i.param.mode);
+                         });
 
 TEST(HklStructureFactor, OneAtomInPMinusOneGivesFourFSquaredEverywhere)
 {

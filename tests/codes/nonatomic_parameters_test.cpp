@@ -12,6 +12,7 @@
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/nonatomic_parameters.h"
 #include "halvane/codes/refinement_code_tables.h"
+#include "common/case_names.h"
 
 using namespace halvane;
 using namespace halvane::codes;
@@ -154,7 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, {}, "", "",
                   " More than 30 words in a piece: Scalef 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 "
                   "24 25 26 27 28 29 30"},
-        Line_Case{{"fix Scalef", "vary Scalef", " gvary Scalef", "!gvary Scalef"}, {}, {}, "", "", ""}));
+        Line_Case{{"fix Scalef", "vary Scalef", " gvary Scalef", "!gvary Scalef"}, {}, {}, "", "", ""}),
+    [](const ::testing::TestParamInfo<Line_Case>& i) {
+        std::string what;
+        for (const std::string& line : i.param.lines) what += (what.empty() ? "" : " then ") + line;
+        if (i.param.crystal_system) what += " in " + *i.param.crystal_system;
+        if (i.param.suffix) what += " suffix " + std::to_string(*i.param.suffix);
+        return bremtok_test::Case_Name(what);
+    });
 
 TEST(NonAtomicSuffix, LabelsAndCellTakeTheTwoDigits)
 {
@@ -209,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         System_Case{"Tetragonal", 2, {5.1f, 5.1f, 7.3f, 90, 90, 90}, "Scalef=1 Cell-a=2 Cell-b=2 Cell-c=3"},
         System_Case{"Trigonal", 2, {5.1f, 5.1f, 7.3f, 90, 90, 120}, "Scalef=1 Cell-a=2 Cell-b=2 Cell-c=3"},
         System_Case{"Hexagonal", 2, {5.1f, 5.1f, 7.3f, 90, 90, 120}, "Scalef=1 Cell-a=2 Cell-b=2 Cell-c=3"},
-        System_Case{"Cubic", 1, {5.1f, 5.1f, 5.1f, 90, 90, 90}, "Scalef=1 Cell-a=2 Cell-b=2 Cell-c=2"}));
+        System_Case{"Cubic", 1, {5.1f, 5.1f, 5.1f, 90, 90, 90}, "Scalef=1 Cell-a=2 Cell-b=2 Cell-c=2"}),
+    [](const ::testing::TestParamInfo<System_Case>& i) { return bremtok_test::Case_Name(i.param.system); });
 
 TEST(NonAtomicCellRefusals, NoCellOrTooFewParameters)
 {

@@ -14,6 +14,7 @@
 #include "fourier/console/fourier_job.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
+#include "common/case_names.h"
 
 namespace fr = bremtok::fourier;
 namespace fs = std::filesystem;
@@ -77,7 +78,10 @@ TEST_P(Fourier_Density_Import, SpreadsTheBlockOverTheCell)
 INSTANTIATE_TEST_SUITE_P(Cctbx, Fourier_Density_Import,
                          ::testing::Values(Import_Case{"mem_half.den", "mem_full_16.rho", 16, 8},
                                            Import_Case{"mem_swap.den", "mem_full_16.rho", 16, 8},
-                                           Import_Case{"mem_third.den", "mem_full_18.rho", 18, 6}));
+                                           Import_Case{"mem_third.den", "mem_full_18.rho", 18, 6}),
+                         [](const ::testing::TestParamInfo<Import_Case>& i) {
+                             return bremtok_test::Case_Name(std::string(i.param.file).substr(0, std::string(i.param.file).find('.')));
+                         });
 
 class Fourier_Density_Refused : public ::testing::Test {
 protected:

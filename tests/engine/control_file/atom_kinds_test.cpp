@@ -13,6 +13,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/job/job_model.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -301,6 +302,7 @@ struct Selection_Case {
 // The case's line names it: printed as bytes, its name held the heap's addresses and changed
 // from build to build.
 void PrintTo(const Selection_Case& c, std::ostream* out) { *out << c.line; }
+std::string Selection_Name(const ::testing::TestParamInfo<Selection_Case>& i) { return bremtok_test::Case_Name(i.param.line); }
 
 class ModeSelection : public ::testing::TestWithParam<Selection_Case> {};
 
@@ -325,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Selection_Case{"A_MODES 10", {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
                       Selection_Case{"A_MODES 10 3 1 -4 7", {1, -1, -1, 0, -1, -1, 1, -1, -1, -1}},
                       Selection_Case{"A_MODES 10 2 5 0 1", {2, 5, 0, 1, 0, 0, 0, 0, 0, 0}},
-                      Selection_Case{"A_MODES 10 3 1 -40 7", {1, -1, -1, -1, -1, -1, 1, -1, -1, -1}}));
+                      Selection_Case{"A_MODES 10 3 1 -40 7", {1, -1, -1, -1, -1, -1, 1, -1, -1, -1}}),
+    Selection_Name);
 
 TEST(SymmetryModes, VectorsAmplitudesAndMagneticBlock)
 {

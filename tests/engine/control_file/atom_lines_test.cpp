@@ -11,6 +11,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/job/job_model.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -144,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    "0.5001 0 0 0 0 -0.6",
                                    0,
                                    {" Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!",
-                                    " Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!"}}));
+                                    " Warning!!, Some anisotropic Beta of atom O1     exceeds 0.5!"}}),
+    [](const ::testing::TestParamInfo<Warning_Case>& i) {
+        const Warning_Case& c = i.param;
+        return bremtok_test::Case_Name("xyzBO " + c.values + (c.betas.empty() ? "" : " betas " + c.betas) +
+                                       (c.layer_axis ? " layer axis " + std::to_string(c.layer_axis) : ""));
+    });
 
 TEST(AtomLines, LineErrors)
 {

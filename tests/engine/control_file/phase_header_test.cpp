@@ -14,6 +14,7 @@
 #include "refinement/engine/control_file/phase_header.h"
 #include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/job/job_model.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -225,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Symbol_Case{"   F  m  -3  m", "F m -3 m", 0, "F m -3 m", std::nullopt},
                       Symbol_Case{"HALL -P 2ybc", "HALL -P 2ybc", 1, "-P 2ybc", std::string("HAL")},
                       Symbol_Case{"hall -C 2y", "hall -C 2y", 1, "-C 2y", std::string("HAL")},
-                      Symbol_Case{"14", "14", 0, "P 1 21/c 1", std::nullopt}));
+                      Symbol_Case{"14", "14", 0, "P 1 21/c 1", std::nullopt}),
+    [](const ::testing::TestParamInfo<Symbol_Case>& i) { return bremtok_test::Case_Name(i.param.line); });
 
 TEST(PhaseHeader, UnknownSymbolIsRefused)
 {

@@ -19,6 +19,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/symmetry_block.h"
 #include "refinement/engine/job/job_model.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Symbols, GroupOperators,
                                            Group_Case{"I 41/a m d", 2, 32, 5}, Group_Case{"R -3 c", 3, 36, 9},
                                            Group_Case{"P 3 1 m", 1, 6, 10}, Group_Case{"P 63/m m c", 1, 24, 12},
                                            Group_Case{"P 6 2 2", 1, 12, 12}, Group_Case{"P 4 3 2", 1, 24, 14},
-                                           Group_Case{"F m -3 m", 4, 192, 14}, Group_Case{"I a -3 d", 2, 96, 14}));
+                                           Group_Case{"F m -3 m", 4, 192, 14}, Group_Case{"I a -3 d", 2, 96, 14}),
+                         [](const ::testing::TestParamInfo<Group_Case>& i) { return bremtok_test::Case_Name(i.param.symbol); });
 
 TEST(SymmetryBlock, CentredCentrosymmetricGroupKeepsTwo)
 {
@@ -366,7 +368,10 @@ INSTANTIATE_TEST_SUITE_P(Signs, TimeReversal,
                          ::testing::Values(Time_Case{"P 21/c", " 1 -1  1", {1, -3}},
                                            Time_Case{"P 21/c", "-1  1 -1", {-1, 3, 1, -3}},
                                            Time_Case{"P m", " 1  1", {1, 3}},
-                                           Time_Case{"P m", " 1 -1", {1, -3, -1, 3}}));
+                                           Time_Case{"P m", " 1 -1", {1, -3, -1, 3}}),
+                         [](const ::testing::TestParamInfo<Time_Case>& i) {
+                             return bremtok_test::Case_Name(i.param.symbol + " signs " + i.param.signs);
+                         });
 
 TEST(SymmetryBlock, Errors)
 {

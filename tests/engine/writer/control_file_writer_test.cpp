@@ -23,6 +23,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/writer/control_file_writer.h"
+#include "common/case_names.h"
 
 namespace {
 
@@ -472,6 +473,12 @@ const std::vector<Size_Strain_Case>& Size_Strain_Cases()
     return cases;
 }
 
+std::string Size_Strain_What(const Size_Strain_Case& c)
+{
+    return "Str " + std::to_string(c.str) + " strain " + std::to_string(c.strain) + " size " + std::to_string(c.size) +
+           " ModS " + std::to_string(c.mods);
+}
+
 class SizeStrainShiftModels : public ::testing::TestWithParam<std::size_t> {};
 
 }  // namespace
@@ -480,8 +487,7 @@ TEST_P(SizeStrainShiftModels, ReadBack)
 {
     const Size_Strain_Case& c = Size_Strain_Cases()[GetParam()];
     auto value = [](int s, int pat) { return 0.01f * static_cast<float>(s) + 0.5f * static_cast<float>(pat); };
-    const std::string what = "Str " + std::to_string(c.str) + " strain " + std::to_string(c.strain) + " size " +
-                             std::to_string(c.size) + " ModS " + std::to_string(c.mods);
+    const std::string what = Size_Strain_What(c);
     Work_Dir dir("writer_size_strain_" + std::to_string(GetParam()));
     Write_File("pbso4_xn.pcr", Example("pbso4/pbso4_xn.pcr"));
     Write_File("pbso4.dat", "");
@@ -522,7 +528,10 @@ TEST_P(SizeStrainShiftModels, ReadBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlFileWriter, SizeStrainShiftModels,
-                         ::testing::Range<std::size_t>(0, Size_Strain_Cases().size()));
+                         ::testing::Range<std::size_t>(0, Size_Strain_Cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& i) {
+                             return bremtok_test::Case_Name(Size_Strain_What(Size_Strain_Cases()[i.param]));
+                         });
 
 TEST(ControlFileWriter, IntegratedIntensityBlocksReadBack)
 {
