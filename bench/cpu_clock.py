@@ -7,6 +7,9 @@ takes the best and the median over the rounds of both sides."""
 
 import time
 
+CPU_SECONDS = time.process_time  # for a script that times a loop of its own
+
+
 
 def mean_cpu_ms(call, calls):
     """The mean CPU milliseconds of call() over calls calls, and the last call's result."""

@@ -3,6 +3,8 @@
 # so none ends early), interleaved, best of ROUNDS, on one core, under Xvfb; both times and the
 # window's over the console's, the window under openbox as a user's desktop has it (NO_WM=1: on
 # the bare server).   bench/window_job_bench.sh [build dir] [core] [rounds]
+# Both sides are timed by their process's CPU time (user and system), not the wall clock: the
+# machine is shared, and the wall clock also counts the waits for the X server and the cores.
 # The window's time runs from its start to the summary's last line (the loop takes over then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,28 +25,26 @@ fresh() {
   grep -q '^100  0.00 ' pbso4.pcr || { echo "the example's cycle line has moved"; exit 1; }
   rm -f pbso4.sum
 }
-now() { date +%s.%N; }
+ticks="$(getconf CLK_TCK)"
+# CPU seconds a running process has used so far (utime and stime, fields 14 and 15 of its stat).
+cpu_so_far() { awk -v t="$ticks" '{ sub(/^.*\) /, ""); printf "%.3f\n", ($12 + $13) / t }' "/proc/$1/stat"; }
 console() {
   fresh
-  local t0
-  t0="$(now)"
-  taskset -c "$core" "$build/bin/brk2k" pbso4 pbso4.dat > /dev/null
-  echo "$(now) - $t0" | bc
+  echo "$(/usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bin/brk2k" pbso4 pbso4.dat) / 1000" | bc -l
 }
 window() {
   fresh
-  local t0 t1 pid
-  t0="$(now)"
+  local pid cpu
   taskset -c "$core" "$build/bin/wbrk2k" pbso4.pcr > /dev/null 2>&1 &
   pid=$!
   until grep -q 'Run finished at' pbso4.sum 2> /dev/null; do
     kill -0 "$pid" 2> /dev/null || { echo "wbrk2k ended before its job did"; exit 1; }
     sleep 0.005
   done
-  t1="$(now)"
+  cpu="$(cpu_so_far "$pid")"
   kill "$pid"
   wait "$pid" 2> /dev/null || true
-  echo "$t1 - $t0" | bc
+  echo "$cpu"
 }
 
 least() { printf '%s\n' "$@" | sort -g | head -1; }
@@ -53,9 +53,9 @@ best_window=""
 for ((r = 1; r <= rounds; ++r)); do
   c="$(console)"
   w="$(window)"
-  printf 'round %d  console %.3f s  window %.3f s\n' "$r" "$c" "$w"
+  printf 'round %d  console %.3f s cpu  window %.3f s cpu\n' "$r" "$c" "$w"
   best_console="$(least "$c" $best_console)"
   best_window="$(least "$w" $best_window)"
 done
-printf 'best of %d: console %.3f s  window %.3f s  window/console %.2f\n' "$rounds" "$best_console" "$best_window" \
+printf 'CPU time of each process, best of %d: console %.3f s  window %.3f s  window/console %.2f\n' "$rounds" "$best_console" "$best_window" \
   "$(echo "$best_window / $best_console" | bc -l)"

@@ -8,19 +8,23 @@ Both sides take the structures of tests/structure/fixtures/real_geometry.txt. cc
 Set_Coordination_List does, inside the timed loop: the asymmetric-unit mappings with the
 distance as buffer and the pair table of every pair within it (add_all_pairs, which measures
 every distance; its pair_counts, both halves of each pair, must equal ours). Rates are
-contacts per second. The machine is shared: each side is repeated and the best time kept.
+contacts per second, both sides in the process's CPU time (Google Benchmark's rates divide by
+it; cctbx's loop is timed by bench/cpu_clock.py's clock). The machine is shared: each side is
+repeated and the best time kept.
 """
 
 import json
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 from cctbx import crystal, sgtbx, xray
 from cctbx.array_family import flex
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "bench"))
+from cpu_clock import CPU_SECONDS  # noqa: E402
+from rounds import CLOCK  # noqa: E402
 FIXTURE = ROOT / "tests/structure/fixtures/real_geometry.txt"
 CASES = [("corundum", "corundum", None), ("CaTiO3", "CaTiO3", None), ("Ag2O", "Ag2O", None),
          ("forsterite", "forsterite", None), ("corundum_6A", "corundum", 6.0), ("forsterite_6A", "forsterite", 6.0)]
@@ -53,13 +57,13 @@ def cctbx_rate(s, dmax):
     xs = xray.structure(special_position_settings=sps, scatterers=sc)
     best, contacts = None, 0
     for _ in range(REPEATS):
-        n, start = 0, time.perf_counter()
+        n, start = 0, CPU_SECONDS()
         while True:
             pat = crystal.pair_asu_table(xs.asu_mappings(buffer_thickness=dmax))
             pat.add_all_pairs(distance_cutoff=dmax)
             contacts = sum(pat.pair_counts())
             n += 1
-            elapsed = time.perf_counter() - start
+            elapsed = CPU_SECONDS() - start
             if elapsed > 0.3:
                 break
         t = elapsed / n
@@ -78,6 +82,7 @@ def ours_rate(binary, case):
 def main():
     binary = sys.argv[1]
     all_s = structures()
+    print(CLOCK + "; best of the repeats")
     print("%-16s %14s %14s %8s" % ("case", "ours /s", "cctbx /s", "ratio"))
     for case, name, dmax in CASES:
         s = all_s[name]

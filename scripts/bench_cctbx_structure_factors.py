@@ -13,7 +13,9 @@ algorithm="direct")), the engine gathers the atoms from the job model at every c
 atom-reflection-operator terms per second, operators counted as the reduced set both sums run
 over (cctbx's n_smx, the engine's Nsym: the same 1 and 24 here). cctbx computes in double
 precision, the engine in single. The machine is shared: each round runs our benchmark once and
-then cctbx once on every structure, and the best time of each over the rounds is kept.
+then cctbx once on every structure, and the best time of each over the rounds is kept. Both
+sides are timed in the process's CPU time (Google Benchmark's rates divide by it; cctbx's calls
+by bench/cpu_clock.py's clock), so the load of a shared machine does not count on one side only.
 Occupancies are ours (the fraction of the general multiplicity) times the group order over the
 site multiplicity, which is cctbx's (the full occupancy of the site).
 """
@@ -24,11 +26,13 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "bench"))
 import make_structure_factor_fixtures as tables  # noqa: E402  (our X-ray table, parsed)
+from cpu_clock import mean_cpu_ms  # noqa: E402
+from rounds import CLOCK  # noqa: E402
 
 from cctbx import adptbx, crystal, miller, xray  # noqa: E402
 from cctbx.array_family import flex  # noqa: E402
@@ -87,12 +91,8 @@ def f2_agreement(xs, ms, ours):
 
 
 def best(f):
-    times = []
-    for _ in range(REPEATS):
-        t = time.perf_counter()
-        f()
-        times.append(time.perf_counter() - t)
-    return min(times)
+    """The best CPU seconds of one call of f over REPEATS calls."""
+    return min(mean_cpu_ms(f, 1)[0] for _ in range(REPEATS)) * 1e-3
 
 
 def cctbx_rates(xs, ms):
@@ -160,6 +160,7 @@ def main():
                 e = rate[(name, kind)]
                 print("%-12s %-12s %5d %6d %4d %14.4g %14.4g %7.1f %10.2g" % (name, kind, nat, nref, nops, e, c, e / c,
                                                                              diff))
+        print(CLOCK + "; rates from the best of the rounds")
         print("F2: inside one cycle scope per pass (the tables taken at the first call); per call: none")
         print("engine kernel: %s, single precision; cctbx: double precision; best of %d interleaved rounds" %
               (target, rounds))

@@ -11,8 +11,9 @@ table (it1992) and no dispersion terms, as the benchmark has. Ours is Calc_Struc
 over tables set up once (what an optimiser's cost evaluation runs) and the refresh after one
 atom moved (Modify_Structure_Factors "CO"); cctbx's is from_scatterers(..., algorithm="direct")
 per call, its whole work for one trial structure. Each round runs our benchmark once and then
-cctbx on every structure; the best time of each over the rounds is kept. cctbx computes in
-double precision, we in single.
+cctbx on every structure; the best time of each over the rounds is kept. Both sides are timed in
+the process's CPU time (Google Benchmark's CPU column, bench/cpu_clock.py's clock on cctbx's).
+cctbx computes in double precision, we in single.
 """
 
 import json
@@ -20,23 +21,20 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import bench_cctbx_structure_factors as peer  # noqa: E402  (the structure loader and the F^2 check)
+from cpu_clock import mean_cpu_ms  # noqa: E402  (bench/, put on the path by the module above)
+from rounds import CLOCK  # noqa: E402
 
 REPEATS = 3
 CASES = ("PbSO4", "Spinel", "P212121_60", "P212121_aniso")
 
 
 def cctbx_ms(xs, ms):
-    best = float("inf")
-    for _ in range(REPEATS):
-        t = time.perf_counter()
-        ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().data()
-        best = min(best, time.perf_counter() - t)
-    return best * 1e3
+    return min(mean_cpu_ms(lambda: ms.structure_factors_from_scatterers(xs, algorithm="direct").f_calc().data(), 1)[0]
+               for _ in range(REPEATS))
 
 
 def main():
@@ -56,7 +54,7 @@ def main():
                     continue
                 kind = "Calc" if "Calc" in b["name"] else "Modify"
                 case, target = b["label"].split()[:2]
-                ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+                ms = b["cpu_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
                 ours[(case, kind)] = min(ours.get((case, kind), float("inf")), ms)
                 shape[case] = (int(b["atoms"]), int(b["reflections"]), int(b["operators"]))
             for name in CASES:
@@ -70,6 +68,7 @@ def main():
             c, m, p = ours[(name, "Calc")], ours[(name, "Modify")], theirs[name]
             print("%-14s %5d %6d %4d %12.4f %14.4f %12.4f %9.1f %9.1f %10.2g" % (
                 name, nat, nref, nops, c, m, p, p / c, p / m, peer.f2_agreement(xs, ms, f2)))
+        print(CLOCK + "; best over the rounds")
         print("kernel: %s, single precision; cctbx: double precision; best of %d interleaved rounds" % (target, rounds))
         print("x: cctbx's time over ours; F2 diff: largest |F^2 ours - F^2 cctbx| over the largest F^2")
 
