@@ -137,8 +137,10 @@ replay_target() {
   local t="$1"
   local log="$build_dir/logs/$t.log"
   mkdir -p "$(dirname "$log")" "$build_dir/work/$t"
-  # Some readers write files beside the job: in a folder of the target's own.
+  # Some readers write files beside the job: in a folder of the target's own. The magnetic
+  # targets read the build's suite directory, not one a user's BREMTOK names.
   cd "$build_dir/work/$t"
+  unset BREMTOK
   local inputs=()
   while IFS= read -r f; do inputs+=("$f"); done < <(find "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" -type f 2>/dev/null | sort)
   if ((${#inputs[@]} == 0)); then
