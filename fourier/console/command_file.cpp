@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "fourier/console/input_data.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
@@ -71,6 +72,14 @@ bool Has_Point(std::string_view name)
     return base.find('.') != std::string_view::npos;
 }
 
+// Where a command line stands, for its errors: " (line N of FILE: the line as written)".
+std::string Where(const Fourier_Job& job, std::size_t line_number, std::string_view line)
+{
+    const std::string_view file = text::Trimmed(job.Input_File);
+    return " (line " + std::to_string(line_number) + (file.empty() ? "" : " of " + std::string(file)) + ": " +
+           std::string(text::Trimmed(text::Adjust_Left(std::string(line)))) + ")";
+}
+
 // One command line: lower is the lower-cased working copy, raw the line as written, both
 // left-adjusted; next gives the following line of the file (false at its end).
 struct Line_Source {
@@ -114,20 +123,18 @@ void Command_Spgr(Fourier_Job& job, std::string_view rest)
     job.Given[Given_Spgr] = 1;
 }
 
-void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest, std::size_t line_number)
+void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest)
 {
-    const std::string line = "atom " + std::string(text::Trimmed(raw_rest));
-    const std::string where = " in line " + std::to_string(line_number) + " of the input file: " + line;
     std::string label = Take_Word(raw_rest);
     if (label.size() > 4) label.resize(4);
-    if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found" + where);
+    if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
     std::string after(rest);
     Take_Word(after);
     const Numbers n = Read_Numbers(after);
-    if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong" + where);
+    if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong");
     for (int a = 0; a < 3; ++a)
         if (!(std::fabs(n.value[a]) <= Max_Coordinate))
-            return Job_Error(job, "Coordinate of the atom beyond 1000 in line: " + line);
+            return Job_Error(job, "Coordinate of the atom beyond 1000");
     job.Given[Given_Atom] = 1;
     Append_Atom(job, label, n, "You have exceeded the maximum number of atoms, skipping...");
 }
@@ -175,7 +182,8 @@ bool Matrix_Row(Fourier_Job& job, Line_Source& src, int row)
     }
     const Numbers n = Read_Numbers(text::Adjust_Left(line));
     if (Has_Infinite_Number(line)) {
-        Job_Error(job, "Number out of range in line: " + std::string(text::Trimmed(text::Adjust_Left(line))));
+        job.Error_Where = Where(job, src.next, line);
+        Job_Error(job, "Number out of range");
         return false;
     }
     if (n.count != 3) {
@@ -333,7 +341,7 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
     } else if (key == "spgr") {
         Command_Spgr(job, rest);
     } else if (key == "atom") {
-        Command_Atom(job, raw_rest, rest, src.next);
+        Command_Atom(job, raw_rest, rest);
     } else if (key == "four") {
         Command_Four(job, raw_rest, rest);
     } else if (key == "tran") {
@@ -344,6 +352,9 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
         const Numbers n = Read_Numbers(rest);
         if (n.count != 3) {
             Job_Error(job, "In Grid values");
+        } else if (std::max({n.value[0], n.value[1], n.value[2]}) > static_cast<float>(Max_Grid_Axis)) {
+            // Past an integer's range the number would wrap: the line is the fault, named here.
+            Job_Error(job, "Grid too large");
         } else {
             job.Grid = {n.ivalue[0], n.ivalue[1], n.ivalue[2]};
             job.Given[Given_Grid] = 1;
@@ -357,7 +368,7 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
         if (n.count != 1) {
             Job_Error(job, "You need indicate the number of peaks to found...");
         } else if (n.ivalue[0] > Max_Peaks) {
-            Job_Error(job, "More than " + std::to_string(Max_Peaks) + " peaks asked for in line: " + std::string(text::Trimmed(raw)));
+            Job_Error(job, "More than " + std::to_string(Max_Peaks) + " peaks asked for");
         } else {
             job.N_Peaks = n.ivalue[0];
             job.Given[Given_Scan] = 1;
@@ -381,14 +392,16 @@ void Read_Command_Lines(Fourier_Job& job, std::span<const std::string> lines)
     while (!job.Run_Error && src.Next(line)) {
         const std::string raw = text::Adjust_Left(line);
         if (text::Is_Blank(raw) || raw[0] == '!') continue;
+        job.Error_Where = Where(job, src.next, raw);
         // Titles and file names are text; any other number must be one a real holds.
         const std::string key = Key_Of(strings::L_Case(raw));
         if (key != "titl" && key != "file" && Has_Infinite_Number(raw)) {
-            Job_Error(job, "Number out of range in line: " + std::string(text::Trimmed(raw)));
+            Job_Error(job, "Number out of range");
             break;
         }
         if (!Execute_Command(job, raw, src)) break;
     }
+    job.Error_Where.clear();
     for (int i = 0; i < job.Atoms.Num_Atoms; ++i) {
         atoms::Atom_Type& a = job.Atoms.Atoms[i];
         a.Mult = symmetry::Get_Site_Multiplicity(a.X, job.SpG);

@@ -23,6 +23,8 @@ void Job_Error(Fourier_Job& job, std::string_view text)
 {
     job.Run_Error = true;
     job.Last_Message = std::string(text);
+    if (!job.Error_Where.empty() && text.find(" line") == std::string_view::npos) job.Last_Message += job.Error_Where;
+    text = job.Last_Message;
     if (job.Listing_Unit > 0) halvane::messages::Report_Error(text, job.Listing_Unit);
     // The console too: a run from a terminal or a front end must say why it failed.
     halvane::messages::Report_Error(text, halvane::io::Console_Out);

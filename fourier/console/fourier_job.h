@@ -127,13 +127,16 @@ struct Fourier_Job {
     bool Listing_Is_Data = false;
     // The last message written by Job_Error or Job_Info, as a caller checks it.
     std::string Last_Message;
+    // While a command line is read: where it stands (" (line N of FILE: the line)"), which an
+    // error that names no line takes after its words.
+    std::string Error_Where;
 };
 
 // The initial state of a run.
 void Init_Fourier_Job(Fourier_Job& job);
 
 // An error of a step: " => Message Error: " and the text in the listing and on the console,
-// Run_Error set.
+// Run_Error set; while a command line is read, the text names that line.
 void Job_Error(Fourier_Job& job, std::string_view text);
 // An information line: " => " and the text in the listing.
 void Job_Info(Fourier_Job& job, std::string_view text);

@@ -24,6 +24,16 @@ namespace {
 
 using Numbers = Line_Numbers;
 
+// A line as a message shows it after its place: " (the line)", trimmed, each control character
+// (a NUL among them) as '?'; nothing for a blank line.
+std::string Shown(std::string_view line)
+{
+    std::string shown(text::Trimmed(text::Adjust_Left(line)));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return shown.empty() ? shown : " (" + shown + ")";
+}
+
 bool Is_Atom_File_Heading(std::string_view word)
 {
     const std::string w = strings::U_Case(word);
@@ -36,7 +46,8 @@ void Read_Atom_File(Fourier_Job& job)
     if (job.Atom_Open) {
         for (std::size_t at = 0; at < job.Atom_Lines.size(); ++at) {
             const std::string& raw = job.Atom_Lines[at];
-            const std::string where = " in line " + std::to_string(at + 1) + " of the atom file";
+            const std::string where = " in line " + std::to_string(at + 1) + " of the atom file " +
+                                      std::string(text::Trimmed(job.Atom_File)) + Shown(raw);
             if (Has_Infinite_Number(raw)) return Job_Error(job, "Number out of range" + where);
             std::string line = text::Adjust_Left(raw);
             std::string word(line.size(), ' ');
@@ -70,6 +81,18 @@ int Word_Count(std::string_view line)
     return count;
 }
 
+// A line whose first word only is no number, the rest as many numbers as a reflection holds:
+// a reflection whose index was damaged (NaN, a word), not a heading to pass over.
+bool Damaged_First_Word(std::string_view line, int columns)
+{
+    const std::size_t start = line.find_first_not_of(" \t,");
+    if (start == std::string_view::npos) return false;
+    const std::size_t end = std::min(line.find_first_of(" \t,", start), line.size());
+    const Numbers rest = Read_Numbers(line.substr(end));
+    strings::Clear_String_Error();
+    return rest.count >= columns - 1 && Word_Count(line) == rest.count + 1;
+}
+
 // Value of a column of the line's numbers (0 for an absent column).
 float Column_Value(const Numbers& n, int column) { return column > 0 ? n.value[column - 1] : 0.0f; }
 
@@ -93,7 +116,7 @@ void Read_Reflections(Fourier_Job& job)
         ++counted;
         if (counted >= 6 && line.find("Phase") != std::string::npos) break;
         const Numbers n = Read_Numbers(line);
-        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file " + file;
+        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file " + file + Shown(line);
         // A word that is no number (nan, 1O.5, a NUL byte) must not leave its column at 0 or drop
         // the line: the map would be of other data.
         const bool infinite = Has_Infinite_Number(line);
@@ -101,7 +124,7 @@ void Read_Reflections(Fourier_Job& job)
                              (n.count > 0 && n.count < Max_Numbers && Word_Count(line) > n.count);
         strings::Clear_String_Error();
         if (text::Is_Blank(line)) continue;
-        if (width == 0 && n.count == 0 && !infinite) {
+        if (width == 0 && n.count == 0 && !infinite && !Damaged_First_Word(line, columns)) {
             if (++headings > 3) return Job_Error(job, "In the Reflections File..." + where);
             continue;
         }

@@ -85,13 +85,6 @@ inline std::vector<std::size_t> Operator_Lines(const std::vector<std::string>& l
     return at;
 }
 
-inline std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-}
-
 // The text without line k.
 inline std::string Without_Line(std::vector<std::string> lines, std::size_t k)
 {

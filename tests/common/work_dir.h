@@ -63,6 +63,14 @@ inline std::vector<std::string> Lines_Of(const std::string& text)
     return v;
 }
 
+// The lines back as a text, each with its line end.
+inline std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
 // Waits (at most 5 s) until the file holds n whole lines: a program started beside the test
 // (a stand-in that logs its arguments) makes the file before its line is in it.
 inline void Wait_For_Whole_Lines(const std::string& path, std::size_t n)

@@ -145,7 +145,8 @@ TEST(Fourier_Command_Lines, AtomBeyondTheLimitIsAnInformationLine)
 
 struct Message_Case {
     std::vector<std::string> lines;
-    const char* message;
+    const char* message;  // the words, which the line refused follows
+    std::size_t line = 0;  // that line, when not the last (1-based)
 };
 
 TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
@@ -154,20 +155,21 @@ TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
         {{"cell 10 10 10 90 90"}, "Cell Parameters in Input File"},
         {{"cell 10 -10 10 90 90 90"}, " Bad cell parameters"},
         {{"f000 1 2 3"}, "F000 Parameters in Input File"},
-        {{"atom 12 0.1 0.2 0.3"}, "Name of the atom not found in line 1 of the input file: atom 12 0.1 0.2 0.3"},
-        {{"atom O1 0.1 0.2"}, "Coordinates of the atom are wrong in line 1 of the input file: atom O1 0.1 0.2"},
+        {{"atom 12 0.1 0.2 0.3"}, "Name of the atom not found"},
+        {{"atom O1 0.1 0.2"}, "Coordinates of the atom are wrong"},
         {{"four patt fc"}, "Patterson type wrong"},
         {{"four xyz"}, "Fourier Synthesis Type Wrong"},
         {{"four fobs mem missing_density.file"}, "File with Maximum Entropy Density doesn't exist!"},
         {{"tran matr 1 0"}, "In U transformation matrix"},
-        {{"tran matr 1 0 0", "0 1"}, "Invalid format for transformation U matrix"},
-        {{"tran matr 1 0 0", "0 1 0"}, "Reading the Matrix..."},
+        {{"tran matr 1 0 0", "0 1"}, "Invalid format for transformation U matrix", 1},
+        {{"tran matr 1 0 0", "0 1 0"}, "Reading the Matrix...", 1},
         {{"refl sran 0.1"}, "You must write the values for (Smax-Smin) range"},
         {{"refl smax"}, "Write the value for Smax"},
         {{"refl smin 1 2"}, "Write the value for Smin"},
         {{"refl sigm"}, "Write the value for Sigma"},
         {{"refl dmin 2"}, "In reflections limits"},
         {{"grid 16 16"}, "In Grid values"},
+        {{"grid 2000000 16 16"}, "Grid too large"},
         {{"form"}, "You are using an incorrect format for reading data..."},
         {{"form hkl fo"}, "In the format instructions"},
         {{"file fou no_such.fou"}, "Opening the HKL - F's Data File: no_such.fou (The file no_such.fou does not exist)"},
@@ -187,7 +189,9 @@ TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
         const fr::Fourier_Job& job = Read(c.lines);
         EXPECT_TRUE(job.Run_Error);
         if (*c.message) {
-            EXPECT_EQ(job.Last_Message, c.message);
+            const std::size_t line = c.line ? c.line : c.lines.size();
+            EXPECT_EQ(job.Last_Message,
+                      std::string(c.message) + " (line " + std::to_string(line) + ": " + c.lines[line - 1] + ")");
         } else {
             EXPECT_FALSE(job.Last_Message.empty());
         }

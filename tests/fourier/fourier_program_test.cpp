@@ -143,7 +143,7 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
         bremtok_test::Write_File("cmd.inp", "xyzw\n");
         const Program_Run r = Run_In(fs::current_path(), {"cmd"});
         EXPECT_NE(r.result.status, 0);
-        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("cmd.fout"), " => Message Error: Unknown command name: xyzw"));
+        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("cmd.fout"), " => Message Error: Unknown command name: xyzw (line 1 of cmd.inp: xyzw)"));
     }
     {
         SCOPED_TRACE("grid too large");
@@ -151,7 +151,7 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
         bremtok_test::Write_File("big.fou", Reflections);
         const Program_Run r = Run_In(fs::current_path(), {"big"});
         EXPECT_NE(r.result.status, 0);
-        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("big.fout"), " => Message Error: Grid too large"));
+        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("big.fout"), " => Message Error: Grid too large (line 4 of big.inp: grid 4000000 8 8)"));
     }
     {
         SCOPED_TRACE("missing command file");

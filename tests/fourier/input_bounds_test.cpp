@@ -20,7 +20,8 @@ void Expect_Refused(const bremtok_test::Good_Then_Damaged& r, const std::string&
 {
     EXPECT_EQ(r.damaged.status, 1) << r.damaged.out << r.damaged.err;
     const std::string listing = bremtok_test::Read_File(listing_file);
-    EXPECT_NE(listing.find(" => Message Error: " + message + "\n"), std::string::npos) << listing;
+    // The words and the place; a reflection's line follows whole after them.
+    EXPECT_NE(listing.find(" => Message Error: " + message), std::string::npos) << listing;
     EXPECT_TRUE(r.damaged_outputs == r.good_outputs);
 }
 
@@ -38,14 +39,15 @@ TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
         // Under the tetragonal operators 600 reaches k too: 2048 x 2048 x 64 points.
         {"index_600", "i41a.fou", h004, " 600   1   1    227.34743", "Grid too large"},
         {"index_minus_100000", "i41a.fou", h004, "-100000   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou"},
+         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou (-100000   0   4    227.34743"},
         {"index_int_min", "i41a.fou", h004, "-2147483648   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou"},
-        {"fobs_overflow", "i41a.fou", h011, "   0   1   1    3E39", "Number out of range in line 3 of the reflections file i41a.fou"},
+         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou (-2147483648   0   4    227.34743"},
+        {"fobs_overflow", "i41a.fou", h011, "   0   1   1    3E39",
+         "Number out of range in line 3 of the reflections file i41a.fou (0   1   1    3E39"},
         {"grid_4000000", "i41a_fobs.inp", grid, "grid 4000000 16 16", "Grid too large"},
-        {"scan_2e9", "i41a_fobs.inp", grid, "scan 2000000000", "More than 100000 peaks asked for in line: scan 2000000000"},
-        {"cell_overflow", "i41a_fobs.inp", cell, "cell 7.6 7.6 1E39 90 90 90", "Number out of range in line: cell 7.6 7.6 1E39 90 90 90"},
-        {"atom_far", "i41a_fobs.inp", grid, "atom O1 1E30 0 0", "Coordinate of the atom beyond 1000 in line: atom O1 1E30 0 0"},
+        {"scan_2e9", "i41a_fobs.inp", grid, "scan 2000000000", "More than 100000 peaks asked for (line 4 of i41a_fobs.inp: scan 2000000000)"},
+        {"cell_overflow", "i41a_fobs.inp", cell, "cell 7.6 7.6 1E39 90 90 90", "Number out of range (line 2 of i41a_fobs.inp: cell 7.6 7.6 1E39 90 90 90)"},
+        {"atom_far", "i41a_fobs.inp", grid, "atom O1 1E30 0 0", "Coordinate of the atom beyond 1000 (line 4 of i41a_fobs.inp: atom O1 1E30 0 0)"},
     };
     const std::vector<std::string> maps{"i41a_fobs.pgrid", "i41a_fobs.vts", "i41a_fobs.pdb"};
     for (const Case& c : cases) {

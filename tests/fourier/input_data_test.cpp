@@ -54,7 +54,7 @@ TEST_F(Fourier_Input, ReflectionLines)
         SCOPED_TRACE("a line of text below the reflections");
         const auto& j = Input("title\nheader\n\n1 0 0 5 4 0\nbad line\n");
         EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "Unreadable reflection in line 5 of the reflections file in.fou");
+        EXPECT_EQ(j.Last_Message, "Unreadable reflection in line 5 of the reflections file in.fou (bad line)");
         EXPECT_EQ(j.Num_Reflections, 1);
         // Limits and grid are fixed after a failed reading too.
         EXPECT_EQ(j.Grid, (std::array<int, 3>{64, 64, 64}));
@@ -63,7 +63,7 @@ TEST_F(Fourier_Input, ReflectionLines)
         SCOPED_TRACE("four lines of text above the reflections");
         const auto& j = Input("title\nheader\nmore\nstill more\n1 0 0 5 4 0\n");
         EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "In the Reflections File... in line 4 of the reflections file in.fou");
+        EXPECT_EQ(j.Last_Message, "In the Reflections File... in line 4 of the reflections file in.fou (still more)");
     }
 }
 
@@ -77,21 +77,26 @@ TEST_F(Fourier_Input, DamagedOrForeignReflectionLinesAreRefused)
         std::vector<std::string> extra;
         std::string message;
     };
-    const std::string where = " in line 2 of the reflections file in.fou";
+    // The damaged line is the second: its place, then the line as written.
+    const auto where = [](const std::string& line) { return " in line 2 of the reflections file in.fou (" + line + ")"; };
     const Case cases[] = {
-        {"a word that is no number", "1 0 0 5 4 30\n2 0 0 1O.5 3 0\n", {}, "Unreadable reflection" + where},
-        {"not a number", "1 0 0 5 4 30\n2 0 0 nan 3 0\n", {}, "Unreadable reflection" + where},
-        {"a NUL byte", "1 0 0 5 4 30\n2 0 0 5 4 3" + std::string(1, '\0') + "0\n", {}, "Unreadable reflection" + where},
-        {"beyond single precision", "1 0 0 5 4 30\n2 0 0 1e39 3 0\n", {}, "Number out of range" + where},
+        {"a word that is no number", "1 0 0 5 4 30\n2 0 0 1O.5 3 0\n", {}, "Unreadable reflection" + where("2 0 0 1O.5 3 0")},
+        {"not a number", "1 0 0 5 4 30\n2 0 0 nan 3 0\n", {}, "Unreadable reflection" + where("2 0 0 nan 3 0")},
+        {"a NUL byte", "1 0 0 5 4 30\n2 0 0 5 4 3" + std::string(1, '\0') + "0\n", {},
+         "Unreadable reflection" + where("2 0 0 5 4 3?0")},
+        {"beyond single precision", "1 0 0 5 4 30\n2 0 0 1e39 3 0\n", {}, "Number out of range" + where("2 0 0 1e39 3 0")},
         {"the last line cut in its extra columns", "1 0 0 5 4 30 1 2\n2 4 1 89.72567 89.82290 18\n", {},
-         "Reflection of 6 numbers where the first holds 8" + where},
+         "Reflection of 6 numbers where the first holds 8" + where("2 4 1 89.72567 89.82290 18")},
         {"fewer columns than the form names", "1 0 0 5 4 30 1\n2 0 0 5 4 30\n", {"form h k l fo fc ph si"},
-         "Reflection of 6 numbers where the layout reads 7" + where},
+         "Reflection of 6 numbers where the layout reads 7" + where("2 0 0 5 4 30")},
         {"a file of five columns (Fou 2)", "1 0 0 5 4 30\n2 0 0 5 1\n", {},
-         "Reflection of 5 numbers where the layout reads 6" + where},
+         "Reflection of 5 numbers where the layout reads 6" + where("2 0 0 5 1")},
         {"the seven columns of Fou 1", "! h k l Fc phi Fo sigma\n 1 0 0 4 30 5 1\n", {},
-         "Reflection of 7 numbers" + where +
+         "Reflection of 7 numbers" + where("1 0 0 4 30 5 1") +
              ": not the layout h k l Fo Fc phase read without a form line (the refinement program writes it with Fou 4)"},
+        // Its index damaged, the first reflection is no heading to pass over.
+        {"the first index not a number", "NaN 0 0 5 4 30\n", {}, "Reflection of 0 numbers where the layout reads 6" +
+                                                                    std::string(" in line 1 of the reflections file in.fou (NaN 0 0 5 4 30)")},
     };
     for (const Case& c : cases) {
         const auto& j = Input(c.fou, c.extra);
@@ -209,13 +214,11 @@ TEST_F(Fourier_Input, GridRules)
 
 TEST_F(Fourier_Input, GridTooLargeIsAnError)
 {
-    for (const std::vector<std::string>& extra :
-         {std::vector<std::string>{"grid 2000000 16 16"}, std::vector<std::string>{"cell 300000 10 10 90 90 90"}}) {
-        SCOPED_TRACE(extra[0]);
-        const auto& j = Input("1 0 0 1 1 0\n", extra);
-        EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "Grid too large");
-    }
+    // A grid line past the largest axis is refused as it is read, by its line (the command
+    // lines' test); a cell this long asks for such a grid.
+    const auto& j = Input("1 0 0 1 1 0\n", {"cell 300000 10 10 90 90 90"});
+    EXPECT_TRUE(j.Run_Error);
+    EXPECT_EQ(j.Last_Message, "Grid too large");
 }
 
 TEST_F(Fourier_Input, ModelChecks)
@@ -250,9 +253,9 @@ TEST_F(Fourier_Input, AtomFile)
     };
     const std::vector<Case> cases{
         {"two atoms", "Fe1 0 0 0\nOxygen_long_label 0.1 0.2 0.3 0.5\n", "", 2},
-        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom in line 2 of the atom file", 1},
-        {"numeric label", "12 0 0 0\n", "Name of the atom not found in line 1 of the atom file", 0},
-        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom in line 1 of the atom file", 0},
+        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom in line 2 of the atom file in.atm", 1},
+        {"numeric label", "12 0 0 0\n", "Name of the atom not found in line 1 of the atom file in.atm (12 0 0 0)", 0},
+        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom in line 1 of the atom file in.atm (Fe1 0 0)", 0},
         // The heading of the refinement program's atom file is passed over; its positions stand
         // apart however negative.
         {"refinement heading", "TITLE  Atom coordinates of phase no:  1\n"
