@@ -3,7 +3,10 @@
 # inside, $work is the scratch directory (removed afterwards), find_window waits for a visible
 # window by its title.
 #   source under_xvfb.sh SCREEN "$0" "$@"     (SCREEN as 800x600x24)
+# A user's BREMTOK would point the programs at another suite directory than the build's (and
+# wbrk2k at another request folder): a case that wants one sets it.
 if [[ -z "${XVFB_WORK:-}" ]]; then
+  unset BREMTOK BREMTOK_SF_KERNEL
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
   mkdir -m 700 "$work/xdg"
