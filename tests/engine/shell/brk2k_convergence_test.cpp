@@ -22,18 +22,23 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 struct Neutron_Run {
     bremtok_test::Process_Result result;
     std::map<int, std::pair<double, double>> refined;
+    std::string listing;
     std::size_t cycles = 0;
 };
 
-// The fixture's job with its starting cell line replaced by cell, run where a user runs it.
-Neutron_Run Run_Neutron(const std::string& tag, const std::string& cell)
+// The fixture's job with its starting cell replaced by cell and its weighting by iwg, run
+// where a user runs it.
+Neutron_Run Run_Neutron(const std::string& tag, const std::string& cell, int iwg = 0)
 {
     const fs::path dir = bremtok_test::Fresh_Dir("brk2k_convergence", tag);
     std::string pcr = bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "pbso4_neutron_rough.pcr");
-    const std::string given = "   8.480000   5.398000   6.958000  90.000000";
-    const std::size_t at = pcr.find(given);
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) pcr.replace(at, cell.size(), cell);
+    const std::string job_line = "\n   1   5   1   0   0   0   0   0   0";
+    for (const auto& [given, wanted] : {std::pair<std::string, std::string>{"   8.480000   5.398000   6.958000", cell},
+                                        {job_line, job_line.substr(0, job_line.size() - 1) + std::to_string(iwg)}}) {
+        const std::size_t at = pcr.find(given);
+        EXPECT_NE(at, std::string::npos) << given;
+        if (at != std::string::npos) pcr.replace(at, given.size(), wanted);
+    }
     bremtok_test::Write_File(dir / "neutron.pcr", pcr);
     fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4_neutron.dat", dir / "neutron.dat");
     bremtok_test::Process_Options o;
@@ -41,7 +46,8 @@ Neutron_Run Run_Neutron(const std::string& tag, const std::string& cell)
     o.env["BREMTOK"] = std::nullopt;
     Neutron_Run run;
     run.result = bremtok_test::Run_Process({BREMTOK_BRK2K, "neutron"}, o);
-    run.refined = bremtok_test::Final_Values(bremtok_test::Read_File(dir / "neutron.out"));
+    run.listing = bremtok_test::Read_File(dir / "neutron.out");
+    run.refined = bremtok_test::Final_Values(run.listing);
     run.cycles = bremtok_test::Cycle_Chi2(run.result.out).size();
     return run;
 }
@@ -77,4 +83,21 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
     }
     // The cycles both ways differ by a few, not by the halving of every shift of one direction.
     EXPECT_LT(std::max(above.cycles, below.cycles), 2 * std::min(above.cycles, below.cycles));
+}
+
+// With unit weights the listing says what the deviations assume and that the convergence test
+// used them; with the weights of the counts it says nothing of the kind.
+TEST(Brk2kConvergence, UnitWeightsSayWhatTheirSigmasAre)
+{
+    const std::string note = "\n\n => Pattern#  1 has unit weights (Iwg 2): the sigmas above come from the unit-weight formula,\n"
+                             "    which takes every point to have the same variance, the mean square residual of the fit; on\n"
+                             "    counts they are not the scatter of the values, and convergence was judged against them\n";
+    const Neutron_Run unit = Run_Neutron("unit_weights", "   8.480000   5.398000   6.958000", 2);
+    EXPECT_EQ(unit.result.status, 0) << unit.result.out;
+    EXPECT_TRUE(Has(unit.listing, " => Unit weights will be applied")) << unit.listing;
+    const std::size_t values = unit.listing.rfind(" ->  Parameter number   31 : ");
+    ASSERT_NE(values, std::string::npos) << unit.listing;
+    EXPECT_EQ(unit.listing.find(note), unit.listing.find('\n', values)) << unit.listing.substr(values);
+    const Neutron_Run counts = Run_Neutron("count_weights", "   8.480000   5.398000   6.958000", 0);
+    EXPECT_FALSE(Has(counts.listing, "unit-weight formula")) << counts.listing;
 }
