@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 #include "common/tutorial_run.h"
@@ -189,10 +190,24 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     EXPECT_NE(pcr.find("\n   0   0   1   0   1   0   4   0   0   3  10"), std::string::npos) << pcr;
     EXPECT_NE(pcr.find("\n   2   0   0 0.0 0.0 1.0   0   0   0   0   0        159.732"), std::string::npos) << pcr;
     EXPECT_NE(pcr.find("!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n      15.000     130.000       1\n"), std::string::npos);
-    // The second stage stops at NCY with the scale still moving, the parameter the page names.
+    // The second stage as the page tells it: from cycle 5 the parameter named is Cell_A, its
+    // shift falling to about a third at each cycle, until the run converges at cycle 10.
     ASSERT_GE(run.console.size(), 3u);
-    EXPECT_NE(run.console[2].second.find("Conv. not yet reached -> [Max] Shift(Scale_ph1_pat1)"), std::string::npos)
-        << run.console[2].second;
+    const std::string& stage2 = run.console[2].second;
+    const std::regex named(R"(CYCLE:\s+(\d+)\n(?:.*\n)*? =>  Conv\. not yet reached -> \[Max\] Shift\((\S+)\)/\(eps\*Sigma\)=\s*(\S+))");
+    std::vector<std::pair<std::string, double>> from_cycle_5;
+    for (std::sregex_iterator it(stage2.begin(), stage2.end(), named), end; it != end; ++it)
+        if (std::stoi((*it)[1].str()) >= 5) from_cycle_5.emplace_back((*it)[2].str(), std::abs(std::stod((*it)[3].str())));
+    ASSERT_EQ(from_cycle_5.size(), 5u) << stage2;
+    for (std::size_t q = 0; q < from_cycle_5.size(); ++q) {
+        EXPECT_EQ(from_cycle_5[q].first, "Cell_A_ph1_pat1") << stage2;
+        if (q > 0) {
+            const double ratio = from_cycle_5[q].second / from_cycle_5[q - 1].second;
+            EXPECT_GT(ratio, 0.25) << stage2;
+            EXPECT_LT(ratio, 0.45) << stage2;
+        }
+    }
+    EXPECT_NE(stage2.find("Convergence reached at this CYCLE !!!!: CYCLE No.      10"), std::string::npos) << stage2;
 
     // Phasemill's X-ray file leaves the polarisation out until Cthm is set, and says so.
     EXPECT_NE(run.phasemill_pcr.find(" 1.540560 1.544390  0.50000   40.000 15.0000  0.0000"), std::string::npos);
@@ -217,6 +232,49 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
         ++rows;
     }
     EXPECT_EQ(rows, 5);
+    // The oxygen's peak of the Fo map, the density the page sets the difference map against.
+    const std::string page = bremtok_test::Read_File(Page());
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(page, said, std::regex(R"(the oxygen atom stands as a peak of (\d+) electrons per cubic)")));
+    const std::string fobs = run.figures.blocks.at("fourier_fobs");
+    std::smatch oxygen;
+    ASSERT_TRUE(std::regex_search(fobs, oxygen, std::regex(R"(Pk_\d+ +0\.30\d\d +0\.30\d\d +0\.0000 +\S+ +(\S+))"))) << fobs;
+    EXPECT_EQ(std::lround(std::stod(oxygen[1].str())), std::stol(said[1].str())) << fobs;
+}
+
+// Where the page names an item by its place ("set `Cthm` (the sixth item) to `0.8000`"), the block
+// under it has that name in that place of its comment line and that value in its value line.
+TEST(Tutorial, ItemsNamedByTheirPlaceAreThereInTheBlock)
+{
+    const std::string page = bremtok_test::Read_File(Page());
+    const std::vector<std::string> ordinals = {"first",      "second",     "third",     "fourth",     "fifth",
+                                               "sixth",      "seventh",    "eighth",    "ninth",      "tenth",
+                                               "eleventh",   "twelfth",    "thirteenth", "fourteenth", "fifteenth",
+                                               "sixteenth",  "seventeenth", "eighteenth", "nineteenth"};
+    const std::regex sentence(R"(`(\w+)`\s+\(the (\w+) item\) to `([^`]+)`)");
+    int checked = 0;
+    for (std::sregex_iterator it(page.begin(), page.end(), sentence), end; it != end; ++it) {
+        const std::string name = (*it)[1].str(), place = (*it)[2].str(), value = (*it)[3].str();
+        const auto at = std::find(ordinals.begin(), ordinals.end(), place);
+        ASSERT_NE(at, ordinals.end()) << place;
+        const std::size_t n = static_cast<std::size_t>(at - ordinals.begin());
+        const std::size_t block = page.find("```text", static_cast<std::size_t>(it->position() + it->length()));
+        ASSERT_NE(block, std::string::npos) << name;
+        std::istringstream lines(page.substr(page.find('\n', block) + 1));
+        std::string comment, values;
+        std::getline(lines, comment);
+        std::getline(lines, values);
+        std::istringstream names_in(comment.substr(comment.find('!') + 1)), values_in(values);
+        std::vector<std::string> names, numbers;
+        for (std::string w; names_in >> w;) names.push_back(w);
+        for (std::string w; values_in >> w;) numbers.push_back(w);
+        ASSERT_GT(names.size(), n) << comment;
+        ASSERT_GT(numbers.size(), n) << values;
+        EXPECT_EQ(names[n], name) << "the " << place << " item of " << comment;
+        EXPECT_EQ(numbers[n], value) << "the " << place << " item of " << values;
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);  // Cthm and Fou
 }
 
 // The files the window steps open, read when the page opens them, each on its own.

@@ -151,7 +151,9 @@ void Upper_Rank_One_Update(float* a, std::ptrdiff_t ld, std::ptrdiff_t size, con
     }
 }
 
-float Sign_Of(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+// A shift reverses the one accepted before it when their signs differ; a previous shift of 0
+// (none yet, or one that did not move) has no sign to reverse.
+bool Reverses(float x, float p) { return (x < 0.0f && p > 0.0f) || (x > 0.0f && p < 0.0f); }
 
 
 // The first parameter that is a combination of those before it, or 0. The test runs on the
@@ -340,8 +342,9 @@ Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
     for (Integer k = 1; k <= n && static_cast<std::size_t>(k) <= previous_shifts.size(); ++k) {
         float& p = previous_shifts[static_cast<std::size_t>(k - 1)];
         const float x = r.VX(k);
-        if (Sign_Of(x) == Sign_Of(p) || std::abs(x) < 0.75f * std::abs(p)) p = x;
-        else r.VX(k) = 0.5f * x;
+        // The record is the shift applied, so that a halved one is not compared against again.
+        if (Reverses(x, p) && std::abs(x) >= 0.75f * std::abs(p)) r.VX(k) = 0.5f * x;
+        p = r.VX(k);
     }
     return 0;
 }

@@ -85,20 +85,40 @@ TEST(NormalEquations, OscillatingShiftsAreDamped)
     Job_Model& m = Small_Job(4, 4, 3);
     const double c[3] = {2.0, -3.0, 0.5};
     struct Case {
+        const char* what;
         float previous, expected_factor;
-        bool previous_changes;
     };
-    // Shift of parameter 2 is -3: against a previous shift of 0 (counts as positive) it is halved;
-    // against -1 it is kept; against +1 (|x| >= 0.75) halved; against +5 (|x| < 0.75 |p|) kept.
-    const Case cases[] = {{0.0f, 0.5f, false}, {-1.0f, 1.0f, true}, {1.0f, 0.5f, false}, {5.0f, 1.0f, true}};
+    // The shift of parameter 2 is -3. Only a reversal of an accepted shift at least 0.75 of its
+    // size is halved; the record then holds the shift applied, halved or not.
+    const Case cases[] = {{"no shift before: nothing to reverse", 0.0f, 1.0f},
+                          {"the same direction as before", -1.0f, 1.0f},
+                          {"reverses a smaller shift", 1.0f, 0.5f},
+                          {"reverses a shift much larger than itself", 5.0f, 1.0f}};
     for (const Case& k : cases) {
         Clear_Normal_Equations(3);
         Add_Quadratic(c);
         std::vector<Real> previous = {1.0f, k.previous, 1.0f};
         ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
-        EXPECT_NEAR(m.Refined.VX(2), -3.0f * k.expected_factor, 1e-3f) << k.previous;
-        EXPECT_NEAR(previous[1], k.previous_changes ? -3.0f : k.previous, 1e-3f) << k.previous;
+        EXPECT_NEAR(m.Refined.VX(2), -3.0f * k.expected_factor, 1e-3f) << k.what;
+        EXPECT_EQ(previous[1], m.Refined.VX(2)) << k.what;
     }
+}
+
+// A shift that goes on down after it was once halved is compared with the halved shift, not
+// with the shift it reversed: it is halved once, not at every cycle.
+TEST(NormalEquations, AHalvedShiftIsTheOneRecorded)
+{
+    Job_Model& m = Small_Job(4, 4, 3);
+    const double c[3] = {2.0, -3.0, 0.5};
+    std::vector<Real> previous = {0.0f, 3.5f, 0.0f};
+    Clear_Normal_Equations(3);
+    Add_Quadratic(c);
+    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+    EXPECT_NEAR(m.Refined.VX(2), -1.5f, 1e-3f);
+    Clear_Normal_Equations(3);
+    Add_Quadratic(c);
+    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+    EXPECT_NEAR(m.Refined.VX(2), -3.0f, 1e-3f);
 }
 
 TEST(NormalEquations, OneParameter)

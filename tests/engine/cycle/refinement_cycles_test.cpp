@@ -183,17 +183,22 @@ TEST(RefinementCycles, ReorderedEveryCycleWithIas1)
     EXPECT_EQ(L.orders, 2);
 }
 
-TEST(RefinementCycles, NegativeShiftOfTheFirstCycleIsHalved)
+// The slope starts above its value (its first shift is down) or below it (up): either way the
+// first shift is taken whole, as there is no earlier shift for it to reverse, and the line is
+// back in the same cycles.
+TEST(RefinementCycles, AFirstShiftDownIsTakenWholeAsOneUp)
 {
-    Job_Model& m = Job_Of_Line();
-    L.a1 = 1.0f;  // cycle 1 finds a1 shift -0.5
-    m.Flags.Eps = 0.05f;
-    const Outcome r = Cycles(3);
-    ASSERT_GE(L.shifts.size(), 2u);
-    EXPECT_NEAR(L.shifts[0].second, -0.25f, 1e-4f);
-    EXPECT_NEAR(L.shifts[1].second, -0.125f, 1e-4f);  // still halved: no positive shift accepted yet
-    EXPECT_EQ(L.results.size(), 3u);                   // the limit of 3 cycles, not converged
-    EXPECT_TRUE(Has(r.console, "Conv. not yet reached -> [Max] Shift(a1)/(eps*Sigma)="));
+    for (const float start : {1.0f, 0.0f}) {
+        Job_Model& m = Job_Of_Line();
+        L.a1 = start;
+        m.Flags.Eps = 0.05f;
+        const Outcome r = Cycles(10);
+        ASSERT_GE(L.shifts.size(), 2u);
+        EXPECT_NEAR(L.shifts[0].second, 0.5f - start, 1e-4f) << start;
+        EXPECT_NEAR(L.a1, 0.5f, 1e-4f) << start;
+        EXPECT_EQ(L.results.size(), 3u) << start;  // solved, converged, and the final update
+        EXPECT_FALSE(Has(r.console, "not converged")) << r.console;
+    }
 }
 
 TEST(RefinementCycles, StrongDivergenceEndsAbnormally)

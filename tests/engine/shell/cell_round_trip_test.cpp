@@ -59,7 +59,7 @@ std::string Control_File(const Cell_Case& c, int job, const Six& cell, double sc
     std::string s = c.name + "\n";
     s += "!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n";
     // The weights follow the calculated counts (Iwg 1): those of the observed ones pull the fit down.
-    s += Line("(i4,a,i4,a,i4)", {job, "   5   1   0   0   0   0   0   1   0   0   0   0", limit.empty() ? 0 : 1,
+    s += Line("(i4,a,i4,a,i4)", {job, "   5   1   0   0   0   0   0   1   0   1   0   0", limit.empty() ? 0 : 1,
                                  "   0   0   0   0", c.aut ? 1 : 0});
     s += "!\n!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n";
     s += "   0   0   0   0   1   0   0   0   0   1   0   0   0   0   0   0   0\n!\n";
@@ -170,10 +170,15 @@ double Highest_Peak(const fs::path& dir)
     return top;
 }
 
-void Round_Trip(const Cell_Case& c)
+enum class Start { Near, Above, Below };
+
+// Refines the case back from its start; cycles is the number of cycles the run took.
+void Round_Trip(const Cell_Case& c, Start start_at, std::size_t& cycles)
 {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = bremtok_test::Fresh_Dir("cell_round_trip_" + std::to_string(getpid()), c.name);
+    cycles = 0;
+    const std::string name = c.name + (start_at == Start::Near ? "_from_near" : start_at == Start::Above ? "_from_above" : "_from_below");
+    SCOPED_TRACE(name);
+    const fs::path dir = bremtok_test::Fresh_Dir("cell_round_trip_" + std::to_string(getpid()), name);
     // A first calculation finds the scale of peaks of about 20,000 counts, the second is the truth.
     bremtok_test::Write_File(dir / "job.pcr", Control_File(c, 2, c.cell, 1.0e-3));
     const bremtok_test::Process_Result first = Run_Brk2k(dir);
@@ -186,12 +191,16 @@ void Round_Trip(const Cell_Case& c)
     ASSERT_EQ(calc.status, 0) << calc.out << calc.err;
     Write_Counts(c, dir);
 
-    // The free values moved off: lengths up by 0.03 %, angles by 0.02 degrees towards 90 (some
-    // 30 and 10 deviations), the scale down by 5 %. The run keeps the intensity factors of its
-    // reflections at their starting angles, so a start much farther off would bias the scale.
+    // The free values moved off, the scale down by 5 %. Near: the lengths up by 0.03 %, the
+    // angles by 0.02 degrees towards 90. Above and below: by about one peak width at the top of
+    // the range (a FWHM of 0.14 degrees at 90 degrees 2theta), the lengths by 0.12 % and the
+    // angles by 0.07 degrees, all up or all down.
     Six start = c.cell;
-    for (std::size_t k = 0; k < 6; ++k)
-        if (c.codes[k] != 0.0) start[k] += k < 3 ? 3e-4 * c.cell[k] : (c.cell[k] < 90.0 ? 0.02 : -0.02);
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (c.codes[k] == 0.0) continue;
+        if (start_at == Start::Near) start[k] += k < 3 ? 3e-4 * c.cell[k] : (c.cell[k] < 90.0 ? 0.02 : -0.02);
+        else start[k] += (start_at == Start::Above ? 1.0 : -1.0) * (k < 3 ? 1.2e-3 * c.cell[k] : 0.07);
+    }
     bremtok_test::Write_File(dir / "job.pcr", Control_File(c, 0, start, 0.95 * scale));
     const bremtok_test::Process_Result run = Run_Brk2k(dir);
     const std::string listing = bremtok_test::Read_File(dir / "job.out");
@@ -199,6 +208,7 @@ void Round_Trip(const Cell_Case& c)
     const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(run.out);
     ASSERT_GE(chi2.size(), 2u) << run.out;
     EXPECT_LT(chi2.size(), 30u) << "no convergence:\n" << run.out;
+    cycles = chi2.size();
     EXPECT_NEAR(chi2.back(), 1.0, 0.15);
 
     const std::string pcr = bremtok_test::Read_File(dir / "job.pcr");
@@ -218,7 +228,13 @@ void Round_Trip(const Cell_Case& c)
         EXPECT_LT(std::abs(final_value - truth), 3.0 * sigma)
             << what << ": " << final_value << " true " << truth << " sigma " << sigma;
     };
-    expect_back(scale_codes[0], scales[0], scale, "scale");
+    // The intensity factors of the reflections are those of their starting angles, prepared
+    // with the reflection list: from a start a peak width off, the scale comes back to 1 %.
+    if (start_at == Start::Near) {
+        expect_back(scale_codes[0], scales[0], scale, "scale");
+    } else {
+        EXPECT_NEAR(scales[0], scale, 0.01 * scale) << "scale";
+    }
     const char* names[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
     for (std::size_t k = 0; k < 6; ++k) {
         if (codes[k] == 0.0) {
@@ -265,9 +281,22 @@ TEST(CellRoundTrip, EveryCrystalSystemComesBackInItsMetric)
          {{"Al", "AL", 0.352, 0.352, 0.352}, {"O", "O", 0.556, -0.056, 0.25}}},
         {"rhombohedral_axes_alpha_fixed", "R -3 c:r", {5.128, 5.128, 5.128, 55.28, 55.28, 55.28}, {21, 0, 0, 0, 0, 0},
          {{"Al", "AL", 0.352, 0.352, 0.352}, {"O", "O", 0.556, -0.056, 0.25}}},
+        // The codes of a and alpha alone: the symmetry ties b, c to a and beta, gamma to alpha.
+        {"rhombohedral_axes_codes_of_a_and_alpha", "R -3 c:r", {5.128, 5.128, 5.128, 55.28, 55.28, 55.28},
+         {21, 0, 0, 31, 0, 0}, {{"Al", "AL", 0.352, 0.352, 0.352}, {"O", "O", 0.556, -0.056, 0.25}}},
+        {"rhombohedral_axes_automatic", "R -3 c:r", {5.128, 5.128, 5.128, 55.28, 55.28, 55.28}, {1, 0, 0, 1, 0, 0},
+         {{"Al", "AL", 0.352, 0.352, 0.352}, {"O", "O", 0.556, -0.056, 0.25}}, true},
         {"cubic", "F m -3 m", {5.6402, 5.6402, 5.6402, 90, 90, 90}, {21, 0, 0, 0, 0, 0}, Rock_Salt},
     };
-    for (const Cell_Case& c : cases) Round_Trip(c);
+    for (const Cell_Case& c : cases) {
+        std::size_t near = 0, above = 0, below = 0;
+        Round_Trip(c, Start::Near, near);
+        Round_Trip(c, Start::Above, above);
+        Round_Trip(c, Start::Below, below);
+        // The direction of the start decides no more than a few cycles.
+        EXPECT_LE(std::max(above, below), std::min(above, below) + 4) << c.name << ": " << above << " cycles from above, "
+                                                                        << below << " from below";
+    }
 }
 
 // A limit on a cell length is in angstroms: a rock-salt cell refined from below towards 5.6402

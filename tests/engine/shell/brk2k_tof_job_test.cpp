@@ -1,0 +1,150 @@
+// A time-of-flight job run whole as a user runs it: brk2k calculates the NaCl bank of the kept
+// control file (Job 3), the pattern gets Poisson counts, and the kept refinement file, started
+// off in scale, background, zero, cell, widths, rise and decay and B values, refines it back in
+// two stages through its rewritten file: the reader, the cycles, the listing and the profile file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/brk2k_console.h"
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "halvane/base/format.h"
+
+namespace fs = std::filesystem;
+namespace io = halvane::io;
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+constexpr double Tof_Min = 5000.0, Tof_Step = 4.0, Tof_Max = 18200.0;
+constexpr int Points = 3301;
+
+bremtok_test::Process_Result Run_Brk2k(const fs::path& dir)
+{
+    bremtok_test::Process_Options o;
+    o.directory = dir.string();
+    o.env["BREMTOK"] = std::nullopt;
+    return bremtok_test::Run_Process({BREMTOK_BRK2K, "job"}, o);
+}
+
+// The TOF, Yobs and Ycal columns of a profile file (Prf 1), after its heading "T.O.F.	Yobs ...".
+std::vector<std::array<double, 3>> Profile_Rows(const std::string& prf)
+{
+    std::vector<std::array<double, 3>> rows;
+    const std::size_t head = prf.find(" T.O.F.\tYobs\tYcal");
+    if (head == std::string::npos) return rows;
+    std::istringstream in(prf.substr(prf.find('\n', head) + 1));
+    for (std::string line; std::getline(in, line) && static_cast<int>(rows.size()) < Points;) {
+        std::istringstream words(line);
+        std::array<double, 3> r{};
+        if (!(words >> r[0] >> r[1] >> r[2])) break;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The calculated counts with Poisson noise, in the free format (Ins 0): Thmin, Step, Thmax and
+// a title, then the counts eight to a line.
+std::string Counts_Of(const std::vector<std::array<double, 3>>& calculated)
+{
+    std::mt19937 random(2170);
+    std::string data = io::Format("(3f12.3,a)", {Tof_Min, Tof_Step, Tof_Max, "  NaCl, simulated bank"}) + "\n";
+    for (std::size_t i = 0; i < calculated.size(); ++i) {
+        std::poisson_distribution<int> counts(calculated[i][1]);
+        data += io::Format("(i9)", {counts(random)});
+        if (i % 8 == 7 || i + 1 == calculated.size()) data += "\n";
+    }
+    return data;
+}
+
+// The k-th line after the first line that holds tag, replaced by line.
+void Replace_Line_After(std::string& pcr, const std::string& tag, int k, const std::string& line)
+{
+    std::size_t at = pcr.find(tag);
+    ASSERT_NE(at, std::string::npos) << tag;
+    at = pcr.rfind('\n', at) + 1;  // npos + 1 is 0: the first line
+    for (int i = 0; i < k; ++i) at = pcr.find('\n', at) + 1;
+    pcr.replace(at, pcr.find('\n', at) - at, line);
+}
+
+}  // namespace
+
+// Stage 1 refines scale, background, zero and cell; stage 2 adds the widths Sig-1 and Sig-0, the
+// rise and decay Alpha1, Beta0, Beta1 and both B values (docs/tutorial.md says why in two stages).
+TEST(Brk2kTofJob, ACalculatedBankRefinesBackInTwoStages)
+{
+    const fs::path dir = bremtok_test::Fresh_Dir("brk2k_tof_job_" + std::to_string(getpid()), "nacl");
+    bremtok_test::Write_File(dir / "job.pcr", bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "tof_nacl_calc.pcr"));
+    const bremtok_test::Process_Result calc = Run_Brk2k(dir);
+    ASSERT_EQ(calc.status, 0) << calc.out << calc.err;
+    const std::vector<std::array<double, 3>> calculated = Profile_Rows(bremtok_test::Read_File(dir / "job.prf"));
+    ASSERT_EQ(calculated.size(), static_cast<std::size_t>(Points));
+    EXPECT_DOUBLE_EQ(calculated.front()[0], Tof_Min);
+    EXPECT_DOUBLE_EQ(calculated.back()[0], Tof_Max);
+    double top = 0.0;
+    for (const auto& r : calculated) top = std::max(top, r[1]);
+    EXPECT_GT(top, 2000.0);  // peaks of some thousands of counts over a background of about 50
+    bremtok_test::Write_File(dir / "job.dat", Counts_Of(calculated));
+
+    bremtok_test::Write_File(dir / "job.pcr", bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "tof_nacl.pcr"));
+    const bremtok_test::Process_Result first = Run_Brk2k(dir);
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_TRUE(Has(first.out, "Convergence reached at this CYCLE")) << first.out;
+
+    // The second stage as a user makes it: codes written into the rewritten file.
+    std::string pcr = bremtok_test::Read_File(dir / "job.pcr");
+    Replace_Line_After(pcr, "!Number of refined parameters", 0, "      12    !Number of refined parameters");
+    Replace_Line_After(pcr, "!     Sig-2      Sig-1      Sig-0", 2,
+                       "       0.00      61.00      71.00       0.00       0.00       0.00       0.00");
+    Replace_Line_After(pcr, "!      Pref1      Pref2        alph0       beta0       alph1       beta1", 2,
+                       "        0.00        0.00        0.00       91.00       81.00      101.00");
+    Replace_Line_After(pcr, "Na     NA ", 1, "                  0.00     0.00     0.00   111.00      0.00");
+    Replace_Line_After(pcr, "Cl     CL ", 1, "                  0.00     0.00     0.00   121.00      0.00");
+    if (::testing::Test::HasFatalFailure()) return;
+    bremtok_test::Write_File(dir / "job.pcr", pcr);
+    const bremtok_test::Process_Result second = Run_Brk2k(dir);
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_TRUE(Has(second.out, "Convergence reached at this CYCLE")) << second.out;
+    EXPECT_FALSE(Has(second.out, "WARNING")) << second.out;
+    const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(second.out);
+    ASSERT_FALSE(chi2.empty());
+    EXPECT_NEAR(chi2.back(), 1.0, 0.1);
+
+    // The values of the calculation, by parameter number, within three deviations.
+    const std::string listing = bremtok_test::Read_File(dir / "job.out");
+    EXPECT_TRUE(Has(listing, " => T.O.F. Gaussian variances Sig-2, Sig-1, Sig-0:")) << listing.substr(0, 8000);
+    const std::vector<std::pair<const char*, double>> truths = {
+        {"Scale", 30.0},  {"Bck_0", 50.0},   {"Bck_1", 4.0},   {"Zero", 5.0},   {"Cell_A", 5.6402}, {"Sig-1", 20.0},
+        {"Sig-0", 10.0},  {"Alpha1", 0.6},   {"Beta0", 0.03},  {"Beta1", 0.004}, {"Biso_Na", 1.1}, {"Biso_Cl", 0.9}};
+    const auto refined = bremtok_test::Final_Values(listing);
+    ASSERT_EQ(refined.size(), truths.size()) << listing;
+    for (std::size_t k = 0; k < truths.size(); ++k) {
+        const auto [value, sigma] = refined.at(static_cast<int>(k + 1));
+        EXPECT_TRUE(Has(listing, io::Format("(a,i4,a,a)", {" ->  Parameter number ", static_cast<int>(k + 1), " : ", truths[k].first})))
+            << truths[k].first;
+        EXPECT_GT(sigma, 0.0) << truths[k].first;
+        EXPECT_LT(std::abs(value - truths[k].second), 3.0 * sigma)
+            << truths[k].first << ": " << value << " true " << truths[k].second << " sigma " << sigma;
+    }
+
+    // The profile file of the refinement: the counts as read and a calculated profile through them.
+    const std::vector<std::array<double, 3>> fitted = Profile_Rows(bremtok_test::Read_File(dir / "job.prf"));
+    ASSERT_EQ(fitted.size(), static_cast<std::size_t>(Points));
+    double misfit = 0.0;
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        EXPECT_DOUBLE_EQ(fitted[i][0], calculated[i][0]);
+        misfit += (fitted[i][1] - fitted[i][2]) * (fitted[i][1] - fitted[i][2]) / std::max(fitted[i][2], 1.0);
+    }
+    EXPECT_NEAR(misfit / Points, 1.0, 0.1);
+}
