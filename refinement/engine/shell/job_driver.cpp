@@ -38,19 +38,28 @@ void Stop_On_Open_Error()
     if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
 }
 
+
 void Stop_On_Read_Error(std::string_view header)
 {
     const Job_Error& e = Job().Error;
     Write_Message(header);
     To_Listings(header);
+    bool named = false;
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
     for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) {
         Write_Message(e.Error_Lines(i).str());
         To_Listings(text::Trimmed(e.Error_Lines(i).str()));
+        named = named || e.Error_Lines(i).str().find(file) != std::string::npos;
     }
     if (e.Read_Error_Code == -1) {  // FindFMT's end of file
         const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
         Write_Message(where);
         To_Listings(where);
+    }
+    // The lines a reader reports name the line; the file is named here, once.
+    if (!named && !file.empty()) {
+        Write_Message(" => Control file: " + file);
+        To_Listings(" => Control file: " + file);
     }
     Error_Stop(" Program interrupted", true);
 }
