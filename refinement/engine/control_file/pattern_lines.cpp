@@ -49,6 +49,14 @@ bool Read_Wavelength_Line(int m)
     if (!Read_Pcr_Values("ffffffffff", {lambda1, lambda2, ratio, p.Bkpos(m), p.Wdt(m), cthm, p.muR(1, m), p.AsyLim(m),
                                         rpolarz, p.muR(2, m)}))
         return false;
+    if (p.Wdt(m) < 3.0f) {
+        Set_Pcr_Range_Error(5, "Wdt", "3 or more (the peak window in full widths at half maximum)");
+        return false;
+    }
+    if (!(cthm >= 0.0f && cthm <= 1.0f)) {
+        Set_Pcr_Range_Error(6, "Cthm", "0 to 1 (cos^2 of the monochromator's 2theta; 0 no polarisation term)");
+        return false;
+    }
     const bool irf = p.Res(m) != 0;
     if (!(irf && r.Irf_Lambda(m))) {
         p.Lambda1(m) = lambda1;
@@ -73,7 +81,6 @@ bool Read_Wavelength_Line(int m)
     }
     p.Lambda_Weight(1, m) = 1.0f;
     if (weight > 0.0f && weight < 1.0f && p.muR(2, m) < 1.0e-9f) p.muR(2, m) = p.muR(1, m);
-    if (p.Wdt(m) < 3.0f) p.Wdt(m) = 3.0f;
     Read_Vary_Fix_Lines(m);
     if (Vary_Has(m, "ratio")) {
         job.Globals.Pattern_Par(13, m) = weight;
@@ -89,6 +96,22 @@ void Store_Range(int m, const float (&v)[5])
     Real* fields[5] = {&p.Thmin(m), &p.Step(m), &p.Thmax(m), &p.PSD(m), &p.Sent0(m)};
     for (int k = 0; k < 5; ++k)
         *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
+}
+
+// NCY of the cycle line just read: 0 and 1 both run one cycle, a negative count none.
+bool Cycle_Count_Held()
+{
+    if (Job().Flags.NCY >= 0) return true;
+    Set_Pcr_Range_Error(1, "NCY", "0 or more cycles (0 and 1 run one)");
+    return false;
+}
+
+// Thmin and Thmax of a range line just read (item `first` is Thmin): the scan runs up.
+bool Range_Held(const float (&v)[5], std::size_t first)
+{
+    if (!(v[0] > v[2])) return true;
+    Set_Pcr_Range_Error(first, "Thmin", "below Thmax, " + Pcr_Item_Text(first + 2) + " (the scan runs from Thmin up to Thmax)");
+    return false;
 }
 
 // The next data line holds a range (three numbers or more before any remark), not the count of
@@ -226,15 +249,17 @@ bool Read_Range_Lines()
         float v[5] = {};
         if (!Read_Pcr_Values("iffffffffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl, v[0], v[1], v[2], v[3], v[4]}))
             return false;
+        if (!Cycle_Count_Held() || !Range_Held(v, 7)) return false;
         if (p.Uni(1) != 10) Store_Range(1, v);
     } else {
-        if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl})) return false;
+        if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl}) || !Cycle_Count_Held())
+            return false;
         for (int m = 1; m <= f.N_Patterns; ++m) {
             if (!Has_Range_Line(job, m)) continue;
             // A calculation rewritten by an older build has no range line: it keeps the defaults.
             if (p.Int(m) && !Range_Line_Follows()) continue;
             float v[5] = {};
-            if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]})) return false;
+            if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]}) || !Range_Held(v, 1)) return false;
             Store_Range(m, v);
         }
     }
@@ -260,7 +285,7 @@ bool Read_Scattering_Factors()
     return true;
 }
 
-void Read_Plot_Line()
+bool Read_Plot_Line()
 {
     Job_Model& job = Job();
     Job_Flags& f = job.Flags;
@@ -274,8 +299,10 @@ void Read_Plot_Line()
         if (!Read_Pcr_Raw_Line(line, true)) break;
         float low = 0, high = 0;
         int pattern = 0;
+        f.FMT_Line = line;
+        if (!Reread_Pcr_Line_Values("ffi", {low, high, pattern})) return false;
         // A plot pattern outside the job's patterns keeps the defaults.
-        if (io::Read_List_Internal(line, {low, high, pattern}) == 0 && pattern >= 1 && pattern <= f.N_Patterns) {
+        if (pattern >= 1 && pattern <= f.N_Patterns) {
             f.Pattern_To_Plot = pattern;
             p.Plot_Min(pattern) = low;
             p.Plot_Max(pattern) = high;
@@ -286,6 +313,7 @@ void Read_Plot_Line()
     if (f.N_Patterns == 1 && f.Cry != 0 && job.Phases.Irf(1, 1) == 0) job.Phases.Irf(1, 1) = 4;
     if (f.Pattern_To_Plot == 0) f.Pattern_To_Plot = 1;
     if (p.Ls2(f.Pattern_To_Plot) == 0) p.Ls2(f.Pattern_To_Plot) = 4;
+    return true;
 }
 
 }  // namespace bremtok::engine

@@ -29,6 +29,7 @@ bool Read_Background_Points();
 bool Read_Scattering_Factors();
 
 // The plot range and pattern from the rest of the file; the plot defaults when there is none.
-void Read_Plot_Line();
+// False on a plot line whose numbers do not read (a reading error of the job).
+bool Read_Plot_Line();
 
 }  // namespace bremtok::engine

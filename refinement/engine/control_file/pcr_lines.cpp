@@ -2,12 +2,15 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -52,9 +55,79 @@ bool Check_Data_Line(std::string_view descriptor)
     return true;
 }
 
+// The columns of each item of a read format FindFMT built ("(tr2,a3,i3,f8.0)"), in item order.
+std::vector<strings::FindFMT_Field> Format_Columns(std::string_view format)
+{
+    std::vector<strings::FindFMT_Field> columns;
+    std::size_t at = 0;
+    std::size_t i = format.find('(');
+    if (i == std::string_view::npos) return columns;
+    ++i;
+    while (i < format.size() && format[i] != ')') {
+        const bool skip = format.compare(i, 2, "tr") == 0;
+        i += skip ? 2 : 1;
+        const std::size_t width = static_cast<std::size_t>(std::atoi(std::string(format.substr(i, 9)).c_str()));
+        if (skip) at += width;
+        else columns.push_back({at, width}), at += width;
+        while (i < format.size() && format[i] != ',' && format[i] != ')') ++i;
+        if (i < format.size() && format[i] == ',') ++i;
+    }
+    return columns;
+}
+
+// The refusal of the first number of the line read that the program cannot hold (not finite,
+// past the single precision or the integers, or unreadable), or an empty text when all hold.
+std::vector<std::string> Unheld_Value_Report(std::string_view line, std::string_view format,
+                                             std::span<const io::In_Item> items, bool read_failed)
+{
+    const std::vector<strings::FindFMT_Field> columns = Format_Columns(format);
+    for (std::size_t k = 0; k < items.size() && k < columns.size(); ++k) {
+        const io::In_Item& it = items[k];
+        const strings::FindFMT_Field c = columns[k];
+        if (it.kind != io::In_Item::Kind::Integer && it.kind != io::In_Item::Kind::Real_SP &&
+            it.kind != io::In_Item::Kind::Real_DP)
+            continue;
+        if (c.First >= line.size()) continue;
+        const std::string_view field = line.substr(c.First, c.Width);
+        const std::size_t lead = field.find_first_not_of(' ');
+        if (lead == std::string_view::npos) continue;
+        const std::string written(text::Trimmed(field.substr(lead)));
+        const std::string why = Unheld_Number(written, it.kind == io::In_Item::Kind::Integer);
+        if (why.empty()) continue;
+        const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+        return {" " + file + ", line " + io::Format("(i0)", {Pcr_Line_Number()}) + ", item " +
+                    io::Format("(i0)", {static_cast<int>(k) + 1}) + ": " + written + " " + why,
+                " '" + std::string(text::Trimmed(line)) + "'",
+                " " + std::string(c.First + lead + 1, '-') + "^"};
+    }
+    if (!read_failed) return {};
+    return {" Error reading the line: " + std::string(text::Trimmed(line))};
+}
+
 }  // namespace
 
 bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
+
+std::string Pcr_Item_Text(std::size_t k)
+{
+    const Job_Flags& f = Job().Flags;
+    const std::vector<strings::FindFMT_Field> columns = Format_Columns(text::Trimmed(f.FMT_Format.value));
+    const std::string_view line = f.FMT_Line.value;
+    if (k < 1 || k > columns.size() || columns[k - 1].First >= line.size()) return {};
+    const std::string_view field = line.substr(columns[k - 1].First, columns[k - 1].Width);
+    const std::size_t lead = field.find_first_not_of(' ');
+    return lead == std::string_view::npos ? std::string() : std::string(text::Trimmed(field.substr(lead)));
+}
+
+void Set_Pcr_Range_Error(std::size_t k, std::string_view name, std::string_view range)
+{
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    std::string value = Pcr_Item_Text(k);
+    if (value.empty()) value = "0 (not written)";
+    Set_Pcr_Error({" " + file + ", line " + io::Format("(i0)", {Pcr_Line_Number()}) + ": " + std::string(name) + " " +
+                       value + " is outside its range: " + std::string(range),
+                   Pcr_Line_Report()});
+}
 
 bool Read_Pcr_Data_Line(std::string_view descriptor)
 {
@@ -72,8 +145,13 @@ bool Read_Pcr_Data_Line(std::string_view descriptor)
 bool Read_Pcr_Line_Values(std::span<const io::In_Item> items)
 {
     const Job_Flags& f = Job().Flags;
-    if (io::Read_Internal(f.FMT_Line.value, text::Trimmed(f.FMT_Format.value), items) == 0) return true;
-    Set_Pcr_Error({" Error reading the line: " + std::string(text::Trimmed(f.FMT_Line.value)), Pcr_Line_Report()});
+    const std::string_view format = text::Trimmed(f.FMT_Format.value);
+    const bool failed = io::Read_Internal(f.FMT_Line.value, format, items) != 0;
+    const std::vector<std::string> report = Unheld_Value_Report(f.FMT_Line.value, format, items, failed);
+    if (report.empty()) return true;
+    Set_Pcr_Error({});
+    for (const std::string& l : report) Add_Pcr_Error_Line(l);
+    Add_Pcr_Error_Line(Pcr_Line_Report());
     return false;
 }
 

@@ -26,6 +26,13 @@ inline constexpr std::size_t Pcr_Line_Length = 512;
 // True when a reading error of the control file is pending.
 bool Pcr_Failed();
 
+// Item k (from 1) of the data line last read, as written (blank when the line ran out first).
+std::string Pcr_Item_Text(std::size_t k);
+
+// The reading error of item k of the data line last read, the named value outside the range
+// said: the file, the line, the value as written and the range.
+void Set_Pcr_Range_Error(std::size_t k, std::string_view name, std::string_view range);
+
 // The next data line for the descriptor, its values read into items (in descriptor order).
 // Items missing at the end of the line read as 0 or blank. On a FindFMT failure its code and
 // report become the job's reading error and false is returned.

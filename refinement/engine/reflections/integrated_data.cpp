@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/crystal/reflection_tests.h"
+#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -44,7 +46,52 @@ constexpr int Unit = 15;
 
 [[noreturn]] void Stop_Line(Integer line, const std::string& what)
 {
-    Stop(" => Integrated-intensity file, line " + std::to_string(line) + ": " + what);
+    Stop(" => Integrated-intensity file " + std::string(text::Trimmed(io::Unit_File_Name(Unit))) + ", line " +
+         std::to_string(line) + ": " + what);
+}
+
+// The blank-separated words of a line, the numbers as written.
+std::vector<std::string> Words(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while ((i = line.find_first_not_of(" \t", i)) != std::string_view::npos) {
+        const std::size_t j = std::min(line.find_first_of(" \t", i), line.size());
+        words.emplace_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+// A data line read by the file's own format: every number it gives must be one the program
+// holds, and the fields up to the sigma must lie whole within the line (a line cut inside or
+// before them would read blank columns as zero). names[k] names item k.
+void Check_Data_Values(Integer number, const std::string& line, const std::string& fmt,
+                       std::span<const io::In_Item> items, std::span<const std::string_view> names,
+                       std::size_t required)
+{
+    // The value decides; the words only show it as written (the columns are the format's).
+    const std::vector<std::string> words = Words(line);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const io::In_Item& it = items[k];
+        if (it.kind == io::In_Item::Kind::Integer) continue;  // an integer field read is one
+        const double v = static_cast<double>(*static_cast<const Real*>(it.target));
+        const std::string why = Unheld_Real(v);
+        const std::string written = k < words.size() ? words[k] : io::Format("(g0)", {v});
+        if (!why.empty())
+            Stop_Line(number, std::string(names[k]) + " (item " + std::to_string(k + 1) + ") " + written + " " + why);
+    }
+    // Columns past the end of the line read as blanks: read again with them unreadable, the
+    // fields that reach past the end fail.
+    std::vector<io::In_Item> first(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(required));
+    std::vector<int> ints(required);
+    std::vector<Real> reals(required);
+    for (std::size_t k = 0; k < required; ++k)
+        first[k] = first[k].kind == io::In_Item::Kind::Integer ? io::In_Item(ints[k]) : io::In_Item(reals[k]);
+    const std::string marked = std::string(text::Trimmed(line)) + std::string(256, '?');
+    if (io::Read_Internal(marked, fmt, std::span<const io::In_Item>(first)) != 0)
+        Stop_Line(number, "the line ends before the end of the columns of " + std::string(names[required - 1]) +
+                              " (the format " + fmt + " gives them): the line or the file is cut");
 }
 
 void List(std::string_view format, std::initializer_list<io::Out_Item> items)
@@ -65,7 +112,8 @@ struct Lines {
     }
 };
 
-// FindFMT on the unit: the values of the next data line, or a stop naming the line.
+// FindFMT on the unit: the values of the next data line, or a stop naming the line and the
+// first number that does not read or cannot be held.
 void Read_Data_Line(Lines& lines, std::string_view descriptor, std::initializer_list<io::In_Item> items,
                     const std::string& what)
 {
@@ -73,8 +121,18 @@ void Read_Data_Line(Lines& lines, std::string_view descriptor, std::initializer_
     strings::Reset_FindFMT(lines.number);
     strings::FindFMT(Unit, line, descriptor, fmt);
     lines.number = strings::FindFMT_Line_Count;
-    if (strings::FindFMT_Error_Code != 0 || io::Read_Internal(line, text::Trimmed(fmt), items) != 0)
-        Stop_Line(lines.number, "the " + what + " cannot be read");
+    const bool read = strings::FindFMT_Error_Code == 0 && io::Read_Internal(line, text::Trimmed(fmt), items) == 0;
+    const std::vector<std::string> words = Words(line);
+    std::size_t k = 0;
+    for (const io::In_Item& it : items) {
+        if (k < words.size()) {
+            const std::string why = Unheld_Number(words[k], it.kind == io::In_Item::Kind::Integer);
+            if (!why.empty())
+                Stop_Line(lines.number, "the " + what + ": item " + std::to_string(k + 1) + " " + words[k] + " " + why);
+        }
+        ++k;
+    }
+    if (!read) Stop_Line(lines.number, "the " + what + " cannot be read: '" + std::string(text::Trimmed(line)) + "'");
 }
 
 }  // namespace
@@ -324,8 +382,20 @@ void Read_Integrated_Data(Integer n, Integer p)
             items.emplace_back(T);
         }
         if (io::Read_Internal(line, fmt, std::span<const io::In_Item>(items)) != 0)
-            Stop_Line(lines.number, "the data cannot be read with the format " + fmt);
-        if (h == 0 && k == 0 && l == 0 && ivk == 0) break;
+            Stop_Line(lines.number, "the data cannot be read with the format " + fmt + ": '" +
+                                        std::string(text::Trimmed(line)) + "'");
+        const bool end_line = h == 0 && k == 0 && l == 0 && ivk == 0;
+        {
+            std::vector<std::string_view> names{"h", "k", "l"};
+            if (nvk > 0) names.emplace_back("the propagation vector number");
+            names.insert(names.end(), {flipping ? "the flipping ratio" : "the intensity", "the sigma", "the code",
+                                       "the real after the code", "the second real after the code",
+                                       "the third real after the code", "the fourth real after the code",
+                                       "the fifth real after the code", "the sixth real after the code"});
+            // The line of zero indices that ends the data must be whole too: a cut line reads so.
+            Check_Data_Values(lines.number, line, fmt, items, names, end_line ? 3 : nvk > 0 ? 6 : 5);
+        }
+        if (end_line) break;
         if (h < -128 || h > 127 || k < -128 || k > 127 || l < -128 || l > 127)
             Stop_Line(lines.number, "indices outside -128..127");
         if (ivk < 0 || ivk > nvk) Stop_Line(lines.number, "no propagation vector " + std::to_string(ivk));

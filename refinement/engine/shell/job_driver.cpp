@@ -1,8 +1,13 @@
 // The job driver over the stages of a job.
 #include "refinement/engine/shell/job_driver.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/units.h"
@@ -38,19 +43,54 @@ void Stop_On_Open_Error()
     if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
 }
 
+// A job is run by one run at a time: its control file is held under an exclusive lock of the
+// system for the run, which any end of the run gives back (a killed run's too: the kernel drops
+// it with the process), and a second run on the same job is refused before it writes anything.
+class Job_Lock {
+public:
+    explicit Job_Lock(const std::string& control_file)
+    {
+        fd_ = ::open(control_file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) return;  // the open of the job said why, or will
+        int r;
+        do r = ::flock(fd_, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        held_elsewhere_ = r != 0 && errno == EWOULDBLOCK;
+    }
+    ~Job_Lock()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Job_Lock(const Job_Lock&) = delete;
+    Job_Lock& operator=(const Job_Lock&) = delete;
+    bool Held_Elsewhere() const { return held_elsewhere_; }
+
+private:
+    int fd_ = -1;
+    bool held_elsewhere_ = false;
+};
+
 void Stop_On_Read_Error(std::string_view header)
 {
     const Job_Error& e = Job().Error;
     Write_Message(header);
     To_Listings(header);
+    bool named = false;
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
     for (Integer i = 1; i <= e.N_Error_Lines && i <= N_Error_Line_Max; ++i) {
         Write_Message(e.Error_Lines(i).str());
         To_Listings(text::Trimmed(e.Error_Lines(i).str()));
+        named = named || e.Error_Lines(i).str().find(file) != std::string::npos;
     }
     if (e.Read_Error_Code == -1) {  // FindFMT's end of file
         const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
         Write_Message(where);
         To_Listings(where);
+    }
+    // The lines a reader reports name the line; the file is named here, once.
+    if (!named && !file.empty()) {
+        Write_Message(" => Control file: " + file);
+        To_Listings(" => Control file: " + file);
     }
     Error_Stop(" Program interrupted", true);
 }
@@ -73,6 +113,15 @@ bool Run_Job(Integer mode, std::optional<Integer> request)
     Reset_Magnetic_F2();
     Open_Files(mode == 1 ? -1 : 1, 1, 1);
     Stop_On_Open_Error();
+    const std::string control(text::Trimmed(io::Unit_File_Name(1)));
+    const Job_Lock lock(control);
+    if (lock.Held_Elsewhere()) {
+        io::Close_Unit(1);
+        Error_Stop(" => Another run is working on the job " + std::string(m.Patterns.Data_File_Name(0).trimmed()) +
+                       " in this folder (its control file " + control +
+                       " is locked): this run is refused, and nothing of the other's is touched",
+                   true);
+    }
     Open_Files(2, 1, 1);
     Stop_On_Open_Error();
 

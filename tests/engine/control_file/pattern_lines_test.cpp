@@ -349,7 +349,6 @@ TEST(InstrumentLines, ConstantWavelengthRules)
     const Case cases[] = {
         {"negative ratio", -0.5f, 8.0f, 0.3f, 0.0f, 0, /**/ 1, 2, 0.5f, 8.0f, 0.3f, 0.3f},
         {"ratio 1: second muR kept", 1.0f, 8.0f, 0.3f, 0.0f, 0, /**/ 0, 2, 1.0f, 8.0f, 0.3f, 0.0f},
-        {"narrow Wdt", 0.5f, 2.0f, 0.0f, 0.0f, 0, /**/ 0, 7, 0.5f, 3.0f, 0.0f, 0.0f},
         {"negative muR", 0.5f, 8.0f, -0.4f, 0.2f, 0, /**/ 0, 4, 0.5f, 8.0f, 0.4f, 0.2f},
         {"muR with Ilo 2", 0.5f, 8.0f, 0.4f, 0.0f, 2, /**/ 0, 1, 0.5f, 8.0f, 0.4f, 0.4f},
         {"tiny muR", 0.0f, 8.0f, 0.00005f, 0.0f, 2, /**/ 0, 7, 0.0f, 8.0f, 0.00005f, 0.0f},
@@ -634,7 +633,6 @@ TEST(PlotLine, RangeAndPatternToPlot)
         {"plot line", "!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n  15.0  90.0  1\n", 1, 0, 1, 15.0f, 90.0f},
         {"second pattern", "! Pattern to plot\n  15.0  90.0  2\n", 2, 0, 2, 10.0f, 110.0f},
         {"pattern out of range", "! Pattern to plot\n  15.0  90.0  3\n", 2, 0, 1, 10.0f, 110.0f},
-        {"unreadable", "! Pattern to plot\n  15.0  x  1\n", 1, 0, 1, 10.0f, 110.0f},
     };
     Work_Dir dir("plot_line");
     for (const Case& c : cases) {
@@ -654,6 +652,68 @@ TEST(PlotLine, RangeAndPatternToPlot)
         }
         EXPECT_EQ(m.Patterns.Ls2(c.plot), c.plot == 1 ? 4 : 1);  // a plot pattern listing nothing lists 4
         EXPECT_FALSE(Pcr_Failed());
+    }
+}
+
+// A value outside the range the guide gives is refused with the line, the value as written and
+// the range (a peak window below 3 widths was once raised to 3, a count of cycles below 0 run as
+// 1 and Thmin above Thmax left to the data file to refuse).
+TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
+{
+    struct Case {
+        std::string name, text;
+        bool instrument, single;
+        int line;
+        std::string said;
+    };
+    const std::string cw = " 1.54056 1.54439 0.5 40.0 ";
+    const Case cases[] = {
+        {"Wdt 1", cw + "1 0.8 0 30.0 0.5 0\n", true, true, 2, ": Wdt 1 is outside its range: 3 or more"},
+        {"Wdt 2.99", cw + "2.99 0.8 0 30.0 0.5 0\n", true, true, 2, ": Wdt 2.99 is outside its range: 3 or more"},
+        {"Cthm 5", cw + "8 5 0 30.0 0.5 0\n", true, true, 2, ": Cthm 5 is outside its range: 0 to 1"},
+        {"Cthm -0.1", cw + "8 -0.1 0 30.0 0.5 0\n", true, true, 2, ": Cthm -0.1 is outside its range: 0 to 1"},
+        {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 or more"},
+        {"NCY -5, multi-pattern layout", " -5 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
+         ": NCY -5 is outside its range: 0 or more"},
+        {"Thmin above Thmax", " 5 0.1 1 1 1 1 120.0 0.02 110.0 0 0\n", false, true, 2,
+         ": Thmin 120.0 is outside its range: below Thmax, 110.0"},
+        {"Thmin above Thmax, multi-pattern layout", " 5 0.1 1 1 1 1\n 120.0 0.02 110.0 0 0\n", false, false, 3,
+         ": Thmin 120.0 is outside its range: below Thmax, 110.0"},
+    };
+    Work_Dir dir("range_refusals");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job_Model& m = Fragment("! values\n" + c.text + "  10 0.1\n", c.single);
+        EXPECT_FALSE(c.instrument ? Read_Instrument_Lines() : Read_Range_Lines());
+        ASSERT_FALSE(Error_Lines().empty());
+        const std::string first = Error_Lines()[0];
+        EXPECT_NE(first.find("line " + std::to_string(c.line) + c.said), std::string::npos) << first;
+        EXPECT_NE(first.find(".pcr"), std::string::npos) << first;
+        (void)m;
+    }
+    // The edges hold.
+    for (const std::string& text : {cw + "3 0 0 30.0 0.5 0\n", cw + "3 1 0 30.0 0.5 0\n"}) {
+        Fragment("! values\n" + text + "  10 0.1\n");
+        EXPECT_TRUE(Read_Instrument_Lines()) << text;
+    }
+    Fragment(" 0 0.1 1 1 1 1 110.0 0.02 110.0 0 0\n");
+    EXPECT_TRUE(Read_Range_Lines());
+}
+
+// A plot line of numbers that do not read is refused with its line: no default in its place.
+TEST(PlotLine, AWordOrANumberNotHeldIsRefused)
+{
+    Work_Dir dir("plot_line_refused");
+    for (const char* line : {"  15.0  x  1", "  15.0  1e308  1", "  15.0  90.0  2147483648", "  NaN  90.0  1"}) {
+        SCOPED_TRACE(line);
+        Job_Model& m = Fragment(std::string("  0.1 0.2 0.3\n! Pattern to plot\n") + line + "\n");
+        m.Patterns.Thmin(1) = 10.0f;
+        m.Patterns.Thmax(1) = 110.0f;
+        EXPECT_FALSE(Read_Plot_Line());
+        EXPECT_TRUE(Pcr_Failed());
+        bool names_line = false;
+        for (const std::string& l : Error_Lines()) names_line = names_line || l.find("line") != std::string::npos;
+        EXPECT_TRUE(names_line);
     }
 }
 

@@ -128,6 +128,8 @@ TEST(PanalyticalTextFiles, DamagedLines)
         {".csv", "extra column", csv + "10.0,1\n10.1,2,5\n10.2,3\n",
          " => CSV intensity file scan.csv: a line of 3 values where 2 are due at line 6"},
         {".jcp", "tabs and blanks", jcp + "10.0\t1.0\t2.0 3.0\t4.0  5.0\n\n" + second, ""},
+        // An angle written without a point has three implied decimals: 10000 is 10 degrees.
+        {".jcp", "angles without a point", jcp + "10000 1.0 2.0 3.0 4.0 5.0\n10250 6.0 7.0 8.0 9.0 10.0\n## END=\n", ""},
         {".jcp", "NaN", jcp + "10.0 1.0 nan 3.0 4.0 5.0\n" + second, " => JCP intensity file scan.jcp: " + nan + "5"},
         {".jcp", "missing count", jcp + "10.0 1.0 2.0 3.0 4.0\n" + second,
          " => JCP intensity file scan.jcp: a line of 5 values where 6 are due at line 5"},

@@ -339,17 +339,17 @@ TEST(Brk2kProcess, StopPath)
         {"missing control file", "", "", {" => Error opening file: nofile.pcr Unit: 1 (No such file or directory)\n"}},
         {"empty control file", "\x01", "",
          {" =>  Error reading the PCR file:\n =>   Error reading the *.PCR at the first line\n"
-          " =>  Program interrupted\n"}},
+          " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"control file cut inside the atoms", Example_Control_File().substr(0, Example_Control_File().find("Cl ")), "",
          {" =>  Error reading the PCR file:\n => Non FATAL End of file !,  logical unit:    1\n"
           " => The control file ends at line 35: the next line was to give the items \"64fffffiiii\" (i integer, f real)\n"
-          " =>  Program interrupted\n"}},
+          " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"control file cut before the space group", Example_Control_File().substr(0, Example_Control_File().find("F m -3 m")),
          "", {" =>  Error reading the PCR file:\n =>   Error reading the space group symbol of phase  1\n"
-              " =>  Program interrupted\n"}},
+              " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"a real for the number of phases",
          "Title\n!Job Npr Nph\n   0   7 1.5   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n", "",
-         {" => Please check your input file at line:      3 !\n =>  Program interrupted\n"}},
+         {" => Please check your input file at line:      3 !\n => Control file: xx.pcr\n =>  Program interrupted\n"}},
         // Before RJAC: names 20 x 50000, eleven vectors of 4 x 50000 bytes, VALX and SVALX of 4 x 50001.
         {"allocation failure", Example_Control_File(), "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
          {" => Error allocating RJAC\n =>     Already allocated memory:  101326924 bytes\n"
