@@ -105,12 +105,10 @@ bool Read_Cif_Operators(std::span<const std::string> texts, std::span<const int>
 {
     const bool read = symmetry::Read_Listed_Operators(texts, ops);
     symmetry::Clear_Symmetry_Error();
-    std::size_t k = ops.size();
-    if (read) {
-        k = 0;
-        while (k < ops.size() && std::abs(math3d::Determinant_3x3_I(ops[k].Rot)) == 1) ++k;
-        if (k == ops.size()) return true;
-    }
+    // The first line that is none: one read whose determinant is not +-1, else the one not read.
+    std::size_t k = 0;
+    while (k < ops.size() && std::abs(math3d::Determinant_3x3_I(ops[k].Rot)) == 1) ++k;
+    if (read && k == ops.size()) return true;
     Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) + " of the CIF file: " +
                              std::string(text::Trimmed(texts[k])) + " is not a symmetry operator");
     return false;

@@ -337,7 +337,7 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
 {
     ops.assign(texts.size(), Symmetry_Operator_Type{});
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        Read_Xyz_Operator(texts[k], 1, ops[k].Rot, &ops[k].Tr);
+        Read_File_Operator(texts[k], ops[k].Rot, ops[k].Tr);
         if (Symmetry_Error) {
             ops.resize(k);
             return false;
