@@ -23,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     symmetry::Read_Xyz_Operator(text, start, rot, &tr);
     const bool read = !symmetry::Symmetry_Error;
 
+    math3d::Mat3_I file_rot{};
+    math3d::Vec3_SP file_tr{};
+    symmetry::Read_File_Operator(text, file_rot, file_tr);
+    if (!symmetry::Symmetry_Error)
+        for (float t : file_tr) bremtok_fuzz::Check(std::fabs(t * 24.0f - std::round(t * 24.0f)) < 1e-4f, "Read_File_Operator left a translation off the 24ths");
+
     bool valid = false;
     std::string kind(30, ' ');
     symmetry::Get_Operator_Type_Xyz(text, valid, &kind);

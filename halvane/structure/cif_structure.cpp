@@ -27,6 +27,8 @@ namespace {
 
 constexpr int Max_Blocks = Max_Cif_Blocks;
 constexpr std::size_t Max_Operators = 192;
+// Lines read before their repeats are dropped: a whole list written twice fits.
+constexpr std::size_t Max_Operator_Lines = 8 * Max_Operators;
 
 // The setting suffix of a symbol read from a CIF, in the table's writing.
 std::string Setting_Suffix(std::string s)
@@ -105,12 +107,10 @@ bool Read_Cif_Operators(std::span<const std::string> texts, std::span<const int>
 {
     const bool read = symmetry::Read_Listed_Operators(texts, ops);
     symmetry::Clear_Symmetry_Error();
-    std::size_t k = ops.size();
-    if (read) {
-        k = 0;
-        while (k < ops.size() && std::abs(math3d::Determinant_3x3_I(ops[k].Rot)) == 1) ++k;
-        if (k == ops.size()) return true;
-    }
+    // The first line that is none: one read whose determinant is not +-1, else the one not read.
+    std::size_t k = 0;
+    while (k < ops.size() && std::abs(math3d::Determinant_3x3_I(ops[k].Rot)) == 1) ++k;
+    if (read && k == ops.size()) return true;
     Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) + " of the CIF file: " +
                              std::string(text::Trimmed(texts[k])) + " is not a symmetry operator");
     return false;
@@ -138,16 +138,24 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     // Kept per thread: the 192 texts of 60 characters would be allocated anew for every block.
     thread_local std::vector<std::string> all_texts;
     thread_local std::vector<int> op_lines;
-    all_texts.resize(Max_Operators, std::string(60, ' '));
+    all_texts.resize(Max_Operator_Lines, std::string(60, ' '));
     int n_ops = 0;
     i = first;
     Get_Cif_Symops(tokens, i, n_ops, all_texts, &op_lines);
-    std::span<const std::string> texts;
     std::vector<symmetry::Symmetry_Operator_Type> ops;
+    std::vector<std::size_t> kept;  // the place of each operator kept among the file's lines
+    const bool cut = n_ops > static_cast<int>(Max_Operator_Lines);
+    if (n_ops > 0 && !cut) {
+        if (!Read_Cif_Operators(std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops)), op_lines, ops))
+            return false;
+        // A repeated line adds nothing: the list is counted and read without it.
+        kept = symmetry::Drop_Repeated_Operators(ops);
+        n_ops = static_cast<int>(ops.size());
+    }
     const bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
-    if (listed) {
-        texts = std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops));
-        if (!Read_Cif_Operators(texts, op_lines, ops)) return false;
+    if (cut || n_ops > static_cast<int>(Max_Operators)) {
+        Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
+        return false;
     }
     // The list's exact keys made once for every question below; whether it is a group is asked
     // only when the symbol's group is not the list itself.
@@ -198,6 +206,29 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
                                                : "The operators of the file do not form a group: ") + how;
                 return true;
             }
+            // A line that breaks a whole list: the setting the others are, or no reading, as any
+            // other setting would put the file's coordinates about another origin.
+            std::size_t odd = 0;
+            if (!group() && list.Setting_Of_All_But_One(number, spg, carry, odd)) {
+                part = true;
+                const std::size_t at = kept[odd];
+                const std::string taken(spg.HM_Symbol.trimmed());
+                std::string moved;
+                if (carry.Shift != math3d::Vec3_SP{0.0f, 0.0f, 0.0f}) {
+                    moved = std::string(40, ' ');
+                    strings::Get_Vector_Text_Denom24(carry.Shift, moved);
+                    moved = ", atoms moved by " + std::string(text::Trimmed(moved));
+                }
+                Structure_File_Note = "Warning: line " + std::to_string(at < op_lines.size() ? op_lines[at] : 0) + ", " +
+                                      std::string(text::Trimmed(all_texts[at])) + ", is no operator of " + taken +
+                                      ", the setting of the other lines: read in it" + moved;
+                return true;
+            }
+            if (!group()) {
+                Set_Structure_File_Error(" => The operators of the file do not form a group, and no setting of " + source +
+                                         " holds all of them but one");
+                return false;
+            }
             built = Build_From_Symbol(source);
             if (built && source == hm_text) built = Take_Rhombohedral_Axes(cell, built, hm_text);
             if (!built) {
@@ -211,10 +242,6 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         return true;
     }
 
-    if (n_ops > static_cast<int>(Max_Operators)) {
-        Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
-        return false;
-    }
     if (listed) {
         // A list that is not a whole group stands for the group it generates; the group is named
         // by its table setting, never by a subgroup.

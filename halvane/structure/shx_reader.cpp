@@ -124,7 +124,7 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
         bool valid = false;
         symmetry::Get_Operator_Type_Xyz(texts[k], valid);
         symmetry::Symmetry_Operator_Type op;
-        if (valid) symmetry::Read_Xyz_Operator(texts[k], 1, op.Rot, &op.Tr);
+        if (valid) symmetry::Read_File_Operator(texts[k], op.Rot, op.Tr);
         if (!valid || symmetry::Symmetry_Error) {
             symmetry::Clear_Symmetry_Error();
             Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) +

@@ -288,21 +288,24 @@ bool Translations_In(const std::vector<Exact_Operator>& ops, const std::unordere
     return true;
 }
 
+// Whether the shift s (24ths) moves the operator e into the group of keys.
+bool Shifted_In(const Exact_Operator& e, const std::unordered_set<std::uint64_t>& group, const std::array<int, 3>& s)
+{
+    Exact_Operator m = e;
+    for (std::size_t i = 0; i < 3; ++i) {
+        int t = e.t[i] + s[i];
+        for (std::size_t k = 0; k < 3; ++k) t -= e.r[3 * i + k] * s[k];
+        m.t[i] = ((t % 24) + 24) % 24;
+    }
+    std::uint64_t key = 0;
+    return Key(m, key) && group.contains(key);
+}
+
 // Whether the shift s (24ths) moves each operator of moving into the group of keys.
 bool Shift_Fits(const std::vector<const Exact_Operator*>& moving, const std::unordered_set<std::uint64_t>& group,
                 const std::array<int, 3>& s)
 {
-    for (const Exact_Operator* e : moving) {
-        Exact_Operator m = *e;
-        for (std::size_t i = 0; i < 3; ++i) {
-            int t = e->t[i] + s[i];
-            for (std::size_t k = 0; k < 3; ++k) t -= e->r[3 * i + k] * s[k];
-            m.t[i] = ((t % 24) + 24) % 24;
-        }
-        std::uint64_t key = 0;
-        if (!Key(m, key) || !group.contains(key)) return false;
-    }
-    return true;
+    return std::all_of(moving.begin(), moving.end(), [&](const Exact_Operator* e) { return Shifted_In(*e, group, s); });
 }
 
 // The smallest shift (24ths) that moves every listed operator into the group of keys, if any.
@@ -337,13 +340,26 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
 {
     ops.assign(texts.size(), Symmetry_Operator_Type{});
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        Read_Xyz_Operator(texts[k], 1, ops[k].Rot, &ops[k].Tr);
+        Read_File_Operator(texts[k], ops[k].Rot, ops[k].Tr);
         if (Symmetry_Error) {
             ops.resize(k);
             return false;
         }
     }
     return true;
+}
+
+std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops)
+{
+    std::vector<std::size_t> first;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        if (Listed(std::span<const Symmetry_Operator_Type>(ops).first(kept), ops[k])) continue;
+        first.push_back(k);
+        ops[kept++] = ops[k];
+    }
+    ops.resize(kept);
+    return first;
 }
 
 bool Operators_Form_Group(std::span<const Symmetry_Operator_Type> ops) { return Operator_List(ops).Forms_Group(); }
@@ -858,6 +874,34 @@ bool Operator_List::Holding_Setting(int number, Space_Group_Type& spg, Listed_Ca
                 carry.Shift = Shift_Of(s);
                 return true;
             }
+    return false;
+}
+
+bool Operator_List::Setting_Of_All_But_One(int number, Space_Group_Type& spg, Listed_Carry& carry, std::size_t& odd) const
+{
+    if (ops_.size() < 2 || !exact_ || number < 1) return false;
+    std::vector<std::size_t> rows;
+    for (const std::size_t r : Row_Order(number)) {
+        const Row_Operators& row = Row_Of(r);
+        if (row.number != number) break;  // the rows of number come first
+        if (row.usable && 2 * (forms_.size() - 1) >= row.ops.size()) rows.push_back(r);
+    }
+    for (const std::array<int, 3>& s : Shift_Candidates())
+        for (const std::size_t r : rows) {
+            const std::unordered_set<std::uint64_t>& keys = Row_Of(r).keys;
+            std::size_t misses = 0, miss = 0;
+            for (std::size_t k = 0; k < forms_.size() && misses < 2; ++k)
+                if (!Shifted_In(forms_[k], keys, s)) {
+                    ++misses;
+                    miss = k;
+                }
+            if (misses != 1) continue;
+            if (!Take_Row(r, spg)) return false;
+            carry = Listed_Carry{};
+            carry.Shift = Shift_Of(s);
+            odd = miss;
+            return true;
+        }
     return false;
 }
 

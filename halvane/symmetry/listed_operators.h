@@ -19,6 +19,10 @@ namespace halvane::symmetry {
 // with the operator reader's error pair set.
 bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symmetry_Operator_Type>& ops);
 
+// Drops each operator equal to an earlier one modulo whole cells (a line written twice): a list is
+// counted and read without its repeats. Returns the first place (0-based) of each kept one.
+std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops);
+
 // True when no operator is listed twice and the product of any two listed operators is listed,
 // translations compared modulo whole cells: the list is a whole group.
 bool Operators_Form_Group(std::span<const Symmetry_Operator_Type> ops);
@@ -108,6 +112,12 @@ public:
     // out: the setting of a list that lost lines or repeats them is the one its lines show. False,
     // with spg and carry untouched, when none holds them.
     bool Holding_Setting(int number, Space_Group_Type& spg, Listed_Carry& carry) const;
+
+    // The table setting of IT number `number` whose group holds every listed operator but one
+    // (odd, 0-based), about the smallest change of origin, when the list's others are at least
+    // half the group: a line mistyped in a whole list. False, with spg, carry and odd untouched,
+    // when none does.
+    bool Setting_Of_All_But_One(int number, Space_Group_Type& spg, Listed_Carry& carry, std::size_t& odd) const;
 
 private:
     bool Identify_From(bool try_shift, int number, Space_Group_Type& spg, Listed_Carry& carry) const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 
 #include "halvane/base/fractions.h"
 #include "halvane/base/math_state.h"
@@ -49,11 +50,53 @@ const std::string& Fraction(float x)
     return k.text;
 }
 
+// A constant as written, p/q in lowest terms, exact while the text holds whole numbers and
+// fractions only: a translation of 3/2147483648 is no 24th, though it is near 0. A ratio too
+// large for 64 bits is kept as q = 0: it has no grid.
+struct Exact_Value {
+    std::int64_t p = 0, q = 1;
+    bool exact = true;
+};
+
+constexpr Exact_Value Decimal_Value{0, 1, false};
+constexpr Exact_Value Huge_Value{0, 0, true};
+
+Exact_Value Reduced(std::int64_t p, std::int64_t q)
+{
+    if (q < 0) {
+        p = -p;
+        q = -q;
+    }
+    const std::int64_t g = std::gcd(p < 0 ? -p : p, q);
+    return g > 1 ? Exact_Value{p / g, q / g, true} : Exact_Value{p, q, true};
+}
+
+Exact_Value Times(const Exact_Value& a, std::int64_t p, std::int64_t q)
+{
+    if (!a.exact || a.q == 0) return a;
+    std::int64_t np = 0, nq = 0;
+    if (__builtin_mul_overflow(a.p, p, &np) || __builtin_mul_overflow(a.q, q, &nq)) return Huge_Value;
+    return Reduced(np, nq);
+}
+
+Exact_Value Plus(const Exact_Value& a, const Exact_Value& b, int sign)
+{
+    if (a.q == 0 || b.q == 0) return Huge_Value;
+    if (!a.exact || !b.exact) return Decimal_Value;
+    std::int64_t x = 0, y = 0, q = 0, p = 0;
+    if (__builtin_mul_overflow(a.p, b.q, &x) || __builtin_mul_overflow(b.p * sign, a.q, &y) ||
+        __builtin_mul_overflow(a.q, b.q, &q) || __builtin_add_overflow(x, y, &p))
+        return Huge_Value;
+    return Reduced(p, q);
+}
+
 // The three fields of a text as linear forms: the coefficients of x, y, z and the constant,
 // exact for the ratios of small integers the notation writes.
 struct Operator_Form {
     std::array<std::array<double, 3>, 3> m{};
     std::array<double, 3> t{};
+    std::array<Exact_Value, 3> exact_t{};
+    bool star_ends = false;  // a "*" ended a field
 };
 
 // No basis of a real cell brings a larger one; the kind of a rotation is taken in int.
@@ -72,12 +115,14 @@ struct Term {
     bool content = false;       // a number or a letter read
     bool last_was_letter = false;
     char op = 0;                // "*" or "/" waiting for its factor
+    char sign_mark = 0;         // the sign written before the term
+    Exact_Value exact{1, 1, true};  // the value as a ratio of integers, while no decimal is read
 };
 
 // The field reader shared by every routine here. A field is a sum of terms, each a product of
 // numbers (integers, decimals) and at most one of x, y, z, written with "*" and "/" or with a
-// number just before the letter: "x-2*z", "-2x", "1/2*y", "y+1/4+1/4". Terms of one letter and the
-// constants add up. A "*" that joins no factors (between two letters, before a sign) ends the
+// number just before the letter: "x-2*z", "-2x", "1/2*y", "y+1/4+1/4", one sign each. Terms of
+// one letter and the constants add up. A "*" that joins no factors (between two letters, before a sign) ends the
 // field as a "," does, as the old notation "-y*x-y*z" has it. Blanks are skipped; characters
 // after the third field are ignored (rest: whether any but blanks follow it). Returns the number
 // of whole fields read: below 3 with the error set, the field that failed holding what it read.
@@ -114,6 +159,7 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
                 }
             } else if (term.content) {
                 constant += term.sign * term.value;
+                form.exact_t[static_cast<std::size_t>(field)] = Plus(form.exact_t[static_cast<std::size_t>(field)], term.exact, term.sign);
                 if (!std::isfinite(constant)) {
                     Set_Symmetry_Error(" Number too large in operator string");
                     return false;
@@ -127,12 +173,14 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
             if (Is_Space(c)) continue;
             if (c == ',') {
                 ++i;
+                if (field == 2 && rest) *rest = true;  // "x,y,z,"
                 break;
             }
             if (c == '*') {
                 const char after = next_mark(i + 1);
                 const bool factor_after = Is_Digit(after) || after == '.' || (!term.last_was_letter && Is_Coordinate_Letter(after));
                 if (!(term.content && term.op == 0 && factor_after)) {
+                    form.star_ends = true;
                     ++i;
                     break;
                 }
@@ -142,33 +190,35 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
             }
             empty = false;
             if (c == '+' || c == '-') {
-                const int sign = c == '-' ? -1 : 1;
-                if (term.op != 0) {
-                    term.sign *= sign;  // "1/-2"
-                } else if (term.content) {
-                    if (!close()) return field;
-                    term.sign = sign;
-                } else {
-                    term.sign = sign;  // the last of several signs counts
-                }
+                // One sign a term, never after "/" ("--x", "x-1/-2" mean nothing).
+                if (term.op != 0 || (!term.content && term.sign_mark != 0)) return invalid(c);
+                if (term.content && !close()) return field;
+                term.sign = c == '-' ? -1 : 1;
+                term.sign_mark = c;
             } else if (c == '/') {
                 if (!term.content || term.op != 0) return invalid(c);
                 term.op = '/';
             } else if (Is_Digit(c) || c == '.') {
-                // The number, blanks between its digits skipped.
+                // A term goes on only through "*" or "/": "x 1/2", "x2" and "1 2" are no terms.
+                if (term.content && term.op == 0) return invalid(c);
                 double v = 0.0;
                 double scale = 0.0;
                 bool digits = false;
+                std::int64_t whole = 0;
+                bool exact = true, whole_fits = true;
                 for (; i < length; ++i) {
                     const char d = text[i];
-                    if (Is_Space(d)) continue;
                     if (d == '.' && scale == 0.0) {
                         scale = 1.0;
                     } else if (Is_Digit(d)) {
                         digits = true;
                         if (scale == 0.0) {
                             v = 10.0 * v + (d - '0');
+                            whole_fits = whole_fits && !__builtin_mul_overflow(whole, 10, &whole) &&
+                                         !__builtin_add_overflow(whole, d - '0', &whole);
+                            exact = exact && whole_fits;
                         } else {
+                            exact = exact && d == '0';
                             scale /= 10.0;
                             v += (d - '0') * scale;
                         }
@@ -178,22 +228,22 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
                 }
                 --i;
                 if (!digits) return invalid('.');
-                if (term.content && term.op == 0 && !close()) return field;  // "x 1/2": a constant after a letter
                 if (term.op == '/') {
                     if (v == 0.0) {
                         Set_Symmetry_Error(" Zero denominator in operator string");
                         return field;
                     }
                     term.value /= v;
+                    term.exact = exact ? Times(term.exact, 1, whole) : (whole_fits ? Decimal_Value : Huge_Value);
                 } else {
                     term.value *= v;
+                    term.exact = exact ? Times(term.exact, whole, 1) : (whole_fits ? Decimal_Value : Huge_Value);
                 }
                 term.op = 0;
                 term.content = true;
                 term.last_was_letter = false;
             } else if (Is_Coordinate_Letter(c)) {
-                if (term.op == '/' || (term.letter >= 0 && term.op == '*')) return invalid(c);
-                if (term.letter >= 0 && !close()) return field;  // "xy" reads as x+y
+                if (term.op == '/' || term.letter >= 0) return invalid(c);  // "xy", "x*y" hold no product
                 term.letter = Coordinate_Index(c);
                 term.op = 0;
                 term.content = true;
@@ -203,13 +253,14 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
             }
         }
         if (term.op != 0) return invalid(term.op);
+        if (!term.content && term.sign_mark != 0) return invalid(term.sign_mark);  // "x+,y,z"
         if (!close()) return field;
         if (empty) {
             Set_Symmetry_Error(" Blank operator field");
             return field;
         }
     }
-    if (rest) *rest = text.substr(std::min(i, length), length - std::min(i, length)).find_first_not_of(" \t\r\n\f\v") != std::string_view::npos;
+    if (rest) *rest = *rest || text.substr(std::min(i, length), length - std::min(i, length)).find_first_not_of(" \t\r\n\f\v") != std::string_view::npos;
     return 3;
 }
 
@@ -239,6 +290,27 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
     if (read < 3) return;
     if (determinant_test.value_or(true) && math3d::Determinant_3x3_I(rot) == 0) {
         Set_Symmetry_Error(" The above operator is wrong: " + std::string(text));
+    }
+}
+
+void Read_File_Operator(std::string_view text, math3d::Mat3_I& rot, math3d::Vec3_SP& tr)
+{
+    Read_Xyz_Operator(text, 1, rot, &tr);
+    if (Symmetry_Error) return;
+    Operator_Form form;
+    bool rest = false;
+    Read_Operator_Form(text, 1, form, &rest);
+    if (rest) return Set_Symmetry_Error(" More than three fields in operator string");
+    // The old notation "-y*x-y*z" is the control file's own: no file writes it.
+    if (form.star_ends) return Set_Symmetry_Error(" Invalid character... * in operator string");
+    for (std::size_t r = 0; r < 3; ++r) {
+        // Every setting's translations are 24ths; a decimal stands for the nearest within the
+        // places files write (0.3333 for 1/3).
+        const Exact_Value& e = form.exact_t[r];
+        const double in_24ths = form.t[r] * 24.0;
+        const bool on_grid = e.exact ? e.q != 0 && 24 % e.q == 0 : std::fabs(in_24ths - std::round(in_24ths)) <= 0.01;
+        if (!on_grid) return Set_Symmetry_Error(" Translation in operator string off the grid of 24ths of every setting");
+        tr[r] = static_cast<float>(std::round(in_24ths) / 24.0);
     }
 }
 

@@ -17,8 +17,10 @@ namespace halvane::symmetry {
 
 // Reads three fields separated by "," (or by a "*" that multiplies nothing, "-y*x-y*z") from the
 // 1-based position start: sums of coordinate terms and constants, each term a product of numbers
-// and at most one of x, y, z ("2x", "x-2*z", "-2*x", "z*2", "y+1/4+1/4", "0.25"); blanks and tabs
-// are skipped. The coefficients must be integers. The translation is written only when tr is
+// and at most one of x, y, z ("2x", "x-2*z", "-2*x", "z*2", "y+1/4+1/4", "0.25"), one sign before
+// each and none after "/" ("--x", "x-1/-2", "x+" are invalid), each term after the first joined
+// by its sign ("x 1/2", "xy", "x2" are invalid); blanks and tabs between numbers and marks are
+// skipped. The coefficients must be integers. The translation is written only when tr is
 // given; the determinant test (on when absent) refuses a singular rotation. Clears the error pair
 // on entry. Errors: " Invalid character... <c> in operator string", " Blank operator field" (an
 // empty field, or a text that ends before its third field), " Zero denominator in operator
@@ -26,6 +28,15 @@ namespace halvane::symmetry {
 // " Number too large in operator string", " The above operator is wrong: <text>" (determinant 0).
 void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, math3d::Vec3_SP* tr = nullptr,
                        std::optional<bool> determinant_test = std::nullopt);
+
+// An operator line of a structure or control file, read as Read_Xyz_Operator reads it (the
+// determinant test on) and refused besides when anything but blanks follows its third field
+// (" More than three fields in operator string"), a "*" ends a field (" Invalid character... * in
+// operator string": the control file's old notation), or a translation is no 24th, the grid of every
+// setting (" Translation in operator string off the grid of 24ths of every setting"): 3/2147483648
+// is not 0. A decimal within 0.01/24 of a 24th is that 24th (0.3333 is 1/3). Clears the error pair
+// on entry.
+void Read_File_Operator(std::string_view text, math3d::Mat3_I& rot, math3d::Vec3_SP& tr);
 
 // "x,y,z", "-x+1/2,y,-z+1/2", "x-y,x,z": coefficients other than +-1 written before the letter,
 // translation components above 2e-4 as fractions up to 24ths. No failure mode.

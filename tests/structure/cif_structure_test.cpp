@@ -146,8 +146,14 @@ TEST(CifStructure, GroupSources)
     EXPECT_EQ(s.atoms.Num_Atoms, 1);
     EXPECT_EQ(s.atoms.Atoms[0].Mult, 2);
 
+    // Counted without repeats: 193 lines of one operator are P 1, 193 operators too many.
     std::vector<std::string> ops = {"loop_", "_symmetry_equiv_pos_as_xyz"};
     for (int k = 0; k < 193; ++k) ops.push_back("'x,y,z'");
+    s = Read(Block("x", ops, {"A 0.1 0.2 0.3 0.01 1"}));
+    ASSERT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    EXPECT_EQ(s.spg.Multiplicity, 1);
+    ops.resize(2);
+    for (int k = 0; k < 193; ++k) ops.push_back("'x+" + std::to_string(k / 24) + "/24,y,z+" + std::to_string(k % 24) + "/24'");
     Read(Block("x", ops, {"A 0.1 0.2 0.3 0.01 1"}));
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many symmetry operators in this file (more than 192)");
 }

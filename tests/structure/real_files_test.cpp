@@ -230,7 +230,7 @@ TEST(RealStructureFiles, TheSourceOfTheSymmetryIsNoted)
         {"Li10GeP2S12.cif", "P 42/n m c:1",
          "Symmetry built from the operators of the file: the symbol P 42/n m c gives another group"},
         {"P24Ru4H252C296S24N16.cif", "C 1 2/c 1",
-         "The operators of the file do not form a group: the group of the symbol C 1 2/c 1 is kept"},
+         "The operators of the file are part of the group of the symbol C 1 2/c 1: the symbol's group is kept"},
         {"Cu7Te5.cif", "P 4/n m m", ""},
         {"OneLineSymmP1.cif", "P 1", ""},
         {"V2O3.cif", "R -3 c:r", ""},

@@ -37,16 +37,17 @@ std::string Xyz_Real(const Mat3_SP& m, const Vec3_SP& t)
 
 struct Cctbx_Reading {
     std::string text;
-    bool refused = false;
+    bool refused = false;     // a value no integer rotation or grid of translations holds
+    bool unreadable = false;  // no text of the notation
     Mat3_I rot{};
     std::array<double, 3> tr{};
 };
 
 // scripts/make_operator_text_fixtures.py: text | rotation | translation, or text | refused.
-std::vector<Cctbx_Reading> Cctbx_Readings()
+std::vector<Cctbx_Reading> Cctbx_Readings(const char* name = "operator_texts_cctbx.txt")
 {
     std::vector<Cctbx_Reading> out;
-    std::ifstream in(BREMTOK_FIXTURES "/operator_texts_cctbx.txt");
+    std::ifstream in(std::string(BREMTOK_FIXTURES "/") + name);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::size_t bar = line.find(" | ");
@@ -61,7 +62,8 @@ std::vector<Cctbx_Reading> Cctbx_Readings()
         }
         std::string rest = line.substr(bar + 3);
         c.refused = rest == "refused";
-        if (!c.refused) {
+        c.unreadable = rest == "unreadable";
+        if (!c.refused && !c.unreadable) {
             std::replace(rest.begin(), rest.end(), '|', ' ');
             std::istringstream w(rest);
             for (auto& row : c.rot)
@@ -85,13 +87,20 @@ std::vector<Cctbx_Reading> Cctbx_Readings()
 TEST(ReadXyzOperator, ReadsAsCctbxDoes)
 {
     const std::vector<Cctbx_Reading> cases = Cctbx_Readings();
-    ASSERT_EQ(cases.size(), 54u);
+    ASSERT_EQ(cases.size(), 83u);
     for (const Cctbx_Reading& c : cases) {
         SCOPED_TRACE(c.text);
         Mat3_I r;
         Vec3_SP t{9, 9, 9};
         Read_Xyz_Operator(c.text, 1, r, &t);
         bool valid = false;
+        if (c.unreadable) {
+            EXPECT_TRUE(Symmetry_Error);
+            Get_Operator_Type_Xyz(c.text, valid);
+            EXPECT_FALSE(valid);
+            EXPECT_TRUE(Symmetry_Error);
+            continue;
+        }
         if (c.refused) {
             EXPECT_TRUE(Symmetry_Error);
             EXPECT_EQ(Symmetry_Error_Message.trimmed(), " Non-integer coefficient in operator string");
@@ -106,6 +115,38 @@ TEST(ReadXyzOperator, ReadsAsCctbxDoes)
         // The generator check reads the text alike: a rotation of determinant +-1 is an operator.
         Get_Operator_Type_Xyz(c.text, valid);
         EXPECT_EQ(valid, std::abs(math3d::Determinant_3x3_I(c.rot)) == 1) << Symmetry_Error_Message.trimmed();
+    }
+}
+
+// A file's operator line as cctbx reads it with translations in 24ths: a fourth field, or a
+// translation of no setting (1/48, 0.1), is refused; a decimal near a 24th is that 24th.
+TEST(ReadFileOperator, ReadsAsCctbxDoesWithTranslationsIn24ths)
+{
+    const std::vector<Cctbx_Reading> cases = Cctbx_Readings("operator_lines_cctbx.txt");
+    ASSERT_EQ(cases.size(), 100u);
+    for (const Cctbx_Reading& c : cases) {
+        SCOPED_TRACE(c.text);
+        Mat3_I r;
+        Vec3_SP t{9, 9, 9};
+        Read_File_Operator(c.text, r, t);
+        EXPECT_EQ(static_cast<bool>(Symmetry_Error), c.refused || c.unreadable) << Symmetry_Error_Message.trimmed();
+        if (c.refused || c.unreadable) continue;
+        EXPECT_EQ(r, c.rot);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(t[i], c.tr[i], 1e-7) << i;
+    }
+}
+
+// cctbx rounds these to 0 at its tolerance; a written denominator past 24 is no setting's, and a
+// file that has one means another translation.
+TEST(ReadFileOperator, AFractionPast24thsIsRefusedThoughNearZero)
+{
+    for (const char* text : {"-y+1/2,x,z+3/2147483648", "x,y,z+1/2400", "x+1/9223372036854775807,y,z", "x,y,z+1/99999999999999999999"}) {
+        SCOPED_TRACE(text);
+        Mat3_I r;
+        Vec3_SP t;
+        Read_File_Operator(text, r, t);
+        EXPECT_TRUE(Symmetry_Error);
+        EXPECT_EQ(Symmetry_Error_Message.trimmed(), " Translation in operator string off the grid of 24ths of every setting");
     }
 }
 

@@ -1,0 +1,90 @@
+// The operator lines of CIF and SHELX files against cctbx's reading of the same texts with
+// translations in 24ths (tests/symmetry/fixtures/operator_lines_cctbx.txt, made by
+// scripts/make_operator_text_fixtures.py): a line is refused, naming it, exactly when cctbx
+// refuses the text or reads a matrix that is no symmetry operator (determinant other than +-1).
+// A line x,x,z after it, which no reader takes, ends each read at once: the first line refused is
+// the one named.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/work_dir.h"
+#include "halvane/structure/structure_file_dispatch.h"
+
+using namespace halvane;
+using namespace halvane::structure_files;
+using namespace bremtok_test;
+
+namespace {
+
+struct Line_Case {
+    std::string text;
+    bool refused = false;
+};
+
+std::vector<Line_Case> Line_Cases()
+{
+    std::vector<Line_Case> out;
+    std::ifstream in(BREMTOK_FIXTURES "/../../symmetry/fixtures/operator_lines_cctbx.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t bar = line.find(" | ");
+        Line_Case c;
+        for (std::size_t i = 0; i < bar; ++i) {
+            const bool tab = line.compare(i, 2, "\\t") == 0;
+            c.text += tab ? '\t' : line[i];
+            i += tab ? 1 : 0;
+        }
+        const std::string rest = line.substr(bar + 3);
+        c.refused = rest == "refused" || rest == "unreadable";
+        if (!c.refused) {
+            std::istringstream w(rest);
+            int m[9];
+            for (int& e : m) w >> e;
+            const int det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                            m[2] * (m[3] * m[7] - m[4] * m[6]);
+            c.refused = det != 1 && det != -1;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Read_Message(const std::string& name, const std::string& text, const char* mode)
+{
+    Write_File(name, text);
+    cells::Cell_Type cell;
+    symmetry::Space_Group_Type spg;
+    atoms::Atom_List_Type atoms;
+    Clear_Structure_File_Error();
+    Read_Structure_File(name, cell, spg, atoms, mode);
+    return Structure_File_Error ? std::string(Structure_File_Message.trimmed()) : std::string();
+}
+
+}  // namespace
+
+TEST(OperatorLines, TheCifAndShelxReadersRefuseTheLinesCctbxRefuses)
+{
+    Work_Dir dir("operator_lines_cctbx");
+    const std::vector<Line_Case> cases = Line_Cases();
+    ASSERT_EQ(cases.size(), 100u);
+    for (const Line_Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string cif = "data_t\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n_cell_angle_alpha 90\n"
+                                "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\n"
+                                "'x,y,z'\n'" + c.text + "'\n'x,x,z'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+                                "_atom_site_fract_y\n_atom_site_fract_z\nFe1 0.1 0.2 0.3\n";
+        const std::string cif_said = Read_Message("t.cif", cif, "CIF");
+        EXPECT_TRUE(cif_said.ends_with(" is not a symmetry operator")) << cif_said;
+        EXPECT_EQ(cif_said.find(c.refused ? " => Line 11 of the CIF file: " : " => Line 12 of the CIF file: x,x,z "), 0u) << cif_said;
+        const std::string res = "TITL t\nCELL 0.71073 5 6 7 90 90 90\nLATT -1\nSYMM " + c.text +
+                                "\nSYMM x,x,z\nSFAC Fe\nUNIT 4\nFe1 1 0.1 0.2 0.3 11.0 0.01\nEND\n";
+        const std::string res_said = Read_Message("t.res", res, "SHX");
+        EXPECT_TRUE(res_said.ends_with(" is not a symmetry operator")) << res_said;
+        EXPECT_EQ(res_said.find(c.refused ? " => Line 4 of the SHX file: SYMM " : " => Line 5 of the SHX file: SYMM x,x,z "), 0u)
+            << res_said;
+    }
+}
