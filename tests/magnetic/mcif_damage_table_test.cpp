@@ -20,17 +20,7 @@ struct Field {
     std::size_t word;  // 1-based blank-separated word of that line
 };
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t p = 0;
-    while ((p = line.find_first_not_of(' ', p)) != std::string::npos) {
-        const std::size_t e = std::min(line.find(' ', p), line.size());
-        out.push_back(line.substr(p, e - p));
-        p = e;
-    }
-    return out;
-}
+using bremtok_test::Words;
 
 struct Result {
     bool refused;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/damaged_input.h"
+#include "common/fixture_lines.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ const std::vector<Reader_Fixture>& Fixtures()
     return fixtures;
 }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t p = 0;
-    while ((p = line.find_first_not_of(' ', p)) != std::string::npos) {
-        const std::size_t e = std::min(line.find(' ', p), line.size());
-        out.push_back(line.substr(p, e - p));
-        p = e;
-    }
-    return out;
-}
+using bremtok_test::Words;
 
 std::string Joined(const std::vector<std::string>& lines)
 {
