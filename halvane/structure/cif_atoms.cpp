@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -226,6 +227,22 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         const std::array<int, 7> c = Columns(an, names);
         if (const std::string cut = Cut_Row(tokens, an); !cut.empty()) return Set_Structure_File_Error(cut);
         if (std::all_of(c.begin(), c.end(), [](int k) { return k > 0; })) {
+            // A tensor component that is no number would be taken as 0.
+            const std::size_t n = an.names.size();
+            for (std::size_t r = 0; r + n <= an.value_count; r += n)
+                for (int k = U11; k <= U23; ++k) {
+                    const std::size_t at = r + static_cast<std::size_t>(c[k] - 1);
+                    const std::string& word = Loop_Value(tokens, an, at);
+                    const bool number = Whole_Number_Word(word);
+                    if (strings::Is_Non_Finite_Number(word) ||
+                        (number && std::fabs(std::strtod(word.c_str(), nullptr)) < Atom_Value_Bound))
+                        continue;
+                    return Set_Structure_File_Error(
+                        " Error reading " + an.names[static_cast<std::size_t>(c[k] - 1)] + " of atom " +
+                        Loop_Value(tokens, an, r + static_cast<std::size_t>(c[A_Label] - 1)) + " in line " +
+                        std::to_string(tokens[an.first_value + at].line) + ": " + word +
+                        (number ? " is out of range" : ""));
+                }
             // Each label's first atom, found once: a search per row made large files quadratic.
             // Labels compare without their trailing blanks.
             const auto key = [](const std::string& label) { return label.substr(0, label.find_last_not_of(' ') + 1); };

@@ -309,6 +309,11 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     // One tokenising for the atoms and the operators, into storage kept between reads.
     thread_local std::vector<Cif_Token> tokens;
     Cif_Tokens(lines, first, last, tokens);
+    // A block that ends in a name without its value is a file cut there: a loop of atoms or
+    // tensors after it would be lost without a word.
+    if (!tokens.empty() && (Is_Cif_Tag(tokens.back()) || strings::L_Case(tokens.back().text) == "loop_"))
+        return Set_Structure_File_Error(" => Line " + std::to_string(tokens.back().line) + " of the CIF file ends with " +
+                                        tokens.back().text + ": no value follows it, the file is cut");
     int n_atoms = 0;
     i = first;
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);
