@@ -499,6 +499,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
     const auto& ci = geometry::Coordination_Info;
     double sum1 = 0.0, sum2 = 0.0, sum3 = 0.0, sum4 = 0.0;
     bool some_unsummed = false;
+    std::vector<std::string> unsummed, unbonded_pairs;
     const std::string line67 = "    " + std::string(67, '-');
     for (int c = 1; c <= config.Num_Atoms; ++c) {
         const auto& atom = config.Atoms[c - 1];
@@ -561,11 +562,26 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
             Write_Record(lun, " => No bond-valence sum for atom: " + std::string(atom.Label.trimmed()) +
                                   " (no parameters for the pair " + names + ")");
             some_unsummed = true;
+            unsummed.push_back(std::string(atom.Label.trimmed()) + " (no parameters for the pair " + names + ")");
             continue;
         }
         if (n == 0) {
             Write_Record(lun, " => Warning!! atom: " + atom.Label.str() + " is non-coordinated");
             Write_Record(lun, "    Increase the tolerance factor for ionic radii");
+            // Its sum of 0 is no deviation to count: the index would be made of the other atoms.
+            std::string no_pair;
+            for (int k = 1; p > 0 && k <= config.Num_Species; ++k) {
+                const int lo = std::min(p, k), hi = std::max(p, k);
+                if (lo <= config.Num_Cations && hi > config.Num_Cations && !(Pair_D0(lo, hi) > 0.0f)) {
+                    const std::string pair = Pair_Name(config, lo, hi);
+                    no_pair += (no_pair.empty() ? "" : ", ") + pair;
+                    if (std::find(unbonded_pairs.begin(), unbonded_pairs.end(), pair) == unbonded_pairs.end())
+                        unbonded_pairs.push_back(pair);
+                }
+            }
+            some_unsummed = true;
+            unsummed.push_back(std::string(atom.Label.trimmed()) +
+                               (no_pair.empty() ? " (no bond)" : " (no bond: no parameters for the pair " + no_pair + ")"));
             continue;
         }
         const float d_av = sd / static_cast<float>(n);
@@ -610,6 +626,9 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
     BVS_Last.gii_a = static_cast<float>(100.0 * sum2 / total);
     BVS_Last.gii_b = static_cast<float>(sum3 / total);
     BVS_Last.gii_c = static_cast<float>(100.0 * std::sqrt(sum4 / total));
+    BVS_Last.gii_given = !some_unsummed;
+    BVS_Last.unsummed = unsummed;
+    BVS_Last.unbonded_pairs = unbonded_pairs;
     Write_Record(lun, "");
     for (const char* l : {" => Lines concerning predicted average distances and single",
                           "    bond-valence values, as well as the deviations from the",
@@ -633,6 +652,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         if (u < 0) continue;
         if (some_unsummed) {
             Write_Record(u, " => No Global Instability Index: it needs the sum of every atom");
+            for (const std::string& why : unsummed) Write_Record(u, "    no sum for " + why);
             continue;
         }
         for (int g = 0; g < 4; ++g) Write_Formatted(u, "(a,f7.2,a)", {gii_lines[g].first, gii[g], gii_lines[g].second});

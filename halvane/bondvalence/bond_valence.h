@@ -99,6 +99,12 @@ struct BVS_Atom_Result {
 struct BVS_Result {
     std::vector<BVS_Atom_Result> atoms;
     float gii_old = 0.0f, gii_a = 0.0f, gii_b = 0.0f, gii_c = 0.0f;
+    // The atoms without a sum, each with why ("Na1 (no bond)"); with any, no index is given
+    // (gii_given false): a sum of 0 would count as a deviation of the whole charge.
+    std::vector<std::string> unsummed;
+    bool gii_given = true;
+    // The cation-anion pairs without parameters of the atoms left without a bond ("Mg-Si").
+    std::vector<std::string> unbonded_pairs;
 };
 inline BVS_Result BVS_Last;
 

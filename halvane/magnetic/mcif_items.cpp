@@ -6,6 +6,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/structure/structure_file_state.h"
 #include "halvane/base/words.h"
 #include "halvane/magnetic/magnetic_state.h"
 
@@ -209,13 +210,21 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                     else break;
                 }
                 if (col.x == 0 || col.y == 0 || col.z == 0) return fail(" Error reading the asymmetric unit of magnetic atoms");
+                col.words = next - 1;
                 c.atom_columns = col;
                 data(k, c.atoms);
+                // A loop that ends with its names is a file cut there: its atoms are lost.
+                if (c.atoms.empty())
+                    return fail(" Error reading the asymmetric unit of magnetic atoms: the loop ends with its names, in line " +
+                                std::to_string(k));
             } else if (kind == "_atom_site_moment_label" || kind == "_magnetic_atom_site_moment_label") {
                 for (int h = 0; h < 3; ++h, ++k)
                     if (!Has(header(k), "_atom_site_moment_crystalaxis")) return fail(" Error reading the magnetic_atom_site_moment loop");
                 c.moment_words = 4;
                 data(k, c.moments);
+                if (c.moments.empty())
+                    return fail(" Error reading the magnetic_atom_site_moment loop: it ends with its names, in line " +
+                                std::to_string(k));
             } else if (kind == "_atom_site_moment.label") {
                 // The newer names: the three components, then columns such as the symmetry form.
                 for (int h = 0; h < 3; ++h, ++k)
@@ -223,6 +232,9 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 c.moment_words = 4;
                 for (; k < n && Has(header(k), "_atom_site_moment."); ++k) ++c.moment_words;
                 data(k, c.moments);
+                if (c.moments.empty())
+                    return fail(" Error reading the magnetic_atom_site_moment loop: it ends with its names, in line " +
+                                std::to_string(k));
             } else {
                 i = k - 1;  // only the first header line is consumed
                 continue;
@@ -268,12 +280,21 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 std::array<float, 6> v{}, s{};
                 int count = 0;
                 strings::Get_Values_With_Sigma(value, v, s, count);
+                // The value as written follows each refusal: "?" or a word cut in the middle of a
+                // number reads as some other number, or as none.
+                const std::string written = ": " + std::string(name) + " " + std::string(text::Trimmed(value));
                 if (strings::String_Error)
                     return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) + " -> " +
-                                std::string(strings::String_Error_Message.trimmed()));
+                                std::string(strings::String_Error_Message.trimmed()) + written);
                 if (!std::isfinite(v[0]) || !std::isfinite(s[0]))
                     return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
-                                " -> not a finite number");
+                                " -> not a finite number" + written);
+                if (count != 1 || !structure_files::Whole_Number_Word(text::Trimmed(value)))
+                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
+                                " -> not one number" + written);
+                if (!(std::fabs(v[0]) < (p < 3 ? 10000.0f : 360.0f)))
+                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
+                                " -> beyond the cell's range" + written);
                 c.cell[static_cast<std::size_t>(p)] = v[0];
                 c.cell_std[static_cast<std::size_t>(p)] = s[0];
                 if (p == 0) g.Magnetic_Cell = true;

@@ -18,6 +18,7 @@ struct Irrep_Columns {
 };
 struct Atom_Site_Columns {
     int label = 1, type = 0, x = 0, y = 0, z = 0, u = 0, b = 0, occ = 0, mult = 0, wyckoff = 0;
+    int words = 0;  // the loop's names: the values of each row
 };
 
 // What the first pass finds. The single items go straight into the group; cell values and

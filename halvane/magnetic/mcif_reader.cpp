@@ -10,6 +10,7 @@
 #include "halvane/base/fractions.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/structure/structure_file_state.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/magnetic/group_from_mcif_ops.h"
@@ -119,16 +120,18 @@ std::string Chemical_Symbol(const std::string& w)
     return s;
 }
 
-// A value that must read as one number (CIF's "?" and "." stand for 0) of magnitude below bound,
-// so that a damaged word never enters a structure as 0 nor overflows a template's field.
-bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma)
+// A value that must read as one number of magnitude below bound, so that a damaged word never
+// enters a structure as 0 nor overflows a template's field. CIF's "?" and "." stand for 0 where
+// unknown may be (a displacement or a moment), never for a coordinate.
+bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma, bool unknown = true)
 {
     value = sigma = 0.0f;
-    if (word == "?" || word == ".") return true;
+    if (word == "?" || word == ".") return unknown;
     std::array<float, 6> v{}, s{};
     int count = 0;
     strings::Get_Values_With_Sigma(word, v, s, count);
-    const bool ok = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::abs(v[0]) < bound;
+    const bool ok = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::abs(v[0]) < bound &&
+                    structure_files::Whole_Number_Word(word);
     strings::Clear_String_Error();
     if (ok) {
         value = v[0];
@@ -146,6 +149,17 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         l.resize(structure_files::File_Line_Length, ' ');
     }
     Reset_Magnetic_Space_Group(g);
+    // A file that ends in a name without its value, or in part of a "loop_", is cut there: what
+    // followed (a loop of atoms or moments) would be lost without a word.
+    for (std::size_t k = lines.size(); k-- > 0;) {
+        const Words w(lines[k]);
+        if (w.count == 0) continue;
+        const std::string word = strings::L_Case(w[1]);
+        if (w.count == 1 && (word[0] == '_' || (word.size() < 5 && std::string_view("loop_").starts_with(word))))
+            return Fail(" The MCIF file " + Trim(std::string(file_name)) + " ends in line " + std::to_string(k + 1) +
+                        " with " + w[1] + ": no value follows, the file is cut");
+        break;
+    }
     Mcif_Content c;
     if (!Scan_Magnetic_Cif(lines, g, c)) return false;
 
@@ -319,9 +333,13 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
             return Fail(" Error reading the " + std::string(field) + " of atom #" + std::to_string(i + 1) +
                         " in line: " + Trim(Left(c.atoms[i])));
         };
+        // A row short of its loop's values gives its words to the wrong columns.
+        if (w.count != col.words)
+            return Fail(" Error reading atom #" + std::to_string(i + 1) + ": " + std::to_string(w.count) + " values for the " +
+                        std::to_string(col.words) + " of its loop in line: " + Trim(Left(c.atoms[i])));
         const std::array<int, 3> xyz{col.x, col.y, col.z};
         for (std::size_t k = 0; k < 3; ++k)
-            if (!Checked_Value_Sigma(w[xyz[k]], Max_Mcif_Coordinate, a.X[k], a.X_Std[k]))
+            if (!Checked_Value_Sigma(w[xyz[k]], Max_Mcif_Coordinate, a.X[k], a.X_Std[k], false))
                 return field_error(k == 0 ? "x coordinate" : k == 1 ? "y coordinate" : "z coordinate");
         if (col.u) {
             float u = 0, su = 0;
@@ -337,7 +355,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         }
         a.U_Kind = "u_ij";
         if (col.occ) {
-            if (!Checked_Value_Sigma(w[col.occ], Max_Mcif_Coordinate, a.Occ, a.Occ_Std)) return field_error("occupancy");
+            if (!Checked_Value_Sigma(w[col.occ], Max_Mcif_Coordinate, a.Occ, a.Occ_Std, false)) return field_error("occupancy");
         } else {
             a.Occ = 1.0f;
             a.Occ_Std = 0.0f;
@@ -377,7 +395,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
             if (a.Label.trimmed() != label) continue;
             for (int k = 0; k < 3; ++k) {
                 if (!Checked_Value_Sigma(w[k + 2], Max_Mcif_Moment, a.SkR[0][static_cast<std::size_t>(k)],
-                                         a.SkR_Std[0][static_cast<std::size_t>(k)]))
+                                         a.SkR_Std[0][static_cast<std::size_t>(k)], false))
                     return Fail(" Error reading m" + std::string(1, "xyz"[k]) + " of magnetic moment #" +
                                 std::to_string(m + 1) + " in line: " + Trim(Left(c.moments[m])));
                 a.SkI[0][static_cast<std::size_t>(k)] = 0.0f;

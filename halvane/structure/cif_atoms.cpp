@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,20 +94,25 @@ std::string Unreadable_Atom_Value(std::span<const Cif_Token> tokens, const Cif_L
             if (iso[c] == 0) continue;
             const std::size_t k = r + static_cast<std::size_t>(iso[c] - 1);
             const std::string& word = Loop_Value(tokens, loop, k);
-            if (word == "?" || word == ".") continue;
+            // A coordinate has no default: "?" places no atom.
+            const bool none = word == "?" || word == ".";
+            if (none && c >= Occupancy) continue;
             std::array<float, 2> v{}, sv{};
             int count = 0;
-            strings::Get_Values_With_Sigma(word, v, sv, count);
-            const bool ok = !strings::String_Error && count == 1;
+            if (!none) strings::Get_Values_With_Sigma(word, v, sv, count);
+            const bool ok = !none && !strings::String_Error && count == 1 && Whole_Number_Word(word);
             strings::Clear_String_Error();
-            if (ok) {
+            const bool in_range = std::fabs(v[0]) < Atom_Value_Bound && std::fabs(sv[0]) < Atom_Value_Bound;
+            if (ok && in_range) {
                 read[k] = {true, v[0], sv[0]};
                 continue;
             }
+            // A number no float holds is refused with its atom once the rows are read.
+            if (ok && (!std::isfinite(v[0]) || !std::isfinite(sv[0]))) continue;
             const int line = tokens[loop.first_value + k].line;
             return " Error reading " + loop.names[static_cast<std::size_t>(iso[c] - 1)] + " of atom " +
                    Loop_Value(tokens, loop, r + static_cast<std::size_t>(std::max(iso[Label], 1) - 1)) + " in line " +
-                   std::to_string(line) + ": " + word;
+                   std::to_string(line) + ": " + word + (ok ? " is out of range" : none ? " gives no value" : "");
         }
     return {};
 }
@@ -146,6 +153,11 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     if (iso[X] == 0 || iso[Y] == 0 || iso[Z] == 0) return Set_Structure_File_Error(" Error reading atoms");
     if (!loop.names.empty() && Atom_Count_Refused(static_cast<long long>(loop.value_count / loop.names.size()))) return;
     if (const std::string cut = Cut_Row(tokens, loop); !cut.empty()) return Set_Structure_File_Error(cut);
+    if (loop.value_count == 0) {
+        const int line = tokens[loop.first_value - 1].line;
+        return Set_Structure_File_Error(" => Line " + std::to_string(line) + ": the loop of " + loop.names[0] +
+                                        " ends with its names: it gives no atom");
+    }
     std::vector<Read_Value> read;
     if (const std::string bad = Unreadable_Atom_Value(tokens, loop, iso, read); !bad.empty())
         return Set_Structure_File_Error(bad);
@@ -153,13 +165,14 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     // The atoms are built in place, their room made at once.
     std::vector<atoms::Atom_Type> work;
     if (!loop.names.empty()) work.reserve(loop.value_count / loop.names.size());
-    std::string not_finite;  // the label of the first atom with a value no float holds
+    std::string not_finite;  // the label of the first atom with a value no float holds, and the value
     const auto take = [&](const std::string& word, float& v, float& s, const std::string& label) {
-        if (!Value(word, v, s) && not_finite.empty()) not_finite = label;
+        if (!Value(word, v, s) && not_finite.empty()) not_finite = label + ": a value of its CIF row is not a finite number: " + word;
     };
     // A value the check read is taken as read: one word that reads alone gives one value with
     // either capacity, and Value would leave the string error clear.
     std::size_t row_start = 0;
+    std::vector<std::size_t> without_biso;  // the atoms whose row gives neither U nor B
     const auto take_read = [&](int c, float& v, float& s, const std::string& label) {
         const std::size_t k = row_start + static_cast<std::size_t>(c - 1);
         const std::string& word = Loop_Value(tokens, loop, k);
@@ -187,12 +200,15 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         if (iso[Occupancy] > 0 && row(iso[Occupancy]) != "?" && row(iso[Occupancy]) != ".")
             take_read(iso[Occupancy], a.Occ, a.Occ_Std, label);
         float v = 0.0f, s = 0.0f;
-        if (iso[U_Iso] > 0) {
+        const auto none = [&](int c) { return iso[c] == 0 || row(iso[c]) == "?" || row(iso[c]) == "."; };
+        if (none(U_Iso) && none(B_Iso)) {
+            without_biso.push_back(work.size() - 1);
+        } else if (!none(U_Iso)) {
             take_read(iso[U_Iso], v, s, label);
             a.U_Equiv = v;
             a.Biso = Eight_Pi2 * v;
             a.Biso_Std = Eight_Pi2 * s;
-        } else if (iso[B_Iso] > 0) {
+        } else {
             take_read(iso[B_Iso], v, s, label);
             a.U_Equiv = v / Eight_Pi2;
             a.Biso = v;
@@ -211,6 +227,22 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
         const std::array<int, 7> c = Columns(an, names);
         if (const std::string cut = Cut_Row(tokens, an); !cut.empty()) return Set_Structure_File_Error(cut);
         if (std::all_of(c.begin(), c.end(), [](int k) { return k > 0; })) {
+            // A tensor component that is no number would be taken as 0.
+            const std::size_t n = an.names.size();
+            for (std::size_t r = 0; r + n <= an.value_count; r += n)
+                for (int k = U11; k <= U23; ++k) {
+                    const std::size_t at = r + static_cast<std::size_t>(c[k] - 1);
+                    const std::string& word = Loop_Value(tokens, an, at);
+                    const bool number = Whole_Number_Word(word);
+                    if (strings::Is_Non_Finite_Number(word) ||
+                        (number && std::fabs(std::strtod(word.c_str(), nullptr)) < Atom_Value_Bound))
+                        continue;
+                    return Set_Structure_File_Error(
+                        " Error reading " + an.names[static_cast<std::size_t>(c[k] - 1)] + " of atom " +
+                        Loop_Value(tokens, an, r + static_cast<std::size_t>(c[A_Label] - 1)) + " in line " +
+                        std::to_string(tokens[an.first_value + at].line) + ": " + word +
+                        (number ? " is out of range" : ""));
+                }
             // Each label's first atom, found once: a search per row made large files quadratic.
             // Labels compare without their trailing blanks.
             const auto key = [](const std::string& label) { return label.substr(0, label.find_last_not_of(' ') + 1); };
@@ -231,7 +263,9 @@ void Get_Cif_Atoms(std::span<const Cif_Token> tokens, std::span<const std::strin
     }
 
     if (!not_finite.empty())
-        return Set_Structure_File_Error(" => Atom " + not_finite + ": a value of its CIF row is not a finite number");
+        return Set_Structure_File_Error(" => Atom " + not_finite);
+    for (const std::size_t k : without_biso)
+        if (work[k].Thermal_Kind != "aniso") Atoms_Without_Biso.push_back(std::string(work[k].Label.trimmed()));
     n_atoms = static_cast<int>(work.size());
     atoms.Num_Atoms = n_atoms;
     atoms.Atoms = std::move(work);

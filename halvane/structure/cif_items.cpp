@@ -2,6 +2,7 @@
 #include "halvane/structure/cif_items.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -203,6 +204,35 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
         if (Structure_File_Error) break;
     }
     if (sigmas) *sigmas = sig;
+}
+
+std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n)
+{
+    // No crystal's cell reaches a length of 10^5 A; a larger value is a damaged one.
+    constexpr float Cell_Value_Bound = 1.0e5f;
+    static constexpr std::array<std::string_view, 6> tags = {"_cell_length_a",   "_cell_length_b",
+                                                              "_cell_length_c",   "_cell_angle_alpha",
+                                                              "_cell_angle_beta", "_cell_angle_gamma"};
+    for (std::size_t k = 0; k < tags.size(); ++k) {
+        int j = first;
+        std::string rest;
+        // An item left out keeps its default, as the reader has always read such files.
+        if (!Find_Cif_Item(lines, j, n, tags[k], rest)) continue;
+        std::string value(text::Trimmed(rest));
+        value = text::Trimmed(value.substr(0, value.find('#')));
+        std::array<float, 2> v{}, s{};
+        int count = 0;
+        if (!value.empty() && value != "?" && value != ".") strings::Get_Values_With_Sigma(value, v, s, count);
+        const bool read = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::isfinite(s[0]) &&
+                          Whole_Number_Word(value);
+        strings::Clear_String_Error();
+        if (read && std::fabs(v[0]) < Cell_Value_Bound) continue;
+        return " => Line " + std::to_string(j) + " of the CIF file: " + std::string(tags[k]) +
+               (value.empty() || value == "?" || value == "." ? " gives no value"
+                : read                                          ? " " + value + " is out of range"
+                                                                : " " + value + " is not a number");
+    }
+    return {};
 }
 
 void Get_Cif_ChemName(std::span<const std::string> lines, int& i, int n, std::string& name)

@@ -58,6 +58,10 @@ bool Cif_Symbol_Value(std::string_view value, std::string& inner);
 void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
                   std::array<float, 6>* sigmas = nullptr);
 
+// The refusal of a cell item the file gives as no one finite number ("?" included), named with
+// its line and value; blank when every cell item given reads.
+std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n);
+
 // "_chemical_name_common", else "_chemical_name_systematic"; "; ?" and "#" give blank, quotes
 // are taken off when paired.
 void Get_Cif_ChemName(std::span<const std::string> lines, int& i, int n, std::string& name);

@@ -327,6 +327,8 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     int i = first;
     Get_Cif_Cell(lines, i, last, c, &sc);
     if (Structure_File_Error) return;
+    if (const std::string refusal = Cif_Cell_Refusal(lines, first, last); !refusal.empty())
+        return Set_Structure_File_Error(refusal);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});
     if (Cell_Refused(cell)) return;
@@ -334,6 +336,11 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
     // One tokenising for the atoms and the operators, into storage kept between reads.
     thread_local std::vector<Cif_Token> tokens;
     Cif_Tokens(lines, first, last, tokens);
+    // A block that ends in a name without its value is a file cut there: a loop of atoms or
+    // tensors after it would be lost without a word.
+    if (!tokens.empty() && (Is_Cif_Tag(tokens.back()) || strings::L_Case(tokens.back().text) == "loop_"))
+        return Set_Structure_File_Error(" => Line " + std::to_string(tokens.back().line) + " of the CIF file ends with " +
+                                        tokens.back().text + ": no value follows it, the file is cut");
     int n_atoms = 0;
     i = first;
     Get_Cif_Atoms(tokens, lines, i, last, n_atoms, atoms);

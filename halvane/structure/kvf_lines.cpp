@@ -44,6 +44,34 @@ std::string Unread_Word(std::string_view numbers)
     return {};
 }
 
+// The words that may follow an atom's numbers on a line that a viewer reads too.
+bool Line_Keyword(std::string_view word)
+{
+    const std::string w = strings::U_Case(word);
+    for (const std::string_view k : {"COLOR", "RADIUS", "NODISPLAY", "EDGE", "EDGECOL"})
+        if (w == k) return true;
+    return false;
+}
+
+// The fields of the numbers of an ATOM line, in order.
+constexpr std::array<std::string_view, 7> Atom_Fields = {"x", "y", "z", "Biso", "Occ", "Moment", "Charge"};
+
+// The refusal of the first word among an ATOM line's numbers (up to a "!" or a "#") that is no
+// whole number and no keyword of the line; blank when there is none. A word that ends the
+// numbers early would give its field and those after it their defaults.
+std::string Damaged_Field(std::string_view numbers, const std::string& label)
+{
+    std::string rest(numbers.substr(0, std::min(numbers.find_first_of("!#"), numbers.size())));
+    for (std::size_t field = 0; field < Atom_Fields.size() && !text::Is_Blank(rest); ++field) {
+        const std::string word = Take_Word(rest);
+        if (Whole_Number_Word(word)) continue;
+        // Missing coordinates have their own refusals; one that reads in part has none.
+        if (Line_Keyword(word) || (field < 3 && !strings::Is_Meant_As_Number(word))) return {};
+        return "The " + std::string(Atom_Fields[field]) + " of atom " + label + " is " + word + ", which is not a number";
+    }
+    return {};
+}
+
 // The charge written in a species such as Fe3+, O2-, K+1 or Fe+3 (0 when none).
 float Species_Charge(const std::string& sp5)
 {
@@ -99,6 +127,8 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
             return Set_Structure_File_Error("The word " + word + " of atom " + std::string(atom.Label.trimmed()) +
                                             " is not a number");
     }
+    if (const std::string damaged = Damaged_Field(rest, std::string(atom.Label.trimmed())); !damaged.empty())
+        return Set_Structure_File_Error(damaged);
     if (n == 0 || n > 10) return Set_Structure_File_Error("Error reading parameters of atom:" + atom.Label.str());
     if (n < 3) return Set_Structure_File_Error("Error reading Coordinates of atom:" + atom.Label.str());
     // A number beyond the single-precision range reads as infinite: no position, no parameter.
@@ -106,6 +136,11 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
         if (!std::isfinite(v[static_cast<std::size_t>(k)]) || !std::isfinite(s[static_cast<std::size_t>(k)]))
             return Set_Structure_File_Error("A parameter of atom " + std::string(atom.Label.trimmed()) +
                                             " is not a number of single precision");
+    for (int k = 0; k < std::min<int>(n, static_cast<int>(Atom_Fields.size())); ++k)
+        if (std::fabs(v[static_cast<std::size_t>(k)]) >= Atom_Value_Bound)
+            return Set_Structure_File_Error("The " + std::string(Atom_Fields[static_cast<std::size_t>(k)]) + " of atom " +
+                                            std::string(atom.Label.trimmed()) + " is out of range");
+    if (n == 3) Atoms_Without_Biso.push_back(std::string(atom.Label.trimmed()));
     for (int k = 0; k < 3; ++k) {
         atom.X[k] = v[k];
         atom.X_Std[k] = s[k];

@@ -86,7 +86,8 @@ bool Shx_Instruction(std::string_view word)
         "L.S.", "MERG", "MORE", "MOVE", "MPLA", "NCSY", "NEUT", "OMIT", "PART", "PLAN", "PRIG", "REM",  "RESI", "RIGU",
         "RTAB", "SADI", "SAME", "SFAC", "SHEL", "SIMU", "SIZE", "SPEC", "STIR", "SUMP", "SWAT", "SYMM", "TEMP", "TITL",
         "TWIN", "TWST", "UNIT", "WGHT", "WIGL", "WPDB", "XNPD", "ZERR", "LONE", "MOLE", "TIME", "HOPE", "ESEL", "EGEN",
-        "FIND", "INIT", "PATT", "PHAN", "PSEE", "TEXP", "TREF"};
+        "FIND", "INIT", "PATT", "PHAN", "PSEE", "TEXP", "TREF", "PATS", "PATV", "PATF", "PSMF", "MIND", "NTRY",
+        "SEED", "TRIC", "FRES", "MINL", "RTAN", "PLOP", "SKIP", "WEED", "TANG", "DSUL", "TEST"};
     const std::string_view t = text::Trimmed(word);
     const std::string w = strings::U_Case(t.substr(0, std::min<std::size_t>(4, t.size())));
     return std::find(std::begin(names), std::end(names), w) != std::end(names);
@@ -174,6 +175,43 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
         return false;
     }
     return true;
+}
+
+// The refusal of a CELL line that is not the wavelength and six finite numbers, with its line and
+// the word as written; blank when it reads. A cell of zeros shown for it would hide the word.
+std::string Shx_Cell_Refusal(std::span<const std::string> lines, int last)
+{
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = 1; k <= end; ++k) {
+        std::string rest(lines[static_cast<std::size_t>(k - 1)]);
+        std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
+        strings::Cut_String(rest, nullptr, &word);
+        if (strings::U_Case(text::Trimmed(word)) != "CELL") continue;
+        const std::string where = " => Line " + std::to_string(k) + " of the SHX file: CELL ";
+        rest.resize(std::min(rest.size(), rest.find('!')));
+        std::vector<std::string> words(8, std::string(rest.size() + 1, ' '));
+        int n = 0;
+        strings::Split_Words(rest, words, n);
+        const bool too_many = strings::String_Error;
+        strings::Clear_String_Error();
+        static constexpr std::array<std::string_view, 7> names = {"wavelength", "a", "b", "c", "alpha", "beta", "gamma"};
+        for (int j = 0; j < std::min(n, 7); ++j) {
+            const std::string shown(text::Trimmed(words[static_cast<std::size_t>(j)]));
+            float value = 0.0f;
+            int integer = 0;
+            if (strings::Is_Non_Finite_Number(shown) || !Number(shown, value, integer) || !std::isfinite(value) ||
+                !Whole_Number_Word(shown))
+                return where + "the " + std::string(names[static_cast<std::size_t>(j)]) + " " + shown + " is not a number";
+            if (std::fabs(value) >= 1.0e5f)
+                return where + "the " + std::string(names[static_cast<std::size_t>(j)]) + " " + shown + " is out of range";
+        }
+        if (n != 7 || too_many)
+            return where + "gives " + (too_many ? std::string("more than 8") : std::to_string(n)) +
+                   " numbers: the wavelength and the six cell parameters are wanted";
+        return {};
+    }
+    // Without a CELL line the cell of zeros is refused as no cell.
+    return {};
 }
 
 }  // namespace
@@ -339,8 +377,12 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         // the line and what is wrong in it (an atom dropped in silence changes the structure).
         float value = 0.0f;
         int integer = 0;
-        if (nw < 2 || !Number(w[1], value, integer)) continue;
         const std::string label(text::Trimmed(w[0]));
+        // A word alone is no instruction and no atom: a line cut after its label.
+        if (nw == 1)
+            return Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: " + label +
+                                            " stands alone: it is no instruction, and an atom would give its numbers");
+        if (!Number(w[1], value, integer)) continue;
         const auto refuse = [&](const std::string& why) {
             Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " " + why);
         };
@@ -348,6 +390,7 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             return refuse("holds " + std::string(too_many_words ? "more than 15" : std::to_string(nw)) + " words" +
                           (joined ? " with its continuation" : "") + ": no atom line has that many");
         if (nw < 5) return refuse("is cut: it gives no x, y and z");
+        if (nw == 5) return refuse("is cut: it gives no occupancy after its x, y and z");
 
         // Words 2 to `numeric` must each be one number.
         int numeric = 5;
@@ -362,7 +405,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             const std::string& word = w[static_cast<std::size_t>(j)];
             const std::string shown(text::Trimmed(word));
             if (strings::Is_Non_Finite_Number(word)) return refuse("holds " + shown + ", which is no number of single precision");
-            if (!Number(word, v[j], iv[j])) return refuse("holds " + shown + ", which is not a number");
+            if (!Number(word, v[j], iv[j]) || !Whole_Number_Word(shown)) return refuse("holds " + shown + ", which is not a number");
+            // The occupancy's codes are checked against the free variables below.
+            if (j != 5 && std::fabs(v[j]) >= Atom_Value_Bound) return refuse("holds " + shown + ", which is out of range");
         }
 
         atoms::Atom_Type a;
@@ -413,6 +458,8 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         if (nw == 7 || nw == 8) {
             a.U_Equiv = v[6];
             a.Thermal_Kind = "isotr";
+        } else if (nw == 6) {
+            Atoms_Without_Biso.push_back(std::string(a.Label.trimmed()));
         }
         a.U_Kind = "u_ij";
         work.push_back(a);
@@ -488,6 +535,8 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     int first = 1;
     const int last = n_lines;
 
+    if (const std::string refusal = Shx_Cell_Refusal(lines, last); !refusal.empty())
+        return Set_Structure_File_Error(refusal);
     std::array<float, 6> c{}, s{};
     Get_Shx_Cell(lines, first, last, c, &s);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",

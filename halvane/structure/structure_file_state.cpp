@@ -50,4 +50,28 @@ void Convert_Tensor_To_Beta(atoms::Atom_Type& a, const cells::Cell_Type& cell)
     a.U_Kind = "beta";
 }
 
+bool Whole_Number_Word(std::string_view w)
+{
+    const auto Digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t p = 0;
+    if (p < w.size() && (w[p] == '+' || w[p] == '-')) ++p;
+    std::size_t digits = 0;
+    while (p < w.size() && Digit(w[p])) ++p, ++digits;
+    if (p < w.size() && w[p] == '.') {
+        ++p;
+        while (p < w.size() && Digit(w[p])) ++p, ++digits;
+    }
+    if (digits == 0) return false;
+    if (p < w.size() && (w[p] == 'e' || w[p] == 'E' || w[p] == 'd' || w[p] == 'D')) {
+        ++p;
+        if (p < w.size() && (w[p] == '+' || w[p] == '-')) ++p;
+        const std::size_t at = p;
+        while (p < w.size() && Digit(w[p])) ++p;
+        if (p == at) return false;
+    }
+    // A deviation is read, and refused when it is none, by the reading of the numbers.
+    if (p < w.size() && w[p] == '(') return w.size() > p + 2 && w.back() == ')';
+    return p == w.size();
+}
+
 }  // namespace halvane::structure_files

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/error_pair.h"
 #include "halvane/crystal/atom_list.h"
@@ -32,7 +33,15 @@ std::string Structure_File_Refusal(std::string_view file_name);
 // caller's listing (Write_Structure_File_Note), blank when there is nothing to say. Cleared by
 // each reader that sets it.
 inline Error_Message Structure_File_Note;
-inline void Clear_Structure_File_Note() { Structure_File_Note = ""; }
+// The labels of the atoms whose file gives no isotropic displacement (no column, no field, "?"
+// or "."), as the last reader read them: a program that puts a default in their place says so.
+// A value of 0 is the file's value and stands.
+inline std::vector<std::string> Atoms_Without_Biso;
+inline void Clear_Structure_File_Note()
+{
+    Structure_File_Note = "";
+    Atoms_Without_Biso.clear();
+}
 
 // Writes the note as one record of the unit through the formatter; nothing when it is blank.
 void Write_Structure_File_Note(int unit);
@@ -65,6 +74,15 @@ bool Cell_Refused(const cells::Cell_Type& cell);
 // Once the group is built, in the cell's setting: true, with the error set, when the cell breaks
 // the group's metric beyond the tolerances of cells::Cell_Metric_Breach.
 bool Metric_Refused(const cells::Cell_Type& cell, const symmetry::Space_Group_Type& spg);
+
+// No coordinate, occupancy or displacement of an atom reaches this: a larger value is a damaged
+// one (2147483648 from an integer overflow), not a parameter, and the readers refuse it.
+inline constexpr float Atom_Value_Bound = 1.0e6f;
+
+// A word written whole as one number, with a deviation in brackets or none: "0.6", "-1.5e-3",
+// "0.123(4)". A word that only begins as one (".6.0", "O.60") is none: the number readers stop
+// where such a word stops being one, and take its first part.
+bool Whole_Number_Word(std::string_view word);
 
 // 8 pi^2 in single precision, as the readers turn U into B.
 inline constexpr float Eight_Pi2 = 78.95683f;

@@ -73,6 +73,23 @@ TEST(LinkvalStructureVesta, UnwritableFileIsReported)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A map run whose VESTA file cannot be written (a folder holds its name) says why, in the
+// system's words, and ends in error.
+TEST(LinkvalStructureVesta, AMapRunWhoseFileIsRefusedSaysWhyAndEndsInError)
+{
+    bremtok_test::Work_Dir dir("linkval_vesta_refused");
+    bremtok_test::Write_File("bvs.kvf", linkval_test::Fixture("rutile.kvf") + "MAP 8 8 8 LI+1 4.0\n");
+    std::filesystem::create_directory("bvs_str.vesta");
+    const auto p = linkval_test::Run_Linkval({"bvs"});
+    EXPECT_EQ(p.status, 1) << p.out;
+    const std::size_t at = p.out.find(" => Error writing file: bvs_str.vesta (");
+    ASSERT_NE(at, std::string::npos) << p.out;
+    const std::size_t reason = at + std::string(" => Error writing file: bvs_str.vesta (").size();
+    EXPECT_NE(p.out[reason], ';') << p.out;
+    EXPECT_FALSE(linkval_test::Has(p.out, "Normal End")) << p.out;
+    EXPECT_TRUE(std::filesystem::is_directory("bvs_str.vesta"));
+}
+
 // The names the file imports are the files the run wrote.
 TEST(LinkvalStructureVesta, MapRunsImportTheirOwnFiles)
 {

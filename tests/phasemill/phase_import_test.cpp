@@ -184,7 +184,8 @@ TEST_F(PhasemillImportRules, ThermalRuleAndLabels)
     EXPECT_EQ(m.Atoms.Atom(1).trimmed(), "Fe1lon");
     EXPECT_EQ(m.Atoms.Typ(1).trimmed(), "Fe");
     EXPECT_EQ(m.Atoms.Typ(2).trimmed(), "O");
-    const std::array<float, 4> biso{1.0f, 0.005f, 1.0f, 2.5f};
+    // Each Biso as the file gives it, 0 and a negative one too.
+    const std::array<float, 4> biso{0.0f, 0.005f, -0.2f, 2.5f};
     for (int s = 1; s <= 4; ++s) {
         EXPECT_FLOAT_EQ(m.Atoms.Atom_Par(s, 4), biso[static_cast<std::size_t>(s - 1)]) << s;
         EXPECT_EQ(m.Atoms.N_t(s), 0);

@@ -209,7 +209,7 @@ TEST(KvfStructure, NumbersBeyondSinglePrecisionAreRefused)
         {"a displacement parameter", {"CELL 5 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675 1.0E39"},
          "A parameter of atom Pb is not a number of single precision (line 3)"},
         {"a cell length", {"CELL 1e308 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675"},
-         " Bad Cell Parameters: a value is not a number of single precision"},
+         " Bad Cell Parameters: a value is not a number of single precision (line 1: the a 1e308 is not a number)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> padded;

@@ -164,7 +164,7 @@ TEST(ShxAtoms, ShapesByWordCount)
     const std::array<float, 3> fvar = {1.0f, 0.6f, 0.25f};
     const std::vector<std::string> lines = {
         "FVAR 1.0 0.6 0.25",
-        "A1   1  0.1 0.2 0.3",                              // 5 words
+        "A1   1  0.1 0.2 0.3 0.0",                          // 6 words: an empty site
         "A2   1  10.1 0.2 -10.25 21.0",                     // 6 words
         "Q1   1  0.1 0.2 0.3 11.0 0.05 2.11",               // 8 words: a residual peak, no atom
         "C1abc 1 0.1 0.2 0.3 -21.0 0.01 0.02 =",            // 9 words

@@ -1,5 +1,6 @@
 // The bond-valence step of the program: configuration with the probe ion, species, parameter
 // tables and the one calculation of the run (sums, a bond-valence-sum map or an energy landscape).
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -192,6 +193,16 @@ void Calculate(Linkval_Run& run)
         o.file_code = run.Code;
         o.skip_lacking_pairs = true;
         bv::Calc_BVS(c, Listing_Unit, o);
+        // An atom without a bond has no sum, and the index is not given: said on the console too.
+        // A pair without parameters that left an atom without bonds ends the run as any other.
+        for (const std::string& pair : bv::BVS_Last.unbonded_pairs)
+            if (std::find(run.Lacking_Pairs.begin(), run.Lacking_Pairs.end(), pair) == run.Lacking_Pairs.end())
+                run.Lacking_Pairs.push_back(pair);
+        if (!bv::BVS_Last.gii_given) {
+            io::Write_Record(Con, "");
+            io::Write_Record(Con, " => No Global Instability Index: it needs the sum of every atom");
+            for (const std::string& why : bv::BVS_Last.unsummed) io::Write_Record(Con, "    no sum for " + why);
+        }
     }
 }
 

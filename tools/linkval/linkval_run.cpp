@@ -246,8 +246,12 @@ void Closing_Lines(Linkval_Run& run)
     // Without charges the run lists its distances but cannot make its bond-valence sums: it ends
     // in error (status 1), and its end line says so.
     // Pairs without parameters leave the sums through them undone: in error as well, naming them.
+    // A VESTA file not written is named with the system's reason, and the run ends in error.
+    if (ins.Bvs_Map || ins.Bvel_Map) run.Vesta_Refused = !Write_Structure_Vesta(run);
     std::string end_line = " => Normal End of: PROGRAM Linkval ";
-    if (!run.Charges_Given) {
+    if (run.Vesta_Refused) {
+        end_line = std::string(Failed_End) + " (the VESTA file " + Structure_Vesta_Name(run) + " is not written)";
+    } else if (!run.Charges_Given) {
         end_line = std::string(Failed_End) + " (no bond-valence sums: ionic charges must be provided)";
     } else if (!run.Lacking_Pairs.empty()) {
         end_line = std::string(Failed_End) + " (no bond-valence parameters for:";
@@ -275,8 +279,8 @@ void Closing_Lines(Linkval_Run& run)
         }
     }
     if (ins.Bvs_Map || ins.Bvel_Map) {
-        const std::string line = Write_Structure_Vesta(run) ? " => VESTA File: " + Structure_Vesta_Name(run)
-                                                            : " => The file " + Structure_Vesta_Name(run) + " could not be written";
+        const std::string line = run.Vesta_Refused ? " => " + io::Write_Failure_Message(Structure_Vesta_Name(run))
+                                                   : " => VESTA File: " + Structure_Vesta_Name(run);
         io::Write_Record(Con, line);
         io::Write_Record(Listing_Unit, line);
     }
@@ -376,7 +380,7 @@ void Linkval_Main(std::span<const std::string> args)
     halvane::bond_valence::Deallocate_Bond_Valence_Config(run.Bond_Valence_Config);
     // A run without charges or with pairs without parameters has listed its distances but not
     // made all its bond-valence sums.
-    if (!run.Charges_Given || !run.Lacking_Pairs.empty()) Stop();
+    if (!run.Charges_Given || !run.Lacking_Pairs.empty() || run.Vesta_Refused) Stop();
 }
 
 }  // namespace bremtok::linkval

@@ -32,6 +32,7 @@ struct Linkval_Run {
     halvane::structure_files::File_Lines_Type Input_Lines;
     bool Charges_Given = true;
     std::vector<std::string> Lacking_Pairs;   // cation-anion pairs without bond-valence parameters
+    bool Vesta_Refused = false;               // the map run's VESTA file could not be written
     std::clock_t Start_Time = 0;
     Linkval_Instructions Instructions;
     halvane::bond_valence::Bond_Valence_Config_Type Bond_Valence_Config;

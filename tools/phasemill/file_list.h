@@ -21,6 +21,8 @@ struct Phasemill_State {
     std::string Resolution_File_Name;
     bool Import_Error = false;
     std::string Import_Error_Text;
+    // Per phase: the atoms whose file gives no Biso, which take the default (blank when none).
+    std::array<std::string, Max_Phases + 1> Default_Biso_Note;
 };
 
 // Argument 1: a list when it holds ".buf" (looked for first, lower case, anywhere), a CIF file

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
@@ -19,10 +21,12 @@ namespace eng = bremtok::engine;
 namespace sf = halvane::structure_files;
 namespace cells = halvane::cells;
 namespace atoms = halvane::atoms;
+namespace io = halvane::io;
 
 namespace {
 
 constexpr std::size_t Error_Text_Length = 400;
+constexpr float Default_Biso = 1.0f;
 
 void Fail(Phasemill_State& s, std::string_view text)
 {
@@ -92,6 +96,8 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
                            " form a group that no space-group symbol names: it cannot be written as a phase");
 
     const int n = std::max(0, list.Num_Atoms);
+    // A file cut before its atoms would give an empty phase.
+    if (n == 0) return Fail(s, "The file " + std::string(name) + " gives no atom");
     if (first + n > eng::NATS || static_cast<std::size_t>(n) > list.Atoms.size())
         return Fail(s, Slots_Message(n, name, first));
 
@@ -100,6 +106,9 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
     ph.Phase_Note(k) = sf::Structure_File_Note.trimmed();
     ph.Nat(k) = n;
     eng::Phase_Atoms& at = job.Atoms;
+    // Only an atom the file gives no Biso takes the default; a Biso of 0 is the file's.
+    const std::vector<std::string>& without = sf::Atoms_Without_Biso;
+    std::string defaulted;
     for (int i = 1; i <= n; ++i) {
         const atoms::Atom_Type& a = list.Atoms[static_cast<std::size_t>(i - 1)];
         const int slot = first + i;
@@ -114,9 +123,17 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
             at.Atom_Par(slot, 4) = 0.0f;
         } else {
             at.N_t(slot) = 0;
-            at.Atom_Par(slot, 4) = a.Biso < 0.005f ? 1.0f : a.Biso;
+            const std::string label(a.Label.trimmed());
+            const bool missing = std::find(without.begin(), without.end(), label) != without.end();
+            at.Atom_Par(slot, 4) = missing ? Default_Biso : a.Biso;
+            if (missing) defaulted += (defaulted.empty() ? "" : ", ") + label;
         }
     }
+    s.Default_Biso_Note[static_cast<std::size_t>(k)] =
+        defaulted.empty() ? std::string()
+                          : "Biso " + io::Format("(f3.1)", {Default_Biso}) + " taken for " + defaulted + ": " +
+                                std::string(name) + " gives no displacement for " +
+                                (defaulted.find(',') == std::string::npos ? "it" : "them");
     for (int c = 0; c < 3; ++c) {
         job.Phase_Params.Cell_Pattern(c + 1, k, 1) = cell.Cell_Lengths[static_cast<std::size_t>(c)];
         job.Phase_Params.Cell_Pattern(c + 4, k, 1) = cell.Cell_Angles[static_cast<std::size_t>(c)];
