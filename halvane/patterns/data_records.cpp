@@ -158,6 +158,28 @@ void Unread_Point_Error(std::string_view record, int line, int first, int width,
     Data_Block_Error(line, 1, points, count);
 }
 
+std::vector<std::string_view> Free_Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    constexpr std::string_view separators = " \t,";
+    for (std::size_t at = line.find_first_not_of(separators); at != std::string_view::npos;
+         at = line.find_first_not_of(separators, at)) {
+        const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::optional<std::string_view> First_Bad_Number(std::string_view line)
+{
+    for (const std::string_view word : Free_Words(line)) {
+        float v = 0.0f;
+        if (!Free_Value(word, v) || !std::isfinite(v)) return word;
+    }
+    return std::nullopt;
+}
+
 bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,6 +160,13 @@ namespace halvane::patterns {
 // text holds no number of the target's kind.
 bool Free_Value(std::string_view text, float& value);
 bool Free_Value(std::string_view text, int& value);
+
+// The words of a free-format line: runs of characters between blanks, tabs and commas.
+std::vector<std::string_view> Free_Words(std::string_view line);
+
+// The first word of a free-format line that is no finite single-precision number (a word,
+// NaN, Inf, a value beyond the single range), or nothing.
+std::optional<std::string_view> First_Bad_Number(std::string_view line);
 
 // Bytes left in the file open on unit (the largest count when unknown): a bound on what a
 // header's point count may claim.
