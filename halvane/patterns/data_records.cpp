@@ -121,6 +121,65 @@ void Data_Block_Error(int line, int status, int points, int count)
                            " holds a value that cannot be read, after " + read + "!");
 }
 
+void Point_Field_Error(int line, int point, std::string_view field, bool cut)
+{
+    const std::string at = " Error in Intensity file, line " + std::to_string(line) + ", point " + std::to_string(point);
+    const std::string written(text::Trimmed(text::Adjust_Left(field)));
+    if (cut && written.empty())
+        Set_Patterns_Error(at + ": the line ends before its value!");
+    else if (cut)
+        Set_Patterns_Error(at + ": the line ends within its value \"" + written + "\"!");
+    else
+        Set_Patterns_Error(at + ": \"" + written + "\" is not a finite number!");
+}
+
+void Trailing_Text_Error(int line, std::string_view text)
+{
+    Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": \"" + std::string(text::Trimmed(text)) +
+                       "\" stands after its last point!");
+}
+
+std::string_view Point_Field(std::string_view record, int k, int width)
+{
+    const auto from = static_cast<std::size_t>(k) * static_cast<std::size_t>(width);
+    if (from >= record.size()) return {};
+    return record.substr(from, static_cast<std::size_t>(width));
+}
+
+void Unread_Point_Error(std::string_view record, int line, int first, int width, int points, int count)
+{
+    for (int k = 0; k * width < static_cast<int>(record.size()); ++k) {
+        const std::string_view field = Point_Field(record, k, width);
+        if (field.find_first_not_of(" 0123456789+-.eEdD") != std::string_view::npos) {
+            Point_Field_Error(line, first + k, field, false);
+            return;
+        }
+    }
+    Data_Block_Error(line, 1, points, count);
+}
+
+std::vector<std::string_view> Free_Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    constexpr std::string_view separators = " \t,";
+    for (std::size_t at = line.find_first_not_of(separators); at != std::string_view::npos;
+         at = line.find_first_not_of(separators, at)) {
+        const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+std::optional<std::string_view> First_Bad_Number(std::string_view line)
+{
+    for (const std::string_view word : Free_Words(line)) {
+        float v = 0.0f;
+        if (!Free_Value(word, v) || !std::isfinite(v)) return word;
+    }
+    return std::nullopt;
+}
+
 bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,7 @@ struct Point_Records_Result {
     int status = 0;   // 0, or the status of the record that failed (io::Iostat_End when the file ended)
     int records = 0;  // records read, the failed one included
     int points = 0;   // points of the records read whole
+    std::string record;  // the record that failed
 };
 
 // Reads count points (first..first + count - 1) from consecutive records of unit, per_record
@@ -65,10 +67,12 @@ Point_Records_Result Read_Point_Records(int unit, int first, int count, int per_
         for (int j = i; j <= last; ++j) items(j, list);
         if (const int bad = io::Read_Internal(record, format, list); bad != 0) {
             r.status = bad;
+            r.record = std::move(record);
             return r;
         }
         if (const int refused = check(record, i, last); refused != 0) {
             r.status = refused;
+            r.record = std::move(record);
             return r;
         }
         r.points += last - i + 1;
@@ -87,6 +91,49 @@ Point_Records_Result Read_Point_Records(int unit, int first, int count, int per_
 // The error of a run of point records that stopped before the count its header gave: status
 // and line are those of the record that failed (io::Iostat_End: the file ended before it).
 void Data_Block_Error(int line, int status, int points, int count);
+
+// " Error in Intensity file, line L, point P: ..." for a point whose line ends before or within
+// its columns (cut), or written as something other than a finite number, as written.
+void Point_Field_Error(int line, int point, std::string_view field, bool cut);
+// " Error in Intensity file, line L: "text" stands after its last point!"
+void Trailing_Text_Error(int line, std::string_view text);
+
+// A check of Read_Point_Records that has set the error itself.
+inline constexpr int Point_Refused = 9001;
+
+// The columns of point k (0 for the first of the record) of a record whose points span width
+// columns each; empty past the record's end.
+std::string_view Point_Field(std::string_view record, int k, int width);
+
+// Refuses a record of points first..last (per_record a full record), line `line` of the file, when
+// it ends before or within the columns of a point it must hold (a blank point, a cut line), holds
+// text after its last point (a value too wide for its columns) or, with finite(i) false, a point that is no finite
+// number: the error names the line, the point and its columns as written. Returns
+// Point_Refused, else 0.
+template <typename Finite>
+int Check_Point_Fields(std::string_view record, int line, int first, int last, int per_record, int width, Finite finite)
+{
+    for (int i = first; i <= last; ++i) {
+        const std::string_view field = Point_Field(record, i - first, width);
+        const bool cut = field.size() < static_cast<std::size_t>(width) || field.find_first_not_of(' ') == std::string_view::npos;
+        if (cut || !finite(i)) {
+            Point_Field_Error(line, i, field, cut);
+            return Point_Refused;
+        }
+    }
+    // The last record of a block may be filled up with zero counts, as writers pad it.
+    const auto end = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(width);
+    const std::string_view padding = last - first + 1 < per_record ? " 0." : " ";
+    if (record.size() > end && record.find_first_not_of(padding, end) != std::string_view::npos) {
+        Trailing_Text_Error(line, record.substr(end));
+        return Point_Refused;
+    }
+    return 0;
+}
+
+// After a record that did not read: the error names its first point whose columns hold more than
+// a number may (a word), else the line alone as Data_Block_Error does.
+void Unread_Point_Error(std::string_view record, int line, int first, int width, int points, int count);
 
 // A field of a GSAS BANK record: columns first..last (1-based) of the 80-column record.
 struct Bank_Field {
@@ -113,6 +160,13 @@ namespace halvane::patterns {
 // text holds no number of the target's kind.
 bool Free_Value(std::string_view text, float& value);
 bool Free_Value(std::string_view text, int& value);
+
+// The words of a free-format line: runs of characters between blanks, tabs and commas.
+std::vector<std::string_view> Free_Words(std::string_view line);
+
+// The first word of a free-format line that is no finite single-precision number (a word,
+// NaN, Inf, a value beyond the single range), or nothing.
+std::optional<std::string_view> First_Bad_Number(std::string_view line);
 
 // Bytes left in the file open on unit (the largest count when unknown): a bound on what a
 // header's point count may claim.

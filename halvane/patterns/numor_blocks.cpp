@@ -1,6 +1,8 @@
 #include "halvane/patterns/numor_blocks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "halvane/base/format.h"
 #include "halvane/patterns/numor_records.h"
@@ -85,9 +87,10 @@ bool Copy_Text(std::span<const std::string> lines, int first, int last, int n_t,
 }
 
 // The data lines of an F, I or J block: per_line values a line, the last line the remainder.
-template <typename T, typename Read_Line>
+// field_ok(text) tells whether one field's columns read as a finite value of the block's kind.
+template <typename T, typename Read_Line, typename Field_Ok>
 void Read_Data_Lines(std::span<const std::string> lines, int first, int last, int n, int n_t, int per_line,
-                     std::vector<T>& values, Read_Line read_line)
+                     std::vector<T>& values, Read_Line read_line, Field_Ok field_ok)
 {
     if (n <= 0) return;
     values.assign(static_cast<std::size_t>(n), T{});
@@ -97,15 +100,42 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
     // and its blank fields would read as 0.
     const std::size_t width = Numor_Line_Length / static_cast<std::size_t>(per_line);
     std::size_t next = 0;
+    std::string cut_value;  // the line and the start of the value the file ends within
+    int last_written = static_cast<int>(lines.size());
+    while (last_written > 0 && text::Is_Blank(Line_At(lines, last_written))) --last_written;
     std::array<T, 10> line_values{};
+    const auto unreadable = [](int i, std::string_view what) {
+        const std::string message = " Unreadable numbers at line " + std::to_string(i) + " of the numor" + std::string(what);
+        Set_Numor_Error(message);
+        if (Cut_Block_Message.empty()) Cut_Block_Message = message;
+    };
     for (int i = first + n_t + 2; i <= end && next < values.size(); ++i) {
         const std::string_view line = Line_At(lines, i);
+        const std::size_t used = text::Len_Trim(line);
+        // A value too wide for its field moves the others out of their columns.
+        if (used > width * static_cast<std::size_t>(per_line)) {
+            unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(line.substr(width * static_cast<std::size_t>(per_line))))) +
+                              "\" stands after its last value");
+            return;
+        }
+        // The file's last line may end within a field: cut there, that field is no value.
+        const bool file_end = i == last_written;
+        const std::size_t fields = file_end ? used / width : (used + width - 1) / width;
+        if (file_end && used % width != 0)
+            cut_value = ", line " + std::to_string(i) + " ends within the value \"" +
+                        std::string(text::Trimmed(text::Adjust_Left(line.substr(fields * width)))) + "\"";
+        for (std::size_t m = 0; m < fields; ++m) {
+            const std::string_view field = line.substr(m * width, width);
+            if (!text::Is_Blank(field) && !field_ok(field)) {
+                unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(field))) + "\" is not a finite number");
+                return;
+            }
+        }
         if (!read_line(line, line_values)) {
-            Set_Numor_Error(" Unreadable numbers at line " + std::to_string(i) + " of the numor");
+            unreadable(i, "");
             return;
         }
         const int take = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
-        const std::size_t fields = (text::Len_Trim(line) + width - 1) / width;
         const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(take)));
         for (int m = 0; m < whole; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
         if (whole < take) break;
@@ -114,7 +144,7 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
     // clears the error pair, so the numor readers find it in Cut_Block_Message too.
     if (next < values.size()) {
         const std::string message = " The numor ends within a block of " + std::to_string(n) + " values: " +
-                                    std::to_string(next) + " of them are in the file";
+                                    std::to_string(next) + " of them are in the file" + cut_value;
         Set_Numor_Error(message);
         if (Cut_Block_Message.empty()) Cut_Block_Message = message;
     }
@@ -250,7 +280,7 @@ namespace {
 // The F, I and J readers: marker, counts line, text lines, then per_line values a line.
 template <typename T>
 void Read_Value_Block(std::span<const std::string> lines, int first, int last, Numor_Block type, int per_line,
-                      std::string_view format, std::vector<T>& values, int& count)
+                      std::string_view format, std::string_view field_format, std::vector<T>& values, int& count)
 {
     Clear_Numor_Error();
     Reset_Block_State(type != Block_F, type == Block_F);
@@ -259,29 +289,35 @@ void Read_Value_Block(std::span<const std::string> lines, int first, int last, N
     if (!Read_Value_Counts(lines, first, n, n_t)) return;
     Copy_Text(lines, first, last, n_t, false, {});
     count = std::max(n, 0);
-    Read_Data_Lines(lines, first, last, n, std::max(n_t, 0), per_line, values,
-                    [&](std::string_view line, std::array<T, 10>& v) {
-                        const std::array<io::In_Item, 10> items{v[0], v[1], v[2], v[3], v[4],
-                                                                v[5], v[6], v[7], v[8], v[9]};
-                        return io::Read_Internal(line, format, std::span(items.data(), static_cast<std::size_t>(per_line))) == 0;
-                    });
+    Read_Data_Lines(
+        lines, first, last, n, std::max(n_t, 0), per_line, values,
+        [&](std::string_view line, std::array<T, 10>& v) {
+            const std::array<io::In_Item, 10> items{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+            return io::Read_Internal(line, format, std::span(items.data(), static_cast<std::size_t>(per_line))) == 0;
+        },
+        [&](std::string_view field) {
+            T v{};
+            if (io::Read_Internal(field, field_format, {v}) != 0) return false;
+            if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+            return true;
+        });
 }
 
 }  // namespace
 
 void Read_F_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_F, 5, "(5f16.8)", Block_Reals, N_Block_Reals);
+    Read_Value_Block(lines, first, last, Block_F, 5, "(5f16.8)", "(f16.8)", Block_Reals, N_Block_Reals);
 }
 
 void Read_I_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_I, 10, "(10i8)", Block_Ints, N_Block_Ints);
+    Read_Value_Block(lines, first, last, Block_I, 10, "(10i8)", "(i8)", Block_Ints, N_Block_Ints);
 }
 
 void Read_J_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_J, 8, "(8i10)", Block_Ints, N_Block_Ints);
+    Read_Value_Block(lines, first, last, Block_J, 8, "(8i10)", "(i10)", Block_Ints, N_Block_Ints);
 }
 
 void Read_V_Type_Block(std::span<const std::string> lines, int first, int last)

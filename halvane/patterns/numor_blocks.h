@@ -28,8 +28,9 @@ inline std::array<int, 7> Block_Counts{};
 // (type, k, 1) first (marker) line and (type, k, 2) last line of the k-th block of the type; 0 where none.
 inline arrays::Array<int, 3> Block_Lines;
 
-// The refusal of the first value block of the numor being read that the file ends within (blank
-// when none): Locate_Numor_Blocks clears it, and the numor readers refuse such a numor whole.
+// The refusal of the first value block of the numor being read that the file ends within or
+// that holds a value that does not read (blank when none): Locate_Numor_Blocks clears it, and
+// the numor readers refuse such a numor whole, whatever block they read after it.
 inline std::string Cut_Block_Message;
 
 // Values a block may hold: a larger count comes from a damaged counts line.

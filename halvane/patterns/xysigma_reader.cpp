@@ -176,8 +176,15 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                         return;
                     }
                 } else if (record.compare(0, 4, "TEMP") == 0) {
+                    // A temperature that does not read is refused, not taken as 0 K.
                     float t = 0.0f;
-                    if (io::Read_List_Internal(std::string_view(record).substr(4, 76), {t}) != 0) t = 0.0f;
+                    const std::string value(text::Trimmed(text::Adjust_Left(std::string_view(record).substr(4, 76))));
+                    if (!value.empty() && (io::Read_List_Internal(value, {t}) != 0 || !std::isfinite(t))) {
+                        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": TEMP \"" +
+                                           value + "\" is not a number!");
+                        give_header();
+                        return;
+                    }
                     p.T_Sample = p.T_Setting = t;
                 }
             }
@@ -195,12 +202,33 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
     int j = 0;
     std::string data(Record_Length, ' ');
     std::string format(80, ' ');
+    // Every data line holds as many values as the first: a line cut short or holding a lone
+    // angle would give its missing values as zeros.
+    std::size_t columns = 0;
+    std::string first_line, first_data;
     for (int k = 0; k < N; ++k) {
         strings::FindFMT(unit, data, "ffff", format);
         if (strings::FindFMT_Error_Code == -1) break;
+        const std::string at_line = "line " + std::to_string(strings::FindFMT_Line_Count);
         if (strings::FindFMT_Error_Code != 0) {
-            Set_Patterns_Error(" Error reading X,Y, Sigma Ycalc in profile DATA file, line " +
-                               std::to_string(strings::FindFMT_Line_Count) + "!");
+            const auto bad = First_Bad_Number(data);
+            Set_Patterns_Error(" Error reading X,Y, Sigma Ycalc in profile DATA file, " + at_line +
+                               (bad ? ": \"" + std::string(*bad) + "\" is not a number!" : "!"));
+            return;
+        }
+        const std::size_t values = std::min<std::size_t>(Free_Words(data).size(), 4);
+        if (columns == 0) {
+            columns = values;
+            first_line = at_line;
+            first_data = text::Trimmed(data);
+        }
+        if (values < std::max<std::size_t>(columns, 2) || values > columns) {
+            const bool this_one = values < columns || values < 2;
+            Set_Patterns_Error(" Error in Intensity file, " + (this_one ? at_line : first_line) + " holds " +
+                               std::to_string(this_one ? values : columns) + " of the " +
+                               std::to_string(std::max<std::size_t>(this_one ? columns : values, 2)) +
+                               " values of a data line: \"" + (this_one ? std::string(text::Trimmed(data)) : first_data) +
+                               "\"!");
             return;
         }
         float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, ignored = 0.0f;
@@ -211,8 +239,9 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
             return;
         }
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) || !std::isfinite(c)) {
+            const auto bad = First_Bad_Number(data);
             Set_Patterns_Error(" Error in Intensity file, a value that is not a finite number in line " +
-                               std::to_string(strings::FindFMT_Line_Count) + "!");
+                               std::to_string(strings::FindFMT_Line_Count) + (bad ? ": \"" + std::string(*bad) + "\"!" : "!"));
             return;
         }
         if (j >= 10 && std::abs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;

@@ -166,6 +166,24 @@ TEST_F(KeltamPolygon, WideToleranceStopsTheChainSearch)
     EXPECT_NE(r.text.find(" -> The search of chains stopped after  200000 steps\n"), std::string::npos) << r.text.substr(0, 3000);
 }
 
+TEST_F(KeltamPolygon, DistancesThatWouldScanForHoursAreRefused)
+{
+    // A long axis with a long distance makes the basis search box of the plane astronomically
+    // large; a long distance on a short axis makes millions of in-plane vectors before the
+    // list could be refused; an axis whose box cannot be counted in an int. Each is refused at
+    // once with the tool's retry message.
+    Give_Cell("5 6 7 80 95 105");
+    for (const std::string plane : {"100000000 1 1\n1\n0\n1e6\n1\n", "800000000 0 1\n1\n0\n5\n1\n", "0 0 1\n1\n0\n8600\n1\n"}) {
+        const auto r = Run_Session(plane + "\n" + plane + "\n\n", kt::Index_Polygon_Edges);
+        EXPECT_EQ(r.status, 0);
+        std::size_t refusals = 0;
+        for (std::size_t at = r.text.find(" -> Error in n_max ... retry!"); at != std::string::npos;
+             at = r.text.find(" -> Error in n_max ... retry!", at + 1))
+            ++refusals;
+        EXPECT_EQ(refusals, 2u) << plane;
+    }
+}
+
 TEST(KeltamPolygonLines, SolutionLinesContinuePastFortyNumbers)
 {
     std::vector<int> pairs(45);

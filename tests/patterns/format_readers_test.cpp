@@ -351,12 +351,13 @@ TEST(GsasReader, DataTypesAndBins)
     EXPECT_EQ(Message(), " => Error in the input GSAS-file: BANK not found!");
     // A bank cut short would leave channels at zero counts: refused with the line where it ends.
     Read_Text("short.gsa", "title\nBANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n", "GSAS");
+    EXPECT_EQ(Message(), " Error in Intensity file, line 3, point 3: the line ends before its value!");
+    Read_Text("ended.gsa", "title\nBANK 1 12 2 CONST 1000 5 0 0\n" + Repeat(" 1   100", 10) + "\n", "GSAS");
     EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 3 after 10 of the 12 points of its header!");
     Read_Text("short.alt", "BANK 1 5 2 CONST 100 2 0 0 ALT\n     320  20000  100     640  20000  100\n", "GSASTOF");
-    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 2 after 4 of the 5 points of its header!");
-    Read_Text("bad.gsa", "BANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n 1   1x0\n", "GSAS");
-    EXPECT_EQ(Message(),
-              " Error in Intensity file, line 3 holds a value that cannot be read, after 10 of the 12 points of its header!");
+    EXPECT_EQ(Message(), " Error in Intensity file, line 2, point 3: the line ends before its value!");
+    Read_Text("bad.gsa", "BANK 1 12 2 CONST 1000 5 0 0\n" + Repeat(" 1   100", 10) + "\n 1   1x0\n", "GSAS");
+    EXPECT_EQ(Message(), " Error in Intensity file, line 3, point 11: \"1   1x0\" is not a finite number!");
     Read_Text("nonum.gsa", "BANK 1 x 1 CONST 1000 5\n", "GSAS");
     EXPECT_TRUE(pt::Patterns_Error);
 }

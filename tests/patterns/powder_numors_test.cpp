@@ -204,10 +204,10 @@ TEST(PowderNumorR7M, ThreeLayouts)
         EXPECT_TRUE(pt::Numor_Error);
         EXPECT_EQ(Message(), "A negative count (cell 2) in Numor:" + pt::Numor_Name(9));
     }
-    // A count that is not a number passes no comparison with 0: refused as such.
+    // A count that is not a number passes no comparison with 0: refused with its line and value.
     Read(s + F_Block(Ramp(18, 0.5, 0.5)) + F_Block({1.5, std::nan(""), 3.5}) + I_Block(Int_Ramp(8)), "R7M");
     EXPECT_TRUE(pt::Numor_Error);
-    EXPECT_EQ(Message(), "A count that is not a number (cell 2) in Numor:" + pt::Numor_Name(9));
+    EXPECT_EQ(Message(), " Unreadable numbers at line 23 of the numor: \"NAN\" is not a finite number");
 }
 
 // A numor cut short, within its counts or within an earlier block, is refused whole: the counts

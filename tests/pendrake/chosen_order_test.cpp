@@ -1,6 +1,6 @@
 // Files chosen together in File/Open's selector load in the order the selector lists them, by
 // name with runs of digits by value, whatever order the selector answered in: a series stacks
-// in its own order.
+// in its own order, a number written with leading zeros by its value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,11 +20,11 @@ TEST(Pendrake_Chosen_Order, FilesChosenTogetherLoadInNameOrder)
         const char* what;
         std::vector<std::string> answered;
     };
-    const std::vector<std::string> order = {"run1.dat", "run2.dat", "run10.dat", "run10b.dat", "series.dat"};
+    const std::vector<std::string> order = {"run1.dat", "run2.dat", "run003.dat", "run10.dat", "run10b.dat", "series.dat"};
     const Case cases[] = {
         {"as listed", order},
         {"last first", {order.rbegin(), order.rend()}},
-        {"mixed", {"run10.dat", "series.dat", "run1.dat", "run10b.dat", "run2.dat"}},
+        {"mixed", {"run10.dat", "series.dat", "run003.dat", "run1.dat", "run10b.dat", "run2.dat"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

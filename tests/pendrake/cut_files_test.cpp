@@ -58,11 +58,12 @@ TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
     struct Case {
         const char *name, *text, *message;
     } cases[] = {
-        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n", " Error reading X,Y, Sigma Ycalc in profile DATA file, line 2!"},
+        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n",
+         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 2: \"nan\" is not a number!"},
         {"inf.xy", "! head\n10.0 100 10\n10.1 110 10\n10.2 inf 10\n",
-         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 4!"},
+         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 4: \"inf\" is not a number!"},
         {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n",
-         " Error in Intensity file, a value that is not a finite number in line 2!"},
+         " Error in Intensity file, a value that is not a finite number in line 2: \"1e39\"!"},
         {"nan.uxd", "_2THETA=10\n_STEPSIZE=0.1\n_COUNTS\n 100 110\n 120 NaN\n",
          " Error on Socabim UXD Intensity file, a value that is not a finite number in line 5!"},
     };

@@ -184,6 +184,15 @@ TEST(HklGrid, ProgramWritesTheGridOfTheNumors)
     const Range r = Reachable(p.out);
     const std::string box = halvane::io::Format("(3f10.4)", {r.min[0] + 0.01f, r.min[1] + 0.01f, r.min[2] + 0.01f}) + "\n" +
                             halvane::io::Format("(3f10.4)", {r.max[0] - 0.01f, r.max[1] - 0.01f, r.max[2] - 0.01f}) + "\n";
+    // A grid that cannot be written is refused with the system's reason.
+    std::filesystem::create_directory("Z_hkl_000007_000007.bin");
+    p = bremtok_test::Run_Pullscan({"-ins", "J7", "-num", "7", "-dir", "data"}, box + "2 2 2\n");
+    EXPECT_EQ(p.status, 1) << p.out;
+    EXPECT_NE(p.out.find(" => The grid file Z_hkl_000007_000007.bin could not be written: Error writing file: "
+                         "Z_hkl_000007_000007.bin ("),
+              std::string::npos)
+        << p.out;
+    std::filesystem::remove("Z_hkl_000007_000007.bin");
     p = bremtok_test::Run_Pullscan({"-ins", "J7", "-num", "7", "-dir", "data"}, box + "2 2 2\n");
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_EQ(std::filesystem::file_size("Z_hkl_000007_000007.bin"), 112u + 32u);

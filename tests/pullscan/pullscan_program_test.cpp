@@ -102,7 +102,9 @@ TEST(PullscanProgram, GroupingAndNames)
     for (const auto& c : cases) {
         Work_Dir dir("pullscan_grouping");
         R7M_Numors("data", c.numors);
-        std::vector<std::string> args{"-ins", "r7m", "-num", "1", "9", "-dir", "data"};
+        // The range of the numors given: one missing from a sum ends the run.
+        std::vector<std::string> args{"-ins", "r7m", "-num", std::to_string(c.numors.front().first),
+                                      std::to_string(c.numors.back().first), "-dir", "data"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const auto p = Run_Pullscan(args);
         EXPECT_EQ(p.status, 0) << p.out;
@@ -367,6 +369,57 @@ TEST(PullscanProgram, ANumorCutShortEndsTheRun)
         EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: " + c.why), std::string::npos) << p.out;
         EXPECT_FALSE(fs::exists("r7m_001.xys"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A sum over a range is the sum of the whole range or nothing: a numor missing from it, a
+// header value that is no number, a last count cut to one digit each end the run 1, naming the
+// numor, and leave no file of the sum.
+TEST(PullscanProgram, ASumMissingANumorOrHoldingADamagedOneIsNotWritten)
+{
+    const std::vector<std::string> args = {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"};
+    const std::string two = (fs::path("data") / halvane::patterns::Numor_Name(2)).string();
+    {
+        Work_Dir dir("pullscan_sum_missing");
+        R7M_Numors("data", {{1, 300.0}, {3, 300.0}});
+        const auto p = Run_Pullscan(args);
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find("The Numor " + two + " doesn't exist"), std::string::npos) << p.out;
+        EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data"}));
+    }
+    // The sample temperature of numor 2 (300 K, written "   3.0000000E+02" in its F block).
+    const std::string whole = R7M_Numor_Text(2, 300.0, 2);
+    const std::string temperature = "   3.0000000E+02";
+    ASSERT_NE(whole.find(temperature), std::string::npos);
+    for (const std::string value : {"NaN", "Inf", "-Inf", "1e308", "-1e308", "x"}) {
+        SCOPED_TRACE(value);
+        Work_Dir dir("pullscan_sum_header");
+        R7M_Numors("data", {{1, 300.0}, {3, 300.0}});
+        std::string damaged = whole;
+        damaged.replace(damaged.find(temperature), 16, std::string(16 - value.size(), ' ') + value);
+        Write_File(two, damaged);
+        const auto p = Run_Pullscan(args);
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: Unreadable numbers at line "), std::string::npos) << p.out;
+        EXPECT_NE(p.out.find('"' + value + '"'), std::string::npos) << p.out;
+        EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data"}));
+    }
+    // The last count (12 + 2 = 14, right-justified in its 8 columns) cut to its first digit.
+    Work_Dir dir("pullscan_sum_cut_count");
+    R7M_Numors("data", {{1, 300.0}, {3, 300.0}});
+    ASSERT_EQ(whole.substr(whole.size() - 9), "      14\n");
+    Write_File(two, whole.substr(0, whole.size() - 2));
+    const auto p = Run_Pullscan(args);
+    EXPECT_EQ(p.status, 1) << p.out;
+    EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: The numor ends within a block of 15 values: 14 of them are in "
+                         "the file, line "),
+              std::string::npos)
+        << p.out;
+    EXPECT_NE(p.out.find(" ends within the value \"1\""), std::string::npos) << p.out;
+    EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data"}));
 }
 
 }  // namespace

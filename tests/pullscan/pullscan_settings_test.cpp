@@ -38,6 +38,7 @@ struct Refusal {
 TEST(PullscanOptions, RefusedLines)
 {
     bremtok_test::Work_Dir dir("pullscan_refusals");
+    std::filesystem::create_directory("folder.cal");
     const std::string base = " -ins r7m -dir . ";
     const std::vector<Refusal> cases = {
         {"no dashes here", "Not valid arguments on the command line"},
@@ -67,6 +68,7 @@ TEST(PullscanOptions, RefusedLines)
         {base + "-num 1 -add N", "The correct format for 'add' is: -add N n "},
         {base + "-num 1 -fil run", " Command line: -fil run"},
         {base + "-num 1 -cal nothing.cal", "  The calibration file is not found in nothing.cal"},
+        {base + "-num 1 -cal folder.cal", "folder.cal is a directory, not a file"},
         {"-ins r7m -num 1 -dir no_such_dir", "  The Directory no_such_dir/  doesn't exist!"},
         {"-ins -num 1 -dir .", "The instrument name is empty!"},
     };

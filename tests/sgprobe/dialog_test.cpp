@@ -365,7 +365,8 @@ TEST(Sgprobe_Dialog, AnUnreadableFileKeepsTheLastListing)
     Push(res::Button_Run);
     Push(res::Button_Exit);
     Serve_Sgprobe_Dialog(s);
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"No reflection could be read from bad.hkl (line 1)"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error in reflection file bad.hkl, line 1: \"h k l I sigma\" is not h, k, l "
+                                                    "(3i4), intensity and sigma (2f8.2)"});
     EXPECT_EQ(kit::script::Boxes()[0].buttons, kit::Box_OK);  // no question it does not explain
     EXPECT_EQ(bremtok_test::Read_File("u.spg"), listing);
 }

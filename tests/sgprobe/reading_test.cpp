@@ -2,6 +2,9 @@
 // CIF look-ups of Browse, against their layouts and against gemmi's reading.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <sstream>
+
 #include "sgprobe_session.h"
 #include "tools/sgprobe/reflection_files.h"
 
@@ -46,10 +49,14 @@ const Reading_Case Reading_Cases[] = {
      "Pattern x\n5\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\nnone\n", 2, 20, ""},
     {"fixed columns with implied decimals", false, 0, "   1   2   3   12345    1.5\n   0   0   0    2.00    1.0\n",
      2, 123.45f, ""},
-    {"fixed columns end at a bad line", false, 0, "   1   2   3   12345    1.5\nxxxx\n   1   1   1    1.00    1.0\n",
-     1, 123.45f, ""},
+    // A line that does not read before more reflections is no end of the list.
+    {"fixed columns with a bad line", false, 0, "   1   2   3   12345    1.5\nxxxx\n   1   1   1    1.00    1.0\n", 0, 0,
+     "Error in reflection file f.hkl, line 2: \"xxxx\" is not h, k, l (3i4), intensity and sigma (2f8.2)"},
+    {"fixed columns end at a note", false, 0, "   1   2   3   12345    1.5\nend of list\n", 1, 123.45f, ""},
     {"free format across lines", false, 1, "1 2 3\n 40.5 2\n2,0,0,7,1, 9 9\n", 2, 40.5f, ""},
-    {"free format ends at a word", false, 1, "1 2 3 4 5\nend\n1 1 1 9 9\n", 1, 4, ""},
+    {"free format ends at a word", false, 1, "1 2 3 4 5\nend\n", 1, 4, ""},
+    {"free format with a word before more reflections", false, 1, "1 2 3 4 5\nend\n1 1 1 9 9\n", 0, 0,
+     "Error in reflection file f.hkl, line 2: the h \"end\" is not a number"},
     // A two-line loop: its second line is the rest of the row's items.
     {"CIF two-line loop then a blank line", false, 2,
      "data_x\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n"
@@ -63,7 +70,8 @@ const Reading_Case Reading_Cases[] = {
      "No reflection could be read from f.hkl: it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and "
      "_refln_F_squared_sigma"},
     {"fixed columns of no number", false, 0, "h k l I sigma\n   1   1   1    1.00    1.0\n", 0, 0,
-     "No reflection could be read from f.hkl (line 1)"},
+     "Error in reflection file f.hkl, line 1: \"h k l I sigma\" is not h, k, l (3i4), intensity and sigma (2f8.2)"},
+    {"fixed columns of no number alone", false, 0, "h k l I sigma\n", 0, 0, "No reflection could be read from f.hkl (line 1)"},
     {"free format of words", false, 1, "\n\nno reflections here\n", 0, 0, "No reflection could be read from f.hkl (line 3)"},
     {"an empty file", false, 1, "", 0, 0, "No reflection could be read from f.hkl: the file is empty"},
     {"powder of no reflection", true, 0, "Pattern x\n5\nnone\n", 0, 0, "No reflection could be read from f.hkl (line 3)"},
@@ -173,6 +181,90 @@ TEST(Sgprobe_Reading, FileNameGetsItsExtension)
     EXPECT_EQ(Reflection_File_Name(s), "data.hkl");
     s.Cif_Input = true;
     EXPECT_EQ(Reflection_File_Name(s), "data");
+}
+
+}  // namespace
+
+namespace {
+
+// A free-format list of six reflections, one a line: each value damaged (NaN, Inf, +-1e308,
+// 2147483648, a word, nothing) and the file cut in the middle of each line.
+const std::vector<std::string> Good_Free = {"1 0 0 105.5 2.5", "0 1 0 98.25 2.0",  "0 0 1 77.0 1.5",
+                                            "1 1 0 64.5 1.25", "1 0 1 50.75 1.0", "0 1 1 33.5 0.75"};
+const std::array<const char*, 5> Free_Field_Names = {"h", "k", "l", "intensity", "sigma"};
+
+std::vector<std::string> Split_Words_Of(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+std::string Read_Free_Lines(const std::vector<std::string>& lines, Reflection_Data& d)
+{
+    Sgprobe_Settings s;
+    s.Hkl_Format = 1;
+    return Read_Reflections(lines, "damaged.hkl", s, d);
+}
+
+TEST(Sgprobe_Damaged_Free_Format, TheGoodListReadsWhole)
+{
+    Reflection_Data d;
+    EXPECT_EQ(Read_Free_Lines(Good_Free, d), "");
+    EXPECT_EQ(d.N_Refl, 6);
+    EXPECT_FLOAT_EQ(d.Sigma[5], 0.75f);
+}
+
+TEST(Sgprobe_Damaged_Free_Format, EachValueDamagedIsRefusedWithItsLineFieldAndValue)
+{
+    for (std::size_t l = 0; l < Good_Free.size(); ++l) {
+        const std::vector<std::string> words = Split_Words_Of(Good_Free[l]);
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            for (const std::string value : {"NaN", "Inf", "1e308", "-1e308", "2147483648", "x", ""}) {
+                // A count of 2147483648 is a finite intensity or sigma.
+                if (value == std::string("2147483648") && k >= 3) continue;
+                std::vector<std::string> w = words;
+                w[k] = value;
+                std::string line;
+                for (const std::string& x : w)
+                    if (!x.empty()) line += (line.empty() ? "" : " ") + x;
+                std::vector<std::string> lines = Good_Free;
+                lines[l] = line;
+                SCOPED_TRACE(line);
+                Reflection_Data d;
+                const std::string error = Read_Free_Lines(lines, d);
+                EXPECT_EQ(d.N_Refl, 0);
+                if (value.empty()) {
+                    // The values after it move up one field: on the last line the sigma is
+                    // missing, elsewhere the next line's h is taken and the list shifts.
+                    EXPECT_NE(error.find("Error in reflection file damaged.hkl, line "), std::string::npos) << error;
+                    continue;
+                }
+                EXPECT_EQ(error, "Error in reflection file damaged.hkl, line " + std::to_string(l + 1) + ": the " +
+                                     Free_Field_Names[k] + " \"" + value + "\" is not a number");
+            }
+        }
+    }
+}
+
+TEST(Sgprobe_Damaged_Free_Format, TheListCutInTheMiddleOfEachLineIsRefused)
+{
+    for (std::size_t l = 0; l < Good_Free.size(); ++l) {
+        std::vector<std::string> lines(Good_Free.begin(), Good_Free.begin() + static_cast<std::ptrdiff_t>(l + 1));
+        lines[l] = lines[l].substr(0, lines[l].size() / 2);
+        SCOPED_TRACE(lines[l]);
+        Reflection_Data d;
+        const std::string error = Read_Free_Lines(lines, d);
+        EXPECT_EQ(error.rfind("Error in reflection file damaged.hkl, line " + std::to_string(l + 1) + " ends before the ", 0), 0u)
+            << error;
+        EXPECT_EQ(d.N_Refl, 0);
+    }
+    // The last reflection cut before its sigma.
+    std::vector<std::string> lines = Good_Free;
+    lines.back() = "0 1 1 33.5";
+    Reflection_Data d;
+    EXPECT_EQ(Read_Free_Lines(lines, d), "Error in reflection file damaged.hkl, line 6 ends before the sigma of its reflection: \"0 1 1 33.5\"");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void Get_Plane_Cartesian_Matrix(const Vec3_SP& a1, const Vec3_SP& a2, const halv
 }
 
 bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
-                               Plane_Vector_List_Type& list, std::optional<std::string_view> mode)
+                               Plane_Vector_List_Type& list, std::optional<std::string_view> mode, std::size_t most)
 {
     list = Plane_Vector_List_Type{};
     Mat3_SP m{};
@@ -104,6 +104,8 @@ bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, c
                 continue;
             const std::array<int, 3> v{static_cast<int>(w[0]), static_cast<int>(w[1]), static_cast<int>(w[2])};
             if (!mg::Is_Coprime(v) || mg::Metric_Modulus_I(v, g) > limit) continue;
+            // A long limit would otherwise fill memory before the caller could refuse the list.
+            if (accepted.size() == most) return false;
             accepted.push_back({v[0], v[1], v[2]});
         }
     }

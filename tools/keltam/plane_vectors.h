@@ -2,6 +2,8 @@
 // face and zone tools of the Geometry menu. No console here.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -34,8 +36,10 @@ void Get_Plane_Cartesian_Matrix(const Vec3_SP& a1, const Vec3_SP& a2, const halv
 
 // Every coprime i a1 + j a2 not longer than dlim (direct, with a mode) or 1/dlim (reciprocal),
 // in loop order (i outer, j inner, both from -max up), with both signs. False, with an empty
-// list, when the limit is not finite or its index box too large to scan.
+// list, when the limit is not finite, its index box too large to scan or the list would hold
+// more than most vectors.
 bool Get_Plane_Lattice_Vectors(const Vec3_I& a1, const Vec3_I& a2, float dlim, const halvane::cells::Cell_Type& cell,
-                               Plane_Vector_List_Type& list, std::optional<std::string_view> mode = std::nullopt);
+                               Plane_Vector_List_Type& list, std::optional<std::string_view> mode = std::nullopt,
+                               std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace bremtok::keltam

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -99,12 +100,30 @@ std::string Pair_Line(const Plane_Vector_List_Type& list, std::size_t i, std::si
     return "    " + Triple_I("(3i4)", list.Indices[i]) + "    " + Triple_I("(3i4)", list.Indices[j]);
 }
 
+// The basis search of a plane scans an index box that the axis and the limit set; past
+// Max_Zone_Box_Points (or an axis too large for its box to be counted) it would run for hours.
+bool Basis_Search_Too_Long(const Vec3_I& axis, float limit, cells::Zone_Lattice lattice)
+{
+    const double mx = std::max({std::fabs(double(axis[0])), std::fabs(double(axis[1])), std::fabs(double(axis[2]))});
+    if (3.0 * mx > double(std::numeric_limits<int>::max())) return true;
+    if (!(limit > 0.0f) || !std::isfinite(limit)) return false;
+    const auto& l = Current_Cell.Cell_Lengths;
+    const double reach = lattice == cells::Zone_Lattice::Direct ? limit / std::min({l[0], l[1], l[2]})
+                                                                 : std::max({l[0], l[1], l[2]}) / limit;
+    const double n = std::min(3.0 * mx, std::round(reach + 1.0));
+    return (2.0 * n + 1.0) * (2.0 * n + 1.0) > Max_Zone_Box_Points;
+}
+
 // The direct lattice vectors of the face (hkl) up to dmax, after its basis lines: the trapezoid
 // tool writes them once the basis is found, the polygon tool before. Nothing (after the message
 // and the pause) without a basis or with a list too long to search.
 enum class Basis_Lines { Before_Test, After_Test };
 std::optional<Plane_Vector_List_Type> Face_Vectors(Console& con, const Vec3_I& hkl, float dmax, Basis_Lines lines)
 {
+    if (Basis_Search_Too_Long(hkl, dmax, cells::Zone_Lattice::Direct)) {
+        Refuse(con, " -> Error in n_max ... retry!");
+        return std::nullopt;
+    }
     cells::Zone_Basis_Type zone;
     bool ok = false;
     cells::Get_Basis_From_Uvw(dmax, hkl, Current_Cell, zone, ok, cells::Zone_Lattice::Direct);
@@ -122,7 +141,7 @@ std::optional<Plane_Vector_List_Type> Face_Vectors(Console& con, const Vec3_I& h
         con.Line("    Basis vector-a2: [" + Triple_I("(3i4)", zone.Basis_2) + " ]");
     }
     Plane_Vector_List_Type list;
-    if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R") || list.Nvec > Max_Plane_Vectors) {
+    if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmax, Current_Cell, list, "R", Max_Plane_Vectors)) {
         Refuse(con, " -> Error in n_max ... retry!");
         return std::nullopt;
     }
@@ -223,6 +242,10 @@ void Zone_Planes_And_Special_Angles(Console& con)
         a = Ask_Real(con, " => Enter the minimum d-spacing of planes (<cr> for exit): ", " -> Error in dmin ... retry!", dmin);
         if (a == Answer::Leave) return;
         if (a == Answer::Again) continue;
+        if (Basis_Search_Too_Long(uvw, dmin, cells::Zone_Lattice::Reciprocal)) {
+            Refuse(con, " -> Error in dmin ... retry!");
+            continue;
+        }
         cells::Zone_Basis_Type zone;
         bool ok = false;
         cells::Get_Basis_From_Uvw(dmin, uvw, Current_Cell, zone, ok);
@@ -231,7 +254,7 @@ void Zone_Planes_And_Special_Angles(Console& con)
             continue;
         }
         Plane_Vector_List_Type list;
-        if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmin, Current_Cell, list) || list.Nvec > Max_Plane_Vectors) {
+        if (!Get_Plane_Lattice_Vectors(zone.Basis_1, zone.Basis_2, dmin, Current_Cell, list, std::nullopt, Max_Plane_Vectors)) {
             Refuse(con, " -> Error in dmin ... retry!");
             continue;
         }

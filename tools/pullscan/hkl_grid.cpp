@@ -236,8 +236,10 @@ void Construct_Hkl_Grid(int& status, std::span<const pt::SXTAL_Numor_Type> numor
     out.Put_Real(rcell[4]);
     for (int c = 0; c < 3; ++c) out.Put_Int(div[c]);
     for (float v : sum) out.Put_Real(v);
-    if (io::Write_Whole_Bytes(name, out.bytes) != 0)
-        io::Write_Record(io::Console_Out, " => The grid file " + name + " could not be written!");
+    if (io::Write_Whole_Bytes(name, out.bytes) != 0) {
+        io::Write_Record(io::Console_Out, " => The grid file " + name + " could not be written: " + io::Write_Failure_Message(name));
+        status = Grid_Not_Written;
+    }
 }
 
 }  // namespace bremtok::pullscan

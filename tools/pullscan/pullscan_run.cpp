@@ -143,7 +143,8 @@ void Info_Line(const pt::SXTAL_Numor_Type& n, bool)
 }
 
 // Reads the numors of the command line into the list; returns k. A numor of the range that is
-// absent is left out; one that is there but cannot be read ends the run.
+// absent is left out of a run of one file per numor and ends a run that adds the numors; one
+// that is there but cannot be read ends the run.
 template <typename Numor>
 int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& list)
 {
@@ -172,7 +173,10 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             // A numor that is there but no file (a directory, a pipe) cannot be read: see below.
             if (const std::string why = halvane::io::File_Reading_Problem(file, missing); why != missing)
                 Numor_Unreadable(why);
+            // A sum or a grid without it would be written as that of the whole range.
+            const bool summed = !s.information && (s.add || !s.powder);
             if (!Exists(compressed)) {
+                if (summed) Numor_Unreadable(missing);
                 Report_Error(missing);
                 --k;
                 continue;
@@ -180,7 +184,9 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             const std::string& dir = expansion.Get();
             expanded = dir.empty() ? std::string() : dir + pt::Path_Separator + six;
             if (expanded.empty() || !pt::Expand_Compressed_File(compressed, expanded)) {
-                Report_Error("The Numor " + compressed + " could not be expanded");
+                const std::string failed = "The Numor " + compressed + " could not be expanded";
+                if (summed) Numor_Unreadable(failed);
+                Report_Error(failed);
                 --k;
                 continue;
             }
@@ -265,7 +271,9 @@ bool Read_Calibration(const Run_Settings& s, std::string_view instrument, pt::Ca
     if (s.calibration_file.empty()) return false;
     pt::Read_Calibration_File(s.calibration_file, instrument, cal);
     if (pt::Numor_Error || !pt::Calibration_Loaded) {
-        Report_Error(pt::Numor_Error_Message.str());
+        // A file that cannot be read gets the system's reason.
+        const std::string problem = io::File_Reading_Problem(s.calibration_file);
+        Report_Error(problem.empty() ? pt::Numor_Error_Message.str() : problem);
         return false;
     }
     if (announce) Both(" => Calibration file: " + s.calibration_file);
@@ -283,7 +291,7 @@ void Write_Calibration_Image(const pt::Calibration_Record_Type& cal)
                                 t <= cal.efficiency.extent(2);
             w.Put_Int(inside && cal.active(c, t) ? static_cast<std::int32_t>(std::lround(1000.0f * cal.efficiency(c, t))) : 0);
         }
-    if (io::Write_Whole_Bytes("calib_h6w.bin", w.bytes) != 0) Report_Error("The file calib_h6w.bin could not be written");
+    if (io::Write_Whole_Bytes("calib_h6w.bin", w.bytes) != 0) Report_Error(io::Write_Failure_Message("calib_h6w.bin"));
 }
 
 std::optional<float> Normalisation(const Run_Settings& s, bool signed_value)
@@ -321,7 +329,9 @@ void Single_Crystal_Grid(const Run_Settings& s, const std::vector<pt::SXTAL_Numo
         halvane::sxtal::Set_Detector_Geometry(488.0f, 2.0f, 2.0f, 32, 32, 2);
     int status = 0;
     Construct_Hkl_Grid(status, list, static_cast<int>(list.size()));
-    if (status != 0) {
+    if (status == Grid_Not_Written) {
+        State.failed_output = true;
+    } else if (status != 0) {
         Report_Error("The console input ended: no grid file was written");
         State.failed_output = true;
     }

@@ -276,9 +276,11 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
         return Adding(s, value);
     } else if (word == "-cal") {
         s.calibration_file = Unquoted(value);
-        std::error_code ec;
-        if (s.calibration_file.empty() || !std::filesystem::is_regular_file(s.calibration_file, ec)) {
-            Report_Error("  The calibration file is not found in " + s.calibration_file);
+        const std::string missing = "  The calibration file is not found in " + s.calibration_file;
+        // One that is there but cannot be read (a directory, no permission) gets the system's reason.
+        if (const std::string problem = s.calibration_file.empty() ? missing : io::File_Reading_Problem(s.calibration_file, missing);
+            !problem.empty()) {
+            Report_Error(problem);
             return false;
         }
     } else if (word == "-zer") {

@@ -2,6 +2,9 @@
 #include "tools/sgprobe/reflection_files.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -37,6 +40,84 @@ int Read_Across_Lines(std::span<const std::string> lines, std::size_t& i, std::s
     return status;
 }
 
+// A field of a reflection record, in order.
+struct Record_Field {
+    std::string_view name;
+    bool integer;
+};
+constexpr std::array<Record_Field, 5> Single_Crystal_Fields{
+    {{"h", true}, {"k", true}, {"l", true}, {"intensity", false}, {"sigma", false}}};
+constexpr std::array<Record_Field, 8> Powder_Fields{{{"h", true},
+                                                      {"k", true},
+                                                      {"l", true},
+                                                      {"multiplicity", true},
+                                                      {"intensity", false},
+                                                      {"sigma", false},
+                                                      {"2theta", false},
+                                                      {"FWHM", false}}};
+
+struct Word {
+    std::string_view text;
+    std::size_t line;  // from 1
+};
+
+std::vector<Word> Words_Of(std::span<const std::string> lines, std::size_t from, std::size_t to)
+{
+    std::vector<Word> words;
+    constexpr std::string_view separators = " \t,";
+    for (std::size_t i = from; i < to && i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        for (std::size_t at = line.find_first_not_of(separators); at != std::string_view::npos;
+             at = line.find_first_not_of(separators, at)) {
+            const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
+            words.push_back({line.substr(at, end - at), i + 1});
+            at = end;
+        }
+    }
+    return words;
+}
+
+bool Finite_Number(std::string_view word, bool integer)
+{
+    if (integer) {
+        int v = 0;
+        return io::Read_List_Internal(word, {v}) == 0;
+    }
+    float v = 0.0f;
+    return io::Read_List_Internal(word, {v}) == 0 && std::isfinite(v);
+}
+
+// Lines from `from` on that hold no number at all (a closing word, a note) end a list; a line
+// holding any number is a reflection, read whole or refused.
+bool Only_Notes_From(std::span<const std::string> lines, std::size_t from)
+{
+    for (std::size_t i = from; i < lines.size(); ++i)
+        for (const Word& w : Words_Of(lines, i, i + 1))
+            if (Finite_Number(w.text, false)) return false;
+    return true;
+}
+
+// The refusal of the reflection record on lines from..to-1 (0-based): its first field that holds
+// no finite number of its kind, or the first it ends before, with the file, the line and the
+// value as written.
+std::string Record_Error(std::span<const std::string> lines, std::size_t from, std::size_t to, std::string_view file,
+                         std::span<const Record_Field> fields)
+{
+    const std::vector<Word> words = Words_Of(lines, from, to);
+    const std::string head = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line ";
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k >= words.size()) {
+            const std::size_t last = std::min(to, lines.size());
+            return head + std::to_string(last) + " ends before the " + std::string(fields[k].name) + " of its reflection: \"" +
+                   std::string(text::Trimmed(text::Adjust_Left(lines[last - 1]))) + "\"";
+        }
+        if (!Finite_Number(words[k].text, fields[k].integer))
+            return head + std::to_string(words[k].line) + ": the " + std::string(fields[k].name) + " \"" +
+                   std::string(words[k].text) + "\" is not a number";
+    }
+    return head + std::to_string(from + 1) + " does not read";
+}
+
 void Keep(Reflection_Data& d, const std::array<int, 3>& h, float intensity, float sigma, float tth = 0.0f,
           float fwhm = 0.0f)
 {
@@ -64,7 +145,10 @@ std::string Read_Powder(std::span<const std::string> lines, std::string_view fil
         float intensity = 0, sigma = 0, tth = 0, fwhm = 0;
         const io::In_Item items[] = {h[0], h[1], h[2], mult, intensity, sigma, tth, fwhm};
         const std::size_t from = at;
-        if (Read_Across_Lines(lines, at, items) != 0) {
+        const int status = Read_Across_Lines(lines, at, items);
+        if (status != 0 || !std::isfinite(intensity) || !std::isfinite(sigma) || !std::isfinite(tth) ||
+            !std::isfinite(fwhm)) {
+            if (!Only_Notes_From(lines, from)) return Record_Error(lines, from, at, file, Powder_Fields);
             if (d.N_Refl == 0)
                 return "No reflection could be read from " + std::string(text::Trimmed(file)) +
                        (at > from && at <= lines.size() ? " (line " + std::to_string(at) + ")" : "");
@@ -78,20 +162,28 @@ std::string Read_Powder(std::span<const std::string> lines, std::string_view fil
 }
 
 // The readers give the line (from 1) that ended the list, 0 when the file's end did.
-std::size_t Read_Fixed(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+std::size_t Read_Fixed(std::span<const std::string> lines, std::string_view file, Reflection_Data& d,
+                       std::size_t capacity, std::string& error)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (d.Hkl.size() + 1 >= capacity) break;
         std::array<int, 3> h{};
         float intensity = 0, sigma = 0;
-        if (io::Read_Internal(lines[i], "(3i4,2f8.2)", {h[0], h[1], h[2], intensity, sigma}) != 0) return i + 1;
+        if (io::Read_Internal(lines[i], "(3i4,2f8.2)", {h[0], h[1], h[2], intensity, sigma}) != 0 ||
+            !std::isfinite(intensity) || !std::isfinite(sigma)) {
+            if (!Only_Notes_From(lines, i))
+                error = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line " + std::to_string(i + 1) +
+                        ": \"" + std::string(text::Trimmed(lines[i])) + "\" is not h, k, l (3i4), intensity and sigma (2f8.2)";
+            return i + 1;
+        }
         d.I_Max = std::max(d.I_Max, intensity);
         Keep(d, h, intensity, sigma);
     }
     return 0;
 }
 
-std::size_t Read_Free(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+std::size_t Read_Free(std::span<const std::string> lines, std::string_view file, Reflection_Data& d, std::size_t capacity,
+                      std::string& error)
 {
     std::size_t at = 0;
     while (d.Hkl.size() + 1 < capacity) {
@@ -99,7 +191,23 @@ std::size_t Read_Free(std::span<const std::string> lines, Reflection_Data& d, st
         float intensity = 0, sigma = 0;
         const io::In_Item items[] = {h[0], h[1], h[2], intensity, sigma};
         const std::size_t from = at;
-        if (Read_Across_Lines(lines, at, items) != 0) return at > from && at <= lines.size() ? at : 0;
+        const int status = Read_Across_Lines(lines, at, items);
+        if (status != 0 || !std::isfinite(intensity) || !std::isfinite(sigma)) {
+            // A last reflection cut before its sigma, or a value that is no number, is no end
+            // of the list.
+            if (!Only_Notes_From(lines, from)) error = Record_Error(lines, from, at, file, Single_Crystal_Fields);
+            return at > from && at <= lines.size() ? at : 0;
+        }
+        // A reflection continued on the next line takes that line whole: values left over there
+        // mean a value missing before them (the list would go on one field out of step).
+        if (const std::vector<Word> words = Words_Of(lines, from, at);
+            at - from > 1 && words.size() > Single_Crystal_Fields.size()) {
+            const Word& extra = words[Single_Crystal_Fields.size()];
+            error = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line " + std::to_string(extra.line) +
+                    ": \"" + std::string(extra.text) + "\" stands after the sigma of the reflection begun on line " +
+                    std::to_string(words.front().line);
+            return at;
+        }
         d.I_Max = std::max(d.I_Max, intensity);
         Keep(d, h, intensity, sigma);
     }
@@ -161,16 +269,25 @@ std::string Read_Reflections(std::span<const std::string> lines, std::string_vie
 {
     data = Reflection_Data{};
     const std::size_t capacity = Reflection_Capacity(lines.size());
-    if (s.Powder_Data) return Read_Powder(lines, file, s, data, capacity);
+    if (s.Powder_Data) {
+        std::string error = Read_Powder(lines, file, s, data, capacity);
+        if (!error.empty()) data = Reflection_Data{};
+        return error;
+    }
     const std::string name(text::Trimmed(file));
     std::size_t stop = 0;
+    std::string error;
     if (s.Hkl_Format == 0) {
-        stop = Read_Fixed(lines, data, capacity);
+        stop = Read_Fixed(lines, file, data, capacity, error);
     } else if (s.Hkl_Format == 1) {
-        stop = Read_Free(lines, data, capacity);
+        stop = Read_Free(lines, file, data, capacity, error);
     } else if (!Read_Cif_Loop(lines, data, capacity)) {
         return "No reflection could be read from " + name +
                ": it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and _refln_F_squared_sigma";
+    }
+    if (!error.empty()) {
+        data = Reflection_Data{};
+        return error;
     }
     if (data.N_Refl > 0) return {};
     if (lines.empty()) return "No reflection could be read from " + name + ": the file is empty";

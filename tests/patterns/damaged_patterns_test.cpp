@@ -1,0 +1,222 @@
+// Pattern files damaged from one good fixture each: every value of every data line given NaN,
+// Inf, +-1e308, 2147483648, a word or nothing, and the file cut in the middle of each data line.
+// Each is refused with the line, the point and the value as written; the good file reads whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "halvane/patterns/pattern_readers.h"
+#include "patterns/pattern_test_files.h"
+
+namespace {
+
+namespace pt = halvane::patterns;
+using bremtok_test::Read_Text;
+using bremtok_test::Work_Dir;
+
+constexpr auto Message = bremtok_test::Pattern_Message;
+
+const std::vector<std::string> Damage = {"NaN", "Inf", "1e308", "-1e308", "2147483648", "x"};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+}
+
+// Columns first..first+width-1 of line replaced by value, right-justified, or by the value
+// itself when it is wider (the line grows).
+std::string Replaced(const std::string& line, std::size_t first, std::size_t width, const std::string& value)
+{
+    const std::string field = value.size() < width ? std::string(width - value.size(), ' ') + value : value;
+    return line.substr(0, first) + field + (first + width < line.size() ? line.substr(first + width) : "");
+}
+
+// A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
+std::string Gsas_Bank()
+{
+    std::string text = "Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n";
+    for (int line = 0; line < 3; ++line) {
+        for (int k = 0; k < (line < 2 ? 10 : 5); ++k) {
+            const std::string count = std::to_string(1000 + 37 * (10 * line + k));
+            text += " 1" + std::string(6 - count.size(), ' ') + count;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST(DamagedGsasBank, TheGoodBankReadsWhole)
+{
+    Work_Dir dir("damaged_gsas_good");
+    const auto p = Read_Text("good.gsa", Gsas_Bank(), "GSAS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 25);
+    EXPECT_EQ(p.Y[24], 1000.0f + 37.0f * 24.0f);
+    EXPECT_FLOAT_EQ(p.X[24], 10.0f + 24 * 0.05f);
+}
+
+TEST(DamagedGsasBank, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_gsas_counts");
+    const auto good = Lines(Gsas_Bank());
+    for (std::size_t l = 2; l < good.size(); ++l) {
+        for (std::size_t k = 0; k * 8 < good[l].size(); ++k) {
+            for (const std::string& value : Damage) {
+                auto lines = good;
+                lines[l] = Replaced(good[l], 8 * k + 2, 6, value);
+                SCOPED_TRACE(lines[l]);
+                Read_Text("damaged.gsa", Joined(lines), "GSAS");
+                ASSERT_TRUE(pt::Patterns_Error);
+                const std::string m = Message();
+                EXPECT_NE(m.find("line " + std::to_string(l + 1)), std::string::npos) << m;
+                if (value.size() <= 6) {
+                    EXPECT_NE(m.find(value + "\" is not a finite number!"), std::string::npos) << m;
+                }
+            }
+            // A count left out: the line one value short.
+            auto lines = good;
+            lines[l] = good[l].substr(0, 8 * k) + good[l].substr(8 * k + 8);
+            Read_Text("short.gsa", Joined(lines), "GSAS");
+            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
+            EXPECT_NE(Message().find("line " + std::to_string(l + 1)), std::string::npos) << Message();
+            // Its columns blank.
+            lines[l] = Replaced(good[l], 8 * k, 8, "");
+            Read_Text("blank.gsa", Joined(lines), "GSAS");
+            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
+            EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
+                                     std::to_string(10 * (l - 2) + k + 1) + ": the line ends before its value!");
+        }
+    }
+}
+
+TEST(DamagedGsasBank, TheFileCutInTheMiddleOfEachDataLineIsRefused)
+{
+    Work_Dir dir("damaged_gsas_cut");
+    const std::string good = Gsas_Bank();
+    const auto lines = Lines(good);
+    std::size_t start = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::string cut = good.substr(0, start + lines[l].size() / 2);
+        start += lines[l].size() + 1;
+        Read_Text("cut.gsa", cut, "GSAS");
+        ASSERT_TRUE(pt::Patterns_Error) << cut;
+        if (l >= 2) {
+            EXPECT_NE(Message().find("line " + std::to_string(l + 1)), std::string::npos) << Message();
+        }
+    }
+}
+
+// An XYDATA file: five keyword records, then twelve points of angle, count and deviation.
+std::string Xys_File()
+{
+    std::string text = "XYDATA\nTITLE damage table\nTEMP 295.5\nINTER 1 1 0 0\nLegend_X 2theta\nLegend_Y counts\n";
+    for (int i = 0; i < 12; ++i)
+        text += std::to_string(10 + i) + ".475   " + std::to_string(1000 + 37 * i) + ".0   " + std::to_string(30 + i) + ".5\n";
+    return text;
+}
+
+// Line l with its word k replaced by value (nothing: the word left out).
+std::string With_Word(const std::string& line, std::size_t k, const std::string& value)
+{
+    std::vector<std::string> words;
+    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    words.at(k) = value;
+    std::string out;
+    for (const std::string& w : words)
+        if (!w.empty()) out += (out.empty() ? "" : "   ") + w;
+    return out;
+}
+
+TEST(DamagedXysFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_xys_good");
+    const auto p = Read_Text("good.xys", Xys_File(), "XYSIGMA");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 12);
+    EXPECT_EQ(p.T_Sample, 295.5f);
+    EXPECT_EQ(p.Y[11], 1407.0f);
+}
+
+TEST(DamagedXysFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_xys_values");
+    const auto good = Lines(Xys_File());
+    for (std::size_t l = 6; l < good.size(); ++l) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            for (const std::string& value : Damage) {
+                // A count of 2147483648 is a finite number of the single range: data.
+                if (value == "2147483648") continue;
+                auto lines = good;
+                lines[l] = With_Word(good[l], k, value);
+                SCOPED_TRACE(lines[l]);
+                Read_Text("damaged.xys", Joined(lines), "XYSIGMA");
+                ASSERT_TRUE(pt::Patterns_Error);
+                const std::string m = Message();
+                EXPECT_NE(m.find("line " + std::to_string(l + 1) + ":"), std::string::npos) << m;
+                EXPECT_NE(m.find('"' + value + '"'), std::string::npos) << m;
+            }
+            auto lines = good;
+            lines[l] = With_Word(good[l], k, "");
+            Read_Text("short.xys", Joined(lines), "XYSIGMA");
+            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
+            EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + " holds 2 of the 3 values of a data line: \"" +
+                                     lines[l] + "\"!");
+        }
+    }
+    // A line holding only its angle, in a file of two columns.
+    Read_Text("angle.xys", "10.0 100\n10.1 110\n10.2\n10.3 130\n", "XYSIGMA");
+    EXPECT_EQ(Message(), " Error in Intensity file, line 3 holds 1 of the 2 values of a data line: \"10.2\"!");
+}
+
+TEST(DamagedXysFile, ATemperatureThatIsNoNumberIsRefused)
+{
+    Work_Dir dir("damaged_xys_temp");
+    auto lines = Lines(Xys_File());
+    for (const std::string& value : Damage) {
+        lines[2] = "TEMP " + value;
+        Read_Text("temp.xys", Joined(lines), "XYSIGMA");
+        if (value == "2147483648") {
+            EXPECT_FALSE(pt::Patterns_Error) << Message();
+            continue;
+        }
+        EXPECT_EQ(Message(), " Error in Intensity file, line 3: TEMP \"" + value + "\" is not a number!");
+    }
+}
+
+TEST(DamagedXysFile, TheFileCutInTheMiddleOfEachDataLineIsRefused)
+{
+    Work_Dir dir("damaged_xys_cut");
+    const std::string good = Xys_File();
+    const auto lines = Lines(good);
+    std::size_t start = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::string cut = good.substr(0, start + lines[l].size() / 2);
+        start += lines[l].size() + 1;
+        if (l < 6) continue;
+        Read_Text("cut.xys", cut, "XYSIGMA");
+        ASSERT_TRUE(pt::Patterns_Error) << cut;
+        // The first data line cut leaves one point.
+        if (l == 6) continue;
+        EXPECT_NE(Message().find("line " + std::to_string(l + 1) + " holds"), std::string::npos) << Message();
+    }
+}
+
+}  // namespace
