@@ -155,6 +155,28 @@ TEST(Session, RunSavesTheFormsEditsFirst)
     EXPECT_EQ(Box_Texts().size(), 1u);
 }
 
+// An output code of its own (OUTFIL rutile_merged in rutile.red) stays through Run's save and a
+// save under another name: Normix's files do not move. One that was the file's own code follows.
+TEST(Session, SaveAndRunKeepTheFilesOwnOutputCode)
+{
+    Program_Session s("session_output_code", GNORMIX_NORMIX_STUB);
+    Write_File("rutile.red", "TITLE Rutile\nINPFIL rutile.hkl\nOUTFIL rutile_merged\nCELL 4.6 4.6 3.0 90 90 90\nHKL_T 1\n");
+    Write_File("rutile_merged.out", "an earlier listing\n");
+    ASSERT_TRUE(s.Start({"rutile.red"}));
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "4.5937 4.5937 2.9587 90 90 90");
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Close_Window(1);  // the report's window
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("rutile.red"))[2], "OUTFIL rutile_merged") << Read_File("rutile.red");
+    EXPECT_TRUE(Called("edit rutile_merged.out"));
+
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "Rutile again");
+    kit::script::Answer(kit::Common_OK, "second.red");
+    kit::script::Choose_Menu(res::Cmd_Save);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("second.red"))[2], "OUTFIL rutile_merged") << Read_File("second.red");
+}
+
 // A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
 TEST(Session, ALongCodeWithBlanksIsOneWholeArgument)
 {
@@ -589,7 +611,8 @@ TEST(Session, EveryShippedRedFileOpensAndSavesAsNormixReadsIt)
         EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
         const bremtok::normix::Normix_Settings after = Normix_Reads((s.path() / "out.red").string());
         Expect_Same_Settings(before, after);
-        EXPECT_EQ(after.output_code, "out");
+        // The file's own output code stays (it is no copy of the file's name).
+        EXPECT_EQ(after.output_code, before.output_code);
     }
 }
 
