@@ -181,6 +181,7 @@ void Run_Shown_Job()
     if (!text::Is_Blank(s.Code) && Main_Dialog_Contents() != s.Unedited_Contents) {
         if (!Check_Main_Dialog() || !Write_Shown_Job(std::string(text::Trimmed(s.Code)) + ".red")) return;
     }
+    if (!text::Is_Blank(s.Code) && !Has_Run_Requirements()) return;
     Run_Normix();
 }
 
