@@ -108,6 +108,8 @@ void Show_Tool_Items(const Launcher_State& state)
                                               : std::string("---- Not Defined ----"));
     }
     kit::WMenuSetState(res::Popup_External_Programs, kit::Item_Enabled, state.Tool_Count > 0 ? 1 : 0);
+    // Without its program VE would do nothing: greyed, its tip saying where to set it.
+    kit::WMenuSetState(res::Cmd_VESTA, kit::Item_Enabled, kit::Split_Command_Words(state.VESTA).empty() ? 0 : 1);
 }
 
 void Show_About_Box()

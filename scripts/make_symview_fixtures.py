@@ -18,11 +18,13 @@ vectors are written in 24ths, reduced into [0, 24).
   orbits.txt     "G hall x y z count" then the distinct images of the point under all_ops,
       x' = R x + t mod 1, by numpy, in the order met.
   settings.txt   "S hall setting" then "O" lines: the group in the new setting, cctbx
-      change_basis(change_of_basis_op) of the inverse of "axes;origin" read as new basis and shift.
+      change_basis(change_of_basis_op) of the inverse of "axes;origin" read as new basis and shift;
+      "R hall setting" for a setting cctbx refuses (a rotation not integral in the new basis).
   generators.txt "G hall" then the generators of any_generator_set().non_primitive_generators
       plus the centring translations as x,y,z texts, one line.
 """
 import os
+import re
 from fractions import Fraction
 
 import numpy as np
@@ -36,7 +38,11 @@ ORBIT_POINTS = [("-P 1", (0.0, 0.0, 0.0)), ("-P 2ybc", (0.1, 0.2, 0.3)), ("-P 2y
                 ("-F 4 2 3", (0.1, 0.2, 0.3)), ("-F 4 2 3", (0.25, 0.25, 0.25)), ("P 6c", (1 / 3, 2 / 3, 0.1)),
                 ("-I 4bd 2", (0.0, 0.25, 0.125))]
 SETTINGS = [("-P 2ybc", "-b,a,c;0,0,1/2"), ("P 2 2", "-b,a,c;0,0,1/2"), ("P 3", "a,b,c;1/3,2/3,0"),
-            ("-I 4 2", "a,b,c;1/3,1/3,1/3")]
+            ("-I 4 2", "a,b,c;1/3,1/3,1/3"),
+            # R -3 c: its hexagonal cell doubled along c, and its hexagonal cell from its rhombohedral one.
+            ("-R 3 2\"c", "a,b,2c;0,0,0"), ("-P 3* 2n", "a-b,b-c,a+b+c;0,0,0")]
+# Settings no group of these keeps: a rotation of the group is not integral in the new basis.
+REFUSED_SETTINGS = [("-R 3 2\"c", "2a,b,c;0,0,0"), ("-R 3 2\"c", "a-b,b-c,a+b+c;0,0,0")]
 GENERATOR_GROUPS = ["-P 2ybc", "-P 4 2 3", "-F 4 2 3", "-I 4bd 2", "P 6c", "R 3 -2\"", "-R 3 2\""]
 
 
@@ -98,11 +104,13 @@ def setting_change(setting):
     old ones (the columns of P) and the new origin in old coordinates, x_old = P x_new + p; cctbx's
     change of basis is its inverse."""
     axes, origin = setting.split(";")
+    axes = re.sub(r"(\d)([abc])", r"\1*\2", axes)
     unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
     p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
     shift = [Fraction(v) for v in origin.split(",")]
-    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) for v in p_mat.flatten()], 1),
-                    sgtbx.tr_vec([int(v * 24) for v in shift], 24))
+    # Denominators that hold the inverse of a supercell's basis (determinant 2 or 3).
+    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) * 6 for v in p_mat.flatten()], 6),
+                    sgtbx.tr_vec([int(v * 144) for v in shift], 144))
     return sgtbx.change_of_basis_op(m.inverse())
 
 
@@ -113,6 +121,21 @@ def settings():
         lines.append(f"S {hall.replace(' ', '_')} {setting}")
         for op in g.all_ops():
             lines.append("O " + op_line(op))
+    for hall, setting in REFUSED_SETTINGS:
+        try:
+            sgtbx.space_group(hall).change_basis(setting_change(setting))
+        except RuntimeError:
+            pass
+        else:
+            raise AssertionError(f"cctbx takes {setting} for {hall}")
+        # The reason, by numpy: a rotation of the group that P^-1 R P leaves fractional.
+        axes = re.sub(r"(\d)([abc])", r"\1*\2", setting.split(";")[0])
+        unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
+        p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
+        rotations = [np.linalg.inv(p_mat) @ np.array(op.r().as_double()).reshape(3, 3) @ p_mat
+                     for op in sgtbx.space_group(hall).all_ops()]
+        assert any(not np.allclose(r, np.round(r)) for r in rotations), (hall, setting)
+        lines.append(f"R {hall.replace(' ', '_')} {setting}")
     return lines
 
 

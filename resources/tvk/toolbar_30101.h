@@ -1,5 +1,5 @@
 // The launcher's tool bar: 32 x 32 pictures, the tips of the same identifiers (their double
-// blanks kept), separators between the groups; the user tools' buttons have no tip.
+// blanks kept), separators between the groups.
 #pragma once
 
 #include "kit/kit.h"
@@ -35,10 +35,12 @@ inline constexpr kit::Tool_Item_Template Tool_Bar_30101[] = {
     {Cmd_Keltam, Picture_40113, "Run Crystallographic Calculator"},
     {Cmd_Pairdist, Picture_40133, "Run the program Pairdist"},
     {0, {}, {}},
-    {Cmd_VESTA, Picture_40116, "Run VESTA"},
-    {Cmd_Tool_1, Picture_40117, {}},
-    {Cmd_Tool_2, Picture_40112, {}},
-    {Cmd_Tool_3, Picture_40114, {}},
+    // Greyed while Settings gives no program for them: the tips say what to set.
+    {Cmd_VESTA, Picture_40116, "Run VESTA (its program is set in Settings)",
+     "Run VESTA on the code's file: greyed while Settings gives no VESTA program"},
+    {Cmd_Tool_1, Picture_40117, "Program 1 of Settings (External Programs)"},
+    {Cmd_Tool_2, Picture_40112, "Program 2 of Settings (External Programs)"},
+    {Cmd_Tool_3, Picture_40114, "Program 3 of Settings (External Programs)"},
     {0, {}, {}},
     {Cmd_Check_Updates, Picture_40013, "Connect to the Bremtok Web"},
 };

@@ -21,6 +21,7 @@
 #include "glinkval_session.h"
 #include "spintab/form_walk.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "resources/glinkval/dialogs.h"
 #include "resources/glinkval/menu_30001.h"
@@ -555,6 +556,39 @@ TEST(Glinkval_Session, AnImportAsksBeforeReplacingItsFileAndAnswersBesideTheView
     for (const std::string& l : glinkval_test::Read_Lines("catio3_kvf.bvs"))
         if (const std::size_t at = l.find("Distortion:"); at != std::string::npos) distortions.push_back(l.substr(at));
     EXPECT_EQ(distortions, (Lines{"Distortion:     0.000 xE-04", "Distortion:     0.000 xE-04", "Distortion:   234.120 xE-04"}));
+}
+
+// Results > Restraints File stands grey while the job has no restraints file, and acts once a run
+// has written it; its viewer opens clear of the main window's title bar and close box, on the screen.
+TEST(Glinkval_Session, RestraintsFileIsGreyWithoutItsFileAndTheViewerLeavesTheCloseBoxFree)
+{
+    Session s("glinkval_restraints");
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Start_Up({"job.kvf"});
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Restraints_File, kit::Item_Enabled), 0);
+    glinkval_test::Write_Text("HLVN_Restraints.tpcr", "restraints\n");  // as a run asking for them writes it
+    glinkval_test::Write_Text("job.bvs", "a listing\n");
+    kit::script::Choose_Menu(res::Cmd_Run);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Restraints_File, kit::Item_Enabled), 1);
+    EXPECT_EQ(Box_Texts(), Lines{});
+    ASSERT_TRUE(kit::Window_Is_Open(1)) << "the listing's viewer";
+    const kit::model::Window& main = kit::model::S().windows.at(0);
+    const kit::model::Window& viewer = kit::model::S().windows.at(1);
+    EXPECT_EQ(viewer.title, "Linkval Text Editor");
+    // The main window's close box stands at the right end of its title bar, over its top edge.
+    const int title_bar = 40, close_x = std::max(main.x, 0) + kit::Window_Width(0) - 20;
+    const bool covers = viewer.x >= 0 && viewer.y >= 0 && close_x >= viewer.x && close_x <= viewer.x + viewer.width &&
+                        std::max(main.y, 0) <= viewer.y + viewer.height && viewer.y - title_bar <= std::max(main.y, 0);
+    EXPECT_TRUE(viewer.x >= 0 && viewer.y >= 0) << "placed, not left where the system puts it";
+    EXPECT_FALSE(covers) << viewer.x << "," << viewer.y << " " << viewer.width << "x" << viewer.height;
+    EXPECT_LE(viewer.x + viewer.width, kit::Screen_Width());
+    EXPECT_LE(viewer.y + viewer.height, kit::Screen_Height());
+    kit::script::Close_Window(1);
+    kit::script::Choose_Menu(res::Cmd_Restraints_File);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    const Lines& calls = kit::script::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "edit HLVN_Restraints.tpcr"), calls.end());
 }
 
 // Every menu item and tool-bar button acts or is greyed, chosen on a loaded job, and gives the

@@ -72,7 +72,8 @@ bool Called(const std::string& call)
 
 const std::string Modified_Question = "The Normix input has been modified. Save it first?";
 
-const std::string Plain_Red = "TITLE Plain\nINPFIL data.hkl\nOUTFIL x\nCELL 5 5 5 90 90 90\nHKL_T 1\n";
+// A whole job of layout 1: Normix needs its cell and its wavelength.
+const std::string Plain_Red = "TITLE Plain\nINPFIL data.hkl\nOUTFIL x\nCELL 5 5 5 90 90 90\nWAVE 1.5\nHKL_T 1\n";
 
 TEST(Session, StartsFromAPathSavesRunsAndViews)
 {
@@ -155,6 +156,59 @@ TEST(Session, RunSavesTheFormsEditsFirst)
     EXPECT_EQ(Box_Texts().size(), 1u);
 }
 
+// An output code of its own (OUTFIL rutile_merged in rutile.red) stays through Run's save and a
+// save under another name: Normix's files do not move. One that was the file's own code follows.
+TEST(Session, SaveAndRunKeepTheFilesOwnOutputCode)
+{
+    Program_Session s("session_output_code", GNORMIX_NORMIX_STUB);
+    Write_File("rutile.red", "TITLE Rutile\nINPFIL rutile.hkl\nOUTFIL rutile_merged\nCELL 4.6 4.6 3.0 90 90 90\nWAVE 1.0\nHKL_T 1\n");
+    Write_File("rutile_merged.out", "an earlier listing\n");
+    ASSERT_TRUE(s.Start({"rutile.red"}));
+    kit::script::Type(res::Dialog_Main, res::Field_Cell, "4.5937 4.5937 2.9587 90 90 90");
+    kit::script::Choose_Menu(res::Cmd_Run);
+    kit::script::Close_Window(1);  // the report's window
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("rutile.red"))[2], "OUTFIL rutile_merged") << Read_File("rutile.red");
+    EXPECT_TRUE(Called("edit rutile_merged.out"));
+
+    kit::script::Type(res::Dialog_Main, res::Field_Title, "Rutile again");
+    kit::script::Answer(kit::Common_OK, "second.red");
+    kit::script::Choose_Menu(res::Cmd_Save);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Lines_Of(Read_File("second.red"))[2], "OUTFIL rutile_merged") << Read_File("second.red");
+}
+
+// A .red without WAVE shows no wavelength and its Run says what is missing, starting nothing; a .red
+// cut inside a line, or with a wavelength of 0, opens with a box naming the file and the line.
+TEST(Session, AMissingCutOrBadWavelengthIsSaidBeforeAnyRun)
+{
+    Program_Session s("session_wavelength", GNORMIX_NORMIX_STUB);
+    Write_File("nowave.red", "TITLE No wave\nINPFIL data.hkl\nOUTFIL nowave\nCELL 5 5 5 90 90 90\nSPGR P 1\nHKL_T 1\n");
+    ASSERT_TRUE(s.Start({"nowave.red"}));
+    EXPECT_EQ(Text_Of(res::Field_Wavelength), "");
+    kit::script::Answer(kit::Common_OK);  // the box
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_NE(Box_Texts()[0].find("No wavelength is given: Normix needs the wavelength (WAVE)"), std::string::npos) << Box_Texts()[0];
+    EXPECT_EQ(Field_Background(res::Field_Wavelength), Failed_Field_Background);
+    EXPECT_FALSE(fs::exists("normix_argv.txt"));
+
+    Write_File("cut.red", "TITLE Cut\nINPFIL data.hkl\nOUTFIL cut\nCELL 5 5 5 90 90 90\nSPGR P 4");
+    Write_File("zero.red", "TITLE Zero\nINPFIL data.hkl\nOUTFIL zero\nCELL 5 5 5 90 90 90\nWAVE 0\nHKL_T 1\n");
+    for (const std::string name : {"cut.red", "zero.red"}) {
+        kit::script::Answer(kit::Common_OK, (s.path() / name).string());
+        kit::script::Answer(kit::Common_OK);  // the box
+        kit::script::Choose_Menu(res::Cmd_Open);
+        EXPECT_FALSE(Serve());
+        EXPECT_EQ(State().Code, "nowave") << name << ": the job shown stays";
+    }
+    const auto boxes = Box_Texts();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1], "The file cut.red ends inside its line 5, \"SPGR P 4\", which has no line end: the file was cut");
+    EXPECT_EQ(boxes[2], "Error reading the Input Normix File, item: WAVE\nLine 5: WAVE 0: the wavelength must be above 0");
+}
+
 // A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
 TEST(Session, ALongCodeWithBlanksIsOneWholeArgument)
 {
@@ -216,6 +270,8 @@ TEST(Session, AFailedRunShowsItsStatusAndOffersNoOlderResult)
     Write_File("y.out", "an old report\n");
     State().Code = "y";
     Red_Input().Output_Name = "y";
+    Red_Input().Wavelength_Given = true;  // a job Normix can start on
+    Red_Input().Wavelength = 1.5f;
     setenv("GNORMIX_STUB_STATUS", "1", 1);
     Set_Save_Print_Run(true);
     Set_View_Commands(true);
@@ -589,7 +645,8 @@ TEST(Session, EveryShippedRedFileOpensAndSavesAsNormixReadsIt)
         EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
         const bremtok::normix::Normix_Settings after = Normix_Reads((s.path() / "out.red").string());
         Expect_Same_Settings(before, after);
-        EXPECT_EQ(after.output_code, "out");
+        // The file's own output code stays (it is no copy of the file's name).
+        EXPECT_EQ(after.output_code, before.output_code);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/suite_directory.h"
 #include "kit/help_pages.h"
 #include "kit/kit.h"
@@ -232,6 +233,25 @@ TEST(HelpPagesOfTheBuild, EveryProgramTheReadmeListsHasItsPage)
         const std::string_view page = kit::Program_Help_Page(program);
         ASSERT_FALSE(page.empty());
         EXPECT_FALSE(suite::Find_Document(page).empty()) << page;
+    }
+    // The README says docs/programs has a page for every program of the table: its own
+    // (docs/programs/<name>.md), or a section "## name" of the page its Help opens there (a front
+    // end beside the program it runs). brk2k's page is docs/control-file.md, as the README says.
+    const fs::path docs = fs::path(suite::Build_Documents_Directory) / "docs";
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        if (program == "brk2k") {
+            EXPECT_TRUE(fs::is_regular_file(docs / "control-file.md"));
+            continue;
+        }
+        std::string lower = program;
+        for (char& c : lower) c = halvane::text::To_Lower(c);
+        if (fs::is_regular_file(docs / "programs" / (lower + ".md"))) continue;
+        const fs::path shared = fs::path(suite::Build_Documents_Directory) / kit::Program_Help_Page(program);
+        const std::vector<std::string> headings =
+            shared.parent_path() == docs / "programs" ? Headings_Of(shared) : std::vector<std::string>{};
+        EXPECT_NE(std::find(headings.begin(), headings.end(), program), headings.end())
+            << "no docs/programs/" << lower << ".md, nor a section \"## " << program << "\" in " << shared;
     }
 }
 

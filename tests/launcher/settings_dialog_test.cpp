@@ -99,3 +99,36 @@ TEST(Tvk_Settings_Dialog, BrowseStaysAfterCancelAndSaveWritesEachTime)
 }
 
 }  // namespace
+
+namespace {
+
+// VE and the user tools stand greyed while Settings gives them no program, their tips saying what
+// to set; once Settings gives one, they act.
+TEST(Tvk_Settings_Dialog, VestaAndTheToolsStandGreyWithWhatToSetUntilSettingsGivesThem)
+{
+    Launcher_Test t("tvk_settings_vesta");
+    Launcher_State& s = t.State();
+    s.VESTA = "";
+    s.Tool_Count = 0;
+    Open_Main_Window(s);
+    Show_Tool_Items(s);  // as the loop's start does
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_VESTA, kit::Item_Enabled), 0);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Tool_1, kit::Item_Enabled), 0);
+    const auto tip = [](int command) {
+        for (const kit::script::Tool_Shown& b : kit::script::Tool_Bar())
+            if (b.command == command) return std::string(b.tip);
+        return std::string();
+    };
+    EXPECT_EQ(tip(res::Cmd_VESTA), "Run VESTA (its program is set in Settings)");
+    EXPECT_EQ(tip(res::Cmd_Tool_1), "Program 1 of Settings (External Programs)");
+    Open_Settings_Dialog(s);
+    kit::script::Type(res::Dialog_Settings, res::Set_VESTA, "myvesta");
+    kit::script::Type(res::Dialog_Settings, res::Set_Tool_Command[0], "mytool -p");
+    kit::script::Type(res::Dialog_Settings, res::Set_Tool_Label[0], "Mine");
+    kit::script::Click(res::Dialog_Settings, 1);
+    Serve_Settings_Dialog(s);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_VESTA, kit::Item_Enabled), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Tool_1, kit::Item_Enabled), 1);
+}
+
+}  // namespace

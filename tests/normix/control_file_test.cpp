@@ -76,7 +76,7 @@ TEST(NormixControlFile, RefusalsCarryTheirMessage)
     Normix_Settings s;
     std::string message;
     EXPECT_FALSE(Read_Control_Lines(With_Head(many), s, message));
-    EXPECT_EQ(message, " => Too many domains in the TWIN law: at most 24");
+    EXPECT_EQ(message, " => Too many domains in the TWIN law: at most 24 (line 29 of the control file)");
 }
 
 TEST(NormixControlFile, TwinBlockEndsAndTheKeywordsGoOn)

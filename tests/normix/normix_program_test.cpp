@@ -539,8 +539,9 @@ TEST(NormixProgram, StopsEndNonZeroWithTheirMessageAndKeepOldOutputs)
          " => Error: fow TWIN_typ=3, cell must be given!"},
         {"twinub", Red("three.hkl", "TWIN\nTWIN_typ 2\nTWIN_ubm 1 0 0 0 1 0 0 0 1\nTWIN_end\n"),
          " => TWIN_ubm needs a positive wavelength"},
+        // No layout takes a wavelength of 0: the control file's reader refuses it first.
         {"flipzero", Red("three.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 0\nHKL_T 8\n"),
-         " => The wavelength of flipping ratios must be positive"},
+         " => Line 6 of the control file flipzero.red: WAVE 0: the wavelength must be above 0"},
         {"twinspg", Red("three.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1\nTWIN\nTWIN_typ 1\nTWIN_mat 1 0 0 0 1 0 0 0 1\nTWIN_spg Q 77\nTWIN_end\n"),
          "(TWIN_spg Q 77)"},
     };

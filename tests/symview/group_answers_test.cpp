@@ -274,19 +274,32 @@ TEST(SymviewOrbits, ImagesOfSpecialAndGeneralPointsAgreeWithTheReference)
 TEST(SymviewSettings, TransformedGroupsAgreeWithTheReferenceChangeOfBasis)
 {
     const Rows rows = spintab_test::Fixture_Rows(Fixture("settings.txt"));
-    int cases = 0;
+    int cases = 0, refusals = 0;
     for (std::size_t r = 0; r < rows.size();) {
         const auto& head = rows[r++];
         std::set<Op> reference;
         for (; r < rows.size() && rows[r][0] == "O"; ++r) reference.insert(Op_Of_Row(rows[r]));
         SCOPED_TRACE(Hall(head[1]) + " " + head[2]);
         sym::Space_Group_Type g = Group(Hall(head[1]));
+        const int number = g.Spg_Number;
         const std::optional<std::string> refused = Change_Setting(head[2], g);
+        if (head[0] == "R") {
+            // cctbx refuses it: a rotation of the group is fractional in the new basis. The
+            // library's words stay, with that reason; the group stays as it was.
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->rfind("No copy was possible for SpgN to Spg", 0), 0u) << *refused;
+            EXPECT_NE(refused->find("is not integral in the basis " + head[2].substr(0, head[2].find(';'))), std::string::npos)
+                << *refused;
+            EXPECT_EQ(g.Spg_Number, number);
+            ++refusals;
+            continue;
+        }
         ASSERT_FALSE(refused) << *refused;
         EXPECT_EQ(Ops_Of(g), reference);
         ++cases;
     }
-    EXPECT_EQ(cases, 4);
+    EXPECT_EQ(cases, 6);
+    EXPECT_EQ(refusals, 2);
 }
 
 TEST(SymviewGenerators, ReferenceGeneratorsRebuildTheSameGroup)

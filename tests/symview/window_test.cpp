@@ -269,6 +269,27 @@ TEST(SymviewWindow, ALeftHandedSettingIsRefused)
     }
 }
 
+// R -3 c in a supercell: a,b,2c is built (its operators, against cctbx, in group_answers_test);
+// 2a,b,c leaves the 3-fold fractional (cctbx refuses it too): a box with the library's words and
+// that reason, the group left in its standard setting.
+TEST(SymviewWindow, ASupercellTheThreeFoldDoesNotKeepIsRefusedWithItsReason)
+{
+    Window w;
+    w.Type(res::Group_Field, "R -3 c");
+    w.Type(res::Setting_Field, "a,b,2c;0,0,0");
+    ASSERT_TRUE(w.Press(res::Go_Button));
+    EXPECT_EQ(w.Boxes(), 0u) << w.Last_Box();
+    EXPECT_EQ(w.s.current.Multiplicity, 72);
+    w.Type(res::Setting_Field, "2a,b,c;0,0,0");
+    ASSERT_TRUE(w.Press(res::Go_Button));
+    ASSERT_EQ(w.Boxes(), 1u);
+    EXPECT_EQ(w.Last_Box(), "No copy was possible for SpgN to Spg: the operator -y,x-y,z of the group is not integral in "
+                            "the basis 2a,b,c (the new cell is no cell of the group's lattice: give a basis its "
+                            "rotations keep)");
+    EXPECT_EQ(w.s.current.Multiplicity, 36) << "R -3 c in its standard setting";
+    EXPECT_EQ(w.Field(res::HM_Field), "R -3 c");
+}
+
 TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
 {
     Window w;

@@ -15,6 +15,7 @@
 #include "halvane/symmetry/spacegroup_table.h"
 #include "kit/help_pages.h"
 #include "kit/kit.h"
+#include "kit/text_view.h"
 #include "resources/glinkval/dialogs.h"
 #include "resources/glinkval/menu_30001.h"
 #include "tools/glinkval/input_model.h"
@@ -141,27 +142,8 @@ void Open_Main_Window()
 int Open_Text_View(std::string_view extension, std::string_view file)
 {
     const std::string name = file.empty() ? Model().Code + "." + std::string(extension) : std::string(file);
-    std::error_code ec;
-    if (!fs::is_regular_file(name, ec)) {
-        mb::Info_Message("The file " + name + " does not exist!");
-        return 0;
-    }
     // One viewer beside the form, which stays in use: a later view shows in the same window.
-    if (Viewer <= 0 || !kit::Window_Is_Open(Viewer)) {
-        kit::Window_Options o;
-        o.title = "Linkval Text Editor";
-        o.width = 900;
-        o.height = 600;
-        Viewer = kit::WindowOpenChild(o, kit::Child_Editor);
-        if (Viewer <= 0) {
-            Viewer = 0;
-            return 0;
-        }
-    }
-    kit::WindowSelect(Viewer);
-    kit::WEditFile(name, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
-    kit::WindowSelect(0);
-    return Viewer;
+    return kit::Show_Text_File(Viewer, name, "Linkval Text Editor", 900, 600);
 }
 
 bool Close_Text_View(int window)
@@ -248,10 +230,22 @@ void Dispatch_Command(int command)
     }
 }
 
+// Restraints File stands grey while the job's restraints file is not there (no run asked for
+// restraints yet), where it would only say so in a box.
+void Set_Result_Commands()
+{
+    std::error_code ec;
+    const std::string name(text::Trimmed(Model().Restr_File));
+    kit::WMenuSetState(res::Cmd_Restraints_File, kit::Item_Enabled, !name.empty() && fs::is_regular_file(name, ec) ? 1 : 0);
+}
+
 bool Serve_Message(int kind, int win, int value1, int value2)
 {
     switch (kind) {
-    case kit::Menu_Select: Dispatch_Command(value1); break;
+    case kit::Menu_Select:
+        Dispatch_Command(value1);
+        Set_Result_Commands();
+        break;
     case kit::Push_Button:
         if (value1 == res::Button_Help) Help();
         else if (value1 == res::Button_View_List) Show_Operator_List();
@@ -298,6 +292,7 @@ void Start_Up(int argc, char** argv)
     Open_Main_Window();
     Read_Settings_File();
     Load_Kvf_File();
+    Set_Result_Commands();
     kit::WMessageEnable(kit::Field_Changed, true);
 }
 

@@ -21,6 +21,9 @@ struct Gnormix_State {
     std::string Red_File_Name;
     std::string Work_Directory;
     std::string Suite_Directory;
+    // An output code that was the job's own code follows the job to a new name; one of its own
+    // (OUTFIL rutile_merged in rutile.red) stays as the file says.
+    bool Output_Follows_Code = true;
     // Set when Normix stopped in error: its earlier result files are not this run's.
     bool Run_Failed = false;
     // The text window of the views while it is open, else 0.

@@ -15,6 +15,7 @@
 #include "resources/gnormix/dialogs.h"
 #include "tools/gnormix/gnormix_state.h"
 #include "tools/gnormix/red_file.h"
+#include "tools/normix/wavelength.h"
 
 namespace bremtok::gnormix {
 
@@ -159,7 +160,12 @@ void Fill_Main_Dialog()
     const auto& c = d.Cell;
     kit::WDialogPutString(res::Field_Cell, d.Cell_Given ? io::Format("(3f12.6,2x,3f12.4)", {c[0], c[1], c[2], c[3], c[4], c[5]}) : "");
     kit::WDialogPutString(res::Field_Space_Group, d.Space_Group);
-    kit::WDialogPutReal(res::Field_Wavelength, d.Wavelength_Given ? d.Wavelength : 1.0, res::Format_Wavelength);
+    // A new job starts from a working wavelength; a file's job without one shows it blank, not as
+    // a value the file does not hold (a Run says it is missing).
+    if (d.Wavelength_Given || text::Is_Blank(State().Red_File_Name))
+        kit::WDialogPutReal(res::Field_Wavelength, d.Wavelength_Given ? d.Wavelength : 1.0, res::Format_Wavelength);
+    else
+        kit::WDialogClearField(res::Field_Wavelength);
     kit::WDialogPutString(res::Field_File, d.Reflection_File);
     kit::WDialogPutOption(res::List_Format, d.Data_Type + 1);
     kit::WDialogPutString(res::Field_Transformation, d.Transformation_Given ? Matrix_Text(d.Transformation, "(9f12.4)") : "");
@@ -198,6 +204,17 @@ void Fill_Main_Dialog()
         kit::WGridPutCellString(res::Grid_Domains, 1, n, Matrix_Text(t.Domain_Matrices[static_cast<std::size_t>(n - 1)], "(9f10.4)"));
 }
 
+bool Has_Run_Requirements()
+{
+    const Red_Input_Type& d = Red_Input();
+    const int t = d.Data_Type;
+    kit::WDialogSelect(res::Dialog_Main);
+    if ((t == 0 || t == 1 || t == 2 || t == 8) && !d.Wavelength_Given)
+        return Fail(res::Field_Wavelength, "No wavelength is given: Normix needs the wavelength (WAVE) for the layout of this "
+                                           "reflection file. Type it in the Wavelength field.");
+    return true;
+}
+
 bool Check_Main_Dialog()
 {
     Red_Input_Type& d = Red_Input();
@@ -217,6 +234,9 @@ bool Check_Main_Dialog()
     Real_Field(res::Field_Wavelength, d.Wavelength, d.Wavelength_Given);
     if (d.Wavelength_Given && !Fits(res::Field_Wavelength, "Bad Wavelength!", Wavelength_Field, {&d.Wavelength, 1}))
         return false;
+    if (const std::string why = d.Wavelength_Given ? bremtok::normix::Wavelength_Fault(d.Wavelength) : std::string();
+        !why.empty())
+        return Fail(res::Field_Wavelength, "Bad Wavelength!\n" + why);
     d.Reflection_File = Field_Text(res::Field_File, Path_Length);
     int item = 1;
     kit::WDialogGetMenu(res::List_Format, item);

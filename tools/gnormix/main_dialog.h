@@ -18,6 +18,10 @@ void Fill_Main_Dialog();
 // before it stay in the data.
 bool Check_Main_Dialog();
 
+// The wavelength Normix stops without in the job's layout, said missing in a box on its field
+// before a run; true when it is given or not needed.
+bool Has_Run_Requirements();
+
 // What the fields hold, as one text: the same text means no edit since it was taken.
 std::string Main_Dialog_Contents();
 

@@ -71,9 +71,16 @@ void Forget_File()
     State().Code.clear();
     State().Red_File_Name.clear();
     State().Run_Failed = false;
+    State().Output_Follows_Code = true;
 }
 
 void Take_Unedited() { State().Unedited_Contents = Main_Dialog_Contents(); }
+
+void Take_Read_Job()
+{
+    const std::string& output = Red_Input().Output_Name;
+    State().Output_Follows_Code = text::Is_Blank(output) || text::Trimmed(output) == text::Trimmed(State().Code);
+}
 
 bool Save_File();
 bool Write_Shown_Job(const std::string& name);
@@ -128,6 +135,7 @@ void Open_File()
         Show_Place();
         return;
     }
+    Take_Read_Job();
     Show_Place();
     Set_Save_Print_Run(true);
     Fill_Main_Dialog();
@@ -155,8 +163,11 @@ bool Save_File()
 bool Write_Shown_Job(const std::string& name)
 {
     Gnormix_State& s = State();
-    if (!Write_Red_File(name, s.Code, Red_Input())) return false;
-    Red_Input().Output_Name = s.Code;
+    Red_Input_Type& d = Red_Input();
+    const std::string output = s.Output_Follows_Code || text::Is_Blank(d.Output_Name) ? s.Code : d.Output_Name;
+    if (!Write_Red_File(name, output, d)) return false;
+    d.Output_Name = output;
+    s.Output_Follows_Code = text::Trimmed(output) == text::Trimmed(s.Code);
     s.Run_Failed = false;
     Take_Unedited();
     return true;
@@ -170,6 +181,7 @@ void Run_Shown_Job()
     if (!text::Is_Blank(s.Code) && Main_Dialog_Contents() != s.Unedited_Contents) {
         if (!Check_Main_Dialog() || !Write_Shown_Job(std::string(text::Trimmed(s.Code)) + ".red")) return;
     }
+    if (!text::Is_Blank(s.Code) && !Has_Run_Requirements()) return;
     Run_Normix();
 }
 
@@ -256,6 +268,7 @@ bool Start_Gnormix()
             kit::WindowClose();
             return false;
         }
+        Take_Read_Job();
         Set_Save_Print_Run(true);
     }
     Fill_Main_Dialog();

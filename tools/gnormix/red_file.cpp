@@ -16,6 +16,8 @@
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
+#include "tools/normix/control_file.h"
+#include "tools/normix/wavelength.h"
 
 namespace bremtok::gnormix {
 
@@ -225,6 +227,10 @@ bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, st
             d.Cell_Given = true;
         } else if (key == "WAVE ") {
             if (!Read_Number(From_Column(line, 6), d.Wavelength)) return bad("WAVE");
+            if (const std::string why = bremtok::normix::Wavelength_Fault(d.Wavelength); !why.empty()) {
+                message = Item_Error("WAVE") + "\nLine " + std::to_string(k) + ": " + line + ": " + why;
+                return false;
+            }
             d.Wavelength_Given = true;
         } else if (key == "HKL_T") {
             int type = 0;
@@ -270,11 +276,16 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
         return false;
     }
     std::vector<std::string> lines;
-    std::string record;
-    while (io::Read_Record(unit, record) == 0) lines.push_back(record);
+    bool cut = false;
+    bremtok::normix::Read_Control_Records(unit, lines, cut);
     io::Close_Unit(unit);
     if (const std::string binary = io::Not_Text_Message(lines, name); !binary.empty()) {
         mb::Error_Message(binary);
+        return false;
+    }
+    // Normix refuses it: a cut line may read as another value.
+    if (cut) {
+        mb::Error_Message(bremtok::normix::Cut_File_Message(name, lines));
         return false;
     }
     // Normix takes the first three lines by position: a file without them is no job to show.

@@ -12,6 +12,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "kit/text_view.h"
 #include "resources/gnormix/dialogs.h"
 #include "resources/gnormix/menu_30001.h"
 #include "tools/gnormix/gnormix_state.h"
@@ -106,29 +107,7 @@ void Run_Normix()
 
 int Open_Text_Window(std::string_view name)
 {
-    const std::string file(text::Trimmed(name));
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
-        mb::Info_Message("The file " + file + " does not exist!");
-        return 0;
-    }
-    int& window = State().View_Window;
-    if (window <= 0 || !kit::Window_Is_Open(window)) {
-        kit::Window_Options o;
-        o.title = "Normix Text Editor";
-        o.width = 800;
-        o.height = 600;
-        window = kit::WindowOpenChild(o, kit::Child_Editor);
-        if (window <= 0) {
-            window = 0;
-            return 0;
-        }
-    }
-    kit::WindowSelect(window);
-    // Listings stand in fixed columns: unwrapped, in a fixed font.
-    kit::WEditFile(file, kit::Edit_In_Window | kit::Edit_No_Menu | kit::Edit_No_Tool_Bar, kit::Edit_Fixed_Font);
-    kit::WindowSelect(0);
-    return window;
+    return kit::Show_Text_File(State().View_Window, name, "Normix Text Editor", 800, 600);
 }
 
 bool Close_Text_Window(int window)

@@ -116,9 +116,8 @@ void Run_Normix(std::span<const std::string> words)
         const int u = io::Lowest_Free_Unit();
         if (u < 0 || io::Open_Unit(u, s.control_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
             Stop(job, Not_Readable(s.control_file));
-        std::string rec;
-        int status = 0;
-        while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
+        bool cut = false;
+        const int status = Read_Control_Records(u, lines, cut);
         io::Close_Unit(u);
         if (status > 0) Stop(job, Not_Readable(s.control_file));
         // A binary file would have its bytes taken for file names and shown as such.
@@ -127,6 +126,8 @@ void Run_Normix(std::span<const std::string> words)
                             [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }))
                 Stop(job, " => The file " + s.control_file + " is not a text file: line " + std::to_string(k + 1) +
                               " holds a control character");
+        // A cut line may read as a shorter value (WAVE 1.5 cut to WAVE 1.) or hide the lines after it.
+        if (cut) Stop(job, " => " + Cut_File_Message(s.control_file, lines));
         s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
         s.control_mode = true;
     }
@@ -134,7 +135,7 @@ void Run_Normix(std::span<const std::string> words)
 
     std::string message;
     if (s.control_mode) {
-        if (!Read_Control_Lines(lines, s, message)) Stop(job, message);
+        if (!Read_Control_Lines(lines, s, message, s.control_file)) Stop(job, message);
         io::Write_Formatted(io::Console_Out, "(a,a)", {" => Name of the input file: ", text::Trimmed(s.input_file)});
         io::Write_Formatted(io::Console_Out, "(a,a)", {" => Code of the output file: ", text::Trimmed(s.output_code)});
     } else {

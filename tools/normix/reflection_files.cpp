@@ -18,6 +18,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/vector3d.h"
 #include "halvane/crystal/reflection_tests.h"
+#include "tools/normix/wavelength.h"
 
 namespace bremtok::normix {
 
@@ -231,7 +232,11 @@ struct Reader {
         obs.line = text::Pad(format, Line_Length);
         if (!Next(lambda_line)) return true;
         float lambda = 0.0f;
-        if (io::Read_List_Internal(lambda_line, {lambda}) == 0) s.wavelength = lambda;
+        if (io::Read_List_Internal(lambda_line, {lambda}) == 0) {
+            if (const std::string why = Wavelength_Fault(lambda); !why.empty())
+                return Unreadable("No wavelength (" + why + ")");
+            s.wavelength = lambda;
+        }
         return Formatted_Lines(format, false, true, 4);
     }
 

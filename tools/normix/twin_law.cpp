@@ -2,7 +2,9 @@
 // the per-reflection search of the contributing domains.
 #include "tools/normix/twin_law.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -28,10 +30,17 @@ namespace m3 = halvane::math3d;
 using m3::Mat3_SP;
 using m3::Vec3_SP;
 
+// A matrix or axis element past this is no twin law's (NaN, Inf and 1e308 among them).
+bool Plausible(std::span<const float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e4f; });
+}
+
 bool Read_Matrix(std::string_view values, Mat3_SP& m)
 {
     return io::Read_List_Internal(values, {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
-                                           m[2][2]}) == 0;
+                                           m[2][2]}) == 0 &&
+           Plausible({&m[0][0], 3}) && Plausible({&m[1][0], 3}) && Plausible({&m[2][0], 3});
 }
 
 void Write_Rows(int unit, const Mat3_SP& m)
@@ -98,7 +107,8 @@ bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_L
             const std::size_t d = static_cast<std::size_t>(law.nd);
             if (item == "TWIN_rot") {
                 Vec3_SP& axis = law.rot_axis[d];
-                if (io::Read_List_Internal(values, {axis[0], axis[1], axis[2], law.rot_angle[d]}) != 0)
+                if (io::Read_List_Internal(values, {axis[0], axis[1], axis[2], law.rot_angle[d]}) != 0 ||
+                    !Plausible(axis) || !Plausible({&law.rot_angle[d], 1}))
                     return fail("TWIN_rot");
                 law.rot_mat[d] = halvane::cells::Get_Axis_Rotation_Matrix(axis, law.rot_angle[d]);
             } else if (!Read_Matrix(values, law.mat[d])) {

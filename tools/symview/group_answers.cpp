@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
+#include "halvane/base/small_solvers.h"
 #include "halvane/base/string_error.h"
 #include "halvane/crystal/reflection_conditions.h"
 #include "halvane/symmetry/derive_hall_symbol.h"
@@ -150,6 +151,36 @@ std::vector<std::string> Split_Generators(std::string_view field)
 
 bool Is_Standard_Setting(std::string_view stripped) { return stripped.substr(0, 11) == "a,b,c;0,0,0"; }
 
+namespace {
+
+// The first operator of the group whose rotation the new basis (rows: its vectors in the old
+// ones) leaves fractional, as its x,y,z text; "" when every one stays integral.
+std::string Fractional_Operator(const sym::Space_Group_Type& g, const halvane::math3d::Mat3_SP& rows)
+{
+    halvane::math3d::Mat3_SP p{}, inverse{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) p[i][j] = rows[j][i];
+    int failed = 0;
+    halvane::math3d::Invert_Matrix_3x3(p, inverse, failed);
+    if (failed != 0) return {};
+    const std::size_t n = std::min(g.Ops.size(), static_cast<std::size_t>(std::max(0, g.Multiplicity)));
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& r = g.Ops[k].Rot;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) {
+                double v = 0.0;
+                for (std::size_t a = 0; a < 3; ++a)
+                    for (std::size_t b = 0; b < 3; ++b)
+                        v += static_cast<double>(inverse[i][a]) * r[a][b] * static_cast<double>(p[b][j]);
+                if (std::fabs(v - std::round(v)) > 1.0e-3)
+                    return k < g.Op_Symbols.size() ? std::string(g.Op_Symbols[k].trimmed()) : std::string("#") + std::to_string(k + 1);
+            }
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current, Group_Names* names)
 {
     const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped);
@@ -164,7 +195,16 @@ std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_
     // integral in the new cell is refused here with the library's message.
     sym::Space_Group_Type copied;
     sym::Copy_SpgN_To_Spg(moved, copied);
-    if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
+    if (sym::Symmetry_Error) {
+        // The library's words, with the operator that makes the basis none of the group's.
+        std::string message(sym::Symmetry_Error_Message.trimmed());
+        if (const std::string op = Fractional_Operator(current, t->matrix); !op.empty()) {
+            const std::string basis(stripped.substr(0, std::min(stripped.find(';'), stripped.size())));
+            message += ": the operator " + op + " of the group is not integral in the basis " + basis +
+                       " (the new cell is no cell of the group's lattice: give a basis its rotations keep)";
+        }
+        return message;
+    }
     // The special positions follow the change of basis.
     sym::Carry_Wyckoff_Positions(current, t->matrix, t->origin, copied);
     if (sym::Symmetry_Error) return std::string(sym::Symmetry_Error_Message.trimmed());
