@@ -333,3 +333,27 @@ TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorWindow, TheStartSaysWhichLinesOfADamagedSettingsFileKeepTheirDefaults)
+{
+    Work_Dir dir("lodsen_window_damaged_settings");
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home / ".bks");
+    setenv("HOME", home.c_str(), 1);
+    bremtok_test::Write_File(home / ".bks" / "lodsen.set", "  Editor = gedit\r\n  Bremtok\r\n");
+    kit::WInitialise();
+    kit::script::Reset();
+    State() = Editor_State{};
+    Settings() = Editor_Settings{};
+    Start_Editor();
+    EXPECT_EQ(Settings().editor, "gedit");
+    EXPECT_EQ(Settings().bremtok, "");
+    const std::vector<std::string> boxes = lodsen_tests::Box_Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find((home / ".bks" / "lodsen.set").string() + ", line 2: \"Bremtok\""), std::string::npos) << boxes[0];
+    kit::WindowClose();
+}
+
+}  // namespace
