@@ -196,7 +196,8 @@ std::string Choose_Save_Path()
     return Trim(name);
 }
 
-// The writer pads some lines with blanks the reader never needs; the user's file keeps none.
+}  // namespace
+
 std::string Drop_Trailing_Blanks(const std::string& file)
 {
     std::vector<std::string> lines;
@@ -209,11 +210,10 @@ std::string Drop_Trailing_Blanks(const std::string& file)
         lines.push_back(line.substr(0, keep));
     }
     if (!padded) return {};
-    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return "The control file " + file + " could not be written";
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0)
+        return "The control file " + file + " could not be written without its trailing blanks\n" + io::Write_Failure_Message(file);
     return {};
 }
-
-}  // namespace
 
 std::string Missing_File_Line(const std::string& file)
 {

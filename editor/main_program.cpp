@@ -88,7 +88,7 @@ bool Serve_Menu(Editor_State& s, int command)
         case res::Menu_Manual: Open_Manual("index.htm"); break;
         case res::Menu_About: Show_About(); break;
         case res::Menu_Exit:
-        case res::Menu_Exit_2: return !Settle_Modified_Job(s);
+        case res::Menu_Exit_2: return !Close_Editor_Window() || !Settle_Modified_Job(s);
         default: break;
     }
     Start_Tool(command);
@@ -101,9 +101,13 @@ bool Serve_Message(int kind, const kit::Message& m)
 {
     Editor_State& s = State();
     bool going = true;
+    if (Serve_Editor_Message(kind, m)) {
+        Check_External_Change(s);
+        return true;
+    }
     switch (kind) {
         case kit::Close_Request:
-            if (m.win == 0) going = !Settle_Modified_Job(s);
+            if (m.win == 0) going = !Close_Editor_Window() || !Settle_Modified_Job(s);
             break;
         case kit::Menu_Select: going = Serve_Menu(s, m.value1); break;
         case kit::Push_Button:
@@ -144,6 +148,11 @@ void Start_Editor()
     const std::string code = Read_Command_Line(kit::IOsArgument(1));
     Read_Editor_Settings(Settings());
     Open_Main_Window(State());
+    if (const Editor_Settings& st = Settings(); !st.notes.empty()) {
+        std::string said;
+        for (const std::string& note : st.notes) said += note + "\n";
+        halvane::message_boxes::Warning_Message(said + "The settings of these lines keep their defaults.");
+    }
     Build_Tools_Menu(Settings());
     Enable_File_Menu(false);
     Enable_Main_Buttons(false);

@@ -3,9 +3,13 @@
 #include "editor/main_window.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "refinement/engine/control_file/pattern_files.h"
@@ -17,6 +21,7 @@ namespace bremtok::editor {
 
 namespace eng = bremtok::engine;
 namespace text = halvane::text;
+namespace io = halvane::io;
 namespace boxes = halvane::message_boxes;
 namespace res = resources::lodsen;
 namespace fs = std::filesystem;
@@ -61,29 +66,102 @@ std::span<const kit::Tool_Item_Template> Tool_Bar_Items()
 
 }  // namespace
 
-int Open_Editor_Window(const std::string& file)
+namespace {
+
+// The text window: its id (0: none open), its file and the text last saved, with the ends the
+// file had (the window may hand its lines back with CR LF ends: edits are compared and saved
+// with the file's own).
+struct Text_Window {
+    int id = 0;
+    std::string file;
+    std::string saved;
+    bool crlf = false;
+};
+
+Text_Window& Shown_Text()
 {
-    kit::Window_Options o;
-    o.title = "External Lodsen Text Editor";
-    o.width = 900;
-    o.height = 600;
-    const int id = kit::WindowOpenChild(o, kit::Child_Editor);
-    if (id == 0) return 0;
-    kit::WindowSelect(id);
-    kit::WEditFile(file, kit::Edit_In_Window, kit::Edit_Fixed_Font);
-    return id;
+    static Text_Window t;
+    return t;
 }
 
-void Serve_Editor_Window(int id)
+bool Text_Open() { return Shown_Text().id != 0 && kit::Window_Is_Open(Shown_Text().id); }
+
+bool Save_Text()
 {
-    while (kit::Window_Is_Open(id)) {
-        int kind = 0;
-        kit::Message m;
-        kit::WMessage(kind, m);
-        if (kind == kit::Close_Request && m.win == id) break;
+    Text_Window& t = Shown_Text();
+    if (t.file.empty()) {
+        std::string name;
+        kit::WSelectFile("All files|*.*|", kit::Save_Dialog, name, "Save the text as");
+        if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return false;
+        t.file = std::string(text::Trimmed(name));
     }
-    if (kit::Window_Is_Open(id)) kit::WindowCloseChild(id);
+    const std::string plain = text::Lf_Ends(kit::Edit_Text(t.id));
+    std::string bytes;
+    for (char c : plain) bytes += c == '\n' && t.crlf ? std::string("\r\n") : std::string(1, c);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (io::Write_Whole_Bytes(t.file, {data, bytes.size()}, io::Whole_Kind::Users_File) != 0) {
+        boxes::Error_Message(io::Write_Failure_Message(t.file));
+        return false;
+    }
+    t.saved = plain;
+    return true;
+}
+
+}  // namespace
+
+int Open_Editor_Window(const std::string& file, bool read_only)
+{
+    if (!Close_Editor_Window()) return Shown_Text().id;
+    Text_Window& t = Shown_Text();
+    t.file = std::string(text::Trimmed(file));
+    std::ifstream in(t.file, std::ios::binary);
+    const std::string bytes = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    t.crlf = bytes.find("\r\n") != std::string::npos;
+    t.saved = text::Lf_Ends(bytes);
+    kit::Window_Options o;
+    o.title = "External Lodsen Text Editor";
+    o.menu = res::Menu_Editor;
+    o.width = 900;
+    o.height = 600;
+    t.id = kit::WindowOpenChild(o, kit::Child_Editor);
+    if (t.id == 0) return 0;
+    kit::WindowSelect(t.id);
+    kit::WEditFile(file, kit::Edit_In_Window | kit::Edit_No_Tool_Bar | (read_only ? kit::Edit_Read_Only : 0),
+                   kit::Edit_Fixed_Font);
+    kit::WMenuSetState(res::Menu_Editor_Save, kit::Item_Enabled, read_only ? 0 : 1);
     kit::WindowSelect(0);
+    return t.id;
+}
+
+bool Close_Editor_Window()
+{
+    Text_Window& t = Shown_Text();
+    if (!Text_Open()) {
+        t.id = 0;
+        return true;
+    }
+    if (text::Lf_Ends(kit::Edit_Text(t.id)) != t.saved) {
+        const std::string what = t.file.empty() ? std::string("The text") : "The file " + t.file;
+        kit::WMessageBox(kit::Box_Yes_No_Cancel, kit::Icon_Question, 1, what + " has been changed. Save it?", "Save Edits");
+        const int answer = kit::Exit_State();
+        if (answer == kit::Common_Yes ? !Save_Text() : answer != kit::Common_No) return false;
+    }
+    kit::WindowCloseChild(t.id);
+    t.id = 0;
+    kit::WindowSelect(0);
+    return true;
+}
+
+bool Serve_Editor_Message(int kind, const kit::Message& m)
+{
+    if (kind == kit::Menu_Select && (m.value1 == res::Menu_Editor_Save || m.value1 == res::Menu_Editor_Close)) {
+        if (m.value1 == res::Menu_Editor_Close) Close_Editor_Window();
+        else if (Text_Open()) Save_Text();
+        return true;
+    }
+    if (kind != kit::Close_Request || !Text_Open() || m.win != Shown_Text().id) return false;
+    Close_Editor_Window();
+    return true;
 }
 
 bool Start_Command(std::string_view command, const std::vector<std::string>& files, bool wait, bool console)
@@ -163,10 +241,10 @@ void Update_View_Menu(const Editor_State& s)
     }
 }
 
-void Show_File(const std::string& file)
+void Show_File(const std::string& file, bool read_only)
 {
     const std::string& editor = Settings().editor;
-    if (text::Is_Blank(editor)) Serve_Editor_Window(Open_Editor_Window(file));
+    if (text::Is_Blank(editor)) Open_Editor_Window(file, read_only);
     else Start_Command(editor, {file}, true);
 }
 
@@ -186,7 +264,8 @@ void View_Unsaved_Job()
     const std::string file = folder + "/Unsaved.pcr";
     const std::string reason = Write_Job_To(file);
     if (!reason.empty()) boxes::Error_Message(reason);
-    else Show_File(file);
+    // The window holds the text, read-only: the file goes at once, and no edit is lost with it.
+    else Show_File(file, true);
     kit::IOsDeleteFile(file);
     kit::Clear_Error();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/job_files.h"
+#include "kit/kit.h"
 
 namespace bremtok::editor {
 
@@ -22,11 +23,16 @@ std::vector<std::string> View_Files(const std::string& code, std::string_view ex
 void View_Job_File(const Editor_State& s, std::string_view ext);
 void View_Unsaved_Job();
 // A file in the kit's editor window (unwrapped, fixed font) or in the settings' Editor.
-void Show_File(const std::string& file);
-// The kit's editor window on a file (its id, 0 when it could not open), and its messages served
-// until its close box.
-int Open_Editor_Window(const std::string& file);
-void Serve_Editor_Window(int id);
+void Show_File(const std::string& file, bool read_only = false);
+// The kit's editor window on a file, beside the main window (its id, 0 when it could not open):
+// one at a time, the one open closed first. Its menu's Save writes the file whole; its close box,
+// Close and the program's end ask before edits not saved are dropped.
+int Open_Editor_Window(const std::string& file, bool read_only = false);
+// Its close, as the user answers the question: false when the window stays (Cancel, or a save
+// that failed); true without one.
+bool Close_Editor_Window();
+// The window's menu commands and close box; false when the message is not the window's.
+bool Serve_Editor_Message(int kind, const kit::Message& m);
 void Print_File();
 // The About box loaded and filled in; shown modal and unloaded by Show_About.
 void Load_About_Box();

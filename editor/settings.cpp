@@ -20,11 +20,23 @@ std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr
 
 std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
 
+// A value's ends without blanks or carriage returns: a file saved with CR LF ends reads as one
+// with LF ends, and the value written back reads the same.
+std::string Trim_Value(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(" \r");
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(" \r") - first + 1));
+}
+
+// A key's line that names it without its "=" (cut, or a key run on into a word) keeps the
+// default, and says so: its text is no value.
+bool Keyed_Line_Cut(std::string_view line) { return line.find('=') == std::string_view::npos; }
+
 // The text after the first "=" (the whole line without one), left-adjusted.
 std::string Value_Of(std::string_view line)
 {
-    const std::size_t eq = line.find('=');
-    return text::Adjust_Left(eq == std::string_view::npos ? line : line.substr(eq + 1));
+    return Trim_Value(line.substr(line.find('=') + 1));
 }
 
 void Take_Tool(User_Tool& tool, std::string_view line)
@@ -32,24 +44,30 @@ void Take_Tool(User_Tool& tool, std::string_view line)
     const std::size_t eq = line.find('=');
     const std::size_t label_at = line.find("Text=");
     if (label_at == std::string_view::npos) {
-        tool.command_line = Trim(text::Adjust_Left(line.substr(eq + 1)));
-        tool.label = Trim(Cut(tool.command_line, Tool_Label_Length));
+        tool.command_line = Trim_Value(line.substr(eq + 1));
+        tool.label = Trim_Value(Cut(tool.command_line, Tool_Label_Length));
         return;
     }
     // A "Text=" before the first other "=" leaves no command.
-    tool.command_line = label_at > eq ? Trim(text::Adjust_Left(line.substr(eq + 1, label_at - eq - 1))) : "";
-    tool.label = Trim(Cut(text::Adjust_Left(line.substr(label_at + 5)), Tool_Label_Length));
+    tool.command_line = label_at > eq ? Trim_Value(line.substr(eq + 1, label_at - eq - 1)) : "";
+    tool.label = Trim_Value(Cut(Trim_Value(line.substr(label_at + 5)), Tool_Label_Length));
 }
 
-// One left-adjusted line of the file; false when the tools are full and reading stops.
-bool Take_Line(Editor_Settings& s, const std::string& line)
+// One left-adjusted line of the file (number n); false when the tools are full and reading stops.
+bool Take_Line(Editor_Settings& s, const std::string& line, int n)
 {
     const std::string_view key = std::string_view(line).substr(0, std::min<std::size_t>(5, line.size()));
-    if (key == "Edito") s.editor = Trim(Value_Of(line));
-    else if (key == "Bremt") s.bremtok = Trim(Value_Of(line));
-    else if (key == "Brows") s.browser = Trim(Value_Of(line));
-    else if (key == "LastD") s.last_directory = Trim(Value_Of(line));
-    else if (key == "Tools" && line.find('=') != std::string::npos) {
+    std::string* value = key == "Edito"   ? &s.editor
+                         : key == "Bremt" ? &s.bremtok
+                         : key == "Brows" ? &s.browser
+                         : key == "LastD" ? &s.last_directory
+                                          : nullptr;
+    if (value && Keyed_Line_Cut(line)) {
+        s.notes.push_back(s.file_read + ", line " + std::to_string(n) + ": \"" + Trim_Value(line) +
+                          "\" has no \"=\" and no value: the line is not read");
+    } else if (value) {
+        *value = Value_Of(line);
+    } else if (key == "Tools" && line.find('=') != std::string::npos) {
         if (++s.tool_count > Max_Tools) {
             s.tool_count = Max_Tools;
             return false;
@@ -84,6 +102,8 @@ bool Read_Settings_File(Editor_Settings& s, const std::string& file)
     s.last_directory.clear();
     s.tool_count = 0;
     s.tools = {};
+    s.notes.clear();
+    s.file_read = file;
     int unit = 0;
     halvane::strings::Get_Free_Unit(unit);
     if (file.empty() || unit <= 0 ||
@@ -92,12 +112,17 @@ bool Read_Settings_File(Editor_Settings& s, const std::string& file)
         return false;
     }
     std::string record;
-    while (io::Read_Record(unit, record) == 0) {
+    int n = 0;
+    int status = 0;
+    while ((status = io::Read_Record(unit, record)) == 0) {
+        ++n;
         // Whole lines: the writer writes every value whole, and a deep last directory must read back.
         const std::string line = text::Adjust_Left(record);
         if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
-        if (!Take_Line(s, line)) break;
+        if (!Take_Line(s, line, n)) break;
     }
+    if (status != 0 && status != io::Iostat_End)
+        s.notes.push_back(s.file_read + ": it cannot be read after line " + std::to_string(n) + ": the rest of it is not read");
     io::Close_Unit(unit);
     return true;
 }

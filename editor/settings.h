@@ -32,6 +32,9 @@ struct Editor_Settings {
     std::array<User_Tool, Max_Tools> tools{};
     // Where the file lives; blank when it has no place (HOME unset on a non-Windows system).
     std::string file;
+    // The file last read, and what of it could not be read (the default kept), for the user.
+    std::string file_read;
+    std::vector<std::string> notes;
 };
 
 // The program's one instance.
@@ -41,7 +44,8 @@ Editor_Settings& Settings();
 std::string Settings_File_Path(const Editor_Settings& s, std::string_view home);
 
 // The lines of a settings file into s (the tools, the four values); the values of a missing
-// file when it cannot be opened. Returns whether the file was read.
+// file when it cannot be opened. Returns whether the file was read. A key's line without its
+// "=" keeps the value before it, with a note naming the file and the line.
 bool Read_Settings_File(Editor_Settings& s, const std::string& file);
 
 // The lines Write_Editor_Settings writes.

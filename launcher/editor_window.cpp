@@ -25,14 +25,7 @@ constexpr std::string_view Question_Title = "Save Edits";
 
 // The editor may hand its lines back with CR LF ends: edits are compared and saved with the
 // file's own ends.
-std::string Plain_Lines(std::string_view text)
-{
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k)
-        if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) plain += text[k];
-    return plain;
-}
+std::string Plain_Lines(std::string_view text) { return text::Lf_Ends(text); }
 
 bool Is_Open(const Launcher_State& state) { return state.Edit_Window > 0 && kit::Window_Is_Open(state.Edit_Window); }
 

@@ -1,6 +1,7 @@
 // Finish and stop requests: the first line of bremtok.tmp, read after each cycle.
 #include "refinement/gui/requests.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -53,19 +54,24 @@ void GUI_Note_Standing_Request()
     const std::string name = Request_File_Name();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec)) return;
+    const Request request = Request_Of_Line(First_Line(name));
+    if (request == Request::None) return;
+    const engine::Job_Model& job = engine::Job();
+    const int cry = std::abs(job.Flags.Cry);
+    std::string unread;
+    if (cry == 2 || cry == 3) unread = "    a search reads no requests";
+    else if (job.Patterns.Ls2(1) != -4) unread = "    pattern 1's Ls2 is " + std::to_string(job.Patterns.Ls2(1)) + ", not -4";
     // In short lines: the output pane is narrower than the listing, and shows no line cut.
     std::vector<std::string> lines = {" => The request file " + name};
-    switch (Request_Of_Line(First_Line(name))) {
-        case Request::Finish:
-            lines.insert(lines.end(), {"    asks BREMTOK FINISH REQUIRED:", "    this job ends after its first cycle",
-                                       "    (delete the file to run every cycle)"});
-            break;
-        case Request::Stop:
-            lines.insert(lines.end(), {"    asks BREMTOK STOP REQUIRED:", "    its box shows after every cycle",
-                                       "    (delete the file to run without it)"});
-            break;
-        case Request::None: return;
-    }
+    if (!unread.empty())
+        lines.insert(lines.end(), {std::string("    asks BREMTOK ") + (request == Request::Finish ? "FINISH" : "STOP") + " REQUIRED,",
+                                   "    but this job does not read it:", unread});
+    else if (request == Request::Finish)
+        lines.insert(lines.end(), {"    asks BREMTOK FINISH REQUIRED:", "    this job ends after its first cycle",
+                                   "    (delete the file to run every cycle)"});
+    else
+        lines.insert(lines.end(), {"    asks BREMTOK STOP REQUIRED:", "    its box shows after every cycle",
+                                   "    (delete the file to run without it)"});
     for (const std::string& line : lines) {
         engine::Write_Message(line);
         if (halvane::io::Is_Unit_Open(engine::Listing_Unit)) halvane::io::Write_Record(engine::Listing_Unit, line);

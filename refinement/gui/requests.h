@@ -24,7 +24,8 @@ void GUI_Check_Stop_Request(engine::Integer& cycle);
 
 // Body of the engine's Note_Standing_Request hook: a request already in the file when the job
 // starts is said in the messages and the listing before the first cycle, so a job it ends
-// early is not a surprise.
+// early is not a surprise, nor one it does not end (the least-squares cycles read it only
+// when pattern 1's Ls2 is -4; a search's cycles never).
 void GUI_Note_Standing_Request();
 
 }  // namespace bremtok::gui

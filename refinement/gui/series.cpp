@@ -54,7 +54,7 @@ void Write_Log_Banner()
     for (const std::string& l : {stars, "   " + Program_Line(), stars,
                                  std::string("      Rietveld, Profile Matching & Integrated Intensity"),
                                  std::string("           Refinement of X-ray and/or Neutron Data"),
-                                 std::string("        (Multi_Pattern: Windows-version - Sequential mode)")})
+                                 std::string("        (Multi_Pattern: wbrk2k window program - Sequential mode)")})
         Log(indent + l);
     Log("");
     Log("                     L O G   F I L E");

@@ -175,6 +175,17 @@ inline constexpr int Tool_Bar_Commands[] = {Menu_New,   Menu_Reload, Menu_Open, 
                                             Menu_Modegen, Menu_Sarlind, Menu_Quenmap, Menu_Keltam, 0,
                                             Menu_Cif_To_Pcr, Menu_Ins_To_Pcr, 0, Menu_Manual, 0, Menu_Exit};
 
-inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}};
+// The menu of the editor's own text window: its file saved, the window closed.
+inline constexpr int Menu_Editor = 30002;
+inline constexpr int Menu_Editor_Save = 40201;
+inline constexpr int Menu_Editor_Close = 40202;
+inline constexpr kit::Menu_Item_Template Menu_30002_Items[] = {
+    {0, "&File", 0},
+    {Menu_Editor_Save, "&Save", 1, 0, "Save the file shown"},
+    {kit::Menu_Separator, "", 1},
+    {Menu_Editor_Close, "&Close", 1, 0, "Close the editor"},
+};
+
+inline constexpr kit::Menu_Template Menus[] = {{Menu_Main, Menu_30001_Items}, {Menu_Editor, Menu_30002_Items}};
 
 }  // namespace bremtok::resources::lodsen

@@ -169,8 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
         Request_Case{"lower_case", "bremtok finish required\n", 2, -4, true, 2, false, 0, ""},
         Request_Case{"stop_a_box_after_every_cycle", "BREMTOK STOP REQUIRED\n", 2, -4, true, 2, false, 2,
                      "asks BREMTOK STOP REQUIRED:\nits box shows after every cycle\n"},
-        Request_Case{"live_plot_without_requests", "BREMTOK FINISH REQUIRED\n", 2, 4, true, 2, false, 0, ""},
-        Request_Case{"no_live_plot", "BREMTOK FINISH REQUIRED\n", 2, 0, false, 2, false, 0, ""}),
+        // A request the cycles do not read is said, with the reason it is not (a job of Ls2 0
+        // is plotted live, as Ls2 4).
+        Request_Case{"live_plot_without_requests", "BREMTOK FINISH REQUIRED\n", 2, 4, true, 2, false, 0,
+                     "asks BREMTOK FINISH REQUIRED,\nbut this job does not read it:\npattern 1's Ls2 is 4, not -4\n"},
+        Request_Case{"no_live_plot", "BREMTOK FINISH REQUIRED\n", 2, 0, false, 2, false, 0,
+                     "The request file bremtok.tmp\nasks BREMTOK FINISH REQUIRED,\nbut this job does not read it:\npattern 1's Ls2 is 4, not -4\n"},
+        Request_Case{"stop_without_live_plot", "BREMTOK STOP REQUIRED\n", 2, 0, false, 2, false, 0,
+                     "asks BREMTOK STOP REQUIRED,\nbut this job does not read it:\npattern 1's Ls2 is 4, not -4\n"}),
     [](const ::testing::TestParamInfo<Request_Case>& i) { return std::string(i.param.what); });
 
 }  // namespace

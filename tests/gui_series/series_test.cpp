@@ -126,7 +126,7 @@ std::vector<std::string> Log_Head(const std::string& base, const std::string& ra
             "        " + Stars,
             "           Rietveld, Profile Matching & Integrated Intensity",
             "                Refinement of X-ray and/or Neutron Data",
-            "             (Multi_Pattern: Windows-version - Sequential mode)",
+            "             (Multi_Pattern: wbrk2k window program - Sequential mode)",
             "",
             "                     L O G   F I L E",
             "",

@@ -355,3 +355,23 @@ TEST(EditorJob, ANegativeVectorCountOfAMagneticFileIsWrittenBackOnEverySave)
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Value_Under(Read_File(file), "!Nat Dis Ang", 13), -1);
 }
+
+namespace {
+
+TEST(EditorJobFiles, TheRewriteWithoutTrailingBlanksThatIsRefusedGivesTheSystemsReason)
+{
+    // A file that reads with padded lines in a folder that takes no new file, whoever runs the
+    // test (root too): the process's own memory map.
+    const std::string maps = "/proc/self/maps";
+    if (!std::filesystem::exists(maps)) GTEST_SKIP() << "no " << maps << " on this system";
+    const std::string reason = Drop_Trailing_Blanks(maps);
+    EXPECT_NE(reason.find("The control file " + maps + " could not be written"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+    // A plain file loses its blanks and nothing else.
+    Work_Dir dir("lodsen_job_trailing_blanks");
+    Write_File("padded.pcr", "COMM padded   \n  \nend\n");
+    EXPECT_EQ(Drop_Trailing_Blanks("padded.pcr"), "");
+    EXPECT_EQ(Read_File("padded.pcr"), "COMM padded\n\nend\n");
+}
+
+}  // namespace

@@ -333,3 +333,132 @@ TEST(EditorWindow, TheLoopServesTheMenuAndItsEndWritesTheSettings)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorWindow, TheStartSaysWhichLinesOfADamagedSettingsFileKeepTheirDefaults)
+{
+    Work_Dir dir("lodsen_window_damaged_settings");
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home / ".bks");
+    setenv("HOME", home.c_str(), 1);
+    bremtok_test::Write_File(home / ".bks" / "lodsen.set", "  Editor = gedit\r\n  Bremtok\r\n");
+    kit::WInitialise();
+    kit::script::Reset();
+    State() = Editor_State{};
+    Settings() = Editor_Settings{};
+    Start_Editor();
+    EXPECT_EQ(Settings().editor, "gedit");
+    EXPECT_EQ(Settings().bremtok, "");
+    const std::vector<std::string> boxes = lodsen_tests::Box_Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find((home / ".bks" / "lodsen.set").string() + ", line 2: \"Bremtok\""), std::string::npos) << boxes[0];
+    kit::WindowClose();
+}
+
+}  // namespace
+
+namespace {
+
+// The id of the program's window of that title (0: none open).
+int Window_Titled(const std::string& title)
+{
+    for (int id = 1; id < 64; ++id)
+        if (kit::Window_Is_Open(id) && kit::script::Window_Title(id) == title) return id;
+    return 0;
+}
+
+// What the user's clicks queued, served as the program's loop would.
+void Serve_Queued()
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) Serve_Message(kind, m);
+}
+
+TEST(EditorWindow, TheOwnTextWindowSavesAndAsksBeforeItDropsTypedText)
+{
+    enum class Closing { Close_Box, Close_Item, Save_Then_Close_Box, Main_Close_Box };
+    struct Case {
+        const char* what;
+        Closing closing;
+        std::vector<int> answers;  // the question's, in turn
+        bool saved, open_after;
+        int questions;
+    };
+    const std::vector<Case> cases = {
+        {"close box, saved", Closing::Close_Box, {kit::Common_Yes}, true, false, 1},
+        {"close box, dropped", Closing::Close_Box, {kit::Common_No}, false, false, 1},
+        {"close box, cancelled", Closing::Close_Box, {kit::Exit_Cancelled}, false, true, 1},
+        {"Close, saved", Closing::Close_Item, {kit::Common_Yes}, true, false, 1},
+        {"Save, then the close box asks nothing", Closing::Save_Then_Close_Box, {}, true, false, 0},
+        {"the main window's close box, cancelled", Closing::Main_Close_Box, {kit::Exit_Cancelled}, false, true, 1},
+        {"the main window's close box, saved", Closing::Main_Close_Box, {kit::Common_Yes}, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Work_Dir dir("lodsen_window_text_editor");
+        Start();
+        Copy_Example("nacl");
+        kit::script::Answer(kit::Common_OK, "nacl.pcr");
+        kit::script::Choose_Menu(res::Menu_Open);
+        Serve_Queued();
+        const std::string before = Read_File("nacl.pcr");
+        kit::script::Choose_Menu(res::Menu_View_Pcr);
+        Serve_Queued();
+        const int text = Window_Titled("External Lodsen Text Editor");
+        ASSERT_NE(text, 0);
+        const std::vector<kit::script::Menu_Shown> bar = kit::script::Menu_Bar(text);
+        ASSERT_EQ(bar.size(), 4u);
+        EXPECT_EQ(bar[1].command, res::Menu_Editor_Save);
+        EXPECT_EQ(bar[3].command, res::Menu_Editor_Close);
+        kit::script::Type_In_Editor(text, "! typed\n");
+        for (int a : c.answers) kit::script::Answer(a);
+        switch (c.closing) {
+            case Closing::Close_Box: kit::script::Close_Window(text); break;
+            case Closing::Close_Item: kit::script::Choose_Menu(res::Menu_Editor_Close); break;
+            case Closing::Save_Then_Close_Box:
+                kit::script::Choose_Menu(res::Menu_Editor_Save);
+                Serve_Queued();
+                kit::script::Close_Window(text);
+                break;
+            case Closing::Main_Close_Box: kit::script::Close_Window(0); break;
+        }
+        Serve_Queued();
+        EXPECT_EQ(Read_File("nacl.pcr"), c.saved ? before + "! typed\n" : before);
+        EXPECT_EQ(kit::Window_Is_Open(text), c.open_after);
+        int questions = 0;
+        for (const kit::script::Box_Shown& b : kit::script::Boxes())
+            if (b.title == "Save Edits") {
+                ++questions;
+                EXPECT_EQ(b.text, "The file nacl.pcr has been changed. Save it?");
+                EXPECT_EQ(b.buttons, kit::Box_Yes_No_Cancel);
+            }
+        EXPECT_EQ(questions, c.questions);
+        kit::WindowClose();
+    }
+}
+
+TEST(EditorWindow, TheUnsavedViewInTheOwnWindowIsReadOnly)
+{
+    Work_Dir dir("lodsen_window_unsaved_own");
+    Start();
+    Copy_Example("nacl");
+    kit::script::Answer(kit::Common_OK, "nacl.pcr");
+    kit::script::Choose_Menu(res::Menu_Open);
+    Serve_Queued();
+    kit::script::Choose_Menu(res::Menu_View_Unsaved);
+    Serve_Queued();
+    const int text = Window_Titled("External Lodsen Text Editor");
+    ASSERT_NE(text, 0);
+    EXPECT_TRUE(kit::script::Editor_Read_Only(text));
+    EXPECT_NE(kit::Edit_Text(text).find("NaCl"), std::string::npos);
+    EXPECT_EQ(kit::WMenuGetState(res::Menu_Editor_Save, kit::Item_Enabled), 0);
+    kit::script::Close_Window(text);
+    Serve_Queued();
+    EXPECT_FALSE(kit::Window_Is_Open(text));
+    EXPECT_TRUE(kit::script::Boxes().empty());
+    kit::WindowClose();
+}
+
+}  // namespace

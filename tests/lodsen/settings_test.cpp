@@ -9,6 +9,7 @@
 
 #include "common/work_dir.h"
 #include "editor/settings.h"
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/whole_file.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -52,8 +53,9 @@ TEST(EditorSettings, KeysAreTheFirstFiveLettersOfTheLeftAdjustedLineCaseKept)
                                         "Other = ignored\n");
     EXPECT_EQ(s.editor, "gedit");
     EXPECT_EQ(s.bremtok, "brk2k -q");
-    // Without a "=" the value is the whole line.
-    EXPECT_EQ(s.browser, "BrowserIsAnything firefox");
+    // Without a "=" the line holds no value.
+    EXPECT_EQ(s.browser, "");
+    EXPECT_EQ(s.notes.size(), 1u);
     EXPECT_EQ(s.last_directory, "/data/runs");
     EXPECT_EQ(s.tool_count, 0);
 }
@@ -91,6 +93,87 @@ TEST(EditorSettings, ValuesLongerThanEightyCharactersReadWhole)
     ASSERT_TRUE(Read_Settings_File(back, "back.set"));
     EXPECT_EQ(back.editor, long_value);
     EXPECT_EQ(back.last_directory, deep);
+}
+
+// The file as Read_Settings_File reads it, then written and read again.
+Editor_Settings Through_The_File(const Editor_Settings& s)
+{
+    EXPECT_EQ(halvane::io::Write_Whole_File("back.set", Settings_Lines(s)), 0);
+    Editor_Settings back;
+    EXPECT_TRUE(Read_Settings_File(back, "back.set"));
+    return back;
+}
+
+TEST(EditorSettings, AFileWithCrLfEndsReadsAsOneWithLfEndsAndKeepsItsValuesThroughTheFile)
+{
+    Work_Dir dir("lodsen_settings_crlf");
+    const std::string lf = "  Editor = gedit\n  Bremtok = brk2k -q\n  Browser = firefox\n  LastDirectory = /data/runs\n"
+                           "  Tools Defined = vesta Text= VESTA viewer\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const Editor_Settings plain = Read_Text(lf), dos = Read_Text(crlf);
+    EXPECT_EQ(dos.editor, plain.editor);
+    EXPECT_EQ(dos.bremtok, plain.bremtok);
+    EXPECT_EQ(dos.browser, "firefox");
+    EXPECT_EQ(dos.last_directory, plain.last_directory);
+    EXPECT_EQ(dos.tools[0].label, "VESTA viewer");
+    // The fuzz find: a value that ends in a carriage return before a blank.
+    for (const std::string& line : {std::string("Brows\r \n"), std::string("Browser = fox\r \r\n"),
+                                    std::string("Tools Defined = t\r Text= T\r \r\n")}) {
+        const Editor_Settings s = Read_Text(line);
+        const Editor_Settings back = Through_The_File(s);
+        EXPECT_EQ(back.browser, s.browser) << line;
+        EXPECT_EQ(back.tool_count, s.tool_count) << line;
+        EXPECT_EQ(back.tools[0].command_line, s.tools[0].command_line) << line;
+        EXPECT_EQ(back.tools[0].label, s.tools[0].label) << line;
+        EXPECT_EQ(s.browser.find('\r'), std::string::npos) << line;
+    }
+}
+
+TEST(EditorSettings, DamagedLinesKeepTheirDefaultsAndSaySoWhereValuesAreTakenAsWritten)
+{
+    Work_Dir dir("lodsen_settings_damage");
+    // The settings are names and commands, no numbers: a number's damage is a value like another,
+    // taken as written and kept through the file; a key's line cut before its "=" is no value.
+    struct Case {
+        std::string what, line, bremtok;
+        bool noted;
+    };
+    const std::vector<Case> cases = {
+        {"not a number", "Bremtok = NaN", "NaN", false},
+        {"infinity", "Bremtok = Inf", "Inf", false},
+        {"a huge number", "Bremtok = 1e308", "1e308", false},
+        {"past the largest integer", "Bremtok = 2147483648", "2147483648", false},
+        {"a word", "Bremtok = brk2k", "brk2k", false},
+        {"nothing after the sign", "Bremtok =", "", false},
+        {"cut inside the key", "Bremt", "", true},
+        {"cut after the key", "Bremtok", "", true},
+        {"cut before the sign", "Bremtok   ", "", true},
+        {"a key run on into a word", "Bremtokbrk2k", "", true},
+    };
+    for (const Case& c : cases) {
+        const Editor_Settings s = Read_Text("  Editor = gedit\n" + c.line + "\n  Browser = firefox\n");
+        EXPECT_EQ(s.bremtok, c.bremtok) << c.what;
+        // The lines around it are read.
+        EXPECT_EQ(s.editor, "gedit") << c.what;
+        EXPECT_EQ(s.browser, "firefox") << c.what;
+        ASSERT_EQ(s.notes.size(), c.noted ? 1u : 0u) << c.what;
+        if (c.noted) {
+            EXPECT_NE(s.notes[0].find("lodsen.set, line 2"), std::string::npos) << s.notes[0];
+            EXPECT_NE(s.notes[0].find(std::string(halvane::text::Trimmed(c.line))), std::string::npos) << s.notes[0];
+        }
+        EXPECT_EQ(Through_The_File(s).bremtok, s.bremtok) << c.what;
+    }
+    // A file cut inside its last line keeps what it holds; one cut inside a key says so.
+    for (const char* key : {"Edito", "LastD", "Brows"}) {
+        const Editor_Settings s = Read_Text(std::string("  Bremtok = brk2k\n  ") + key);
+        EXPECT_EQ(s.bremtok, "brk2k");
+        EXPECT_EQ(s.editor, "");
+        EXPECT_EQ(s.last_directory, "");
+        EXPECT_EQ(s.browser, "");
+        ASSERT_EQ(s.notes.size(), 1u) << key;
+        EXPECT_NE(s.notes[0].find("line 2"), std::string::npos) << s.notes[0];
+    }
 }
 
 TEST(EditorSettings, TwelveToolsKeepTenAndTheFileWrittenHoldsTen)

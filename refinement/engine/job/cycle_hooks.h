@@ -13,8 +13,8 @@ void Update_Plot(Integer& flag);
 // A front end that has received a finish request sets cycle to NCY + 1.
 void Check_Stop_Request(Integer& cycle);
 
-// Before the first cycle of a job whose cycles read requests: a front end says in its messages
-// and the listing that one is already there.
+// Before the first cycle of every job: a front end says in its messages and the listing that a
+// request is already there, and whether this job's cycles read it.
 void Note_Standing_Request();
 
 }  // namespace bremtok::engine

@@ -158,8 +158,8 @@ bool Run_Job(Integer mode, std::optional<Integer> request)
     Stop_On_Open_Error();
     if (m.Error.Read_Error_Code > 0) Stop_On_Read_Error(" Error during treating the content of the PCR file:");
 
-    // The cycles read the request file only on Ls2 = -4.
-    if (m.Patterns.Ls2(1) == -4) Note_Standing_Request();
+    // The cycles read the request file only on Ls2 = -4; a front end says so of a file there.
+    Note_Standing_Request();
     switch (std::abs(m.Flags.Cry)) {
         case 3: Simulated_Annealing(1, m.Flags.Nre); break;
         case 2: Montecarlo_Search(1); break;

@@ -129,6 +129,18 @@ case "$case_name" in
     sleep 0.5
     end_by_close_box "$main"
     ;;
+  wbrk2k)
+    copy_example pbso4
+    start wbrk2k pbso4.pcr
+    main="$(window "Bremtok Program")"
+    # The job runs as brk2k's: its summary ends, the refined control file replaces the shipped one.
+    expect_file_line pbso4.sum 60 "Run finished at"
+    cmp -s pbso4.pcr "$examples/pbso4/pbso4.pcr" && fail "pbso4.pcr was not refined"
+    sleep 0.5
+    expect_colour "$main" "#ff0000" 10% 300   # the observed points of the plot
+    end_by_close_box "$main"
+    [[ "$(cat "$HOME/.bks/bremtok.dir")" == "$PWD/"$'\n'"pbso4" ]] || fail "bremtok.dir: $(cat "$HOME/.bks/bremtok.dir")"
+    ;;
   Vistrom)
     copy_example pbso4
     "$bin/brk2k" pbso4 > /dev/null

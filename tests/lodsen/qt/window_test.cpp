@@ -483,9 +483,10 @@ TEST(LodsenQt, AListingShowsUnwrappedInAFixedFont)
     EXPECT_EQ(view.visual_lines, view.lines);
     EXPECT_TRUE(view.fixed_pitch);
     EXPECT_GT(view.horizontal_range, 0);
-    kit::script::Close_Window(id);
-    Serve_Editor_Window(id);
+    // Not edited, it closes without a question.
+    EXPECT_TRUE(Close_Editor_Window());
     EXPECT_FALSE(kit::Window_Is_Open(id));
+    EXPECT_TRUE(kit::script::Boxes().empty());
     kit::WindowClose();
 }
 
