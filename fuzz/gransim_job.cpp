@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gs::Set_Defaults(s);
     s.Code = "input";
     gs::Scan_Job_Keywords(lines, s);
+    const std::string unknown = gs::Unknown_Keyword_Line(lines);
+    bremtok_fuzz::Check(unknown.empty() || unknown.starts_with("Line "), "a refusal that names no line");
     bremtok_fuzz::Check(s.Cond.Title.size() <= gs::Title_Length && s.Output_File.size() <= gs::Name_Length, "text too long");
     bremtok_fuzz::Check(s.Cond.Job == 0 || s.Cond.Job == 1, "a job other than X-rays or neutrons");
 

@@ -1,6 +1,7 @@
 // The viewer's main program, window and message loop.
 #include "viewer/viewer_main.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "viewer/bonds.h"
 #include "viewer/magnetic.h"
 #include "viewer/model.h"
+#include "viewer/polyhedra.h"
 #include "viewer/primitives.h"
 #include "viewer/quaternions.h"
 #include "viewer/scene.h"
@@ -100,6 +102,27 @@ void Paint(int window) {
     Render_Scene();
 }
 
+bool Polyhedra_Shown()
+{
+    const auto& groups = Polyhedra().Groups;
+    return std::any_of(groups.begin(), groups.end(), [](const Polyhedron_Group_Type& g) { return !g.Hidden; });
+}
+
+// Structure > Polyhedra shows or hides the polyhedra the file's POLY lines built (ticked while
+// they show); greyed while there are none.
+void Polyhedra_Menu_State()
+{
+    kit::WMenuSetState(res::Cmd_Polyhedra, kit::Item_Enabled, Polyhedra().Groups.empty() ? 0 : 1);
+    kit::WMenuSetState(res::Cmd_Polyhedra, kit::Item_Checked, Polyhedra_Shown() ? 1 : 0);
+}
+
+void Toggle_Polyhedra()
+{
+    const bool hide = Polyhedra_Shown();
+    for (Polyhedron_Group_Type& g : Polyhedra().Groups) g.Hidden = hide;
+    Rebuild_Polyhedra_Master_List();
+}
+
 // The file read into the model, and then the one shown; one that is no structure file leaves
 // the model and the file shown (which Save writes) as they were and says why.
 void Read_File(const std::string& file, bool take_view) {
@@ -112,6 +135,7 @@ void Read_File(const std::string& file, bool take_view) {
     }
     v.Structure_File = file;
     Title_With_File();
+    Polyhedra_Menu_State();
     Show_Panel(true);
     if (take_view) {
         Settings().View_Quaternion = q;
@@ -305,6 +329,7 @@ void Viewer_Command(int command) {
         Clear_Atoms();
         Clear_Bond_Rules();
         Clear_Magnetic_Atoms();
+        Clear_Polyhedra();
         v.Editor_Open = false;
         break;
     case res::Cmd_Save:
@@ -331,6 +356,7 @@ void Viewer_Command(int command) {
         Spinner_Steps(res::Page_Bond_Display, std::span(&res::Bond_Radius, 1), 0.1, 0.3);
         Show_Dialog(res::Dialog_Bonds);
         break;
+    case res::Cmd_Polyhedra: Toggle_Polyhedra(); break;
     case res::Cmd_K_Vectors: Show_Dialog(res::Dialog_K_Vectors); break;
     case res::Cmd_Magnetic_Operators: Show_Dialog(res::Dialog_Magnetic_Operators); break;
     case res::Cmd_List_Moments: List_Moments(); break;
@@ -395,6 +421,7 @@ void Viewer_Command(int command) {
         break;
     default: break;
     }
+    Polyhedra_Menu_State();
 }
 
 bool Continuous_Turn() {
@@ -412,6 +439,7 @@ bool Continuous_Turn() {
     v.Read_Size = size;
     v.Read_Time = time;
     Apply_Box_Dialog();
+    Polyhedra_Menu_State();
     kit::WDialogSelect(res::Dialog_View);
     kit::WDialogPutString(res::View_File, "READ CONTINUOUS");
     return true;
@@ -496,8 +524,9 @@ void Start_Viewer(int argc, char** argv) {
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30102), 1);
     kit::WMenuToolbar(std::span<const kit::Tool_Item_Template>(res::Tool_Bar_30101), 2);
     // Items with no action stand greyed, so that none is chosen in vain.
-    for (int command : {res::Cmd_New, res::Cmd_New_File, res::Cmd_Polyhedra, res::Cmd_Magnetic_Atoms})
+    for (int command : {res::Cmd_New, res::Cmd_New_File, res::Cmd_Magnetic_Atoms})
         kit::WMenuSetState(command, kit::Item_Enabled, 0);
+    Polyhedra_Menu_State();
     Load_Viewer_Dialogs();
     kit::WDialogLoad(res::Dialog_View);
     kit::WDialogSelect(res::Dialog_View);

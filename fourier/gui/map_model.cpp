@@ -443,6 +443,8 @@ void Load_Binary_Map(bool just_run)
         }
     }
     io::Close_Unit(unit);
+    // The header names the map as it was written; the one read is the file opened.
+    m.Binary_File = Binary_Being_Read;
     if (m.Input_Kind == Kind_Command_File) Put_Words(job, m);
     // The map's group stands for the command file's symbol, so that the input dialog finds it.
     if (m.Spg_Symbol.empty()) m.Spg_Symbol = halvane::strings::U_Case(text::Trimmed(m.SpG.HM_Symbol.str()));

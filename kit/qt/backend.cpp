@@ -1366,7 +1366,13 @@ void Menu_Built(int window) {
             a->setStatusTip(hint);
             if (open.empty()) menu_bar->addAction(a);
             else open.back()->addAction(a);
-            s.menu_items[entry.command].action = a;
+            // A bar built again (a tool bar changed) shows each item as the program left it.
+            Menu_Item& item = s.menu_items[entry.command];
+            if (!item.text.empty()) a->setText(QString::fromStdString(item.text));
+            a->setEnabled(item.enabled);
+            a->setCheckable(item.checked);
+            a->setChecked(item.checked);
+            item.action = a;
         }
     } else if (QMenuBar* menu_bar = frame->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         // No menu: the bar goes, and the drawing area takes its room.

@@ -66,9 +66,13 @@ bool Choose_Output_File(std::string_view filter, std::string_view title, std::st
     // Only the file's own name decides: "v1.2/pic" still gets its extension.
     if (!extension.empty() && halvane::strings::Extension_Dot(chosen) == std::string::npos) chosen += extension;
     name = chosen;
-    if (!File_Exists(chosen)) return true;
-    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file exist,\rDo you want overwrite it?",
-                     overwrite_title);
+    return May_Replace(chosen, overwrite_title);
+}
+
+bool May_Replace(std::string_view file, std::string_view title)
+{
+    if (!File_Exists(file)) return true;
+    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file exist,\rDo you want overwrite it?", title);
     return kit::Exit_State() == kit::Common_Yes;
 }
 

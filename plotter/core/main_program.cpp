@@ -99,14 +99,18 @@ void Open_Command_Line_File(std::string_view name)
         return;
     }
     const std::string extension(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
+    // Whole, as a selector names its files: the recent-files list opens it from any folder.
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(std::string(name), ec).lexically_normal();
+    const std::string path = ec ? std::string(name) : whole.string();
     if (extension == "prf" || extension == "pkl") {
-        Open_Prf_File(name);
+        Open_Prf_File(path);
         Plot_ReMake();
         return;
     }
     for (const char* e : Data_Extensions)
         if (extension == e) {
-            Open_Data_Files(name);
+            Open_Data_Files(path);
             Plot_ReMake();
             return;
         }

@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/sysutil.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "kit/kit.h"
 #include "plotter/core/axis_titles.h"
@@ -349,7 +350,8 @@ void Save(text::Fixed_Text<200>& name, std::string_view filter, std::string_view
     }
     name = chosen;
     if (io::Write_Whole_File(name.trimmed(), lines) != 0) {
-        text::Assign(message, unwritable);
+        // The whole reason, however long the caller's text was made.
+        message = std::string(unwritable) + "\n" + io::Write_Failure_Message(name.trimmed());
         return;
     }
     status = 0;

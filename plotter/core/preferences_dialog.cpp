@@ -442,7 +442,7 @@ void Preferences_Button(int page, int button)
         int status = 0;
         std::string why(500, ' ');
         Write_Preferences(status, why, button == res::Pref_Save_Global ? "global" : "local");
-        if (status != 0) boxes::Error_Message("Trouble saving preferences! Check file!");
+        if (status != 0) boxes::Error_Message("Trouble saving preferences! Check file!\n" + std::string(text::Trimmed(why)));
         return;
     }
     if (button == res::Pref_Load_Local) {

@@ -231,7 +231,7 @@ void Write_Preferences(int& status, std::string& message, std::string_view where
     records.emplace_back(p.Console_Prefix.trimmed());
     for (const Line& line : Tail_Lines(p)) records.push_back(Written(line));
     if (io::Write_Whole_File(path, records) != 0) {
-        text::Assign(message, "Unable to write setting file");
+        message = "Unable to write setting file\n" + io::Write_Failure_Message(path);
         return;
     }
     status = 0;
@@ -259,7 +259,8 @@ void Read_Preferences(std::string_view path, int& status, std::string& message)
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);
     if (unit < 0 || io::Open_Unit(unit, text::Trimmed(path), {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        text::Assign(message, "Unable to read setting file");
+        const std::string why = io::File_Reading_Problem(text::Trimmed(path));
+        message = "Unable to read setting file\n" + (why.empty() ? io::Open_Failure_Reason() : why);
         return;
     }
     std::vector<std::string> records;

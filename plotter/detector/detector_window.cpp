@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "halvane/fitting/message_boxes.h"
+#include "plotter/core/profiles.h"
 #include "plotter/core/start_config.h"
 #include "plotter/detector/detector_state.h"
 #include "plotter/detector/numor_panel.h"
@@ -76,6 +77,13 @@ void Repaint(bool with_area)
     }
 }
 
+// The main window's plot as the mode found it: its patterns, limits and mode come back on leaving.
+Main_Plot_Type& Saved_Main_Plot()
+{
+    static Main_Plot_Type p;
+    return p;
+}
+
 void Close_Request(int win)
 {
     Detector2D_State& s = Detector2D();
@@ -101,6 +109,7 @@ void Enter_Detector2D()
     kit::WDialogShow(-1, -1, 0, kit::Modeless);
     const Drawing_Space& sp = Space();
     s.SavedMainSpace = {sp.area_x1, sp.area_y1, sp.area_x2, sp.area_y2, sp.gr_x0, sp.gr_y0, sp.gr_width, sp.gr_height};
+    Saved_Main_Plot() = Main_Plot();
     Fill_Panel_Lists();
     Fill_Year_List();
     Init_2D_Graphics();
@@ -173,11 +182,20 @@ void Leave_Detector2D()
     kit::WMessageEnable(kit::Field_Changed, false);
     kit::WindowSelect(0);
     Update_Recent_Files_Menu();
-    Set_Mode_None();
     Drawing_Space& sp = Space();
     const auto& v = s.SavedMainSpace;
     sp.area_x1 = v[0], sp.area_y1 = v[1], sp.area_x2 = v[2], sp.area_y2 = v[3];
     sp.gr_x0 = v[4], sp.gr_y0 = v[5], sp.gr_width = v[6], sp.gr_height = v[7];
+    if (Loaded().nperfiles > 0) {
+        // The patterns shown before the mode are shown again as they were, zoom and mode alike.
+        Main_Plot() = Saved_Main_Plot();
+        kit::WMessageEnable(kit::Mouse_Button_Down, true);
+        kit::WMessageEnable(kit::Mouse_Move, true);
+        kit::WindowOutStatusBar(5, Main_Plot().mode.trimmed());
+        Plot_Redraw();
+        return;
+    }
+    Set_Mode_None();
     Draw_Welcome_Screen();
 }
 

@@ -242,6 +242,7 @@ void Serve_Multiply_Shift_Dialog(bool& failed, std::string& message)
                 kit::WDialogUnload(res::Dialog_Multiply);
                 return;
             }
+            Refit_Y_Axis();
             Plot_Redraw();
             break;
         case res::Multiply_Save:

@@ -295,7 +295,8 @@ void plot_graph3d(int n, float xmin, float xmax, float zmin, float zmax, float r
     kit::IGrCharJustify('L');
     Plot_Area();
     kit::View_3D v;
-    v.x1 = 0, v.x2 = static_cast<float>(std::max(1, sets - 1)), v.y1 = xmin, v.y2 = xmax, v.z1 = zmin, v.z2 = zmax;
+    // Patterns counted from 1, as the contour and surface graphs count them.
+    v.x1 = 1, v.x2 = static_cast<float>(std::max(2, sets)), v.y1 = xmin, v.y2 = xmax, v.z1 = zmin, v.z2 = zmax;
     v.rotation = rotation, v.elevation = elevation;
     v.x_side = 0.6f, v.y_side = 0.6f, v.z_side = 0.8f;
     v.x_whole = true;
@@ -304,7 +305,7 @@ void plot_graph3d(int n, float xmin, float xmax, float zmin, float zmax, float r
     std::vector<float> pattern(static_cast<std::size_t>(u));
     for (int k = 1; k <= sets; ++k) {
         const Diffraction_Pattern_Type& p = Pattern_Of(k);
-        std::fill(pattern.begin(), pattern.end(), static_cast<float>(k - 1));
+        std::fill(pattern.begin(), pattern.end(), static_cast<float>(k));
         Pen(pr.Profile_Line[static_cast<std::size_t>((k - 1) % Profile_Line_Styles)].Colour);
         kit::IGrLine3D(v, pattern, std::span(p.X).first(static_cast<std::size_t>(u)), std::span(p.Y).first(static_cast<std::size_t>(u)));
     }

@@ -477,6 +477,35 @@ void Drop_Fit_Curve()
     if (Main_Plot().fit_curve) Find_Prf_Profile();
 }
 
+namespace {
+
+// The y range of every loaded profile, and the difference and tick rows' places under it.
+void Y_Data_Limits()
+{
+    Main_Plot_Type& s = Main_Plot();
+    const Loaded_Profiles& l = Loaded();
+    s.ymin_dat = Pattern_Of(1).Y_Min;
+    s.ymax_dat = Pattern_Of(1).Y_Max;
+    for (int c = 2; c <= l.nperfiles; ++c) {
+        s.ymin_dat = std::min(s.ymin_dat, Pattern_Of(c).Y_Min);
+        s.ymax_dat = std::max(s.ymax_dat, Pattern_Of(c).Y_Max);
+    }
+    const float r = s.ymax_dat - s.ymin_dat;
+    s.dif_span = 0.14f * r;
+    s.dif_base = s.ymin_dat - 0.14f * r;
+    s.ybot_prf = s.ymin_dat - 0.2f * r;
+}
+
+}  // namespace
+
+void Refit_Y_Axis()
+{
+    if (Loaded().nperfiles == 0) return;
+    Y_Data_Limits();
+    if (Main_Plot().PRF_loaded) Tick_Rows(Main_Plot().dif_span);
+    Reset_Y_Limits();
+}
+
 void Plot_ReMake()
 {
     Main_Plot_Type& s = Main_Plot();
@@ -487,18 +516,9 @@ void Plot_ReMake()
     s.zooms.clear();
     if (l.nperfiles == 0) return Draw_Welcome_Screen();
     Reset_X_Limits();
-    s.ymin_dat = Pattern_Of(1).Y_Min;
-    s.ymax_dat = Pattern_Of(1).Y_Max;
-    for (int c = 2; c <= l.nperfiles; ++c) {
-        s.ymin_dat = std::min(s.ymin_dat, Pattern_Of(c).Y_Min);
-        s.ymax_dat = std::max(s.ymax_dat, Pattern_Of(c).Y_Max);
-    }
-    const float r = s.ymax_dat - s.ymin_dat;
+    Y_Data_Limits();
     s.first_prof = 1;
     s.last_prof = l.nperfiles;
-    s.dif_span = 0.14f * r;
-    s.dif_base = s.ymin_dat - 0.14f * r;
-    s.ybot_prf = s.ymin_dat - 0.2f * r;
     kit::WMenuSetState(res::Cmd_Open_Prf, kit::Item_Enabled, 1);
     Find_Prf_Profile();
     if (s.PRF_loaded) {

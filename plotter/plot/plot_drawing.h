@@ -40,6 +40,8 @@ void Plot_ReMake();
 void Reset_X_Limits();
 // The y window over the whole data range (and a PRF profile's difference and tick rows).
 void Reset_Y_Limits();
+// The y data limits taken again from the profiles (their values changed), and the y window over them.
+void Refit_Y_Axis();
 void Focus_Plot_Limits();
 void Plot_Redraw();
 void plot_graph2d(int n, float xmin, float xmax, float ymin, float ymax);

@@ -9,6 +9,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
+#include "plotter/core/file_choice.h"
 #include "plotter/core/profiles.h"
 #include "plotter/core/start_config.h"
 #include "plotter/plot/plot_drawing.h"
@@ -189,7 +190,10 @@ void Print_Plot()
         kit::WHardcopyOptions(name);
         if (kit::Exit_State() != kit::Common_OK) return;
         if (text::Trimmed(name).empty()) return boxes::Error_Message("Incorrect Filename");
-        Print_Fitted(With_Extension(std::string(text::Trimmed(name)), ".ps"));
+        // As Save Graphic's selector does, a file there is replaced only when the user says so.
+        const std::string file = With_Extension(std::string(text::Trimmed(name)), ".ps");
+        if (!May_Replace(file, "Print...")) return;
+        Print_Fitted(file);
     } else if (tag == "WIND") {
         kit::IGrHardcopySelect(kit::Hardcopy_Printer);
         kit::WHardcopyOptions();

@@ -35,11 +35,13 @@ struct Column_Case {
 TEST(GransimJobFile, KeywordColumnsAndFallBacks)
 {
     const Column_Case cases[] = {
-        // Recognised by the first seven characters: a single blank lets the number in.
-        {"UVWX 0.1 0.2 0.3 0.4", 9, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
+        // The keyword is the first word, as the docs write it: one blank is enough.
+        {"UVWX 0.1 0.2 0.3 0.4", 9, 0.1f, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
         {"UVWX   0.1 0.2 0.3 0.4", 9, 0.1f, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
         {"uvwx   0.1,0.2,0.3,0.4", 9, 0.1f, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
-        {"Title X", 9, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
+        {"Title X", 9, 9, 9, 9, 9, 9, 9, "X"},
+        {"Lambda 2.4", 2.4f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
+        {"Backgd\t35", 9, 9, 9, 9, 9, 35.0f, 9, "Default Powder Pattern (neutrons)"},
         {"Title  X", 9, 9, 9, 9, 9, 9, 9, "X"},
         {"Title     A long   title", 9, 9, 9, 9, 9, 9, 9, "A long   title"},
         // A value that cannot be read sets the keyword's fall-back, every value of it.
@@ -53,8 +55,8 @@ TEST(GransimJobFile, KeywordColumnsAndFallBacks)
         {"Backgd ", 9, 9, 9, 9, 9, 20.0f, 9, "Default Powder Pattern (neutrons)"},
         {"RandomB ?", 9, 9, 9, 9, 9, 9, 0.5f, "Default Powder Pattern (neutrons)"},
         {"RandomB 0.25", 9, 9, 9, 9, 9, 9, 0.25f, "Default Powder Pattern (neutrons)"},
-        // The key is found in an indented line, but the value is read from column 7.
-        {"  Lambda 2.4", 1.56f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
+        // An indented line is read as it stands.
+        {"  Lambda 2.4", 2.4f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
     };
     for (const Column_Case& c : cases) {
         SCOPED_TRACE(c.line);

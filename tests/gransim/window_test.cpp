@@ -731,6 +731,45 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
     }
 }
 
+// A job written by hand as docs/programs/gransim.md writes its lines (one blank after each
+// keyword, an X-ray job without a title): File > Open puts every condition on the form and the
+// default title names X-rays; a line that names no keyword is refused with its file, line and
+// text, and the job shown stays.
+TEST_F(GransimWindow, AJobWrittenAsTheDocsShowIsReadWholeAndAnUnknownLineRefused)
+{
+    const std::string head = "! written by hand\nCell 3.9 3.9 3.9 90 90 90\nSpgr P m -3 m\nJobtype X-rays\nLambda 1.5406\n"
+                             "UVWX 0.05 -0.03 0.2 0.004\nPattern 10 0.02 100\nBackgd 35\nSize_LG 1000 2000\n";
+    const std::string atoms = "Atom Sr Sr 0.5 0.5 0.5 0.44 1\nAtom Ti Ti 0 0 0 0.34 1\nAtom O O 0.5 0 0 0.53 3\n";
+    Write_File("by_hand.kvf", head + atoms);
+    script::Answer(kit::Common_OK, (session.Path() / "by_hand.kvf").string());
+    Command(s, res::Cmd_Open);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    ASSERT_TRUE(Read_Dialog(s));
+    const Pattern_Conditions& c = s.Cond;
+    EXPECT_EQ(c.Job, 0);
+    EXPECT_EQ(c.Title, "Default Powder Pattern (X-rays)");
+    for (const auto& [got, want] : std::vector<std::pair<float, float>>{{c.Lambda, 1.5406f}, {c.U, 0.05f}, {c.V, -0.03f}, {c.W, 0.2f},
+                                                                        {c.X, 0.004f}, {c.Thmin, 10.0f}, {c.Step, 0.02f},
+                                                                        {c.Thmax, 100.0f}, {c.Background, 35.0f},
+                                                                        {c.Ls, 1000.0f}, {c.Gs, 2000.0f}})
+        EXPECT_FLOAT_EQ(got, want);
+    Write_File("titled.kvf", "Title My SrTiO3\n" + head + atoms);
+    script::Answer(kit::Common_OK, (session.Path() / "titled.kvf").string());
+    Command(s, res::Cmd_Open);
+    ASSERT_TRUE(Read_Dialog(s));
+    EXPECT_EQ(s.Cond.Title, "My SrTiO3");
+
+    Write_File("typo.kvf", "Title Typo\n" + head + "Lamda 2.0\n" + atoms);
+    script::Answer(kit::Common_OK, (session.Path() / "typo.kvf").string());
+    Command(s, res::Cmd_Open);
+    EXPECT_EQ(gransim_test::Box_Texts(),
+              std::vector<std::string>{"The file typo.kvf cannot be read. Line 11, \"Lamda 2.0\", names no keyword of a Gransim job"});
+    EXPECT_EQ(s.Code, "titled");
+    ASSERT_TRUE(Read_Dialog(s));
+    EXPECT_EQ(s.Cond.Title, "My SrTiO3");
+    EXPECT_FLOAT_EQ(s.Cond.Lambda, 1.5406f);
+}
+
 // Fluorite typed into the form as its note says (Occ = site multiplicity x occupancy): the peaks
 // of the neutron pattern against pymatgen's, and the listing's multiplicities against its sites.
 TEST_F(GransimWindow, FluoriteTypedAsTheFormSaysAgreesWithPymatgen)

@@ -8,6 +8,8 @@
 
 #include "calculation_session.h"
 #include "plotter/plot/efficiency_correction.h"
+#include "resources/pendrake/file_dialogs.h"
+#include "user_session.h"
 
 namespace {
 
@@ -176,6 +178,35 @@ TEST(Pendrake_Multiply_Shift, NormalizedMaximaAndTheirGuards)
     EXPECT_EQ(Profile(3).Y, (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(kit::script::Box_Texts(), (std::vector<std::string>{"Profile b.dat\rhas a maximum of 0: its multiplier stays 1",
                                                                   "Profile c.prf\ris of PRF type. It will be ignored"}));
+}
+
+}  // namespace
+
+namespace {
+
+// PbSO4's counts opened from the File menu and multiplied by 10 in Multiply Y / Shift X: the y
+// axis is fitted to the new counts, as it was to the old ones, and shows all of them.
+TEST(Pendrake_Multiply_Shift, ApplyFitsTheYAxisToTheNewCounts)
+{
+    using namespace pendrake_test;
+    User_Session s("multiply_refit");
+    s.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", res::Data_Format_Buttons[9]);  // GSAS
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const float ymax = pd::Main_Plot().ymax_win, ymin = pd::Main_Plot().ymin_win, top = pd::Loaded().Profiles[0].Y_Max;
+    ASSERT_GT(ymax, top);
+    pd::Open_Multiply_Shift_Dialog();
+    kit::script::Click(res::Dialog_Multiply, res::Select_All);
+    kit::script::Type(res::Dialog_Multiply, res::Multiply_Factor_Value, "10");
+    kit::script::Click(res::Dialog_Multiply, res::Multiply_Set_Factor);
+    kit::script::Click(res::Dialog_Multiply, res::Multiply_Apply);
+    kit::script::Click(res::Dialog_Multiply, res::Multiply_Close);
+    bool failed = false;
+    std::string message(500, ' ');
+    pd::Serve_Multiply_Shift_Dialog(failed, message);
+    ASSERT_FLOAT_EQ(pd::Loaded().Profiles[0].Y_Max, 10 * top);
+    EXPECT_NEAR(pd::Main_Plot().ymax_win, 10 * ymax, 1e-3f * 10 * ymax);
+    EXPECT_NEAR(pd::Main_Plot().ymin_win, 10 * ymin, 1e-3f * 10 * std::fabs(ymax));
+    EXPECT_GT(pd::Main_Plot().ymax_win, pd::Loaded().Profiles[0].Y_Max);
 }
 
 }  // namespace

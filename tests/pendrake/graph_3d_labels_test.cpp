@@ -114,4 +114,24 @@ TEST(Pendrake_Graph_3D_Labels, PatternAxesAreNumberedInWholes)
     }
 }
 
+// Four patterns: the 3D graph numbers them 1 to 4, as the surface and the contour graph do (the
+// numbers below 10 are the pattern axis's: 2theta runs from 20, the counts' ticks from 500).
+TEST(Pendrake_Graph_3D_Labels, EveryGraphCountsThePatternsFromOne)
+{
+    for (int command : {res::Cmd_Graph_3D, res::Cmd_Graph_Surface, res::Cmd_Graph_Contour}) {
+        SCOPED_TRACE(command);
+        User_Session s("graph_from_one");
+        kit::script::Answer_Files(Growing_Peaks(s, 4));
+        Menu(res::Cmd_Open_Pattern);
+        Menu(command);
+        const kit::model::Surface& picture = kit::model::S().bitmaps[pd::Main_Plot().plot_bitmap];
+        std::vector<std::string> small;
+        for (const kit::model::Draw_Op& op : picture.ops)
+            if (op.kind == kit::model::Draw_Op::Kind::Text && !op.text.empty() &&
+                op.text.find_first_not_of("-0123456789") == std::string::npos && std::stoi(op.text) < 10)
+                small.push_back(op.text);
+        EXPECT_EQ(small, (std::vector<std::string>{"1", "2", "3", "4"}));
+    }
+}
+
 }  // namespace

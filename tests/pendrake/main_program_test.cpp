@@ -57,7 +57,7 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
         {{"f.xy"}, 800, 500, {"ERROR in file: f.xy\r The file @/f.xy doesn't exist"}},
         {{"f.xye"}, 800, 500, {"ERROR in file: f.xye\r The file @/f.xye doesn't exist"}},
         {{"f.xyz"}, 800, 500, {Unread("f.xyz")}},
-        {{"f.PKL"}, 800, 500, {"ERROR 00: File not found\rThe file f.PKL does not exist"}},
+        {{"f.PKL"}, 800, 500, {"ERROR 00: File not found\rThe file @/f.PKL does not exist"}},
     };
     for (const Start& s : starts) {
         SCOPED_TRACE(s.arguments.empty() ? "" : s.arguments[0]);
@@ -255,6 +255,41 @@ TEST(Pendrake_Main_Program, TheRecentFilesOfADeepFolderComeBackWhole)
     EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes()[0].text;
     EXPECT_EQ(Name_Of(1), "scan.xy");
     Close_Main_Window();
+}
+
+// A pattern and a profile file named on the command line by their bare names: the recent-files
+// list holds them whole, and its entries open them again from another folder.
+TEST(Pendrake_Main_Program, FilesOfTheCommandLineAreRecentWithTheirFolder)
+{
+    namespace fs = std::filesystem;
+    namespace res = bremtok::resources::pendrake;
+    Window_Session w("recent_command_line");
+    const fs::path data = w.Dir() / "data", elsewhere = w.Dir() / "elsewhere";
+    fs::create_directories(data);
+    fs::create_directories(elsewhere);
+    std::ofstream(data / "scan.xy") << Xy_Text({10, 10.5, 11, 11.5, 12});
+    fs::copy_file(std::string(BREMTOK_SOURCE) + "/tests/pendrake/fixtures/prf/pbso4_prf3.prf", data / "pbso4.prf");
+    for (const char* name : {"scan.xy", "pbso4.prf"}) {
+        SCOPED_TRACE(name);
+        fs::current_path(data);
+        setenv("HOME", w.Dir().c_str(), 1);
+        kit::model::S().arguments = {"Pendrake", name};
+        pd::Start_Up();
+        ASSERT_EQ(pd::Loaded().nperfiles, 1);
+        const std::string whole = (data / name).string();
+        EXPECT_EQ(pd::Start_Config().Recent_Files[0], whole);
+        EXPECT_EQ(kit::Menu_Text(res::Cmd_Recent_File[0]), "1. " + whole);
+        fs::current_path(elsewhere);
+        // A profile file takes the place of the one shown, when the user says so.
+        const bool prf = fs::path(name).extension() == ".prf";
+        if (prf) kit::script::Answer(kit::Common_Yes);
+        const std::size_t boxes = kit::script::Boxes().size();
+        Menu(res::Cmd_Recent_File[0]);
+        ASSERT_EQ(kit::script::Boxes().size(), boxes + (prf ? 1 : 0)) << kit::script::Box_Texts().back();
+        EXPECT_EQ(pd::Loaded().nperfiles, prf ? 1 : 2);
+        EXPECT_EQ(Name_Of(pd::Loaded().nperfiles), name);
+        Close_Main_Window();
+    }
 }
 
 // Patterns of a folder deeper than the 250 characters a profile's folder and the 256 a buffer

@@ -261,3 +261,35 @@ TEST(Pendrake_Peak_Lists, ProposedNamesRefusalsAndCancels)
 }
 
 }  // namespace
+
+// Each list saved from its menu item into a folder that is not there: the box keeps its words and
+// names the file and the system's reason, and nothing is made.
+TEST(Pendrake_Peak_Lists, AListThatCannotBeWrittenSaysWhy)
+{
+    Peaks_Session s;
+    pd::Background().nbkg = 1;
+    pd::Background().bkg_x[0] = 12.5f;
+    const std::string missing = s.Path("no_such_folder");
+    const std::string why = " (No such file or directory; the file is left as it was)";
+    const struct {
+        int command;
+        std::string name, words;
+    } cases[] = {
+        {res::Cmd_Save_Peaks_Free, "p.aps", "Unable to write peaks data file!"},
+        {res::Cmd_Save_Peaks_Dicvol, "p.dic", "Unable to write peaks data file!"},
+        {res::Cmd_Save_Peaks_Ito, "p.ito", "Unable to write peaks data file!"},
+        {res::Cmd_Save_Peaks_Treor, "p.inp", "Unable to write peaks data file!"},
+        {res::Cmd_Save_Peaks_Propfind, "p.sat", "Unable to write Satellites data file!"},
+        {res::Cmd_Bkg_Save, "p.bgr", "Unable to write background points data file!"},
+    };
+    for (const auto& c : cases) {
+        kit::script::Reset();
+        kit::script::Answer(kit::Common_OK, missing + "/" + c.name);
+        ASSERT_TRUE(pd::Dispatch_Command(c.command)) << c.name;
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{c.words + "\nError writing file: " + missing + "/" +
+                                                                     c.name + why})
+            << c.name;
+    }
+    pd::Background().nbkg = 0;
+    EXPECT_FALSE(fs::exists(missing));
+}

@@ -343,3 +343,28 @@ TEST(Pendrake_Plot_Prints, TheNavigationButtonsAndToolSwitchesSayWhatTheyDo)
 }
 
 }  // namespace
+
+namespace {
+
+// File > Print onto a file that is there asks first, as Save Graphic's selector does: No keeps
+// the file as it was, Yes replaces it with the print.
+TEST(Pendrake_Plot_Prints, APrintOntoAnExistingFileAsksFirst)
+{
+    Window_Session w("print_asks");
+    Start_And_Open(w, 1000, 700);
+    const fs::path ps = w.Dir() / "old.ps";
+    std::ofstream(ps) << "an older picture\n";
+    for (const int answer : {kit::Common_No, kit::Common_Yes}) {
+        const std::size_t before = kit::script::Boxes().size();
+        kit::script::Answer(kit::Common_OK, ps.string());
+        kit::script::Answer(answer);
+        Command(res::Cmd_Print);
+        ASSERT_EQ(kit::script::Boxes().size(), before + 1);
+        EXPECT_EQ(kit::script::Boxes().back().text, "The file exist,\rDo you want overwrite it?");
+        EXPECT_EQ(kit::script::Boxes().back().title, "Print...");
+        EXPECT_EQ(Text_Of(ps) == "an older picture\n", answer == kit::Common_No);
+    }
+    EXPECT_EQ(Text_Of(ps).rfind("%!PS", 0), 0u);
+}
+
+}  // namespace

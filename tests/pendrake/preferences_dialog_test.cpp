@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -95,15 +96,27 @@ TEST_F(Preferences_Dialog, SavesGoThroughTheFileWriter)
     pd::Read_Preferences(file.string(), status, message);
     EXPECT_EQ(status, 0) << message;
     EXPECT_EQ(pd::Preferences().G3D_Title.trimmed(), "Saved title");
-    unsetenv("HOME");
-    pd::Open_Preferences_Dialog();
-    Press(res::Dialog_Preferences, res::Pref_Save_Global);
-    Press(res::Dialog_Preferences, res::Pref_Exit);
-    pd::Serve_Preferences_Dialog();
+    // A home whose .bks is a plain file, then no home at all: the box keeps its words and says why.
+    const fs::path blocked = home / "blocked";
+    fs::create_directories(blocked);
+    std::ofstream(blocked / ".bks") << "not a folder\n";
+    const std::string blocked_file = (blocked / ".bks" / file.filename()).string();
+    for (const bool with_home : {true, false}) {
+        if (with_home)
+            setenv("HOME", blocked.c_str(), 1);
+        else
+            unsetenv("HOME");
+        pd::Open_Preferences_Dialog();
+        Press(res::Dialog_Preferences, res::Pref_Save_Global);
+        Press(res::Dialog_Preferences, res::Pref_Exit);
+        pd::Serve_Preferences_Dialog();
+    }
     if (old) setenv("HOME", old_home.c_str(), 1);
     fs::remove_all(home);
-    ASSERT_FALSE(kit::script::Boxes().empty());
-    EXPECT_EQ(kit::script::Box_Texts().back(), "Trouble saving preferences! Check file!");
+    EXPECT_EQ(kit::script::Box_Texts(),
+              (std::vector<std::string>{"Trouble saving preferences! Check file!\nUnable to write setting file\nError writing file: " +
+                                            blocked_file + " (Not a directory; the file is left as it was)",
+                                        "Trouble saving preferences! Check file!\nHOME is not set: no place for the setting file"}));
 }
 
 TEST_F(Preferences_Dialog, PaletteAAtEightLevelsLeavesTheRestAndFieldRulesHold)

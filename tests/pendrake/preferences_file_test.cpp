@@ -216,7 +216,7 @@ TEST(Pendrake_Preferences, EveryRunOfLinesByCutting)
             EXPECT_EQ(o.status, -1) << n;
             EXPECT_EQ(o.message, c.message) << n;
         }
-    EXPECT_EQ(Read(s.Path("none.set")).message, "Unable to read setting file");
+    EXPECT_EQ(Read(s.Path("none.set")).message, "Unable to read setting file\nThe file " + s.Path("none.set") + " does not exist");
     // A bad number on a checked line fails; elsewhere the line keeps its values and reading goes on.
     std::vector<std::string> bad = lines;
     bad[39] = "     bad";

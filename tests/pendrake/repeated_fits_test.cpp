@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -215,6 +216,28 @@ TEST(Pendrake_Repeated_Fits, ASecondFitStartsFromAreasAndReachesTheFreshSessions
             EXPECT_TRUE(listed(third));
         }
     }
+}
+
+// Start/Repeat Refinement chosen again after a fit, without Clear all: the set-up offers the
+// refined areas (not an area made again from them and the width), and the refit starts there
+// and stays at the minimum it found.
+TEST(Pendrake_Repeated_Fits, ARefitWithoutClearAllStartsFromTheRefinedAreas)
+{
+    User_Session s("repeated_refit");
+    Open_Pbso4(s);
+    Fit_Doublet(2);
+    if (HasFatalFailure()) return;
+    std::vector<std::array<double, 3>> refined;
+    for (int m = 0; m < 2; ++m) refined.push_back({Value(12 + 4 * m), Value(13 + 4 * m), Value(14 + 4 * m)});
+    ASSERT_GT(refined[0][1], 100.0);
+    Start_Fit();
+    const std::vector<std::array<double, 3>> starts = Listed_Starts(Listing(), 2);
+    ASSERT_EQ(starts.size(), 2u);
+    for (std::size_t m = 0; m < 2; ++m)
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(starts[m][k], refined[m][k], 1e-3 * std::fabs(refined[m][k]) + 1e-4) << m << " " << k;
+    for (int m = 0; m < 2; ++m)
+        EXPECT_NEAR(Value(13 + 4 * m), refined[static_cast<std::size_t>(m)][1], 2 * Sigma(13 + 4 * m)) << m;
 }
 
 // The black curves of many points in the plot: the calculated one (the frame has few).

@@ -58,6 +58,8 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
         {"command file in capitals", {"INP"}, "JOB.INP", {}, 0, "File: JOB.INP", true, false, 0},
         {"a name without a dot is a command file", {"inp"}, "job", {}, 0, "File: job.inp", true, false, 0},
         {"binary map", {"bin"}, "job.bin", {}, 1, "File: job.bin", false, true, 1},
+        // The map keeps the name it was written under: the file opened is the one named.
+        {"binary map renamed", {"renamed.bin"}, "renamed.bin", {}, 1, "File: renamed.bin", false, true, 1},
         {"density map, converted", {"map"}, "map.map", {}, 3, "File: map.map", false, true, 1},
         {"ASCII map beside its binary map", {"bin", "asc"}, "job.asc", {}, 2, "File: job.asc", false, true, 1},
         {"ASCII map alone", {"asc"}, "job.asc", {"Error opening the binary file"}, 2, "", false, false, 0},
@@ -74,6 +76,7 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
             if (f == "INP") quenmap_test::Write_Text(data / "JOB.INP", "grid 8 8 8\nend\n");
             if (f == "a.b.inp") quenmap_test::Write_Text(data / "a.b.inp", "grid 8 8 8\n");
             if (f == "bin") Make_Binary_Map(data, "job.bin");
+            if (f == "renamed.bin") Make_Binary_Map(data, f);
             if (f == "asc") quenmap_test::Write_Text(data / "job.asc", "a section\n");
             if (f == "map") quenmap_test::Write_Text(data / "map.map", quenmap_test::Density_Map_Text(4, 3, 2));
         }
@@ -100,7 +103,10 @@ TEST(Quenmap_Open, EachKindChosenInAnotherFolder)
         EXPECT_TRUE(q::Command_State(res::Popup_Calculations));
         if (c.kind == 0) { EXPECT_EQ(q::Model().Grid[0], c.files[0] == "INP" ? 8 : 16); }
         // The map's group stands for the symbol the input dialog looks up.
-        if (c.kind == 1) { EXPECT_EQ(q::Model().Spg_Symbol, "P -1"); }
+        if (c.kind == 1) {
+            EXPECT_EQ(q::Model().Spg_Symbol, "P -1");
+            EXPECT_EQ(q::Model().Binary_File, c.chosen);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "kit/script.h"
 #include "resources/vistrom/dialogs.h"
 #include "resources/vistrom/menu_30001.h"
+#include "viewer/polyhedra.h"
 #include "viewer/primitives.h"
 #include "viewer/structure_file.h"
 #include "viewer/tool_dialogs.h"
@@ -405,7 +406,7 @@ constexpr Expected_Outcome Shown_Rows[] = {
     Dialog(res::Cmd_Lattice, res::Dialog_Cell),
     Dialog(res::Cmd_Atoms, res::Dialog_Atoms),
     Dialog(res::Cmd_Bonds, res::Dialog_Bonds),
-    Greyed(res::Cmd_Polyhedra),
+    Greyed(res::Cmd_Polyhedra),  // the walk's file draws no polyhedra
     Dialog(res::Cmd_K_Vectors, res::Dialog_K_Vectors),
     Dialog(res::Cmd_Magnetic_Operators, res::Dialog_Magnetic_Operators),
     Greyed(res::Cmd_Magnetic_Atoms),
@@ -568,6 +569,46 @@ TEST_F(Viewer_Session, OpenShowsTheNextFileWithoutTheLastPanAndZoom) {
     EXPECT_EQ(Viewer().Structure_File, Fixture("walk.vsr"));
     EXPECT_EQ(Scene().Viewport_Origin, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(Scene().Zoom_Factor, 1.0f);
+}
+
+// A file whose POLY line draws the sulphate tetrahedra, opened from the File menu: Structure >
+// Polyhedra is enabled and ticked; choosing it hides them (and Save writes NODISPLAY), choosing it
+// again shows them; a file without polyhedra, and Close, grey it again.
+TEST_F(Viewer_Session, PolyhedraShowsAndHidesWhatThePolyLineDraws) {
+    const fs::path file = Tmp("poly/pbso4_poly.vsr");
+    std::ofstream(file) << Read_All(Fixture("pbso41.vsr")) << "CONN S O 0.0 1.7\nPOLY S COLOR 0.9 0.9 0.1 0.6\n";
+    Start("");
+    const auto choose = [](int command) {
+        kit::script::Choose_Menu(command);
+        Serve_As_The_Loop();
+    };
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 0);
+    kit::script::Answer(kit::Common_OK, file.string());
+    choose(res::Cmd_Open);
+    ASSERT_EQ(Polyhedra().Groups.size(), 1u);
+    const int group = Polyhedra().Groups[0].Group_List.Held();
+    const auto called = [group] { return viewer_tests::Calls_Of(Polyhedra().Master_List.Held(), group); };
+    EXPECT_EQ(called(), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Checked), 1);
+    choose(res::Cmd_Polyhedra);
+    EXPECT_EQ(called(), 0);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Checked), 0);
+    choose(res::Cmd_Save);
+    EXPECT_NE(Read_All(file).find("NODISPLAY"), std::string::npos);
+    choose(res::Cmd_Polyhedra);
+    EXPECT_EQ(called(), 1);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Checked), 1);
+    kit::script::Answer(kit::Common_No);
+    choose(res::Cmd_Close);
+    EXPECT_TRUE(Polyhedra().Groups.empty());
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 0);
+    kit::script::Answer(kit::Common_OK, file.string());
+    choose(res::Cmd_Open);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Checked), 0);  // saved hidden
+    kit::script::Answer(kit::Common_OK, Fixture("walk.vsr"));
+    choose(res::Cmd_Open);
+    EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 0);
 }
 
 // The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1

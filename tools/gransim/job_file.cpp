@@ -2,6 +2,7 @@
 #include "tools/gransim/job_file.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "halvane/base/fixed_text.h"
@@ -23,17 +24,6 @@ using halvane::message_boxes::Error_Message;
 
 namespace {
 
-// The line from a 1-based column on ("" past its end).
-std::string_view From_Column(std::string_view line, std::size_t column)
-{
-    return column - 1 < line.size() ? line.substr(column - 1) : std::string_view{};
-}
-
-std::string Left_Text(std::string_view line, std::size_t column, std::size_t length)
-{
-    return Cut(text::Adjust_Left(From_Column(line, column)), length);
-}
-
 // The first n characters of the upper-cased, left-adjusted line, trailing blanks off.
 std::string Key(std::string_view line, std::size_t n)
 {
@@ -42,12 +32,12 @@ std::string Key(std::string_view line, std::size_t n)
 }
 
 template <std::size_t N>
-bool Read_Values(std::string_view line, std::size_t column, std::array<float, N>& v)
+bool Read_Values(std::string_view text, std::array<float, N>& v)
 {
     std::array<float, N> got{};
     std::vector<io::In_Item> items;
     for (float& x : got) items.emplace_back(x);
-    if (io::Read_List_Internal(From_Column(line, column), std::span<const io::In_Item>(items)) != 0) return false;
+    if (io::Read_List_Internal(text, std::span<const io::In_Item>(items)) != 0) return false;
     v = got;
     return true;
 }
@@ -100,60 +90,109 @@ std::string Read_Failure_Text(const std::string& name, bool cif)
 
 }  // namespace
 
+namespace {
+
+// A line's first word, upper-cased, and the text after it.
+struct Keyword_Line {
+    std::string word;
+    std::string_view rest;
+};
+Keyword_Line Split_Keyword(std::string_view line)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t b = 0;
+    while (b < line.size() && blank(line[b])) ++b;
+    std::size_t e = b;
+    while (e < line.size() && !blank(line[e])) ++e;
+    return {halvane::strings::U_Case(line.substr(b, e - b)), line.substr(e)};
+}
+
+constexpr std::array<std::string_view, 11> Gransim_Keywords = {"TITLE",   "JOBTYPE", "LAMBDA", "UVWX",    "PATTERN", "BACKGD",
+                                                               "SIZE_LG", "REFLIST", "SUPCEL", "RANDOMB", "POWFILE"};
+// What the structure reader takes from the same lines, by their first letters as it reads them.
+constexpr std::array<std::string_view, 6> Structure_Keywords = {"CELL", "SPGR", "SPACEG", "GEN", "SYMM", "PHASE_"};
+
+bool Names_A_Keyword(const Keyword_Line& k)
+{
+    if (k.word.empty() || k.word[0] == '!' || k.word[0] == '#') return true;  // blank or a comment
+    if (std::find(Gransim_Keywords.begin(), Gransim_Keywords.end(), k.word) != Gransim_Keywords.end()) return true;
+    return std::any_of(Structure_Keywords.begin(), Structure_Keywords.end(),
+                       [&k](std::string_view w) { return k.word.starts_with(w); });
+}
+
+bool Atom_Line(std::string_view line) { return Key(line, 4) == "ATOM"; }
+
+}  // namespace
+
+std::string Unknown_Keyword_Line(std::span<const std::string> lines)
+{
+    // A line before the atoms that names nothing would drop a condition in silence.
+    for (std::size_t n = 0; n < lines.size() && !Atom_Line(lines[n]); ++n)
+        if (!Names_A_Keyword(Split_Keyword(lines[n])))
+            return "Line " + std::to_string(n + 1) + ", \"" + std::string(text::Trimmed(lines[n])) +
+                   "\", names no keyword of a Gransim job";
+    return {};
+}
+
 void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
 {
     Pattern_Conditions& c = s.Cond;
+    bool title_read = false;
     // The conditions stand before the atoms; the pattern's name, which names no condition, is
     // read wherever it stands.
     bool atoms_begun = false;
     for (const std::string& line : lines) {
-        if (Key(line, 4) == "ATOM") atoms_begun = true;
-        const std::string key = Key(line, 7);
+        if (Atom_Line(line)) atoms_begun = true;
+        const auto [key, rest] = Split_Keyword(line);
         if (atoms_begun && key != "POWFILE") continue;
         if (key == "TITLE") {
-            c.Title = Left_Text(line, 6, Title_Length);
+            c.Title = Cut(text::Adjust_Left(rest), Title_Length);
+            title_read = true;
         } else if (key == "JOBTYPE") {
-            const std::string v = Left_Text(line, 8, 80);
+            const std::string v = Cut(text::Adjust_Left(rest), 80);
             c.Job = !v.empty() && (v[0] == 'N' || v[0] == 'n') ? 1 : 0;
         } else if (key == "LAMBDA") {
             std::array<float, 1> v{1.56f};
-            if (!Read_Values(line, 7, v)) v = {1.56f};
+            if (!Read_Values(rest, v)) v = {1.56f};
             c.Lambda = v[0];
         } else if (key == "UVWX") {
             std::array<float, 4> v{};
-            if (!Read_Values(line, 7, v)) v = {0.02f, -0.02f, 0.12f, 0.0015f};
+            if (!Read_Values(rest, v)) v = {0.02f, -0.02f, 0.12f, 0.0015f};
             c.U = v[0], c.V = v[1], c.W = v[2], c.X = v[3];
         } else if (key == "PATTERN") {
             std::array<float, 3> v{};
-            if (!Read_Values(line, 8, v)) v = {1.0f, 0.05f, 140.0f};
+            if (!Read_Values(rest, v)) v = {1.0f, 0.05f, 140.0f};
             c.Thmin = v[0], c.Step = v[1], c.Thmax = v[2];
         } else if (key == "BACKGD") {
             std::array<float, 1> v{};
-            if (!Read_Values(line, 7, v)) v = {20.0f};
+            if (!Read_Values(rest, v)) v = {20.0f};
             c.Background = v[0];
         } else if (key == "SIZE_LG") {
             std::array<float, 2> v{};
-            if (!Read_Values(line, 8, v)) v = {4900.0f, 4900.0f};
+            if (!Read_Values(rest, v)) v = {4900.0f, 4900.0f};
             c.Ls = v[0], c.Gs = v[1];
         } else if (key == "REFLIST") {
             s.Reflection_List = true;
         } else if (key == "SUPCEL") {
             int n1 = 0, n2 = 0, n3 = 0;
             std::string answer(1, ' ');
-            if (io::Read_List_Internal(From_Column(line, 7), {n1, n2, n3, answer}) == 0) {
+            if (io::Read_List_Internal(rest, {n1, n2, n3, answer}) == 0) {
                 s.Supercell = true;
                 s.N1 = n1, s.N2 = n2, s.N3 = n3;
                 if (!answer.empty() && answer[0] == 'Y') s.Atom_List = true;
             }
         } else if (key == "RANDOMB") {
             std::array<float, 1> v{};
-            if (!Read_Values(line, 8, v)) v = {0.5f};
+            if (!Read_Values(rest, v)) v = {0.5f};
             s.Box_Side = v[0];
         } else if (key == "POWFILE") {
-            s.Output_File = Left_Text(line, 8, Name_Length);
+            s.Output_File = Cut(text::Adjust_Left(rest), Name_Length);
             if (s.Output_File.empty()) s.Output_File = Default_Pattern_File(s.Code);
         }
     }
+    // A default title names the job's radiation, as the form's buttons keep it.
+    if (!title_read && (c.Title == Default_Title(true) || c.Title == Default_Title(false)))
+        c.Title = Default_Title(c.Job != 0);
 }
 
 void Read_Job_File(Gransim_State& s)
@@ -193,6 +232,11 @@ void Read_Job_File(Gransim_State& s)
                             kind == "kvf" ? &lines : nullptr);
     if (sf::Structure_File_Error) {
         Error_Message(Read_Failure_Text(name, kind == "cif"));
+        s.Status = 1;
+        return;
+    }
+    if (const std::string unknown = Unknown_Keyword_Line(lines.Lines); !unknown.empty()) {
+        Error_Message("The file " + name + " cannot be read. " + unknown);
         s.Status = 1;
         return;
     }

@@ -77,6 +77,34 @@ TEST_F(Qt_Latview, EveryDialogAsItsResourceLaysItOut)
     EXPECT_EQ(std::size(res::Dialogs), 1u);
 }
 
+// File > Open puts the plane view's tool bar up, which builds the menu bar again: List
+// Reflections, which has no action, is still greyed there, so choosing it sends nothing.
+TEST_F(Qt_Latview, ListReflectionsStaysGreyedOnTheMenuAfterOpen)
+{
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    fs::copy_file(std::string(BREMTOK_FIXTURES) + "/si.kvf", data / "si.kvf", fs::copy_options::overwrite_existing);
+    kit::script::Answer(kit::Common_OK, (data / "si.kvf").string());
+    kit::script::Choose_Menu(res::Cmd_Open);
+    for (int kind = 0, n = 0; n < 20; ++n) {
+        kit::Message m;
+        if (!kit::WMessagePeek(kind, m)) break;
+        lv::Serve_Message(kind, m);
+    }
+    ASSERT_EQ(lv::Model().Input_File_Name, "si.kvf");
+    ASSERT_EQ(kit::script::Tool_Bar_Count(), 2);
+    std::vector<int> chosen;
+    for (const int command : {res::Cmd_List_Reflections, res::Cmd_View_2D}) {
+        kit::script::Choose_Menu(command);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m))
+            if (kind == kit::Menu_Select) chosen.push_back(m.value1);
+    }
+    // View 2D, enabled, comes through; List Reflections does not.
+    EXPECT_EQ(chosen, std::vector<int>{res::Cmd_View_2D});
+}
+
 TEST_F(Qt_Latview, TheToolBarsHoldTheCommandsWithTheirTips)
 {
     auto expected = [](std::span<const kit::Tool_Item_Template> items) {
