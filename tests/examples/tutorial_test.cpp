@@ -194,10 +194,16 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     // shift falling to about a third at each cycle, until the run converges at cycle 10.
     ASSERT_GE(run.console.size(), 3u);
     const std::string& stage2 = run.console[2].second;
-    const std::regex named(R"(CYCLE:\s+(\d+)\n(?:.*\n)*? =>  Conv\. not yet reached -> \[Max\] Shift\((\S+)\)/\(eps\*Sigma\)=\s*(\S+))");
     std::vector<std::pair<std::string, double>> from_cycle_5;
-    for (std::sregex_iterator it(stage2.begin(), stage2.end(), named), end; it != end; ++it)
-        if (std::stoi((*it)[1].str()) >= 5) from_cycle_5.emplace_back((*it)[2].str(), std::abs(std::stod((*it)[3].str())));
+    int cycle = 0;
+    for (const std::string& line : bremtok_test::Lines_Of(stage2)) {
+        const std::string head = "===================>>> CYCLE:", named = " =>  Conv. not yet reached -> [Max] Shift(";
+        if (const std::size_t at = line.find(head); at != std::string::npos) cycle = std::stoi(line.substr(at + head.size()));
+        if (line.rfind(named, 0) != 0 || cycle < 5) continue;
+        const std::size_t close = line.find(")/(eps*Sigma)=");
+        ASSERT_NE(close, std::string::npos) << line;
+        from_cycle_5.emplace_back(line.substr(named.size(), close - named.size()), std::abs(std::stod(line.substr(close + 14))));
+    }
     ASSERT_EQ(from_cycle_5.size(), 5u) << stage2;
     for (std::size_t q = 0; q < from_cycle_5.size(); ++q) {
         EXPECT_EQ(from_cycle_5[q].first, "Cell_A_ph1_pat1") << stage2;

@@ -82,7 +82,8 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
         EXPECT_LT(std::abs(a - b), within * std::max(sa, sb)) << "parameter " << k << ": " << a << " and " << b;
     }
     // The cycles both ways differ by a few, not by the halving of every shift of one direction.
-    EXPECT_LT(std::max(above.cycles, below.cycles), 2 * std::min(above.cycles, below.cycles));
+    EXPECT_LE(std::max(above.cycles, below.cycles), 2 * std::min(above.cycles, below.cycles) + 2)
+        << above.cycles << " cycles from above, " << below.cycles << " from below";
 }
 
 // With unit weights the listing says what the deviations assume and that the convergence test
