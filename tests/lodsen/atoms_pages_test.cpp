@@ -1015,15 +1015,15 @@ TEST(RigidAtomsPages, LabelsSplitTheAtomsIntoFreeAtomsAndBlocksAndAnOkKeepsTheBy
     EXPECT_EQ(Writer_Text(), before);
     ASSERT_TRUE(Save_Job(State()));
     // Two cycles: a rigid body of O, C, H and Fe is no model of the NaCl pattern (chi2 1e9 at
-    // cycle 1), and where its cycles lead says nothing of the file, which is read and refined.
+    // cycle 1), and where its cycles lead (a refined value too wide for its field ends the run
+    // in error) says nothing of the file, which is read and refined.
     std::string saved = bremtok_test::Read_File("nacl.pcr");
     const std::size_t ncy = saved.find("\n 15  0.10");
     ASSERT_NE(ncy, std::string::npos) << saved;
     saved.replace(ncy, 4, "\n  2");
     bremtok_test::Write_File("nacl.pcr", saved);
     const auto run = Run_Refinement();
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("===================>>> CYCLE:       2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("===================>>> CYCLE:       2"), std::string::npos) << run.out << run.err;
     // One free atom fewer and a block of four: free atoms first, then O1 and C1 to C4.
     Run_Rigid([] {
         kit::script::Step_Spinner(Rigid_Page, res::Rigid_Free_Count, -1);

@@ -114,7 +114,7 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
         {"castplate_site", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "Ni Ni 0.00000", "Ni Ni 0.0x000", {"a.mcif"},
          " =>  Error reading the x coordinate of atom #1 in line: Ni Ni 0.0x000", {"a.pcr"}},
         {"castplate_huge_cell", BREMTOK_CASTPLATE, {{"a.mcif", mcif}}, "a.mcif", "_cell_length_a                 8.3500",
-         "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08", {"a.pcr"}},
+         "_cell_length_a 12345678.5", {"a.mcif"}, "the magnetic unit cell parameter 'a' -> beyond the cell's range: _cell_length_a 12345678.5", {"a.pcr"}},
         {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
          "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
         {"bodygen_nul_label", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "O1   O    0.000000", std::string("O\0   O    0.000000", 18),
