@@ -35,13 +35,16 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Save_As, "Save as ...", 1, 0, "Save data as..."},
     {kit::Menu_Separator, "", 1},
     {Cmd_File_Exit, "Exit", 1, 0, "Exit of the  program"},
-    {Cmd_Run, "Run", 0, 0, "Run Calculations"},
-    {Cmd_Run_Viewer, "Run-VESTA", 0},
+    // Menu-bar titles act only by their drop-downs (a title that acts on a click surprises).
+    {0, "Run", 0},
+    {Cmd_Run, "Run Linkval", 1, 0, "Run Calculations"},
+    {Cmd_Run_Viewer, "Run-VESTA", 1},
     {0, "Results", 0},
     {Cmd_Bvs_Files, "BVS Files", 1, 0, "View a BVS extension files"},
     {Cmd_Restraints_File, "Restraints File", 1, 0, "View a Restraint file"},
     {Cmd_Summary_File, "Summary File", 1},
-    {Cmd_Help, "Help", 0, 0, "Help"},
+    {0, "Help", 0},
+    {Cmd_Help, "Linkval Help", 1, 0, "Help"},
     {Cmd_Exit, "Exit", 0, 0, "Quit of the Program"},
 };
 

@@ -32,7 +32,9 @@ inline constexpr kit::Menu_Item_Template Menu_30001_Items[] = {
     {Cmd_Print, "Print", 1, 0, "Print a Normix File"},
     {kit::Menu_Separator, "", 1},
     {Cmd_Exit, "Exit", 1, 0, "Quit of the Program"},
-    {Cmd_Run, "Run", 0, 0, "Run a calculation task"},
+    // A menu-bar title acts only by its drop-down (a title that acts on a click surprises).
+    {0, "Run", 0},
+    {Cmd_Run, "Run Normix", 1, 0, "Run a calculation task"},
     {0, "View", 0},
     {Cmd_View_Output, "Output File *.out", 1},
     {Cmd_View_Input, "Input file *.red", 1},

@@ -37,6 +37,7 @@ inline constexpr int List_Button = 1004;
 inline constexpr int Family_BNS_Button = 1008;
 inline constexpr int Family_OG_Button = 1026;
 inline constexpr int Exit_Button = 1055;
+inline constexpr int Groups_Label = -3;
 
 inline constexpr int Dialog_Selection = 103;
 inline constexpr int System_Buttons[] = {1029, 1031, 1032, 1034, 1037, 1038, 1039};
@@ -52,8 +53,9 @@ inline constexpr std::string_view Initial_Atom = "Enter coordinates & moments in
 inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {General_Group, kit::Field_Kind::Group_Box, "General Information"},
     {Group_Field, kit::Field_Kind::String, "Magnetic Space Group:"},
+    // Buttons and choices beside what they act on, so that the form stands whole at 1280 x 800.
+    {.id = Go_Button, .kind = kit::Field_Kind::Push_Button, .caption = "Go!", .same_row = true},
     {Setting_Field, kit::Field_Kind::String, "(BNS symbol, OG symbol, number)          Setting:"},
-    {Go_Button, kit::Field_Kind::Push_Button, "Go!"},
     {Number_Field, kit::Field_Kind::Integer, "Number of Group:"},
     {BNS_Field, kit::Field_Kind::String, "BNS symbol:"},
     {OG_Field, kit::Field_Kind::String, "OG Symbol:"},
@@ -68,11 +70,13 @@ inline constexpr kit::Field_Template Dialog_102_Fields[] = {
     {Angles_Field, kit::Field_Kind::String, "Cell angles"},
     {Atom_Field, kit::Field_Kind::String, "x  y  z    mx  my mz"},
     {File_Box, kit::Field_Kind::Check_Box, "Write into File: Shubdex.txt"},
-    {Full_OG_Box, kit::Field_Kind::Check_Box, "Full Info OG"},
+    {.id = Full_OG_Box, .kind = kit::Field_Kind::Check_Box, .caption = "Full Info OG", .same_row = true},
     {Operators_Button, kit::Field_Kind::Push_Button, "Symbol Operators"},
     {Full_Info_Button, kit::Field_Kind::Push_Button, "Full Info + Wyckoff"},
     {Orbit_Button, kit::Field_Kind::Push_Button, "Orbit of an Atom"},
     {Metrics_Button, kit::Field_Kind::Push_Button, "Metrics Data"},
+    // The lists of groups on a row of their own: seven buttons in one row took the form's width.
+    {Groups_Label, kit::Field_Kind::Label, "Groups:"},
     {List_Button, kit::Field_Kind::Push_Button, "List Magnetic Groups"},
     {Family_BNS_Button, kit::Field_Kind::Push_Button, "Family Groups (BNS)"},
     {Family_OG_Button, kit::Field_Kind::Push_Button, "Family Groups (OG)"},

@@ -39,6 +39,17 @@ TEST_F(Glinkval_Bars, TheFileMenuGroupsItsCommandsBetweenSeparators)
               (std::vector<std::string>{"New", "Open...", "Import CIF", "|", "Save", "Save as ...", "|", "Exit"}));
 }
 
+// Run and Help are drop-downs of the menu bar: a click on the title alone does nothing.
+TEST_F(Glinkval_Bars, RunAndHelpAreMenusNotTitlesThatActOnAClick)
+{
+    EXPECT_EQ(bremtok_test::Menu_Entries("Run"), (std::vector<std::string>{"Run Linkval", "Run-VESTA"}));
+    EXPECT_EQ(bremtok_test::Menu_Entries("Help"), (std::vector<std::string>{"Linkval Help"}));
+    for (const auto& e : kit::script::Menu_Bar())
+        if (e.depth == 0 && (e.text == "Run" || e.text == "Help")) {
+            EXPECT_EQ(e.command, 0) << e.text;
+        }
+}
+
 TEST_F(Glinkval_Bars, ACommandsHelpTextShowsInTheStatusBarWhilePointedAt)
 {
     const std::pair<int, const char*> hints[] = {{res::Cmd_Run, "Run Calculations"},

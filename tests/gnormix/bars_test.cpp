@@ -52,6 +52,12 @@ TEST_F(Gnormix_Bars, TheMenusGroupTheirCommandsBetweenSeparators)
 {
     EXPECT_EQ(Menu_Entries("File"), (std::vector<std::string>{"New", "Open", "Save", "|", "Print", "|", "Exit"}));
     EXPECT_EQ(Menu_Entries("Help"), (std::vector<std::string>{"Manual", "|", "About ..."}));
+    // Every title of the menu bar opens its drop-down; none acts on a click (Run included).
+    EXPECT_EQ(Menu_Entries("Run"), (std::vector<std::string>{"Run Normix"}));
+    for (const auto& e : kit::script::Menu_Bar())
+        if (e.depth == 0) {
+            EXPECT_EQ(e.command, 0) << e.text;
+        }
 }
 
 TEST_F(Gnormix_Bars, TheStringTablesTextShowsWhileACommandIsPointedAt)

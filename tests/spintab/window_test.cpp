@@ -155,6 +155,37 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
     EXPECT_EQ(spintab_test::Lines(w.s.out.text)[1], " Full information on Magnetic Space Group: " + std::string("62.448"));
 }
 
+// What is wrong in a setting, in words, after the reader's own message: an origin holding a
+// letter, a basis of two vectors, an origin of two numbers, a basis vector after the ";".
+TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)
+{
+    Window w;
+    w.Type(res::Group_Field, "62.448");
+    const struct {
+        const char* setting;
+        const char* words;
+    } cases[] = {
+        {"a,b,c;x,0,0", "The origin \"x,0,0\" holds \"x\", no number: an origin is three numbers or fractions (as 0,0,1/2)"},
+        {"a,b;0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three (as a,b,c); the origin \"0,0\" gives 2 "
+                    "numbers where it needs three (as 0,0,1/2)"},
+        {"a,b;0,0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three (as a,b,c)"},
+        {"a,b,c;c,0,0", "The origin \"c,0,0\" holds \"c\", no number: an origin is three numbers or fractions (as "
+                        "0,0,1/2), a basis vector stands before the \";\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const std::size_t boxes = kit::script::Boxes().size();
+        w.Type(res::Setting_Field, c.setting);
+        EXPECT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
+        EXPECT_NE(w.Last_Box().find(c.words), std::string::npos) << w.Last_Box();
+    }
+    // The reader's own words stay before them.
+    w.Type(res::Setting_Field, "a,b,c;x,0,0");
+    EXPECT_TRUE(w.Press(res::Go_Button));
+    EXPECT_NE(w.Last_Box().find("Bad origing setting...: "), std::string::npos) << w.Last_Box();
+}
+
 // A setting that does not read is refused with what is wrong in it, the group shown staying; a
 // moment the site forbids in part is said to be projected, with what the orbit is of.
 TEST(SpintabWindow, AnUnreadableSettingIsRefusedAndAProjectedMomentSaidSo)

@@ -124,12 +124,65 @@ std::string Magnetic_Point_Group(int group)
     return pg;
 }
 
+std::string Setting_Fault(std::string_view setting)
+{
+    std::string t;
+    for (char c : setting)
+        if (c != ' ' && c != '(' && c != ')') t += text::To_Lower(c);
+    const std::size_t sep = t.find(';');
+    if (sep == std::string::npos) return "a setting is its basis and its origin with a \";\" between them, as a,b,c;0,0,0";
+    std::string basis = t.substr(0, sep), origin = t.substr(sep + 1);
+    // The reader takes the part without "a" for the origin.
+    if (basis.find('a') == std::string::npos) std::swap(basis, origin);
+    const auto parts = [](const std::string& s) {
+        std::vector<std::string> p(1);
+        for (char c : s)
+            if (c == ',') p.emplace_back();
+            else p.back() += c;
+        return p;
+    };
+    const auto blank = [](const std::vector<std::string>& p) {
+        return std::any_of(p.begin(), p.end(), [](const std::string& x) { return x.empty(); });
+    };
+    std::vector<std::string> faults;
+    const std::vector<std::string> vectors = parts(basis), numbers = parts(origin);
+    if (vectors.size() != 3 || blank(vectors))
+        faults.push_back("the basis \"" + basis + "\" gives " + std::to_string(vectors.size()) +
+                         (vectors.size() == 1 ? " vector" : " vectors") + " where a setting needs three (as a,b,c)");
+    if (numbers.size() != 3 || blank(numbers)) {
+        faults.push_back("the origin \"" + origin + "\" gives " + std::to_string(numbers.size()) +
+                         (numbers.size() == 1 ? " number" : " numbers") + " where it needs three (as 0,0,1/2)");
+    } else {
+        for (const std::string& n : numbers)
+            if (std::any_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+                faults.push_back("the origin \"" + origin + "\" holds \"" + n +
+                                 "\", no number: an origin is three numbers or fractions (as 0,0,1/2)" +
+                                 (n.find_first_of("abc") != std::string::npos ? ", a basis vector stands before the \";\"" : ""));
+                break;
+            }
+    }
+    std::string words;
+    for (const std::string& f : faults) words += (words.empty() ? "" : "; ") + f;
+    if (!words.empty()) words[0] = static_cast<char>(words[0] - 'a' + 'A');
+    return words;
+}
+
 std::optional<Setting> Read_Setting(std::string_view text)
 {
     halvane::mathgen::Matrix<float> m;
     std::array<float, 3> origin{};
     strings::Get_Setting_Transformation(text, m, origin);
-    if (strings::String_Error) return std::nullopt;
+    const std::string fault = Setting_Fault(text);
+    // The reader's own words first, then what is wrong in words; a basis of two vectors it reads
+    // as a singular matrix, refused here.
+    if (strings::String_Error) {
+        if (!fault.empty()) strings::Set_String_Error(std::string(strings::String_Error_Message.trimmed()) + "\n" + fault);
+        return std::nullopt;
+    }
+    if (!fault.empty()) {
+        strings::Set_String_Error(fault);
+        return std::nullopt;
+    }
     Setting s;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) s.matrix[i][j] = m(i, j);

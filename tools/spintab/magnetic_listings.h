@@ -21,6 +21,10 @@ struct Setting {
     halvane::math3d::Vec3_SP origin{};
 };
 
+// What is wrong in a setting text, in words ("" when its parts are a basis of three vectors and an
+// origin of three numbers): the messages of the setting's reader name only the part it stopped at.
+std::string Setting_Fault(std::string_view text);
+
 // The setting of a text (Get_Setting_Transformation); nullopt with the string error pair set
 // when it does not read.
 std::optional<Setting> Read_Setting(std::string_view text);

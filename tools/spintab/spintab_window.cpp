@@ -121,8 +121,11 @@ void Go(Spintab_State& s)
     const int labelled = Group_Of_Label(group);
     const std::string id = labelled > 0 ? std::to_string(labelled) : std::string(text::Trimmed(group));
     mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
-    if (mag::Mag_Error) Error_Message(mag::Mag_Error_Message.trimmed());
-    else s.current = s.working;
+    // The library's words, then what is wrong in the setting in words.
+    if (const std::string fault = Setting_Fault(setting); mag::Mag_Error)
+        Error_Message(std::string(mag::Mag_Error_Message.trimmed()) + (fault.empty() ? std::string() : "\n" + fault));
+    else
+        s.current = s.working;
     General_Information(s);
     Log(s);
 }

@@ -188,11 +188,11 @@ case "$case_name" in
     dialog="$main"  # the form is the main window's content
     sleep 1
     activate_window "$dialog"
-    # 62 in the group field and Go!; thirteen fields on, the Shubdex.txt box; two on, Symbol Operators.
+    # 62 in the group field and Go! beside it; fourteen fields on, the Shubdex.txt box; two on, Symbol Operators.
     keys() { xdotool key --window "$dialog" --delay 30 "$@"; sleep 0.3; }
     xdotool type --window "$dialog" --delay 30 62
-    keys Tab Tab space
-    keys $(printf 'Tab %.0s' {1..13}) space
+    keys Tab space
+    keys $(printf 'Tab %.0s' {1..14}) space
     keys Tab Tab space
     expect_file_line Shubdex.txt 5 " Full List of Symmetry Operators and Symbols of Group: "
     expect_file_line Shubdex.txt 5 "Symbols of Group: P_a2_1/m"
@@ -221,8 +221,8 @@ case "$case_name" in
     start gnormix rutile.red
     main="$(window "GUI Normix Program")"
     sleep 0.5
-    # Run, the menu bar's second entry: Normix, beside gnormix, and its report in a text window.
-    menu "$main" 56
+    # Run > Run Normix, the menu bar's second entry: Normix, beside gnormix, and its report in a text window.
+    menu "$main" 56 Down Return
     report="$(window "Normix Text Editor")"
     expect_file_line rutile_merged.out 5 "Number of valid independent   reflections: *61"
     [[ -s rutile_merged.int ]] || fail "no rutile_merged.int"
@@ -234,11 +234,13 @@ case "$case_name" in
     start glinkval rutile
     main="$(window "Linkval GUI-Interface")"
     sleep 1
-    # Run, the menu bar's second item: Linkval, beside glinkval, and its listing in the viewer.
+    # Run > Run Linkval, the menu bar's second item: Linkval, beside glinkval, and its listing in the viewer.
     activate_window "$main"
     xdotool key alt
     sleep 0.3
     xdotool key Right Return
+    sleep 0.3
+    xdotool key Return
     viewer="$(window "Linkval Text Editor")"
     expect_file_line rutile_sum.bvs 5 "^    Ti .* 4\.068("
     expect_file_line rutile_sum.bvs 5 "^    O  .* 2\.034("

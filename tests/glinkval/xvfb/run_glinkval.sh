@@ -82,11 +82,13 @@ xdotool type "garnet.cif"
 xdotool key Return
 timeout 5 bash -c "until [[ -s '$work/job/garnet_kvf.kvf' ]]; do sleep 0.05; done" || { echo "no garnet_kvf.kvf after Import CIF"; exit 1; }
 sleep 0.5
-# Run, the menu bar's second item.
+# Run > Run Linkval, the menu bar's second item.
 activate_window "$main"
 xdotool key alt
 sleep 0.3
 xdotool key Right Return
+sleep 0.3
+xdotool key Return
 viewer="$(find_after_menu "Linkval Text Editor")"
 [[ -n "$viewer" ]] || { echo "no listing after Run"; cat "$work/err.txt"; exit 1; }
 grep -q "Normal End of: PROGRAM Linkval" "$work/job/garnet_kvf.bvs" || { echo "Linkval wrote no whole listing"; exit 1; }

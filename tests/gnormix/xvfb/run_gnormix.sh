@@ -18,7 +18,7 @@ source "$(dirname "$0")/../../kit/xvfb/under_xvfb.sh" 1280x1024x24 "$0" "$@"
 mkdir -p "$work/job" "$work/suite"
 ln -s "$normix" "$work/suite/Normix"
 cp "$hkl" "$work/job/rutile.hkl"
-printf 'TITLE Rutile\nINPFIL rutile.hkl\nOUTFIL rut\nCELL 4.5937 4.5937 2.9587 90 90 90\nSPGR P 42/m n m\nHKL_T 1\n' \
+printf 'TITLE Rutile\nINPFIL rutile.hkl\nOUTFIL rut\nCELL 4.5937 4.5937 2.9587 90 90 90\nSPGR P 42/m n m\nWAVE 1.0\nHKL_T 1\n' \
   > "$work/job/rut.red"
 start_window_manager
 (cd "$work/job" && BREMTOK="$work/suite" exec "$gnormix" rut.red > "$work/out.txt" 2> "$work/err.txt") &
@@ -63,9 +63,10 @@ xdotool key Return
 timeout 5 bash -c "while xdotool search --onlyvisible --name '^Error Message\$' > /dev/null 2>&1; do sleep 0.05; done" ||
   { echo "the error box stays"; exit 1; }
 
-# Run (the menu bar's second entry) checks the form first: with the cell still wrong it runs
+# Run > Run Normix (the menu bar's second entry) checks the form first: with the cell still wrong it runs
 # nothing and says why.
 menu_bar 56
+xdotool key Down Return
 box="$(find_window "Error Message" || true)"
 [[ -n "$box" ]] || { echo "no error box after Run with a bad cell"; cat "$work/err.txt"; exit 1; }
 [[ ! -e "$work/job/rut.out" ]] || { echo "Normix ran on a form that failed its check"; exit 1; }
@@ -81,6 +82,7 @@ xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" "4.5937 4.5937 2.9587 90 90 90"
 mv "$work/job/rutile.hkl" "$work/rutile.hkl"
 menu_bar 56
+xdotool key Down Return
 box="$(find_window "Error Message" || true)"
 [[ -n "$box" ]] || { echo "no error box after a failed run"; cat "$work/out.txt"; exit 1; }
 grep -q "rutile.hkl not found" "$work/out.txt" || { echo "Normix's console lines are not passed on"; exit 1; }
@@ -92,6 +94,7 @@ timeout 5 bash -c "while xdotool search --onlyvisible --name '^Error Message\$' 
 # With its reflections back, Run shows Normix's report in a text window.
 mv "$work/rutile.hkl" "$work/job/rutile.hkl"
 menu_bar 56
+xdotool key Down Return
 report="$(find_window "Normix Text Editor" || true)"
 [[ -n "$report" ]] || { echo "no report window after Run"; cat "$work/err.txt" "$work/out.txt"; exit 1; }
 [[ -s "$work/job/rut.out" && -s "$work/job/rut.int" ]] || { echo "Normix wrote no rut.out or rut.int"; exit 1; }

@@ -34,9 +34,9 @@ echo "window: ${width} x ${height}"
 [[ $width -eq 1024 ]] || { echo "the window is $width pixels wide, not 1024"; exit 1; }
 [[ $height -le 160 ]] || { echo "the window is $height pixels high: more than its bars"; exit 1; }
 import -window "$main" "BMP3:$work/tvk.bmp"
-# The buttons' picture colours: grey 3, blue 5, red 8, green 5; of the purple ones only VESTA's is
-# enabled (no user tool is defined), the greyed ones are drawn in the disabled style.
-"$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=1
+# The buttons' picture colours: grey 3, blue 5, red 8, green 5; the purple ones (VESTA's and the
+# user tools') stand greyed, drawn in the disabled style: no settings give their programs.
+"$check" "$work/tvk.bmp" toolbar 414141=3 1f5f9f=5 8f2f1f=8 2f7f2f=5 6f3f8f=0
 "$check" "$work/tvk.bmp" status 1200 4350 650 1400 410 560 425 1005
 check_idle "$pid"
 # Run Bremtok (the third red button): ab.dat beside ab.pcr, so the stub starts at once.

@@ -25,15 +25,15 @@ sleep 1  # the first paint
 check_idle "$pid"
 keys() { xdotool key --window "$dialog" --delay 30 "$@"; sleep 0.3; }
 activate_window "$dialog"
-# The group field has the focus: 62, then Go! two fields on.
+# The group field has the focus: 62, then Go! beside it.
 xdotool type --window "$dialog" --delay 30 62
-keys Tab Tab space
+keys Tab space
 sleep 0.5
 import -window "$main" "BMP3:$work/go.bmp"
 "$check" "$work/go.bmp" text 1
-# Thirteen fields on, the check box; two on, "Symbol Operators"; five on, "Family Groups (BNS)".
+# Fourteen fields on, the check box; two on, "Symbol Operators"; five on, "Family Groups (BNS)".
 activate_window "$dialog"
-keys $(printf 'Tab %.0s' {1..13}) space
+keys $(printf 'Tab %.0s' {1..14}) space
 keys Tab Tab space
 keys Tab Tab Tab Tab Tab space
 sleep 0.5
