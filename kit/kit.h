@@ -654,6 +654,10 @@ struct View_3D {
     // An axis of counts (pattern numbers): its ticks at whole numbers only.
     bool x_whole = false, y_whole = false;
 };
+// Ticks every 1, 2 or 5 times a power of ten, about five over a..b (whole: a step of 1 at the
+// least), the step given back; a tick's text with its step's decimals.
+std::vector<double> Nice_Ticks(double a, double b, bool whole, double& step);
+std::string Nice_Tick_Text(double value, double step);
 // A point's place in the current area (fractions, y up); a zero range draws flat.
 void Project_3D(const View_3D& view, float x, float y, float z, float& fx, float& fy);
 // The box's back walls and floor (colours -1: none drawn), its edges, and ticks every 1, 2 or 5

@@ -90,9 +90,9 @@ void Outline(const std::array<std::array<float, 2>, 4>& q) {
     for (int c : {1, 2, 3, 0}) IGrLineTo(q[static_cast<std::size_t>(c)][0], q[static_cast<std::size_t>(c)][1]);
 }
 
-// Ticks every 1, 2 or 5 times a power of ten, about five over the range (whole: a step of 1 at
-// the least).
-std::vector<double> Ticks(double a, double b, bool whole, double& step) {
+}  // namespace
+
+std::vector<double> Nice_Ticks(double a, double b, bool whole, double& step) {
     const double lo = std::min(a, b), hi = std::max(a, b);
     std::vector<double> ticks;
     if (!(hi > lo) || !std::isfinite(hi - lo)) return ticks;
@@ -105,14 +105,12 @@ std::vector<double> Ticks(double a, double b, bool whole, double& step) {
     return ticks;
 }
 
-std::string Tick_Text(double value, double step) {
+std::string Nice_Tick_Text(double value, double step) {
     char b[48];
     const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
     std::snprintf(b, sizeof b, "%.*f", decimals, std::fabs(value) < 1e-9 * step ? 0.0 : value);
     return b;
 }
-
-}  // namespace
 
 void Project_3D(const View_3D& view, float x, float y, float z, float& fx, float& fy) {
     const auto p = Projector(view)(x, y, z);
@@ -210,13 +208,13 @@ void IGrBox3D(const View_3D& view, std::span<const int> wall_colours, std::strin
         std::vector<Label> labels;
         double step = 1;
         const bool whole = (e.axis == 0 && view.x_whole) || (e.axis == 1 && view.y_whole);
-        for (double t : Ticks(e.a, e.b, whole, step)) {
+        for (double t : Nice_Ticks(e.a, e.b, whole, step)) {
             const Pixel p = Px(At(t));
             const auto end = Unit({p.x + tick * n.x, p.y + tick * n.y});
             const auto from = At(t);
             IGrMoveTo(from[0], from[1]);
             IGrLineTo(end[0], end[1]);
-            Label l{std::llround(t / step), Tick_Text(t, step), {}, {}};
+            Label l{std::llround(t / step), Nice_Tick_Text(t, step), {}, {}};
             const double w = Width_Of(l.text), out = tick + gap + std::fabs(n.x) * w / 2 + std::fabs(n.y) * line / 2;
             const Pixel c{p.x + out * n.x, p.y + out * n.y};
             l.at = {c.x, c.y + (ascent - descent) / 2};

@@ -6,6 +6,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "kit/kit.h"
+#include "plotter/plot/plot_export.h"
 #include "resources/pendrake/file_dialogs.h"
 
 namespace bremtok::pendrake {
@@ -69,11 +70,5 @@ bool Choose_Output_File(std::string_view filter, std::string_view title, std::st
     return May_Replace(chosen, overwrite_title);
 }
 
-bool May_Replace(std::string_view file, std::string_view title)
-{
-    if (!File_Exists(file)) return true;
-    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file exist,\rDo you want overwrite it?", title);
-    return kit::Exit_State() == kit::Common_Yes;
-}
 
 }  // namespace bremtok::pendrake

@@ -25,7 +25,5 @@ bool Choose_Output_File(std::string_view filter, std::string_view title, std::st
                         std::string_view overwrite_title, std::string_view extension = {});
 
 bool File_Exists(std::string_view name);
-// True when no file is named so, or when the user answers Yes to the question above under title.
-bool May_Replace(std::string_view file, std::string_view title);
 
 }  // namespace bremtok::pendrake

@@ -231,7 +231,9 @@ bool Start_Surface_3D()
             const int facet[4] = {corner, corner + 1, corner + across + 1, corner + across};
             kit::W3dFacet(facet, 1);
         }
-    v.view = Identity;
+    // From straight above the surface showed as a flat square: the eye starts tilted about x
+    // by Surface_Start_Tilt, as a drag down would turn it.
+    v.view = Rotation(Surface_Start_Tilt, 1);
     v.turning = false;
     Set_Surface_View(std::min(Surface_Start_Distance(std::max(highest / divisor, static_cast<float>(std::max(nx, ny)))),
                               Surface_Farthest));

@@ -22,6 +22,8 @@ struct Surface_View_State {
 Surface_View_State& Surface_View();
 
 inline constexpr float Surface_Nearest = 10.0f, Surface_Farthest = 500.0f, Surface_Wheel_Step = 5.0f;
+// The eye's start: 30 degrees above the zone's plane, on its side of the first rows.
+inline constexpr float Surface_Start_Tilt = 60.0f;
 
 // The zone's cells from the plot limits: nearest integers, held inside the picture's own columns
 // and rows (the detector's, or a reciprocal map's of another shape).

@@ -3,6 +3,9 @@
 // the mouse, animates it, relights it, rescales and smooths it, prints it and saves it as .w3d.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +43,19 @@ struct Model3D_Extent {
 };
 Model3D_Extent Model3D_Size();
 
-// The radius and height profile of a ruler of length l: a rod with five tick discs.
-void Model3D_Ruler_Profile(float l, std::vector<float>& radius, std::vector<float>& height);
+// The radius and height profile of a ruler of length l: a rod from -l/2 to l/2 with a disc at
+// each end and one at each tick (its place from -l/2 as a fraction of l) inside, heights rising.
+void Model3D_Ruler_Profile(float l, std::span<const float> ticks, std::vector<float>& radius, std::vector<float>& height);
+
+// A ruler's ticks over the values of an axis (its points evenly spaced along the ruler): round
+// values, 1, 2 or 5 times a power of ten apart (whole ones on a pattern axis), with their places
+// as fractions of the ruler and their texts.
+struct Model3D_Ticks {
+    std::vector<float> places;
+    std::vector<std::string> texts;
+    float spacing = 0;  // between neighbours, as a fraction of the ruler
+};
+Model3D_Ticks Model3D_Axis_Ticks(std::span<const float> values, bool whole);
 
 // The vertical field of view (degrees) in which the model built fills the window of that width
 // over height as seen from the opening distance; nearer or farther eyes zoom from there.

@@ -36,12 +36,6 @@ void From_Angles(float d, float elevation, float rotation, float (&at)[3]) {
     at[2] = d * std::cos(e) * std::cos(r);
 }
 
-// F20.1, left-adjusted and trimmed.
-std::string F20_1(float v) {
-    std::string s(text::Trimmed(halvane::io::Format("(f20.1)", {v})));
-    return s.erase(0, s.find_first_not_of(' '));
-}
-
 // Labels and titles stand upright under their rulers, facing the opening eye: the x ones face
 // +z and read along +x, the depth ones face -x and read along +z. Their glyphs are thin, so the
 // walls of the letters do not blot them.
@@ -120,11 +114,46 @@ void Model3D_LowPass() {
     }
 }
 
-void Model3D_Ruler_Profile(float l, std::vector<float>& radius, std::vector<float>& height) {
-    const float d = 0.025f, r = 0.005f, t = 0.005f;
-    radius = {0, d, d, r, r, d, d, r, r, d, d, r, r, d, d, r, r, d, d, 0};
-    height = {-l / 2, -l / 2,   -l / 2 + t, -l / 2 + t, -l / 4, -l / 4, -l / 4 + t, -l / 4 + t, -0.0025f, -0.0025f,
-              0.0025f, 0.0025f, l / 4,      l / 4,      l / 4 - t, l / 4 - t, l / 2, l / 2,     l / 2 - t, l / 2 - t};
+void Model3D_Ruler_Profile(float l, std::span<const float> ticks, std::vector<float>& radius, std::vector<float>& height) {
+    const float d = 0.025f, r = 0.005f, t = 0.005f, half = 0.0025f;
+    radius = {0, d, d, r};
+    height = {-l / 2, -l / 2, -l / 2 + t, -l / 2 + t};
+    for (const float f : ticks) {
+        const float at = -l / 2 + f * l;
+        if (at - half <= -l / 2 + t || at + half >= l / 2 - t) continue;  // an end's disc stands there
+        radius.insert(radius.end(), {r, d, d, r});
+        height.insert(height.end(), {at - half, at - half, at + half, at + half});
+    }
+    radius.insert(radius.end(), {r, d, d, 0});
+    height.insert(height.end(), {l / 2 - t, l / 2 - t, l / 2, l / 2});
+}
+
+Model3D_Ticks Model3D_Axis_Ticks(std::span<const float> values, bool whole) {
+    Model3D_Ticks k;
+    const std::size_t n = values.size();
+    if (n < 2) return k;
+    // The ruler is evenly divided by the points, whatever their values' steps: a tick's place is
+    // that of its value between its two neighbouring points.
+    const bool rising = values.back() >= values.front();
+    const auto place = [&](double v) {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const double a = values[i], b = values[i + 1];
+            if (rising ? (v < a || v > b) : (v > a || v < b)) continue;
+            const double u = b != a ? (v - a) / (b - a) : 0.0;
+            return static_cast<float>((static_cast<double>(i) + u) / static_cast<double>(n - 1));
+        }
+        return -1.0f;
+    };
+    double step = 0;
+    for (const double v : kit::Nice_Ticks(values.front(), values.back(), whole, step)) {
+        const float f = place(v);
+        if (f < 0) continue;
+        k.places.push_back(f);
+        k.texts.push_back(kit::Nice_Tick_Text(v, step));
+    }
+    const double span = std::fabs(static_cast<double>(values.back()) - values.front());
+    k.spacing = span > 0 ? static_cast<float>(step / span) : 1.0f;
+    return k;
 }
 
 void Model3D_Build() {
@@ -157,24 +186,24 @@ void Model3D_Build() {
             kit::W3dFacet(facet, 1);
         }
 
+    // The rulers' ticks at round values, each labelled under its disc.
+    const Model3D_Ticks x_ticks = Model3D_Axis_Ticks(g.grid_x, false);
+    const Model3D_Ticks depth_ticks = Model3D_Axis_Ticks(g.grid_y, g.grid_ylabel.trimmed().find("Patt") != std::string_view::npos);
     std::vector<float> radius, height;
     kit::W3dReset();
     kit::W3dMaterialN(6);
     kit::W3dRotate(-90, 3);
     kit::W3dTranslate(h / 3, 0, 0.55f * lz);
-    Model3D_Ruler_Profile(lx, radius, height);
+    Model3D_Ruler_Profile(lx, x_ticks.places, radius, height);
     kit::W3dRevolve(radius, height, 8);
 
     // Baselines under the base plane: the labels hang below the rulers, the titles below them.
     const float label_base = -h / 3 - 0.06f - 0.72f * Label_Height;
     const float title_base = label_base - 0.12f * Label_Height - 0.06f - 0.72f * Title_Height - 0.1f;
-    const float x1 = g.grid_x.front(), xn = g.grid_x.back();
-    std::vector<std::string> x_labels;
-    for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) x_labels.push_back(F20_1(x1 + f * (xn - x1)));
-    kit::W3dTextStyle(102, 1, Char_Width(x_labels, 0.25f * lx, Label_Height), Label_Height, Glyph_Depth);
-    for (std::size_t k = 0; k < x_labels.size(); ++k) {
+    kit::W3dTextStyle(102, 1, Char_Width(x_ticks.texts, x_ticks.spacing * lx, Label_Height), Label_Height, Glyph_Depth);
+    for (std::size_t k = 0; k < x_ticks.texts.size(); ++k) {
         Upright(false);
-        kit::W3dText(x_labels[k], -lx / 2 + 0.25f * static_cast<float>(k) * lx, label_base, 0.55f * lz);
+        kit::W3dText(x_ticks.texts[k], -lx / 2 + x_ticks.places[k] * lx, label_base, 0.55f * lz);
     }
     const std::string x_title(text::Trimmed(Plot_State().Plot_X_Title.value));
     kit::W3dTextStyle(102, 1, Char_Width({x_title}, 1.2f * lx, Title_Height), Title_Height, Glyph_Depth);
@@ -185,25 +214,15 @@ void Model3D_Build() {
     kit::W3dMaterialN(6);
     kit::W3dRotate(90, 1);
     kit::W3dTranslate(-0.55f * lx, 0, h / 3);
-    Model3D_Ruler_Profile(lz, radius, height);
+    Model3D_Ruler_Profile(lz, depth_ticks.places, radius, height);
     kit::W3dRevolve(radius, height, 8);
 
-    const auto y_at = [&](int k) { return g.grid_y[static_cast<std::size_t>(std::clamp(k, 1, ny) - 1)]; };
-    const bool middle = Loaded().nperfiles > 4;
-    const struct {
-        float z;
-        int k;
-        bool shown;
-    } depth[] = {{lz / 2, ny, true}, {lz / 4, 3 * ny / 4, middle}, {0, ny / 2, middle}, {-lz / 4, ny / 4, middle},
-                 {-lz / 2, 1, true}};
-    std::vector<std::string> depth_labels;
-    for (const auto& d : depth) depth_labels.push_back(d.shown ? F20_1(y_at(d.k)) : std::string(20, ' '));
     // Each ends at its tick, so the last one stays clear of the x labels' corner.
-    const float depth_width = Char_Width(depth_labels, middle ? 0.25f * lz : lz, Label_Height);
+    const float depth_width = Char_Width(depth_ticks.texts, depth_ticks.spacing * lz, Label_Height);
     kit::W3dTextStyle(102, 2, depth_width, Label_Height, Glyph_Depth);
-    for (std::size_t k = 0; k < depth_labels.size(); ++k) {
+    for (std::size_t k = 0; k < depth_ticks.texts.size(); ++k) {
         Upright(true);
-        kit::W3dText(depth_labels[k], -0.55f * lx, label_base, depth[k].z);
+        kit::W3dText(depth_ticks.texts[k], -0.55f * lx, label_base, -lz / 2 + depth_ticks.places[k] * lz);
     }
     const std::string depth_title(text::Trimmed(g.grid_ylabel.value));
     kit::W3dTextStyle(102, 1, Char_Width({depth_title}, 1.2f * lz, Title_Height), Title_Height, Glyph_Depth);

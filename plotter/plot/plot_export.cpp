@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "halvane/base/string_basics.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
-#include "plotter/core/file_choice.h"
 #include "plotter/core/profiles.h"
 #include "plotter/core/start_config.h"
 #include "plotter/plot/plot_drawing.h"
@@ -123,6 +123,14 @@ void Print_Fitted(const std::string& file)
 }
 
 }  // namespace
+
+bool May_Replace(std::string_view file, std::string_view title)
+{
+    std::error_code ec;
+    if (text::Is_Blank(file) || !std::filesystem::exists(std::string(text::Trimmed(file)), ec)) return true;
+    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 2, "The file exist,\rDo you want overwrite it?", title);
+    return kit::Exit_State() == kit::Common_Yes;
+}
 
 void Restore_Plot_Bitmap()
 {

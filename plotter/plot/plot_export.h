@@ -3,10 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace bremtok::pendrake {
 
 void Restore_Plot_Bitmap();
+// True when no file is named so, or when the user answers Yes to "The file exist," CR "Do you
+// want overwrite it?" under title (Print's question, and the save selectors').
+bool May_Replace(std::string_view file, std::string_view title);
 // Menu 40044: the format dialog, the file selector and the export.
 void Save_Graphic_To_File();
 // Menu 40122: a PostScript file on Linux and Mac, the printer on Windows.

@@ -311,8 +311,15 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     EXPECT_EQ(v.distance, 12);
     pd::Wheel_Surface(v, kit::Wheel_Forwards);
     EXPECT_EQ(v.distance, 10);
+    // The surface opens seen from 30 degrees above its plane, from the side of its first rows, not
+    // from straight above (a flat square): the eye's direction (0, -cos 30, sin 30).
+    Surface_Session(8, 8, {1, 8, 1, 8}, {});
+    EXPECT_NEAR(pd::Surface_View().view[8], 0.0, 1e-5);
+    EXPECT_NEAR(pd::Surface_View().view[9], -std::cos(M_PI / 6), 1e-5);
+    EXPECT_NEAR(pd::Surface_View().view[10], std::sin(M_PI / 6), 1e-5);
     // Through the window's own loop: a notch nearer, then a drag left by a quarter of the window's
-    // height turns the eye 45 degrees about y: its direction (sin 45, 0, cos 45).
+    // height turns the eye 45 degrees about the view's vertical: its direction sin 45 along x and
+    // cos 45 of the start's.
     kit::Message press, move, release, wheel;
     press.button = 1, press.x = 100, press.y = 100;
     move.x = 30, move.y = 100;
@@ -324,8 +331,8 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     // The zone's highest, 8 + 80, brought down to three times its side of 7 cells.
     EXPECT_NEAR(s.distance, 3 * 21.0f - 5, 1e-4f);
     EXPECT_NEAR(s.view[8], std::sin(0.25 * M_PI), 1e-5);
-    EXPECT_NEAR(s.view[9], 0.0, 1e-5);
-    EXPECT_NEAR(s.view[10], std::cos(0.25 * M_PI), 1e-5);
+    EXPECT_NEAR(s.view[9], -std::cos(0.25 * M_PI) * std::cos(M_PI / 6), 1e-5);
+    EXPECT_NEAR(s.view[10], std::cos(0.25 * M_PI) * std::sin(M_PI / 6), 1e-5);
     EXPECT_FALSE(s.turning);
     EXPECT_EQ(s.target, (std::array<float, 2>{4.5f, 4.5f}));
     // Then a drag down by as much turns it about x.

@@ -47,12 +47,13 @@ TEST(Model3D, TheSmallestGridGivesItsSurfaceLabelsAndTitles) {
     Model_Session s;
     struct Case {
         int ny, loaded;
-        std::vector<std::string> depth;  // from the last pattern to the first
+        std::vector<std::string> depth;  // from the first pattern to the last
     };
-    const std::string blank(20, ' ');
+    // The rulers' numbers are round, 1, 2 or 5 times a power of ten apart (about five a ruler):
+    // 2theta 10 to 17.2 by 2, pattern values 100 to 250 by 20 and 100 to 350 by 50.
     const std::vector<Case> cases = {
-        {4, 4, {"250.0", blank, blank, blank, "100.0"}},
-        {6, 6, {"350.0", "250.0", "200.0", "100.0", "100.0"}},
+        {4, 4, {"100", "120", "140", "160", "180", "200", "220", "240"}},
+        {6, 6, {"100", "150", "200", "250", "300", "350"}},
     };
     for (const Case& c : cases) {
         Grid(10, c.ny, c.loaded);
@@ -64,7 +65,7 @@ TEST(Model3D, TheSmallestGridGivesItsSurfaceLabelsAndTitles) {
         EXPECT_EQ(m.facets[9].vertices, (std::vector<int>{11, 12, 22, 21, 11}));  // row by row, x fastest
         EXPECT_EQ(m.max_vertices, 30 * c.ny);
         EXPECT_EQ(m.max_facets, 90 * c.ny);
-        std::vector<std::string> want = {"10.0", "11.8", "13.6", "15.4", "17.2", "2Theta (degrees)"};
+        std::vector<std::string> want = {"10", "12", "14", "16", "2Theta (degrees)"};
         want.insert(want.end(), c.depth.begin(), c.depth.end());
         want.push_back("Pattern");
         EXPECT_EQ(Texts(), want) << c.ny;
@@ -119,21 +120,25 @@ TEST(Model3D, ScaleFactorsStretchTheSurfaceAndMoveRulersLabelsAndTitles) {
         const kit::W3d_Text& t = m.texts[static_cast<std::size_t>(k)];
         return t.y + t.height;
     };
-    Near({m.texts[1].x, 0, m.texts[1].z}, {-1.5f, 0, 0.55f}, "x label at a quarter");
-    Near({m.texts[5].x, 0, m.texts[5].z}, {0, 0, 0.55f}, "x title");
-    Near({m.texts[7].x, 0, m.texts[7].z}, {-3.3f, 0, 0.25f}, "depth label at a quarter");
+    // Each number at its value's place: 2theta 12 of 10 to 17.2 along x, pattern value 150 of 100
+    // to 350 along the depth.
+    ASSERT_EQ(m.texts[1].text, "12");
+    ASSERT_EQ(m.texts[6].text, "150");
+    Near({m.texts[1].x, 0, m.texts[1].z}, {-3 + 6 * 2 / 7.2f, 0, 0.55f}, "x label of 12");
+    Near({m.texts[4].x, 0, m.texts[4].z}, {0, 0, 0.55f}, "x title");
+    Near({m.texts[6].x, 0, m.texts[6].z}, {-3.3f, 0, -0.3f}, "depth label of 150");
     Near({m.texts[11].x, 0, m.texts[11].z}, {-3.3f, 0, 0}, "depth title");
-    for (int k : {1, 7}) EXPECT_LT(Top(k), base) << k;
-    for (int k : {5, 11}) EXPECT_LT(Top(k), m.texts[1].y) << k;
+    for (int k : {1, 6}) EXPECT_LT(Top(k), base) << k;
+    for (int k : {4, 11}) EXPECT_LT(Top(k), m.texts[1].y) << k;
     // Upright, facing the opening eye: the x labels read along +x facing +z, the depth ones along
     // +z facing -x.
     Near(Apply(m.texts[1].transform, {1, 1, 0}), {1, 1, 0}, "x label's glyph axes");
-    Near(Apply(m.texts[5].transform, {0, 0, 1}), {0, 0, 1}, "x title's face");
-    Near(Apply(m.texts[7].transform, {1, 1, 0}), {0, 1, 1}, "depth label's glyph axes");
+    Near(Apply(m.texts[4].transform, {0, 0, 1}), {0, 0, 1}, "x title's face");
+    Near(Apply(m.texts[6].transform, {1, 1, 0}), {0, 1, 1}, "depth label's glyph axes");
     Near(Apply(m.texts[11].transform, {0, 0, 1}), {-1, 0, 0}, "depth title's face");
     EXPECT_EQ(m.texts[1].justification, 1);
-    EXPECT_EQ(m.texts[7].justification, 2);
-    EXPECT_GT(m.texts[5].height, m.texts[1].height) << "titles stand taller than the numbers";
+    EXPECT_EQ(m.texts[6].justification, 2);
+    EXPECT_GT(m.texts[4].height, m.texts[1].height) << "titles stand taller than the numbers";
 }
 
 // A model point in window pixels from the top left as the kit's perspective shows it, the eye
@@ -207,27 +212,49 @@ TEST(Model3D, AtTheOpeningViewTheModelFillsItsWindowWithReadableLabels) {
         }
         EXPECT_GT(std::max((right - left) / c.width, (bottom - top) / c.height), c.share)
             << what << ": the model fills";
-        // Neighbours along the x ruler: each label inside its quarter of the axis.
-        for (int k = 0; k < 5; ++k) {
-            const kit::W3d_Text& t = m.texts[static_cast<std::size_t>(k)];
+        // Neighbours along the x ruler: each label narrower than the space between two ticks.
+        for (std::size_t k = 0; k + 1 < m.texts.size() && m.texts[k + 1].z == m.texts[k].z && m.texts[k + 1].x > m.texts[k].x; ++k) {
+            const kit::W3d_Text& t = m.texts[k];
             const auto n = static_cast<float>(std::string(text::Trimmed(t.text)).size());
-            EXPECT_LT(t.width * n, 0.25f * 3 * c.sx) << what << ": " << t.text;
+            EXPECT_LT(t.width * n, m.texts[k + 1].x - t.x) << what << ": " << t.text;
         }
     }
 }
 
-TEST(Model3D, TheRulerIsTheTwentyPointProfile) {
+// A rod from end to end with a disc at each end and at each tick inside, its heights rising: the
+// ticks of 2 at 0.25, 0.5 and 0.75 of its length, and one at an end that the end's disc stands for.
+TEST(Model3D, TheRulerIsARodWithADiscAtEachTick) {
     std::vector<float> radius, height;
-    pd::Model3D_Ruler_Profile(2, radius, height);
+    const std::vector<float> ticks = {0, 0.25f, 0.5f, 0.75f};
+    pd::Model3D_Ruler_Profile(2, ticks, radius, height);
     const std::vector<float> r = {0, 0.025f, 0.025f, 0.005f, 0.005f, 0.025f, 0.025f, 0.005f, 0.005f, 0.025f,
                                   0.025f, 0.005f, 0.005f, 0.025f, 0.025f, 0.005f, 0.005f, 0.025f, 0.025f, 0};
-    const std::vector<float> h = {-1,      -1,      -0.995f, -0.995f, -0.5f,  -0.5f,  -0.495f, -0.495f, -0.0025f, -0.0025f,
-                                  0.0025f, 0.0025f, 0.5f,    0.5f,    0.495f, 0.495f, 1,       1,       0.995f,   0.995f};
+    const std::vector<float> h = {-1,      -1,      -0.995f,  -0.995f,  -0.5025f, -0.5025f, -0.4975f,
+                                  -0.4975f, -0.0025f, -0.0025f, 0.0025f, 0.0025f,  0.4975f,  0.4975f,
+                                  0.5025f, 0.5025f,  0.995f,   0.995f,   1,        1};
     ASSERT_EQ(radius.size(), 20u);
+    ASSERT_EQ(height.size(), 20u);
     for (std::size_t k = 0; k < 20; ++k) {
         EXPECT_FLOAT_EQ(radius[k], r[k]) << k + 1;
         EXPECT_FLOAT_EQ(height[k], h[k]) << k + 1;
     }
+}
+
+// Round ticks over an axis's values: a time-of-flight range, an irregular temperature series
+// (a tick between two patterns at its value's place) and a few pattern numbers (whole).
+TEST(Model3D, AxisTicksAreRoundAndStandAtTheirValues) {
+    const std::vector<float> tof = {2000, 11000, 20000, 29000, 38000, 47000, 56000, 65000, 74000, 83000};
+    const pd::Model3D_Ticks t = pd::Model3D_Axis_Ticks(tof, false);
+    EXPECT_EQ(t.texts, (std::vector<std::string>{"20000", "40000", "60000", "80000"}));
+    ASSERT_EQ(t.places.size(), 4u);
+    EXPECT_NEAR(t.places[0], 18000.0f / 81000, 1e-6f);
+    EXPECT_NEAR(t.spacing, 20000.0f / 81000, 1e-6f);
+    const std::vector<float> temperatures = {10, 20, 40, 80, 160};
+    const pd::Model3D_Ticks k = pd::Model3D_Axis_Ticks(temperatures, false);
+    EXPECT_EQ(k.texts, (std::vector<std::string>{"20", "40", "60", "80", "100", "120", "140", "160"}));
+    EXPECT_NEAR(k.places[2], (2 + 0.5f) / 4, 1e-6f);  // 60, halfway from 40 to 80
+    const std::vector<float> patterns = {1, 2, 3};
+    EXPECT_EQ(pd::Model3D_Axis_Ticks(patterns, true).texts, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(Model3D, EqualIntensitiesLieOnTheBasePlane) {
