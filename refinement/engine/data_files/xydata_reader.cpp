@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,15 +121,8 @@ bool Reads_As_Data(std::string_view line)
 // A line of numbers but one (a point with a damaged value), not a remark.
 bool Damaged_Point(std::string_view line)
 {
-    std::istringstream words{std::string(line)};
-    int all = 0, numbers = 0;
-    for (std::string w; words >> w;) {
-        if (w[0] == '!' || w[0] == '#') break;
-        ++all;
-        float v = 0.0f;
-        if (io::Read_List_Internal(w, {v}) == 0) ++numbers;
-    }
-    return all >= 2 && numbers >= all - 1 && numbers >= 1;
+    const Line_Words c = Read_Line_Words(line);
+    return c.words >= 2 && c.numbers >= c.words - 1 && c.numbers >= 1;
 }
 
 void Skip_To_Data(Line_Reader& in)
