@@ -135,8 +135,8 @@ TEST(Brk2k_Damage_Tables, TheControlFileCutInEachLine)
 }
 
 // The experiment line is read free; the data lines by the file's format (3i4,2f12.3,i4,3f8.0),
-// where a value takes its number's columns, right-adjusted: an index or a code has four
-// columns, and 2147483648 in a real field of three decimals is 2147483.648, a number.
+// where a value takes its number's columns, right-adjusted (an index or a code has four), or
+// pushes the rest of the line on (a blank inside the next field then shows it).
 TEST(Brk2k_Damage_Tables, EveryNumberOfTheIntensityFileDamaged)
 {
     bremtok_test::Work_Dir dir("damage_tables_int");
@@ -146,8 +146,16 @@ TEST(Brk2k_Damage_Tables, EveryNumberOfTheIntensityFileDamaged)
         const std::vector<Number> numbers = Numbers_Of(lines[i]);
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             const bool data = i > 2, real = data && (k == 3 || k == 4);
+            if (real) {
+                // A longer number in place of the intensity or the sigma, the line pushed on.
+                std::vector<std::string> pushed = lines;
+                pushed[i].replace(numbers[k].at, numbers[k].size, "2147483648");
+                SCOPED_TRACE(pushed[i]);
+                const Process_Result r = Run_With(Intensities, Joined(pushed));
+                EXPECT_EQ(r.status, 1) << r.out;
+                EXPECT_TRUE(Names_Line(r.out, static_cast<int>(i) + 1)) << r.out;
+            }
             for (const std::string& value : data && !real ? four_columns : Damage) {
-                if (real && value == "2147483648") continue;
                 std::vector<std::string> damaged = lines;
                 const std::size_t end = numbers[k].at + numbers[k].size;
                 const std::size_t start = !data ? numbers[k].at : real ? end - 11 : end - 4;
