@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "halvane/base/format.h"
 #include "halvane/crystal/cell_type.h"
+#include "halvane/symmetry/laue_class.h"
+#include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -120,6 +126,61 @@ Cell_Chain Metric_Chain(int ph, int m)
     return chain;
 }
 
+namespace {
+
+std::vector<std::string>& Notes() { static std::vector<std::string> n; return n; }
+std::vector<std::pair<Integer, std::string>>& Tie_Notes() { static std::vector<std::pair<Integer, std::string>> n; return n; }
+
+// What the constraints changed of the values and codewords the file gave, said in words.
+void Note_Changes(int ph, int m, const std::array<Real, 6>& cell_in, const std::array<Real, 6>& code_in)
+{
+    const Job_Model& job = Job();
+    const Phase_Pattern_Params& pp = job.Phase_Params;
+    static constexpr const char* Names[6] = {"a", "b", "c", "alpha", "beta", "gamma"};
+    const Integer laue = job.Phases.Laue(ph);
+    const std::string cls = laue >= 1 && laue <= 16 ? std::string(halvane::symtab::Laue_Class_Symbols[static_cast<std::size_t>(laue - 1)].trimmed()) : std::string("?");
+    const std::string who = halvane::io::Format("(a,i0,a,i0,a)", {" => Phase ", ph, ", pattern ", m, ": "});
+    auto value = [](Real v) { return halvane::io::Format("(f0.5)", {v}); };
+    auto codeword = [](Real c) { return halvane::io::Format("(f0.2)", {c}); };
+    for (std::size_t k = 0; k < 6; ++k) {
+        const Real now = pp.Cell_Work.Cell(static_cast<int>(k) + 1);
+        const bool angle = k >= 3;
+        // The source of a tied value: a for b and c, alpha for beta and gamma (rhombohedral).
+        const std::string source = angle ? "alpha" : "a";
+        const bool fixed = angle && pp.Phase_Par_Code(ph, 6 + static_cast<int>(k), m) == 0.0f &&
+                           (now == 90.0f || now == 120.0f) && !(laue == 6 || laue == 7);
+        const std::string rule = fixed ? "the Laue class " + cls + " fixes " + Names[k] + " at " + value(now)
+                                       : "the Laue class " + cls + " ties " + Names[k] + " to " + source;
+        if (std::fabs(cell_in[k] - now) > (angle ? 1.0e-3f : 1.0e-5f * std::max(1.0f, now)))
+            Notes().push_back(who + Names[k] + " " + value(cell_in[k]) + " of the file is refined as " + value(now) +
+                              ": " + rule);
+        const Codeword_Parts before = Decode_Codeword(code_in[k]);
+        const Codeword_Parts after = Decode_Codeword(pp.Phase_Par_Code(ph, 6 + static_cast<int>(k), m));
+        if (before.number == 0 || before.number == after.number) continue;
+        const std::string note = who + Names[k] + " has the codeword " + codeword(code_in[k]) + " (parameter " +
+                                 std::to_string(before.number) + ") of its own, but " + rule +
+                                 (fixed ? ": it refines nothing" : ", and it takes the codeword of " + source);
+        Notes().push_back(note);
+        Tie_Notes().emplace_back(before.number, note);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Take_Cell_Constraint_Notes()
+{
+    std::vector<std::string> n;
+    n.swap(Notes());
+    return n;
+}
+
+std::string Cell_Tie_Note(Integer parameter)
+{
+    for (const auto& [k, note] : Tie_Notes())
+        if (k == parameter) return note;
+    return {};
+}
+
 bool Set_Cell_Constraints(int ph, int m, int* counter)
 {
     Job_Model& job = Job();
@@ -132,6 +193,11 @@ bool Set_Cell_Constraints(int ph, int m, int* counter)
     if (counter) {
         Number_Codeword(code(6), *counter);
         if (rhombohedral) Number_Codeword(code(9), *counter);
+    }
+    std::array<Real, 6> cell_in{}, code_in{};
+    for (int k = 0; k < 6; ++k) {
+        cell_in[static_cast<std::size_t>(k)] = cell(k + 1);
+        code_in[static_cast<std::size_t>(k)] = code(6 + k);
     }
 
     auto fix_angles = [&](std::initializer_list<int> slots, Real value) {
@@ -181,6 +247,7 @@ bool Set_Cell_Constraints(int ph, int m, int* counter)
         default: break;
     }
     if (counter) return true;
+    Note_Changes(ph, m, cell_in, code_in);
 
     halvane::cells::Cell_Type built;
     halvane::cells::Set_Crystal_Cell({cell(1), cell(2), cell(3)}, {cell(4), cell(5), cell(6)}, built, "A");
@@ -202,6 +269,11 @@ bool Set_Cell_Constraints(int ph, int m, int* counter)
     return true;
 }
 
-void Clear_Cell_Markers() { Job().Phases.Cell_Built.fill(Logical{}); }
+void Clear_Cell_Markers()
+{
+    Job().Phases.Cell_Built.fill(Logical{});
+    Notes().clear();
+    Tie_Notes().clear();
+}
 
 }  // namespace bremtok::engine

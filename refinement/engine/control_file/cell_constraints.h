@@ -2,6 +2,10 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
+
+#include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
 
@@ -34,7 +38,16 @@ bool Set_Cell_Metric(int ph, int m);
 using Cell_Chain = std::array<std::array<float, 6>, 6>;
 Cell_Chain Metric_Chain(int ph, int m);
 
-// Forgets the kept cells, so the next constrained cell of each phase is kept again (at the
+// The notes of the values and codewords of the file the constraints replaced since the last
+// call ("b 5.10000 of the file is refined as 5.00000: the Laue class 4/mmm ties b to a"), in
+// order; the list is emptied.
+std::vector<std::string> Take_Cell_Constraint_Notes();
+
+// The note of a codeword of its own that a tie or a fixed angle took from parameter `parameter`
+// (its number then names nothing else: a hole in the matrix), or an empty text.
+std::string Cell_Tie_Note(Integer parameter);
+
+// Forgets the kept cells and the notes, so the next constrained cell of each phase is kept again (at the
 // start of every control file).
 void Clear_Cell_Markers();
 

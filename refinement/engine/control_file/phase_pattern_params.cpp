@@ -15,6 +15,7 @@
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/phase_readers.h"
 #include "refinement/engine/job/job_model.h"
+#include "refinement/engine/job/messages.h"
 
 namespace bremtok::engine {
 
@@ -399,6 +400,11 @@ bool Apply_Cell_Constraints(int ph, int m)
         Set_Pcr_Error({io::Format("(a,i2,a,i2,a)", {" Bad cell parameters for phase", ph, " in pattern", m,
                                                      ": no cell can be built from them"})});
         return false;
+    }
+    // Kept by design, but said: the file's value or codeword is not the one refined.
+    for (const std::string& note : Take_Cell_Constraint_Notes()) {
+        Write_Message(note);
+        if (io::Is_Unit_Open(7)) io::Write_Record(7, note);
     }
     for (int k = 1; k <= 6; ++k) pp.Cell_Pattern(k, ph, m) = cell(k);
 

@@ -34,6 +34,7 @@ struct Gsas_State {
     std::array<Real, 4> COEFFS{};
     Text<8> DATTYP;
     int line = 0;  // lines of the file read so far, for the reports
+    int first_data_line = 0, per_record = 1;  // of the bank last read: the line of point i
 };
 
 Gsas_State& State()
@@ -131,16 +132,29 @@ template <typename Targets>
 void Read_Records(const Bank& b, Integer count, Integer per_record, Integer width, std::string_view format,
                   Targets items)
 {
-    constexpr int Cut_Short = -2;
+    constexpr int Cut_Short = -2, Blank_Field = -3;
     Gsas_State& g = State();
     const int line0 = g.line;
-    int first = 0, last = 0;
+    g.first_data_line = line0 + 1;
+    g.per_record = static_cast<int>(per_record);
+    int first = 0, last = 0, blank = 0;
     const auto r = patterns::Read_Point_Records(Unit, 1, count, per_record, format, items,
                                                 [&](const std::string& record, int i, int l) {
                                                     first = i;
                                                     last = l;
                                                     const auto needed = static_cast<std::size_t>((l - i) * width + 1);
-                                                    return text::Len_Trim(record) < needed ? Cut_Short : 0;
+                                                    if (text::Len_Trim(record) < needed) return Cut_Short;
+                                                    // A field of blanks inside the record would read as 0.
+                                                    for (int k = 0; k <= l - i; ++k) {
+                                                        const std::string_view f = std::string_view(record).substr(
+                                                            static_cast<std::size_t>(k * width),
+                                                            static_cast<std::size_t>(width));
+                                                        if (f.find_first_not_of(' ') == std::string_view::npos) {
+                                                            blank = i + k;
+                                                            return Blank_Field;
+                                                        }
+                                                    }
+                                                    return 0;
                                                 });
     g.line = line0 + r.records;
     const Integer done = r.points;
@@ -151,6 +165,9 @@ void Read_Records(const Bank& b, Integer count, Integer per_record, Integer widt
     if (r.status == Cut_Short)
         Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, " is cut short: it holds fewer than its ",
                                                          last - first + 1, " points (", first, " to ", last, ")"}));
+    if (r.status == Blank_Field)
+        Gsas_Stop(io::Format("(a,i0,a,i0,a)", {"line ", g.line, " gives no value for point ", blank,
+                                               ": its columns are blank"}));
     if (r.status != 0) {
         io::Backspace_Unit(Unit);
         Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, ", a record of BANK ", b.IBANK, " after ", done,
@@ -163,7 +180,8 @@ void Check_Finite(const Bank& b, Integer n, Integer count)
     const Pattern_Points& pt = Job().Points;
     for (Integer i = 1; i <= count; ++i)
         if (!std::isfinite(pt.TXV(i, n)) || !std::isfinite(pt.Y(i, n)) || !std::isfinite(pt.VAR(i, n)))
-            Gsas_Stop(io::Format("(a,i0,a,i0)", {"a value out of range at point ", i, " of BANK ", b.IBANK}));
+            Gsas_Stop(io::Format("(a,i0,a,i0,a,i0)", {"a value out of range at point ", i, " of BANK ", b.IBANK, ", line ",
+                                                      State().first_data_line + (i - 1) / std::max(1, State().per_record)}));
 }
 
 void Constant_Range(Integer n, Real divisor, const Gsas_State& g)

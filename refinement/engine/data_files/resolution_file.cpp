@@ -5,12 +5,14 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/resolution_geometry.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 
@@ -34,10 +36,18 @@ struct Irf_Input_Error {
 
 std::string Quoted(std::string_view line) { return "'" + std::string(text::Trimmed(line)) + "'"; }
 
+// Lines of the file read so far, for the reports.
+int& Line_Count()
+{
+    static int count = 0;
+    return count;
+}
+
 bool Next(std::string& line)
 {
     std::string record;
     if (io::Read_Record(Unit, record) != 0) return false;
+    ++Line_Count();
     line = text::Adjust_Left(text::Pad(record, Line_Length));
     return true;
 }
@@ -49,10 +59,60 @@ bool Comment(std::string_view line) { return line[0] == '!' || line[0] == '#'; }
 // The values of a keyword line start in the column right after the keyword.
 std::string_view After(std::string_view line, std::size_t columns) { return line.substr(columns); }
 
+template <typename T>
+bool Held(const T& v)
+{
+    if constexpr (std::is_floating_point_v<T>) return Unheld_Real(static_cast<double>(v)).empty();
+    return true;
+}
+
+// The values of a text, each a number the program holds.
 template <typename... T>
 bool Values(std::string_view s, T&... v)
 {
-    return io::Read_List_Internal(s, {v...}) == 0;
+    return io::Read_List_Internal(s, {v...}) == 0 && (Held(v) && ...);
+}
+
+// A line of six numbers but one (a damaged line of widths): not a remark, nor a keyword line
+// (a word and fewer numbers).
+bool Damaged_Widths(std::string_view line)
+{
+    const Line_Words c = Read_Line_Words(line);
+    return c.words >= 2 && c.numbers >= c.words - 1 && (c.first_is_number || c.words == 6);
+}
+
+// The values of a keyword line (the keyword `columns` wide): true, or a stop naming the line,
+// the item and its value, as a keyword line whose numbers do not read is never passed over.
+template <typename... T>
+bool Key_Values(std::string_view line, std::size_t columns, T&... v)
+{
+    if (Values(After(line, columns), v...)) return true;
+    std::vector<std::string> words;
+    std::string word;
+    for (char ch : After(line, columns)) {
+        if (ch == '!' || ch == '#') break;
+        if (ch == ' ' || ch == ',' || ch == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    constexpr bool integer[] = {std::is_integral_v<T>...};
+    std::string why = "its numbers do not read";
+    for (std::size_t k = 0; k < sizeof...(T); ++k) {
+        if (k >= words.size()) {
+            why = "item " + std::to_string(k + 1) + " of " + std::to_string(sizeof...(T)) + " is missing";
+            break;
+        }
+        if (const std::string u = Unheld_Number(words[k], integer[k]); !u.empty()) {
+            why = "item " + std::to_string(k + 1) + ", " + words[k] + ", " + u;
+            break;
+        }
+    }
+    Fail("line " + std::to_string(Line_Count()) + ", " + std::string(text::Trimmed(line.substr(0, columns))) + ": " +
+         why + ": " + Quoted(line));
 }
 
 std::string Word(std::string_view s)
@@ -74,7 +134,7 @@ void Wave_Line(Integer p, std::string_view line)
 {
     Job_Model& m = Job();
     float l1 = 0.0f, l2 = 0.0f, ratio = 0.0f;
-    if (!Values(After(line, 4), l1, l2, ratio)) return;
+    Key_Values(line, 4, l1, l2, ratio);
     m.Patterns.Lambda1(p) = l1;
     m.Patterns.Lambda2(p) = l2;
     m.Patterns.Lambda_Weight(1, p) = 1.0f;
@@ -86,7 +146,7 @@ void Energy_Line(Integer p, std::string_view line)
 {
     Resolution_Tables& r = Job().Resolution;
     float e1 = 0.0f, e2 = 0.0f, zero = 0.0f;
-    if (!Values(After(line, 6), e1, e2, zero)) return;
+    Key_Values(line, 6, e1, e2, zero);
     r.Dtt1_i(p) = e1;
     r.Dtt2_i(p) = e2;
     r.Zero_i(p) = zero;
@@ -122,6 +182,7 @@ void Layout_List(Integer p)
     while (rows > 0 && Next(head))
         if (!Comment(head)) {
             io::Backspace_Unit(Unit);
+            --Line_Count();
             break;
         }
     std::vector<io::In_Item> items;
@@ -229,13 +290,13 @@ void Layout_Tof(Integer p)
             Tof_Job_Word(p, Word(After(line, 4)));
         } else if (Key(line, "NPROF") || Key(line, "PROF")) {
             Integer npr = 0;
-            if (Values(After(line, 5), npr)) ps.Npr(p) = npr;
+            if (Key_Values(line, 5, npr)) ps.Npr(p) = npr;
         } else if (Key(line, "ZD2TOF")) {
-            if (kind == 5 && Values(After(line, 6), a, b, c)) {
+            if (kind == 5 && Key_Values(line, 6, a, b, c)) {
                 r.Zero_i(p) = a;
                 r.Dtt1_i(p) = b;
                 r.Dtt2_i(p) = c;
-            } else if (kind == 6 && Values(After(line, 6), a, b)) {
+            } else if (kind == 6 && Key_Values(line, 6, a, b)) {
                 r.Zero_i(p) = a;
                 r.Dtt1_i(p) = b;
                 r.Dtt2_i(p) = 0.0f;
@@ -243,13 +304,13 @@ void Layout_Tof(Integer p)
         } else if (Key(line, "D2TOF")) {
             const std::string rest = text::Pad(After(line, 5), 127);
             if (kind == 5 && Count_Items(rest) == 3) {
-                if (Values(rest, a, b, c)) {
+                if (Key_Values(line, 5, a, b, c)) {
                     r.Dtt1_i(p) = a;
                     r.Dtt2_i(p) = b;
                     r.Zero_i(p) = c;
                 }
             } else if (kind == 5) {
-                if (Values(rest, a, b)) {
+                if (Key_Values(line, 5, a, b)) {
                     r.Dtt1_i(p) = a;
                     r.Dtt2_i(p) = b;
                 }
@@ -257,7 +318,7 @@ void Layout_Tof(Integer p)
                 ps.Npr(p) = 10;
             }
         } else if (Key(line, "TOFRG")) {
-            if (Values(After(line, 5), a, b, c)) {
+            if (Key_Values(line, 5, a, b, c)) {
                 ps.Thmin(p) = a;
                 ps.Step(p) = b;
                 ps.Thmax(p) = c;
@@ -266,14 +327,14 @@ void Layout_Tof(Integer p)
                 r.Irf_Range(p) = true;
             }
         } else if (Key(line, "D2TOT")) {
-            if (Values(After(line, 5), a, b, c, d)) {
+            if (Key_Values(line, 5, a, b, c, d)) {
                 r.Dtt1t_i(p) = a;
                 r.Dtt2t_i(p) = b;
                 r.xcross_i(p) = c;
                 r.wcross_i(p) = d;
             }
         } else if (Key(line, "ZD2TOT")) {
-            if (Values(After(line, 6), a, b, c, d, e)) {
+            if (Key_Values(line, 6, a, b, c, d, e)) {
                 r.Zerot_i(p) = a;
                 r.Dtt1t_i(p) = b;
                 r.Dtt2t_i(p) = c;
@@ -281,28 +342,28 @@ void Layout_Tof(Integer p)
                 r.wcross_i(p) = e;
             }
         } else if (Key(line, "TWOTH")) {
-            if (Values(After(line, 5), a)) r.Bank_Angle_i(p) = a;
+            if (Key_Values(line, 5, a)) r.Bank_Angle_i(p) = a;
         } else if (Key(line, "SIGMA")) {
-            if (Values(After(line, 5), a, b, c)) {
+            if (Key_Values(line, 5, a, b, c)) {
                 r.Sig2_i(p) = a;
                 r.Sig1_i(p) = b;
                 r.Sig0_i(p) = c;
             }
         } else if (Key(line, "GAMMA")) {
-            if (Values(After(line, 5), a, b, c)) {
+            if (Key_Values(line, 5, a, b, c)) {
                 r.Gam2_i(p) = a;
                 r.Gam1_i(p) = b;
                 r.Gam0_i(p) = c;
             }
         } else if (Key(line, "ALFBE")) {
-            if (Values(After(line, 5), a, b, c, d)) {
+            if (Key_Values(line, 5, a, b, c, d)) {
                 r.Alph0_i(p) = a;
                 r.Beta0_i(p) = b;
                 r.Alph1_i(p) = c;
                 r.Beta1_i(p) = d;
             }
         } else if (Key(line, "ALFBT")) {
-            if (Values(After(line, 5), a, b, c, d)) {
+            if (Key_Values(line, 5, a, b, c, d)) {
                 r.Alph0t_i(p) = a;
                 r.Beta0t_i(p) = b;
                 r.Alph1t_i(p) = c;
@@ -363,7 +424,7 @@ void Profile_Line(Integer p, std::string_view line)
     Job_Model& m = Job();
     Integer npr = 0;
     float shape = 0.0f, x = 0.0f, y = 0.0f;
-    if (!Values(After(line, 4), npr, shape, x, y)) return;
+    Key_Values(line, 4, npr, shape, x, y);
     m.Patterns.Npr(p) = npr;
     if (npr == 7) return;
     const Integer phases = std::clamp(m.Flags.Nph, Integer{0}, NPHT);
@@ -386,7 +447,7 @@ bool Layout_Angle_Line(Integer p, std::string_view line)
     } else if (Key(line, "WAVE")) {
         Wave_Line(p, line);
     } else if (Key(line, "THRG") || Key(line, "ENRG")) {
-        if (Values(After(line, 4), a, b, c)) {
+        if (Key_Values(line, 4, a, b, c)) {
             ps.Thmin(p) = a;
             ps.Step(p) = b;
             ps.Thmax(p) = c;
@@ -395,14 +456,14 @@ bool Layout_Angle_Line(Integer p, std::string_view line)
     } else if (Key(line, "S2ENRG")) {
         Energy_Line(p, line);
     } else if (Key(line, "TWOTH")) {
-        if (Values(After(line, 5), a)) r.Bank_Angle_i(p) = a;
+        if (Key_Values(line, 5, a)) r.Bank_Angle_i(p) = a;
     } else if (Key(line, "CTHM")) {
-        if (Values(After(line, 4), a)) {
+        if (Key_Values(line, 4, a)) {
             ps.Cthm(p) = a;
             r.Irf_Cthm(p) = true;
         }
     } else if (Key(line, "RKK")) {
-        if (Values(After(line, 3), a)) {
+        if (Key_Values(line, 3, a)) {
             ps.Rpolarz(p) = a;
             r.Irf_Rpolarz(p) = true;
         }
@@ -411,7 +472,7 @@ bool Layout_Angle_Line(Integer p, std::string_view line)
     } else if (Key(line, "PROF")) {
         Profile_Line(p, line);
     } else if (Key(line, "ASYM")) {
-        if (Values(After(line, 4), a, b)) {
+        if (Key_Values(line, 4, a, b)) {
             r.Irf_Npts(p) = 1;
             r.Irf_SL(1, p) = a;
             r.Irf_DL(1, p) = b;
@@ -425,7 +486,12 @@ bool Layout_Angle_Line(Integer p, std::string_view line)
         std::string second;
         if (Next(second)) {
             std::array<float, 6> t{};
-            if (Values(second, t[0], t[1], t[2], t[3], t[4], t[5])) w2 = t;
+            if (Values(second, t[0], t[1], t[2], t[3], t[4], t[5])) {
+                w2 = t;
+            } else if (float first = 0.0f; io::Read_List_Internal(second, {first}) == 0 || Damaged_Widths(second)) {
+                // Meant as the widths of the second wavelength: they must read too.
+                Fail("the second line of U, V, W, X, Y, Z does not hold six numbers: " + Quoted(second));
+            }
         }
         for (int k = 1; k <= 2; ++k) {
             const std::array<float, 6>& v = k == 1 ? w : w2;
@@ -490,7 +556,9 @@ void Read_Resolution_File(Integer p)
             Open_Files(13, p, 1);
             if (m.Error.Error_Flag) return;
             std::string title;
+            Line_Count() = 0;
             if (io::Read_Record(Unit, title) != 0) Fail("the file has no title line");
+            Line_Count() = 1;
             r.Irf_Title = title;
         }
         r.Irf_Lambda(p) = r.Irf_Rpolarz(p) = r.Irf_Range(p) = r.Irf_Cthm(p) = false;
@@ -502,8 +570,11 @@ void Read_Resolution_File(Integer p)
         else Layout_Angle(p);
     } catch (const Irf_Input_Error& e) {
         Close_File();
-        m.Error.Error_Text = io::Format("(a,a,a,i0,a,a)", {" => Error reading the Instrumental Resolution File ", name,
-                                                           " (pattern ", p, "): ", e.what});
+        // The line the reading stopped at, when the report has none of its own.
+        const std::string where =
+            e.what.rfind("line ", 0) == 0 || Line_Count() == 0 ? "" : "line " + std::to_string(Line_Count()) + ": ";
+        m.Error.Error_Text = io::Format("(a,a,a,i0,a,a,a)", {" => Error reading the Instrumental Resolution File ", name,
+                                                             " (pattern ", p, "): ", where, e.what});
         m.Error.Error_Flag = true;
         return;
     }

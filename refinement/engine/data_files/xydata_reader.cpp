@@ -13,6 +13,7 @@
 #include "halvane/base/interpolation.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/data_files/pattern_data.h"
+#include "refinement/engine/job/held_numbers.h"
 
 namespace bremtok::engine {
 
@@ -117,6 +118,13 @@ bool Reads_As_Data(std::string_view line)
 }
 
 // The first data line is put back.
+// A line of numbers but one (a point with a damaged value), not a remark.
+bool Damaged_Point(std::string_view line)
+{
+    const Line_Words c = Read_Line_Words(line);
+    return c.words >= 2 && c.numbers >= c.words - 1 && c.numbers >= 1;
+}
+
 void Skip_To_Data(Line_Reader& in)
 {
     std::string line;
@@ -126,6 +134,9 @@ void Skip_To_Data(Line_Reader& in)
             in.Step_Back();
             return;
         }
+        // Remarks between the heading and the points go by; a damaged first point does not.
+        if (Damaged_Point(line))
+            Line_Stop("a data point that does not read: '" + std::string(text::Trimmed(line)) + "'", in.count);
     }
 }
 
@@ -273,6 +284,7 @@ void Read_XYDATA_File(Integer n)
     p.Step(n) = 0.0f;
     Integer q = 0, steps = 0, beyond = 0, negative = 0;
     int columns = 0;  // values of the first point's line: every point gives as many
+    int first_point = 0;
     Real sum_var = 0.0f;
     std::string line(Line_Length, ' ');
     std::array<strings::FindFMT_Field, 3> fields;
@@ -284,14 +296,23 @@ void Read_XYDATA_File(Integer n)
         if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
         const int at = strings::FindFMT_Line_Count;
         std::array<float, 3> xys{};
-        for (std::size_t k = 0; k < 3; ++k)
-            if (io::Read_Real_Field(std::string_view(line).substr(fields[k].First, fields[k].Width), xys[k]) != 0)
-                Line_Stop("unreadable data line", at);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string_view field = std::string_view(line).substr(fields[k].First, fields[k].Width);
+            if (io::Read_Real_Field(field, xys[k]) != 0) Line_Stop("unreadable data line", at);
+            if (const std::string why = Unheld_Number(field, false); !why.empty())
+                Line_Stop(std::string(k == 0 ? "the abscissa " : k == 1 ? "the intensity " : "the sigma ") +
+                              std::string(text::Trimmed(text::Adjust_Left(field))) + " " + why,
+                          at);
+        }
         const auto [x, y, s] = xys;
         // A point cut short would read as zero intensity or zero sigma: never in silence.
         const int given = std::min(Value_Count(text::Trimmed(line)), 3);
-        if (columns == 0) columns = given;
+        if (columns == 0) columns = given, first_point = at;
         if (given < 2) Line_Stop("a data point without its intensity", at);
+        if (given > columns)
+            Line_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"a data point of ", given, " values where the first point (line ",
+                                                        first_point, ") has ", columns, ": that one is cut short"}),
+                      at);
         if (given < columns)
             Line_Stop(io::Format("(a,i0,a,i0,a)", {"a data point cut short (", given, " values, the first point has ",
                                                    columns, ")"}),

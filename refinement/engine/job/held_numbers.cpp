@@ -2,6 +2,7 @@
 #include "refinement/engine/job/held_numbers.h"
 
 #include <cmath>
+#include <string>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -31,6 +32,29 @@ std::string Unheld_Number(std::string_view written, bool integer)
     double v = 0.0;
     if (io::Read_Internal(w, "(f" + width + ".0)", {v}) != 0) return Unheld_Real(NAN);
     return Unheld_Real(v);
+}
+
+Line_Words Read_Line_Words(std::string_view line)
+{
+    Line_Words c;
+    std::string word;
+    auto take = [&] {
+        if (word.empty()) return;
+        ++c.words;
+        float v = 0.0f;
+        if (io::Read_List_Internal(word, {v}) == 0) {
+            ++c.numbers;
+            if (c.words == 1) c.first_is_number = true;
+        }
+        word.clear();
+    };
+    for (const char ch : line) {
+        if (ch == '!' || ch == '#') break;
+        if (ch == ' ' || ch == ',' || ch == '\t') take();
+        else word += ch;
+    }
+    take();
+    return c;
 }
 
 std::string Unheld_Real(double value)

@@ -122,7 +122,7 @@ void Write_Fourier_Phase_Line(Integer p)
     io::Write_Formatted(Fourier_Unit, "(A,I3,1X,A30)", {" Phase no.: ", p, Job().Phases.Phase_Name(p)});
 }
 
-void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values& r)
+bool Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values& r)
 {
     const Job_Model& m = Job();
     const Pattern_Reflections& rf = m.Reflections;
@@ -145,7 +145,11 @@ void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values
         case 1: io::Write_Formatted(Fourier_Unit, "(3I5,4F10.4)", {r.h, r.k, r.l, r.Fcalc, phi, r.Fobs, r.sigF}); break;
         case -1: io::Write_Formatted(Fourier_Unit, "(3I5,4F10.4)", {r.h, r.k, r.l, Fc, phi, Fm, sig}); break;
         case 2:
-        case 7: io::Write_Formatted(Fourier_Unit, "(3I4,2F8.2)", {r.h, r.k, r.l, r.Fobs, r.sigF}); break;
+        case 7:
+            if (!(r.sigF > 0.0f)) return false;
+            // The least sigma the column shows, not 0.00.
+            io::Write_Formatted(Fourier_Unit, "(3I4,2F8.2)", {r.h, r.k, r.l, r.Fobs, std::max(r.sigF, 0.01f)});
+            break;
         case -2: io::Write_Formatted(Fourier_Unit, "(3I4,2F8.2)", {r.h, r.k, r.l, Fm, sig}); break;
         case 3:
         case -3: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4,F8.5)", {r.h, r.k, r.l, Ar, Br, Fm, stl}); break;
@@ -157,6 +161,7 @@ void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values
         case -6: io::Write_Formatted(Fourier_Unit, "(3I4,3F12.4)", {r.h, r.k, r.l, Ar, Br, sig}); break;
         default: break;
     }
+    return true;
 }
 
 void Write_Hkl_Line(Integer n, Integer p, Integer v, const Reflection_Values& r)

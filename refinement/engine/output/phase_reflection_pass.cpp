@@ -66,6 +66,7 @@ void Walk_Phase(Integer n, Integer p, Integer nref)
 
     Phase_Reflection_Sums sums;
     Extracted_List list;
+    Integer left_out = 0;  // of the Fourier file
     // Only a pattern with observed counts is partitioned.
     const Integer job = ps.Job(n);
     const Observed_Point_Terms terms = std::abs(job) < 2 || job == 4 ? Observed_Terms(n) : Observed_Point_Terms{};
@@ -73,7 +74,7 @@ void Walk_Phase(Integer n, Integer p, Integer nref)
         if (Irefs_Phase(rf.IREFS(v, n)) != p) continue;
         const Reflection_Values r = Extract_Observed_Intensity(v, n, p, sums, &terms);
         if (!r.kept) continue;
-        if (r.code == 1 && fou != 0) Write_Fourier_Line(n, p, v, r);
+        if (r.code == 1 && fou != 0 && !Write_Fourier_Line(n, p, v, r)) ++left_out;
         if (hkl_file) Write_Hkl_Line(n, p, v, r);
         if (m.Phases.Isy(p) != 0 && irf < 1 && irf != -4) {
             const Real den = r.L * r.S * rf.CORR(v, n);
@@ -94,6 +95,14 @@ void Walk_Phase(Integer n, Integer p, Integer nref)
     }
 
     if (hkl == 1) io::Write_Formatted(Hkl_Unit, "(A)", {"        "});
+    if (left_out > 0) {
+        const std::string note = io::Format("(a,i0,a,i0,a)", {" => ", left_out, " reflections of phase ", p,
+                                                              " left out of the reflection file for Fou: Iobs and its "
+                                                              "sigma are 0 (F = 0 by the model), and a sigma of 0 "
+                                                              "cannot be weighed"});
+        io::Write_Record(Listing, note);
+        Write_Message(note);
+    }
     Real sum_iobs = sums.Iobs;
     if (std::abs(sum_iobs) < 1.0e-6f) {
         Write_Message_Value("Sum(Iobs)=0 for one of the phases: have you really reflections?", 0, 0.0f, 0);

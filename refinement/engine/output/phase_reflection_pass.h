@@ -64,7 +64,9 @@ void Write_Reflection_Table_Line(Integer n, Integer p, Integer v, const Reflecti
 void Write_Phase_File_Head(Integer n, Integer p);
 void Write_Hkl_Phase_Head(Integer n, Integer p);
 void Write_Fourier_Phase_Line(Integer p);
-void Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values& r);
+// False for a reflection left out: in the SHELX files of Fou 2 and 7 one whose sigma(Fo) is 0
+// (an Iobs of 0 with a sigma of 0: F = 0 by the model), which such a file cannot weigh.
+bool Write_Fourier_Line(Integer n, Integer p, Integer v, const Reflection_Values& r);
 void Write_Hkl_Line(Integer n, Integer p, Integer v, const Reflection_Values& r);
 void Write_Phase_File_Line(Integer n, Integer p, Integer v, const Reflection_Values& r, Extracted_List& list);
 

@@ -63,23 +63,68 @@ std::vector<std::string> Words(std::string_view line)
     return words;
 }
 
+// The columns of the fields of a format of data edits, skips and literals (the groups
+// unrolled), in order; empty for any other format, whose columns are not followed here.
+struct Field_Columns {
+    std::size_t first = 0, width = 0;
+};
+std::vector<Field_Columns> Columns_Of(const std::string& fmt)
+{
+    namespace d = io::detail;
+    const d::Parsed& parsed = d::Get_Format(fmt);
+    std::vector<Field_Columns> out;
+    if (parsed.error != 0 || !parsed.plan.usable) return out;
+    std::size_t at = 0;
+    for (const d::Plan_Step& st : parsed.plan.steps) {
+        using K = d::Plan_Step::Kind;
+        if ((st.kind == K::Integer || st.kind == K::Fixed || st.kind == K::Text) && st.w > 0) {
+            out.push_back({at, static_cast<std::size_t>(st.w)});
+            at += static_cast<std::size_t>(st.w);
+        } else if (st.kind == K::Skip) {
+            at += static_cast<std::size_t>(st.n);
+        } else if (st.kind == K::Literal) {
+            at += static_cast<std::size_t>(st.len);
+        } else {
+            return {};
+        }
+    }
+    return out;
+}
+
 // A data line read by the file's own format: every number it gives must be one the program
-// holds, and the fields up to the sigma must lie whole within the line (a line cut inside or
-// before them would read blank columns as zero). names[k] names item k.
+// holds, written within its columns (a blank inside a number shows columns that do not fit the
+// line, as a longer number pushed into the next field), and the fields up to the sigma must lie
+// whole within the line (a line cut inside or before them would read blank columns as zero).
+// names[k] names item k.
 void Check_Data_Values(Integer number, const std::string& line, const std::string& fmt,
                        std::span<const io::In_Item> items, std::span<const std::string_view> names,
                        std::size_t required)
 {
-    // The value decides; the words only show it as written (the columns are the format's).
+    const std::vector<Field_Columns> columns = Columns_Of(fmt);
     const std::vector<std::string> words = Words(line);
     for (std::size_t k = 0; k < items.size(); ++k) {
         const io::In_Item& it = items[k];
-        if (it.kind == io::In_Item::Kind::Integer) continue;  // an integer field read is one
+        const bool integer = it.kind == io::In_Item::Kind::Integer;
+        const std::string item = std::string(names[k]) + " (item " + std::to_string(k + 1) + ") ";
+        std::string written;
+        if (k < columns.size() && columns[k].first < line.size()) {
+            const std::string_view field = std::string_view(line).substr(columns[k].first, columns[k].width);
+            const std::size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
+            if (a != std::string_view::npos) {
+                written = std::string(field.substr(a, b - a + 1));
+                if (written.find(' ') != std::string::npos)
+                    Stop_Line(number, item + "'" + written + "' has a blank inside it: the columns of the format " + fmt +
+                                          " do not fit the line");
+                if (const std::string why = Unheld_Number(written, integer); !why.empty())
+                    Stop_Line(number, item + written + " " + why);
+            }
+        }
+        if (integer) continue;  // an integer field read is one
         const double v = static_cast<double>(*static_cast<const Real*>(it.target));
-        const std::string why = Unheld_Real(v);
-        const std::string written = k < words.size() ? words[k] : io::Format("(g0)", {v});
-        if (!why.empty())
-            Stop_Line(number, std::string(names[k]) + " (item " + std::to_string(k + 1) + ") " + written + " " + why);
+        if (const std::string why = Unheld_Real(v); !why.empty()) {
+            if (written.empty()) written = k < words.size() ? words[k] : io::Format("(g0)", {v});
+            Stop_Line(number, item + written + " " + why);
+        }
     }
     // Columns past the end of the line read as blanks: read again with them unreadable, the
     // fields that reach past the end fail.

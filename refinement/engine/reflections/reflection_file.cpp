@@ -14,6 +14,7 @@
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_tests.h"
+#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/reflections/reflection_entry.h"
@@ -39,8 +40,9 @@ struct Window {
 
 [[noreturn]] void Stop_Line(Integer line, const std::string& what)
 {
+    const std::string file(text::Trimmed(io::Unit_File_Name(Unit)));
     io::Close_Unit(Unit);
-    Error_Stop(" => Reflection file, line " + std::to_string(line) + ": " + what, true);
+    Error_Stop(" => Reflection file " + file + ", line " + std::to_string(line) + ": " + what, true);
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);  // not reached
 }
 
@@ -237,7 +239,10 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
         if (irf == 3) items.emplace_back(b);
         if (io::Read_List_Internal(line, std::span<const io::In_Item>(items)) != 0)
             Stop_Line(number, "cannot be read as the " + std::to_string(items.size()) + " numbers of Irf = " +
-                                  std::to_string(irf));
+                                  std::to_string(irf) + ": '" + std::string(text::Trimmed(line)) + "'");
+        for (const Real v : {a, b})
+            if (const std::string why = Unheld_Real(v); !why.empty())
+                Stop_Line(number, "a value " + why + ": '" + std::string(text::Trimmed(line)) + "'");
         if (h < -128 || h > 127 || k < -128 || k > 127 || l < -128 || l > 127)
             Stop_Line(number, "indices outside -128..127");
         if (ivk < 0 || ivk > nvk) Stop_Line(number, "no propagation vector " + std::to_string(ivk));

@@ -12,6 +12,7 @@
 #include "halvane/crystal/elements.h"
 #include "halvane/crystal/magnetic_form_factors.h"
 #include "halvane/crystal/xray_form_factors.h"
+#include "refinement/engine/control_file/cell_constraints.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/messages.h"
@@ -90,6 +91,10 @@ void Check_Normal_Matrix()
         if (in_vectors[at(k)]) continue;
         Write_Message_Value(" => Hole in the matrix!, missing element:", k, 0.0f, 1);
         Write(Listing_Unit, "(a,i3,a)", {" => Hole in the matrix!, element ", k, "in the Normal matrix is missing"});
+        if (const std::string why = Cell_Tie_Note(k); !why.empty()) {
+            Write_Message(why);
+            Write(Listing_Unit, "(a)", {why});
+        }
         hole = true;
     }
     if (hole) Set_Pcr_Error({" Hole(s) in the Normal Matrix "});

@@ -115,6 +115,44 @@ TEST(CellConstraints, TetragonalTakesTheLengthAndCodeOfA)
     EXPECT_EQ(Codes(), (Six{21, 21, 0, 0, 0, 0}));
 }
 
+// What the constraints put in place of the file's values and codewords is said, naming the value
+// and the rule; a codeword of its own that a tie takes away is kept for the hole it leaves.
+TEST(CellConstraints, ReplacedValuesAndCodewordsAreSaid)
+{
+    struct Case {
+        std::string symbol;
+        Six cell, codes;
+        std::vector<std::string> notes;
+        int parameter;  // whose tie note the hole would show, 0 for none
+    };
+    const std::string who = " => Phase 1, pattern 1: ";
+    const Case cases[] = {
+        {"P 4/m m m", {5.1f, 5.3f, 7, 90, 90, 90}, {21, 0, 0, 0, 0, 0},
+         {who + "b 5.30000 of the file is refined as 5.10000: the Laue class 4/mmm ties b to a"}, 0},
+        {"P 4/m m m", {5.1f, 5.1f, 7, 90, 90, 90}, {21, 31, 41, 0, 0, 0},
+         {who + "b has the codeword 31.00 (parameter 3) of its own, but the Laue class 4/mmm ties b to a, and it "
+                "takes the codeword of a"},
+         3},
+        {"R -3 c", {4.76f, 4.76f, 12.99f, 90, 90, 90}, {21, 21, 31, 0, 0, 0},
+         {who + "gamma 90.00000 of the file is refined as 120.00000: the Laue class -3m1 fixes gamma at 120.00000"}, 0},
+        {"P 1 21/c 1", {5, 6, 7, 90, 101, 90}, {21, 31, 41, 0, 51, 0}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        Start_Phase(c.symbol);
+        Clear_Cell_Markers();
+        Set_Work_Cell(c.cell);
+        Set_Codes(c.codes);
+        ASSERT_TRUE(Set_Cell_Constraints(1, 1));
+        EXPECT_EQ(Take_Cell_Constraint_Notes(), c.notes);
+        EXPECT_TRUE(Take_Cell_Constraint_Notes().empty());
+        if (c.parameter > 0) {
+            EXPECT_EQ(Cell_Tie_Note(c.parameter), c.notes.back());
+        }
+        EXPECT_EQ(Cell_Tie_Note(2), "");
+    }
+}
+
 TEST(CellConstraints, CounterNumbersUnnumberedCodewords)
 {
     struct Case {

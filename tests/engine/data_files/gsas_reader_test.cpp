@@ -337,7 +337,13 @@ TEST(GsasReader, RefusedFiles)
         {"RALF of one point", "t\nBANK 1 1 1 RALF 320000 64 0 0 ALT\n  320000   2988 1234\n", -1,
          "a RALF bank needs at least two points"},
         {"negative counters", "t\nBANK 1 1 1 CONST 1000 5\n-1   100\n", 0, "a negative number of counters at point 1"},
-        {"overflowing count", "t\nBANK 1 1 1 CONST 1000 5\n    1e99\n", -1, "a value out of range at point 1 of BANK 1"},
+        {"overflowing count", "t\nBANK 1 1 1 CONST 1000 5\n    1e99\n", -1, "a value out of range at point 1 of BANK 1, line 3"},
+        {"overflowing count in the second record", "t\nBANK 1 20 2 CONST 1000 5\n" + ten +
+             "     100     100     NaN     100     100     100     100     100     100     100\n",
+         -1, "a value out of range at point 13 of BANK 1, line 4"},
+        // A blank field inside a record would read as a count of 0.
+        {"blank field", "t\nBANK 1 10 1 CONST 1000 5\n     100     100             100     100     100     100     100     100     100\n",
+         0, "line 3 gives no value for point 3: its columns are blank"},
     };
     for (const Case& c : cases) {
         Console_Capture cap;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "common/capture.h"
 #include "common/pattern_job.h"
@@ -102,6 +104,77 @@ TEST(ResolutionFile, AngleLayoutFieldByField)
     EXPECT_FALSE(halvane::io::Is_Unit_Open(13));
 }
 
+namespace {
+
+const std::string Angle_File = "Instrument of the test\n"
+                               "! a comment\n"
+                               "JOBT   neutrons\n"
+                               "   WAVE  1.5406 1.5444 0.48\n"
+                               "THRG 5.0 0.02 120.0\n"
+                               "TWOTH 90.5\n"
+                               "CTHM 0.8\n"
+                               "RKK 0.92\n"
+                               "PROF 5 0.3 0.01 0.02\n"
+                               "ASYM 0.02 0.03\n"
+                               "  0.0100 -0.0200 0.0300 0.0400 0.0500 0.0600\n"
+                               "  0.1100 -0.1200 0.1300 0.1400 0.1500 0.1600\n";
+
+}  // namespace
+
+// Every number of every line of a good file given a value the program cannot hold, a word, or
+// nothing, and the file cut in the middle of each line: refused, naming the file, the line and
+// the value (a keyword line whose numbers did not read was once passed over).
+TEST(ResolutionFile, DamageTable)
+{
+    Work_Dir dir("irf_damage");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < Angle_File.size();) {
+        const std::size_t end = Angle_File.find('\n', at);
+        lines.push_back(Angle_File.substr(at, end - at));
+        at = end + 1;
+    }
+    auto joined = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const std::string& x : l) t += x + "\n";
+        return t;
+    };
+    auto refused = [&](const std::string& text, std::size_t line, const std::string& value) {
+        Console_Capture cap;
+        Job_Model& m = Irf_Job(1, text, 1);
+        Read_Resolution_File(1);
+        EXPECT_TRUE(m.Error.Error_Flag) << text;
+        const std::string e(m.Error.Error_Text.trimmed());
+        EXPECT_NE(e.find("inst.irf"), std::string::npos) << e;
+        EXPECT_NE(e.find("line " + std::to_string(line + 1)), std::string::npos) << e;
+        EXPECT_NE(e.find(value), std::string::npos) << e;
+    };
+    {
+        Job_Model& m = Irf_Job(1, Angle_File, 1);
+        Read_Resolution_File(1);
+        ASSERT_FALSE(m.Error.Error_Flag) << m.Error.Error_Text.str();
+    }
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        if (lines[i].rfind("JOBT", 0) == 0) continue;  // a word, read by its own rules
+        std::vector<std::size_t> starts;
+        for (std::size_t k = 0; k < lines[i].size(); ++k)
+            if (lines[i][k] != ' ' && (k == 0 || lines[i][k - 1] == ' ')) starts.push_back(k);
+        const bool keyword = std::isalpha(static_cast<unsigned char>(lines[i][starts[0]])) != 0;
+        for (std::size_t w = keyword ? 1 : 0; w < starts.size(); ++w) {
+            const std::size_t end = std::min(lines[i].find(' ', starts[w]), lines[i].size());
+            for (const std::string value : {"NaN", "Inf", "1e308", "-1e308", "1.0E39", "2147483648", "half", ""}) {
+                std::vector<std::string> damaged = lines;
+                damaged[i].replace(starts[w], end - starts[w], value);
+                SCOPED_TRACE(damaged[i]);
+                refused(joined(damaged), i, value);
+            }
+        }
+        std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::size_t half = starts[starts.size() / 2] + 1;
+        SCOPED_TRACE("cut: " + lines[i].substr(0, half));
+        refused(joined(cut) + lines[i].substr(0, half), i, "");
+    }
+}
+
 TEST(ResolutionFile, AngleLayoutKeywordWords)
 {
     Work_Dir dir("irf_words");
@@ -121,7 +194,6 @@ TEST(ResolutionFile, AngleLayoutKeywordWords)
         {"GEOM SYNC 0.85", 0, 0, 3, 0.85f, 0.0f, 7, true},
         {"GEOM psd 0.5", 0, 0, 1, 0.0f, 0.5f},       {"GEOM trmb", 0, 0, 2, 0.0f, 0.0f},
         {"GEOM TRMF 0.5", 0, 0, 4, 0.0f, 0.5f},      {"PROF 7 0.3 0.01 0.02", 0, 0, 0, 0.0f, 0.0f, 7},
-        {"PROF 5 0.3", 0, 0, 0, 0.0f, 0.0f, 7},      // values that cannot be read: the line is skipped
     };
     for (const Case& c : cases) {
         Job_Model& m = Irf_Job(1, "title\n" + c.line + "\n1 2 3 4 5 6\n1 2 3 4 5 6\n", 2, 0, c.job_before);

@@ -281,6 +281,15 @@ TEST(ReflectionFile, RefusalsNameTheLine)
         {"title\nline\n200 0 0 6 1.0\n", 2, "line 3: indices outside -128..127"},
         {"title\nline\n1 0 0 6 1.0\n", -2, "Irf = -2 have no layout"},
         {"title\nline\n1 0 0 6 1.0\n", -3, "Irf = -3 have no layout"},
+        // Each number of a line of Irf 3 (h k l, multiplicity, F and its phase) damaged.
+        {"title\nline\n1 0 0 6 1.0 0.5\n1 1 0 12 NaN 0.5\n", 3, "r.first, line 4: a value is no real number"},
+        {"title\nline\n1 1 0 12 1.0 1e308\n", 3, "line 3: a value is no real number the program holds"},
+        {"title\nline\n1 1 0 12 -1.0E39 0.5\n", 3, "line 3: a value is no real number the program holds"},
+        {"title\nline\n1 1 0 12 2147483648 0.5\n", 3, "line 3: a value is no real number the program holds"},
+        {"title\nline\n1 1 0 12 Inf 0.5\n", 3, "line 3: a value is no real number the program holds"},
+        {"title\nline\n1 1 0 2147483648 1.0 0.5\n", 3, "line 3: cannot be read as the 6 numbers of Irf = 3"},
+        {"title\nline\n1 1 half 12 1.0 0.5\n", 3, "line 3: cannot be read as the 6 numbers of Irf = 3"},
+        {"title\nline\n1 1 0 12 1.0 0.5\n1 1 1 8 1.", 3, "line 4: cannot be read as the 6 numbers of Irf = 3: '1 1 1 8 1.'"},
     };
     for (const Refusal& c : cases) {
         Write_File("r.first", c.file);
