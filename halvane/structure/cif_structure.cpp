@@ -221,7 +221,7 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
                 }
                 Structure_File_Note = "Warning: line " + std::to_string(at < op_lines.size() ? op_lines[at] : 0) + ", " +
                                       std::string(text::Trimmed(all_texts[at])) + ", is no operator of " + taken +
-                                      ", the setting of the other lines: read in it" + moved;
+                                      ", which holds the other lines" + moved;
                 return true;
             }
             if (!group()) {
