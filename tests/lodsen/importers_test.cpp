@@ -361,7 +361,7 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported\ratoms.txt"},
         {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built\rnogroup.cif"},
         {"badops.cif", Edited(no_group, {{"loop_\n_atom", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nx+1/3,y,z+1/7\nloop_\n_atom"}}),
-         "This file cannot be imported: the space group P 99/q of this file cannot be built\rbadops.cif"},
+         "This file cannot be imported: line 7 of the CIF file: x+1/3,y,z+1/7 is not a symmetry operator\rbadops.cif"},
         {"fvar.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 31.0 0.02\nEND\n",
          "This file cannot be imported: line 5 of the SHX file: the occupancy 31.0 of atom C1 refers to free variable 3, which no FVAR gives\rfvar.ins"},
         {"huge.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 3e29 0.02\nEND\n",
