@@ -148,6 +148,10 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     }
     std::vector<symmetry::Symmetry_Operator_Type> group;
     const std::string with_latt = " with LATT " + std::to_string(latt);
+    if (!symmetry::Rotations_In_Reach(generators)) {
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file are on axes sheared further than this reader takes (a rotation row past 12 in size)");
+        return false;
+    }
     if (!symmetry::Close_Listed_Operators(generators, Max_Operators, group)) {
         Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt + " do not form a space group");
         return false;
@@ -177,7 +181,8 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
                               std::to_string(group.size()) + " operators they generate";
     if (!symmetry::Identify_Listed_Group(group, 0, spg, carry)) {
         symmetry::Clear_Symmetry_Error();
-        Set_Structure_File_Error(" => The space group of the SYMM operators of the SHX file" + with_latt + " cannot be built");
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt +
+                                 " form a space group on axes further from its table setting's than this reader searches");
         return false;
     }
     return true;

@@ -350,6 +350,17 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
     return true;
 }
 
+bool Rotations_In_Reach(std::span<const Symmetry_Operator_Type> ops)
+{
+    Exact_Operator e;
+    return std::all_of(ops.begin(), ops.end(), [&](const Symmetry_Operator_Type& op) {
+        Symmetry_Operator_Type rotation = op;
+        rotation.Tr = {};
+        std::uint64_t key = 0;
+        return Exact_Form(rotation, e) && Key(e, key);
+    });
+}
+
 std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops)
 {
     std::vector<std::size_t> first;

@@ -121,3 +121,24 @@ TEST(OperatorLines, GroupsOnAxesShearedByTwoAreReadByBothReaders)
         EXPECT_EQ(spg.Spg_Number, c.number);
     }
 }
+
+// The same group sheared along two axes (rows summing to 19): refused by both readers, with and
+// without its symbol, saying why, never read in the symbol's own setting.
+TEST(OperatorLines, GroupsShearedFurtherAreRefusedSayingWhy)
+{
+    Work_Dir dir("operator_lines_sheared_further");
+    const std::string cif =
+        Read_File(std::string(BREMTOK_SOURCE) + "/tests/phasemill/fixtures/carried/p63mmc_shear22.cif");
+    const std::string why = " => The operators of the file are on axes sheared further than this reader takes (a rotation row past 12 in size)";
+    EXPECT_EQ(Read_Message("t.cif", cif, "CIF"), why);
+    std::string with_symbol = cif;
+    with_symbol.insert(with_symbol.find("loop_"), "_symmetry_space_group_name_H-M 'P 63/m m c'\n");
+    EXPECT_EQ(Read_Message("t.cif", with_symbol, "CIF"), why);
+    std::string cell_line = "CELL 0.71073", symm;
+    for (const std::string& line : Lines_Of(cif)) {
+        if (line.starts_with("_cell_")) cell_line += line.substr(line.find(' '));
+        if (line.size() > 2 && line.front() == '\'' && line != "'x,y,z'") symm += "SYMM " + line.substr(1, line.size() - 2) + "\n";
+    }
+    EXPECT_EQ(Read_Message("t.res", "TITL t\n" + cell_line + "\nLATT -1\n" + symm + "SFAC Ga\nUNIT 2\nEND\n", "SHX"),
+              " => The SYMM operators of the SHX file are on axes sheared further than this reader takes (a rotation row past 12 in size)");
+}
