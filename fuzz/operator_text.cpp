@@ -1,4 +1,4 @@
-// Fuzz target: symmetry-operator texts ("-x+1/2,y,-z") read, checked and written back.
+// Fuzz target: symmetry-operator texts ("-x+1/2,y,-z") read as texts and as file lines, checked and written back.
 // Input: the operator text on the first line, the 1-based start column on the second
 // (1 when it holds no number).
 #include <cmath>

@@ -100,6 +100,15 @@ const symmetry::Space_Group_Type* Take_Rhombohedral_Axes(const std::array<float,
     return r;
 }
 
+// Why a group of operators reaches no table setting: every group is one on some axes, but the
+// search tries axes of small components only.
+std::string Unreached_Group(std::span<const symmetry::Symmetry_Operator_Type> ops)
+{
+    return symmetry::Rotations_In_Reach(ops)
+               ? " => The operators of the file form a space group on axes further from its table setting's than this reader searches"
+               : " => The operators of the file are on axes sheared further than this reader takes (a rotation row past 12 in size)";
+}
+
 // The operators of the texts (at: the line of each); false, with the error naming the first line
 // that is no operator: any group read without it would be a guess.
 bool Read_Cif_Operators(std::span<const std::string> texts, std::span<const int> at,
@@ -179,10 +188,8 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
             spg = *built;
             return true;
         }
-        const std::string whole_text = !group()      ? "The operators of the file do not form a group"
-                                       : match.held ? "The operators of the file are part of the group of the symbol " + source
-                                                    : "The operators of the file form a group that the symbol " + source +
-                                                          " does not hold";
+        const std::string whole_text = !group() ? "The operators of the file do not form a group"
+                                                : "The operators of the file are part of the group of the symbol " + source;
         if (!match.held) {
             // The searches build groups and so move the kept ones: the number first, and the
             // symbol's group built again after them.
@@ -221,24 +228,19 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
                 }
                 Structure_File_Note = "Warning: line " + std::to_string(at < op_lines.size() ? op_lines[at] : 0) + ", " +
                                       std::string(text::Trimmed(all_texts[at])) + ", is no operator of " + taken +
-                                      ", the setting of the other lines: read in it" + moved;
+                                      ", which holds the other lines" + moved;
                 return true;
             }
-            if (!group()) {
+            if (group()) {
+                Set_Structure_File_Error(Unreached_Group(ops));
+            } else {
                 Set_Structure_File_Error(" => The operators of the file do not form a group, and no setting of " + source +
                                          " holds all of them but one");
-                return false;
             }
-            built = Build_From_Symbol(source);
-            if (built && source == hm_text) built = Take_Rhombohedral_Axes(cell, built, hm_text);
-            if (!built) {
-                Set_Structure_File_Error(" => The space group " + source + " of this file cannot be built");
-                return false;
-            }
+            return false;
         }
         spg = *built;
-        Structure_File_Note = match.held && group() ? whole_text + ": the symbol's group is kept"
-                                                    : whole_text + ": the group of the symbol " + source + " is kept";
+        Structure_File_Note = whole_text + (group() ? ": the symbol's group is kept" : ": the group of the symbol " + source + " is kept");
         return true;
     }
 
@@ -254,9 +256,11 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
             return true;
         }
         if (named.empty()) {
-            Set_Structure_File_Error(closes ? " => The symmetry operators of this file are those of no table setting, "
-                                              "about any origin or on any axes of its cell"
-                                            : " => The symmetry operators of this file do not generate a space group");
+            if (closes) {
+                Set_Structure_File_Error(Unreached_Group(ops));
+            } else {
+                Set_Structure_File_Error(" => The symmetry operators of this file do not generate a space group");
+            }
             return false;
         }
     }

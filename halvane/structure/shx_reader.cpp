@@ -135,6 +135,13 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
         }
         generators.push_back(op);
     }
+    // A line written twice is counted once.
+    symmetry::Drop_Repeated_Operators(generators);
+    const std::size_t listed = generators.size();
+    if (listed > Max_Operators) {
+        Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
+        return false;
+    }
     for (std::string_view e : Shx_Latt_Generators(latt)) {
         symmetry::Symmetry_Operator_Type op;
         symmetry::Read_Xyz_Operator(e, 1, op.Rot, &op.Tr);
@@ -142,6 +149,10 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     }
     std::vector<symmetry::Symmetry_Operator_Type> group;
     const std::string with_latt = " with LATT " + std::to_string(latt);
+    if (!symmetry::Rotations_In_Reach(generators)) {
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file are on axes sheared further than this reader takes (a rotation row past 12 in size)");
+        return false;
+    }
     if (!symmetry::Close_Listed_Operators(generators, Max_Operators, group)) {
         Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt + " do not form a space group");
         return false;
@@ -163,7 +174,7 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
         r.erase(std::unique(r.begin(), r.end()), r.end());
         return r;
     };
-    const std::size_t listed_rotations = rotations_of(std::span(generators).first(texts.size()), latt > 0).size();
+    const std::size_t listed_rotations = rotations_of(std::span(generators).first(listed), latt > 0).size();
     const std::size_t lattice_points = 1 + Shx_Latt_Generators(latt).size() - (latt > 0 ? 1 : 0);
     const std::size_t rotations = rotations_of(group, false).size();
     if (rotations * lattice_points != group.size() || rotations != listed_rotations)
@@ -171,7 +182,8 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
                               std::to_string(group.size()) + " operators they generate";
     if (!symmetry::Identify_Listed_Group(group, 0, spg, carry)) {
         symmetry::Clear_Symmetry_Error();
-        Set_Structure_File_Error(" => The space group of the SYMM operators of the SHX file" + with_latt + " cannot be built");
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt +
+                                 " form a space group on axes further from its table setting's than this reader searches");
         return false;
     }
     return true;
@@ -546,11 +558,12 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Latt(lines, first, last, latt);
     if (Structure_File_Error) return;
 
-    std::vector<std::string> texts(Max_Operators, std::string(80, ' '));
+    // Lines read before their repeats are dropped: a whole list written twice fits.
+    std::vector<std::string> texts(8 * Max_Operators, std::string(80, ' '));
     std::vector<int> at;
     int n_texts = 0;
     Get_Shx_Symm(lines, first, last, n_texts, texts, &at);
-    if (n_texts > static_cast<int>(Max_Operators))
+    if (n_texts > static_cast<int>(texts.size()))
         return Set_Structure_File_Error(" => Too many symmetry operators in the SHX file (more than 192)");
     symmetry::Listed_Carry carry;
     if (!Shx_Group(std::span<const std::string>(texts).first(static_cast<std::size_t>(n_texts)), at, latt, spg, carry))

@@ -57,9 +57,10 @@ Symmetry_Operator_Type Product(const Symmetry_Operator_Type& a, const Symmetry_O
 // key. An operator takes this form only when each translation lies within Grid_Tolerance of a
 // 24th and each rotation row is small, so that for listed operators and their products key
 // equality is exactly Same: equal 24ths differ by well under 1e-3 (rows of at most Max_Row_Sum
-// spread the listed errors), different ones by nearly 1/24.
+// spread the listed errors), different ones by nearly 1/24. Rows of a trigonal or hexagonal
+// group on axes sheared by a coefficient 2 ("x+2*y,y,z") sum to 11, with entries up to 8.
 constexpr float Grid_Tolerance = 5.0e-5f;
-constexpr int Max_Row_Sum = 6;
+constexpr int Max_Row_Sum = 12;
 constexpr std::size_t Not_Found = static_cast<std::size_t>(-1);
 
 bool Exact_Form(const Symmetry_Operator_Type& op, Exact_Operator& e)
@@ -87,8 +88,8 @@ bool Key(const Exact_Operator& e, std::uint64_t& key)
 {
     key = 0;
     for (const int r : e.r) {
-        if (r < -8 || r > 7) return false;
-        key = key << 4 | static_cast<std::uint64_t>(r + 8);
+        if (r < -16 || r > 15) return false;
+        key = key << 5 | static_cast<std::uint64_t>(r + 16);
     }
     for (const int t : e.t) key = key << 5 | static_cast<std::uint64_t>(t);
     return true;
@@ -347,6 +348,17 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
         }
     }
     return true;
+}
+
+bool Rotations_In_Reach(std::span<const Symmetry_Operator_Type> ops)
+{
+    Exact_Operator e;
+    return std::all_of(ops.begin(), ops.end(), [&](const Symmetry_Operator_Type& op) {
+        Symmetry_Operator_Type rotation = op;
+        rotation.Tr = {};
+        std::uint64_t key = 0;
+        return Exact_Form(rotation, e) && Key(e, key);
+    });
 }
 
 std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops)

@@ -23,6 +23,10 @@ bool Read_Listed_Operators(std::span<const std::string> texts, std::vector<Symme
 // counted and read without its repeats. Returns the first place (0-based) of each kept one.
 std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops);
 
+// Whether every rotation is one the closure and the searches below take: rows of at most 12 in
+// size (a coefficient-2 shear of a hexagonal group reaches 11; one along two axes, 19).
+bool Rotations_In_Reach(std::span<const Symmetry_Operator_Type> ops);
+
 // True when no operator is listed twice and the product of any two listed operators is listed,
 // translations compared modulo whole cells: the list is a whole group.
 bool Operators_Form_Group(std::span<const Symmetry_Operator_Type> ops);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 #include "halvane/base/fractions.h"
@@ -63,10 +64,8 @@ constexpr Exact_Value Huge_Value{0, 0, true};
 
 Exact_Value Reduced(std::int64_t p, std::int64_t q)
 {
-    if (q < 0) {
-        p = -p;
-        q = -q;
-    }
+    // q is a product of denominators, never negative; -p must fit too.
+    if (q <= 0 || p == std::numeric_limits<std::int64_t>::min()) return Huge_Value;
     const std::int64_t g = std::gcd(p < 0 ? -p : p, q);
     return g > 1 ? Exact_Value{p / g, q / g, true} : Exact_Value{p, q, true};
 }

@@ -324,6 +324,28 @@ TEST(KeltamOperationSymbols, TwofoldAxisLine)
         << r.text;
 }
 
+// Every text of tests/symmetry/fixtures/operator_texts_cctbx.txt (cctbx's reading, made by
+// scripts/make_operator_text_fixtures.py) typed as the one generator: it is listed exactly when
+// cctbx reads the text, else the reader's message stands in its place.
+TEST(KeltamOperationSymbols, GeneratorsReadAsCctbxReadsThem)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/../../symmetry/fixtures/operator_texts_cctbx.txt");
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t bar = line.find(" | ");
+        std::string text = line.substr(0, bar);
+        for (std::size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t")) text.replace(t, 2, "\t");
+        const std::string verdict = line.substr(bar + 3);
+        const bool read = verdict != "refused" && verdict != "unreadable";
+        SCOPED_TRACE(text);
+        ++cases;
+        const auto r = Run_Session("n\n1\n" + text + "\n\n\n", bremtok::keltam::Symmetry_Operation_Symbols);
+        EXPECT_EQ(r.text.find(" Generator: 1     : ") != std::string::npos, read) << r.text;
+    }
+    EXPECT_EQ(cases, 83);
+}
+
 TEST(KeltamOperationSymbols, NegativeCountGivesNoGeneratorLines)
 {
     const auto r = Run_Session("n\n-1\n\n\n", bremtok::keltam::Symmetry_Operation_Symbols);

@@ -125,7 +125,7 @@ std::vector<Carried_File> Files()
 TEST(PhasemillCarriedSettings, TheNoteTakesTheWrittenAtomsBackToTheFile)
 {
     const std::vector<Carried_File> files = Files();
-    ASSERT_EQ(files.size(), 5u);
+    ASSERT_EQ(files.size(), 9u);
     int carried = 0;
     for (const Carried_File& f : files) {
         SCOPED_TRACE(f.name);
@@ -160,7 +160,7 @@ TEST(PhasemillCarriedSettings, TheNoteTakesTheWrittenAtomsBackToTheFile)
             }
         }
     }
-    EXPECT_EQ(carried, 4);  // and one setting a table row has, only moved
+    EXPECT_EQ(carried, 8);  // and one setting a table row has, only moved
 }
 
 }  // namespace

@@ -88,3 +88,57 @@ TEST(OperatorLines, TheCifAndShelxReadersRefuseTheLinesCctbxRefuses)
             << res_said;
     }
 }
+
+// The operators of groups on axes sheared by a coefficient 2 (cctbx's, made by
+// scripts/make_carried_setting_fixtures.py from the types named here), entries up to 8: the CIF
+// reader and the SHELX reader, given them all as SYMM lines without a centring, name the type
+// and take the file's cell.
+TEST(OperatorLines, GroupsOnAxesShearedByTwoAreReadByBothReaders)
+{
+    Work_Dir dir("operator_lines_sheared");
+    const struct {
+        const char* file;
+        int number;
+    } cases[] = {{"p42mnm_shear2", 136}, {"r3m_shear2", 166}, {"p63mmc_shear2", 194}, {"fm3m_shear2", 225}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string cif = Read_File(std::string(BREMTOK_SOURCE) + "/tests/phasemill/fixtures/carried/" + c.file + ".cif");
+        EXPECT_EQ(Read_Message("t.cif", cif, "CIF"), "");
+        cells::Cell_Type cell;
+        symmetry::Space_Group_Type spg;
+        atoms::Atom_List_Type atoms;
+        Read_Structure_File("t.cif", cell, spg, atoms, "CIF");
+        EXPECT_EQ(spg.Spg_Number, c.number);
+        std::string cell_line = "CELL 0.71073", symm;
+        for (const std::string& line : Lines_Of(cif)) {
+            if (line.starts_with("_cell_")) cell_line += line.substr(line.find(' '));
+            if (line.size() > 2 && line.front() == '\'' && line != "'x,y,z'") symm += "SYMM " + line.substr(1, line.size() - 2) + "\n";
+        }
+        std::string res = "TITL t\n" + cell_line + "\nLATT -1\n" + symm;
+        res += "SFAC Fe\nUNIT 4\nFe1 1 0.1 0.2 0.3 11.0 0.01\nEND\n";
+        EXPECT_EQ(Read_Message("t.res", res, "SHX"), "");
+        Read_Structure_File("t.res", cell, spg, atoms, "SHX");
+        EXPECT_EQ(spg.Spg_Number, c.number);
+    }
+}
+
+// The same group sheared along two axes (rows summing to 19): refused by both readers, with and
+// without its symbol, saying why, never read in the symbol's own setting.
+TEST(OperatorLines, GroupsShearedFurtherAreRefusedSayingWhy)
+{
+    Work_Dir dir("operator_lines_sheared_further");
+    const std::string cif =
+        Read_File(std::string(BREMTOK_SOURCE) + "/tests/phasemill/fixtures/carried/p63mmc_shear22.cif");
+    const std::string why = " => The operators of the file are on axes sheared further than this reader takes (a rotation row past 12 in size)";
+    EXPECT_EQ(Read_Message("t.cif", cif, "CIF"), why);
+    std::string with_symbol = cif;
+    with_symbol.insert(with_symbol.find("loop_"), "_symmetry_space_group_name_H-M 'P 63/m m c'\n");
+    EXPECT_EQ(Read_Message("t.cif", with_symbol, "CIF"), why);
+    std::string cell_line = "CELL 0.71073", symm;
+    for (const std::string& line : Lines_Of(cif)) {
+        if (line.starts_with("_cell_")) cell_line += line.substr(line.find(' '));
+        if (line.size() > 2 && line.front() == '\'' && line != "'x,y,z'") symm += "SYMM " + line.substr(1, line.size() - 2) + "\n";
+    }
+    EXPECT_EQ(Read_Message("t.res", "TITL t\n" + cell_line + "\nLATT -1\n" + symm + "SFAC Ga\nUNIT 2\nEND\n", "SHX"),
+              " => The SYMM operators of the SHX file are on axes sheared further than this reader takes (a rotation row past 12 in size)");
+}

@@ -250,12 +250,18 @@ TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
 
 TEST(ShxStructure, FixedCapacitiesAreChecked)
 {
+    // Counted without repeats: 193 lines of one operator read, 193 operators are too many.
     std::vector<std::string> symm = {"CELL 1 5 5 5 90 90 90", "LATT 4"};
     for (int k = 0; k < 193; ++k) symm.push_back("SYMM X,Y,Z");
+    Read(symm);
+    EXPECT_FALSE(Structure_File_Error) << Structure_File_Message.str();
+    symm.resize(2);
+    for (int k = 0; k < 193; ++k) symm.push_back("SYMM X+" + std::to_string(k / 24) + "/24,Y,Z+" + std::to_string(k % 24) + "/24");
     Read(symm);
     EXPECT_TRUE(Structure_File_Error);
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Too many symmetry operators in the SHX file (more than 192)");
     symm.resize(symm.size() - 1);
+    for (std::size_t k = 2; k < symm.size(); ++k) symm[k] = "SYMM X,Y,Z";
     Read(symm);
     EXPECT_FALSE(Structure_File_Error);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -372,6 +373,28 @@ INSTANTIATE_TEST_SUITE_P(Signs, TimeReversal,
                          [](const ::testing::TestParamInfo<Time_Case>& i) {
                              return bremtok_test::Case_Name(i.param.symbol + " signs " + i.param.signs);
                          });
+
+// A SYMM line of every text of tests/symmetry/fixtures/operator_texts_cctbx.txt (cctbx's reading,
+// scripts/make_operator_text_fixtures.py): refused exactly when cctbx refuses the text (the
+// symmetry library's reader, whose readings are checked there against cctbx's matrices).
+TEST(SymmetryBlock, SymmLinesReadAsCctbxDoes)
+{
+    std::ifstream in(std::string(BREMTOK_SOURCE) + "/tests/symmetry/fixtures/operator_texts_cctbx.txt");
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t bar = line.find(" | ");
+        std::string text = line.substr(0, bar);
+        for (std::size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t")) text.replace(t, 2, "\t");
+        const std::string verdict = line.substr(bar + 3);
+        SCOPED_TRACE(text);
+        ++cases;
+        Read_Block("P 1", 0, -1, "1 1 1 0\nSYMM " + text + "\n");
+        const bool refused = verdict == "refused" || verdict == "unreadable";
+        EXPECT_EQ(Job().Error.Read_Error_Code != 0, refused) << (Error_Lines().empty() ? "" : Error_Lines()[0]);
+    }
+    EXPECT_EQ(cases, 83);
+}
 
 TEST(SymmetryBlock, Errors)
 {
