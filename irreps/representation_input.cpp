@@ -4,6 +4,9 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,17 @@ void Add_Atom_Site(const std::string& line)
     int count = 0;
     str::GETNUM(Trim_Right(text), v, iv, count);
     if (count < 3) Modegen_Fatal("An ATOM line needs a label, a word and three coordinates: " + Trim_Right(line));
+    // Each coordinate a whole number: ".6.0" would be read as two.
+    {
+        std::istringstream words(Trim_Right(text));
+        std::string word;
+        for (int k = 0; k < 3 && words >> word; ++k) {
+            char* end = nullptr;
+            std::strtod(word.c_str(), &end);
+            if (end != word.c_str() + word.size())
+                Modegen_Fatal("An ATOM coordinate is not a number: " + word + " in " + Trim_Right(line));
+        }
+    }
     Vec3_SP x{v[0], v[1], v[2]};
     for (const float c : x)
         if (!(std::fabs(c) <= Max_Coordinate)) Modegen_Fatal("An ATOM coordinate is not a number within 1000: " + Trim_Right(line));
@@ -435,6 +449,18 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
         } else if (key == "BASIR") {
             if (line.find("AXI") != std::string::npos) st.polar = 0;
             if (line.find("CEL") != std::string::npos) st.reduce_to_cell = true;
+            // Only AXIAL and CELL follow the keyword: a word cut short of them would give polar
+            // vectors without a word.
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            while (words >> word) {
+                std::string upper = word;
+                for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                if (upper != "AXIAL" && upper != "CELL" && upper != "POLAR" && word[0] != '!')
+                    Modegen_Fatal("A BASIR line takes AXIAL and CELL only: " + Trim_Right(line));
+                if (word[0] == '!') break;
+            }
             st.basir_given = true;
         } else if (key == "ATOM") {
             if (!st.kvec_given) Modegen_Fatal("ATOM lines must follow the KVEC line: " + Trim_Right(line));
@@ -448,6 +474,10 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
             Modegen_Fatal("Too many sites: line " + std::to_string(at + 1) + " passes the " + std::to_string(Max_Sites) +
                           " sites the program can analyse: " + Trim_Right(line));
     }
+    // Basis functions asked for with no site to give them (a file cut before its atoms).
+    if (st.basir_given && !st.atom_given)
+        Modegen_Fatal("BASIR asks for basis functions, but no ATOM or SUBL line follows it: the file ends in line " +
+                      std::to_string(lines.size()) + ": " + (lines.empty() ? std::string() : Trim_Right(lines.back())));
     if (st.atom_given || st.too_many_sites) Write_Atom_Data();
 }
 

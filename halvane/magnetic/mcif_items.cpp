@@ -292,9 +292,6 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 if (count != 1 || !structure_files::Whole_Number_Word(text::Trimmed(value)))
                     return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
                                 " -> not one number" + written);
-                if (!(std::fabs(v[0]) < (p < 3 ? 10000.0f : 360.0f)))
-                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
-                                " -> beyond the cell's range" + written);
                 c.cell[static_cast<std::size_t>(p)] = v[0];
                 c.cell_std[static_cast<std::size_t>(p)] = s[0];
                 if (p == 0) g.Magnetic_Cell = true;

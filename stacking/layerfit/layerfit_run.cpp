@@ -9,6 +9,7 @@
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/random.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "stacking/broadening.h"
 #include "stacking/diffraction_symmetry.h"
@@ -238,7 +239,20 @@ void Layerfit_Main(const std::vector<std::string>& words)
     // A refused input makes no listing: with REPLACE_FILES it would take the place of a good one.
     // (Some refusals have said their reason on the console already.)
     if (s.input_error || !read_ok) {
-        if (s.input_error) Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
+        // A refusal said on the console already is given the line the reading stopped in.
+        if (!s.input_error && s.reading_line >= 1 && static_cast<std::size_t>(s.reading_line) <= s.lines.size())
+            Say("    the reading stopped in line " + std::to_string(s.reading_line) + ": " +
+                std::string(tx::Trimmed(s.lines[static_cast<std::size_t>(s.reading_line - 1)])));
+        if (s.input_error) {
+            Say(" => ERROR in " + input + ": " + std::string(tx::Trimmed(s.input_error_message)));
+            // The line the reader stopped in, as written, unless the message names one; a part
+            // missing (a file cut before it) is said with the line the file ends in.
+            const std::string message = halvane::strings::L_Case(s.input_error_message);
+            const bool in_file = s.error_line >= 1 && static_cast<std::size_t>(s.error_line) <= s.lines.size();
+            if (message.find("line") == std::string::npos && (in_file || !s.lines.empty()))
+                Say((in_file ? "    in line " + std::to_string(s.error_line) : "    the file ends in line " + std::to_string(s.lines.size())) +
+                    ": " + std::string(tx::Trimmed(s.lines[static_cast<std::size_t>((in_file ? s.error_line : static_cast<int>(s.lines.size())) - 1)])));
+        }
         Stop_With_Prompt(1);
     }
 

@@ -64,6 +64,7 @@ bool Refuse(Lfit_State& s, std::string_view message)
 {
     s.input_error = true;
     tx::Assign(s.input_error_message, message);
+    s.error_line = s.reading_line;
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <sstream>
@@ -94,10 +95,32 @@ void Find_Sections(Lfit_State& s)
     }
 }
 
+namespace {
+
+// The first word of the line that is a whole number of magnitude 10^9 or more; blank when none.
+std::string Huge_Number_Word(std::string_view line)
+{
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '*' || c == '/'; };
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && separator(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !separator(line[i])) ++i;
+        const std::string word(line.substr(start, i - start));
+        if (word.empty() || word[0] == '!') break;
+        char* end = nullptr;
+        const double x = std::strtod(word.c_str(), &end);
+        if (end == word.c_str() + word.size() && std::fabs(x) >= 1.0e9) return word;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
 {
     Reset_Stacking_Model(s);
     Clear_Experimental(s);
+    s.reading_line = s.error_line = 0;
     s.atom_code.fill(0.0f);
     s.atom_ref.fill(0);
     s.trans_code.fill(0.0f);
@@ -123,6 +146,10 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
         const std::string word = hs::First_Non_Finite_Word(t);
         if (!word.empty())
             return Fail(s, io::Format("(a,i0,2a)", {"ERROR: line ", i, " holds a value that is not a finite number: ", word}));
+        // No parameter of a layered crystal or its pattern reaches 10^9 (2147483648 is an integer
+        // run over): such a number would run on into a calculation without end.
+        if (const std::string huge = Huge_Number_Word(t); !huge.empty())
+            return Fail(s, io::Format("(a,i0,2a)", {"ERROR: line ", i, " holds a value out of any range: ", huge}));
     }
 
     const int title_end = s.sections[INSTRUMENTAL] - 1;
@@ -374,6 +401,9 @@ bool Read_Layer_Section(Lfit_State& s)
                                      tx::Trimmed(words[1]), " from layer ", L});
                 return false;
             }
+            // No fractional coordinate, displacement or occupancy of a layer reaches 10^4: a larger
+            // value is a damaged one.
+            constexpr float Bound = 1.0e4f;
             for (int q = 1; q <= 3; ++q) {
                 float v = c.a_pos(q, a, L);
                 Read_Real_Or_Fraction(words[1 + q], v);
@@ -381,18 +411,27 @@ bool Read_Layer_Section(Lfit_State& s)
                 s.atom_param(q, a, L) = v;
                 if (hs::String_Error) {
                     Console(std::string(tx::Trimmed(hs::String_Error_Message.value)));
-                    return false;
+                    return Fail(s, "ERROR reading atomic parameters: the coordinate " + std::string(tx::Trimmed(words[1 + q])) +
+                                       " is not a number");
                 }
+                if (!(std::fabs(v) < Bound))
+                    return Fail(s, "ERROR reading atomic parameters: the coordinate " + std::string(tx::Trimmed(words[1 + q])) +
+                                       " is out of range");
             }
             // The label keeps the case it is written in.
             std::vector<std::string> written;
             Words(Left(w.Original().substr(4)), written);
             tx::Assign(c.a_name(a, L), std::string_view(written[0]).substr(0, 4));
-            Read(words[1], {c.a_num(a, L)});
-            const bool biso = Read(words[5], {c.a_b(a, L)});
+            if (!Read(words[1], {c.a_num(a, L)}))
+                return Fail(s, "ERROR reading atomic parameters: the atom number " + std::string(tx::Trimmed(words[1])) +
+                                   " is not a whole number");
+            const bool biso = Read(words[5], {c.a_b(a, L)}) && std::fabs(c.a_b(a, L)) < Bound;
             s.atom_param(4, a, L) = c.a_b(a, L);
             float occ = c.a_occup(a, L);
             Read_Real_Or_Fraction(words[6], occ);
+            if (hs::String_Error)
+                return Fail(s, "ERROR reading atomic parameters: the occupancy " + std::string(tx::Trimmed(words[6])) +
+                                   " is not a number");
             c.a_occup(a, L) = occ;
             s.atom_param(5, a, L) = occ;
             if (occ < 0.0f || occ > 1.0f)

@@ -78,6 +78,9 @@ struct Lfit_State {
     int sections[8] = {};
     bool input_error = false;
     std::string input_error_message = std::string(120, ' ');
+    // The line the reading was at (1-based, 0 before any), and that of the refusal, which the
+    // program names with the message.
+    int reading_line = 0, error_line = 0;
     int n_layers_read = 0;
 
     // INSTRUMENTAL and STRUCTURAL.

@@ -39,6 +39,7 @@ inline bool Fail(Lfit_State& s, std::string_view message)
 {
     s.input_error = true;
     tx::Assign(s.input_error_message, message);
+    s.error_line = s.reading_line;
     return false;
 }
 
@@ -66,6 +67,7 @@ struct Walker {
             const auto p = upper.find(' ');
             key = upper.substr(0, std::min<std::size_t>(p, 25));
             rest = p == std::string::npos ? std::string() : Left(upper.substr(p + 1));
+            s.reading_line = i;
             return true;
         }
         return false;
@@ -78,6 +80,7 @@ struct Walker {
     std::string Take()
     {
         ++i;
+        s.reading_line = i;
         return i <= static_cast<int>(s.lines.size()) ? Left(s.lines[i - 1]) : std::string();
     }
 

@@ -1,18 +1,78 @@
-// Test helper: the damage table of a reader, made from one good input: every number of a line
-// given each value no reader may take in silence (not a number, an infinity, a value past any
-// float or past a 32-bit integer, a word, nothing), and the input cut in the middle of a line.
+// One good input file damaged the ways a reader must refuse: each numeric field given NaN, an
+// infinity, +-1e308, a value past any float or past a 32-bit integer, a word, a number with two
+// points or nothing, and the file cut in the middle of each of its lines. The test runs the
+// reader on each copy: by fields named (line, word), or by every number a line holds.
 #pragma once
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "common/fixture_lines.h"
 #include "common/work_dir.h"
 
 namespace bremtok_test {
 
-// The values put in a number's place; "" takes the number out of its line.
-inline const std::vector<std::string> Damage_Values = {"NaN", "Inf", "1e308", "-1e308", "1.0E39", "2147483648", "half", ""};
+struct Damage_Field {
+    std::size_t line;  // 1-based line of the good file
+    std::size_t word;  // 1-based blank-separated word of that line
+};
+
+struct Damaged_Copy {
+    std::string name;                  // what was done, for the trace and work folders
+    std::string text;                  // the damaged file
+    std::optional<std::string> value;  // the value written into the field (blank: left out); none for a cut
+};
+
+inline const std::vector<std::string>& Damage_Values()
+{
+    static const std::vector<std::string> values = {"NaN", "Inf", "1e308", "-1e308", "1.0E39", "2147483648", "x", "half", ".6.0", ""};
+    return values;
+}
+
+inline std::string Joined_Lines(const std::vector<std::string>& lines, std::size_t count)
+{
+    std::string out;
+    for (std::size_t k = 0; k < count && k < lines.size(); ++k) out += lines[k] + "\n";
+    return out;
+}
+
+// Every field of the good lines given every damage value (left_out: whether a field may also be
+// left out, which in free format only shifts the words of a shorter line).
+inline std::vector<Damaged_Copy> Damaged_Fields(const std::vector<std::string>& good, const std::vector<Damage_Field>& fields,
+                                                bool left_out = true)
+{
+    std::vector<Damaged_Copy> out;
+    for (const Damage_Field& f : fields)
+        for (const std::string& v : Damage_Values()) {
+            if (v.empty() && !left_out) continue;
+            std::vector<std::string> lines = good;
+            std::vector<std::string> w = Words(lines.at(f.line - 1));
+            if (f.word > w.size()) continue;
+            if (v.empty()) w.erase(w.begin() + static_cast<long>(f.word - 1));
+            else w[f.word - 1] = v;
+            std::string line;
+            for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+            lines[f.line - 1] = line;
+            out.push_back({"line_" + std::to_string(f.line) + "_word_" + std::to_string(f.word) + "_" +
+                               (v.empty() ? std::string("nothing") : v),
+                           Joined_Lines(lines, lines.size()), v});
+        }
+    return out;
+}
+
+// The good file cut in the middle of each line that is not blank (the file then ends there).
+inline std::vector<Damaged_Copy> Cut_Copies(const std::vector<std::string>& good)
+{
+    std::vector<Damaged_Copy> out;
+    for (std::size_t k = 0; k < good.size(); ++k) {
+        if (good[k].find_first_not_of(' ') == std::string::npos) continue;
+        out.push_back({"cut_in_line_" + std::to_string(k + 1), Joined_Lines(good, k) + good[k].substr(0, good[k].size() / 2),
+                       std::nullopt});
+    }
+    return out;
+}
 
 // A number of a line: where its word starts and how long it is.
 struct Number_Word {
@@ -31,7 +91,7 @@ inline std::vector<Number_Word> Numbers_Of(const std::string& line)
     return numbers;
 }
 
-// The line with its number replaced by value.
+// The line with its number replaced by value, the other columns where they stood.
 inline std::string With_Value(const std::string& line, const Number_Word& n, const std::string& value)
 {
     return line.substr(0, n.at) + value + line.substr(n.at + n.size);
@@ -40,9 +100,7 @@ inline std::string With_Value(const std::string& line, const Number_Word& n, con
 // The input's lines up to line (0-based), that one cut in its middle, and nothing after.
 inline std::string Cut_In(const std::vector<std::string>& lines, std::size_t line)
 {
-    std::vector<std::string> kept(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(line));
-    std::string text = Joined(kept);
-    return text + lines[line].substr(0, lines[line].size() / 2);
+    return Joined_Lines(lines, line) + lines[line].substr(0, lines[line].size() / 2);
 }
 
 }  // namespace bremtok_test

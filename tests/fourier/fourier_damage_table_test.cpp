@@ -106,7 +106,7 @@ TEST(FourierDamageTable, EveryNumberGivenEachDamagingValueIsRefusedByItsLine)
             if (lines[l].rfind("title", 0) == 0 || lines[l].rfind("file", 0) == 0 || lines[l].rfind("!", 0) == 0) continue;
             const std::vector<bremtok_test::Number_Word> numbers = bremtok_test::Numbers_Of(lines[l]);
             for (std::size_t k = 0; k < numbers.size(); ++k)
-                for (const std::string& value : bremtok_test::Damage_Values) {
+                for (const std::string& value : bremtok_test::Damage_Values()) {
                     if (value == "2147483648" && reader.reals.count({l, k})) continue;
                     std::vector<std::string> damaged = lines;
                     damaged[l] = bremtok_test::With_Value(lines[l], numbers[k], value);

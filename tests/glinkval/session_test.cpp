@@ -398,7 +398,8 @@ TEST(Glinkval_Session, ADamagedFileKeepsTheJobShown)
     const Case cases[] = {
         {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds a byte of no text)"},
         {res::Cmd_Open, other + "/folder.kvf", other + "/folder.kvf is a directory, not a file"},
-        {res::Cmd_Open, other + "/cut.kvf", "The file " + other + "/cut.kvf: Bad Cell Parameters... (line 2: it gives 2 of the six cell parameters)"},
+        {res::Cmd_Open, other + "/cut.kvf",
+         "The file " + other + "/cut.kvf: Bad Cell Parameters... (line 2: it gives 2 of the six cell parameters)"},
         {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds a byte of no text)"},
     };
     for (const Case& c : cases) {

@@ -718,17 +718,18 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
     const std::string cif = Caf2_Cif;
     Write_File("junk.cif", "\x01\x02 not a crystal \xff\n\n");
     Write_File("cut.cif", cif.substr(0, cif.find("loop_") + 30));
-    const std::pair<const char*, const char*> refused[] = {
-        {"junk.cif", "Error reading atoms: the file holds no loop of _atom_site_fract_x, _atom_site_fract_y and "
-                     "_atom_site_fract_z"},
-        {"cut.cif", "=> Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut"}};
-    for (const auto& [name, why] : refused) {
+    // The cut file ends in a name of its atom loop, and is refused as cut there.
+    const std::pair<const char*, std::string> files[] = {
+        {"junk.cif", " cannot be read. Error reading atoms: the file holds no loop of "
+                     "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"},
+        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut"}};
+    for (const auto& [name, reason] : files) {
         SCOPED_TRACE(name);
         const std::size_t before = gransim_test::Box_Texts().size();
         script::Answer(kit::Common_OK, (session.Path() / name).string());
         Command(s, res::Cmd_Open);
         ASSERT_EQ(gransim_test::Box_Texts().size(), before + 1);
-        EXPECT_EQ(gransim_test::Box_Texts().back(), std::string("The file ") + name + " cannot be read. " + why);
+        EXPECT_EQ(gransim_test::Box_Texts().back(), std::string("The file ") + name + reason);
         EXPECT_EQ(s.Code, "late");
     }
 }

@@ -3,6 +3,7 @@
 // refused naming the file and what is wrong, the run ends 1 and the earlier control file stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -152,6 +153,26 @@ TEST(PhasemillDamageTable, AFileCutInTheMiddleOfAnyLineIsRefused)
             text += f.lines[k].substr(0, f.lines[k].size() / 2);
             Check_Refused(f.file, text, f.file + "_cut_in_line_" + std::to_string(k + 1), std::nullopt);
         }
+}
+
+// A list cut in the middle of a name names no file: refused with the line of the list.
+TEST(PhasemillDamageTable, AListCutInTheMiddleOfANameIsRefusedWithItsLine)
+{
+    const Reader_Fixture& cif = Fixtures()[0];
+    for (const std::string& list : {std::string("r.cif\nr."), std::string("r.c")}) {
+        SCOPED_TRACE(list);
+        bremtok_test::Work_Dir dir("damage_table_list");
+        bremtok_test::Write_File("r.cif", Joined(cif.lines));
+        bremtok_test::Write_File("l.buf", list);
+        bremtok_test::Write_File("l.pcr", "good control file\n");
+        const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PHASEMILL, "l.buf"}, {dir.path().string(), "", {}});
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::size_t line = std::count(list.begin(), list.end(), '\n') + 1;
+        EXPECT_NE(r.out.find(" =>   the file of line " + std::to_string(line) + " of l.buf: " + list.substr(list.rfind('\n') + 1)),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(bremtok_test::Read_File("l.pcr"), "good control file\n");
+    }
 }
 
 }  // namespace

@@ -63,9 +63,14 @@ TEST(PropfindKeywords, CasesOfTheKeywordTable)
     EXPECT_FLOAT_EQ(j.dtt1, 6000.0f);
     EXPECT_FLOAT_EQ(j.tolerance, 20.0f);
     EXPECT_TRUE(j.time_of_flight && !j.constant_wavelength);
-    j = Read_Ok(Cell + "SPGR F\nSPGR 2/m\nNSOL x\nLONG-OUTPUT\nK_COMMENSURATE:\nHARMONIC 2\n" + list);
+    j = Read_Ok(Cell + "SPGR F\nSPGR 2/m\nNSOL\nLONG-OUTPUT\nK_COMMENSURATE:\nHARMONIC 2\n" + list);
     EXPECT_EQ(j.lattice, 3);  // a digit leaves the code
-    EXPECT_EQ(j.nsol, 10);    // unreadable: the default, silently
+    EXPECT_EQ(j.nsol, 10);    // none given: the default
+    // A word is no number of solutions: refused with its line, not taken as the default.
+    Sat_Job refused;
+    EXPECT_FALSE(Read_Sat_Lines(Split(Cell + "NSOL x\n" + list), refused));
+    EXPECT_NE(Sat_Error_Message.value.find(" => Error reading the NSOL value in line 2: NSOL x"), std::string::npos)
+        << Sat_Error_Message.value;
     EXPECT_TRUE(j.long_output && !j.short_output);
     EXPECT_FALSE(j.commensurate_only);  // a colon attached is no keyword
     EXPECT_EQ(j.harmonic, 2);

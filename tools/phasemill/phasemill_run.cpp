@@ -149,7 +149,13 @@ void Run_Phasemill(const std::vector<std::string>& words)
     bool any_error = false;
     for (int k = 1; k <= s.Phase_Count; ++k) {
         Import_Phase(k, s.File_List[static_cast<std::size_t>(k)], s);
-        if (s.Import_Error) Say(" => ERROR: " + s.Import_Error_Text);
+        if (s.Import_Error) {
+            Say(" => ERROR: " + s.Import_Error_Text);
+            // Which line of the list named the file (one name a line, a blank one too).
+            if (s.List_Mode)
+                Say(" =>   the file of line " + std::to_string(k) + " of " + s.File_List[0] + ": " +
+                    s.File_List[static_cast<std::size_t>(k)]);
+        }
         any_error = any_error || s.Import_Error;
     }
     // A phase that could not be read must not reach a control file as an empty one.

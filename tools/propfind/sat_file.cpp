@@ -108,8 +108,13 @@ bool Read_List(int kind, std::string_view rest, std::span<const std::string> lin
     for (int j = 0; j < n; ++j) {
         const std::size_t ln = at + 1 + static_cast<std::size_t>(j);
         float x = 0.0f;
+        const std::string shown(halvane::text::Trimmed(lines[ln]));
         if (!Read_Free(lines[ln], x) || !std::isfinite(x))
             return Fail(" => Error reading the value of " + keyword + " in line " + std::to_string(ln + 1));
+        // An angle is within (0, 180) degrees; every other quantity is positive and no peak's lies
+        // a million units out.
+        if (!(x > 0.0f && x < (kind == 1 ? 180.0f : 1.0e6f)))
+            return Fail(" => The value of " + keyword + " in line " + std::to_string(ln + 1) + " is out of range: " + shown);
         v[static_cast<std::size_t>(j)] = x;
     }
     job.list_kind = kind;
@@ -141,11 +146,12 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
     job = fresh;
 
     std::size_t k_div_line = lines.size();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Each line's reading; a refusal is then given the line as written when it does not name it.
+    const auto read_line = [&](std::size_t i) {
         std::string line = halvane::strings::U_Case(lines[i].substr(0, std::min(lines[i].size(), Line_Length)));
         line.resize(Line_Length, ' ');
         const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
+        if (first == std::string::npos) return true;
         line = line.substr(first) + std::string(first, ' ');
         const auto blank = line.find(' ');
         const std::string key = line.substr(0, std::min(blank, Keyword_Length));
@@ -171,7 +177,8 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
             job.short_output = true;
         } else if (key == "NSOL") {
             int n = 10;
-            if (!Read_Free(rest, n)) n = 10;
+            // Without a number the default stands; a word is no number.
+            if (!halvane::text::Is_Blank(rest) && !Read_Free(rest, n)) return Fail(" => Error reading the NSOL value");
             if (n < 1 || n > Max_Solutions) return Fail(" => NSOL must be from 1 to 6000");
             job.nsol = n;
         } else if (key == "K_COMMENSURATE") {
@@ -179,12 +186,20 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
         } else if (key == "CWTOL" || key == "TOFTOL") {
             const bool cw = key == "CWTOL";
             float first_value = 0.0f, tol = 0.0f;
+            // A tolerance left out takes its default; one that is no number is refused.
+            std::string second = halvane::text::Adjust_Left(rest);
+            second = second.substr(std::min(second.find(' '), second.size()));
             if (!Read_Free(rest, first_value, tol)) {
-                if (!Read_Free(rest, first_value))
+                if (!halvane::text::Is_Blank(second) || !Read_Free(rest, first_value))
                     return Fail(cw ? " => Error reading the wavelength of CWTOL" : " => Error reading dtt1 of TOFTOL");
                 tol = cw ? 0.3f : 20.0f;
             }
             if (!All_Finite(first_value, tol)) return Fail(" => A value of " + key + " is not a finite number" + In_Line(i));
+            // A wavelength of 0.01 to 100 A, a dtt1 and tolerances far from any overflow.
+            // (A dtt1 of 0 is refused with its own reason when a list needs it.)
+            if (!(cw ? first_value > 0.0f && first_value < 100.0f : first_value >= 0.0f && first_value < 1.0e7f) ||
+                !(tol >= 0.0f && tol < (cw ? 180.0f : 1.0e6f)))
+                return Fail(" => A value of " + key + " is out of range");
             (cw ? job.lambda : job.dtt1) = first_value;
             job.tolerance = tol;
             job.constant_wavelength = cw;
@@ -213,6 +228,9 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
                 return Fail(" => Error reading the k-vectors range values");
             if (!All_Finite(b[0], b[1], b[2], b[3], b[4], b[5]))
                 return Fail(" => A K_RANGE value is not a finite number" + In_Line(i));
+            // A component of k is a fraction of a reciprocal axis: a hundred is none.
+            for (const float x : b)
+                if (!(std::fabs(x) <= 100.0f)) return Fail(" => A K_RANGE value is out of range");
         } else if (key == "K_DIV") {
             auto& d = job.k_div;
             if (!Read_Free(rest, d[0], d[1], d[2]))
@@ -227,6 +245,15 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
                 !Read_List(static_cast<int>(kind - List_Keywords.begin()) + 1, rest, lines, i, job))
                 return false;
         }
+        return true;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (read_line(i)) continue;
+        const std::string message(Sat_Error_Message.trimmed());
+        if (message.find(" in line ") == std::string::npos)
+            halvane::Set_Error(Sat_Error, Sat_Error_Message,
+                               message + In_Line(i) + ": " + std::string(halvane::text::Trimmed(lines[i])));
+        return false;
     }
 
     if (!job.cell_given) return Fail(" => No unit cell parameters have been provided!");
