@@ -3,10 +3,13 @@
 // Each is refused with the line, the point and the value as written; the good file reads whole.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "halvane/patterns/pattern_readers.h"
+#include "halvane/patterns/powder_numors.h"
+#include "patterns/numor_test_files.h"
 #include "patterns/pattern_test_files.h"
 
 namespace {
@@ -35,6 +38,18 @@ std::string Joined(const std::vector<std::string>& lines)
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
     return s;
+}
+
+// The file cut in the middle of each of its lines: the copies, line by line (0-based).
+std::vector<std::string> Cut_In_Each_Line(const std::string& good)
+{
+    std::vector<std::string> cuts;
+    std::size_t start = 0;
+    for (const std::string& line : Lines(good)) {
+        cuts.push_back(good.substr(0, start + line.size() / 2));
+        start += line.size() + 1;
+    }
+    return cuts;
 }
 
 // Columns first..first+width-1 of line replaced by value, right-justified, or by the value
@@ -106,12 +121,9 @@ TEST(DamagedGsasBank, EachCountDamagedIsRefusedWithItsLineAndValue)
 TEST(DamagedGsasBank, TheFileCutInTheMiddleOfEachDataLineIsRefused)
 {
     Work_Dir dir("damaged_gsas_cut");
-    const std::string good = Gsas_Bank();
-    const auto lines = Lines(good);
-    std::size_t start = 0;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::string cut = good.substr(0, start + lines[l].size() / 2);
-        start += lines[l].size() + 1;
+    const auto cuts = Cut_In_Each_Line(Gsas_Bank());
+    for (std::size_t l = 0; l < cuts.size(); ++l) {
+        const std::string& cut = cuts[l];
         Read_Text("cut.gsa", cut, "GSAS");
         ASSERT_TRUE(pt::Patterns_Error) << cut;
         if (l >= 2) {
@@ -204,19 +216,95 @@ TEST(DamagedXysFile, ATemperatureThatIsNoNumberIsRefused)
 TEST(DamagedXysFile, TheFileCutInTheMiddleOfEachDataLineIsRefused)
 {
     Work_Dir dir("damaged_xys_cut");
-    const std::string good = Xys_File();
-    const auto lines = Lines(good);
-    std::size_t start = 0;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::string cut = good.substr(0, start + lines[l].size() / 2);
-        start += lines[l].size() + 1;
-        if (l < 6) continue;
+    const auto cuts = Cut_In_Each_Line(Xys_File());
+    for (std::size_t l = 6; l < cuts.size(); ++l) {
+        const std::string& cut = cuts[l];
         Read_Text("cut.xys", cut, "XYSIGMA");
         ASSERT_TRUE(pt::Patterns_Error) << cut;
         // The first data line cut leaves one point.
         if (l == 6) continue;
         EXPECT_NE(Message().find("line " + std::to_string(l + 1) + " holds"), std::string::npos) << Message();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An R7M numor: its header reals (F1: wavelength, temperatures), eight header integers and the
+// monitor, time and twelve counts of its frame.
+std::string R7M_Fixture()
+{
+    std::vector<int> frame = {1000, 1000, 10000};
+    for (int j = 1; j <= 12; ++j) frame.push_back(100 + 7 * j);
+    return bremtok_test::R_Block(5) + bremtok_test::A_Block(bremtok_test::A1_Text("R7M")) +
+           bremtok_test::A_Block("R7M title") + bremtok_test::S_Block() + bremtok_test::F_Block(bremtok_test::Ramp(50, 0.5, 0.5)) +
+           bremtok_test::I_Block(bremtok_test::Int_Ramp(8)) + bremtok_test::I_Block(frame);
+}
+
+std::string Numor_Message() { return std::string(pt::Numor_Error_Message.trimmed()); }
+
+bool Read_Numor(const std::string& text)
+{
+    bremtok_test::Write_File("numor", text);
+    pt::Powder_Numor_Type n;
+    pt::Read_Powder_Numor("numor", "R7M", n);
+    return !pt::Numor_Error;
+}
+
+// The value lines of the numor's F and I blocks (0-based) with the width of their fields.
+std::vector<std::pair<std::size_t, std::size_t>> Value_Lines(const std::vector<std::string>& lines)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const char c = lines[i].empty() ? ' ' : lines[i][0];
+        if ((c != 'F' && c != 'I') || lines[i] != std::string(80, c)) continue;
+        int n = 0, text = 0;
+        std::istringstream(lines[i + 1]) >> n >> text;
+        const std::size_t per_line = c == 'F' ? 5 : 10;
+        const std::size_t first = i + 2 + static_cast<std::size_t>(text);
+        for (std::size_t k = 0; k < (static_cast<std::size_t>(n) + per_line - 1) / per_line; ++k)
+            found.emplace_back(first + k, 80 / per_line);
+    }
+    return found;
+}
+
+TEST(DamagedNumor, TheGoodNumorReadsWhole) { EXPECT_TRUE(Read_Numor(R7M_Fixture())) << Numor_Message(); }
+
+TEST(DamagedNumor, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_numor_values");
+    const auto good = Lines(R7M_Fixture());
+    const auto values = Value_Lines(good);
+    ASSERT_EQ(values.size(), 10u + 1u + 2u);
+    for (const auto& [l, width] : values) {
+        for (std::size_t k = 0; k * width < good[l].size(); ++k) {
+            for (const std::string& value : Damage) {
+                // 2147483648 is a finite real of the single range.
+                if (value == "2147483648" && width == 16) continue;
+                auto lines = good;
+                lines[l] = Replaced(good[l], k * width, width, value);
+                SCOPED_TRACE(lines[l]);
+                ASSERT_FALSE(Read_Numor(Joined(lines)));
+                const std::string m = Numor_Message();
+                EXPECT_EQ(m.rfind(" Unreadable numbers at line " + std::to_string(l + 1) + " of the numor: \"", 0), 0u) << m;
+                if (value.size() <= width) {
+                    EXPECT_NE(m.find('"' + value + "\" is not a finite number"), std::string::npos) << m;
+                }
+            }
+        }
+    }
+}
+
+TEST(DamagedNumor, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_numor_cut");
+    const std::string good = R7M_Fixture();
+    const auto cuts = Cut_In_Each_Line(good);
+    for (std::size_t l = 0; l < cuts.size(); ++l) EXPECT_FALSE(Read_Numor(cuts[l])) << "cut in line " << l + 1;
+    // The last count (184) cut to its first digit.
+    EXPECT_FALSE(Read_Numor(good.substr(0, good.size() - 3)));
+    EXPECT_NE(Numor_Message().find(" ends within the value \"1\""), std::string::npos) << Numor_Message();
 }
 
 }  // namespace
