@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -27,18 +28,28 @@ struct Bank_Values {
 template <typename T>
 bool Field_Number(std::string_view record, const std::vector<Bank_Field>& f, std::size_t k, T& v)
 {
-    return k < f.size() && io::Read_List_Internal(Bank_Field_Text(record, f[k]), {v}) == 0;
+    if (k >= f.size() || io::Read_List_Internal(Bank_Field_Text(record, f[k]), {v}) != 0) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    return true;
 }
 
-bool Read_Bank_Values(std::string_view record, Bank_Values& b)
+// The names of the BANK record's fields, in order.
+constexpr std::array<std::string_view, 8> Bank_Field_Names = {"BANK", "NCHAN", "NREC", "BINTYP", "BCOEF1", "BCOEF2", "BCOEF3", "BCOEF4"};
+
+// False, with the index of the field that does not read, when a number of the record does not.
+bool Read_Bank_Values(std::string_view record, Bank_Values& b, std::size_t& bad)
 {
     const std::vector<Bank_Field> f = Split_Bank_Fields(record);
     b.fields = static_cast<int>(f.size());
+    bad = 1;
     if (!Field_Number(record, f, 1, b.nchan)) return false;
+    bad = 2;
     if (f.size() > 2 && !Field_Number(record, f, 2, b.nrec)) return false;
     if (f.size() > 3) b.bintyp = std::string(Bank_Field_Text(record, f[3]).substr(0, 8));
-    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k)
+    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k) {
+        bad = k;
         if (!Field_Number(record, f, k, b.coef[k - 4])) return false;
+    }
     b.type = f.size() > 8 ? std::string(Bank_Field_Text(record, f[8]).substr(0, 8)) : std::string("STD");
     return true;
 }
@@ -127,8 +138,11 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             return;
         }
     }
-    if (!Read_Bank_Values(record, b)) {
-        Set_Patterns_Error(" => Error in the input GSAS-file: a number of the BANK record cannot be read!");
+    if (std::size_t bad = 0; !Read_Bank_Values(record, b, bad)) {
+        const std::vector<Bank_Field> f = Split_Bank_Fields(record);
+        const std::string written = bad < f.size() ? std::string(Bank_Field_Text(record, f[bad])) : std::string();
+        Set_Patterns_Error(" => Error in the input GSAS-file: a number of the BANK record cannot be read! (line " +
+                           std::to_string(line) + ", " + std::string(Bank_Field_Names[bad]) + " \"" + written + "\")");
         return;
     }
     p.Num_Points = b.nchan;

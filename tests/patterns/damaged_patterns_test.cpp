@@ -118,6 +118,33 @@ TEST(DamagedGsasBank, EachCountDamagedIsRefusedWithItsLineAndValue)
     }
 }
 
+TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
+{
+    Work_Dir dir("damaged_gsas_bank_record");
+    auto lines = Lines(Gsas_Bank());
+    const std::vector<std::string> words = {"BANK", "1", "25", "3", "CONST", "1000", "5", "0", "0", "STD"};
+    const std::vector<std::string> names = {"", "", "NCHAN", "NREC", "", "BCOEF1", "BCOEF2", "BCOEF3", "BCOEF4"};
+    for (std::size_t k = 2; k < names.size(); ++k) {
+        if (names[k].empty()) continue;
+        for (std::string value : Damage) {
+            // 2147483648 is a finite coefficient of the single range.
+            if (value == "2147483648" && k >= 5) continue;
+            for (const bool left_out : {false, true}) {
+                std::string record;
+                for (std::size_t w = 0; w < words.size(); ++w)
+                    if (w != k || !left_out) record += (record.empty() ? "" : " ") + (w == k ? value : words[w]);
+                lines[1] = record;
+                SCOPED_TRACE(record);
+                Read_Text("bank.gsa", Joined(lines), "GSAS");
+                ASSERT_TRUE(pt::Patterns_Error);
+                if (!left_out) {
+                    EXPECT_NE(Message().find("(line 2, " + names[k] + " \"" + value + "\")"), std::string::npos) << Message();
+                }
+            }
+        }
+    }
+}
+
 TEST(DamagedGsasBank, TheFileCutInTheMiddleOfEachDataLineIsRefused)
 {
     Work_Dir dir("damaged_gsas_cut");
