@@ -335,3 +335,73 @@ TEST(DamagedNumor, TheFileCutInTheMiddleOfEachLineIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A free-format file: its range, then twelve counts six a line.
+const std::string Free_File = "10 0.5 15.5 damage table\n1000 1037 1074 1111 1148 1185\n1222 1259 1296 1333 1370 1407\n";
+
+TEST(DamagedFreeFormatFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_free_counts");
+    const auto good = Lines(Free_File);
+    const auto whole = Read_Text("good.dat", Free_File, std::nullopt);
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(whole.Num_Points, 12);
+    for (std::size_t l = 1; l < good.size(); ++l) {
+        std::istringstream in(good[l]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            for (const std::string& value : Damage) {
+                // A count of 2147483648 is a finite number of the single range.
+                if (value == "2147483648") continue;
+                std::vector<std::string> w = words;
+                w[k] = value;
+                std::string line;
+                for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+                auto lines = good;
+                lines[l] = line;
+                SCOPED_TRACE(line);
+                Read_Text("damaged.dat", Joined(lines), std::nullopt);
+                EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!! (line " + std::to_string(l + 1) +
+                                         ": \"" + value + "\" is not a finite number)");
+            }
+            // The count left out.
+            std::vector<std::string> w = words;
+            w.erase(w.begin() + static_cast<std::ptrdiff_t>(k));
+            std::string line;
+            for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+            auto lines = good;
+            lines[l] = line;
+            Read_Text("short.dat", Joined(lines), std::nullopt);
+            EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!! (the data end at line 3 after 11 "
+                                 "of the 12 points of its range)");
+        }
+    }
+    // The range damaged: no pattern.
+    for (std::size_t k = 0; k < 3; ++k)
+        for (const std::string& value : Damage) {
+            std::istringstream in(good[0]);
+            std::vector<std::string> w;
+            for (std::string x; in >> x;) w.push_back(x);
+            w[k] = value;
+            std::string line;
+            for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+            auto lines = good;
+            lines[0] = line;
+            Read_Text("range.dat", Joined(lines), std::nullopt);
+            EXPECT_TRUE(pt::Patterns_Error) << line;
+        }
+}
+
+TEST(DamagedFreeFormatFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_free_cut");
+    for (const std::string& cut : Cut_In_Each_Line(Free_File)) {
+        Read_Text("cut.dat", cut, std::nullopt);
+        EXPECT_TRUE(pt::Patterns_Error) << cut;
+    }
+}
+
+}  // namespace
