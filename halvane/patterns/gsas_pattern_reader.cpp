@@ -54,26 +54,6 @@ bool Read_Bank_Values(std::string_view record, Bank_Values& b, std::size_t& bad)
     return true;
 }
 
-// Values of the data block, whose first record is line first_line, width columns a point; false
-// (after the error) when the block ends before the channels of its BANK record, a record ends
-// before a point it must hold or holds one that is no finite number, since a channel left at
-// zero, or the counts after it moved one channel down, would be taken for data.
-template <typename Targets, typename Finite>
-bool Read_Block(int unit, int first_line, int count, int per_record, std::string_view layout, int width, Targets items,
-                Finite finite)
-{
-    const auto r = Read_Point_Records(unit, 1, count, per_record, layout, items, [&](const std::string& record, int i, int last) {
-        return Check_Point_Fields(record, first_line + (i - 1) / per_record, i, last, per_record, width, finite);
-    });
-    if (r.status == 0) return true;
-    const int line = first_line + r.records - 1;
-    if (r.status == io::Iostat_End)
-        Data_Block_Error(line, r.status, r.points, count);
-    else if (r.status != Point_Refused)
-        Unread_Point_Error(r.record, line, r.points + 1, width, r.points, count);
-    return false;
-}
-
 // Point i (from 1) as read: its count and deviation, and its position when the file gives it.
 bool Finite_Point(const Diffraction_Pattern_Type& p, int i, bool with_x)
 {
@@ -169,7 +149,7 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         }
         Constant_Range(p, b, divisor);
         if (type == "ESD") {
-            if (!Read_Block(
+            if (!Read_Checked_Points(
                     unit, line + 1, p.Num_Points, 5, Ten_Values_Layout, 16,
                     [&](int i, std::vector<io::In_Item>& l) {
                         l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
@@ -181,14 +161,14 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         } else {
             std::vector<int> counters(npts, 1);
             if (mode) {
-                if (!Read_Block(
+                if (!Read_Checked_Points(
                         unit, line + 1, p.Num_Points, 10, Ten_Values_Layout, 8,
                         [&](int i, std::vector<io::In_Item>& l) { l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]); },
                         [&](int i) { return Finite_Point(p, i, false); }))
                     return;
             } else {
                 std::fill(counters.begin(), counters.end(), 0);
-                if (!Read_Block(
+                if (!Read_Checked_Points(
                         unit, line + 1, p.Num_Points, 10, Counter_Pairs_Layout, 8,
                         [&](int i, std::vector<io::In_Item>& l) {
                             l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
@@ -211,7 +191,7 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             Set_Patterns_Error(" => Error in the input GSAS-file: a RALF bank needs at least two channels!");
             return;
         }
-        if (!Read_Block(
+        if (!Read_Checked_Points(
                 unit, line + 1, p.Num_Points, 4, Alt_Triples_Layout, 20,
                 [&](int i, std::vector<io::In_Item>& l) {
                     const auto k = static_cast<std::size_t>(i - 1);

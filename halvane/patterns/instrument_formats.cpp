@@ -273,28 +273,22 @@ void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
         return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
     };
     // The intensities start on the fourth line; an early end would leave the points after it at 0.
-    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Y));
-    if (r.status > 0) {
-        Set_Patterns_Error(" Error in Intensity file (intensities), check your instr parameter!");
-        return;
-    }
-    if (r.status != 0) {
-        Data_Block_Error(3 + r.records, r.status, r.points, p.Num_Points);
-        return;
-    }
+    const auto finite = [](const std::vector<float>& v) {
+        return [&v](int i) { return std::isfinite(v[static_cast<std::size_t>(i - 1)]); };
+    };
+    if (!Read_Checked_Points(unit, 4, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Y), finite(p.Y))) return;
+    const int records = (p.Num_Points + 9) / 10;
     // Standard deviations follow when the next record reads as ten values.
     std::array<float, 10> probe{};
     bool sigmas = false;
-    if (r.status == 0 && io::Read_Record(unit, record) == 0) {
+    if (io::Read_Record(unit, record) == 0) {
         std::vector<io::In_Item> l(probe.begin(), probe.end());
         sigmas = io::Read_Internal(record, Ten_Values_Layout, l) == 0;
         io::Backspace_Unit(unit);
     }
     if (sigmas) {
-        if (Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Sigma)).status != 0) {
-            Set_Patterns_Error(" Error in Intensity file (sigmas), check your instr parameter!");
+        if (!Read_Checked_Points(unit, 4 + records, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Sigma), finite(p.Sigma)))
             return;
-        }
         for (float& s : p.Sigma) s = s * s;
     } else {
         // Counting statistics; a negative count has the variance of its size.

@@ -3,10 +3,12 @@
 // Each is refused with the line, the point and the value as written; the good file reads whole.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "halvane/base/format.h"
 #include "halvane/patterns/pattern_readers.h"
 #include "halvane/patterns/powder_numors.h"
 #include "patterns/numor_test_files.h"
@@ -15,6 +17,7 @@
 namespace {
 
 namespace pt = halvane::patterns;
+namespace io = halvane::io;
 using bremtok_test::Read_Text;
 using bremtok_test::Work_Dir;
 
@@ -60,62 +63,85 @@ std::string Replaced(const std::string& line, std::size_t first, std::size_t wid
     return line.substr(0, first) + field + (first + width < line.size() ? line.substr(first + width) : "");
 }
 
+// The 25 counts 1000 + 37 i of the fixed-column fixtures, ten a line after head, each point's
+// columns written by field.
+std::string Ten_A_Line(std::string head, const std::function<std::string(int)>& field)
+{
+    for (int line = 0; line < 3; ++line) {
+        for (int k = 0; k < (line < 2 ? 10 : 5); ++k) head += field(1000 + 37 * (10 * line + k));
+        head += "\n";
+    }
+    return head;
+}
+
+// The fixture read whole: its 25 points, the last its count.
+pt::Diffraction_Pattern_Type Expect_Read_Whole(const std::string& text, const char* mode)
+{
+    const auto p = Read_Text("good.dat", text, mode);
+    EXPECT_FALSE(pt::Patterns_Error) << Message();
+    EXPECT_EQ(p.Num_Points, 25);
+    if (p.Num_Points == 25) {
+        EXPECT_EQ(p.Y[24], 1000.0f + 37.0f * 24.0f);
+    }
+    return p;
+}
+
 // A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
 std::string Gsas_Bank()
 {
-    std::string text = "Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n";
-    for (int line = 0; line < 3; ++line) {
-        for (int k = 0; k < (line < 2 ? 10 : 5); ++k) {
-            const std::string count = std::to_string(1000 + 37 * (10 * line + k));
-            text += " 1" + std::string(6 - count.size(), ' ') + count;
-        }
-        text += "\n";
-    }
-    return text;
+    return Ten_A_Line("Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n", [](int count) {
+        const std::string c = std::to_string(count);
+        return " 1" + std::string(6 - c.size(), ' ') + c;
+    });
 }
 
 TEST(DamagedGsasBank, TheGoodBankReadsWhole)
 {
     Work_Dir dir("damaged_gsas_good");
-    const auto p = Read_Text("good.gsa", Gsas_Bank(), "GSAS");
-    ASSERT_FALSE(pt::Patterns_Error) << Message();
-    ASSERT_EQ(p.Num_Points, 25);
-    EXPECT_EQ(p.Y[24], 1000.0f + 37.0f * 24.0f);
-    EXPECT_FLOAT_EQ(p.X[24], 10.0f + 24 * 0.05f);
+    EXPECT_FLOAT_EQ(Expect_Read_Whole(Gsas_Bank(), "GSAS").X[24], 10.0f + 24 * 0.05f);
+}
+
+// Every point of the data lines from first_data on (ten a line, width columns each, the value in
+// value_width columns from value_from) damaged, left out or blank: refused with its line, its
+// point and the value as written.
+void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t width,
+                                   std::size_t value_from, std::size_t value_width)
+{
+    const auto good = Lines(text);
+    for (std::size_t l = first_data; l < good.size(); ++l) {
+        for (std::size_t k = 0; k * width < good[l].size(); ++k) {
+            for (const std::string& value : Damage) {
+                auto lines = good;
+                lines[l] = Replaced(good[l], width * k + value_from, value_width, value);
+                SCOPED_TRACE(lines[l]);
+                Read_Text("damaged.dat", Joined(lines), mode);
+                ASSERT_TRUE(pt::Patterns_Error);
+                const std::string m = Message();
+                EXPECT_NE(m.find("line " + std::to_string(l + 1)), std::string::npos) << m;
+                if (value.size() <= value_width) {
+                    EXPECT_NE(m.find(value + "\" is not a finite number!"), std::string::npos) << m;
+                }
+            }
+            // A value left out: the line one value short.
+            auto lines = good;
+            lines[l] = good[l].substr(0, width * k) + good[l].substr(width * k + width);
+            Read_Text("short.dat", Joined(lines), mode);
+            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
+            EXPECT_NE(Message().find("line " + std::to_string(l + 1)), std::string::npos) << Message();
+            // Its columns blank.
+            lines[l] = Replaced(good[l], width * k, width, "");
+            Read_Text("blank.dat", Joined(lines), mode);
+            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
+            EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
+                                     std::to_string(10 * (l - first_data) + k + 1) + ": the line ends before its value!");
+        }
+    }
 }
 
 TEST(DamagedGsasBank, EachCountDamagedIsRefusedWithItsLineAndValue)
 {
     Work_Dir dir("damaged_gsas_counts");
-    const auto good = Lines(Gsas_Bank());
-    for (std::size_t l = 2; l < good.size(); ++l) {
-        for (std::size_t k = 0; k * 8 < good[l].size(); ++k) {
-            for (const std::string& value : Damage) {
-                auto lines = good;
-                lines[l] = Replaced(good[l], 8 * k + 2, 6, value);
-                SCOPED_TRACE(lines[l]);
-                Read_Text("damaged.gsa", Joined(lines), "GSAS");
-                ASSERT_TRUE(pt::Patterns_Error);
-                const std::string m = Message();
-                EXPECT_NE(m.find("line " + std::to_string(l + 1)), std::string::npos) << m;
-                if (value.size() <= 6) {
-                    EXPECT_NE(m.find(value + "\" is not a finite number!"), std::string::npos) << m;
-                }
-            }
-            // A count left out: the line one value short.
-            auto lines = good;
-            lines[l] = good[l].substr(0, 8 * k) + good[l].substr(8 * k + 8);
-            Read_Text("short.gsa", Joined(lines), "GSAS");
-            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
-            EXPECT_NE(Message().find("line " + std::to_string(l + 1)), std::string::npos) << Message();
-            // Its columns blank.
-            lines[l] = Replaced(good[l], 8 * k, 8, "");
-            Read_Text("blank.gsa", Joined(lines), "GSAS");
-            ASSERT_TRUE(pt::Patterns_Error) << lines[l];
-            EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
-                                     std::to_string(10 * (l - 2) + k + 1) + ": the line ends before its value!");
-        }
-    }
+    Expect_Damaged_Points_Refused(Gsas_Bank(), "GSAS", 2, 8, 2, 6);
 }
 
 TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
@@ -145,18 +171,23 @@ TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
     }
 }
 
-TEST(DamagedGsasBank, TheFileCutInTheMiddleOfEachDataLineIsRefused)
+// The file cut in the middle of each line: refused, and from line first_data on with that line.
+void Expect_Cuts_Refused(const std::string& text, const char* mode, std::size_t first_data)
 {
-    Work_Dir dir("damaged_gsas_cut");
-    const auto cuts = Cut_In_Each_Line(Gsas_Bank());
+    const auto cuts = Cut_In_Each_Line(text);
     for (std::size_t l = 0; l < cuts.size(); ++l) {
-        const std::string& cut = cuts[l];
-        Read_Text("cut.gsa", cut, "GSAS");
-        ASSERT_TRUE(pt::Patterns_Error) << cut;
-        if (l >= 2) {
+        Read_Text("cut.dat", cuts[l], mode);
+        ASSERT_TRUE(pt::Patterns_Error) << cuts[l];
+        if (l >= first_data) {
             EXPECT_NE(Message().find("line " + std::to_string(l + 1)), std::string::npos) << Message();
         }
     }
+}
+
+TEST(DamagedGsasBank, TheFileCutInTheMiddleOfEachDataLineIsRefused)
+{
+    Work_Dir dir("damaged_gsas_cut");
+    Expect_Cuts_Refused(Gsas_Bank(), "GSAS", 2);
 }
 
 // An XYDATA file: five keyword records, then twelve points of angle, count and deviation.
@@ -402,6 +433,35 @@ TEST(DamagedFreeFormatFile, TheFileCutInTheMiddleOfEachLineIsRefused)
         Read_Text("cut.dat", cut, std::nullopt);
         EXPECT_TRUE(pt::Patterns_Error) << cut;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A DMC file: title, second line, range of 25 points, then the counts ten a line in 8 columns.
+std::string Dmc_File()
+{
+    return Ten_A_Line("damage table\nsecond line\n10.0 0.1 12.4\n",
+                      [](int count) { return io::Format("(f8.1)", {static_cast<float>(count)}); });
+}
+
+TEST(DamagedDmcFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_dmc_good");
+    EXPECT_FLOAT_EQ(Expect_Read_Whole(Dmc_File(), "DMC").X[24], 12.4f);
+}
+
+TEST(DamagedDmcFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_dmc_counts");
+    Expect_Damaged_Points_Refused(Dmc_File(), "DMC", 3, 8, 0, 8);
+}
+
+TEST(DamagedDmcFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_dmc_cut");
+    Expect_Cuts_Refused(Dmc_File(), "DMC", 3);
 }
 
 }  // namespace
