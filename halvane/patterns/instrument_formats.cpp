@@ -165,10 +165,15 @@ void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
     }
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
-    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Wide_Counter_Pairs_Layout)) {
-        Set_Patterns_Error(Instr_Error_Head);
+    // The counts start on the sixth line, ten (counter, count) pairs of 10 columns a line.
+    if (!Read_Checked_Points(
+            unit, 6, p.Num_Points, 10, Wide_Counter_Pairs_Layout, 10,
+            [&](int i, std::vector<io::In_Item>& l) {
+                l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+            },
+            [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
         return;
-    }
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     // A record of text must close the counts (blank records do not count).
     std::string closing;

@@ -101,14 +101,14 @@ TEST(DamagedGsasBank, TheGoodBankReadsWhole)
     EXPECT_FLOAT_EQ(Expect_Read_Whole(Gsas_Bank(), "GSAS").X[24], 10.0f + 24 * 0.05f);
 }
 
-// Every point of the data lines from first_data on (ten a line, width columns each, the value in
-// value_width columns from value_from) damaged, left out or blank: refused with its line, its
-// point and the value as written.
+// Every point of the data lines from first_data on, lines_after lines of text after them (ten a
+// line, width columns each, the value in value_width columns from value_from) damaged, left out
+// or blank: refused with its line, its point and the value as written.
 void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t width,
-                                   std::size_t value_from, std::size_t value_width)
+                                   std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0)
 {
     const auto good = Lines(text);
-    for (std::size_t l = first_data; l < good.size(); ++l) {
+    for (std::size_t l = first_data; l + lines_after < good.size(); ++l) {
         for (std::size_t k = 0; k * width < good[l].size(); ++k) {
             for (const std::string& value : Damage) {
                 auto lines = good;
@@ -171,11 +171,12 @@ TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
     }
 }
 
-// The file cut in the middle of each line: refused, and from line first_data on with that line.
-void Expect_Cuts_Refused(const std::string& text, const char* mode, std::size_t first_data)
+// The file cut in the middle of each line but the last lines_after (text): refused, and from line
+// first_data on with that line.
+void Expect_Cuts_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t lines_after = 0)
 {
     const auto cuts = Cut_In_Each_Line(text);
-    for (std::size_t l = 0; l < cuts.size(); ++l) {
+    for (std::size_t l = 0; l + lines_after < cuts.size(); ++l) {
         Read_Text("cut.dat", cuts[l], mode);
         ASSERT_TRUE(pt::Patterns_Error) << cuts[l];
         if (l >= first_data) {
@@ -462,6 +463,34 @@ TEST(DamagedDmcFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 {
     Work_Dir dir("damaged_dmc_cut");
     Expect_Cuts_Refused(Dmc_File(), "DMC", 3);
+}
+
+// An R7M pattern: three title lines, monitor, start, step and temperatures, the point count, 25
+// (counter, count) pairs of 10 columns ten a line, and the closing line.
+std::string R7M_File()
+{
+    const std::string head = "R7M damage\ntitle one\ntitle two\n" +
+                             io::Format("(f13.0,10x,f8.3,45x,4f9.3)", {123456.0f, 10.0f, 0.2f, 300.0f, 0.0f, 295.5f}) + "\n  25\n";
+    return Ten_A_Line(head, [](int count) { return " 1" + io::Format("(f8.0)", {static_cast<float>(count)}); }) +
+           "   end of counts\n";
+}
+
+TEST(DamagedR7MFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_r7m_good");
+    EXPECT_FLOAT_EQ(Expect_Read_Whole(R7M_File(), "R7M").X[24], 10.0f + 24 * 0.2f);
+}
+
+TEST(DamagedR7MFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_r7m_counts");
+    Expect_Damaged_Points_Refused(R7M_File(), "R7M", 5, 10, 2, 8, 1);
+}
+
+TEST(DamagedR7MFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_r7m_cut");
+    Expect_Cuts_Refused(R7M_File(), "R7M", 5, 1);
 }
 
 }  // namespace
