@@ -105,9 +105,17 @@ void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
             l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
             l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
         },
-        [&](const std::string&, int first, int) {
-            return std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f ? W4K_End : 0;
+        [&](const std::string& record, int first, int last) {
+            if (std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f) return W4K_End;
+            // The counts start on the fifth line.
+            return Check_Point_Fields(record, 5 + (first - 1) / 10, first, last, 10, 8,
+                                      [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
         });
+    if (r.status == Point_Refused) return;
+    if (r.status > 0 && r.status != W4K_End) {
+        Unread_Point_Error(r.record, 5 + r.records - 1, r.points + 1, 8, r.points, 10 * records);
+        return;
+    }
     if (r.status != 0 && r.status != W4K_End) {
         Set_Patterns_Error(Instr_Error);
         return;

@@ -493,4 +493,26 @@ TEST(DamagedR7MFile, TheFileCutInTheMiddleOfEachLineIsRefused)
     Expect_Cuts_Refused(R7M_File(), "R7M", 5, 1);
 }
 
+// A W4K pattern: title, step, start, monitors, three records of ten (counter, count) pairs of 8
+// columns (the last record closes the counts and gives no point) and the end record.
+std::string W4K_File()
+{
+    std::string text = "W4K damage\n" + std::string(16, ' ') + "   0.050\n  10.000\n    1000       0\n";
+    for (int line = 0; line < 3; ++line) {
+        for (int k = 0; k < 10; ++k) text += " 1" + io::Format("(f6.0)", {1000.0f + 37.0f * static_cast<float>(10 * line + k)});
+        text += "\n";
+    }
+    return text + " 0 -1000\n";
+}
+
+TEST(DamagedW4KFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_w4k_counts");
+    const auto p = Read_Text("good.w4k", W4K_File(), "W4K");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 20);
+    EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
+    Expect_Damaged_Points_Refused(W4K_File(), "W4K", 4, 8, 2, 6, 1);
+}
+
 }  // namespace
