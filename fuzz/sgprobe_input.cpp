@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string refusal = sg::Read_Input_Lines(keywords, s);
     if (!refusal.empty()) {
         bremtok_fuzz::Check(refusal.starts_with("Illegal crystal system: ") ||
-                                refusal == "Crystallographic system was undefined!", "unknown refusal");
+                                refusal == "Crystallographic system was undefined!" || refusal.starts_with("Error in file "),
+                            "unknown refusal");
         s = sg::Sgprobe_Settings{};
     }
     bremtok_fuzz::Check(s.Title.size() <= sg::Title_Length && s.Hkl_File.size() <= sg::File_Length, "text too long");

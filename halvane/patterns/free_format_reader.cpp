@@ -76,11 +76,13 @@ void Read_Pattern_Free(int unit, Diffraction_Pattern_Type& p)
     int plain = 0;
     std::string record;
     std::array<std::string, 10> words;
+    int line = 0;
     for (;;) {
         if (!Read_Padded(unit, record, Record_Length)) {
             Set_Patterns_Error(" End of file *.dat");
             return;
         }
+        ++line;
         record = text::Adjust_Left(record);
         if (record[0] == '!' || record[0] == '#') {
             Comment_Keywords(record, p, title_set);
@@ -138,12 +140,28 @@ void Read_Pattern_Free(int unit, Diffraction_Pattern_Type& p)
     }
     if (Too_Many_Points(p.Num_Points)) return;
     Allocate_Diffraction_Pattern(p);
-    std::vector<io::In_Item> items;
-    items.reserve(p.Y.size());
-    for (float& y : p.Y) items.emplace_back(y);
-    if (io::Read_List(unit, items) != 0) {
-        Set_Patterns_Error(" Error in Intensity file, Number of intensities values is wrong!!");
-        return;
+    // The counts, word by word over the lines after the range, each a finite number: the error
+    // names the line and the value as written, or where the data end.
+    const std::string wrong = " Error in Intensity file, Number of intensities values is wrong!!";
+    const auto npts = static_cast<std::size_t>(p.Num_Points);
+    std::size_t got = 0;
+    while (got < npts) {
+        if (io::Read_Record(unit, record) != 0) {
+            Set_Patterns_Error(wrong + " (the data end at line " + std::to_string(line) + " after " + std::to_string(got) +
+                               " of the " + std::to_string(npts) + " points of its range)");
+            return;
+        }
+        ++line;
+        for (const std::string_view word : Free_Words(record)) {
+            if (got == npts) break;
+            float y = 0.0f;
+            if (!Free_Value(word, y) || !std::isfinite(y)) {
+                Set_Patterns_Error(wrong + " (line " + std::to_string(line) + ": \"" + std::string(word) +
+                                   "\" is not a finite number)");
+                return;
+            }
+            p.Y[got++] = y;
+        }
     }
     for (int i = 0; i < p.Num_Points; ++i) {
         // A negative count is an observation whose variance is its size.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -27,40 +28,30 @@ struct Bank_Values {
 template <typename T>
 bool Field_Number(std::string_view record, const std::vector<Bank_Field>& f, std::size_t k, T& v)
 {
-    return k < f.size() && io::Read_List_Internal(Bank_Field_Text(record, f[k]), {v}) == 0;
-}
-
-bool Read_Bank_Values(std::string_view record, Bank_Values& b)
-{
-    const std::vector<Bank_Field> f = Split_Bank_Fields(record);
-    b.fields = static_cast<int>(f.size());
-    if (!Field_Number(record, f, 1, b.nchan)) return false;
-    if (f.size() > 2 && !Field_Number(record, f, 2, b.nrec)) return false;
-    if (f.size() > 3) b.bintyp = std::string(Bank_Field_Text(record, f[3]).substr(0, 8));
-    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k)
-        if (!Field_Number(record, f, k, b.coef[k - 4])) return false;
-    b.type = f.size() > 8 ? std::string(Bank_Field_Text(record, f[8]).substr(0, 8)) : std::string("STD");
+    if (k >= f.size() || io::Read_List_Internal(Bank_Field_Text(record, f[k]), {v}) != 0) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
     return true;
 }
 
-// Values of the data block, whose first record is line first_line, width columns a point; false
-// (after the error) when the block ends before the channels of its BANK record, a record ends
-// before a point it must hold or holds one that is no finite number, since a channel left at
-// zero, or the counts after it moved one channel down, would be taken for data.
-template <typename Targets, typename Finite>
-bool Read_Block(int unit, int first_line, int count, int per_record, std::string_view layout, int width, Targets items,
-                Finite finite)
+// The names of the BANK record's fields, in order.
+constexpr std::array<std::string_view, 8> Bank_Field_Names = {"BANK", "NCHAN", "NREC", "BINTYP", "BCOEF1", "BCOEF2", "BCOEF3", "BCOEF4"};
+
+// False, with the index of the field that does not read, when a number of the record does not.
+bool Read_Bank_Values(std::string_view record, Bank_Values& b, std::size_t& bad)
 {
-    const auto r = Read_Point_Records(unit, 1, count, per_record, layout, items, [&](const std::string& record, int i, int last) {
-        return Check_Point_Fields(record, first_line + (i - 1) / per_record, i, last, per_record, width, finite);
-    });
-    if (r.status == 0) return true;
-    const int line = first_line + r.records - 1;
-    if (r.status == io::Iostat_End)
-        Data_Block_Error(line, r.status, r.points, count);
-    else if (r.status != Point_Refused)
-        Unread_Point_Error(r.record, line, r.points + 1, width, r.points, count);
-    return false;
+    const std::vector<Bank_Field> f = Split_Bank_Fields(record);
+    b.fields = static_cast<int>(f.size());
+    bad = 1;
+    if (!Field_Number(record, f, 1, b.nchan)) return false;
+    bad = 2;
+    if (f.size() > 2 && !Field_Number(record, f, 2, b.nrec)) return false;
+    if (f.size() > 3) b.bintyp = std::string(Bank_Field_Text(record, f[3]).substr(0, 8));
+    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k) {
+        bad = k;
+        if (!Field_Number(record, f, k, b.coef[k - 4])) return false;
+    }
+    b.type = f.size() > 8 ? std::string(Bank_Field_Text(record, f[8]).substr(0, 8)) : std::string("STD");
+    return true;
 }
 
 // Point i (from 1) as read: its count and deviation, and its position when the file gives it.
@@ -127,8 +118,11 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             return;
         }
     }
-    if (!Read_Bank_Values(record, b)) {
-        Set_Patterns_Error(" => Error in the input GSAS-file: a number of the BANK record cannot be read!");
+    if (std::size_t bad = 0; !Read_Bank_Values(record, b, bad)) {
+        const std::vector<Bank_Field> f = Split_Bank_Fields(record);
+        const std::string written = bad < f.size() ? std::string(Bank_Field_Text(record, f[bad])) : std::string();
+        Set_Patterns_Error(" => Error in the input GSAS-file: a number of the BANK record cannot be read! (line " +
+                           std::to_string(line) + ", " + std::string(Bank_Field_Names[bad]) + " \"" + written + "\")");
         return;
     }
     p.Num_Points = b.nchan;
@@ -155,7 +149,7 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         }
         Constant_Range(p, b, divisor);
         if (type == "ESD") {
-            if (!Read_Block(
+            if (!Read_Checked_Points(
                     unit, line + 1, p.Num_Points, 5, Ten_Values_Layout, 16,
                     [&](int i, std::vector<io::In_Item>& l) {
                         l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
@@ -167,14 +161,14 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         } else {
             std::vector<int> counters(npts, 1);
             if (mode) {
-                if (!Read_Block(
+                if (!Read_Checked_Points(
                         unit, line + 1, p.Num_Points, 10, Ten_Values_Layout, 8,
                         [&](int i, std::vector<io::In_Item>& l) { l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]); },
                         [&](int i) { return Finite_Point(p, i, false); }))
                     return;
             } else {
                 std::fill(counters.begin(), counters.end(), 0);
-                if (!Read_Block(
+                if (!Read_Checked_Points(
                         unit, line + 1, p.Num_Points, 10, Counter_Pairs_Layout, 8,
                         [&](int i, std::vector<io::In_Item>& l) {
                             l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
@@ -197,7 +191,7 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             Set_Patterns_Error(" => Error in the input GSAS-file: a RALF bank needs at least two channels!");
             return;
         }
-        if (!Read_Block(
+        if (!Read_Checked_Points(
                 unit, line + 1, p.Num_Points, 4, Alt_Triples_Layout, 20,
                 [&](int i, std::vector<io::In_Item>& l) {
                     const auto k = static_cast<std::size_t>(i - 1);

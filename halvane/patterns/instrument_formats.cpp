@@ -105,9 +105,17 @@ void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
             l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
             l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
         },
-        [&](const std::string&, int first, int) {
-            return std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f ? W4K_End : 0;
+        [&](const std::string& record, int first, int last) {
+            if (std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f) return W4K_End;
+            // The counts start on the fifth line.
+            return Check_Point_Fields(record, 5 + (first - 1) / 10, first, last, 10, 8,
+                                      [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
         });
+    if (r.status == Point_Refused) return;
+    if (r.status > 0 && r.status != W4K_End) {
+        Unread_Point_Error(r.record, 5 + r.records - 1, r.points + 1, 8, r.points, 10 * records);
+        return;
+    }
     if (r.status != 0 && r.status != W4K_End) {
         Set_Patterns_Error(Instr_Error);
         return;
@@ -165,10 +173,15 @@ void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
     }
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
-    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Wide_Counter_Pairs_Layout)) {
-        Set_Patterns_Error(Instr_Error_Head);
+    // The counts start on the sixth line, ten (counter, count) pairs of 10 columns a line.
+    if (!Read_Checked_Points(
+            unit, 6, p.Num_Points, 10, Wide_Counter_Pairs_Layout, 10,
+            [&](int i, std::vector<io::In_Item>& l) {
+                l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+            },
+            [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
         return;
-    }
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     // A record of text must close the counts (blank records do not count).
     std::string closing;
@@ -273,28 +286,22 @@ void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
         return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
     };
     // The intensities start on the fourth line; an early end would leave the points after it at 0.
-    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Y));
-    if (r.status > 0) {
-        Set_Patterns_Error(" Error in Intensity file (intensities), check your instr parameter!");
-        return;
-    }
-    if (r.status != 0) {
-        Data_Block_Error(3 + r.records, r.status, r.points, p.Num_Points);
-        return;
-    }
+    const auto finite = [](const std::vector<float>& v) {
+        return [&v](int i) { return std::isfinite(v[static_cast<std::size_t>(i - 1)]); };
+    };
+    if (!Read_Checked_Points(unit, 4, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Y), finite(p.Y))) return;
+    const int records = (p.Num_Points + 9) / 10;
     // Standard deviations follow when the next record reads as ten values.
     std::array<float, 10> probe{};
     bool sigmas = false;
-    if (r.status == 0 && io::Read_Record(unit, record) == 0) {
+    if (io::Read_Record(unit, record) == 0) {
         std::vector<io::In_Item> l(probe.begin(), probe.end());
         sigmas = io::Read_Internal(record, Ten_Values_Layout, l) == 0;
         io::Backspace_Unit(unit);
     }
     if (sigmas) {
-        if (Read_Point_Records(unit, 1, p.Num_Points, 10, Ten_Values_Layout, column(p.Sigma)).status != 0) {
-            Set_Patterns_Error(" Error in Intensity file (sigmas), check your instr parameter!");
+        if (!Read_Checked_Points(unit, 4 + records, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Sigma), finite(p.Sigma)))
             return;
-        }
         for (float& s : p.Sigma) s = s * s;
     } else {
         // Counting statistics; a negative count has the variance of its size.

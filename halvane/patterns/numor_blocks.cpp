@@ -121,6 +121,14 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
         // The file's last line may end within a field: cut there, that field is no value.
         const bool file_end = i == last_written;
         const std::size_t fields = file_end ? used / width : (used + width - 1) / width;
+        const int needed = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
+        // Counts stand right-justified: a line of them that ends within a field holds a value
+        // too wide for its columns, which moved the others along.
+        if (!std::is_floating_point_v<T> && used % width != 0 && (!file_end || fields >= static_cast<std::size_t>(needed))) {
+            unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(line))) + "\" stands out of its columns of " +
+                              std::to_string(width));
+            return;
+        }
         if (file_end && used % width != 0)
             cut_value = ", line " + std::to_string(i) + " ends within the value \"" +
                         std::string(text::Trimmed(text::Adjust_Left(line.substr(fields * width)))) + "\"";
@@ -135,10 +143,9 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
             unreadable(i, "");
             return;
         }
-        const int take = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
-        const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(take)));
+        const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(needed)));
         for (int m = 0; m < whole; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
-        if (whole < take) break;
+        if (whole < needed) break;
     }
     // A file cut within the block: the counts it lacks are no zeros. The next block's reading
     // clears the error pair, so the numor readers find it in Cut_Block_Message too.
@@ -154,6 +161,13 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
 bool Read_Value_Counts(std::span<const std::string> lines, int first, int& n, int& n_t)
 {
     std::array<int, 10> c{};
+    // A file cut within or after the marker: the block's values are missing, not none.
+    if (first + 1 > static_cast<int>(lines.size()) || text::Is_Blank(Line_At(lines, first + 1))) {
+        const std::string message = " The numor ends after the marker of the block at line " + std::to_string(first);
+        Set_Numor_Error(message);
+        if (Cut_Block_Message.empty()) Cut_Block_Message = message;
+        return false;
+    }
     if (!Read_Ten_Integers(lines, first + 1, c)) return false;
     n = c[0];
     n_t = c[1];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "halvane/base/format.h"
@@ -10,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
+#include "halvane/patterns/data_records.h"
 #include "halvane/patterns/numor_records.h"
 
 namespace halvane::patterns {
@@ -52,8 +54,25 @@ struct Numbers {
     std::array<float, N + 1> values{};
     std::array<int, N + 1> ints{};
     int count = 0;
-    explicit Numbers(std::string_view line) { strings::GETNUM(line, values, ints, count); }
+    // A value that is no finite number makes the line hold none of the counts asked for.
+    explicit Numbers(std::string_view line)
+    {
+        strings::GETNUM(line, values, ints, count);
+        for (int k = 0; k < std::min<int>(count, static_cast<int>(N)); ++k)
+            if (!std::isfinite(values[static_cast<std::size_t>(k)])) count = -1;
+    }
 };
+
+// Where a refusal stands: line i (0-based) with its first word that is no finite number, or its
+// text, as written.
+std::string At_Line(const std::vector<std::string>& lines, std::size_t i)
+{
+    if (i >= lines.size()) return " (the file ends at line " + std::to_string(lines.size()) + ")";
+    const std::string line(text::Trimmed(text::Adjust_Left(lines[i])));
+    if (const auto bad = First_Bad_Number(line))
+        return " (line " + std::to_string(i + 1) + ": \"" + std::string(*bad) + "\" is not a finite number)";
+    return " (line " + std::to_string(i + 1) + ": \"" + line + "\")";
+}
 
 bool Load_Lines(std::string_view file_name, std::string_view instrument, std::vector<std::string>& lines)
 {
@@ -88,13 +107,13 @@ void Read_W4K_Calibration(std::string_view file_name, Calibration_Record_Type& c
     Prepare(cal, "W4K", 25, 1, true);
     const Numbers<25> positions(lines.size() > 2 ? lines[2] : std::string());
     if (positions.count != 25) {
-        Set_Numor_Error(" Problems reading Positions of Detectors for W4K Instrument");
+        Set_Numor_Error(" Problems reading Positions of Detectors for W4K Instrument" + At_Line(lines, 2));
         return;
     }
     std::copy_n(positions.values.begin(), 25, cal.positions.begin());
     const Numbers<25> eff(lines.size() > 3 ? lines[3] : std::string());
     if (eff.count != 25) {
-        Set_Numor_Error(" Problems reading Efficiency values for Detectors of W4K Instrument");
+        Set_Numor_Error(" Problems reading Efficiency values for Detectors of W4K Instrument" + At_Line(lines, 3));
         return;
     }
     for (int d = 1; d <= 25; ++d) cal.efficiency(1, d) = eff.values[static_cast<std::size_t>(d - 1)];
@@ -111,26 +130,27 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
         Set_Numor_Error(message);
         Release(cal);
     };
+    auto fail_at = [&](std::string_view message, std::size_t line) { fail(std::string(message) + At_Line(lines, line)); };
     // Angles: up to six numbers a line until 128 positions.
     std::size_t i = Section(lines, "angles");
     constexpr std::string_view angles_message = " Problems reading Angles positions for Detectors in H6W Instrument";
     if (i == lines.size()) return fail(angles_message);
     std::size_t filled = 0;
     while (filled < 128) {
-        if (++i >= lines.size()) return fail(angles_message);
+        if (++i >= lines.size()) return fail_at(angles_message, i);
         const Numbers<6> v(lines[i]);
-        if (v.count < 1 || v.count > 6 || filled + static_cast<std::size_t>(v.count) > 128) return fail(angles_message);
+        if (v.count < 1 || v.count > 6 || filled + static_cast<std::size_t>(v.count) > 128) return fail_at(angles_message, i);
         for (int k = 0; k < v.count; ++k) cal.positions[filled++] = v.values[static_cast<std::size_t>(k)];
     }
     // Zones: one line per pair of detectors; the even detector counts its points from 256 down.
     i = Section(lines, "zones");
     if (i == lines.size()) return fail(" Problems reading Zones values for Detectors in H6W Instrument");
     for (int pair = 1; pair <= 64; ++pair) {
-        if (++i >= lines.size()) return fail(" Problems reading active zones for Detectors in H6W Instrument");
+        if (++i >= lines.size()) return fail_at(" Problems reading active zones for Detectors in H6W Instrument", i);
         const Numbers<4> v(lines[i]);
         const int a = v.ints[0], b = v.ints[1], c = v.ints[2], d = v.ints[3];
         if (v.count != 4 || a < 1 || b > 128 || c < 129 || d > 256)
-            return fail(" Problems reading active zones for Detectors in H6W Instrument");
+            return fail_at(" Problems reading active zones for Detectors in H6W Instrument", i);
         for (int p = a; p <= b; ++p) cal.active(p, 2 * pair - 1) = true;
         for (int p = 257 - d; p <= 257 - c; ++p) cal.active(p, 2 * pair) = true;
     }
@@ -141,10 +161,10 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
     std::array<float, 128> buffer{};
     std::size_t used = 0;
     for (int det = 1; det <= 128;) {
-        if (++i >= lines.size()) return fail(eff_message);
+        if (++i >= lines.size()) return fail_at(eff_message, i);
         const Numbers<6> v(lines[i]);
-        if (v.count != 6 && v.count != 2) return fail(eff_message);
-        if (used + static_cast<std::size_t>(v.count) > buffer.size()) return fail(eff_message);
+        if (v.count != 6 && v.count != 2) return fail_at(eff_message, i);
+        if (used + static_cast<std::size_t>(v.count) > buffer.size()) return fail_at(eff_message, i);
         for (int k = 0; k < v.count; ++k) buffer[used++] = v.values[static_cast<std::size_t>(k)];
         if (v.count == 2) {
             for (int p = 1; p <= 128; ++p)
@@ -167,6 +187,7 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
         Set_Numor_Error(message);
         Release(cal);
     };
+    auto fail_at = [&](std::string_view message, std::size_t line) { fail(std::string(message) + At_Line(lines, line)); };
     auto data_line = [&](std::size_t k, std::string& line) {
         line = text::Pad(text::Adjust_Left(lines[k]), 80);
         return !text::Is_Blank(line) && line[0] != '#';
@@ -176,10 +197,10 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
     if (i == lines.size()) return fail(angles_message);
     std::string line;
     for (int det = 0; det < 9;) {
-        if (++i >= lines.size()) return fail(angles_message);
+        if (++i >= lines.size()) return fail_at(angles_message, i);
         if (!data_line(i, line)) continue;
         const Numbers<3> v(line);
-        if (v.count != 2) return fail(angles_message);
+        if (v.count != 2) return fail_at(angles_message, i);
         cal.positions[static_cast<std::size_t>(det++)] = v.values[1];
     }
     constexpr std::string_view eff_message = " Problems reading Efficiencies values for Detectors in V6 Instrument";
@@ -189,7 +210,7 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
         if (!data_line(i, line)) continue;
         const Numbers<3> v(line);
         const int d = v.ints[0], p = v.ints[1];
-        if (v.count != 3 || d < 1 || d > 9 || p < 1 || p > 64) return fail(eff_message);
+        if (v.count != 3 || d < 1 || d > 9 || p < 1 || p > 64) return fail_at(eff_message, i);
         cal.efficiency(p, d) = v.values[2];
     }
     Finish(cal);

@@ -17,7 +17,8 @@ bool Load_Numor_Lines(std::string_view file_name, std::string_view problem, std:
         Set_Numor_Error(std::string(problem) + std::string(text::Trimmed(file_name)));
         return false;
     }
-    lines.assign(static_cast<std::size_t>(n), std::string(Numor_Line_Length, ' '));
+    // Room past the 80 columns, so that a line too long (a value too wide for its field) is seen.
+    lines.assign(static_cast<std::size_t>(n), std::string(2 * Numor_Line_Length, ' '));
     strings::Read_File_Lines(text::Trimmed(file_name), n, lines);
     Count_Numor_Blocks(lines, n);
     return true;

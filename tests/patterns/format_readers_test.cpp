@@ -47,7 +47,8 @@ TEST(FreeFormatReader, RangeRecordCountsAndTitle)
     Read_Text("d.dat", "10 0 100\n", std::nullopt);
     EXPECT_EQ(Message(), " Error in Intensity file, Step value was zero!");
     Read_Text("e.dat", "10 1 30\n 1 2 3\n", std::nullopt);
-    EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!!");
+    EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!! (the data end at line 2 after 3 of "
+                         "the 21 points of its range)");
     Read_Text("f.dat", "! only comments\n", std::nullopt);
     EXPECT_EQ(Message(), " End of file *.dat");
 }
@@ -67,8 +68,11 @@ TEST(FreeFormatReader, DamagedCountLines)
         {"blanks", "1 2 3 4 5 6\n7 8 9 10 11 12\n", ""},
         {"a tab for a blank", "1 2 3\t4 5 6\n7 8 9 10 11 12\n", ""},
         {"tabs only", "1\t2\t3\t4\t5\t6\n\t7\t8\t9\t10\t11\t12\n", ""},
-        {"NaN", "1 2 3 nan 5 6\n7 8 9 10 11 12\n", " Error in Intensity file, a value of point 4 is not a finite number!"},
-        {"missing count", "1 2 3 5 6\n7 8 9 10 11 12\n", " Error in Intensity file, Number of intensities values is wrong!!"},
+        {"NaN", "1 2 3 nan 5 6\n7 8 9 10 11 12\n",
+         " Error in Intensity file, Number of intensities values is wrong!! (line 2: \"nan\" is not a finite number)"},
+        {"missing count", "1 2 3 5 6\n7 8 9 10 11 12\n",
+         " Error in Intensity file, Number of intensities values is wrong!! (the data end at line 3 after 11 of the 12 points "
+         "of its range)"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.dat", head + c.counts, std::nullopt);

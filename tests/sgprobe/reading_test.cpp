@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 
 #include "sgprobe_session.h"
 #include "tools/sgprobe/reflection_files.h"
@@ -193,14 +192,6 @@ const std::vector<std::string> Good_Free = {"1 0 0 105.5 2.5", "0 1 0 98.25 2.0"
                                             "1 1 0 64.5 1.25", "1 0 1 50.75 1.0", "0 1 1 33.5 0.75"};
 const std::array<const char*, 5> Free_Field_Names = {"h", "k", "l", "intensity", "sigma"};
 
-std::vector<std::string> Split_Words_Of(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
 std::string Read_Free_Lines(const std::vector<std::string>& lines, Reflection_Data& d)
 {
     Sgprobe_Settings s;
@@ -219,19 +210,14 @@ TEST(Sgprobe_Damaged_Free_Format, TheGoodListReadsWhole)
 TEST(Sgprobe_Damaged_Free_Format, EachValueDamagedIsRefusedWithItsLineFieldAndValue)
 {
     for (std::size_t l = 0; l < Good_Free.size(); ++l) {
-        const std::vector<std::string> words = Split_Words_Of(Good_Free[l]);
+        const std::vector<std::string> words = sgprobe_test::Words_Of(Good_Free[l]);
         for (std::size_t k = 0; k < words.size(); ++k) {
-            for (const std::string value : {"NaN", "Inf", "1e308", "-1e308", "2147483648", "x", ""}) {
+            for (const std::string& value : sgprobe_test::Damage_Values) {
                 // A count of 2147483648 is a finite intensity or sigma.
-                if (value == std::string("2147483648") && k >= 3) continue;
-                std::vector<std::string> w = words;
-                w[k] = value;
-                std::string line;
-                for (const std::string& x : w)
-                    if (!x.empty()) line += (line.empty() ? "" : " ") + x;
+                if (value == "2147483648" && k >= 3) continue;
                 std::vector<std::string> lines = Good_Free;
-                lines[l] = line;
-                SCOPED_TRACE(line);
+                lines[l] = sgprobe_test::With_Word(words, k, value);
+                SCOPED_TRACE(lines[l]);
                 Reflection_Data d;
                 const std::string error = Read_Free_Lines(lines, d);
                 EXPECT_EQ(d.N_Refl, 0);

@@ -77,19 +77,60 @@ TEST(Sgprobe_Settings, InputFileValues)
     Sgprobe_Settings s;
     const auto lines = bremtok_test::Lines_Of(
         "TITL  A title of the job\nFILE  data/refl.hkl\nTHRE 2.5\nNSIG 4\nHKL_ 1\nLAMB 1.5406\n"
-        "CELL 5 6 7 90 100 90\nPOWD\nANGM 60\nDFWH 2\nWAVE bad\nCELL 1 2 3\nOTHER 5\n");
+        "CELL 5 6 7 90 100 90\nPOWD\nANGM 60\nDFWH 2\nOTHER 5\n");
     EXPECT_EQ(Read_Input_Lines(lines, s), "");
     EXPECT_EQ(s.Title, "A title of the job");
     EXPECT_EQ(s.Hkl_File, "data/refl.hkl");
     EXPECT_FLOAT_EQ(s.Thre_Percent, 2.5f);
     EXPECT_FLOAT_EQ(s.N_Sigma, 4.0f);
     EXPECT_EQ(s.Hkl_Format, 1);
-    // Unreadable values leave the fields.
     EXPECT_FLOAT_EQ(s.Wavelength, 1.5406f);
     EXPECT_EQ(s.Cell_Par, (std::array<float, 6>{5, 6, 7, 90, 100, 90}));
     EXPECT_TRUE(s.Powder_Data);
     EXPECT_FLOAT_EQ(s.Ang_Max, 60.0f);
     EXPECT_FLOAT_EQ(s.Dfwh, 2.0f);
+}
+
+// Each number of a good input file given NaN, Inf, +-1e308, 2147483648, a word or nothing, and
+// the file cut in the middle of each line: refused with the file, the line, the keyword and the
+// value as written.
+TEST(Sgprobe_Settings, DamagedInputFileValuesAreRefused)
+{
+    const std::vector<std::string> good = {"TITL damage table", "FILE refl.hkl", "SYST m", "THRE 2.5", "NSIG 4",
+                                           "HKL_ 1", "LAMB 1.5406", "CELL 5 6 7 90 100 90", "ANGM 60", "DFWH 2"};
+    {
+        Sgprobe_Settings s;
+        ASSERT_EQ(Read_Input_Lines(good, s), "");
+    }
+    for (std::size_t l = 3; l < good.size(); ++l) {
+        const std::vector<std::string> words = sgprobe_test::Words_Of(good[l]);
+        for (std::size_t k = 1; k < words.size(); ++k) {
+            for (const std::string& value : sgprobe_test::Damage_Values) {
+                // 2147483648 is a finite real; only the format code is a whole number.
+                if (value == "2147483648" && words[0] != "HKL_") continue;
+                std::vector<std::string> lines = good;
+                lines[l] = sgprobe_test::With_Word(words, k, value);
+                SCOPED_TRACE(lines[l]);
+                Sgprobe_Settings s;
+                s.Cmd_File = "job.kvf";
+                const std::string error = Read_Input_Lines(lines, s);
+                EXPECT_EQ(error.rfind("Error in file job.kvf, line " + std::to_string(l + 1) + ": " + words[0], 0), 0u) << error;
+                if (!value.empty()) {
+                    EXPECT_NE(error.find('"' + value + '"'), std::string::npos) << error;
+                }
+            }
+        }
+        // Cut in the middle of the line: its value is cut or gone (a keyword of one value cut
+        // within its number still reads, a keyword cut is no keyword; the cell loses values).
+        std::vector<std::string> lines(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(l + 1));
+        lines[l] = good[l].substr(0, good[l].size() / 2);
+        Sgprobe_Settings s;
+        s.Cmd_File = "job.kvf";
+        const std::string error = Read_Input_Lines(lines, s);
+        if (lines[l].size() >= 4 && (words.size() > 2 || lines[l].size() <= 5)) {
+            EXPECT_EQ(error.rfind("Error in file job.kvf, line " + std::to_string(l + 1), 0), 0u) << lines[l] << ": " << error;
+        }
+    }
 }
 
 TEST(Sgprobe_Settings, MissingInputFile)

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,5 +68,27 @@ private:
 };
 
 using kit::script::Box_Texts;
+
+// The damage values of the reader tables: NaN, Inf, +-1e308, 2147483648, a word and nothing.
+inline const std::vector<std::string> Damage_Values = {"NaN", "Inf", "1e308", "-1e308", "2147483648", "x", ""};
+
+// The blank-separated words of a line.
+inline std::vector<std::string> Words_Of(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The words joined by one blank, word k given value (left out when empty).
+inline std::string With_Word(std::vector<std::string> words, std::size_t k, const std::string& value)
+{
+    words.at(k) = value;
+    std::string line;
+    for (const std::string& x : words)
+        if (!x.empty()) line += (line.empty() ? "" : " ") + x;
+    return line;
+}
 
 }  // namespace sgprobe_test

@@ -13,6 +13,7 @@
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
+#include "halvane/patterns/data_records.h"
 #include "halvane/patterns/numor_directories.h"
 #include "halvane/patterns/numor_records.h"
 
@@ -139,6 +140,10 @@ bool Numor_Blocks(Run_Settings& s, const Numbers& nb, std::string_view rest)
         if (!rest.empty()) {
             const std::string word(rest.substr(0, rest.find(' ')));
             const Numbers m = Read_Numbers(word);
+            if (m.n == 1 && !strings::String_Error && !std::isfinite(m.v[0])) {
+                Report_Error("A number given to the option -num is out of range");
+                return false;
+            }
             if (m.n == 1 && !strings::String_Error) {
                 if (m.i[0] == 0) {
                     Report_Error("The step for Numors must not be zero!");
@@ -248,6 +253,24 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
             Report_Error("A number given to the option " + word + " is out of range");
             return false;
         }
+    // The options of numbers only: a word among them (NaN, Inf, a typing error) is no number.
+    static constexpr std::array<std::string_view, 12> numeric = {"-num", "-zer", "-fmt", "-yc",  "-dex", "-cex",
+                                                                 "-nor", "-tor", "-xmin", "-xmax", "-per", "-det"};
+    if (std::find(numeric.begin(), numeric.end(), word) != numeric.end()) {
+        if (const auto bad = halvane::patterns::First_Bad_Number(value)) {
+            Report_Error("The option " + word + " is given \"" + std::string(*bad) + "\", which is not a number");
+            return false;
+        }
+        // The codes and numbers that are integers would be read saturated at the 32-bit limit.
+        // (The numors have their own bound.)
+        static constexpr std::array<std::string_view, 5> integers = {"-fmt", "-yc", "-dex", "-cex", "-det"};
+        if (std::find(integers.begin(), integers.end(), word) != integers.end())
+            for (const std::string_view w : halvane::patterns::Free_Words(value))
+                if (std::fabs(std::strtod(std::string(w).c_str(), nullptr)) > 2147483647.0) {
+                    Report_Error("A number given to the option " + word + " is out of range");
+                    return false;
+                }
+    }
     auto one = [&](std::string_view message) {
         if (n == 1) return true;
         if (!message.empty()) Report_Error(message);
@@ -373,12 +396,22 @@ void Parse_Arguments(std::string_view line_in, int& error)
         error = 1;
         return;
     }
+    std::string previous;
+    int previous_count = 0;
     for (int i = 0; i < count; ++i) {
         const std::size_t from = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)] - 1);
         const std::size_t to = i + 1 < count ? static_cast<std::size_t>(pos[static_cast<std::size_t>(i + 1)] - 1)
                                              : line.size();
         std::string segment = Left(std::string_view(line).substr(from, to - from));
-        if (Read_Numbers(segment).n >= 1) continue;
+        // A negative number is the skip of a numor range just before it, else no value of any option.
+        if (Read_Numbers(segment).n >= 1) {
+            if (previous != "-num" || previous_count != 2) {
+                Report_Error("The number " + segment + " follows no option that takes it");
+                error = 1;
+                return;
+            }
+            continue;
+        }
         std::string word(10, ' ');
         strings::Cut_String(segment, nullptr, &word);
         word = std::string(text::Trimmed(strings::L_Case(word)));
@@ -393,6 +426,8 @@ void Parse_Arguments(std::string_view line_in, int& error)
             error = 1;
             return;
         }
+        previous = word;
+        previous_count = Read_Numbers(value).n;
     }
     if (s.instrument.empty()) {
         Report_Error("Instrument name was not provided!");

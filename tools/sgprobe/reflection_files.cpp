@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
 #include "halvane/structure/cif_items.h"
 #include "halvane/structure/cif_values.h"
 
@@ -64,16 +65,8 @@ struct Word {
 std::vector<Word> Words_Of(std::span<const std::string> lines, std::size_t from, std::size_t to)
 {
     std::vector<Word> words;
-    constexpr std::string_view separators = " \t,";
-    for (std::size_t i = from; i < to && i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        for (std::size_t at = line.find_first_not_of(separators); at != std::string_view::npos;
-             at = line.find_first_not_of(separators, at)) {
-            const std::size_t end = std::min(line.find_first_of(separators, at), line.size());
-            words.push_back({line.substr(at, end - at), i + 1});
-            at = end;
-        }
-    }
+    for (std::size_t i = from; i < to && i < lines.size(); ++i)
+        for (const std::string_view w : halvane::patterns::Free_Words(lines[i])) words.push_back({w, i + 1});
     return words;
 }
 

@@ -1,13 +1,17 @@
 // Sgprobe's command line and keyword input file.
 #include "tools/sgprobe/settings.h"
 
+#include <array>
+#include <cmath>
 #include <span>
+#include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/strings.h"
 #include "halvane/base/units.h"
+#include "halvane/patterns/data_records.h"
 
 namespace bremtok::sgprobe {
 
@@ -24,14 +28,25 @@ std::string Columns(std::string_view line, std::size_t from)
     return std::string(text::Trimmed(text::Adjust_Left(cut.substr(from - 1))));
 }
 
-// Reals read list-directed into the fields only when all of them are read.
-void Read_Reals(std::string_view value, std::span<float> fields)
+// The fields of a keyword, one finite number a word; the refusal naming the line, the keyword
+// and the value as written when one is missing or is no finite number (the fields then keep
+// what they were).
+std::string Read_Reals(std::string_view value, std::span<float> fields, std::string_view file, std::size_t line,
+                       std::string_view key)
 {
+    const std::vector<std::string_view> words = halvane::patterns::Free_Words(value);
     std::array<float, 6> v{};
-    std::vector<io::In_Item> items;
-    for (std::size_t k = 0; k < fields.size(); ++k) items.emplace_back(v[k]);
-    if (io::Read_List_Internal(value, std::span<const io::In_Item>(items)) != 0) return;
+    const std::string at = "Error in file " + std::string(text::Trimmed(file)) + ", line " + std::to_string(line) + ": " +
+                           std::string(key);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k >= words.size())
+            return at + " needs " + std::to_string(fields.size()) + (fields.size() == 1 ? " value" : " values") + ", \"" +
+                   std::string(value) + "\" gives " + std::to_string(words.size());
+        if (io::Read_List_Internal(words[k], {v[k]}) != 0 || !std::isfinite(v[k]))
+            return at + " value \"" + std::string(words[k]) + "\" is not a number";
+    }
     for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = v[k];
+    return {};
 }
 
 }  // namespace
@@ -76,8 +91,11 @@ bool Read_Command_Line(std::string_view word, Sgprobe_Settings& s)
 
 std::string Read_Input_Lines(std::span<const std::string> lines, Sgprobe_Settings& s)
 {
-    for (const std::string& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         const std::string key = halvane::strings::U_Case(line.substr(0, std::min<std::size_t>(4, line.size())));
+        const auto reals = [&](std::span<float> fields) { return Read_Reals(Columns(line, 5), fields, s.Cmd_File, n + 1, key); };
+        std::string error;
         if (key == "TITL") {
             s.Title = Cut_Trimmed(Columns(line, 6), Title_Length);
         } else if (key == "FILE") {
@@ -89,23 +107,28 @@ std::string Read_Input_Lines(std::span<const std::string> lines, Sgprobe_Setting
             const std::string v = Columns(line, 5);
             s.Cent_Answer = v.empty() ? ' ' : v[0];
         } else if (key == "THRE") {
-            Read_Reals(Columns(line, 5), std::span(&s.Thre_Percent, 1));
+            error = reals(std::span(&s.Thre_Percent, 1));
         } else if (key == "NSIG") {
-            Read_Reals(Columns(line, 5), std::span(&s.N_Sigma, 1));
+            error = reals(std::span(&s.N_Sigma, 1));
         } else if (key == "HKL_") {
-            int v = 0;
-            if (io::Read_List_Internal(Columns(line, 6), {v}) == 0) s.Hkl_Format = v;
+            const std::string value = Columns(line, 6);
+            if (int v = 0; io::Read_List_Internal(value, {v}) == 0 && halvane::patterns::Free_Words(value).size() == 1)
+                s.Hkl_Format = v;
+            else
+                error = "Error in file " + std::string(text::Trimmed(s.Cmd_File)) + ", line " + std::to_string(n + 1) +
+                        ": HKL_ value \"" + value + "\" is not a whole number";
         } else if (key == "LAMB" || key == "WAVE") {
-            Read_Reals(Columns(line, 5), std::span(&s.Wavelength, 1));
+            error = reals(std::span(&s.Wavelength, 1));
         } else if (key == "CELL") {
-            Read_Reals(Columns(line, 5), s.Cell_Par);
+            error = reals(s.Cell_Par);
         } else if (key == "POWD") {
             s.Powder_Data = true;
         } else if (key == "ANGM") {
-            Read_Reals(Columns(line, 5), std::span(&s.Ang_Max, 1));
+            error = reals(std::span(&s.Ang_Max, 1));
         } else if (key == "DFWH") {
-            Read_Reals(Columns(line, 5), std::span(&s.Dfwh, 1));
+            error = reals(std::span(&s.Dfwh, 1));
         }
+        if (!error.empty()) return error;
     }
     if (s.Syst_Letter == ' ') return "Crystallographic system was undefined!";
     s.Syst_Letter = text::To_Upper(s.Syst_Letter);
