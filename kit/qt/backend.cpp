@@ -2379,13 +2379,19 @@ bool Write_Hardcopy(const Surface& picture, int device, const std::string& path,
 
 void Show_Help(const std::string& file, const std::string& topic) {
     // One help window, reused: the pages are the suite's own HTML files, shown in process. It
-    // goes with the main window it stands on, so a main window made anew gets a new one.
+    // goes with the main window it stands on, so a main window made anew gets a new one. Asked
+    // from a modal dialog it stands on that dialog, which blocks every window but its own: the
+    // user reads, scrolls and closes it beside the page it explains (and it goes with the page).
     static QPointer<QTextBrowser> browser;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = Main();
     if (!browser) {
-        browser = new QTextBrowser(Main());
+        browser = new QTextBrowser(owner);
         browser->setWindowFlag(Qt::Window);
         browser->setWindowTitle("Help");
         browser->resize(640, 480);
+    } else if (browser->parentWidget() != owner) {
+        browser->setParent(owner, browser->windowFlags());
     }
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
     if (!topic.empty()) url.setFragment(QString::fromStdString(topic));
