@@ -221,11 +221,7 @@ void Set_Group(std::span<const int> commands, bool on)
 std::string Choose_Save_Path()
 {
     const Editor_Settings& st = Settings();
-    std::string folder = st.last_directory;
-    if (!st.directory_chosen) {
-        folder = Dir_Part(Trim(State().code), st.separator);
-        if (folder.empty()) kit::IOsDirName(folder);
-    }
+    const std::string folder = Selector_Folder();
     std::string name = folder.empty() ? std::string() : Trim(folder) + st.separator;
     kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Save_Dialog, name, "Bremtok Files (PCR)");
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
@@ -249,6 +245,15 @@ std::string Drop_Trailing_Blanks(const std::string& file)
     if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0)
         return "The control file " + file + " could not be written without its trailing blanks\n" + io::Write_Failure_Message(file);
     return {};
+}
+
+std::string Selector_Folder()
+{
+    const Editor_Settings& st = Settings();
+    if (st.directory_chosen) return st.last_directory;
+    std::string folder = Dir_Part(Trim(State().code), st.separator);
+    if (folder.empty()) kit::IOsDirName(folder);
+    return folder;
 }
 
 std::string Missing_File_Line(const std::string& file)
