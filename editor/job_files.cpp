@@ -3,11 +3,13 @@
 #include "editor/job_files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <stdlib.h>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "refinement/engine/control_file/codewords.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/job_reset.h"
+#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/symmetry_constraints.h"
 #include "refinement/engine/job/dimensions.h"
 #include "refinement/engine/job/job_arrays.h"
@@ -59,15 +62,43 @@ std::string File_Bytes(const std::string& file)
 }
 
 // The lines of a file, a last one without its end counted.
-int Line_Count(const std::string& file)
+int Line_Count(const std::string& bytes)
 {
-    const std::string bytes = File_Bytes(file);
     const auto ends = std::count(bytes.begin(), bytes.end(), '\n');
     return static_cast<int>(ends) + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
 }
 
+// The first byte no text holds (a control character other than a tab, a line's end or a form
+// feed): its line and value; line 0 for a text.
+std::pair<int, unsigned> First_Binary_Byte(const std::string& bytes)
+{
+    int line = 1;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') ++line;
+        else if ((u < 32 && c != '\t' && c != '\r' && c != '\f') || u == 127) return {line, u};
+    }
+    return {0, 0};
+}
+
+// Where the file stops the reader: a binary file said as such, else its last line, whole or cut.
+std::string File_End_Text(const std::string& file, const std::string& bytes)
+{
+    if (const auto [line, byte] = First_Binary_Byte(bytes); line > 0) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        return file + ": it is no text file (line " + std::to_string(line) + " holds the byte " + hex +
+               "), so it holds no job";
+    }
+    const int lines = Line_Count(bytes);
+    if (!bytes.empty() && bytes.back() != '\n')
+        return file + ": the file ends inside line " + std::to_string(lines) + " (the line is cut), before the job is complete";
+    return file + ": the file ends after line " + std::to_string(lines) + ", before the job is complete";
+}
+
 // Why the reader refused the file: the error text, or its error lines joined by carriage
-// returns; blank when it read. An end of file names the file and where it ends.
+// returns; blank when it read. An end of file names the file and where it ends; a reason that
+// names no line gets the line the reader stopped at, or the file's end when it read it all.
 std::string Read_Failure(const std::string& file)
 {
     const eng::Job_Error& e = eng::Job().Error;
@@ -79,9 +110,14 @@ std::string Read_Failure(const std::string& file)
         joined += Trim(e.Error_Lines(i).value);
     }
     if (joined.size() > Joined_Lines_Limit) joined.resize(Joined_Lines_Limit);
+    const std::string bytes = File_Bytes(file);
     // The reader's unit number tells the user nothing: where the file ends does.
-    if (joined.find("End of file") != std::string::npos)
-        return file + ": the file ends after line " + std::to_string(Line_Count(file)) + ", before the job is complete";
+    if (joined.find("End of file") != std::string::npos) return File_End_Text(file, bytes);
+    if (!std::regex_search(joined, std::regex("line:? *[0-9]|first line"))) {
+        if (eng::Pcr_Line_Number() >= static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n')))
+            return File_End_Text(file, bytes) + "\r" + joined;
+        return joined + "\r" + eng::Pcr_Line_Report();
+    }
     return joined;
 }
 
@@ -185,11 +221,7 @@ void Set_Group(std::span<const int> commands, bool on)
 std::string Choose_Save_Path()
 {
     const Editor_Settings& st = Settings();
-    std::string folder = st.last_directory;
-    if (!st.directory_chosen) {
-        folder = Dir_Part(Trim(State().code), st.separator);
-        if (folder.empty()) kit::IOsDirName(folder);
-    }
+    const std::string folder = Selector_Folder();
     std::string name = folder.empty() ? std::string() : Trim(folder) + st.separator;
     kit::WSelectFile("Bremtok Input File|*.pcr|", kit::Save_Dialog, name, "Bremtok Files (PCR)");
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
@@ -213,6 +245,15 @@ std::string Drop_Trailing_Blanks(const std::string& file)
     if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0)
         return "The control file " + file + " could not be written without its trailing blanks\n" + io::Write_Failure_Message(file);
     return {};
+}
+
+std::string Selector_Folder()
+{
+    const Editor_Settings& st = Settings();
+    if (st.directory_chosen) return st.last_directory;
+    std::string folder = Dir_Part(Trim(State().code), st.separator);
+    if (folder.empty()) kit::IOsDirName(folder);
+    return folder;
 }
 
 std::string Missing_File_Line(const std::string& file)

@@ -61,6 +61,10 @@ std::vector<std::string> Missing_For_Run();
 // A box's second line about a file it names: the file and the system's reason it cannot be had.
 std::string Missing_File_Line(const std::string& file);
 
+// Where a file selector opens: the folder chosen last in this run, else the job's own or the one
+// the program started in (the settings' last directory is another run's).
+std::string Selector_Folder();
+
 // The engine's writer pads some lines with blanks the reader never needs; the user's file keeps
 // none. The file rewritten without them: empty, or why it could not be (the system's reason).
 std::string Drop_Trailing_Blanks(const std::string& file);

@@ -179,7 +179,9 @@ bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
 std::string Choose_File(std::string_view filter, std::string_view title)
 {
     Editor_Settings& st = Settings();
-    std::string name = text::Is_Blank(st.last_directory) ? std::string() : st.last_directory + st.separator;
+    // The folder of this run, where a bare name typed is looked for too.
+    const std::string folder = Selector_Folder();
+    std::string name = text::Is_Blank(folder) ? std::string() : std::string(text::Trimmed(folder)) + st.separator;
     kit::WSelectFile(filter, kit::Load_Dialog, name, title);
     if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return {};
     const std::string chosen(text::Trimmed(name));

@@ -2383,15 +2383,56 @@ bool Write_Hardcopy(const Surface& picture, int device, const std::string& path,
     }
 }
 
+namespace {
+
+// The help window stands on a modal page while the page shows, and goes back to the main window,
+// as it was, when the page hides.
+QPointer<QTextBrowser>& Help_Browser() {
+    static QPointer<QTextBrowser> browser;
+    return browser;
+}
+
+void Help_Stand_On(QWidget* parent) {
+    QTextBrowser* browser = Help_Browser();
+    const QRect at = browser->geometry();
+    const bool shown = browser->isVisible();
+    browser->setParent(parent, browser->windowFlags());
+    browser->setGeometry(at);
+    if (shown) browser->show();
+}
+
+struct Help_Page_Watch : QObject {
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Hide && Help_Browser() && Help_Browser()->parentWidget() == watched) {
+            watched->removeEventFilter(this);
+            Help_Stand_On(Main());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void Show_Help(const std::string& file, const std::string& topic) {
     // One help window, reused: the pages are the suite's own HTML files, shown in process. It
-    // goes with the main window it stands on, so a main window made anew gets a new one.
-    static QPointer<QTextBrowser> browser;
+    // goes with the main window it stands on, so a main window made anew gets a new one. Asked
+    // from a modal dialog it stands on that dialog, which blocks every window but its own: the
+    // user reads, scrolls and closes it beside the page it explains.
+    QPointer<QTextBrowser>& browser = Help_Browser();
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = Main();
     if (!browser) {
-        browser = new QTextBrowser(Main());
+        browser = new QTextBrowser(owner);
         browser->setWindowFlag(Qt::Window);
         browser->setWindowTitle("Help");
         browser->resize(640, 480);
+    } else if (browser->parentWidget() != owner) {
+        Help_Stand_On(owner);
+    }
+    if (owner != Main()) {
+        static Help_Page_Watch* const watch = new Help_Page_Watch;
+        owner->removeEventFilter(watch);
+        owner->installEventFilter(watch);
     }
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(file));
     if (!topic.empty()) url.setFragment(QString::fromStdString(topic));

@@ -27,6 +27,7 @@ struct GUI_State {
     bool job_loaded = false;  // a job was loaded or run: Edit PCR and the plot events need one
     bool multi_pattern = false;
     float shorten = 0.7f;
+    std::string settings_note;  // what of the dimension file was not taken, for the pane
     int output_pane = 0;
     int plot_pane = 0;
     int message_unit = Pane_Unit;

@@ -242,6 +242,7 @@ void GUI_Main_Program(int argc, char** argv)
     Start_Up(state);
     for (int p = 1; p <= engine::NPATT; ++p) Job().Patterns.Data_File_Ext(p).assign("");
     Open_Main_Window(state);
+    if (!state.settings_note.empty()) engine::Write_Message(state.settings_note);
     std::vector<std::string> words;
     for (int i = 1; i <= kit::IOsArgCount(); ++i) words.push_back(kit::IOsArgument(i));
     // Started without words it works where it was started: the pane says where.

@@ -39,6 +39,7 @@ struct Plot_State {
     int job_cycle_run = -2;       // the runs ended before that job
     bool zooming = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the drag's corners, pane units
+    float frame_left = Frame_Low;          // the frame's left edge across the pane, as last drawn
 };
 
 Plot_State& State()
@@ -86,11 +87,34 @@ void Widen_Y(float& lo, float& hi)
     hi = lo + 1.0f;
 }
 
+constexpr float Text_Height = 0.02f;  // of the pane's height
+
 void Frame_Units()
 {
     const Plot_Limits& l = Limits();
-    kit::IGrArea(Frame_Low, Frame_Low, Frame_High, Frame_High);
+    kit::IGrArea(State().frame_left, Frame_Low, Frame_High, Frame_High);
     kit::IGrUnits(l.xmin, Y_Bottom(), l.xmax, Y_Top());
+}
+
+// The frame's left edge on a pane of that size: its share, or more where the pane is too narrow
+// for the y labels and the turned y title left of the frame (a pane narrowed beside a widened
+// output pane draws its plot narrower, not cut on its left). Measured on the current target.
+float Frame_Left(int width, int height)
+{
+    kit::IGrArea(0.0f, 0.0f, 1.0f, 1.0f);
+    kit::IGrUnits(0.0f, 0.0f, 1.0f, 1.0f);
+    kit::WGrTextFont("Sans", Text_Height);
+    // The widest label is about that of the largest magnitude at the frame's ends, with a sign
+    // and a decimal or two.
+    const float top = std::max(std::fabs(Y_Top()), std::fabs(Y_Bottom()));
+    const std::size_t digits = std::to_string(std::lround(std::min(top, 1.0e9f))).size();
+    const std::string widest(std::max<std::size_t>(6, digits + 2), '0');
+    const float text_across = Text_Height * static_cast<float>(height) / static_cast<float>(std::max(1, width));
+    const float needed = kit::IGrCharLength(widest) + 3.0f * text_across;
+    if (needed <= Frame_Low) return Frame_Low;
+    // On a whole pixel, where the frame's line stands.
+    const float across = static_cast<float>(std::max(1, width));
+    return std::min(std::ceil(needed * across) / across, 0.5f);
 }
 
 bool Inside(float x, float y)
@@ -209,12 +233,31 @@ void Axes(const Job_Model& m, Integer w, bool integrated_titles, Integer cycle)
     kit::IGrClip(false);
     kit::IGrColourN(Black);
     kit::IGrLineType(kit::Line_Solid);
-    kit::WGrTextFont("Sans", 0.02f);
+    kit::WGrTextFont("Sans", Text_Height);
     kit::IGrAxes(5, 6, x_title, y_title, "");
     const Plot_Limits& l = Limits();
+    // The title ends at the frame's right; one longer than the pane holds left of it is drawn
+    // smaller, whole.
+    std::string title = Title_Line(m, w, cycle);
+    const float room = (l.xmax - l.xmin) * (Frame_High - 0.01f) / (Frame_High - State().frame_left);
+    // A font is drawn in whole pixels: smaller in steps until the text measures within its room;
+    // at two thirds of its height its parts close up to one blank apart.
+    float height = Text_Height;
+    while (kit::IGrCharLength(title) > room && height > 0.4f * Text_Height) {
+        height *= 0.95f;
+        if (height < 0.67f * Text_Height && title.find("  ") != std::string::npos) {
+            std::string squeezed;
+            for (char c : title)
+                if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+            title = squeezed;
+            height = 0.67f * Text_Height;
+        }
+        kit::WGrTextFont("Sans", height);
+    }
     kit::IGrCharJustify('R');
-    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), Title_Line(m, w, cycle));
+    kit::IGrCharOut(l.xmax, Y_Top() + 0.03f * (Y_Top() - Y_Bottom()), title);
     kit::IGrCharJustify('L');
+    kit::WGrTextFont("Sans", Text_Height);
 }
 
 bool Pane_Open()
@@ -251,7 +294,8 @@ void Zoom_Pen()
 float Plot_X(float pane_x)
 {
     const Plot_Limits& l = Limits();
-    return l.xmin + (pane_x - Frame_Low) / (Frame_High - Frame_Low) * (l.xmax - l.xmin);
+    const float left = State().frame_left;
+    return l.xmin + (pane_x - left) / (Frame_High - left) * (l.xmax - l.xmin);
 }
 
 float Plot_Y(float pane_y)
@@ -379,6 +423,7 @@ void Plot_Pattern(int mode)
     }
     kit::IGrSelect(kit::Target_Bitmap, s.bitmap);
     if (kept) kit::IGrAreaClear();
+    s.frame_left = Frame_Left(width, height);
     kit::IGrPlotMode(kit::Plot_Normal);
     kit::IGrLineType(kit::Line_Solid);
     kit::IGrFillPattern(kit::Fill_Hollow);

@@ -52,27 +52,34 @@ void Set_Suite_Files(GUI_State& state, std::string_view variable_value)
     state.dimension_file = state.suite_directory + "bremtok.dim";
 }
 
-float Shorten_From(std::istream& in, float current)
+float Shorten_From(std::istream& in, float current, std::string* note)
 {
     std::string line;
     while (std::getline(in, line)) {
+        // A file with CR LF ends reads as one with LF ends.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find("shorten") == std::string::npos) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return current;
         float value = Default_Shorten;
-        if (io::Read_List_Internal(std::string_view(line).substr(eq + 1), {value}) != 0) return Default_Shorten;
-        return value;
+        const bool read = io::Read_List_Internal(std::string_view(line).substr(eq + 1), {value}) == 0;
+        // A share of the screen: above 0, at most the whole of it.
+        if (read && std::isfinite(value) && value > 0.0f && value <= 1.0f) return value;
+        if (note)
+            *note = " => bremtok.dim: \"" + std::string(text::Trimmed(text::Adjust_Left(line))) +
+                    "\" is no share of the screen: " + io::Format("(f4.2)", {Default_Shorten}) + " taken";
+        return Default_Shorten;
     }
     return current;
 }
 
-float Read_Shorten(const std::string& dimension_file, float current)
+float Read_Shorten(const std::string& dimension_file, float current, std::string* note)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dimension_file, ec)) return current;
     std::ifstream in(dimension_file);
     if (!in) return Default_Shorten;
-    return Shorten_From(in, current);
+    return Shorten_From(in, current, note);
 }
 
 int Window_Side(int screen_pixels, float shorten)
@@ -122,7 +129,8 @@ void Start_Up(GUI_State& state)
     std::string value;
     if (!kit::IOsVariable(state.os_tag == "WIND" ? "BREMTOK" : "HOME", value)) value.clear();
     Set_Suite_Files(state, value);
-    state.shorten = Read_Shorten(state.dimension_file, state.shorten);
+    state.settings_note.clear();
+    state.shorten = Read_Shorten(state.dimension_file, state.shorten, &state.settings_note);
     std::string current;
     kit::IOsDirName(current);
     Set_Working_Directory(state, kit::IOsArgCount() > 0, current);

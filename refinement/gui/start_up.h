@@ -24,11 +24,12 @@ std::string With_Separator(std::string_view directory, char separator);
 void Set_Suite_Files(GUI_State& state, std::string_view variable_value);
 
 // The first line holding "shorten" decides: no "=" there keeps current, else the real after the
-// first "=" (Default_Shorten when it does not read). No such line keeps current.
-float Shorten_From(std::istream& dimension_file, float current);
+// first "=" (Default_Shorten when it does not read, or is no share of the screen: not above 0
+// or above 1, not a number; note then says so). No such line keeps current.
+float Shorten_From(std::istream& dimension_file, float current, std::string* note = nullptr);
 
 // The dimension file's shorten; current when the file cannot be read.
-float Read_Shorten(const std::string& dimension_file, float current);
+float Read_Shorten(const std::string& dimension_file, float current, std::string* note = nullptr);
 
 // A window side of NINT(screen x shorten) pixels, at least 1.
 int Window_Side(int screen_pixels, float shorten);

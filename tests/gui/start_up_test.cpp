@@ -65,6 +65,28 @@ TEST(GuiStartUp, ShortenFromTheFirstLineNamingIt)
         std::istringstream in(c.text);
         EXPECT_FLOAT_EQ(Shorten_From(in, 0.3f), c.expected) << c.text;
     }
+    // CR LF ends read as LF ones; a value no share of the screen takes the default, and says so.
+    struct Damage {
+        const char* text;
+        float expected;
+        bool noted;
+    };
+    const Damage damaged[] = {
+        {"shorten = 0.85\r\n", 0.85f, false},   {"shorten = NaN\n", 0.7f, true},
+        {"shorten = Inf\n", 0.7f, true},         {"shorten = 1e308\n", 0.7f, true},
+        {"shorten = 2147483648\n", 0.7f, true},  {"shorten = -0.5\n", 0.7f, true},
+        {"shorten = 0\n", 0.7f, true},           {"shorten = half\n", 0.7f, true},
+        {"shorten =\n", 0.7f, true},             {"shorten = 1\r\n", 1.0f, false},
+    };
+    for (const Damage& c : damaged) {
+        std::istringstream in(c.text);
+        std::string note;
+        EXPECT_FLOAT_EQ(Shorten_From(in, 0.3f, &note), c.expected) << c.text;
+        EXPECT_EQ(!note.empty(), c.noted) << c.text << note;
+        if (c.noted) {
+            EXPECT_NE(note.find("bremtok.dim"), std::string::npos) << note;
+        }
+    }
     EXPECT_EQ(Window_Side(1920, 0.7f), 1344);
     EXPECT_EQ(Window_Side(1081, 0.5f), 541);
 }

@@ -601,3 +601,49 @@ TEST_F(Live_Plot, PbSO4TicksAtTheStructuresPositions)
 }
 
 }  // namespace
+namespace {
+
+// A pane narrowed beside a widened output pane: the plot draws narrower, every text of it (the
+// title, the tick labels, the turned y title) within the pane, none cut on its left.
+TEST_F(Live_Plot, ANarrowPaneHoldsEveryTextWhole)
+{
+    for (const int width : {1000, 400, 230}) {
+        SCOPED_TRACE(width);
+        Fresh();
+        kit::WindowCloseChild(gui::GUI().plot_pane);
+        kit::Window_Options o;
+        o.width = width;
+        o.height = 560;
+        gui::GUI().plot_pane = kit::WindowOpenChild(o);
+        std::vector<Point> p;
+        for (int i = 0; i <= 60; ++i) p.push_back({10.0f + 2.5f * static_cast<float>(i), 15000.0f * static_cast<float>(i % 7) / 6.0f});
+        Points(p);
+        Job().Patterns.Data_File_Name(1) = "pbso4_with_a_long_name";
+        Draw();
+        int texts = 0;
+        for (const Draw_Op& op : Pane_Ops()) {
+            if (op.kind != Draw_Op::Kind::Text) continue;
+            ++texts;
+            const double at = width * (op.ax1 + (op.x1 - op.ux1) / (op.ux2 - op.ux1) * (op.ax2 - op.ax1));
+            double left = 0, right = 0;
+            if (std::fabs(op.angle) > 45.0f) {
+                double ascent = 0, descent = 0;
+                kit::backend::Font_Extent(op.font, op.font_height, op.font_style, width, 560, ascent, descent);
+                left = at - ascent, right = at + descent;
+            } else {
+                const double w = kit::backend::Text_Width(op.font, op.font_height, op.font_style, op.text, width, 560);
+                left = op.justify == 'R' ? at - w : op.justify == 'C' ? at - w / 2 : at;
+                right = left + w;
+            }
+            EXPECT_GE(left, 0.0) << op.text;
+            EXPECT_LE(right, width + 0.5) << op.text;
+        }
+        EXPECT_GE(texts, 8);
+        // The title stays whole, not cut.
+        const std::vector<std::string> shown = Texts();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [](const std::string& t) { return t.find("pbso4_with_a_long_name.dat") != std::string::npos; }));
+    }
+}
+
+}  // namespace

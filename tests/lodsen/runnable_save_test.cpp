@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,8 +172,11 @@ TEST(EditorSavedJob, ADamagedControlFileGetsABoxNamingItAndTheOpenJobStays)
     const std::string file = (dir.path() / "junk.pcr").string();
     const std::vector<Case> cases = {
         {"binary junk", junk, "The control file " + file + " cannot be read:"},
-        {"cut after a third", whole.substr(0, whole.size() / 3), file + ": the file ends after line "},
-        {"cut in the phase", whole.substr(0, whole.size() * 3 / 4), file + ": the file ends after line "},
+        {"cut after a third", whole.substr(0, whole.size() / 3), file + ": the file ends inside line "},
+        {"cut in the phase", whole.substr(0, whole.size() * 3 / 4), file + ": the file ends inside line "},
+        {"cut at a line's end", whole.substr(0, whole.find('\n', whole.size() / 2) + 1), file + ": the file ends after line "},
+        {"binary, no line's end", std::string("\x7f") + "ELF" + std::string(40, '\0'),
+         file + ": it is no text file (line 1 holds the byte 0x7F), so it holds no job"},
         {"empty", "", "The control file " + file + " cannot be read:"},
     };
     for (const Case& c : cases) {
@@ -335,6 +340,46 @@ TEST(EditorSavedJob, AJobTheReaderRefusesIsNotSavedAndNoNewFileLandsBesideIt)
             << command;
         EXPECT_TRUE(fs::is_empty(dir.path())) << command;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of the PbSO4 job cut in its middle, opened through File > Open: a refusal names the
+// line where the file stops (the reader's own report, or where the file ends).
+TEST(EditorSavedJob, AControlFileCutInsideAnyLineIsRefusedWithItsLine)
+{
+    Work_Dir dir("lodsen_cut_lines");
+    const std::string whole = Read_File(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.pcr");
+    fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat", dir.path() / "cut.dat");
+    const std::string file = (dir.path() / "cut.pcr").string();
+    const std::regex names_a_line("line:? *[0-9]+");
+    int refused = 0, k = 0;
+    for (std::size_t at = 0; at < whole.size(); at = whole.find('\n', at) + 1) {
+        ++k;
+        const std::size_t length = whole.find('\n', at) - at;
+        if (length < 2) continue;
+        SCOPED_TRACE("cut inside line " + std::to_string(k));
+        lodsen_tests::Start();
+        bremtok_test::Write_File("cut.pcr", whole.substr(0, at + length / 2));
+        kit::script::Answer(kit::Common_OK, file);
+        Menu(res::Menu_Open);
+        if (Box_Texts().empty()) continue;
+        ++refused;
+        EXPECT_TRUE(std::regex_search(Box_Texts()[0], names_a_line)) << Box_Texts()[0];
+    }
+    EXPECT_GE(refused, 40);
+    // The space group's line cut: the reader's reason names no line, the box names where it ends.
+    const std::size_t group = whole.find("P n m a");
+    lodsen_tests::Start();
+    bremtok_test::Write_File("cut.pcr", whole.substr(0, group + 3));
+    kit::script::Answer(kit::Common_OK, file);
+    Menu(res::Menu_Open);
+    const int group_line = static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(group), '\n')) + 1;
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_TRUE(Box_Texts()[0].starts_with(file + ": the file ends inside line " + std::to_string(group_line) + " "))
+        << Box_Texts()[0];
 }
 
 }  // namespace

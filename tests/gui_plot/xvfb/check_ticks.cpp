@@ -5,8 +5,8 @@
 //   check_ticks ticks SHOT FIXTURE [PX0 PX1]      the ticks of the fixture over the pattern's range,
 //                                                or over the range a drag from column PX0 to PX1
 //                                                of the shot zoomed to
-// A tick of 2theta t stands at column 0.15 + 0.7 (t - Xmin) / (Xmax - Xmin) of the pane's width,
-// the frame being 0.15 to 0.85 of the pane: every wavelength-1 tick has a green pixel within 2
+// A tick of 2theta t stands at (t - Xmin) / (Xmax - Xmin) of the frame's width (the frame 0.15
+// to 0.85 of a wide pane, its left edge on a pixel further right in a narrow one): every wavelength-1 tick has a green pixel within 2
 // columns, and every green column of the row lies within 2 columns of some tick.
 #include <algorithm>
 #include <cmath>
@@ -97,21 +97,23 @@ int main(int argc, char** argv)
         return 1;
     }
     const Pane pane = Find_Pane(b, f);
-    const double pane_width = pane.width, pane_left = pane.left;
-    auto column = [&](double fraction) { return pane_left + fraction * pane_width; };
+    // The frame ends at 0.85 of the pane; it starts at 0.15 of a wide pane, and further right
+    // (on a whole pixel) in a narrow one, where its labels need the room.
+    const double right = pane.left + 0.85 * pane.width;
+    auto column = [&](double fraction) { return f.left + fraction * (right - f.left); };
     double xmin = fx.xmin, xmax = fx.xmax;
     if (argc == 6) {
-        // A drag's corners in pane units, then in plot units over the full range.
-        const double a = (std::atoi(argv[4]) - pane_left) / pane_width, c = (std::atoi(argv[5]) - pane_left) / pane_width;
-        const double xa = fx.xmin + (a - 0.15) / 0.7 * (fx.xmax - fx.xmin);
-        const double xc = fx.xmin + (c - 0.15) / 0.7 * (fx.xmax - fx.xmin);
+        // A drag's corners in frame units, then in plot units over the full range.
+        const double a = (std::atoi(argv[4]) - f.left) / (right - f.left), c = (std::atoi(argv[5]) - f.left) / (right - f.left);
+        const double xa = fx.xmin + a * (fx.xmax - fx.xmin);
+        const double xc = fx.xmin + c * (fx.xmax - fx.xmin);
         xmin = std::min(xa, xc), xmax = std::max(xa, xc);
     }
     // Phase 1's row: from Ymin - h to Ymin - 3h, h = B / 4, in a frame of 16.5 B from Ymin - 3B.
     const int row = f.bottom - static_cast<int>(std::lround(2.5 / 16.5 * (f.bottom - f.top)));
     std::vector<double> expected;
     for (const auto& [w, t] : fx.ticks)
-        if (t > xmin && t < xmax) expected.push_back(column(0.15 + 0.7 * (t - xmin) / (xmax - xmin)));
+        if (t > xmin && t < xmax) expected.push_back(column((t - xmin) / (xmax - xmin)));
     auto green_near = [&](double x) {
         for (int c = static_cast<int>(std::floor(x)) - Tolerance; c <= static_cast<int>(std::ceil(x)) + Tolerance; ++c)
             if (c > f.left && c < f.right && b.Pixel(c, row) == Green) return true;
@@ -120,7 +122,7 @@ int main(int argc, char** argv)
     int bad = 0, checked = 0, greens = 0;
     for (const auto& [w, t] : fx.ticks) {
         if (w != 1 || !(t > xmin && t < xmax)) continue;
-        const double x = column(0.15 + 0.7 * (t - xmin) / (xmax - xmin));
+        const double x = column((t - xmin) / (xmax - xmin));
         // Ticks that touch the frame cannot be told from it.
         if (x < f.left + 3 || x > f.right - 3) continue;
         ++checked;

@@ -653,3 +653,29 @@ TEST(LodsenQt, APagesHelpShowsTheGuideAtItsSection)
     EXPECT_EQ(kit::script::Help_Line_In_View(), "Title and job line");
     kit::WindowClose();
 }
+
+namespace {
+
+TEST(LodsenQt, CifToPcrsSelectorOpensInTheStartFolderNotTheSettingsLastOne)
+{
+    Work_Dir dir("lodsen_qt_cif_folder");
+    Start();
+    fs::create_directories("elsewhere");
+    Write_File("elsewhere/other.cif", "x\n");
+    Write_File("here.cif", "x\n");
+    // lodsen.set's folder is another run's: the first selector of this run opens where it started.
+    Settings().last_directory = (dir.path() / "elsewhere").string();
+    kit::script::Look_At_Selectors();
+    kit::script::Answer(kit::Exit_Cancelled);
+    kit::script::Choose_Menu(res::Menu_Cif_To_Pcr);
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) Serve_Message(kind, m);
+    const auto& seen = kit::script::Selectors();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "CIF Files (CIF)");
+    EXPECT_EQ(seen[0].listed, (std::vector<Names>{{"elsewhere/", "here.cif"}}));
+    kit::WindowClose();
+}
+
+}  // namespace
