@@ -59,6 +59,8 @@ LINE_TEXTS = [
     "x,y,z+0.3333", "x,y,z+0.042", "x,y,z+2/48", "x,y,z+1/12*1/2", "x,y,z+5/24", "-y+1/2,x,z+3/4",
     # The "*" that ends a field, as the control file's old notation writes it.
     "x*-y*z", "-y*x-y*z", "x+1/2*-y*z",
+    # Whole cells: any number of them, until their 24ths pass 32 bits.
+    "x+1000,y,z", "x,y,z-89478485", "x,y,z+89478486", "x,y,z+2147483648",
 ]
 
 

@@ -307,6 +307,9 @@ void Read_File_Operator(std::string_view text, math3d::Mat3_I& rot, math3d::Vec3
         // places files write (0.3333 for 1/3).
         const Exact_Value& e = form.exact_t[r];
         const double in_24ths = form.t[r] * 24.0;
+        // Whole cells past what a count of 24ths in 32 bits holds are no translation a file means.
+        if (!(std::fabs(in_24ths) <= std::numeric_limits<std::int32_t>::max()))
+            return Set_Symmetry_Error(" Number too large in operator string");
         const bool on_grid = e.exact ? e.q != 0 && 24 % e.q == 0 : std::fabs(in_24ths - std::round(in_24ths)) <= 0.01;
         if (!on_grid) return Set_Symmetry_Error(" Translation in operator string off the grid of 24ths of every setting");
         tr[r] = static_cast<float>(std::round(in_24ths) / 24.0);

@@ -34,7 +34,8 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
 // (" More than three fields in operator string"), a "*" ends a field (" Invalid character... * in
 // operator string": the control file's old notation), or a translation is no 24th, the grid of every
 // setting (" Translation in operator string off the grid of 24ths of every setting"): 3/2147483648
-// is not 0. A decimal within 0.01/24 of a 24th is that 24th (0.3333 is 1/3). Clears the error pair
+// is not 0. A translation whose 24ths pass 2^31 (2147483648 cells) is " Number too large in
+// operator string". A decimal within 0.01/24 of a 24th is that 24th (0.3333 is 1/3). Clears the error pair
 // on entry.
 void Read_File_Operator(std::string_view text, math3d::Mat3_I& rot, math3d::Vec3_SP& tr);
 

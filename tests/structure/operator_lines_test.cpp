@@ -70,7 +70,7 @@ TEST(OperatorLines, TheCifAndShelxReadersRefuseTheLinesCctbxRefuses)
 {
     Work_Dir dir("operator_lines_cctbx");
     const std::vector<Line_Case> cases = Line_Cases();
-    ASSERT_EQ(cases.size(), 100u);
+    ASSERT_EQ(cases.size(), 104u);
     for (const Line_Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string cif = "data_t\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n_cell_angle_alpha 90\n"

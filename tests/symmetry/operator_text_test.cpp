@@ -123,7 +123,7 @@ TEST(ReadXyzOperator, ReadsAsCctbxDoes)
 TEST(ReadFileOperator, ReadsAsCctbxDoesWithTranslationsIn24ths)
 {
     const std::vector<Cctbx_Reading> cases = Cctbx_Readings("operator_lines_cctbx.txt");
-    ASSERT_EQ(cases.size(), 100u);
+    ASSERT_EQ(cases.size(), 104u);
     for (const Cctbx_Reading& c : cases) {
         SCOPED_TRACE(c.text);
         Mat3_I r;
@@ -132,7 +132,12 @@ TEST(ReadFileOperator, ReadsAsCctbxDoesWithTranslationsIn24ths)
         EXPECT_EQ(static_cast<bool>(Symmetry_Error), c.refused || c.unreadable) << Symmetry_Error_Message.trimmed();
         if (c.refused || c.unreadable) continue;
         EXPECT_EQ(r, c.rot);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(t[i], c.tr[i], 1e-7) << i;
+        // Modulo whole cells, as a float holds no 89478485 cells exactly.
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double d = t[i] - c.tr[i];
+            EXPECT_NEAR(d - std::round(d), 0.0, 1e-7) << i;
+            EXPECT_NEAR(t[i], c.tr[i], 4.0) << i;
+        }
     }
 }
 
