@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "halvane/base/fixed_text.h"
@@ -10,6 +12,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
 #include "halvane/structure/molecule_conversions.h"
+#include "halvane/structure/structure_file_state.h"
 
 namespace halvane::molecules {
 
@@ -242,8 +245,16 @@ bool Read_Block(Line_Source& src, const std::string& header, bool from_file, Mol
             }
         }
         const Numbers n = Read_Numbers(rest);
-        // A damaged number must not leave the atom at the origin.
+        // A damaged number must not leave the atom at the origin: each is written whole and within
+        // any crystal's range.
         if (strings::String_Error) return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
+        const Words numbers = Split(rest);
+        for (int q = 0; q < std::min<int>(numbers.count, Max_Words); ++q) {
+            const std::string word(text::Trimmed(numbers.w[static_cast<std::size_t>(q)]));
+            const double value = std::strtod(word.c_str(), nullptr);
+            if (!structure_files::Whole_Number_Word(word) || !(std::fabs(value) < structure_files::Atom_Value_Bound))
+                return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
+        }
         if (n.count >= 9) return Fail("Error reading the atoms in the molecule: ", name);
         Vec3_SP& x = m.Coords[k];
         Vec3_I& c = m.Connect[k];

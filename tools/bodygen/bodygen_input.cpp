@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
+#include "halvane/base/words.h"
 #include "halvane/structure/molecule_readers.h"
 #include "halvane/structure/molecule_state.h"
+#include "halvane/structure/structure_file_state.h"
 
 namespace bremtok::bodygen {
 
@@ -47,6 +50,22 @@ bool Read_Numbers(const std::string& line, std::size_t from, std::array<float, N
     std::vector<io::In_Item> items;
     for (float& x : v) items.emplace_back(x);
     return io::Read_List_Internal(std::string_view(line).substr(from - 1), items) == 0;
+}
+
+// Whether the first count words from column `from` (1-based) are each written whole as one number
+// (".6.0" reads as two), blanks and commas between them.
+bool Whole_Numbers(const std::string& line, std::size_t from, std::size_t count)
+{
+    std::string rest = line.size() >= from ? line.substr(from - 1) : std::string();
+    std::replace(rest.begin(), rest.end(), ',', ' ');
+    std::istringstream words(rest);
+    std::string word;
+    for (std::size_t k = 0; k < count; ++k)
+        // A NaN or an infinity is refused with the molecule after the reading.
+        if (!(words >> word) ||
+            !(halvane::structure_files::Whole_Number_Word(word) || halvane::strings::Is_Non_Finite_Number(word)))
+            return false;
+    return true;
 }
 
 bool Same_File(const std::string& a, const std::string& b)
@@ -137,7 +156,11 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
             const std::string lower = halvane::strings::L_Case(line);
             if (lower.compare(0, 9, "xyz_frame") == 0) {
                 std::array<float, 9> p{};
-                if (!Read_Numbers(line, 10, p)) continue;
+                // A line that is not nine whole numbers within range is passed over, as one that
+                // does not read: a half-read number must not place the frame.
+                if (!Read_Numbers(line, 10, p) || !Whole_Numbers(line, 10, p.size()) ||
+                    !std::all_of(p.begin(), p.end(), [](float x) { return !std::isfinite(x) || std::fabs(x) < 1.0e5f; }))
+                    continue;
                 job.Frame_P1[k] = {p[0], p[1], p[2]};
                 job.Frame_P2[k] = {p[3], p[4], p[5]};
                 job.Frame_P3[k] = {p[6], p[7], p[8]};
@@ -154,15 +177,27 @@ void Read_Molecules_From_Unit(int unit, Bodygen_Job& job)
     mol::Clear_Molecule_Error();
     io::Rewind_Unit(unit);
     std::string record;
-    while (io::Read_Record(unit, record) == 0) {
+    for (int n = 1; io::Read_Record(unit, record) == 0; ++n) {
         const std::string line = Seen(record);
         if (halvane::strings::L_Case(line.substr(0, 3)) != "cel") continue;
         std::array<float, 6> c{};
-        if (!Read_Numbers(line, 5, c)) continue;
-        // A refused cell must not spoil one read before it.
+        // A cell line that does not read, or gives no cell, is said with its line; the run then
+        // has no cell. A refused cell must not spoil one read before it.
+        const auto refused = [&] {
+            io::Write_Record(io::Console_Out, "  Error in the cell: line " + std::to_string(n) + " gives no unit cell: " + Trim(line));
+        };
+        const bool read = Read_Numbers(line, 5, c) && Whole_Numbers(line, 5, c.size()) &&
+                          std::all_of(c.begin(), c.end(), [](float x) { return std::isfinite(x) && std::fabs(x) < 1.0e5f; });
+        if (!read) {
+            refused();
+            break;
+        }
         halvane::cells::Cell_Type cell;
         halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, "A");
-        if (halvane::cells::Cell_Error) break;
+        if (halvane::cells::Cell_Error) {
+            refused();
+            break;
+        }
         job.Crystal_Cell = cell;
         job.Cell_Given = true;
     }
