@@ -3,6 +3,7 @@
 // Each is refused with the line, the point and the value as written; the good file reads whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -102,10 +103,12 @@ TEST(DamagedGsasBank, TheGoodBankReadsWhole)
 }
 
 // Every point of the data lines from first_data on, lines_after lines of text after them (ten a
-// line, width columns each, the value in value_width columns from value_from) damaged, left out
-// or blank: refused with its line, its point and the value as written.
+// line, width columns each, the value in value_width columns from value_from; records_a_point
+// lines, as counts and deviations, give ten points) damaged, left out or blank: refused with its
+// line, its point and the value as written.
 void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t width,
-                                   std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0)
+                                   std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0,
+                                   std::size_t records_a_point = 1)
 {
     const auto good = Lines(text);
     for (std::size_t l = first_data; l + lines_after < good.size(); ++l) {
@@ -133,7 +136,8 @@ void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, st
             Read_Text("blank.dat", Joined(lines), mode);
             ASSERT_TRUE(pt::Patterns_Error) << lines[l];
             EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
-                                     std::to_string(10 * (l - first_data) + k + 1) + ": the line ends before its value!");
+                                     std::to_string(10 * ((l - first_data) / records_a_point) + k + 1) +
+                                     ": the line ends before its value!");
         }
     }
 }
@@ -513,6 +517,32 @@ TEST(DamagedW4KFile, EachCountDamagedIsRefusedWithItsLineAndValue)
     ASSERT_EQ(p.Num_Points, 20);
     EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
     Expect_Damaged_Points_Refused(W4K_File(), "W4K", 4, 8, 2, 6, 1);
+}
+
+// An NLS file: title, range of 30 points, then pairs of records of ten counts and ten deviations
+// (the last ten points are not read).
+std::string Nls_File()
+{
+    std::string text = "! NLS damage table\n10.0 0.1 12.9\n";
+    for (int pair = 0; pair < 2; ++pair)
+        for (const bool deviations : {false, true}) {
+            for (int k = 0; k < 10; ++k) {
+                const float count = 1000.0f + 37.0f * static_cast<float>(10 * pair + k);
+                text += io::Format("(f8.1)", {deviations ? std::sqrt(count) : count});
+            }
+            text += "\n";
+        }
+    return text;
+}
+
+TEST(DamagedNlsFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_nls_values");
+    const auto p = Read_Text("good.nls", Nls_File(), "NLS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
+    Expect_Damaged_Points_Refused(Nls_File(), "NLS", 2, 8, 0, 8, 0, 2);
+    Expect_Cuts_Refused(Nls_File(), "NLS", 2);
 }
 
 }  // namespace
