@@ -56,6 +56,16 @@ std::vector<std::string> Cut_In_Each_Line(const std::string& good)
     return cuts;
 }
 
+// The words joined by one blank, word k given value (left out when empty).
+std::string With_Word(std::vector<std::string> words, std::size_t k, const std::string& value)
+{
+    words.at(k) = value;
+    std::string out;
+    for (const std::string& w : words)
+        if (!w.empty()) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
 // Columns first..first+width-1 of line replaced by value, right-justified, or by the value
 // itself when it is wider (the line grows).
 std::string Replaced(const std::string& line, std::size_t first, std::size_t width, const std::string& value)
@@ -160,9 +170,7 @@ TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
             // 2147483648 is a finite coefficient of the single range.
             if (value == "2147483648" && k >= 5) continue;
             for (const bool left_out : {false, true}) {
-                std::string record;
-                for (std::size_t w = 0; w < words.size(); ++w)
-                    if (w != k || !left_out) record += (record.empty() ? "" : " ") + (w == k ? value : words[w]);
+                const std::string record = With_Word(words, k, left_out ? "" : value);
                 lines[1] = record;
                 SCOPED_TRACE(record);
                 Read_Text("bank.gsa", Joined(lines), "GSAS");
@@ -204,15 +212,12 @@ std::string Xys_File()
     return text;
 }
 
-// Line l with its word k replaced by value (nothing: the word left out).
+// Line with its word k replaced by value (nothing: the word left out), three blanks between.
 std::string With_Word(const std::string& line, std::size_t k, const std::string& value)
 {
+    std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
+    for (std::string w; in >> w;) words.push_back(w);
     words.at(k) = value;
     std::string out;
     for (const std::string& w : words)
@@ -274,6 +279,26 @@ TEST(DamagedXysFile, ATemperatureThatIsNoNumberIsRefused)
         }
         EXPECT_EQ(Message(), " Error in Intensity file, line 3: TEMP \"" + value + "\" is not a number!");
     }
+}
+
+TEST(DamagedXysFile, AnInterRecordThatDoesNotReadIsRefused)
+{
+    Work_Dir dir("damaged_xys_inter");
+    auto lines = Lines(Xys_File());
+    const std::vector<std::string> words = {"INTER", "1", "1", "0", "0"};
+    for (std::size_t k = 1; k < words.size(); ++k)
+        for (const std::string& value : Damage) {
+            // 2147483648 is a finite multiplier or step; only the mode is a whole number.
+            if (value == "2147483648" && k != 3) continue;
+            for (const bool left_out : {false, true}) {
+                const std::string record = With_Word(words, k, left_out ? "" : value);
+                lines[3] = record;
+                SCOPED_TRACE(record);
+                Read_Text("inter.xys", Joined(lines), "XYSIGMA");
+                EXPECT_EQ(Message(), " Error in Intensity file, line 4: \"" + record +
+                                         "\" does not give the INTER multipliers of x and y, the mode and the step!");
+            }
+        }
 }
 
 TEST(DamagedXysFile, TheFileCutInTheMiddleOfEachDataLineIsRefused)
