@@ -152,24 +152,24 @@ std::string_view Bank_Field_Text(std::string_view bank_record, const Bank_Field&
 // platform's separator (".\" on Windows, "./" elsewhere, so that path + file names the file).
 void Split_File_Name(std::string_view name, std::string& file, std::string& path);
 
-// Reads count points as Read_Point_Records does, from the record that is line first_line of the
-// file, width columns a point, each record checked by Check_Point_Fields; false (after the error)
+// Reads count points (first..first + count - 1) as Read_Point_Records does, from the record that is
+// line first_line of the file, width columns a point, each record checked by Check_Point_Fields; false (after the error)
 // when the points end before count, a record ends before or within a point it must hold, holds
 // text after its last one or one that is no finite number, since a point left at zero, or the
 // points after it moved one place, would be taken for data.
 template <typename Targets, typename Finite>
 bool Read_Checked_Points(int unit, int first_line, int count, int per_record, std::string_view layout, int width,
-                         Targets items, Finite finite)
+                         Targets items, Finite finite, int first = 1)
 {
-    const auto r = Read_Point_Records(unit, 1, count, per_record, layout, items, [&](const std::string& record, int i, int last) {
-        return Check_Point_Fields(record, first_line + (i - 1) / per_record, i, last, per_record, width, finite);
+    const auto r = Read_Point_Records(unit, first, count, per_record, layout, items, [&](const std::string& record, int i, int last) {
+        return Check_Point_Fields(record, first_line + (i - first) / per_record, i, last, per_record, width, finite);
     });
     if (r.status == 0) return true;
     const int line = first_line + r.records - 1;
     if (r.status == io::Iostat_End)
         Data_Block_Error(line, r.status, r.points, count);
     else if (r.status != Point_Refused)
-        Unread_Point_Error(r.record, line, r.points + 1, width, r.points, count);
+        Unread_Point_Error(r.record, line, first + r.points, width, r.points, count);
     return false;
 }
 

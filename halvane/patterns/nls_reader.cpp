@@ -1,4 +1,5 @@
 // NLS intensity files: title, comments, range, then records of ten intensities and ten deviations.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ void Read_Pattern_NLS(int unit, Diffraction_Pattern_Type& p)
     }
     record = text::Adjust_Left(record);
     p.Title = record;
+    int line = 1;
     while (record[0] == '!') {
         if (!Read_Padded(unit, record, 132)) {
             Set_Patterns_Error(Head_Error);
             return;
         }
+        ++line;
         record = text::Adjust_Left(record);
     }
     if (io::Read_List_Internal(record, {p.X_Min, p.Step, p.X_Max}) != 0) {
@@ -44,15 +47,16 @@ void Read_Pattern_NLS(int unit, Diffraction_Pattern_Type& p)
     auto column = [](std::vector<float>& v) {
         return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
     };
+    // Each record checked as the other fixed-column layouts: a value cut, blank, too wide or no
+    // finite number is refused with its line and point.
+    const auto finite = [](const std::vector<float>& v) {
+        return [&v](int i) { return std::isfinite(v[static_cast<std::size_t>(i - 1)]); };
+    };
     for (int j = 1; j <= n; ++j) {
-        if (Read_Point_Records(unit, 10 * (j - 1) + 1, 10, 10, Ten_Values_Layout, column(p.Y)).status != 0) {
-            Set_Patterns_Error(" Error in (NLS) Intensity file, check your instr parameter!1");
+        const int first = 10 * (j - 1) + 1, at = line + 2 * j - 1;
+        if (!Read_Checked_Points(unit, at, 10, 10, Ten_Values_Layout, 8, column(p.Y), finite(p.Y), first) ||
+            !Read_Checked_Points(unit, at + 1, 10, 10, Ten_Values_Layout, 8, column(p.Sigma), finite(p.Sigma), first))
             return;
-        }
-        if (Read_Point_Records(unit, 10 * (j - 1) + 1, 10, 10, Ten_Values_Layout, column(p.Sigma)).status != 0) {
-            Set_Patterns_Error(" Error in (NLS) Intensity file, check your instr parameter!2");
-            return;
-        }
     }
     p.Sigma[0] = p.Sigma[0] * p.Sigma[0];
     p.X[0] = p.X_Min;

@@ -60,17 +60,22 @@ bool Read_Inter(int unit, int line, Inter_Values& v)
     std::string record(Record_Length, ' ');
     std::string format(80, ' ');
     strings::FindFMT(unit, record, "5ffif", format);
-    if (strings::FindFMT_Error_Code != 0) return false;
     std::string key(5, ' ');
     float xm = v.x_mul, ym = v.y_mul, st = v.step;
     int mode = v.mode;
-    // Values that cannot be read keep what they were.
-    if (io::Read_Internal(record, text::Trimmed(format), {key, xm, ym, mode, st}) == 0) {
-        v.x_mul = xm;
-        v.y_mul = ym;
-        v.mode = mode;
-        v.step = st;
+    // Values that cannot be read, or are no finite numbers, refuse the file: a default taken in
+    // their place would scale or space the whole pattern.
+    if (strings::FindFMT_Error_Code != 0 || io::Read_Internal(record, text::Trimmed(format), {key, xm, ym, mode, st}) != 0 ||
+        !std::isfinite(xm) || !std::isfinite(ym) || !std::isfinite(st) || Free_Words(record).size() < 5) {
+        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": \"" +
+                           std::string(text::Trimmed(record)) +
+                           "\" does not give the INTER multipliers of x and y, the mode and the step!");
+        return false;
     }
+    v.x_mul = xm;
+    v.y_mul = ym;
+    v.mode = mode;
+    v.step = st;
     if (!(v.x_mul > 0.0f)) v.x_mul = 1.0f;
     if (!(v.y_mul > 0.0f)) v.y_mul = 1.0f;
     return true;
@@ -171,7 +176,7 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                 if (Label_Keywords(record, p)) continue;
                 if (record.compare(0, 5, "INTER") == 0) {
                     if (!Read_Inter(unit, line, inter)) {
-                        Set_Patterns_Error(" Error reading");
+                        if (!Patterns_Error) Set_Patterns_Error(" Error reading");
                         give_header();
                         return;
                     }

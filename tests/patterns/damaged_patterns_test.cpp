@@ -3,6 +3,7 @@
 // Each is refused with the line, the point and the value as written; the good file reads whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -55,6 +56,16 @@ std::vector<std::string> Cut_In_Each_Line(const std::string& good)
     return cuts;
 }
 
+// The words joined by one blank, word k given value (left out when empty).
+std::string With_Word(std::vector<std::string> words, std::size_t k, const std::string& value)
+{
+    words.at(k) = value;
+    std::string out;
+    for (const std::string& w : words)
+        if (!w.empty()) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
 // Columns first..first+width-1 of line replaced by value, right-justified, or by the value
 // itself when it is wider (the line grows).
 std::string Replaced(const std::string& line, std::size_t first, std::size_t width, const std::string& value)
@@ -102,10 +113,12 @@ TEST(DamagedGsasBank, TheGoodBankReadsWhole)
 }
 
 // Every point of the data lines from first_data on, lines_after lines of text after them (ten a
-// line, width columns each, the value in value_width columns from value_from) damaged, left out
-// or blank: refused with its line, its point and the value as written.
+// line, width columns each, the value in value_width columns from value_from; records_a_point
+// lines, as counts and deviations, give ten points) damaged, left out or blank: refused with its
+// line, its point and the value as written.
 void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t width,
-                                   std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0)
+                                   std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0,
+                                   std::size_t records_a_point = 1)
 {
     const auto good = Lines(text);
     for (std::size_t l = first_data; l + lines_after < good.size(); ++l) {
@@ -133,7 +146,8 @@ void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, st
             Read_Text("blank.dat", Joined(lines), mode);
             ASSERT_TRUE(pt::Patterns_Error) << lines[l];
             EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
-                                     std::to_string(10 * (l - first_data) + k + 1) + ": the line ends before its value!");
+                                     std::to_string(10 * ((l - first_data) / records_a_point) + k + 1) +
+                                     ": the line ends before its value!");
         }
     }
 }
@@ -156,9 +170,7 @@ TEST(DamagedGsasBank, EachNumberOfTheBankRecordDamagedIsRefusedWithItsValue)
             // 2147483648 is a finite coefficient of the single range.
             if (value == "2147483648" && k >= 5) continue;
             for (const bool left_out : {false, true}) {
-                std::string record;
-                for (std::size_t w = 0; w < words.size(); ++w)
-                    if (w != k || !left_out) record += (record.empty() ? "" : " ") + (w == k ? value : words[w]);
+                const std::string record = With_Word(words, k, left_out ? "" : value);
                 lines[1] = record;
                 SCOPED_TRACE(record);
                 Read_Text("bank.gsa", Joined(lines), "GSAS");
@@ -200,15 +212,12 @@ std::string Xys_File()
     return text;
 }
 
-// Line l with its word k replaced by value (nothing: the word left out).
+// Line with its word k replaced by value (nothing: the word left out), three blanks between.
 std::string With_Word(const std::string& line, std::size_t k, const std::string& value)
 {
+    std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        words.push_back(line.substr(at, end - at));
-        at = end;
-    }
+    for (std::string w; in >> w;) words.push_back(w);
     words.at(k) = value;
     std::string out;
     for (const std::string& w : words)
@@ -270,6 +279,26 @@ TEST(DamagedXysFile, ATemperatureThatIsNoNumberIsRefused)
         }
         EXPECT_EQ(Message(), " Error in Intensity file, line 3: TEMP \"" + value + "\" is not a number!");
     }
+}
+
+TEST(DamagedXysFile, AnInterRecordThatDoesNotReadIsRefused)
+{
+    Work_Dir dir("damaged_xys_inter");
+    auto lines = Lines(Xys_File());
+    const std::vector<std::string> words = {"INTER", "1", "1", "0", "0"};
+    for (std::size_t k = 1; k < words.size(); ++k)
+        for (const std::string& value : Damage) {
+            // 2147483648 is a finite multiplier or step; only the mode is a whole number.
+            if (value == "2147483648" && k != 3) continue;
+            for (const bool left_out : {false, true}) {
+                const std::string record = With_Word(words, k, left_out ? "" : value);
+                lines[3] = record;
+                SCOPED_TRACE(record);
+                Read_Text("inter.xys", Joined(lines), "XYSIGMA");
+                EXPECT_EQ(Message(), " Error in Intensity file, line 4: \"" + record +
+                                         "\" does not give the INTER multipliers of x and y, the mode and the step!");
+            }
+        }
 }
 
 TEST(DamagedXysFile, TheFileCutInTheMiddleOfEachDataLineIsRefused)
@@ -513,6 +542,32 @@ TEST(DamagedW4KFile, EachCountDamagedIsRefusedWithItsLineAndValue)
     ASSERT_EQ(p.Num_Points, 20);
     EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
     Expect_Damaged_Points_Refused(W4K_File(), "W4K", 4, 8, 2, 6, 1);
+}
+
+// An NLS file: title, range of 30 points, then pairs of records of ten counts and ten deviations
+// (the last ten points are not read).
+std::string Nls_File()
+{
+    std::string text = "! NLS damage table\n10.0 0.1 12.9\n";
+    for (int pair = 0; pair < 2; ++pair)
+        for (const bool deviations : {false, true}) {
+            for (int k = 0; k < 10; ++k) {
+                const float count = 1000.0f + 37.0f * static_cast<float>(10 * pair + k);
+                text += io::Format("(f8.1)", {deviations ? std::sqrt(count) : count});
+            }
+            text += "\n";
+        }
+    return text;
+}
+
+TEST(DamagedNlsFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_nls_values");
+    const auto p = Read_Text("good.nls", Nls_File(), "NLS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
+    Expect_Damaged_Points_Refused(Nls_File(), "NLS", 2, 8, 0, 8, 0, 2);
+    Expect_Cuts_Refused(Nls_File(), "NLS", 2);
 }
 
 }  // namespace
