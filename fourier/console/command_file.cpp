@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -397,6 +398,10 @@ void Read_Command_Lines(Fourier_Job& job, std::span<const std::string> lines)
         const std::string key = Key_Of(strings::L_Case(raw));
         if (key != "titl" && key != "file" && Has_Infinite_Number(raw)) {
             Job_Error(job, "Number out of range");
+            break;
+        }
+        if (key != "titl" && key != "file" && key != "spgr" && Has_Broken_Number(raw, 1)) {
+            Job_Error(job, "A number is not written whole");
             break;
         }
         if (!Execute_Command(job, raw, src)) break;

@@ -2,6 +2,7 @@
 #include "fourier/console/fourier_job.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "halvane/base/fixed_text.h"
@@ -9,6 +10,7 @@
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_labels.h"
+#include "halvane/structure/structure_file_state.h"
 
 namespace bremtok::fourier {
 
@@ -34,6 +36,25 @@ void Job_Info(Fourier_Job& job, std::string_view text)
 {
     job.Last_Message = std::string(text);
     if (job.Listing_Unit > 0) halvane::messages::Print_Info_Line(text, job.Listing_Unit);
+}
+
+bool Has_Broken_Number(std::string_view raw, int from_word)
+{
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+    std::size_t at = 0;
+    for (int k = 0; at < raw.size(); ++k) {
+        while (at < raw.size() && separator(raw[at])) ++at;
+        std::size_t end = at;
+        while (end < raw.size() && !separator(raw[end])) ++end;
+        const std::string_view w = raw.substr(at, end - at);
+        at = end;
+        if (k < from_word || w.empty()) continue;
+        const std::size_t first = (w[0] == '+' || w[0] == '-') ? 1 : 0;
+        if (first < w.size() && (std::isdigit(static_cast<unsigned char>(w[first])) || w[first] == '.') &&
+            !halvane::structure_files::Whole_Number_Word(w))
+            return true;
+    }
+    return false;
 }
 
 Line_Numbers Read_Numbers(std::string_view line)

@@ -147,6 +147,9 @@ struct Line_Numbers {
     std::array<int, Max_Numbers> ivalue{};
     int count = 0;
 };
+// True when a word of the line, from word from_word on (0-based), begins as a number but is not
+// one whole (".6.0", "1.2.3"): the number reader would take its first part and go on.
+bool Has_Broken_Number(std::string_view line, int from_word);
 Line_Numbers Read_Numbers(std::string_view line);
 // Takes the first word off the line, leaving the rest left-adjusted.
 std::string Take_Word(std::string& line);

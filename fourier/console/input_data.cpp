@@ -49,6 +49,7 @@ void Read_Atom_File(Fourier_Job& job)
             const std::string where = " in line " + std::to_string(at + 1) + " of the atom file " +
                                       std::string(text::Trimmed(job.Atom_File)) + Shown(raw);
             if (Has_Infinite_Number(raw)) return Job_Error(job, "Number out of range" + where);
+            if (Has_Broken_Number(raw, 1)) return Job_Error(job, "A number is not written whole" + where);
             std::string line = text::Adjust_Left(raw);
             std::string word(line.size(), ' ');
             strings::Cut_String(line, nullptr, &word);
@@ -121,6 +122,7 @@ void Read_Reflections(Fourier_Job& job)
         // the line: the map would be of other data.
         const bool infinite = Has_Infinite_Number(line);
         const bool damaged = (strings::String_Error && !infinite) || line.find('\0') != std::string::npos ||
+                             Has_Broken_Number(line, 0) ||
                              (n.count > 0 && n.count < Max_Numbers && Word_Count(line) > n.count);
         strings::Clear_String_Error();
         if (text::Is_Blank(line)) continue;

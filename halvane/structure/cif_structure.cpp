@@ -250,6 +250,15 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
         std::vector<symmetry::Symmetry_Operator_Type> closed;
         const bool closes = group() || symmetry::Close_Listed_Operators(ops, Max_Operators, closed);
         const std::string named = !hm_text.empty() ? hm_text : hall_text;
+        // Products that make a translation no line gives would read the file in a smaller cell.
+        if (closes && !group())
+            if (const auto t = symmetry::New_Lattice_Translation(closed, ops)) {
+                std::string shown(40, ' ');
+                strings::Get_Vector_Text_Denom24(*t, shown);
+                Set_Structure_File_Error(" => The operators of the file do not form a group: their products give " +
+                                         std::string(text::Trimmed(shown)) + ", a translation of no line");
+                return false;
+            }
         if (closes && (group() ? list.Identify(0, spg, carry) : symmetry::Identify_Listed_Group(closed, 0, spg, carry))) {
             if (!named.empty())
                 Structure_File_Note = "Symmetry built from the operators of the file: the symbol " + named + " cannot be read";

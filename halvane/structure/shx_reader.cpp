@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/fractions.h"
 #include "halvane/base/keywords.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/string_basics.h"
@@ -174,6 +175,15 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
         r.erase(std::unique(r.begin(), r.end()), r.end());
         return r;
     };
+    // Products that make a translation neither a line nor LATT gives would read the file in a
+    // smaller cell.
+    if (const auto t = symmetry::New_Lattice_Translation(group, generators)) {
+        std::string shown(40, ' ');
+        strings::Get_Vector_Text_Denom24(*t, shown);
+        Set_Structure_File_Error(" => The SYMM operators of the SHX file" + with_latt + " do not form a space group: they give " +
+                                 std::string(text::Trimmed(shown)) + ", a translation of no line");
+        return false;
+    }
     const std::size_t listed_rotations = rotations_of(std::span(generators).first(listed), latt > 0).size();
     const std::size_t lattice_points = 1 + Shx_Latt_Generators(latt).size() - (latt > 0 ? 1 : 0);
     const std::size_t rotations = rotations_of(group, false).size();

@@ -398,6 +398,44 @@ bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Ope
     return Operator_List(ops).Against(spg).whole;
 }
 
+std::optional<math3d::Vec3_SP> New_Lattice_Translation(std::span<const Symmetry_Operator_Type> group,
+                                                       std::span<const Symmetry_Operator_Type> allowed)
+{
+    static constexpr math3d::Mat3_I Identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    // A translation in 24ths, modulo whole cells.
+    const auto twenty_fourths = [](const math3d::Vec3_SP& t) {
+        std::array<long, 3> k{};
+        for (int a = 0; a < 3; ++a) k[a] = ((std::lround(24.0 * t[a]) % 24) + 24) % 24;
+        return k;
+    };
+    std::vector<std::array<long, 3>> known{{0, 0, 0}};
+    for (const Symmetry_Operator_Type& op : allowed)
+        if (op.Rot == Identity && std::find(known.begin(), known.end(), twenty_fourths(op.Tr)) == known.end())
+            known.push_back(twenty_fourths(op.Tr));
+    // A rotation of the group takes a centring to another (an A centring under the cubic 3-fold
+    // gives F), and two centrings give their sum, modulo cells.
+    const std::size_t listed = known.size();
+    for (const Symmetry_Operator_Type& op : group)
+        for (std::size_t k = 1; k < listed; ++k) {
+            std::array<long, 3> turned{};
+            for (int a = 0; a < 3; ++a) {
+                long v = 0;
+                for (int b = 0; b < 3; ++b) v += op.Rot[a][b] * known[k][b];
+                turned[a] = ((v % 24) + 24) % 24;
+            }
+            if (std::find(known.begin(), known.end(), turned) == known.end()) known.push_back(turned);
+        }
+    for (std::size_t i = 0; i < known.size(); ++i)
+        for (std::size_t j = 0; j <= i && known.size() <= 24 * 24 * 24; ++j) {
+            std::array<long, 3> sum{};
+            for (int a = 0; a < 3; ++a) sum[a] = (known[i][a] + known[j][a]) % 24;
+            if (std::find(known.begin(), known.end(), sum) == known.end()) known.push_back(sum);
+        }
+    for (const Symmetry_Operator_Type& op : group)
+        if (op.Rot == Identity && std::find(known.begin(), known.end(), twenty_fourths(op.Tr)) == known.end()) return op.Tr;
+    return std::nullopt;
+}
+
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group)
 {

@@ -50,6 +50,13 @@ bool Lists_Whole_Group(const Space_Group_Type& spg, std::span<const Symmetry_Ope
 bool Close_Listed_Operators(std::span<const Symmetry_Operator_Type> generators, std::size_t limit,
                             std::vector<Symmetry_Operator_Type>& group);
 
+// A lattice translation of the closed group that the allowed operators' pure translations do not
+// give (turned by the group's rotations, summed, modulo whole cells): two lines of one rotation
+// whose translations differ by no centring make a cell smaller than the file's, so the group is
+// no reading of the file. Nothing when every one is allowed.
+std::optional<math3d::Vec3_SP> New_Lattice_Translation(std::span<const Symmetry_Operator_Type> group,
+                                                       std::span<const Symmetry_Operator_Type> allowed);
+
 // A table setting whose group is that of the list after a change of origin: the list's operator
 // (R, t) is the setting's (R, t + (I - R) shift), so a point x of the list's frame lies at
 // x + shift in the setting's. The smallest such shift over all settings is taken, the rows of IT

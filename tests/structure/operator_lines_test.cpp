@@ -142,3 +142,30 @@ TEST(OperatorLines, GroupsShearedFurtherAreRefusedSayingWhy)
     EXPECT_EQ(Read_Message("t.res", "TITL t\n" + cell_line + "\nLATT -1\n" + symm + "SFAC Ga\nUNIT 2\nEND\n", "SHX"),
               " => The SYMM operators of the SHX file are on axes sheared further than this reader takes (a rotation row past 12 in size)");
 }
+
+// P 42/m n m listed whole but for one line, y,x,-z written y,x,-z+1/4, with no symbol to read it
+// by: its products give translations along c that no line gives. Closed, the list would read the
+// file in a cell of c/4 (a Ti bonded to 24 neighbours), so both readers refuse it, naming the
+// translation.
+TEST(OperatorLines, AListWhoseProductsMakeATranslationOfNoLineIsRefused)
+{
+    Work_Dir dir("operator_lines_new_translation");
+    const std::vector<std::string> ops = {"x,y,z",           "-x,-y,z",          "-y+1/2,x+1/2,z+1/2", "y+1/2,-x+1/2,z+1/2",
+                                          "-x+1/2,y+1/2,-z+1/2", "x+1/2,-y+1/2,-z+1/2", "y,x,-z+1/4",     "-y,-x,-z",
+                                          "-x,-y,-z",        "x,y,-z",           "y+1/2,-x+1/2,-z+1/2", "-y+1/2,x+1/2,-z+1/2",
+                                          "x+1/2,-y+1/2,z+1/2", "-x+1/2,y+1/2,z+1/2", "-y,-x,z",        "y,x,z"};
+    std::string cif = "data_r\n_cell_length_a 4.5937\n_cell_length_b 4.5937\n_cell_length_c 2.9587\n_cell_angle_alpha 90\n"
+                      "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\n";
+    std::string symm;
+    for (const std::string& op : ops) {
+        cif += "'" + op + "'\n";
+        if (op != "x,y,z") symm += "SYMM " + op + "\n";
+    }
+    cif += "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nTi1 0 0 0\nO1 0.3048 0.3048 0\n";
+    const std::string message = Read_Message("r.cif", cif, "CIF");
+    EXPECT_NE(message.find("do not form a group: their products give (0,0,"), std::string::npos) << message;
+    EXPECT_NE(message.find("a translation of no line"), std::string::npos) << message;
+    const std::string shx = Read_Message(
+        "r.res", "TITL r\nCELL 0.71073 4.5937 4.5937 2.9587 90 90 90\nLATT -1\n" + symm + "SFAC Ti O\nUNIT 2 4\nEND\n", "SHX");
+    EXPECT_NE(shx.find("do not form a space group: they give (0,0,"), std::string::npos) << shx;
+}
