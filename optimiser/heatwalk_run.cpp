@@ -92,7 +92,9 @@ void Read_Observations()
         return;
     }
     Num_Selected = 0;
+    Kvf_Keyword_Error.clear();
     const float dmin = Min_Dspacing(Kvf_Lines);
+    if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", Kvf_Keyword_Error);
     if (Active(7)) Read_Observation_Groups(*hkl, Cell, Space_Group, true, Obs_Groups, Obs_Reflections);
     else Read_Observed_Reflections(*hkl, Cell, Space_Group, true, Obs_Reflections);
     if (Obs_Error) {
@@ -106,7 +108,9 @@ void Read_Observations()
     if (dmin > 0.001f) Cut_To_Resolution(dmin, Active(7));
 
     if (Any_Active({10, 11})) {
+        Kvf_Keyword_Error.clear();
         const auto prf = Profile_Obs_File(Kvf_Lines);
+        if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", Kvf_Keyword_Error);
         if (prf && std::filesystem::exists(*prf, ec)) {
             if (const std::string why = io::File_Reading_Problem(*prf); !why.empty())
                 Fail(" => Error reading powder profile file", why);

@@ -155,7 +155,10 @@ void Start_Heatwalk(std::span<const std::string> words)
 
     if (Any_Active({5})) {
         BVS_Restraints.assign(static_cast<std::size_t>(Atoms.Num_Atoms), 0);
-        if (const auto flags = BVS_Restraint_Flags(Kvf_Lines, Atoms.Num_Atoms)) {
+        Kvf_Keyword_Error.clear();
+        const auto read = BVS_Restraint_Flags(Kvf_Lines, Atoms.Num_Atoms);
+        if (!Kvf_Keyword_Error.empty()) Fail(" => " + Kvf_Keyword_Error);
+        if (const auto& flags = read) {
             BVS_Restraints = *flags;
             auto& bv_atoms = Cost_Function_Setup.BV_Config.Atoms;
             for (std::size_t i = 0; i < flags->size(); ++i) {

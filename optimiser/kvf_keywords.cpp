@@ -2,6 +2,7 @@
 #include "optimiser/kvf_keywords.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -71,13 +72,27 @@ std::optional<std::string> Restraint_File(const File_Lines_Type& lines)
     return Name_After(lines, "RESTR_FILE");
 }
 
+namespace {
+
+void Refuse(const File_Lines_Type& lines, int i, std::string_view key)
+{
+    Kvf_Keyword_Error = "The " + std::string(key) + " line " + std::to_string(i) + " does not read: " +
+                        std::string(text::Trimmed(lines.Lines[static_cast<std::size_t>(i - 1)]));
+}
+
+}  // namespace
+
 float Min_Dspacing(const File_Lines_Type& lines)
 {
     const int i = Find_Keyword(lines, "MIN-DSPACING");
     if (i == 0) return 0.0f;
     const std::string u = halvane::strings::U_Case(lines.Lines[static_cast<std::size_t>(i - 1)]);
     float d = 0.0f;
-    if (io::Read_List_Internal(From_Column(u, 14), {d}) != 0) d = 0.0f;
+    const std::string value(text::Trimmed(From_Column(u, 14)));
+    if (io::Read_List_Internal(From_Column(u, 14), {d}) != 0 || !std::isfinite(d)) {
+        d = 0.0f;
+        if (!value.empty()) Refuse(lines, i, "MIN-DSPACING");
+    }
     return d;
 }
 
@@ -88,7 +103,10 @@ std::optional<std::string> Profile_Obs_File(const File_Lines_Type& lines)
         if (Starts_With_Keyword(l, "WEIGHT")) {
             const std::string u = halvane::strings::U_Case(l);
             int w = 0;
-            if (io::Read_List_Internal(From_Column(u, 7), {w}) != 0) w = 0;
+            if (io::Read_List_Internal(From_Column(u, 7), {w}) != 0) {
+                w = 0;
+                if (!text::Is_Blank(From_Column(u, 7))) Kvf_Keyword_Error = "The WEIGHT line does not read: " + std::string(text::Trimmed(l));
+            }
             Weight_Given = true;
             Weight_Scheme = w;
         }
@@ -103,7 +121,10 @@ std::optional<std::vector<int>> BVS_Restraint_Flags(const File_Lines_Type& lines
     const std::string u = halvane::strings::U_Case(lines.Lines[static_cast<std::size_t>(i - 1)]);
     std::vector<int> flags(static_cast<std::size_t>(std::max(num_atoms, 0)), 0);
     std::vector<io::In_Item> items(flags.begin(), flags.end());
-    if (io::Read_List_Internal(Argument(u, 10), items) != 0) return std::nullopt;
+    if (io::Read_List_Internal(Argument(u, 10), items) != 0) {
+        Refuse(lines, i, "BVS_RESTR");
+        return std::nullopt;
+    }
     return flags;
 }
 

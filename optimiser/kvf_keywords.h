@@ -23,6 +23,11 @@ std::string Code_From_Word(std::string_view word);
 std::optional<std::string> Hkl_Obs_File(const halvane::structure_files::File_Lines_Type& lines);
 std::optional<std::string> Restraint_File(const halvane::structure_files::File_Lines_Type& lines);
 
+// The refusal of the last keyword line above whose value is written but does not read, with the
+// line as written ("" when none): the value then taken (0, or no flags) is no value of the file,
+// and Heatwalk stops with it.
+inline std::string Kvf_Keyword_Error;
+
 // MIN-DSPACING: dmin, 0 when the line is missing or unreadable.
 float Min_Dspacing(const halvane::structure_files::File_Lines_Type& lines);
 

@@ -293,6 +293,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                     return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
                                 " -> not one number" + written);
                 c.cell[static_cast<std::size_t>(p)] = v[0];
+                c.cell_text[static_cast<std::size_t>(p)] = std::string(text::Trimmed(value));
                 c.cell_std[static_cast<std::size_t>(p)] = s[0];
                 if (p == 0) g.Magnetic_Cell = true;
                 break;

@@ -27,6 +27,7 @@ struct Atom_Site_Columns {
 struct Mcif_Content {
     std::array<float, 6> cell{};
     std::array<float, 6> cell_std{};
+    std::array<std::string, 6> cell_text;  // each cell value as written
     std::vector<std::string> irreps, kvecs, atom_types, constraints, ops, centrings, atoms, moments;
     bool underscore_ops = false;   // ops holds underscore-dialect lines (id, operator, moment, sign)
     bool ops_without_moments = false;        // operator lines carry no moment part

@@ -169,7 +169,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     for (std::size_t k = 0; k < 6; ++k)
         if (!(std::abs(c.cell[k]) < (k < 3 ? 10000.0f : 360.0f)))
             return Fail(" Error reading the cell: " + std::string(Cell_Items[k]) + " " + io::Format("(g14.6)", {c.cell[k]}) +
-                        " is beyond the cell's range");
+                        " is beyond the cell's range (written " + c.cell_text[k] + ")");
     if (g.Magnetic_Cell) {
         cells::Set_Crystal_Cell({c.cell[0], c.cell[1], c.cell[2]}, {c.cell[3], c.cell[4], c.cell[5]}, cell);
         cell.Cell_Lengths_Std = {c.cell_std[0], c.cell_std[1], c.cell_std[2]};

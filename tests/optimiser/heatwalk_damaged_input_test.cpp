@@ -103,4 +103,25 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
 }
 
+// A word where Heatwalk's own keywords or an atom's Biso take a number was read as 0, or the
+// flags were dropped: each is refused with its line as written.
+TEST(HeatwalkDamagedInput, WordsWhereNumbersStandAreRefusedWithTheirLine)
+{
+    const std::string fobs = optimiser_test::Rutile + "opti fobs-fcal 1\nHKL-OBS rut.hkl\nvary x_O 0.2 0.4 0.01\n" +
+                             optimiser_test::Sim_Ann;
+    const std::string bvs = optimiser_test::Rutile + "opti bond-valence 1\nvary xyz\n" + optimiser_test::Sim_Ann;
+    const std::vector<bremtok_test::Damaged_Case> cases = {
+        {"dmin_a_word", {{"rut.kvf", fobs + "MIN-DSPACING abc\n"}, {"rut.hkl", Rutile_Hkl}}, {"rut"},
+         "The MIN-DSPACING line 14 does not read: MIN-DSPACING abc"},
+        {"bvs_flags_a_word", {{"rut.kvf", bvs + "BVS_RESTR 1 x\n"}}, {"rut"},
+         "The BVS_RESTR line 13 does not read: BVS_RESTR 1 x"},
+        {"biso_a_word", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.00000  0.500 0.125000", "0.00000  half 0.125000"}})}},
+         {"rut"}, "The Biso of atom Ti is half, which is not a number (line 4) (file rut.kvf)"},
+        {"occupancy_two_points", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.500 0.125000", "0.500 .1.25"}})}},
+         {"rut"}, "The Occ of atom Ti is .1.25, which is not a number (line 4) (file rut.kvf)"},
+    };
+    for (const auto& c : cases)
+        bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
+}
+
 }  // namespace

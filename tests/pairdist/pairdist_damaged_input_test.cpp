@@ -30,6 +30,11 @@ TEST(PairdistDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
          " => Line 9 holds a value that is not a finite number: 1e39"},
         {"range_minus_inf", {{"cu.kvf", Edit("PDF_RANGE 1 0.01 20", "PDF_RANGE 1 0.01 -inf")}}, {"cu", "calc"},
          " => Line 4 holds a value that is not a finite number: -inf"},
+        // A word in Biso or Occ ended the atom's numbers, and the field took its default in silence.
+        {"biso_a_word", {{"cu.kvf", Edit("0 0 0 0.5 1.0", "0 0 0 x 1.0")}}, {"cu", "calc"},
+         "The Biso of atom Cu1 is x, which is not a number (line 9)"},
+        {"occupancy_a_letter_for_a_digit", {{"cu.kvf", Edit("0 0 0 0.5 1.0", "0 0 0 0.5 O.60")}}, {"cu", "calc"},
+         "The Occ of atom Cu1 is O.60, which is not a number (line 9)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_PAIRDIST, c,
