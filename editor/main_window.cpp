@@ -8,6 +8,7 @@
 
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/line_ends.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"

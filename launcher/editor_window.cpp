@@ -7,6 +7,7 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/line_ends.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"

@@ -83,13 +83,4 @@ std::size_t Verify(std::string_view s, std::string_view set, bool back)
     return p == std::string_view::npos ? 0 : p + 1;
 }
 
-std::string Lf_Ends(std::string_view text)
-{
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k)
-        if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) plain += text[k];
-    return plain;
-}
-
 }  // namespace halvane::text

@@ -38,10 +38,6 @@ int Compare(std::string_view a, std::string_view b);
 // Leading blanks moved to the end; the length is kept.
 std::string Adjust_Left(std::string_view s);
 
-// The text with each CR LF pair as LF (a lone CR kept): a file or an editor's text of either
-// line ends, compared and saved as one.
-std::string Lf_Ends(std::string_view text);
-
 // Trailing blanks moved to the front; the length is kept.
 std::string Adjust_Right(std::string_view s);
 
