@@ -18,18 +18,18 @@ inline std::string Case_Name(std::string_view what)
     };
     for (std::size_t i = 0; i < what.size(); ++i) {
         const char c = what[i];
-        std::string piece;
-        if (alnum(i)) piece = c;
+        std::string bit;
+        if (alnum(i)) bit = c;
         else if (c == '-' && (i == 0 || !alnum(i - 1)) && (alnum(i + 1) || (i + 1 < what.size() && what[i + 1] == '.')))
-            piece = "m";
+            bit = "m";
         else if (c == '.' && i > 0 && std::isdigit(static_cast<unsigned char>(what[i - 1])) && alnum(i + 1))
-            piece = "p";
-        if (piece.empty()) {
+            bit = "p";
+        if (bit.empty()) {
             gap = true;
             continue;
         }
         if (gap && !name.empty()) name += '_';
-        name += piece;
+        name += bit;
         gap = false;
     }
     return name.empty() ? "blank" : name;
