@@ -236,7 +236,7 @@ bool Import_Cif(Editor_State& s, const std::string& code)
         boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
-    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines, {});
+    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines, {"loop_"});
 }
 
 bool Import_Free_Format(Editor_State& s, const std::string& path)

@@ -464,9 +464,10 @@ void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magne
     Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
     // A file that gave no line says why, rather than what its lines lack.
     if (structure_files::Structure_File_Error) return Set_Magnetic_Error(structure_files::Structure_File_Message.trimmed());
-    // A cut inside the last line may leave a shorter moment (-1.52 read as -1.5).
+    // A cut inside the last line may leave a shorter moment (-1.52 read as -1.5); a loop_ last
+    // opens nothing.
     const std::string reader = Mag_Error ? std::string(Mag_Error_Message.trimmed()) : std::string();
-    if (const std::string cut = io::Cut_File_Refusal(file_name, file.Lines, file.Unended, reader); cut != reader)
+    if (const std::string cut = io::Cut_File_Refusal(file_name, file.Lines, file.Unended, reader, {"loop_"}); cut != reader)
         Set_Magnetic_Error(cut);
 }
 

@@ -206,14 +206,14 @@ void Dispatch(const std::string& key, const std::vector<std::string>& work, cell
 
 // A file cut inside its last line of data may read whole with a shorter value (an occupancy of
 // 10.25 cut to 10) or lose what followed: refused as cut, unless the reader refused that line
-// itself. A SHX file may end on END or HKLF, a general input file on END; a control file's
-// phase is read by its own rules.
+// itself. A SHX file may end on END, HKLF or REM, a CIF on loop_, a general input file on
+// END; a control file's phase is read by its own rules.
 void Refuse_Cut_File(std::string_view file_name, const std::string& key, const std::vector<std::string>& work, bool unended)
 {
     if (!unended || key == "pcr") return;
     const std::string reader = Structure_File_Error ? Structure_File_Message.str() : std::string();
     const std::string refusal = key == "shx" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"END", "HKLF", "REM"})
-                                : key == "cif" ? io::Cut_File_Refusal(file_name, work, unended, reader)
+                                : key == "cif" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"loop_"})
                                                : io::Cut_File_Refusal(file_name, work, unended, reader, {"END"});
     if (refusal != reader) Set_Structure_File_Error(" => " + refusal);
 }
