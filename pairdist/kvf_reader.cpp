@@ -426,6 +426,11 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
                         ok);
     }
 
+    // The file's own occupancy is the scale of every other: one left out is said, not passed over.
+    for (const std::string& label : sf::Atoms_Without_Occ)
+        Console(" => Occ of a full site taken for " + label + ": " + Trim(std::string(file_name)) +
+                " gives no occupancy for it");
+
     Repair_Displacements(asym, cell);
 
     const float f = static_cast<float>(asym.Atoms[0].Mult) / static_cast<float>(spg.Multiplicity) / asym.Atoms[0].Occ;

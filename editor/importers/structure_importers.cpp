@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_generation.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -161,16 +163,23 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
     return true;
 }
 
+// ends: the words a last line without its line end may begin with, the file still whole.
 bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
-                  Structure_Reading (*read)(std::span<const std::string>))
+                  Structure_Reading (*read)(std::span<const std::string>), std::initializer_list<std::string_view> ends)
 {
-    const std::vector<std::string> lines = Import_File_Lines(file, length);
+    bool unended = false;
+    const std::vector<std::string> lines = Import_File_Lines(file, length, &unended);
     if (lines.empty()) {
         boxes::Error_Message("No lines could be read\r" + file + (kit::IOsFileSize(file) == 0 ? ": the file is empty" : ": it cannot be read"));
         return false;
     }
     // The box names the file it refuses: the reader's reason names only its line.
     Structure_Reading r = read(lines);
+    // A file cut inside its last line may read whole with a shorter value: refused, changing nothing.
+    if (const std::string cut = halvane::io::Cut_File_Refusal(file, lines, unended, r.refusal, ends); cut != r.refusal) {
+        r.refusal = cut;
+        r.reset_anyway = false;
+    }
     if (!r.refusal.empty() && r.refusal.find(file) == std::string::npos) r.refusal += "\r" + file;
     return Take_Reading(s, r);
 }
@@ -216,7 +225,7 @@ bool Import_Shx(Editor_State& s, const std::string& code)
         boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(stem + ".ins"));
         return false;
     }
-    return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines);
+    return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines, {"END", "HKLF", "REM"});
 }
 
 bool Import_Cif(Editor_State& s, const std::string& code)
@@ -227,12 +236,12 @@ bool Import_Cif(Editor_State& s, const std::string& code)
         boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
-    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines);
+    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines, {"loop_"});
 }
 
 bool Import_Free_Format(Editor_State& s, const std::string& path)
 {
-    return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines);
+    return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines, {"END"});
 }
 
 bool Import_Shx_File(Editor_State& s)

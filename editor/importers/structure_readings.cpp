@@ -90,12 +90,10 @@ Imported_Atom Atom_Of(const atoms::Atom_Type& a, std::string_view type)
 
 }  // namespace
 
-std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length)
+std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length, bool* unended)
 {
-    int count = 0;
-    strings::Count_File_Lines(file, count);
-    std::vector<std::string> lines(static_cast<std::size_t>(std::max(count, 0)), std::string(length, ' '));
-    if (!lines.empty()) strings::Read_File_Lines(file, count, lines);
+    std::vector<std::string> lines;
+    strings::Read_All_File_Lines(file, length, lines, unended);
     strings::Clear_String_Error();
     return lines;
 }

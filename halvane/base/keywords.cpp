@@ -101,7 +101,7 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
 
 namespace {
 
-void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std::vector<std::string>& lines)
+void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std::vector<std::string>& lines, bool* unended)
 {
     // The file read whole: a unit's stream spent more on the system and on each line than the
     // reading of a small file.
@@ -117,7 +117,7 @@ void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std:
             line.assign(record, 0, std::min(record.size(), length));
             line.resize(length, ' ');
         }
-    });
+    }, unended);
     lines.resize(status == 0 ? count : 0);
     if (status == io::Iostat_Read_Failed) {
         Read_Failed(file_name);
@@ -129,14 +129,15 @@ void Read_Lines(std::string_view file_name, std::size_t length, bool whole, std:
 
 }  // namespace
 
-void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines)
+void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines, bool* unended)
 {
-    Read_Lines(file_name, length, false, lines);
+    Read_Lines(file_name, length, false, lines, unended);
 }
 
-void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines)
+void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines,
+                               bool* unended)
 {
-    Read_Lines(file_name, length, true, lines);
+    Read_Lines(file_name, length, true, lines, unended);
 }
 
 namespace {

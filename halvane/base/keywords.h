@@ -33,11 +33,14 @@ void Read_File_Lines(std::string_view file_name, int n_lines, std::span<std::str
 // Every line of the file in one pass, each cut or padded to length characters (lines is
 // emptied first). A missing file or one that cannot be opened leaves it empty, with the error
 // pair set by the opening only; a read that fails part-way leaves it empty too, with the pair
-// set to io::File_Reading_Problem's message.
-void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
+// set to io::File_Reading_Problem's message. unended (when given) is set when the last line has
+// no line end (io::Ends_Cut judges whether the file was cut inside it).
+void Read_All_File_Lines(std::string_view file_name, std::size_t length, std::vector<std::string>& lines,
+                         bool* unended = nullptr);
 
 // The same, but a line longer than length is kept whole: only shorter ones are padded.
-void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines);
+void Read_All_File_Lines_Whole(std::string_view file_name, std::size_t length, std::vector<std::string>& lines,
+                               bool* unended = nullptr);
 
 // Finds the keyword; rest gets the rest of the found line in its own case (blank when not
 // found) and i the line number.

@@ -2,6 +2,7 @@
 #include "halvane/base/units.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ struct Unit {
     // (a system call) of its own; -1 when unknown (not yet asked, or after a failed transfer).
     long position = -1;
     bool read_failed = false;  // a failed read: the unit stands at its end until a rewind
+    bool unended = false;      // the last record read had no line end: the file ends inside it
     int write_error = 0;       // errno of the first failed write, flush or close: the unit's file is not whole
 };
 
@@ -436,7 +438,8 @@ int Read_Record(int unit, std::string& record)
         return failed ? Iostat_Read_Failed : Iostat_End;
     }
     std::size_t len = static_cast<std::size_t>(n);
-    if (buffer.data[len - 1] == '\n') --len;
+    u->unended = buffer.data[len - 1] != '\n';
+    if (!u->unended) --len;
     if (len > 0 && buffer.data[len - 1] == '\r') --len;
     record.assign(buffer.data, len);
     if (seekable && u->position >= 0) {
@@ -446,8 +449,9 @@ int Read_Record(int unit, std::string& record)
     return 0;
 }
 
-int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take)
+int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take, bool* unended)
 {
+    if (unended) *unended = false;
     Failure_Reason().clear();
     struct stat st{};
     const int fd = Open_Regular_Descriptor(std::string(file_name), st);
@@ -480,6 +484,7 @@ int Read_File_Records(std::string_view file_name, const std::function<void(std::
         take(record);
         at = end + 1;
     }
+    if (unended) *unended = !all.empty() && all.back() != '\n';
     // A large file's bytes are not held on to.
     if (bytes.capacity() > (1u << 20)) std::string().swap(bytes);
     return 0;
@@ -655,6 +660,50 @@ bool Holds_Non_Text_Byte(std::string_view line)
     for (const char c : line)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f) return true;
     return false;
+}
+
+bool Last_Record_Unended(int unit)
+{
+    const Unit* u = Find(unit);
+    return u && u->unended;
+}
+
+bool Ends_Cut(std::span<const std::string> lines, bool unended, std::initializer_list<std::string_view> ends)
+{
+    if (!unended || lines.empty()) return false;
+    const std::string_view line = lines.back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '!' || line[first] == '#') return false;
+    const std::string_view word = line.substr(first, line.find_first_of(" \t", first) - first);
+    return std::none_of(ends.begin(), ends.end(), [word](std::string_view end) {
+        return word.size() == end.size() && std::equal(word.begin(), word.end(), end.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+std::string Cut_File_Message(std::string_view file_name, std::span<const std::string> lines)
+{
+    const std::string_view last = lines.empty() ? std::string_view() : std::string_view(lines.back());
+    const std::size_t from = last.find_first_not_of(' ');
+    const std::string_view text = from == std::string_view::npos ? std::string_view() : last.substr(from, last.find_last_not_of(' ') + 1 - from);
+    return "The file " + std::string(Trimmed_Name(file_name)) + " ends inside its line " + std::to_string(lines.size()) +
+           ", \"" + std::string(text) + "\", which has no line end: the file was cut";
+}
+
+std::string Cut_File_Refusal(std::string_view file_name, std::span<const std::string> lines, bool unended,
+                             std::string_view refusal, std::initializer_list<std::string_view> ends)
+{
+    if (!Ends_Cut(lines, unended, ends)) return std::string(refusal);
+    // A reader that refused the cut line itself has said what it lacks.
+    const std::string n = std::to_string(lines.size());
+    for (std::size_t at = refusal.find("ine " + n); at != std::string_view::npos; at = refusal.find("ine " + n, at + 1)) {
+        const std::size_t after = at + 4 + n.size();
+        if (at > 0 && (refusal[at - 1] == 'L' || refusal[at - 1] == 'l') &&
+            (after == refusal.size() || !std::isdigit(static_cast<unsigned char>(refusal[after]))))
+            return std::string(refusal);
+    }
+    return Cut_File_Message(file_name, lines);
 }
 
 std::string Not_Text_Message(std::span<const std::string> lines, std::string_view file_name)

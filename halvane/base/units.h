@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,23 @@ std::string Nothing_Read_Message(std::string_view file_name);
 // with DEL; "" when every line is text.
 std::string Not_Text_Message(std::span<const std::string> lines, std::string_view file_name);
 
+// Lines read from a file whose last line had no line end (unended): whether that line is one
+// of data, so that the file was cut inside it and the value it ends on may be a shorter one
+// (0.25 cut to 0.2). A blank line, a comment (first non-blank character '!' or '#') and a line
+// whose first word is one of ends (case ignored: END, HKLF, the words a file may close on) are
+// whole.
+bool Ends_Cut(std::span<const std::string> lines, bool unended, std::initializer_list<std::string_view> ends = {});
+
+// "The file <name> ends inside its line <n>, "<text>", which has no line end: the file was cut",
+// of the last of the lines.
+std::string Cut_File_Message(std::string_view file_name, std::span<const std::string> lines);
+
+// A reader's refusal of such lines (blank when it took them) as the user is given it: the cut's
+// message when Ends_Cut holds, unless the reader's own names that last line ("line <n>"),
+// having said what the cut left out; the reader's otherwise.
+std::string Cut_File_Refusal(std::string_view file_name, std::span<const std::string> lines, bool unended,
+                             std::string_view refusal, std::initializer_list<std::string_view> ends = {});
+
 // Whether the line holds such a byte: the test behind that message.
 bool Holds_Non_Text_Byte(std::string_view line);
 
@@ -106,12 +124,18 @@ void Reserve_Units(const std::vector<int>& units);
 // a rewind, so that no loop over the records can turn on one failing read for ever.
 int Read_Record(int unit, std::string& record);
 
+// Whether the last record Read_Record gave the unit had no line end after it: the file ends
+// inside it (a file cut there, or one whose writer left out its last line end).
+bool Last_Record_Unended(int unit);
+
 // Every record of a regular file, as Read_Record gives them, passed to take in turn: the file
 // opened and read whole, a few calls on the system instead of a stream's per record. 0, else
 // Iostat_Open_Failed (with Open_Failure_Reason; a directory or a pipe is no regular file) or
 // Iostat_Read_Failed; no unit is taken. The bytes are held for the thread between calls, so
-// take reads no other file through it.
-int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take);
+// take reads no other file through it. unended (when given) is set when the last record has no
+// line end after it.
+int Read_File_Records(std::string_view file_name, const std::function<void(std::string_view)>& take,
+                      bool* unended = nullptr);
 
 // Writes one record and ends it; Write_Text writes without ending the record (a prompt).
 int Write_Record(int unit, std::string_view record);

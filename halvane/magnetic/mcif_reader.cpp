@@ -10,6 +10,7 @@
 #include "halvane/base/fractions.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/magnetic_form_factors.h"
@@ -462,7 +463,12 @@ void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magne
     structure_files::File_To_Line_List(file_name, file);
     Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
     // A file that gave no line says why, rather than what its lines lack.
-    if (structure_files::Structure_File_Error) Set_Magnetic_Error(structure_files::Structure_File_Message.trimmed());
+    if (structure_files::Structure_File_Error) return Set_Magnetic_Error(structure_files::Structure_File_Message.trimmed());
+    // A cut inside the last line may leave a shorter moment (-1.52 read as -1.5); a loop_ last
+    // opens nothing.
+    const std::string reader = Mag_Error ? std::string(Mag_Error_Message.trimmed()) : std::string();
+    if (const std::string cut = io::Cut_File_Refusal(file_name, file.Lines, file.Unended, reader, {"loop_"}); cut != reader)
+        Set_Magnetic_Error(cut);
 }
 
 void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,

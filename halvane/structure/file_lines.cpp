@@ -12,7 +12,7 @@ namespace halvane::structure_files {
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file)
 {
     file = File_Lines_Type{};
-    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, file.Lines);
+    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, file.Lines, &file.Unended);
     if (file.Lines.empty()) {
         Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
         return;

@@ -14,10 +14,11 @@ namespace halvane::structure_files {
 inline constexpr std::size_t File_Line_Length = 256;
 
 // Lines[k] is line k+1, blank-padded to 256 characters and never cut (a longer line is kept
-// whole); Num_Lines == Lines.size().
+// whole); Num_Lines == Lines.size(). Unended: the last line had no line end in the file.
 struct File_Lines_Type {
     std::int32_t Num_Lines = 0;
     std::vector<std::string> Lines;
+    bool Unended = false;
 };
 
 // Frees the record and fills it with the lines of the file (trailing carriage returns off).

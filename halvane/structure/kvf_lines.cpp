@@ -141,6 +141,7 @@ void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
             return Set_Structure_File_Error("The " + std::string(Atom_Fields[static_cast<std::size_t>(k)]) + " of atom " +
                                             std::string(atom.Label.trimmed()) + " is out of range");
     if (n == 3) Atoms_Without_Biso.push_back(std::string(atom.Label.trimmed()));
+    if (n < 5) Atoms_Without_Occ.push_back(std::string(atom.Label.trimmed()));
     for (int k = 0; k < 3; ++k) {
         atom.X[k] = v[k];
         atom.X_Std[k] = s[k];

@@ -31,7 +31,8 @@ bool Kvf_Key(const std::string& key) { return key != "cif" && key != "pcr" && ke
 // The working lines of the call: the caller's lines when given and not empty, else the
 // file's (copied back into the caller's record when one was given), each of 132 characters;
 // a kvf line longer than that is kept whole. False when the file holds nothing.
-bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool kvf, std::vector<std::string>& work)
+bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool kvf, std::vector<std::string>& work,
+                   bool& unended)
 {
     auto working = [kvf](std::string_view line) {
         return kvf ? Whole_Line(line, Working_Line_Length) : text::Pad(line, Working_Line_Length);
@@ -42,12 +43,13 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
                                                      file_lines->Lines.size());
         work.reserve(n);
         for (std::size_t k = 0; k < n; ++k) work.push_back(working(file_lines->Lines[k]));
+        unended = file_lines->Unended && n == file_lines->Lines.size();
         return true;
     }
     // Without a caller's copy, the file's lines are read on 132 columns at once: cutting or
     // padding a line to 256 columns first changes nothing of its first 132.
     if (!file_lines && !kvf) {
-        strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work);
+        strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work, &unended);
         if (work.empty()) {
             Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
             return false;
@@ -56,7 +58,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
     }
     // The caller's copy keeps every line whole; only the structure's own reading is on 132 columns.
     std::vector<std::string> whole;
-    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole);
+    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole, &unended);
     if (whole.empty()) {
         Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
         return false;
@@ -67,6 +69,7 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
     if (file_lines) {
         file_lines->Num_Lines = static_cast<std::int32_t>(whole.size());
         file_lines->Lines = std::move(whole);
+        file_lines->Unended = unended;
     }
     return true;
 }
@@ -201,6 +204,20 @@ void Dispatch(const std::string& key, const std::vector<std::string>& work, cell
     else Read_KVF_Structure(work, n, cell, spg, atoms, frame, phase, job);
 }
 
+// A file cut inside its last line of data may read whole with a shorter value (an occupancy of
+// 10.25 cut to 10) or lose what followed: refused as cut, unless the reader refused that line
+// itself. A SHX file may end on END, HKLF or REM, a CIF on loop_, a general input file on
+// END; a control file's phase is read by its own rules.
+void Refuse_Cut_File(std::string_view file_name, const std::string& key, const std::vector<std::string>& work, bool unended)
+{
+    if (!unended || key == "pcr") return;
+    const std::string reader = Structure_File_Error ? Structure_File_Message.str() : std::string();
+    const std::string refusal = key == "shx" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"END", "HKLF", "REM"})
+                                : key == "cif" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"loop_"})
+                                               : io::Cut_File_Refusal(file_name, work, unended, reader, {"END"});
+    if (refusal != reader) Set_Structure_File_Error(" => " + refusal);
+}
+
 }  // namespace
 
 void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, symmetry::Space_Group_Type& spg,
@@ -219,7 +236,11 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     const bool given = file_lines && file_lines->Num_Lines != 0;
     if (Kvf_Key(key) && !given && !Kvf_Atom_Count_Allowed(file_name, phase)) return;
     if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name, phase)) return;
-    if (Working_Lines(file_name, file_lines, Kvf_Key(key), work)) Dispatch(key, work, cell, spg, atoms, phase, job, frame);
+    bool unended = false;
+    if (Working_Lines(file_name, file_lines, Kvf_Key(key), work, unended)) {
+        Dispatch(key, work, cell, spg, atoms, phase, job, frame);
+        Refuse_Cut_File(file_name, key, work, unended);
+    }
     // A large file's lines are not held on to.
     constexpr std::size_t Kept_Lines = 20000;
     if (work.size() > Kept_Lines) std::vector<std::string>().swap(work);
@@ -235,11 +256,13 @@ void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& cry
     Clear_Structure_File_Note();
     std::vector<std::string> work;
     const std::string key = Mode_Key(mode);
-    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work)) return;
+    bool unended = false;
+    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work, unended)) return;
     atoms::Atom_List_Type free_atoms;
     Dispatch(key, work, crystal.Cell, crystal.Group, free_atoms, phase, job, frame);
     if (Kvf_Key(key))
         Read_KVF_Molecules(work, static_cast<int>(work.size()), crystal, phase);
+    Refuse_Cut_File(file_name, key, work, unended);
     if (Structure_File_Error) return;
     crystal.N_Free = free_atoms.Num_Atoms;
     if (free_atoms.Num_Atoms > 0)

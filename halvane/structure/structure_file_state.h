@@ -37,10 +37,14 @@ inline Error_Message Structure_File_Note;
 // or "."), as the last reader read them: a program that puts a default in their place says so.
 // A value of 0 is the file's value and stands.
 inline std::vector<std::string> Atoms_Without_Biso;
+// The same of the atoms of a general input file whose line gives no occupancy (the reader puts
+// the full site's in its place).
+inline std::vector<std::string> Atoms_Without_Occ;
 inline void Clear_Structure_File_Note()
 {
     Structure_File_Note = "";
     Atoms_Without_Biso.clear();
+    Atoms_Without_Occ.clear();
 }
 
 // Writes the note as one record of the unit through the formatter; nothing when it is blank.

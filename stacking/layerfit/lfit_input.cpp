@@ -131,8 +131,16 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
     if (const std::string why = io::File_Reading_Problem(name, "The file " + name + " doesn't exist"); !why.empty())
         return Fail(s, "ERROR :  " + why);
     // Lines are read in 132 columns, but a viewer command is kept whole.
-    hs::Read_All_File_Lines_Whole(name, LINE_LENGTH, s.lines);
+    bool unended = false;
+    hs::Read_All_File_Lines_Whole(name, LINE_LENGTH, s.lines, &unended);
     if (s.lines.empty()) return Fail(s, "ERROR :  " + io::Nothing_Read_Message(name));
+    // A value cut short in the last line may read as another (a background of 0.5 as 0).
+    if (io::Ends_Cut(s.lines, unended, {"END"})) {
+        Fail(s, "");
+        s.error_line = static_cast<int>(s.lines.size());
+        s.input_error_message = "ERROR :  " + io::Cut_File_Message(name, s.lines);  // the line shown whole
+        return false;
+    }
     for (std::string& l : s.lines)
         if (l.size() > LINE_LENGTH && hs::U_Case(Left(l)).rfind("VSR_CMD", 0) != 0) l.resize(LINE_LENGTH);
     if (s.lines.front().rfind("\xEF\xBB\xBF", 0) == 0)

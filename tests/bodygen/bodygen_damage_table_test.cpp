@@ -56,10 +56,10 @@ TEST(BodygenDamageTable, EveryNumericFieldDamagedIsRefused)
 
 TEST(BodygenDamageTable, AFileCutInTheMiddleOfAnyLineIsRefused)
 {
-    // A cut in the last atom's numbers or in the frame leaves lines the reader takes as shorter
-    // ones (fewer numbers, no frame): no damage it can see.
-    for (const auto& c : bremtok_test::Cut_Copies(Good))
-        if (c.name != "cut_in_line_8" && c.name != "cut_in_line_9") Expect_Refused(c);
+    // A cut in the last atom's numbers or in the frame leaves lines the reader would take as
+    // shorter ones (fewer numbers, no frame): the missing line end shows it.
+    for (const auto& c : bremtok_test::Cut_Copies(Good)) Expect_Refused(c);
+    for (const auto& c : bremtok_test::Cuts_Inside_Line(Good, Good.size())) Expect_Refused(c);
 }
 
 }  // namespace

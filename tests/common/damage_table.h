@@ -74,6 +74,20 @@ inline std::vector<Damaged_Copy> Cut_Copies(const std::vector<std::string>& good
     return out;
 }
 
+// The good file ending inside its line (1-based): cut after each of its characters, the whole
+// line too, with no line end after it and nothing after (a value cut short, 10.25 to 10, reads
+// as another value: only the missing line end shows the cut).
+inline std::vector<Damaged_Copy> Cuts_Inside_Line(const std::vector<std::string>& good, std::size_t line)
+{
+    std::vector<Damaged_Copy> out;
+    const std::string& text = good.at(line - 1);
+    for (std::size_t n = 1; n <= text.size(); ++n)
+        if (text[n - 1] != ' ')
+            out.push_back({"line_" + std::to_string(line) + "_ends_after_" + std::to_string(n) + "_characters",
+                           Joined_Lines(good, line - 1) + text.substr(0, n), std::nullopt});
+    return out;
+}
+
 // A number of a line: where its word starts and how long it is.
 struct Number_Word {
     std::size_t at, size;

@@ -378,6 +378,16 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         {"missing.cif", "", "The required input file wasn't found\rmissing.cif: No such file or directory"},
         {"missing.ins", "", "The required input file wasn't found\rmissing.ins: No such file or directory"},
         {"empty.cif", "", "No lines could be read\rempty.cif: the file is empty"},
+        // Cut inside the last atom's numbers: the occupancy 10.25 would read as 10, the U as 0.0.
+        {"cut.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 10.25 0.0",
+         "The file cut.ins ends inside its line 5, \"C1 1 0.1 0.2 0.3 10.25 0.0\", which has no line end: the file was cut"},
+        {"cut.cif",
+         "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n_cell_angle_beta 90\n"
+         "_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+         "_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3",
+         "The file cut.cif ends inside its line 14, \"C1 0.1 0.2 0.3\", which has no line end: the file was cut"},
+        {"cut.txt", "cell 5 5 5 90 90 90\natom C1 C 0.1 0.2 0.3 0.5",
+         "The file cut.txt ends inside its line 2, \"atom C1 C 0.1 0.2 0.3 0.5\", which has no line end: the file was cut"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,10 +3,12 @@
 // every copy is refused, and the refusal shows the value or the line as written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/damage_table.h"
 #include "common/fixture_lines.h"
 #include "halvane/magnetic/magnetic_state.h"
 #include "halvane/magnetic/mcif_reader.h"
@@ -92,6 +94,39 @@ TEST(MagneticCifDamageTable, AFileCutInTheMiddleOfAnyLineIsRefused)
         std::vector<std::string> lines(Good().begin(), Good().begin() + static_cast<long>(k));
         lines.push_back(Good()[k].substr(0, Good()[k].size() / 2));
         EXPECT_TRUE(Read(lines).refused);
+    }
+}
+
+// Read from its file, a copy ending inside the moment line (-2.00000 cut to -2.0, to -2) is
+// refused as cut: the lines alone cannot show it.
+TEST(MagneticCifDamageTable, AFileEndingInsideItsLastLineIsRefusedAsCut)
+{
+    const std::string dir = bremtok_test::Temp_Dir() + "/mcif_damage_cut";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/n.mcif";
+    std::vector<std::string> good = Good();
+    while (good.back().find_first_not_of(' ') == std::string::npos) good.pop_back();
+    for (const auto& c : bremtok_test::Cuts_Inside_Line(good, good.size())) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << c.text;
+        halvane::cells::Cell_Type cell;
+        mag::Magnetic_Space_Group_Type g;
+        halvane::atoms::Magnetic_Atom_List_Type atoms;
+        mag::Clear_Magnetic_Error();
+        mag::Read_Magnetic_Cif(file, cell, g, atoms);
+        EXPECT_TRUE(mag::Mag_Error);
+        EXPECT_NE(std::string(mag::Mag_Error_Message.trimmed()).find("line " + std::to_string(good.size())), std::string::npos)
+            << mag::Mag_Error_Message.trimmed();
+    }
+    // The good file, and the same with a blank last line without its line end, are whole.
+    for (const std::string& last : {std::string(), std::string("   ")}) {
+        std::ofstream(file, std::ios::binary) << bremtok_test::Joined_Lines(good, good.size()) + last;
+        halvane::cells::Cell_Type cell;
+        mag::Magnetic_Space_Group_Type g;
+        halvane::atoms::Magnetic_Atom_List_Type atoms;
+        mag::Clear_Magnetic_Error();
+        mag::Read_Magnetic_Cif(file, cell, g, atoms);
+        EXPECT_FALSE(mag::Mag_Error) << mag::Mag_Error_Message.trimmed();
     }
 }
 

@@ -216,7 +216,8 @@ const std::vector<Edge_Case>& Edge_Cases()
          }},
         {"indented_title", "PHASE_1 1\n      TITLE   Cubic   copper  \n" + Cu_Phase,
          [](const Read_Result&) { EXPECT_EQ(Job().Phases[0].Title.trimmed(), "Cubic   copper"); }},
-        {"sharpf_last_line", "PHASE_1 1\n" + Cu_Phase + "SHARPF 0.8(2)",
+        // Last, with its line end: without one the file would be cut inside it (0.8(25) to 0.8(2)).
+        {"sharpf_last_line", "PHASE_1 1\n" + Cu_Phase + "SHARPF 0.8(2)\n",
          [](const Read_Result&) {
              EXPECT_TRUE(Job().Sharpening_Given[1]);
              EXPECT_FLOAT_EQ(Job().Phases[0].Sharpening, 0.8f);

@@ -108,6 +108,26 @@ TEST(PairdistDamagedInput, AFinerStepThanTheGridTakesIsSaid)
     EXPECT_EQ(bremtok_test::Lines_Of(bremtok_test::Read_File("cu.prf")).size(), 6u + 1901u);
 }
 
+// An atom line without its occupancy takes the full site's (the file's scale), and says so; one
+// that gives it says nothing. A file cut inside that line is refused as cut.
+TEST(PairdistDamagedInput, AnAtomWithoutItsOccupancyIsSaidAndACutOneRefused)
+{
+    bremtok_test::Work_Dir dir("pairdist_damaged_occupancy");
+    const std::string note = " => Occ of a full site taken for Cu1: cu.kvf gives no occupancy for it";
+    for (const std::string& job : {Cu_Job, Edit("0 0 0 0.5 1.0", "0 0 0 0.5")}) {
+        bremtok_test::Write_File("cu.kvf", job);
+        const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find(note) != std::string::npos, job != Cu_Job) << r.out;
+    }
+    bremtok_test::Write_File("cu.kvf", Cu_Job.substr(0, Cu_Job.size() - 3));
+    const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("The file cu.kvf ends inside its line 9, \"Atom Cu1 Cu 0 0 0 0.5 1\", which has no line end: the file was cut"),
+              std::string::npos)
+        << r.out;
+}
+
 // The calculated column of a .prf file, after its six heading lines.
 std::vector<double> Calculated(const std::string& prf)
 {

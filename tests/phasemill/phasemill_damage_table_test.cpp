@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/damage_table.h"
 #include "common/damaged_input.h"
 #include "common/fixture_lines.h"
 
@@ -92,8 +93,8 @@ std::string Argument(const std::string& file)
 }
 
 // The copy is refused: status 1, the file named, the earlier output kept, nothing added; with
-// a value, the refusal names the line or shows the value as written.
-void Check_Refused(const std::string& file, const std::string& text, const std::string& case_name,
+// a value, the refusal names the line or shows the value as written. The console text.
+std::string Check_Refused(const std::string& file, const std::string& text, const std::string& case_name,
                    const std::optional<std::string>& value)
 {
     SCOPED_TRACE(case_name);
@@ -113,6 +114,7 @@ void Check_Refused(const std::string& file, const std::string& text, const std::
     }
     for (const auto& [name, content] : Earlier) EXPECT_EQ(bremtok_test::Read_File(name), content);
     EXPECT_EQ(bremtok_test::Directory_Names(), before);
+    return r.out;
 }
 
 TEST(PhasemillDamageTable, TheGoodFixturesAreRead)
@@ -152,6 +154,56 @@ TEST(PhasemillDamageTable, AFileCutInTheMiddleOfAnyLineIsRefused)
             std::string text = Joined(std::vector<std::string>(f.lines.begin(), f.lines.begin() + static_cast<long>(k)));
             text += f.lines[k].substr(0, f.lines[k].size() / 2);
             Check_Refused(f.file, text, f.file + "_cut_in_line_" + std::to_string(k + 1), std::nullopt);
+        }
+}
+
+// A cut inside the last line of data may leave a shorter number that reads (an occupancy of
+// 10.25 cut to 10, a U of 0.006 to 0.00): only the missing line end shows it.
+TEST(PhasemillDamageTable, AFileEndingInsideItsLastLineOfDataIsRefusedAsCut)
+{
+    for (const Reader_Fixture& f : Fixtures()) {
+        // The SHX file ends at its last atom, the END line gone with the cut.
+        const std::size_t last = f.file.ends_with(".ins") ? f.lines.size() - 1 : f.lines.size();
+        for (const auto& c : bremtok_test::Cuts_Inside_Line(f.lines, last)) {
+            const std::string out = Check_Refused(f.file, c.text, f.file + "_" + c.name, std::nullopt);
+            // Said as a cut, or by the reader of the line that lacks what the cut took.
+            EXPECT_NE(Lower(out).find("line " + std::to_string(last)), std::string::npos) << out;
+        }
+    }
+}
+
+// A CIF cut inside a line of its operator loop has lost its atoms with the rest: said as a cut.
+TEST(PhasemillDamageTable, ACifCutInsideItsOperatorLoopIsRefusedAsCut)
+{
+    const std::string head = "data_p1\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n_cell_angle_alpha 90\n"
+                             "_cell_angle_beta 100\n_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n";
+    bremtok_test::Work_Dir dir("damage_table_operator_cut");
+    bremtok_test::Write_File("o.cif", head + "-x,-");
+    bremtok_test::Write_File("o.pcr", "good control file\n");
+    const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PHASEMILL, "o.cif"}, {dir.path().string(), "", {}});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("The file o.cif ends inside its line 11, \"-x,-\", which has no line end: the file was cut"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(bremtok_test::Read_File("o.pcr"), "good control file\n");
+}
+
+// A file whose writer left out the last line end is whole when that line closes it: END, a
+// comment, a blank line.
+TEST(PhasemillDamageTable, AFileWithoutItsLastLineEndAfterEndOrACommentIsRead)
+{
+    for (const Reader_Fixture& f : Fixtures())
+        for (const std::string& last : f.file.ends_with(".ins")   ? std::vector<std::string>{"END", "REM the end", "HKLF 4", "   "}
+                                       : f.file.ends_with(".cif") ? std::vector<std::string>{"#END", "   "}
+                                                                  : std::vector<std::string>{"! the end", "   "}) {
+            SCOPED_TRACE(f.file + " ending in \"" + last + "\"");
+            std::vector<std::string> lines = f.lines;
+            if (f.file.ends_with(".ins")) lines.pop_back();  // its own END
+            bremtok_test::Work_Dir dir("damage_table_unended_" + std::to_string(last.size()));
+            bremtok_test::Write_File(f.file, Joined(lines) + last);
+            const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PHASEMILL, Argument(f.file)}, {dir.path().string(), "", {}});
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("2 atoms"), std::string::npos) << r.out;
         }
 }
 

@@ -65,10 +65,11 @@ TEST(PropfindDamageTable, EveryNumericFieldDamagedIsRefusedWithItsLine)
 
 TEST(PropfindDamageTable, AFileCutInALineOfItsListIsRefused)
 {
-    // The list's count says how many values follow: a file cut before its last value is refused.
-    // A cut inside the last value leaves a shorter number, no damage a reader can see.
-    for (const auto& c : bremtok_test::Cut_Copies(Good)) {
-        if (c.name == "cut_in_line_" + std::to_string(Good.size())) continue;
+    // The list's count says how many values follow: a file cut before its last value is refused;
+    // one cut inside it (42.142885 read as 42.14) by the missing line end.
+    std::vector<bremtok_test::Damaged_Copy> cuts = bremtok_test::Cut_Copies(Good);
+    for (const auto& c : bremtok_test::Cuts_Inside_Line(Good, Good.size())) cuts.push_back(c);
+    for (const auto& c : cuts) {
         SCOPED_TRACE(c.name);
         bremtok_test::Work_Dir dir("propfind_damage_" + c.name);
         const auto r = Run_Propfind(c.text);

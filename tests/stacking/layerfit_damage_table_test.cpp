@@ -73,4 +73,13 @@ TEST(LayerfitDamageTable, AFileCutInTheMiddleOfAnyLineIsRefusedWithItsLine)
     for (const auto& c : bremtok_test::Cut_Copies(Good())) Expect_Refused(c);
 }
 
+// Cut inside its last line of data (the pattern's range: a step of 0.5 cut to 0., the end of
+// 24 to 2), the file is refused by its missing line end.
+TEST(LayerfitDamageTable, AFileEndingInsideItsLastLineIsRefusedWithItsLine)
+{
+    std::vector<std::string> good = Good();
+    while (good.back().find_first_not_of(' ') == std::string::npos) good.pop_back();
+    for (const auto& c : bremtok_test::Cuts_Inside_Line(good, good.size())) Expect_Refused(c);
+}
+
 }  // namespace

@@ -107,7 +107,8 @@ TEST(LayerfitExperimental, SectionCases)
 
     EXPECT_FALSE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n EXCLUDED_REGIONS 2\n 10 11\n BGRNUM 1\n", out));
     EXPECT_NE(out.find("ERROR reading the excluded region number   2"), std::string::npos) << out;
-    ASSERT_TRUE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n EXCLUDED_REGIONS 2\n 10 11", out));
+    // The file ends on the last region's line (with its line end: without one it would be cut).
+    ASSERT_TRUE(Read_Section(" FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n EXCLUDED_REGIONS 2\n 10 11\n", out));
     EXPECT_EQ(s.n_excl, 2);
     EXPECT_FLOAT_EQ(s.excl_high[0], 11.0f);
     ASSERT_TRUE(Read_Section(" EXCLUDED_REGIONS 0\n FILE o.dat 1 0\n FFORMAT FREE\n BGRINTER b\n", out));

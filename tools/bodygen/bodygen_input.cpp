@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/keywords.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -228,6 +229,15 @@ bool Read_Input_Molecules(Bodygen_Job& job)
     const std::string why = io::File_Reading_Problem(in, "");
     if (!why.empty() || io::Open_Unit(Input_Unit, in, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
         io::Write_Record(io::Console_Out, " => The input file " + in + " cannot be opened" + (why.empty() ? "" : ": " + why));
+        return false;
+    }
+    // A cut inside the last atom's numbers or the frame leaves a line the reader takes as a
+    // shorter one (fewer numbers, no frame).
+    std::vector<std::string> lines;
+    bool unended = false;
+    halvane::strings::Read_All_File_Lines_Whole(in, 0, lines, &unended);
+    if (io::Ends_Cut(lines, unended, {"END"})) {
+        io::Write_Record(io::Console_Out, " => " + io::Cut_File_Message(in, lines));
         return false;
     }
     // The derived name of an input called *.tpcr is the input itself.

@@ -285,7 +285,7 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
     }
     // Normix refuses it: a cut line may read as another value.
     if (cut) {
-        mb::Error_Message(bremtok::normix::Cut_File_Message(name, lines));
+        mb::Error_Message(io::Cut_File_Message(name, lines));
         return false;
     }
     // Normix takes the first three lines by position: a file without them is no job to show.

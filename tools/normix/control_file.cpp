@@ -58,25 +58,11 @@ bool Read_Lines(std::span<const std::string> lines, Normix_Settings& s, std::str
 
 int Read_Control_Records(int unit, std::vector<std::string>& lines, bool& cut)
 {
-    cut = false;
-    long long left = io::Bytes_Left(unit);
     std::string rec;
     int status = 0;
-    while ((status = io::Read_Record(unit, rec)) == 0) {
-        lines.push_back(rec);
-        const long long after = io::Bytes_Left(unit);
-        // The record took every byte that was left: no line end followed it.
-        cut = after == 0 && left == static_cast<long long>(rec.size());
-        left = after;
-    }
+    while ((status = io::Read_Record(unit, rec)) == 0) lines.push_back(rec);
+    cut = io::Ends_Cut(lines, io::Last_Record_Unended(unit));
     return status;
-}
-
-std::string Cut_File_Message(std::string_view file_name, std::span<const std::string> lines)
-{
-    return "The file " + std::string(text::Trimmed(file_name)) + " ends inside its line " + std::to_string(lines.size()) +
-           ", \"" + std::string(text::Trimmed(lines.empty() ? std::string() : lines.back())) +
-           "\", which has no line end: the file was cut";
 }
 
 bool Read_Control_Lines(std::span<const std::string> lines, Normix_Settings& s, std::string& message,

@@ -16,12 +16,10 @@ namespace bremtok::normix {
 // without a wavelength give false with the message, which names the line (and the file, when
 // named). A value no keyword may take (NaN, Inf, 1e308, a wavelength of 0, a layout past 9) is
 // refused with its line and the value as written.
-// Every record of the open unit into lines; cut is set when the last one has no line end (the
-// file was cut inside it). The status of the read that ended (Iostat_End at a normal end).
+// Every record of the open unit into lines; cut is set when the last one, a line of data, has
+// no line end (the file was cut inside it: io::Ends_Cut, io::Cut_File_Message gives its words).
+// The status of the read that ended (Iostat_End at a normal end).
 int Read_Control_Records(int unit, std::vector<std::string>& lines, bool& cut);
-
-// The words for a file cut inside its last line (lines as Read_Control_Records gave them).
-std::string Cut_File_Message(std::string_view file_name, std::span<const std::string> lines);
 
 bool Read_Control_Lines(std::span<const std::string> lines, Normix_Settings& settings, std::string& message,
                         std::string_view file_name = {});

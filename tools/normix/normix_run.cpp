@@ -127,7 +127,7 @@ void Run_Normix(std::span<const std::string> words)
                 Stop(job, " => The file " + s.control_file + " is not a text file: line " + std::to_string(k + 1) +
                               " holds a control character");
         // A cut line may read as a shorter value (WAVE 1.5 cut to WAVE 1.) or hide the lines after it.
-        if (cut) Stop(job, " => " + Cut_File_Message(s.control_file, lines));
+        if (cut) Stop(job, " => " + io::Cut_File_Message(s.control_file, lines));
         s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
         s.control_mode = true;
     }

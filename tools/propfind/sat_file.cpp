@@ -293,16 +293,17 @@ int Read_Sat_File(std::string_view file_name, Sat_Job& job, int listing_unit)
         return 1;
     }
     io::Close_Unit(u);
-    int count = 0;
-    halvane::strings::Count_File_Lines(name, count);
-    if (count <= 0) {
+    std::vector<std::string> lines;
+    bool unended = false;
+    halvane::strings::Read_All_File_Lines(name, Line_Length, lines, &unended);
+    if (lines.empty()) {
         io::Write_Record(io::Console_Out, " => " + io::Nothing_Read_Message(name));
         return 1;
     }
-    std::vector<std::string> lines(static_cast<std::size_t>(count), std::string(Line_Length, ' '));
-    halvane::strings::Read_File_Lines(name, count, lines);
-    if (!Read_Sat_Lines(lines, job)) {
-        io::Write_Record(io::Console_Out, Trimmed(Sat_Error_Message.value));
+    // A list value cut short in the last line (91.97 cut to 91.9) would read as another.
+    const std::string reader = Read_Sat_Lines(lines, job) ? std::string() : Trimmed(Sat_Error_Message.value);
+    if (const std::string refusal = io::Cut_File_Refusal(name, lines, unended, reader); !refusal.empty()) {
+        io::Write_Record(io::Console_Out, refusal == reader ? refusal : " => " + refusal);
         return 1;
     }
     Write_Sat_Echo(job, listing_unit);
