@@ -1,5 +1,6 @@
 // A window program's one viewer of its text files (listings, inputs, reports): opened as an
-// editor child on first use and reused while it is open, the file shown unwrapped in a fixed font.
+// editor child on first use and reused while it is open, the file shown read-only, unwrapped in a
+// fixed font.
 #pragma once
 
 #include <string_view>

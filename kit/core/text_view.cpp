@@ -40,7 +40,9 @@ int Show_Text_File(int& window, std::string_view file, std::string_view title, i
         }
     }
     WindowSelect(window);
-    WEditFile(name, Edit_In_Window | Edit_No_Menu | Edit_No_Tool_Bar, Edit_Fixed_Font);
+    // Read-only: the viewer has no Save, so a text typed into it would be dropped at its close
+    // without a word.
+    WEditFile(name, Edit_In_Window | Edit_No_Menu | Edit_No_Tool_Bar | Edit_Read_Only, Edit_Fixed_Font);
     WindowSelect(0);
     return window;
 }

@@ -577,6 +577,11 @@ TEST(Glinkval_Session, RestraintsFileIsGreyWithoutItsFileAndTheViewerLeavesTheCl
     const kit::model::Window& main = kit::model::S().windows.at(0);
     const kit::model::Window& viewer = kit::model::S().windows.at(1);
     EXPECT_EQ(viewer.title, "Linkval Text Editor");
+    // A viewer without a Save takes no typing: the text would be dropped at its close unasked.
+    EXPECT_TRUE(kit::script::Editor_Read_Only(1));
+    const std::string shown = kit::Edit_Text(1);
+    kit::script::Type_In_Editor(1, "typed");
+    EXPECT_EQ(kit::Edit_Text(1), shown);
     // The main window's close box stands at the right end of its title bar, over its top edge.
     const int title_bar = 40, close_x = std::max(main.x, 0) + kit::Window_Width(0) - 20;
     const bool covers = viewer.x >= 0 && viewer.y >= 0 && close_x >= viewer.x && close_x <= viewer.x + viewer.width &&
