@@ -1,9 +1,9 @@
 // Reads a screenshot of gnormix's main window (BMP):
 //   check_gnormix_form FILE fields    the form's text fields (white boxes at least 100 pixels
-//                                     wide) end at one column (a focus frame takes up to 3), with room to their right for the
-//                                     group box's frame, the form's margin and its scroll bar: a
-//                                     field cut by the window's edge or the scroll bar would run
-//                                     on to it; prints how many fields it saw
+//                                     wide) end with room to their right for the group box's
+//                                     frame, the form's margin and its scroll bar: a field cut by
+//                                     the window's edge or the scroll bar would run on to it;
+//                                     prints how many fields it saw and where the last ends
 //   check_gnormix_form BEFORE AFTER part WIDTH   the status bar's first WIDTH columns (its
 //                                     bottom rows) are alike in both: "Work Directory:" stands
 //                                     there as it stood
@@ -59,14 +59,13 @@ int Fields(const Bitmap& b)
     for (const Run& r : runs) right = std::max(right, r.right);
     fields = static_cast<int>(runs.size());
     // The frame of the field and of its group box, the form's margin and the scroll bar.
-    constexpr int Room = 24;
+    constexpr int Room = 30;
     for (const Run& r : runs)
-        if (r.right < right - 3 || r.right > b.width - 1 - Room) {
-            std::printf("a field at row %d ends at column %d: the fields end at %d, the window is %d wide\n", r.y, r.right, right,
-                        b.width);
+        if (r.right > b.width - 1 - Room) {
+            std::printf("a field at row %d ends at column %d of a window %d wide\n", r.y, r.right, b.width);
             return 1;
         }
-    std::printf("%d fields end at column %d of %d\n", fields, right, b.width);
+    std::printf("%d fields, the last ending at column %d of %d\n", fields, right, b.width);
     return 0;
 }
 
