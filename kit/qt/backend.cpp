@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QCursor>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -75,6 +76,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "kit/qt/widgets.h"
 #include "kit/vector_devices.h"
@@ -1165,8 +1167,31 @@ void Show_Bars(int id) {
 
 }  // namespace
 
+namespace {
+
+// Where the pointer stood when a command was chosen: the drop-down or box that closes there
+// leaves it over a tool button (the File menu's first item lies over the tool bar's first
+// button), which would show its hint in place of the first field's text though the user has not
+// pointed at it. Its hint waits until the pointer moves.
+std::optional<QPoint> hints_held_at;
+
+}  // namespace
+
+void Release_Hints() { hints_held_at.reset(); }
+
+void Hold_Hints() {
+    hints_held_at = QCursor::pos();
+    for (auto& [id, w] : S().windows)
+        if (!w.hint.empty()) {
+            w.hint.clear();
+            Show_Bars(id);
+        }
+}
+
 bool Status_Tip_Filter::eventFilter(QObject*, QEvent* e) {
     if (e->type() != QEvent::StatusTip) return false;
+    if (hints_held_at && QCursor::pos() != *hints_held_at) hints_held_at.reset();
+    if (hints_held_at && !static_cast<QStatusTipEvent*>(e)->tip().isEmpty()) return true;
     auto it = S().windows.find(id);
     if (it == S().windows.end()) return true;
     // A window without a status bar of its own shows the hint in the main window's.
@@ -1296,6 +1321,7 @@ QAction* Command_Action(QObject* parent, const QString& text, int command, int w
     auto* a = new QAction(text, parent);
     a->setData(command);
     QObject::connect(a, &QAction::triggered, [command, window] {
+        qt::Hold_Hints();
         Message m;
         m.win = window;
         m.value1 = command;

@@ -245,10 +245,27 @@ QScrollArea* Client_Area() {
     return area && area->objectName() == "kit client area" ? area : nullptr;
 }
 
+namespace {
+
+// What the main window's dialog, menus and bars ask for, settled: the bars' height over the
+// dialog's, as wide as the wider of the two. The client area's own hint (capped at a few dozen
+// lines) comes off the window's height only while it counts there: an area just put in waits
+// for a queued show.
+QSize Client_Wanted_Size(QMainWindow* main, QScrollArea* area) {
+    Settle_Layouts(area->widget());  // hints of contents the program changed
+    const QSize hint = main->sizeHint(), dialog = area->widget()->sizeHint();
+    const int f = 2 * area->frameWidth();
+    const int bars = hint.height() - (area->isHidden() ? 0 : area->sizeHint().height());
+    return {std::max(hint.width(), dialog.width() + f), bars + dialog.height() + f};
+}
+
+}  // namespace
+
 QSize Client_Window_Size() {
     QMainWindow* main = Main_Window();
     QScrollArea* area = Client_Area();
     if (!main || !area || !area->widget()) return {};
+    main->setProperty("kit_client_wanted", Client_Wanted_Size(main, area));
     // As large as its dialog, menus and bars want, within the screen's room for the window and
     // the window manager's frame.
     Settle_Layouts(area->widget());  // hints of contents the program changed
@@ -259,8 +276,14 @@ QSize Client_Window_Size() {
 
 void Fit_Client_Window() {
     QMainWindow* main = Main_Window();
+    QScrollArea* area = Client_Area();
+    if (!main || !area || !area->widget() || !main->isVisible()) return;
+    // A form that asks what it asked keeps the window's size: texts put into fields that have
+    // room change nothing, nor does the room known better once the window manager's frame is
+    // (a form taller than the screen grew by the difference and moved, at the first edit or New).
+    if (Client_Wanted_Size(main, area) == main->property("kit_client_wanted").toSize()) return;
     const QSize size = Client_Window_Size();
-    if (!main || !size.isValid() || !main->isVisible() || size == main->size()) return;
+    if (!size.isValid() || size == main->size()) return;
     main->resize(size);
     Keep_Frame_On_Screen(main);
 }

@@ -877,6 +877,7 @@ std::vector<Menu_Shown> Menu_Bar(int window) {
 
 void Point_At_Menu(int command) {
     qt::Mark_Scripted();
+    qt::Release_Hints();
     auto it = S().menu_items.find(command);
     auto* a = it == S().menu_items.end() ? nullptr : static_cast<QAction*>(it->second.action);
     // The tip goes up from the bar that holds the item, as it does from the mouse on it.

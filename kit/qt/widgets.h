@@ -92,6 +92,11 @@ QScrollArea* Client_Area();
 // screen has room, and that size given to the window once it shows (after its contents changed).
 QSize Client_Window_Size();
 void Fit_Client_Window();
+// A command chosen: the hint shown goes, and a tool button under the pointer shows its own only
+// once the pointer moves.
+void Hold_Hints();
+// The pointer moved (a scripted pointing moves none): hints show again.
+void Release_Hints();
 // Push buttons that follow one another, in rows that fit the screen: one row where the room a
 // row of buttons has there holds them all.
 QWidget* Button_Rows(const std::vector<QWidget*>& buttons, QWidget* parent);
