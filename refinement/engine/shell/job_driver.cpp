@@ -86,6 +86,10 @@ void Stop_On_Read_Error(std::string_view header)
         const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
         Write_Message(where);
         To_Listings(where);
+        for (const std::string& hint : Pcr_End_Of_File_Hints()) {
+            Write_Message(hint);
+            To_Listings(hint);
+        }
     }
     // The lines a reader reports name the line; the file is named here, once.
     if (!named && !file.empty()) {
