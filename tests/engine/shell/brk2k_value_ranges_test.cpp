@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ std::vector<Range_Case> Cases()
          {"pbso4.pcr, line 33"}, "pbso4.pcr, line 33, item 6: O.79000"},
     };
 }
+
+void PrintTo(const Range_Case& c, std::ostream* os) { *os << c.name; }
 
 class Brk2k_Value_Ranges : public ::testing::TestWithParam<Range_Case> {};
 
