@@ -100,6 +100,8 @@ void Read_Free_Range(Integer n);
 
 // Free-format values from unit 4, over as many lines as they need; a failure is the format error.
 void Read_Free_Values(std::span<const halvane::io::In_Item> items);
+// The same from a line already read (the last one of the file read so far), which must hold them.
+void Read_Free_Line(std::string_view line, std::span<const halvane::io::In_Item> items);
 
 // Reads count points from consecutive lines of unit 4, per_line points a line through format;
 // items(i, list) adds the targets of point i (first..first + count - 1). Returns 0, or the

@@ -92,8 +92,7 @@ void Read_Two_Axis_File(Integer n)
     }
     Integer points = 0, sigma_flag = 0;
     Real regulation = 0.0f, monitor1 = 0.0f, monitor2 = 0.0f;
-    if (io::Read_List_Internal(line, {points, p.TSAMP(n), regulation, sigma_flag, monitor1, monitor2}) != 0)
-        Format_Error_Stop();
+    Read_Free_Line(line, std::vector<io::In_Item>{points, p.TSAMP(n), regulation, sigma_flag, monitor1, monitor2});
     io::Write_Formatted(Listing, "(a,i5,a,2f8.2)",
                         {"   -> NPTS: ", points, " Temperature (Sample & Regul): ", p.TSAMP(n), regulation});
     Read_Free_Range(n);
