@@ -47,14 +47,16 @@ int Data_Records = 0;
 
 // The free-format read's refusal: the format error's words, then the file, the line and the
 // value as written.
-[[noreturn]] void Free_Value_Stop(std::string_view what)
+[[noreturn]] void Line_Value_Stop(int line, std::string_view what)
 {
     constexpr std::string_view words = " Error on Intensity file, check your instr parameter!";
     io::Write_Record(Listing, words);
     Write_Message(words);
     Data_Stop(" => " + std::string(text::Trimmed(io::Unit_File_Name(Data_Unit))) + ", line " +
-              std::to_string(std::max(Data_Records, 1)) + ": " + std::string(what));
+              std::to_string(std::max(line, 1)) + ": " + std::string(what));
 }
+
+[[noreturn]] void Free_Value_Stop(std::string_view what) { Line_Value_Stop(Data_Records, what); }
 constexpr std::size_t Data_Line_Length = 132;
 
 // The PANalytical formats are told apart by the extension, in the capitals accepted for each.
@@ -373,6 +375,42 @@ void Read_Free_Line(std::string_view line, std::span<const io::In_Item> items)
     if (Take_Free_Words(line, items, k) && k < items.size())
         Free_Value_Stop(io::Format("(a,i0,a,i0,a)", {"the line ends before value ", static_cast<int>(k) + 1, " of its ",
                                                      static_cast<int>(items.size())}));
+}
+
+int Data_Lines_Read() { return Data_Records; }
+void Count_Data_Lines(int lines) { Data_Records += lines; }
+
+void Point_Line_Stop(int line)
+{
+    if (line < 0) Line_Value_Stop(-line, "the file ends after this line, before the points its range gives");
+    Line_Value_Stop(line, "the line does not read as its format's points");
+}
+
+void Check_Point_Line(std::string_view record, int line, int points, const Point_Layout& layout, bool full)
+{
+    std::size_t at = 0;
+    for (int k = 1; k <= points; ++k)
+        for (std::size_t f = 0; f < layout.widths.size(); ++f) {
+            const std::size_t width = static_cast<std::size_t>(layout.widths[f]);
+            const std::string_view field = at < record.size() ? record.substr(at, width) : std::string_view();
+            const std::string written(text::Trimmed(text::Adjust_Left(field)));
+            const std::string where = io::Format("(a,i0,a,i0,a,i0,a)", {"point ", k, " of the line (columns ",
+                                                                         static_cast<int>(at) + 1, "-",
+                                                                         static_cast<int>(at + width), ")"});
+            at += width;
+            const bool value = f + 1 == layout.widths.size();
+            if (written.empty()) {
+                if (value) Line_Value_Stop(line, where + " is blank: the line or the file is cut");
+                continue;
+            }
+            if (written.find(' ') != std::string::npos)
+                Line_Value_Stop(line, where + ": '" + written + "' has a blank inside it, the columns do not fit");
+            if (const std::string why = Unheld_Number(written, layout.integer[f]); !why.empty())
+                Line_Value_Stop(line, where + ": " + written + " " + why);
+        }
+    if (full && at < record.size() && record.find_first_not_of(' ', at) != std::string_view::npos)
+        Line_Value_Stop(line, "'" + std::string(text::Trimmed(record.substr(at))) +
+                                  "' stands after the line's last point: a value wider than its columns pushed it on");
 }
 
 void Read_Free_Range(Integer n)

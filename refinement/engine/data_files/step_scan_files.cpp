@@ -33,9 +33,8 @@ void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer 
 // Ten values a line in fields of eight columns; the block must be complete.
 void Read_Ten_Column_Block(Table<Real, 2>& column, Integer n)
 {
-    const int status = Read_Point_Lines(1, Job().Patterns.NPTS(n), 10, halvane::patterns::Ten_Values_Layout,
-                                        [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(column(i, n)); });
-    if (status != 0) Format_Error_Stop();
+    Read_Checked_Point_Lines(1, Job().Patterns.NPTS(n), 10, halvane::patterns::Ten_Values_Layout, {{8}, {false}},
+                             [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(column(i, n)); });
 }
 
 }  // namespace
