@@ -31,6 +31,7 @@ struct Format_Case {
     std::vector<std::string> good;
     std::vector<Damage_Field> fields;  // the numbers read free (the heading's words are text)
     std::optional<Fixed_Lines> fixed;
+    int points;  // the good file's
 };
 
 std::string Ten_Values(int first, int step, int width)
@@ -73,10 +74,15 @@ std::vector<Format_Case> Cases()
         pairs += " 3" + std::string(6 - v.size(), ' ') + v;
     }
     const std::vector<std::string> w4k = {"10.0 0.5 14.5", pairs};
-    return {{5, two_axis, Fields_Of(two_axis, 4, 7), std::nullopt},
-            {0, free_format, Fields_Of(free_format, 2, 2), std::nullopt},
-            {8, dmc, Fields_Of(dmc, 3, 3), Fixed_Lines{4, 7, 8, 8}},
-            {1, w4k, Fields_Of(w4k, 1, 1), Fixed_Lines{2, 2, 8, 6}}};
+    // Synchrotron (Ins 4): the range (15 points), then blocks of a line of ten counts and a line
+    // of their sigmas, eight columns each (the last block's points past the range left out).
+    const std::vector<std::string> bnbl = {"10.0 0.5 17.0", Ten_Values(10, 10, 8), Ten_Values(1, 1, 8),
+                                           Ten_Values(110, 10, 8).substr(0, 40), Ten_Values(11, 1, 8).substr(0, 40)};
+    return {{5, two_axis, Fields_Of(two_axis, 4, 7), std::nullopt, 4},
+            {0, free_format, Fields_Of(free_format, 2, 2), std::nullopt, 4},
+            {8, dmc, Fields_Of(dmc, 3, 3), Fixed_Lines{4, 7, 8, 8}, 20},
+            {1, w4k, Fields_Of(w4k, 1, 1), Fixed_Lines{2, 2, 8, 6}, 10},
+            {4, bnbl, Fields_Of(bnbl, 1, 1), Fixed_Lines{2, 3, 8, 8}, 15}};
 }
 
 // Each point's value of the fixed lines given each damage value in its columns, right-adjusted
@@ -117,7 +123,7 @@ TEST(StepScanDamageTables, TheGoodFilesRead)
         bremtok_test::Console_Capture cap;
         Job_Model& m = bremtok_test::File_Pattern_Job("data", ".dat", bremtok_test::Joined_Lines(c.good, c.good.size()), c.ins);
         Read_Pattern_Data(1);
-        EXPECT_EQ(m.Patterns.NPTS(1), c.fixed && c.ins == 8 ? 20 : c.fixed ? 10 : 4) << c.ins;
+        EXPECT_EQ(m.Patterns.NPTS(1), c.points) << c.ins;
         EXPECT_FLOAT_EQ(m.Points.Y(4, 1), 40.0f) << c.ins;
     }
 }
