@@ -488,7 +488,11 @@ bool Read_Phases()
         if (!(jbt == 3 || (jbt == 2 && ph_setup.Nat(ph) == 0))) {
             Read_Phase_Atoms(ph, nat);
             // A refused value of an atom's own line is that line's fault, not the count's.
-            if (Pcr_Failed()) return Atom_Line_Refused() ? false : Atom_Count_Hint(ph, nat, header_end);
+            if (Pcr_Failed() && Atom_Line_Refused()) {
+                Name_Refused_Word();
+                return false;
+            }
+            if (Pcr_Failed()) return Atom_Count_Hint(ph, nat, header_end);
             atoms_end = Pcr_Line_Number();
         }
         Read_Phase_Pattern_Params(ph);

@@ -49,14 +49,9 @@ std::string Refused_Word_Line()
 void Take_FindFMT_Error()
 {
     Job_Error& e = Job().Error;
-    const int code = strings::FindFMT_Error_Code;
-    e.Read_Error_Code = code;
-    const bool character = code == 3 || code == 4 || code == 5 || code == 7 || code == 12;
-    const std::string named = character ? Refused_Word_Line() : std::string();
-    int n = 0;
-    if (!named.empty()) e.Error_Lines(++n) = named;
-    for (int k = 1; k <= strings::FindFMT_Messages.Count && n < static_cast<int>(e.Error_Lines.size()); ++k)
-        e.Error_Lines(++n) = strings::FindFMT_Messages.Lines[k - 1].value;
+    e.Read_Error_Code = strings::FindFMT_Error_Code;
+    const int n = std::min<int>(strings::FindFMT_Messages.Count, static_cast<int>(e.Error_Lines.size()));
+    for (int k = 1; k <= n; ++k) e.Error_Lines(k) = strings::FindFMT_Messages.Lines[k - 1].value;
     e.N_Error_Lines = n;
 }
 
@@ -134,6 +129,19 @@ std::vector<std::string> Unheld_Value_Report(std::string_view line, std::string_
 }  // namespace
 
 bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
+
+void Name_Refused_Word()
+{
+    Job_Error& e = Job().Error;
+    const int code = e.Read_Error_Code;
+    if (code != 3 && code != 4 && code != 5 && code != 7 && code != 12) return;
+    const std::string named = Refused_Word_Line();
+    if (named.empty()) return;
+    const int n = std::min<int>(e.N_Error_Lines + 1, static_cast<int>(e.Error_Lines.size()));
+    for (int k = n; k > 1; --k) e.Error_Lines(k) = e.Error_Lines(k - 1).str();
+    e.Error_Lines(1) = named;
+    e.N_Error_Lines = n;
+}
 
 std::string Pcr_Item_Text(std::size_t k)
 {

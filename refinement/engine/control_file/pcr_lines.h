@@ -26,6 +26,9 @@ inline constexpr std::size_t Pcr_Line_Length = 512;
 
 // True when a reading error of the control file is pending.
 bool Pcr_Failed();
+// A pending FindFMT refusal of a character in a field gets a first line naming the file, the
+// line, the item and the word as written.
+void Name_Refused_Word();
 
 // Item k (from 1) of the data line last read, as written (blank when the line ran out first).
 std::string Pcr_Item_Text(std::size_t k);
