@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/reflections/laue_data.h"
 #include "refinement/engine/structure_factors/form_factor_fit.h"
@@ -231,6 +232,7 @@ void Init_Job()
     Init_Pattern_Arrays();
     Init_Parameters();
     Init_Descriptors();
+    Clear_Pcr_End_Of_File_Hints();
     Reset_Form_Factor_Fit();
     // Each job reads its own Laue files (a sequential run reads them again for every data file).
     Laue_Work() = Laue_Tables{};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -327,14 +328,20 @@ bool Read_Single_Crystal_Settings()
     return true;
 }
 
-// More kept solutions than the tables hold are cut to NSOL, with a warning.
-void Clamp_Kept_Solutions()
+// More kept solutions than the tables hold are cut to NSOL, with a warning; fewer than none are
+// refused (Nsolu is item 2 of the search line just read).
+bool Clamp_Kept_Solutions()
 {
     Search_Settings& s = Job().Search;
-    if (s.Nsolu <= NSOL) return;
+    if (s.Nsolu < 0) {
+        Set_Pcr_Range_Error(2, "Nsolu", "0 or more solutions kept (at most " + std::to_string(NSOL) + ")");
+        return false;
+    }
+    if (s.Nsolu <= NSOL) return true;
     Write_Message(" => Warning: Nsolu =" + I_Text(s.Nsolu) + " is above the" + I_Text(NSOL) +
                   " solutions that can be kept: Nsolu =" + I_Text(NSOL) + " is used");
     s.Nsolu = NSOL;
+    return true;
 }
 
 bool Read_Annealing_Settings()
@@ -347,8 +354,8 @@ bool Read_Annealing_Settings()
     s.Seed_Random.fill(s.Seed_Random[0]);
     s.Accept_Negative = s.Accept < 0.0f;
     if (s.Accept < 0.0f) s.Accept = -s.Accept;
-    if (!Read_Pcr_Values("iiiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor})) return false;
-    Clamp_Kept_Solutions();
+    if (!Read_Pcr_Values("iiiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor}) || !Clamp_Kept_Solutions())
+        return false;
     int further = 0;
     if (!Read_Pcr_Values("iiiii", {s.ISwap, s.Var_Real_Imag, further, further, further})) return false;
     const int n = s.Var_Real_Imag;
@@ -372,9 +379,7 @@ bool Read_Monte_Carlo_Settings()
     Job_Model& job = Job();
     Search_Settings& s = job.Search;
     job.Flags.N_Refined_Params = Highest_Limit_Parameter();
-    if (!Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef})) return false;
-    Clamp_Kept_Solutions();
-    return true;
+    return Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef}) && Clamp_Kept_Solutions();
 }
 
 bool Read_Linear_Restraints()
@@ -452,6 +457,19 @@ bool Atom_Count_Hint(int ph, int nat, int header_end)
     return false;
 }
 
+namespace {
+
+// The line last read begins as an atom's line does (a label, then a word): a value of it was
+// refused, not a line of another block read as an atom's.
+bool Atom_Line_Refused()
+{
+    const std::string line = text::Adjust_Left(Job().Flags.FMT_Line.value);
+    const int code = Job().Error.Read_Error_Code;
+    return code != -1 && !line.empty() && std::isalpha(static_cast<unsigned char>(line[0])) != 0;
+}
+
+}  // namespace
+
 bool Read_Phases()
 {
     Job_Model& job = Job();
@@ -469,6 +487,11 @@ bool Read_Phases()
         int atoms_end = header_end;
         if (!(jbt == 3 || (jbt == 2 && ph_setup.Nat(ph) == 0))) {
             Read_Phase_Atoms(ph, nat);
+            // A refused value of an atom's own line is that line's fault, not the count's.
+            if (Pcr_Failed() && Atom_Line_Refused()) {
+                Name_Refused_Word();
+                return false;
+            }
             if (Pcr_Failed()) return Atom_Count_Hint(ph, nat, header_end);
             atoms_end = Pcr_Line_Number();
         }

@@ -10,6 +10,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "refinement/engine/control_file/laue_files.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/control_file/vary_fix_lines.h"
@@ -58,6 +59,17 @@ bool Read_Wavelength_Line(int m)
         return false;
     }
     const bool irf = p.Res(m) != 0;
+    if (!(irf && r.Irf_Lambda(m)) && !(lambda1 > 0.0f)) {
+        Set_Pcr_Range_Error(1, "Lambda1", "above 0 (the wavelength in A)");
+        return false;
+    }
+    if (ratio < 0.0f) {
+        const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+        Add_Pcr_End_Of_File_Hint(" => " + file + ", line " + std::to_string(Pcr_Line_Number()) + ": Ratio " +
+                                 Pcr_Item_Text(3) +
+                                 " is negative, which asks for a line of U2, V2, W2 (the widths of Lambda2) and a line "
+                                 "of their codes after the cell lines of each phase; a ratio without them is 0 to 1");
+    }
     if (!(irf && r.Irf_Lambda(m))) {
         p.Lambda1(m) = lambda1;
         p.Lambda2(m) = lambda2;
@@ -98,12 +110,21 @@ void Store_Range(int m, const float (&v)[5])
         *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
 }
 
-// NCY of the cycle line just read: 0 and 1 both run one cycle, a negative count none.
+// NCY and Eps of the cycle line just read: 0 and 1 both run one cycle, a negative count none;
+// an Eps below 0 would never let the shifts converge.
 bool Cycle_Count_Held()
 {
-    if (Job().Flags.NCY >= 0) return true;
-    Set_Pcr_Range_Error(1, "NCY", "0 or more cycles (0 and 1 run one)");
-    return false;
+    const Job_Flags& f = Job().Flags;
+    if (f.NCY < 0) {
+        Set_Pcr_Range_Error(1, "NCY", "0 or more cycles (0 and 1 run one)");
+        return false;
+    }
+    if (!(f.Eps >= 0.0f)) {
+        Set_Pcr_Range_Error(2, "Eps", "0 or more (below 0.001 it is 0.01; the cycles end when every shift is at most Eps "
+                                      "times its standard deviation)");
+        return false;
+    }
+    return true;
 }
 
 // Thmin and Thmax of a range line just read (item `first` is Thmin): the scan runs up.

@@ -24,6 +24,28 @@ namespace {
 void Follow_Line_Counter() { Job().Error.Line_Number = strings::FindFMT_Line_Count; }
 
 // FindFMT's code and report lines become the job's reading error.
+// The word FindFMT's caret points at in its report (the quoted line, then the caret line), as
+// " file, line n, item k: word ...": the report alone names neither the file nor the value.
+std::string Refused_Word_Line()
+{
+    const auto& msg = strings::FindFMT_Messages;
+    if (msg.Count < 3) return {};
+    const std::string quoted(text::Trimmed(msg.Lines[1].value)), caret(text::Trimmed(msg.Lines[2].value));
+    const std::size_t open = quoted.find('\''), close = quoted.rfind('\''), at = caret.find('^');
+    if (open == std::string::npos || close <= open || at == std::string::npos) return {};
+    const std::string line = quoted.substr(open + 1, close - open - 1);
+    const std::size_t column = at - open;  // both reports start the same way
+    if (column == 0 || column > line.size() || line[column - 1] == ' ') return {};
+    std::size_t begin = line.find_last_of(" \t", column - 1), item = 0;
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    const std::size_t end = std::min(line.find_first_of(" \t", begin), line.size());
+    for (std::size_t i = 0; i <= begin; ++i)
+        if (line[i] != ' ' && line[i] != '\t' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) ++item;
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    return " " + file + ", line " + std::to_string(strings::FindFMT_Line_Count) + ", item " + std::to_string(item) + ": " +
+           line.substr(begin, end - begin) + " is not a number of its field";
+}
+
 void Take_FindFMT_Error()
 {
     Job_Error& e = Job().Error;
@@ -107,6 +129,19 @@ std::vector<std::string> Unheld_Value_Report(std::string_view line, std::string_
 }  // namespace
 
 bool Pcr_Failed() { return Job().Error.Read_Error_Code != 0; }
+
+void Name_Refused_Word()
+{
+    Job_Error& e = Job().Error;
+    const int code = e.Read_Error_Code;
+    if (code != 3 && code != 4 && code != 5 && code != 7 && code != 12) return;
+    const std::string named = Refused_Word_Line();
+    if (named.empty()) return;
+    const int n = std::min<int>(e.N_Error_Lines + 1, static_cast<int>(e.Error_Lines.size()));
+    for (int k = n; k > 1; --k) e.Error_Lines(k) = e.Error_Lines(k - 1).str();
+    e.Error_Lines(1) = named;
+    e.N_Error_Lines = n;
+}
 
 std::string Pcr_Item_Text(std::size_t k)
 {
@@ -279,6 +314,18 @@ std::string End_Of_File_Report(std::string_view descriptor)
     if (descriptor.empty()) return what + ": more lines were expected";
     return what + ": the next line was to give the items \"" + std::string(descriptor) + "\" (i integer, f real)";
 }
+
+namespace {
+std::vector<std::string>& End_Hints()
+{
+    static std::vector<std::string> hints;
+    return hints;
+}
+}  // namespace
+
+void Add_Pcr_End_Of_File_Hint(std::string hint) { End_Hints().push_back(std::move(hint)); }
+void Clear_Pcr_End_Of_File_Hints() { End_Hints().clear(); }
+const std::vector<std::string>& Pcr_End_Of_File_Hints() { return End_Hints(); }
 
 std::string Pcr_Line_Report()
 {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/format.h"
 
@@ -25,6 +26,9 @@ inline constexpr std::size_t Pcr_Line_Length = 512;
 
 // True when a reading error of the control file is pending.
 bool Pcr_Failed();
+// A pending FindFMT refusal of a character in a field gets a first line naming the file, the
+// line, the item and the word as written.
+void Name_Refused_Word();
 
 // Item k (from 1) of the data line last read, as written (blank when the line ran out first).
 std::string Pcr_Item_Text(std::size_t k);
@@ -89,6 +93,11 @@ std::string Pcr_Line_Report();
 // The line the control file ended at and, with a FindFMT descriptor (the one of the last data
 // line asked for), the items wanted there: the end of the file alone names neither.
 std::string End_Of_File_Report(std::string_view descriptor);
+// A reason the file may end early that a value read before gives (a negative Ratio asks for
+// more lines): written after the end-of-file report. Cleared with the job.
+void Add_Pcr_End_Of_File_Hint(std::string hint);
+void Clear_Pcr_End_Of_File_Hints();
+const std::vector<std::string>& Pcr_End_Of_File_Hints();
 
 // A reading error of the section readers: code 100 and the report lines (each cut to 132).
 void Set_Pcr_Error(std::initializer_list<std::string_view> lines);

@@ -40,6 +40,17 @@ void Read_Pairs(Integer n, Integer count, std::string_view format)
     if (status != 0) Format_Error_Stop();
 }
 
+// The same with every line's counter numbers and intensities checked (the points the range gives).
+void Read_Checked_Pairs(Integer n, Integer count)
+{
+    Pattern_Points& pt = Job().Points;
+    Read_Checked_Point_Lines(1, count, 10, halvane::patterns::Counter_Pairs_Layout, {{2, 6}, {true, false}},
+                             [&](Integer i, std::vector<io::In_Item>& l) {
+                                 l.emplace_back(pt.IWW(i, n));
+                                 l.emplace_back(pt.Y(i, n));
+                             });
+}
+
 }  // namespace
 
 void Read_W4K_File(Integer n)
@@ -47,7 +58,7 @@ void Read_W4K_File(Integer n)
     Pattern_Setup& p = Job().Patterns;
     Read_Free_Range(n);
     p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.5f);
-    Read_Pairs(n, p.NPTS(n), halvane::patterns::Counter_Pairs_Layout);
+    Read_Checked_Pairs(n, p.NPTS(n));
     Counter_Correction(n, 1.0f, false);
     Constant_Step_Abscissae(n);
     Write_DATT_Record(n);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "refinement/engine/data_files/xrdml_reader.h"
 #include "refinement/engine/data_files/xydata_reader.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/open_files.h"
 
 namespace bremtok::engine {
@@ -38,6 +40,23 @@ bool Capacity_Stop = false;
 
 constexpr int Data_Unit = 4;
 constexpr int Listing = 7;
+
+// Lines of the data file read since it was opened (by Data_Lines and the free-format reads),
+// for the reports of those reads.
+int Data_Records = 0;
+
+// The free-format read's refusal: the format error's words, then the file, the line and the
+// value as written.
+[[noreturn]] void Line_Value_Stop(int line, std::string_view what)
+{
+    constexpr std::string_view words = " Error on Intensity file, check your instr parameter!";
+    io::Write_Record(Listing, words);
+    Write_Message(words);
+    Data_Stop(" => " + std::string(text::Trimmed(io::Unit_File_Name(Data_Unit))) + ", line " +
+              std::to_string(std::max(line, 1)) + ": " + std::string(what));
+}
+
+[[noreturn]] void Free_Value_Stop(std::string_view what) { Line_Value_Stop(Data_Records, what); }
 constexpr std::size_t Data_Line_Length = 132;
 
 // The PANalytical formats are told apart by the extension, in the capitals accepted for each.
@@ -257,6 +276,7 @@ bool Data_Lines::Next(std::string& line)
     // Read in place: moving a short record into line trips GCC 12's -Warray-bounds.
     if (io::Read_Record(Data_Unit, line) != 0) return false;
     ++count;
+    ++Data_Records;
     if (line.size() < Data_Line_Length) line.append(Data_Line_Length - line.size(), ' ');
     return true;
 }
@@ -265,12 +285,13 @@ void Data_Lines::Step_Back()
 {
     io::Backspace_Unit(Data_Unit);
     --count;
+    --Data_Records;
 }
 
 std::string Data_Lines::Required()
 {
     std::string line;
-    if (!Next(line)) Format_Error_Stop();
+    if (!Next(line)) Free_Value_Stop("the file ends here, before a line its format gives");
     return line;
 }
 
@@ -298,9 +319,98 @@ Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding)
     return static_cast<Integer>(points);
 }
 
+namespace {
+
+// The words of a line read free into items from item k on (k is advanced); false when "/" ends
+// the list. r*c gives c r times (r* alone leaves the items as they were); each word must be a
+// number its item holds.
+bool Take_Free_Words(std::string_view line, std::span<const io::In_Item> items, std::size_t& k)
+{
+    std::size_t i = 0;
+    while (k < items.size() && (i = line.find_first_not_of(" \t,", i)) != std::string_view::npos) {
+        const std::size_t j = std::min(line.find_first_of(" \t,", i), line.size());
+        std::string word(line.substr(i, j - i));
+        i = j;
+        if (word == "/") return false;
+        long repeat = 1;
+        if (const std::size_t star = word.find('*'); star != std::string::npos && star > 0 &&
+            word.find_first_not_of("0123456789") == star) {
+            repeat = std::strtol(word.c_str(), nullptr, 10);
+            word.erase(0, star + 1);
+        }
+        for (long r = 0; r < repeat && k < items.size(); ++r, ++k) {
+            if (word.empty()) continue;
+            const bool integer = items[k].kind == io::In_Item::Kind::Integer;
+            std::string why = Unheld_Number(word, integer);
+            if (why.empty() && io::Read_List_Internal(word, items.subspan(k, 1)) != 0) why = "is not a number";
+            if (!why.empty())
+                Free_Value_Stop(io::Format("(a,i0,a)", {"value ", static_cast<int>(k) + 1, " of the list, "}) + word + " " +
+                                why);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// As a list-directed read: from the next line on, words separated by blanks, tabs or commas, blank
+// lines skipped, "/" ending the list (the items left keep their values) and the rest of the last
+// line unread.
 void Read_Free_Values(std::span<const io::In_Item> items)
 {
-    if (io::Read_List(Data_Unit, items) != 0) Format_Error_Stop();
+    std::size_t k = 0;
+    std::string line;
+    while (k < items.size()) {
+        if (io::Read_Record(Data_Unit, line) != 0)
+            Free_Value_Stop(io::Format("(a,i0,a,i0,a)", {"the file ends before value ", static_cast<int>(k) + 1, " of ",
+                                                         static_cast<int>(items.size()), " of the list begun here"}));
+        ++Data_Records;
+        if (!Take_Free_Words(line, items, k)) return;
+    }
+}
+
+void Read_Free_Line(std::string_view line, std::span<const io::In_Item> items)
+{
+    std::size_t k = 0;
+    if (Take_Free_Words(line, items, k) && k < items.size())
+        Free_Value_Stop(io::Format("(a,i0,a,i0,a)", {"the line ends before value ", static_cast<int>(k) + 1, " of its ",
+                                                     static_cast<int>(items.size())}));
+}
+
+int Data_Lines_Read() { return Data_Records; }
+void Count_Data_Lines(int lines) { Data_Records += lines; }
+
+void Point_Line_Stop(int line)
+{
+    if (line < 0) Line_Value_Stop(-line, "the file ends after this line, before the points its range gives");
+    Line_Value_Stop(line, "the line does not read as its format's points");
+}
+
+void Check_Point_Line(std::string_view record, int line, int points, const Point_Layout& layout, bool full)
+{
+    std::size_t at = 0;
+    for (int k = 1; k <= points; ++k)
+        for (std::size_t f = 0; f < layout.widths.size(); ++f) {
+            const std::size_t width = static_cast<std::size_t>(layout.widths[f]);
+            const std::string_view field = at < record.size() ? record.substr(at, width) : std::string_view();
+            const std::string written(text::Trimmed(text::Adjust_Left(field)));
+            const std::string where = io::Format("(a,i0,a,i0,a,i0,a)", {"point ", k, " of the line (columns ",
+                                                                         static_cast<int>(at) + 1, "-",
+                                                                         static_cast<int>(at + width), ")"});
+            at += width;
+            const bool value = f + 1 == layout.widths.size();
+            if (written.empty()) {
+                if (value) Line_Value_Stop(line, where + " is blank: the line or the file is cut");
+                continue;
+            }
+            if (written.find(' ') != std::string::npos)
+                Line_Value_Stop(line, where + ": '" + written + "' has a blank inside it, the columns do not fit");
+            if (const std::string why = Unheld_Number(written, layout.integer[f]); !why.empty())
+                Line_Value_Stop(line, where + ": " + written + " " + why);
+        }
+    if (full && at < record.size() && record.find_first_not_of(' ', at) != std::string_view::npos)
+        Line_Value_Stop(line, "'" + std::string(text::Trimmed(record.substr(at))) +
+                                  "' stands after the line's last point: a value wider than its columns pushed it on");
 }
 
 void Read_Free_Range(Integer n)
@@ -347,6 +457,7 @@ void Read_Pattern_Data(Integer n)
     p.Constant_Step(n) = 1;
     p.Data_Norm_Factor(n) = 1.0f;
     if (!m.Setup_Work.Data_File_Open) {
+        Data_Records = 0;
         strings::Reset_FindFMT();
         Open_Files(5, n, 1);
         if (m.Error.Error_Flag) Data_Stop(m.Error.Error_Text.str());

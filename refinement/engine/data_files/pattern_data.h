@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,8 @@ void Read_Free_Range(Integer n);
 
 // Free-format values from unit 4, over as many lines as they need; a failure is the format error.
 void Read_Free_Values(std::span<const halvane::io::In_Item> items);
+// The same from a line already read (the last one of the file read so far), which must hold them.
+void Read_Free_Line(std::string_view line, std::span<const halvane::io::In_Item> items);
 
 // Reads count points from consecutive lines of unit 4, per_line points a line through format;
 // items(i, list) adds the targets of point i (first..first + count - 1). Returns 0, or the
@@ -108,6 +111,46 @@ template <typename Targets>
 int Read_Point_Lines(Integer first, Integer count, Integer per_line, std::string_view format, Targets items)
 {
     return halvane::patterns::Read_Point_Records(4, first, count, per_line, format, items).status;
+}
+
+// The fields of a point in a fixed layout: their widths, and which of them hold integers.
+struct Point_Layout {
+    std::vector<int> widths;
+    std::vector<bool> integer;
+};
+
+// A point line read whole (or that failed to read) by a fixed layout, line `line` of the file,
+// holding points points: each point's last field (its value) written within its columns and a
+// number the program holds, its other fields blank or such numbers. Stops otherwise, with the
+// format error's words, the file, the line, the point and the value as written.
+// A full line (full) holds nothing after its last point: a value too wide for its columns.
+void Check_Point_Line(std::string_view record, int line, int points, const Point_Layout& layout, bool full);
+// Lines of the data file read so far, and counting those a reader of its own read.
+int Data_Lines_Read();
+void Count_Data_Lines(int lines);
+// The stop of a point line that did not read and whose fields all hold numbers.
+[[noreturn]] void Point_Line_Stop(int line);
+
+// Read_Point_Lines with each line checked by Check_Point_Line (the lines counted): a failure
+// stops the run.
+template <typename Targets>
+void Read_Checked_Point_Lines(Integer first, Integer count, Integer per_line, std::string_view format,
+                              const Point_Layout& layout, Targets items)
+{
+    const int before = Data_Lines_Read();
+    const auto r = halvane::patterns::Read_Point_Records(4, first, count, per_line, format, items,
+                                                         [&](const std::string& record, int i, int last) {
+                                                             Check_Point_Line(record, before + (i - first) / per_line + 1,
+                                                                              last - i + 1, layout, last - i + 1 == per_line);
+                                                             return 0;
+                                                         });
+    Count_Data_Lines(r.records - (r.status == halvane::io::Iostat_End ? 1 : 0));
+    if (r.status == 0) return;
+    if (r.status == halvane::io::Iostat_End) Point_Line_Stop(-Data_Lines_Read());
+    const int line = before + r.records;
+    const int points = std::min<int>(per_line, count - (r.records - 1) * per_line);
+    Check_Point_Line(r.record, line, points, layout, points == per_line);
+    Point_Line_Stop(line);
 }
 
 // TXV(i) = Thmin + (i - 1) Step for the points read.

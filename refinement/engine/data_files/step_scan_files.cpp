@@ -33,9 +33,8 @@ void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer 
 // Ten values a line in fields of eight columns; the block must be complete.
 void Read_Ten_Column_Block(Table<Real, 2>& column, Integer n)
 {
-    const int status = Read_Point_Lines(1, Job().Patterns.NPTS(n), 10, halvane::patterns::Ten_Values_Layout,
-                                        [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(column(i, n)); });
-    if (status != 0) Format_Error_Stop();
+    Read_Checked_Point_Lines(1, Job().Patterns.NPTS(n), 10, halvane::patterns::Ten_Values_Layout, {{8}, {false}},
+                             [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(column(i, n)); });
 }
 
 }  // namespace
@@ -92,8 +91,7 @@ void Read_Two_Axis_File(Integer n)
     }
     Integer points = 0, sigma_flag = 0;
     Real regulation = 0.0f, monitor1 = 0.0f, monitor2 = 0.0f;
-    if (io::Read_List_Internal(line, {points, p.TSAMP(n), regulation, sigma_flag, monitor1, monitor2}) != 0)
-        Format_Error_Stop();
+    Read_Free_Line(line, std::vector<io::In_Item>{points, p.TSAMP(n), regulation, sigma_flag, monitor1, monitor2});
     io::Write_Formatted(Listing, "(a,i5,a,2f8.2)",
                         {"   -> NPTS: ", points, " Temperature (Sample & Regul): ", p.TSAMP(n), regulation});
     Read_Free_Range(n);

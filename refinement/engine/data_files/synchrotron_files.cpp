@@ -38,7 +38,7 @@ void Read_BNBL_File(Integer n)
         if (!in.Next(line)) Data_Stop(" => The intensity file ends before its range line");
         line = text::Adjust_Left(line);
     } while (line[0] == '!');
-    if (io::Read_List_Internal(line, {p.Thmin(n), p.Step(n), p.Thmax(n)}) != 0) Format_Error_Stop();
+    Read_Free_Line(line, std::vector<io::In_Item>{p.Thmin(n), p.Step(n), p.Thmax(n)});
     const Integer points = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.5f);
     p.NPTS(n) = points;
 
@@ -46,9 +46,16 @@ void Read_BNBL_File(Integer n)
     const Integer blocks = points / 10 + 1;
     std::vector<Real> y(10), s(10);
     std::vector<io::In_Item> y_items(y.begin(), y.end()), s_items(s.begin(), s.end());
+    // Each line's points (those the range gives) checked whether it reads or not.
+    const auto read_line = [&](std::string_view format, std::span<const io::In_Item> items, Integer b) {
+        const std::string record = in.Required();
+        const int on_line = static_cast<int>(std::clamp<Integer>(points - 10 * b, 0, 10));
+        Check_Point_Line(record, Data_Lines_Read(), on_line, {{8}, {false}}, on_line == 10);
+        if (io::Read_Internal(record, format, items) != 0) Point_Line_Stop(Data_Lines_Read());
+    };
     for (Integer b = 0; b < blocks; ++b) {
-        if (io::Read_Internal(in.Required(), "(10f8.0)", y_items) != 0) Format_Error_Stop();
-        if (io::Read_Internal(in.Required(), "(10f8.1)", s_items) != 0) Format_Error_Stop();
+        read_line("(10f8.0)", y_items, b);
+        read_line("(10f8.1)", s_items, b);
         for (Integer k = 0; k < 10 && 10 * b + k < points; ++k) {
             pt.Y(10 * b + k + 1, n) = y[static_cast<std::size_t>(k)];
             pt.VAR(10 * b + k + 1, n) = s[static_cast<std::size_t>(k)];

@@ -296,8 +296,10 @@ void Read_XYDATA_File(Integer n)
         if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
         const int at = strings::FindFMT_Line_Count;
         std::array<float, 3> xys{};
+        std::string_view sigma_field;
         for (std::size_t k = 0; k < 3; ++k) {
             const std::string_view field = std::string_view(line).substr(fields[k].First, fields[k].Width);
+            if (k == 2) sigma_field = field;
             if (io::Read_Real_Field(field, xys[k]) != 0) Line_Stop("unreadable data line", at);
             if (const std::string why = Unheld_Number(field, false); !why.empty())
                 Line_Stop(std::string(k == 0 ? "the abscissa " : k == 1 ? "the intensity " : "the sigma ") +
@@ -318,6 +320,11 @@ void Read_XYDATA_File(Integer n)
                                                    columns, ")"}),
                       at);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) Line_Stop("a value out of range", at);
+        // A sigma of 0 takes the variance 1 below; one below 0 is no standard deviation.
+        if (s < 0.0f)
+            Line_Stop("the sigma " + std::string(text::Trimmed(text::Adjust_Left(sigma_field))) +
+                          " is negative (a standard deviation is 0 or more)",
+                      at);
         if ((range_min > 1.0f && x < range_min) || (range_max > 1.0f && x > range_max) ||
             (std::fabs(x) < Tiny && std::fabs(y) < Tiny && std::fabs(s) < Tiny))
             continue;

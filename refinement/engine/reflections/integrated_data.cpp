@@ -117,6 +117,10 @@ void Check_Data_Values(Integer number, const std::string& line, const std::strin
                                           " do not fit the line");
                 if (const std::string why = Unheld_Number(written, integer); !why.empty())
                     Stop_Line(number, item + written + " " + why);
+            } else if (!integer && k < required) {
+                // Blank columns read as 0: an intensity or a sigma left out is not one of 0.
+                Stop_Line(number, item + "is blank in its columns " + std::to_string(columns[k].first + 1) + "-" +
+                                      std::to_string(columns[k].first + columns[k].width) + " of the format " + fmt);
             }
         }
         if (integer) continue;  // an integer field read is one
@@ -137,6 +141,16 @@ void Check_Data_Values(Integer number, const std::string& line, const std::strin
     if (io::Read_Internal(marked, fmt, std::span<const io::In_Item>(first)) != 0)
         Stop_Line(number, "the line ends before the end of the columns of " + std::string(names[required - 1]) +
                               " (the format " + fmt + " gives them): the line or the file is cut");
+}
+
+// Item k (from 0) of a data line as its columns hold it, or the value read when the format's
+// columns are not followed.
+std::string Written_Item(const std::string& line, const std::string& fmt, std::size_t k, Real value)
+{
+    const std::vector<Field_Columns> columns = Columns_Of(fmt);
+    if (k < columns.size() && columns[k].first < line.size())
+        return std::string(text::Trimmed(text::Adjust_Left(std::string_view(line).substr(columns[k].first, columns[k].width))));
+    return io::Format("(g0)", {value});
 }
 
 void List(std::string_view format, std::initializer_list<io::Out_Item> items)
@@ -441,6 +455,12 @@ void Read_Integrated_Data(Integer n, Integer p)
             Check_Data_Values(lines.number, line, fmt, items, names, end_line ? 3 : nvk > 0 ? 6 : 5);
         }
         if (end_line) break;
+        // A sigma below 0 is no standard deviation (0 is taken by the rule below).
+        if (sigma < 0.0f)
+            Stop_Line(lines.number, "the sigma (item " + std::to_string(nvk > 0 ? 6 : 5) + ") " +
+                                        Written_Item(line, fmt, nvk > 0 ? 5u : 4u, sigma) +
+                                        " is negative (a standard deviation is 0 or more): '" +
+                                        std::string(text::Trimmed(line)) + "'");
         if (h < -128 || h > 127 || k < -128 || k > 127 || l < -128 || l > 127)
             Stop_Line(lines.number, "indices outside -128..127");
         if (ivk < 0 || ivk > nvk) Stop_Line(lines.number, "no propagation vector " + std::to_string(ivk));

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include <fcntl.h>
@@ -64,6 +66,7 @@ public:
     Job_Lock(const Job_Lock&) = delete;
     Job_Lock& operator=(const Job_Lock&) = delete;
     bool Held_Elsewhere() const { return held_elsewhere_; }
+    bool Held() const { return fd_ >= 0 && !held_elsewhere_; }
 
 private:
     int fd_ = -1;
@@ -86,6 +89,10 @@ void Stop_On_Read_Error(std::string_view header)
         const std::string where = End_Of_File_Report(text::Trimmed(Job().Flags.FMT_Descriptor.str()));
         Write_Message(where);
         To_Listings(where);
+        for (const std::string& hint : Pcr_End_Of_File_Hints()) {
+            Write_Message(hint);
+            To_Listings(hint);
+        }
     }
     // The lines a reader reports name the line; the file is named here, once.
     if (!named && !file.empty()) {
@@ -101,6 +108,34 @@ std::string Date_Stamp(std::string_view lead, const std::string& date, const std
     std::string line = std::string(lead) + date.substr(6, 2) + "/" + date.substr(4, 2) + "/" + date.substr(0, 4) +
                        "  Time => " + time.substr(0, 2) + ":" + time.substr(2, 2) + ":" + time.substr(4, 6);
     return text::Pad(line, 80);
+}
+
+// A temporary a killed run of this job left beside one of its targets (the target's name, then
+// ".tmp" and the six letters or digits mkstemp adds). Targets are the job's code with the pattern
+// or phase number and the suffixes brk2k gives its files; a file shared by the folder's jobs
+// (simann.vsr) is not one of this job's.
+bool Dead_Run_Temporary(const std::string& name, const std::string& code)
+{
+    static const std::regex shape(
+        R"(((\d{0,2})(_prof|_cltr|_bad_refl)?(\d{0,2})\.(sum|out|pcr|new|prf|cif|vesta|vsr|hkl|fou|sim|sch|ins|inp|atm|sub|)"
+        R"(mic|spf|sym|kvf|pgf|snl|anl|cfg|so\d{1,2}|pl1|pl2|calc|int|bac))\.tmp[A-Za-z0-9]{6})");
+    return name.size() > code.size() && name.compare(0, code.size(), code) == 0 &&
+           std::regex_match(name.begin() + static_cast<std::ptrdiff_t>(code.size()), name.end(), shape);
+}
+
+// With the job's lock held no other run of this job lives: what a killed one left is removed.
+void Remove_Dead_Run_Temporaries(const std::string& control)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(control);
+    const std::string code = file.stem().string();
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (it->is_regular_file(kind) && Dead_Run_Temporary(name, code)) fs::remove(it->path(), kind);
+    }
 }
 
 }  // namespace
@@ -122,6 +157,7 @@ bool Run_Job(Integer mode, std::optional<Integer> request)
                        " is locked): this run is refused, and nothing of the other's is touched",
                    true);
     }
+    if (lock.Held()) Remove_Dead_Run_Temporaries(control);
     Open_Files(2, 1, 1);
     Stop_On_Open_Error();
 

@@ -85,7 +85,11 @@ TEST(SynchrotronFiles, BnblRules)
     std::string blocks;
     for (int b = 0; b < 10; ++b) blocks += ten;
     EXPECT_NE(Dat_Stop_Text("0 1 99\n" + blocks, 4).find(Format_Error_Line), std::string::npos);
-    EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.\n      10      10\n", 4).find("zero first intensity"),
+    // The lines hold the range's four points: blank columns are a cut line, not zero counts.
+    EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.      1.      1.\n      10      10      10      10\n", 4)
+                  .find("zero first intensity"),
+              std::string::npos);
+    EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.\n      10      10\n", 4).find("data.dat, line 2: point 3"),
               std::string::npos);
 }
 

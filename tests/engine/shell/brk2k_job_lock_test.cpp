@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -133,6 +134,48 @@ TEST(Brk2k_Job_Lock, AKilledRunLeavesNoLock)
     }
     const Process_Result next = Second_Run();
     EXPECT_EQ(next.status, 0) << next.out;
+}
+
+namespace {
+
+// The temporaries of the working folder whose name starts with prefix.
+std::vector<std::string> Temporaries(const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator("."))
+        if (const std::string n = e.path().filename().string(); n.rfind(prefix, 0) == 0 && n.find(".tmp") != std::string::npos)
+            names.push_back(n);
+    return names;
+}
+
+}  // namespace
+
+// A run killed while its files are being written leaves their temporaries (nothing runs after
+// SIGKILL); the next run of the job, once it holds the lock, removes them, and only them: another
+// job's, the folder's shared files' and names of another shape are kept.
+TEST(Brk2k_Job_Lock, AKilledRunsTemporariesAreRemovedByTheNextRun)
+{
+    bremtok_test::Work_Dir dir("job_lock_killed_temporaries");
+    Copy_Job();
+    for (int k = 0; k < 2; ++k) {
+        Interactive_Run first("first.log");
+        first.Type("fep21c_sa\n");
+        ASSERT_TRUE(Waits_For_Data_File("first.log")) << Read_File("first.log");
+        ::kill(first.pid, SIGKILL);
+    }
+    // The second killed run removed the first's: they do not pile up.
+    ASSERT_EQ(Temporaries("fep21c_sa").size(), 1u);
+    const std::vector<std::string> kept = {"other.sum.tmpAbC123", "simann.vsr.tmpAbC123", "fep21c_sa.sum.tmpAbC",
+                                           "fep21c_sa.dat.tmpAbC123", "fep21c_sa.sum.tmpAbC123.keep"};
+    for (const std::string& k : kept) Write_File(k, "kept\n");
+    const Process_Result next = Second_Run();
+    EXPECT_EQ(next.status, 0) << next.out;
+    std::vector<std::string> left = Temporaries("fep21c_sa");
+    for (const std::string& k : kept) {
+        EXPECT_TRUE(fs::exists(k)) << k;
+        std::erase(left, k);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // Another job in the same folder runs beside it.
