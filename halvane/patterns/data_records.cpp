@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
@@ -183,6 +184,15 @@ std::optional<std::string_view> First_Bad_Number(std::string_view line)
 bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
+
+bool File_Ends_Within_A_Line(int unit)
+{
+    std::ifstream in(io::Unit_File_Name(unit), std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
 
 std::uintmax_t Unit_Bytes_Left(int unit)
 {

@@ -182,6 +182,10 @@ namespace halvane::patterns {
 bool Free_Value(std::string_view text, float& value);
 bool Free_Value(std::string_view text, int& value);
 
+// Whether the file open on unit ends within a line (its last byte no line end): cut there, its
+// last value may stand cut short.
+bool File_Ends_Within_A_Line(int unit);
+
 // The words of a free-format line: runs of characters between blanks, tabs and commas.
 std::vector<std::string_view> Free_Words(std::string_view line);
 
