@@ -24,6 +24,8 @@ constexpr std::string_view Xrdml_Error = " Error reading a profile XRDML-DATA fi
 constexpr std::string_view Unnamed_Error = " Error reading a profile  file: end of file";
 constexpr std::string_view Xrdml_Prefix = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
 
+constexpr int Plain[] = {0};
+
 void Absolute_Variances(Diffraction_Pattern_Type& p)
 {
     for (int i = 0; i < p.Num_Points; ++i) p.Sigma[static_cast<std::size_t>(i)] = std::abs(p.Y[static_cast<std::size_t>(i)]);
@@ -36,14 +38,58 @@ bool Count_Beyond_File(int unit, double count, int per_line)
            count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
 }
 
-// Why a data line is refused: the format's message, the line and the reason.
-std::string Row_Fault(std::string_view format, Row_Read read, int line, std::size_t given, std::string_view due)
+// Why a data line is refused: the format's message, the line and the reason, with the value as
+// written that is no finite number.
+std::string Row_Fault(std::string_view format, Row_Read read, int line, std::size_t given, std::string_view due,
+                      std::string_view text = {})
 {
     const std::string at = " in line " + std::to_string(line);
     const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: ";
-    if (read == Row_Read::Not_A_Number) return head + "a value that is not a number" + at;
-    if (read == Row_Read::Not_Finite) return head + "a value that is not a finite number" + at;
+    const auto bad = First_Bad_Number(text);
+    const std::string written = bad ? ": \"" + std::string(*bad) + "\"" : std::string();
+    if (read == Row_Read::Not_A_Number) return head + "a value that is not a number" + at + written;
+    if (read == Row_Read::Not_Finite) return head + "a value that is not a finite number" + at + written;
     return head + std::to_string(given) + " values" + at + " where " + std::string(due) + " are due";
+}
+
+// A header key line whose value does not read, is no finite number or is not there.
+std::string Key_Fault(std::string_view format, int line, std::string_view key, std::string_view value)
+{
+    const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: line " + std::to_string(line) + ": " +
+                             std::string(key);
+    const std::string_view written = text::Trimmed(text::Adjust_Left(value));
+    if (written.empty()) return head + " gives no value";
+    if (const auto bad = First_Bad_Number(written)) return head + " \"" + std::string(*bad) + "\" is not a finite number";
+    return head + " \"" + std::string(written) + "\" does not give its values";
+}
+
+// Whether a record after the one the data ended at gives numbers: that one was a damaged data
+// line, not the end of the data.
+bool Data_Go_On(int unit)
+{
+    std::string line;
+    std::vector<float> values;
+    while (io::Read_Record(unit, line) == 0) {
+        Row_Values(line, Plain, values);
+        if (!values.empty()) return true;
+    }
+    return false;
+}
+
+// Whether a word of the line reads as a finite number: one that ends the data holds none.
+bool Holds_A_Number(std::string_view line)
+{
+    float v = 0.0f;
+    for (const std::string_view word : Free_Words(line))
+        if (Free_Value(word, v) && std::isfinite(v)) return true;
+    return false;
+}
+
+// Whether the file ends within the data line last read (no record after it, no line end).
+bool Cut_In_Last_Line(int unit)
+{
+    std::string next;
+    return io::Read_Record(unit, next) != 0 && File_Ends_Within_A_Line(unit);
 }
 
 // Whether the data end before the count: a line that does not begin with a number, or one of
@@ -54,8 +100,6 @@ bool Data_Ended(int unit, Row_Read read, std::size_t values, std::size_t due)
     return (values == 0 && read != Row_Read::Not_Finite) ||
            (read == Row_Read::Numbers && values < due && io::Read_Record(unit, next) != 0);
 }
-
-constexpr int Plain[] = {0};
 
 }  // namespace
 
@@ -70,17 +114,39 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
     for (;;) {
         if (!Read_Padded(unit, line, 180)) return fail();
         ++lines;
-        bool ok = true;
-        if (line.starts_with("Title 1")) p.Title = line.substr(7);
-        else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[0]);
-        else if (line.starts_with("K-Alpha2 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[1]);
-        else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) ok = Free_Value(Key_Value_Text(line, 25), p.Conversion_Constants[2]);
-        else if (line.starts_with("Data angle range"))
-            ok = io::Read_List_Internal(Key_Value_Text(line, 18), {p.X_Min, p.X_Max}) == 0;
-        else if (line.starts_with("Scan step size")) ok = Free_Value(Key_Value_Text(line, 16), p.Step);
-        else if (line.starts_with("No. of points")) ok = Free_Value(Key_Value_Text(line, 15), p.Num_Points);
-        else if (line.starts_with("[Scan points]")) break;
-        if (!ok) return fail();
+        if (line.starts_with("Title 1")) {
+            p.Title = line.substr(7);
+            continue;
+        }
+        if (line.starts_with("[Scan points]")) break;
+        // Each key's value, read as a finite number; the range gives two.
+        const struct {
+            std::string_view key;
+            std::size_t column;
+            float* first;
+            float* second;
+        } keys[] = {{"K-Alpha1 wavelength", 21, &p.Conversion_Constants[0], nullptr},
+                    {"K-Alpha2 wavelength", 21, &p.Conversion_Constants[1], nullptr},
+                    {"Ratio K-Alpha2/K-Alpha1", 25, &p.Conversion_Constants[2], nullptr},
+                    {"Data angle range", 18, &p.X_Min, &p.X_Max},
+                    {"Scan step size", 16, &p.Step, nullptr}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(k.key)) continue;
+            const std::string_view value = Key_Value_Text(line, k.column);
+            const bool ok = k.second ? io::Read_List_Internal(value, {*k.first, *k.second}) == 0 && std::isfinite(*k.second)
+                                     : Free_Value(value, *k.first);
+            if (!ok || !std::isfinite(*k.first) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("CSV", lines, k.key, value));
+                return;
+            }
+        }
+        if (line.starts_with("No. of points")) {
+            const std::string_view value = Key_Value_Text(line, 15);
+            if (!Free_Value(value, p.Num_Points) || Data_Words(value).size() != 1) {
+                Set_Patterns_Error(Key_Fault("CSV", lines, "No. of points", value));
+                return;
+            }
+        }
     }
     if (!Read_Padded(unit, line, 180)) return fail();
     ++lines;
@@ -91,20 +157,37 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
     // Growing storage: the header's count only bounds the lines read.
     std::vector<float> x, y, values;
     std::size_t columns = 0;
+    bool file_end = false;
+    std::string last;
     for (int i = 1; i <= p.Num_Points; ++i) {
-        if (!Read_Padded(unit, line, 180)) break;
+        if (!Read_Padded(unit, line, 180)) {
+            file_end = true;
+            break;
+        }
         ++lines;
-        // A line that does not begin with a number ends the data; one that does gives the
-        // columns of the first, each a finite number.
+        last = line;
+        // A line that does not begin with a number ends the data, unless it holds one or data lines
+        // follow it;
+        // one that does gives the columns of the first, each a finite number.
         const Row_Read read = Row_Values(line, Plain, values);
-        if (values.empty() && read != Row_Read::Not_Finite) break;
+        if (values.empty() && read != Row_Read::Not_Finite) {
+            if (!Holds_A_Number(line) && !Data_Go_On(unit)) break;
+            Set_Patterns_Error(Row_Fault("CSV", Row_Read::Not_A_Number, lines, 0, {}, line));
+            return;
+        }
         if (columns == 0) columns = std::max<std::size_t>(Data_Words(line).size(), 2);
         if (read != Row_Read::Numbers || values.size() != columns) {
-            Set_Patterns_Error(Row_Fault("CSV", read, lines, values.size(), std::to_string(columns)));
+            Set_Patterns_Error(Row_Fault("CSV", read, lines, values.size(), std::to_string(columns), line));
             return;
         }
         x.push_back(values[0]);
         y.push_back(values[1]);
+    }
+    if (y.empty()) return fail();
+    if ((file_end ? File_Ends_Within_A_Line(unit) : static_cast<int>(y.size()) == p.Num_Points && Cut_In_Last_Line(unit))) {
+        Set_Patterns_Error(" Error reading a profile CSV-DATA file: the file ends within line " + std::to_string(lines) + ": \"" +
+                           std::string(text::Trimmed(last)) + "\"");
+        return;
     }
     Store_Points(p, y, &x);
     Absolute_Variances(p);

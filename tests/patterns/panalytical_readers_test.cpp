@@ -112,7 +112,8 @@ TEST(CsvReader, Refusals)
     const std::string eof = " Error reading a profile CSV-DATA file: end of file";
     Expect_Refusals("b.csv", {{"no data key", "Title 1,x\n", eof},
                               {"no column titles", "[Scan points]\n", eof},
-                              {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n", eof},
+                              {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n",
+                               " Error reading a profile CSV-DATA file: line 1: Scan step size \"abc\" is not a finite number"},
                               {"no count", "[Scan points]\nA,I\n1,2\n",
                                " Error in (Csv)Intensity file, Number of points negative or zero!"}});
 }
@@ -123,8 +124,8 @@ TEST(CsvReader, DamagedLines)
     const std::string why = " Error reading a profile CSV-DATA file: ";
     Expect_Damaged("d.csv", Csv(3, 0), {{"blank and tab for a comma", "10.0,1\n10.1 2\n10.2\t3\n", ""},
                                         {"blanks about a comma", "10.0 , 1\n10.1, 2\n10.2 ,3\n", ""},
-                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11"},
-                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11"},
+                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
+                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
                                         {"missing column", "10.0,1\n10.1\n10.2,3\n", why + "1 values in line 11 where 2 are due"},
                                         {"extra column", "10.0,1\n10.1,2,5\n10.2,3\n", why + "3 values in line 11 where 2 are due"}},
                    10.0f, 0.1f, 3);
