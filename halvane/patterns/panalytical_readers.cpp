@@ -85,20 +85,23 @@ bool Holds_A_Number(std::string_view line)
     return false;
 }
 
-// Whether the file ends within the data line last read (no record after it, no line end).
-bool Cut_In_Last_Line(int unit)
+// Whether no record follows the one last read.
+bool Data_End(int unit)
 {
     std::string next;
-    return io::Read_Record(unit, next) != 0 && File_Ends_Within_A_Line(unit);
+    return io::Read_Record(unit, next) != 0;
 }
 
-// Whether the data end before the count: a line that does not begin with a number, or one of
-// fewer values than due that the file ends after (a damaged line has a line after it).
-bool Data_Ended(int unit, Row_Read read, std::size_t values, std::size_t due)
+// Whether the file ends within the data line last read (no record after it, no line end).
+bool Cut_In_Last_Line(int unit) { return Data_End(unit) && File_Ends_Within_A_Line(unit); }
+
+// A file that ends within its data line (line, as written) is refused: its last value may be cut short.
+bool Cut_Within(std::string_view format, bool ended_within, int line, std::string_view text)
 {
-    std::string next;
-    return (values == 0 && read != Row_Read::Not_Finite) ||
-           (read == Row_Read::Numbers && values < due && io::Read_Record(unit, next) != 0);
+    if (!ended_within) return false;
+    Set_Patterns_Error(" Error reading a profile " + std::string(format) + "-DATA file: the file ends within line " +
+                       std::to_string(line) + ": \"" + std::string(text::Trimmed(text::Adjust_Left(text))) + "\"");
+    return true;
 }
 
 }  // namespace
@@ -184,11 +187,9 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
         y.push_back(values[1]);
     }
     if (y.empty()) return fail();
-    if ((file_end ? File_Ends_Within_A_Line(unit) : static_cast<int>(y.size()) == p.Num_Points && Cut_In_Last_Line(unit))) {
-        Set_Patterns_Error(" Error reading a profile CSV-DATA file: the file ends within line " + std::to_string(lines) + ": \"" +
-                           std::string(text::Trimmed(last)) + "\"");
+    if (Cut_Within("CSV", file_end ? File_Ends_Within_A_Line(unit) : static_cast<int>(y.size()) == p.Num_Points && Cut_In_Last_Line(unit),
+                   lines, last))
         return;
-    }
     Store_Points(p, y, &x);
     Absolute_Variances(p);
     Vendor_Intensity_Range(p);
@@ -208,18 +209,33 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
         ++lines;
         if (first) p.Title = line;
         first = false;
-        bool ok = true;
-        if (line.starts_with("LabdaAlpha1,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[0]);
-        else if (line.starts_with("LabdaAlpha2,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[1]);
-        else if (line.starts_with("RatioAlpha21,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Conversion_Constants[2]);
-        else if (line.starts_with("DataAngleRange,")) {
-            const std::string_view range = Key_Value_Text(line, 16, true);
-            const std::size_t comma = range.find(',');
-            ok = comma != std::string_view::npos && Free_Value(range.substr(0, comma), p.X_Min) &&
-                 Free_Value(range.substr(comma + 1), p.X_Max);
-        } else if (line.starts_with("ScanStepSize,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Step);
-        else if (line.starts_with("RawScan")) break;
-        if (!ok) return fail();
+        if (line.starts_with("RawScan")) break;
+        // Each key's value after its comma, a finite number; the range gives two.
+        const struct {
+            std::string_view key;
+            float* first;
+            float* second;
+        } keys[] = {{"LabdaAlpha1", &p.Conversion_Constants[0], nullptr},
+                    {"LabdaAlpha2", &p.Conversion_Constants[1], nullptr},
+                    {"RatioAlpha21", &p.Conversion_Constants[2], nullptr},
+                    {"DataAngleRange", &p.X_Min, &p.X_Max},
+                    {"ScanStepSize", &p.Step, nullptr}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(std::string(k.key) + ",")) continue;
+            const std::string_view value = Key_Value_Text(line, k.key.size() + 2, true);
+            bool ok = true;
+            if (k.second) {
+                const std::size_t comma = value.find(',');
+                ok = comma != std::string_view::npos && Free_Value(value.substr(0, comma), *k.first) &&
+                     Free_Value(value.substr(comma + 1), *k.second) && std::isfinite(*k.second);
+            } else {
+                ok = Free_Value(value, *k.first);
+            }
+            if (!ok || !std::isfinite(*k.first) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("UDF", lines, k.key, value));
+                return;
+            }
+        }
     }
     // Counted here, once the range and the step are both known, whatever their order.
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.2);
@@ -238,14 +254,17 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (data.ends_with('/')) data.remove_suffix(1);  // the close of the scan
         const int due = std::min(8, p.Num_Points - i);
         const Row_Read read = Row_Values(data, Plain, values);
-        if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(due))) return fail();
         if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(due) || values.size() > 8) {
-            Set_Patterns_Error(Row_Fault("UDF", read, lines, values.size(), due == 8 ? "8" : std::to_string(due) + " to 8"));
+            // The file ending after a short line: its data end before their count.
+            if (read == Row_Read::Numbers && values.size() < static_cast<std::size_t>(due) && Data_End(unit))
+                return Cut_Within("UDF", File_Ends_Within_A_Line(unit), lines, line) ? void() : fail();
+            Set_Patterns_Error(Row_Fault("UDF", read, lines, values.size(), due == 8 ? "8" : std::to_string(due) + " to 8", data));
             return;
         }
         std::copy(values.begin(), values.begin() + due, p.Y.begin() + i);
         i += due;
     }
+    if (Cut_Within("UDF", Cut_In_Last_Line(unit), lines, line)) return;
     Absolute_Variances(p);
     for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
     Vendor_Intensity_Range(p);
@@ -301,12 +320,16 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
                 if (Data_Words(line).empty()) continue;  // a blank line holds no count
                 const int due = std::min(5, p.Num_Points - i + 1);
                 const Row_Read read = Jcp_Row(line, static_cast<std::size_t>(due), 0, values);
-                if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(1 + due))) {
-                    Set_Patterns_Error(Xrdml_Error);
-                    return;
-                }
                 if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(1 + due) || values.size() > 6) {
-                    Set_Patterns_Error(Row_Fault("JCP", read, lines, values.size(), due == 5 ? "6" : std::to_string(1 + due) + " to 6"));
+                    // A label line, or the file ending after a short line: the data end before their count.
+                    const bool label = values.empty() && text::Trimmed(text::Adjust_Left(line)).starts_with("##");
+                    if (label || (read == Row_Read::Numbers && values.size() < static_cast<std::size_t>(1 + due) && Data_End(unit))) {
+                        if (!label && Cut_Within("JCP", File_Ends_Within_A_Line(unit), lines, line)) return;
+                        Set_Patterns_Error(Xrdml_Error);
+                        return;
+                    }
+                    Set_Patterns_Error(
+                        Row_Fault("JCP", read, lines, values.size(), due == 5 ? "6" : std::to_string(1 + due) + " to 6", line));
                     return;
                 }
                 for (int k = 0; k < due; ++k) {

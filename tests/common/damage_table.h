@@ -89,6 +89,33 @@ inline std::vector<Damaged_Copy> Cut_Copies(const std::vector<std::string>& good
     return out;
 }
 
+// The 1-based line of the good file a damaged field copy was made in.
+inline std::size_t Damaged_Line(const Damaged_Copy& copy) { return std::stoul(copy.name.substr(std::string("line_").size())); }
+
+// What a damaged copy must give: nothing (no damage there), a refusal, or one naming its line
+// and quoting the value as written.
+enum class Damage_Check { None, Refused, Named };
+
+// Each damaged copy through read (the refusal's message, none when the copy was taken), checked
+// as check says.
+inline void Expect_Copies_Refused(const std::vector<Damaged_Copy>& copies,
+                                  const std::function<std::optional<std::string>(const std::string&)>& read,
+                                  const std::function<Damage_Check(const Damaged_Copy&)>& check)
+{
+    for (const Damaged_Copy& copy : copies) {
+        const Damage_Check c = check(copy);
+        if (c == Damage_Check::None) continue;
+        SCOPED_TRACE(copy.name);
+        const std::optional<std::string> refusal = read(copy.text);
+        ASSERT_TRUE(refusal.has_value());
+        if (c == Damage_Check::Refused) continue;
+        EXPECT_NE(refusal->find("line " + std::to_string(Damaged_Line(copy))), std::string::npos) << *refusal;
+        if (copy.value && !copy.value->empty()) {
+            EXPECT_NE(refusal->find('"' + *copy.value + '"'), std::string::npos) << *refusal;
+        }
+    }
+}
+
 // Every cut copy of good refused by read (the refusal's message, none when the copy was taken),
 // and from line first_data (1-based) on with that line named.
 inline void Expect_Cuts_Refused(const std::vector<std::string>& good, std::size_t first_data,

@@ -19,6 +19,7 @@ using bremtok_test::Read_Text;
 using bremtok_test::Work_Dir;
 
 constexpr auto Message = bremtok_test::Pattern_Message;
+using Check = bremtok_test::Damage_Check;
 
 // The reader's refusal of the text, none when it took it.
 std::optional<std::string> Refusal(const std::string& name, const std::string& text, const char* mode)
@@ -36,21 +37,31 @@ constexpr std::size_t Uxd_First_Data = 10;  // 1-based
 
 std::string Uxd_Text(const std::vector<std::string>& lines) { return bremtok_test::Joined_Lines(lines, lines.size()); }
 
-// The good fixtures' six points, 1000 + 37 i at 10 + 0.02 i degrees, and their second wavelength.
-void Expect_Six_Points(const std::string& name, const std::vector<std::string>& good, const char* mode, float wavelength2)
+// A good fixture read whole: its n points, 1000 + 37 i at x0 + step i degrees, and its second wavelength.
+void Expect_Points(const std::string& name, const std::vector<std::string>& good, const char* mode, int n, float step,
+                   float wavelength2)
 {
     const auto p = Read_Text(name, bremtok_test::Joined_Lines(good, good.size()), mode);
     ASSERT_FALSE(pt::Patterns_Error) << Message();
-    ASSERT_EQ(p.Num_Points, 6);
-    EXPECT_EQ(p.Y[5], 1185.0f);
-    EXPECT_FLOAT_EQ(p.X[5], 10.1f);
+    ASSERT_EQ(p.Num_Points, n);
+    EXPECT_EQ(p.Y[static_cast<std::size_t>(n - 1)], 1000.0f + 37.0f * static_cast<float>(n - 1));
+    EXPECT_FLOAT_EQ(p.X[static_cast<std::size_t>(n - 1)], 10.0f + step * static_cast<float>(n - 1));
     EXPECT_FLOAT_EQ(p.Conversion_Constants[1], wavelength2);
+}
+
+// The good file cut in the middle of each line, and with its last line given as last_cut (its
+// last count cut short, its values still there): refused, the second with message.
+void Expect_Cuts(const std::string& name, const std::vector<std::string>& good, std::size_t first_data, const char* mode,
+                 const std::string& last_cut, const std::string& message)
+{
+    bremtok_test::Expect_Cuts_Refused(good, first_data, [&](const std::string& text) { return Refusal(name, text, mode); });
+    EXPECT_EQ(Refusal(name, bremtok_test::Joined_Lines(good, good.size() - 1) + last_cut, mode), message);
 }
 
 TEST(DamagedUxdFile, TheGoodFileReadsWhole)
 {
     Work_Dir dir("damaged_uxd_good");
-    Expect_Six_Points("good.uxd", Uxd_Good, "SOCABIM", 1.54439f);
+    Expect_Points("good.uxd", Uxd_Good, "SOCABIM", 6, 0.02f, 1.54439f);
 }
 
 TEST(DamagedUxdFile, EachHeaderValueDamagedIsRefusedWithItsLineKeywordAndValue)
@@ -80,27 +91,17 @@ TEST(DamagedUxdFile, EachDataValueDamagedIsRefusedWithItsLineAndValue)
     Work_Dir dir("damaged_uxd_data");
     std::vector<bremtok_test::Damage_Field> fields;
     for (std::size_t l = Uxd_First_Data; l <= Uxd_Good.size(); ++l) fields.push_back({l, 1}), fields.push_back({l, 2});
-    for (const auto& copy : bremtok_test::Damaged_Fields(Uxd_Good, fields)) {
-        // A count of 2147483648 is a finite real; the file's angles are not read.
-        if (copy.value == "2147483648") continue;
-        SCOPED_TRACE(copy.name);
-        Read_Text("data.uxd", copy.text, "SOCABIM");
-        ASSERT_TRUE(pt::Patterns_Error);
-        const std::string line = copy.name.substr(5, copy.name.find('_', 5) - 5);
-        EXPECT_NE(Message().find("line " + line), std::string::npos) << Message();
-        if (!copy.value->empty()) {
-            EXPECT_NE(Message().find(": \"" + *copy.value + "\"!"), std::string::npos) << Message();
-        }
-    }
+    // A count of 2147483648 is a finite real; the file's angles are not read.
+    bremtok_test::Expect_Copies_Refused(
+        bremtok_test::Damaged_Fields(Uxd_Good, fields), [](const std::string& text) { return Refusal("data.uxd", text, "SOCABIM"); },
+        [](const bremtok_test::Damaged_Copy& copy) { return copy.value == "2147483648" ? Check::None : Check::Named; });
 }
 
 TEST(DamagedUxdFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 {
     Work_Dir dir("damaged_uxd_cut");
-    bremtok_test::Expect_Cuts_Refused(Uxd_Good, Uxd_First_Data, [](const std::string& text) { return Refusal("cut.uxd", text, "SOCABIM"); });
-    // The last count cut to its first two digits: the line still gives its two columns.
-    Read_Text("cut.uxd", bremtok_test::Joined_Lines(Uxd_Good, Uxd_Good.size() - 1) + "10.10\t11", "SOCABIM");
-    EXPECT_EQ(Message(), " Error on Socabim UXD Intensity file, the file ends within line 15: \"10.10\t11\"!");
+    Expect_Cuts("cut.uxd", Uxd_Good, Uxd_First_Data, "SOCABIM", "10.10\t11",
+                " Error on Socabim UXD Intensity file, the file ends within line 15: \"10.10\t11\"!");
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ const char* const Csv_Mode = "PANALYTICAL";
 TEST(DamagedCsvFile, TheGoodFileReadsWhole)
 {
     Work_Dir dir("damaged_csv_good");
-    Expect_Six_Points("good.csv", Csv_Good, Csv_Mode, 1.5444f);
+    Expect_Points("good.csv", Csv_Good, Csv_Mode, 6, 0.02f, 1.5444f);
 }
 
 TEST(DamagedCsvFile, EachValueDamagedIsRefusedWithItsLineAndValue)
@@ -129,27 +130,67 @@ TEST(DamagedCsvFile, EachValueDamagedIsRefusedWithItsLineAndValue)
     for (std::size_t l = Csv_First_Data; l <= Csv_Good.size(); ++l) fields.push_back({l, 1}), fields.push_back({l, 2});
     const auto copies = bremtok_test::Damaged_Fields(Csv_Good, fields, true, ',');
     ASSERT_EQ(copies.size(), fields.size() * bremtok_test::Damage_Values().size());
-    for (const auto& copy : copies) {
-        const std::size_t line = std::stoul(copy.name.substr(5));
-        // 2147483648 is a finite real of the single range; only the point count is a whole number.
-        if (copy.value == "2147483648" && line != 7) continue;
-        SCOPED_TRACE(copy.name);
-        Read_Text("damaged.csv", copy.text, Csv_Mode);
-        ASSERT_TRUE(pt::Patterns_Error);
-        EXPECT_NE(Message().find("line " + std::to_string(line)), std::string::npos) << Message();
-        if (!copy.value->empty()) {
-            EXPECT_NE(Message().find('"' + *copy.value + '"'), std::string::npos) << Message();
-        }
-    }
+    // 2147483648 is a finite real of the single range; only the point count is a whole number.
+    bremtok_test::Expect_Copies_Refused(copies, [](const std::string& text) { return Refusal("damaged.csv", text, Csv_Mode); },
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            return copy.value == "2147483648" && bremtok_test::Damaged_Line(copy) != 7 ? Check::None
+                                                                                                                      : Check::Named;
+                                        });
 }
 
 TEST(DamagedCsvFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 {
     Work_Dir dir("damaged_csv_cut");
-    bremtok_test::Expect_Cuts_Refused(Csv_Good, Csv_First_Data, [](const std::string& text) { return Refusal("cut.csv", text, Csv_Mode); });
-    // The last count cut to its first two digits: the line still gives its two columns.
-    Read_Text("cut.csv", bremtok_test::Joined_Lines(Csv_Good, Csv_Good.size() - 1) + "10.10,11", Csv_Mode);
-    EXPECT_EQ(Message(), " Error reading a profile CSV-DATA file: the file ends within line 15: \"10.10,11\"");
+    Expect_Cuts("cut.csv", Csv_Good, Csv_First_Data, Csv_Mode, "10.10,11",
+                " Error reading a profile CSV-DATA file: the file ends within line 15: \"10.10,11\"");
+}
+
+}  // namespace
+
+namespace {
+
+// A PANalytical UDF file: its header keys, then ten counts at 10 to 10.45 degrees, eight a line.
+const std::vector<std::string> Udf_Good = {"SampleIdent,damage table ,/",
+                                           "LabdaAlpha1,          1.54060 ,/",
+                                           "LabdaAlpha2,          1.54439 ,/",
+                                           "RatioAlpha21,0.50000 ,/",
+                                           "DataAngleRange,10.0000,10.4500 ,/",
+                                           "ScanStepSize,0.0500 ,/",
+                                           "ScanType,CONTINUOUS,/",
+                                           "RawScan",
+                                           "    1000,    1037,    1074,    1111,    1148,    1185,    1222,    1259,",
+                                           "    1296,    1333/"};
+constexpr std::size_t Udf_First_Data = 9;  // 1-based
+
+TEST(DamagedUdfFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_udf_good");
+    Expect_Points("good.udf", Udf_Good, "PANALYTICAL", 10, 0.05f, 1.54439f);
+}
+
+TEST(DamagedUdfFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_udf_values");
+    std::vector<bremtok_test::Damage_Field> fields = {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {5, 3}, {6, 2}};
+    for (std::size_t k = 1; k <= 8; ++k) fields.push_back({Udf_First_Data, k});
+    fields.push_back({Udf_First_Data + 1, 1});
+    fields.push_back({Udf_First_Data + 1, 2});
+    bremtok_test::Expect_Copies_Refused(
+        bremtok_test::Damaged_Fields(Udf_Good, fields, true, ','), [](const std::string& text) { return Refusal("damaged.udf", text, "PANALYTICAL"); },
+        [](const bremtok_test::Damaged_Copy& copy) {
+            // 2147483648 is a finite real of the single range (as a limit of the range or a step
+            // it announces more points than the file holds: refused, without the line).
+            if (copy.value == "2147483648") return Check::None;
+            // The last count left out: the data end before their count.
+            return copy.value->empty() && bremtok_test::Damaged_Line(copy) == Udf_Good.size() ? Check::Refused : Check::Named;
+        });
+}
+
+TEST(DamagedUdfFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_udf_cut");
+    Expect_Cuts("cut.udf", Udf_Good, Udf_First_Data, "PANALYTICAL", "    1296,    13",
+                " Error reading a profile UDF-DATA file: the file ends within line 10: \"1296,    13\"");
 }
 
 }  // namespace

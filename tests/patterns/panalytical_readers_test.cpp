@@ -207,7 +207,7 @@ TEST(UdfReader, DamagedLines)
     Expect_Damaged("d.udf", head, {{"tabs for blanks", "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
                                    {"fields of any width", "1,2,   3,     4,5,6,7,        8,\n      9,     10/\n", ""},
                                    {"blanks for commas", "1 2 3 4 5 6 7 8\n9 10 /\n", ""},
-                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9"},
+                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9: \"nan\""},
                                    {"missing count", "1,2,3,4,5,6,7,\n8,9,10/\n", why + "7 values in line 9 where 8 are due"},
                                    {"extra count", "1,2,3,4,5,6,7,8,9,\n10/\n", why + "9 values in line 9 where 8 are due"},
                                    {"blank line", "1,2,3,4,5,6,7,8,\n\n9,10/\n", ""}},
@@ -266,7 +266,7 @@ TEST(JcpReader, DamagedLines)
     Expect_Damaged("d.jcp", head, {{"tabs and blanks", "10.0\t1.0\t2.0 3.0\t4.0  5.0\n" + second, ""},
                                    {"fields of any width", "10.0 1.0   2.0 3.0         4.0 5.0\n" + second, ""},
                                    {"blank line", "10.0 1.0 2.0 3.0 4.0 5.0\n\n" + second, ""},
-                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10"},
+                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10: \"nan\""},
                                    {"missing count", "10.0 1.0 2.0 3.0 4.0\n" + second, why + "5 values in line 10 where 6 are due"},
                                    {"extra count", "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second, why + "7 values in line 10 where 6 are due"}},
                    10.0f, 0.05f, 10);
