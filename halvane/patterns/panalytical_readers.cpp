@@ -21,7 +21,6 @@ constexpr std::string_view Csv_Error = " Error reading a profile CSV-DATA file: 
 constexpr std::string_view Udf_Error = " Error reading a profile UDF-DATA file: end of file";
 constexpr std::string_view Jcp_Error = " Error reading a profile JCP-DATA file: end of file";
 constexpr std::string_view Xrdml_Error = " Error reading a profile XRDML-DATA file: end of file";
-constexpr std::string_view Unnamed_Error = " Error reading a profile  file: end of file";
 constexpr std::string_view Xrdml_Prefix = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
 
 constexpr int Plain[] = {0};
@@ -57,10 +56,18 @@ std::string Key_Fault(std::string_view format, int line, std::string_view key, s
 {
     const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: line " + std::to_string(line) + ": " +
                              std::string(key);
-    const std::string_view written = text::Trimmed(text::Adjust_Left(value));
+    const std::string written(text::Trimmed(text::Adjust_Left(value)));
     if (written.empty()) return head + " gives no value";
     if (const auto bad = First_Bad_Number(written)) return head + " \"" + std::string(*bad) + "\" is not a finite number";
     return head + " \"" + std::string(written) + "\" does not give its values";
+}
+
+// The header count of a key line, a whole number alone; false with the refusal set.
+bool Key_Count(std::string_view format, int line, std::string_view key, std::string_view value, int& count)
+{
+    if (Free_Value(value, count) && Data_Words(value).size() == 1) return true;
+    Set_Patterns_Error(Key_Fault(format, line, key, value));
+    return false;
 }
 
 // Whether a record after the one the data ended at gives numbers: that one was a damaged data
@@ -143,13 +150,8 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
                 return;
             }
         }
-        if (line.starts_with("No. of points")) {
-            const std::string_view value = Key_Value_Text(line, 15);
-            if (!Free_Value(value, p.Num_Points) || Data_Words(value).size() != 1) {
-                Set_Patterns_Error(Key_Fault("CSV", lines, "No. of points", value));
-                return;
-            }
-        }
+        if (line.starts_with("No. of points") && !Key_Count("CSV", lines, "No. of points", Key_Value_Text(line, 15), p.Num_Points))
+            return;
     }
     if (!Read_Padded(unit, line, 180)) return fail();
     ++lines;
@@ -287,24 +289,28 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (first) p.Title = line;
         first = false;
         bool ok = true;
-        std::string_view message = Xrdml_Error;
         if (line.starts_with("## END=")) break;
-        if (line.starts_with("##$WAVELENGTH ALPHA1=")) {
-            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[0]);
-            message = Unnamed_Error;
-        } else if (line.starts_with("##$WAVELENGTH ALPHA2=")) {
-            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[1]);
-        } else if (line.starts_with("##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
-            ok = Free_Value(Key_Value_Text(line, 34), p.Conversion_Constants[2]);
-        } else if (line.starts_with("## FIRSTX=")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.X_Min);
-        } else if (line.starts_with("## LASTX= ")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.X_Max);
-        } else if (line.starts_with("## DELTAX=")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.Step);
-        } else if (line.starts_with("## NPOINTS=")) {
-            ok = Free_Value(Key_Value_Text(line, 12), p.Num_Points) && p.Num_Points > 0 &&
-                 !Count_Beyond_File(unit, p.Num_Points, 5);
+        // Each key's value after its "=", a finite number.
+        const struct {
+            std::string_view key;
+            float* value;
+        } keys[] = {{"##$WAVELENGTH ALPHA1=", &p.Conversion_Constants[0]},
+                    {"##$WAVELENGTH ALPHA2=", &p.Conversion_Constants[1]},
+                    {"##$INTENSITY RATIO ALPHA2/ALPHA1=", &p.Conversion_Constants[2]},
+                    {"## FIRSTX=", &p.X_Min},
+                    {"## LASTX= ", &p.X_Max},
+                    {"## DELTAX=", &p.Step}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(k.key)) continue;
+            const std::string_view value = Key_Value_Text(line, k.key.size() + 1);
+            if (!Free_Value(value, *k.value) || !std::isfinite(*k.value) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("JCP", lines, text::Trimmed(k.key), value));
+                return;
+            }
+        }
+        if (line.starts_with("## NPOINTS=")) {
+            if (!Key_Count("JCP", lines, "## NPOINTS=", Key_Value_Text(line, 12), p.Num_Points)) return;
+            ok = p.Num_Points > 0 && !Count_Beyond_File(unit, p.Num_Points, 5);
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             Allocate_Diffraction_Pattern(p);
             if (Patterns_Error) return;
@@ -340,7 +346,7 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
             }
         }
         if (!ok) {
-            Set_Patterns_Error(message);
+            Set_Patterns_Error(Xrdml_Error);
             return;
         }
     }

@@ -48,7 +48,7 @@ enum class Uxd_Values { Read, End, Unreadable, Columns };
 // stand at another angle.
 Uxd_Values Uxd_Line(std::string_view line, std::size_t columns, bool angle, std::vector<float>& y, std::string& bad)
 {
-    const std::string_view first = text::Trimmed(text::Adjust_Left(line));
+    const std::string first(text::Trimmed(text::Adjust_Left(line)));
     if (first.starts_with(';') || first.starts_with('_')) return Uxd_Values::End;
     const auto words = Data_Words(line);
     std::vector<float> values;

@@ -117,9 +117,10 @@ inline void Expect_Copies_Refused(const std::vector<Damaged_Copy>& copies,
 }
 
 // Every cut copy of good refused by read (the refusal's message, none when the copy was taken),
-// and from line first_data (1-based) on with that line named.
+// and from line first_data to last_data (1-based) with that line named.
 inline void Expect_Cuts_Refused(const std::vector<std::string>& good, std::size_t first_data,
-                                const std::function<std::optional<std::string>(const std::string&)>& read)
+                                const std::function<std::optional<std::string>(const std::string&)>& read,
+                                std::size_t last_data = static_cast<std::size_t>(-1))
 {
     const auto cuts = Cut_Copies(good);
     for (std::size_t k = 0; k < cuts.size(); ++k) {
@@ -127,7 +128,7 @@ inline void Expect_Cuts_Refused(const std::vector<std::string>& good, std::size_
         const std::optional<std::string> refusal = read(cuts[k].text);
         ASSERT_TRUE(refusal.has_value());
         const std::size_t line = std::stoul(cuts[k].name.substr(std::string("cut_in_line_").size()));
-        if (line >= first_data) {
+        if (line >= first_data && line <= last_data) {
             EXPECT_NE(refusal->find("line " + std::to_string(line)), std::string::npos) << *refusal;
         }
     }

@@ -194,3 +194,66 @@ TEST(DamagedUdfFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A PANalytical JCP file: its header keys, then ten counts in two lines of an angle and five counts.
+const std::vector<std::string> Jcp_Good = {"##TITLE= damage table",
+                                           "##$WAVELENGTH ALPHA1=1.5406",
+                                           "##$WAVELENGTH ALPHA2=1.5444",
+                                           "##$INTENSITY RATIO ALPHA2/ALPHA1=0.5",
+                                           "## FIRSTX=10.0",
+                                           "## LASTX= 10.45",
+                                           "## DELTAX=0.05",
+                                           "## NPOINTS=10",
+                                           "## XYDATA= X++<Y..Y>",
+                                           "  10.0000     1000.0     1037.0     1074.0     1111.0     1148.0",
+                                           "  10.2500     1185.0     1222.0     1259.0     1296.0     1333.0",
+                                           "## END="};
+constexpr std::size_t Jcp_First_Data = 10;  // 1-based
+
+TEST(DamagedJcpFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_jcp_good");
+    Expect_Points("good.jcp", Jcp_Good, "PANALYTICAL", 10, 0.05f, 1.5444f);
+}
+
+// Each header value given after its "=", each angle and count of the data lines.
+std::vector<bremtok_test::Damaged_Copy> Jcp_Damaged()
+{
+    std::vector<bremtok_test::Damaged_Copy> copies;
+    for (std::size_t l = 2; l < Jcp_First_Data - 1; ++l)
+        for (const std::string& value : bremtok_test::Damage_Values()) {
+            auto lines = Jcp_Good;
+            lines[l - 1] = lines[l - 1].substr(0, lines[l - 1].find('=') + (l == 6 ? 2 : 1)) + value;
+            copies.push_back({"line_" + std::to_string(l) + "_" + value, bremtok_test::Joined_Lines(lines, lines.size()), value});
+        }
+    std::vector<bremtok_test::Damage_Field> fields;
+    for (std::size_t l = Jcp_First_Data; l < Jcp_Good.size(); ++l)
+        for (std::size_t k = 1; k <= 6; ++k) fields.push_back({l, k});
+    const auto data = bremtok_test::Damaged_Fields(Jcp_Good, fields);
+    copies.insert(copies.end(), data.begin(), data.end());
+    return copies;
+}
+
+TEST(DamagedJcpFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_jcp_values");
+    bremtok_test::Expect_Copies_Refused(Jcp_Damaged(), [](const std::string& text) { return Refusal("damaged.jcp", text, "PANALYTICAL"); },
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            // 2147483648 is a finite real of the single range; only the point
+                                            // count is a whole number.
+                                            return copy.value == "2147483648" && bremtok_test::Damaged_Line(copy) != 8 ? Check::None
+                                                                                                                      : Check::Named;
+                                        });
+}
+
+TEST(DamagedJcpFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_jcp_cut");
+    // Cut within its closing label, the file has none: refused as the data's end.
+    bremtok_test::Expect_Cuts_Refused(
+        Jcp_Good, Jcp_First_Data, [](const std::string& text) { return Refusal("cut.jcp", text, "PANALYTICAL"); }, Jcp_Good.size() - 1);
+}
+
+}  // namespace

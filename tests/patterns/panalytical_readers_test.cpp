@@ -286,7 +286,8 @@ TEST(JcpReader, Refusals)
                               {"zero count", Jcp("0", 1), xrdml},
                               {"more than the file holds", Jcp("100000000", 1), xrdml},
                               {"short data", Jcp("12", 2), xrdml},
-                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n", " Error reading a profile  file: end of file"},
+                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n",
+                               " Error reading a profile JCP-DATA file: line 1: ##$WAVELENGTH ALPHA1= \"x\" is not a finite number"},
                               {"no end", "##TITLE= x\n", " Error reading a profile JCP-DATA file: end of file"}});
 }
 
