@@ -367,46 +367,64 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
     std::string line;
     const std::size_t scans_announced = Count_Xrdml_Scans(unit);
     auto fail = [](std::string_view what) { Set_Patterns_Error(std::string(Xrdml_Prefix) + std::string(what)); };
+    int lines = 0;
+    const auto next = [&] {
+        if (io::Read_Record(unit, line) != 0) return false;
+        ++lines;
+        return true;
+    };
+    // A tag's value, one finite number; false with the refusal set.
+    const auto number = [&](std::string_view tag, std::string_view v, float& target) {
+        if (Free_Value(v, target) && std::isfinite(target) && !First_Bad_Number(v) && Data_Words(v).size() == 1) return true;
+        Set_Patterns_Error(Key_Fault("XRDML", lines, tag, v));
+        return false;
+    };
 
     // The four wavelength elements on consecutive lines.
     for (;;) {
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!next()) return fail("Wavelength");
         std::string_view v;
         if (!Text_Between(line, "<kAlpha1 unit=\"Angstrom\">", "</kAlpha1>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[0])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kAlpha1>", v, p.Conversion_Constants[0])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<kAlpha2 unit=\"Angstrom\">", "</kAlpha2>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[1])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kAlpha2>", v, p.Conversion_Constants[1])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<kBeta unit=\"Angstrom\">", "</kBeta>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[3])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kBeta>", v, p.Conversion_Constants[3])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<ratioKAlpha2KAlpha1>", "</ratioKAlpha2KAlpha1>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[2])) return fail("Wavelength");
+        if (!number("<ratioKAlpha2KAlpha1>", v, p.Conversion_Constants[2])) return;
         break;
     }
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("positions axis=\"2Theta\" ");
+        if (!next()) return fail("positions axis=\"2Theta\" ");
     } while (line.find(Xrdml_Axis_Tag) == std::string::npos);
     std::string_view v;
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("2Theta_min");
+        if (!next()) return fail("2Theta_min");
     } while (!Text_Between(line, "<startPosition>", "</startPosition>", v));
-    if (!Free_Value(v, p.X_Min)) return fail("2Theta_min");
+    if (!number("<startPosition>", v, p.X_Min)) return;
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("<endPosition>");
+        if (!next()) return fail("<endPosition>");
     } while (!Text_Between(line, "<endPosition>", "</endPosition>", v));
-    if (!Free_Value(v, p.X_Max)) return fail("<endPosition>");
+    if (!number("<endPosition>", v, p.X_Max)) return;
 
     // Scan lines read whole; a scan not closed on its line is cut and fails.
     std::vector<std::string> scans;
+    std::vector<int> scan_lines;
     while (scans.size() < scans_announced) {
-        if (io::Read_Record(unit, line) != 0) return fail("<intensities unit=\"counts\">");
+        if (!next()) return fail("<intensities unit=\"counts\">");
         if (line.find(Xrdml_Scan_Tag) == std::string::npos) continue;
         if (!Text_Between(line, Xrdml_Scan_Tag, Xrdml_Scan_End, v)) return fail("<intensities unit=\"counts\">");
         scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
+        scan_lines.push_back(lines);
     }
     if (scans.empty()) return fail("<intensities unit=\"counts\">");
+    // The measurement closed: a file cut after its scans is no whole file either.
+    do {
+        if (!next()) return fail("</xrdMeasurements>");
+    } while (line.find("</xrdMeasurements>") == std::string::npos);
     // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
     // scan's counts over fewer points, each at another angle.
     const auto words = static_cast<long long>(Data_Words(scans.front()).size());
@@ -424,14 +442,24 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
     if (Patterns_Error) return;
     p.Step = (p.X_Max - p.X_Min) / static_cast<float>(p.Num_Points - 1);
     const auto n = static_cast<std::size_t>(p.Num_Points);
-    std::vector<int> counts(n, 0);
     std::vector<long long> sum(n, 0);
-    std::vector<io::In_Item> items;
-    items.reserve(n);
-    for (int& c : counts) items.emplace_back(c);
-    for (const std::string& scan : scans) {
-        if (io::Read_List_Internal(scan, items) != 0) return fail("\"counts\"");
-        for (std::size_t i = 0; i < n; ++i) sum[i] += counts[i];
+    const std::string head = " Error reading a profile XRDML-DATA file: line ";
+    for (std::size_t s = 0; s < scans.size(); ++s) {
+        const auto counts = Data_Words(scans[s]);
+        // Every scan gives a count at each angle of the first.
+        if (counts.size() != n) {
+            Set_Patterns_Error(head + std::to_string(scan_lines[s]) + ": the scan gives " + std::to_string(counts.size()) +
+                               " counts where the first, line " + std::to_string(scan_lines[0]) + ", gives " + std::to_string(n));
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            int c = 0;
+            if (!Free_Value(counts[i], c) || Free_Words(counts[i]).size() != 1) {
+                Set_Patterns_Error(head + std::to_string(scan_lines[s]) + ": count \"" + std::string(counts[i]) + "\" is not a count");
+                return;
+            }
+            sum[i] += c;
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         p.Y[i] = static_cast<float>(sum[i]);

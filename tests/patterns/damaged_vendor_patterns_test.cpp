@@ -257,3 +257,79 @@ TEST(DamagedJcpFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A PANalytical XRDML file: its wavelengths, range and two scans of five counts (their sums
+// 1000 + 37 i at 10 + 0.1 i degrees).
+const std::vector<std::string> Xrdml_Good = {"<?xml version=\"1.0\"?>",
+                                             "<xrdMeasurements>",
+                                             "<xrdMeasurement>",
+                                             "<kAlpha1 unit=\"Angstrom\">1.5405980</kAlpha1>",
+                                             "<kAlpha2 unit=\"Angstrom\">1.5444260</kAlpha2>",
+                                             "<kBeta unit=\"Angstrom\">1.3922500</kBeta>",
+                                             "<ratioKAlpha2KAlpha1>0.5000</ratioKAlpha2KAlpha1>",
+                                             "<positions axis=\"2Theta\" unit=\"deg\">",
+                                             "<startPosition>10.00</startPosition>",
+                                             "<endPosition>10.40</endPosition>",
+                                             "</positions>",
+                                             "<intensities unit=\"counts\">600 637 674 711 748</intensities>",
+                                             "<intensities unit=\"counts\">400 400 400 400 400</intensities>",
+                                             "</xrdMeasurement>",
+                                             "</xrdMeasurements>"};
+
+TEST(DamagedXrdmlFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_xrdml_good");
+    Expect_Points("good.xrdml", Xrdml_Good, "PANALYTICAL", 5, 0.1f, 1.544426f);
+}
+
+// Each value between its tags, each count of the scans.
+std::vector<bremtok_test::Damaged_Copy> Xrdml_Damaged()
+{
+    std::vector<bremtok_test::Damaged_Copy> copies;
+    for (std::size_t l = 4; l <= 13; ++l) {
+        const std::string& good = Xrdml_Good[l - 1];
+        const std::size_t open = good.find('>') + 1, close = good.find("</");
+        if (close == 0) continue;
+        const std::string inside = good.substr(open, close - open);
+        const auto words = bremtok_test::Words(inside);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            for (const std::string& value : bremtok_test::Damage_Values()) {
+                auto changed = words;
+                changed[k] = value;
+                std::string joined;
+                for (const std::string& w : changed)
+                    if (!w.empty()) joined += (joined.empty() ? "" : " ") + w;
+                auto lines = Xrdml_Good;
+                lines[l - 1] = good.substr(0, open) + joined + good.substr(close);
+                copies.push_back({"line_" + std::to_string(l) + "_word_" + std::to_string(k + 1) + "_" + value,
+                                  bremtok_test::Joined_Lines(lines, lines.size()), value});
+            }
+    }
+    return copies;
+}
+
+TEST(DamagedXrdmlFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_xrdml_values");
+    const auto copies = Xrdml_Damaged();
+    ASSERT_EQ(copies.size(), (6u + 10u) * bremtok_test::Damage_Values().size());
+    bremtok_test::Expect_Copies_Refused(copies, [](const std::string& text) { return Refusal("damaged.xrdml", text, "PANALYTICAL"); },
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            // 2147483648 is a finite real of the single range: only the counts
+                                            // are whole numbers.
+                                            return copy.value == "2147483648" && bremtok_test::Damaged_Line(copy) < 12 ? Check::None
+                                                                                                                       : Check::Named;
+                                        });
+}
+
+TEST(DamagedXrdmlFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_xrdml_cut");
+    // No line names the cut: the tags the reader looks for are not in the file.
+    bremtok_test::Expect_Cuts_Refused(Xrdml_Good, Xrdml_Good.size() + 1,
+                                      [](const std::string& text) { return Refusal("cut.xrdml", text, "PANALYTICAL"); });
+}
+
+}  // namespace

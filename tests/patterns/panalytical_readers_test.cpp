@@ -349,8 +349,10 @@ TEST(XrdmlReader, DamagedScans)
     const std::vector<Case> cases = {
         {"tab for a blank", {"1\t2 3</intensities>", "10 20 30</intensities>"}, ""},
         {"tabs only", {"1\t2\t3</intensities>", "10\t20\t30</intensities>"}, ""},
-        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"}, pre + "\"counts\""},
-        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"}, pre + "\"counts\""},
+        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"},
+         " Error reading a profile XRDML-DATA file: line 13: count \"nan\" is not a count"},
+        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"},
+         " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.xrdml", Xrdml(c.scans), Pan);
@@ -379,7 +381,8 @@ TEST(XrdmlReader, Refusals)
                      {"no scan", Xrdml({}), pre + "<intensities unit=\"counts\">"},
                      {"unclosed scan", Xrdml({"1 2 3"}), pre + "<intensities unit=\"counts\">"},
                      {"one point", Xrdml({"7</intensities>"}), " Error reading a profile XRDML-DATA file: npts <= 0 !!!"},
-                     {"short second scan", Xrdml({"1 2 3</intensities>", "1 2</intensities>"}), pre + "\"counts\""},
+                     {"short second scan", Xrdml({"1 2 3</intensities>", "1 2</intensities>"}),
+                      " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
                      {"no axis", "<kAlpha1 unit=\"Angstrom\">1</kAlpha1>\n<kAlpha2 unit=\"Angstrom\">1</kAlpha2>\n"
                                  "<kBeta unit=\"Angstrom\">1</kBeta>\n<ratioKAlpha2KAlpha1>0</ratioKAlpha2KAlpha1>\n",
                       pre + "positions axis=\"2Theta\""}});
