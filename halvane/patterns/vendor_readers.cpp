@@ -206,8 +206,16 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
             Set_Patterns_Error(Time_Error);
             return;
         }
-    if (io::Read_List(unit, {p.X_Min, p.Step, p.X_Max}) != 0) {
+    // The range on line 5: three finite numbers, as written.
+    if (!Read_Padded(unit, line, 180)) {
         Set_Patterns_Error(Time_Error);
+        return;
+    }
+    if (io::Read_List_Internal(line, {p.X_Min, p.Step, p.X_Max}) != 0 || First_Bad_Number(line) || Free_Words(line).size() < 3) {
+        const auto bad = First_Bad_Number(line);
+        Set_Patterns_Error(" Error in Intensity file, line 5: \"" +
+                           std::string(bad ? *bad : text::Trimmed(text::Adjust_Left(line))) +
+                           (bad ? "\" is not a finite number" : "\" does not give the start, the step and the end") + "!");
         return;
     }
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.5);
@@ -221,15 +229,15 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
     Allocate_Diffraction_Pattern(p);
     if (Patterns_Error) return;
     std::vector<float> t(p.Y.size(), 0.0f);
-    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 5, "(5(f6.0,f10.0))",
-                                      [&](int i, std::vector<io::In_Item>& l) {
-                                          l.emplace_back(t[static_cast<std::size_t>(i - 1)]);
-                                          l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                                      });
-    if (r.status != 0) {
-        Set_Patterns_Error(Time_Error);
+    // Five (time, count) points a record from line 6, each of 16 columns.
+    if (!Read_Checked_Points(
+            unit, 6, p.Num_Points, 5, "(5(f6.0,f10.0))", 16,
+            [&](int i, std::vector<io::In_Item>& l) {
+                l.emplace_back(t[static_cast<std::size_t>(i - 1)]);
+                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+            },
+            [&](int i) { return std::isfinite(t[static_cast<std::size_t>(i - 1)]) && std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
         return;
-    }
     double sum = 0.0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] < 1.0e-6f) {

@@ -237,7 +237,8 @@ TEST(TimeVariableReader, Refusals)
         {Time_File({{1, 10}, {0, 10}, {3, 30}}, 5.0f, 0.5f, 6.0f), " Zero time in *.DAT"},
         {Time_File({{1, 10}}, 5.0f, 0.0f, 6.0f), instr},           // step 0: no finite count
         {Time_File({{1, 10}}, 5.0f, 1.0e-6f, 100.0f), instr},      // more points than the file holds
-        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), instr},           // two records announced, one given
+        // Two records announced, one given.
+        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), " Error in Intensity file, line 6, point 2: the line ends before its value!"},
         {Time_File({{1, 10}}, 6.0f, 0.5f, 4.0f), instr},           // count below one
         {"title\n1\n2\n", instr},
     };
