@@ -1,7 +1,9 @@
 // Fixed-layout intensity files of powder diffractometers: W4K, older W4K, R7M, H97 and DMC.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -211,48 +213,49 @@ void Read_Pattern_H97(int unit, Diffraction_Pattern_Type& p)
         Set_Patterns_Error(error);
         return;
     }
+    int lines = 3;
     do {
         if (!Read_Padded(unit, record, Record_Length)) {
             Set_Patterns_Error(error);
             return;
         }
+        ++lines;
     } while (text::Adjust_Left(record)[0] == '!');
     io::Backspace_Unit(unit);
+    // The values read by words, each with its line.
+    Counted_Free_Reader in(unit, lines - 1);
     int flag = 0;
     float m1 = 0.0f, m2 = 0.0f;
-    if (!Read_Free(unit, {p.Num_Points, p.T_Sample, p.T_Setting, flag, m1, m2})) {
-        Set_Patterns_Error(error);
+    if (!in.Read({&p.Num_Points, &p.T_Sample, &p.T_Setting, &flag, &m1, &m2},
+                 "the points, temperatures, deviations flag and monitors") ||
+        !in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range"))
         return;
-    }
     p.Monitor = m1;
-    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
-        Set_Patterns_Error(error);
-        return;
-    }
     if (p.Num_Points < 1) {
         Set_Patterns_Error(No_Points);
         return;
     }
-    if (!Check_Allocation(p)) return;
-    std::vector<io::In_Item> items;
-    for (float& y : p.Y) items.emplace_back(y);
-    if (!Read_Free(unit, items)) {
-        Set_Patterns_Error(error);
+    // The counts are in the file: a count beyond it allocates nothing.
+    if (static_cast<std::uintmax_t>(p.Num_Points) > Unit_Bytes_Left(unit)) {
+        Set_Patterns_Error(" Error in Intensity file, the file ends at line " + std::to_string(in.Line()) + " before the " +
+                           std::to_string(p.Num_Points) + " counts of its header!");
         return;
     }
+    if (!Check_Allocation(p)) return;
+    std::vector<std::variant<float*, int*>> items;
+    for (float& y : p.Y) items.emplace_back(&y);
+    if (!in.Read(items, "the counts")) return;
     if (flag != 0) {
         items.clear();
-        for (float& s : p.Sigma) items.emplace_back(s);
-        if (!Read_Free(unit, items)) {
-            Set_Patterns_Error(error);
-            return;
-        }
+        for (float& s : p.Sigma) items.emplace_back(&s);
+        if (!in.Read(items, "the deviations")) return;
         for (float& s : p.Sigma) s = s * s < 1.0e-6f ? 1.0f : s * s;
     } else {
         const float f = m1 > 1.0f && m2 > 1.0f ? m1 / m2 : 1.0f;
         for (int i = 0; i < p.Num_Points; ++i)
             p.Sigma[static_cast<std::size_t>(i)] = f * std::abs(p.Y[static_cast<std::size_t>(i)]);
     }
+    if (in.Cut_Within_Last()) return;
     Constant_Positions(p);
     Set_Intensity_Range(p);
 }

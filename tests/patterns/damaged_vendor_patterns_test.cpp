@@ -333,3 +333,56 @@ TEST(DamagedXrdmlFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// An H97 file: title, two lines, a comment, the header (points, temperatures, deviations flag,
+// monitors), the range, twelve counts and their deviations six a line, read free format.
+const std::vector<std::string> H97_Good = {"H97 damage table",
+                                           "second",
+                                           "third",
+                                           "! comment",
+                                           "12 295.5 300.0 1 2000.0 1000.0",
+                                           "10.0 0.5 15.5",
+                                           "1000 1037 1074 1111 1148 1185",
+                                           "1222 1259 1296 1333 1370 1407",
+                                           "31.6 32.2 32.8 33.3 33.9 34.4",
+                                           "35.0 35.5 36.0 36.5 37.0 37.5"};
+
+TEST(DamagedH97File, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_h97_good");
+    const auto p = Read_Text("good.h97", bremtok_test::Joined_Lines(H97_Good, H97_Good.size()), "H97");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 12);
+    EXPECT_EQ(p.Y[11], 1407.0f);
+    EXPECT_FLOAT_EQ(p.X[11], 15.5f);
+    EXPECT_FLOAT_EQ(p.Sigma[11], 37.5f * 37.5f);
+}
+
+TEST(DamagedH97File, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_h97_values");
+    std::vector<bremtok_test::Damage_Field> fields;
+    for (std::size_t l = 5; l <= H97_Good.size(); ++l)
+        for (std::size_t k = 1; k <= bremtok_test::Words(H97_Good[l - 1]).size(); ++k) fields.push_back({l, k});
+    bremtok_test::Expect_Copies_Refused(
+        bremtok_test::Damaged_Fields(H97_Good, fields), [](const std::string& text) { return Refusal("damaged.h97", text, "H97"); },
+        [](const bremtok_test::Damaged_Copy& copy) {
+            // 2147483648 is a finite real of the single range; the point count and the flag are
+            // whole numbers.
+            if (copy.value == "2147483648" && copy.name.find("line_5_word_1_") != 0 && copy.name.find("line_5_word_4_") != 0)
+                return Check::None;
+            // A value left out moves the others up: free format cannot tell which line lacks it.
+            return copy.value->empty() ? Check::Refused : Check::Named;
+        });
+}
+
+TEST(DamagedH97File, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_h97_cut");
+    Expect_Cuts("cut.h97", H97_Good, 5, "H97", "35.0 35.5 36.0 36.5 37.0 3",
+                " Error in Intensity file, the file ends within line 10: \"35.0 35.5 36.0 36.5 37.0 3\"!");
+}
+
+}  // namespace
