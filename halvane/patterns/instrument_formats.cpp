@@ -37,15 +37,18 @@ void Counter_Variances(Diffraction_Pattern_Type& p, const std::vector<int>& coun
     }
 }
 
-// Pairs of counter number and intensity, ten a record, for points 1..count.
-bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int count,
-                        std::string_view layout)
+// Pairs of counter number and intensity, ten a record of width columns each from line
+// first_line, for the pattern's points, each checked (its line, point and value refused).
+bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int first_line,
+                        std::string_view layout, int width)
 {
-    const auto r = Read_Point_Records(unit, 1, count, 10, layout, [&](int i, std::vector<io::In_Item>& l) {
-        l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-        l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-    });
-    return r.status == 0;
+    return Read_Checked_Points(
+        unit, first_line, p.Num_Points, 10, layout, width,
+        [&](int i, std::vector<io::In_Item>& l) {
+            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+        },
+        [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
 }
 
 template <typename... T>
@@ -139,17 +142,14 @@ void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
-    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
+    // The range by words, over as many lines as it takes, then ten (counter, count) pairs of 8
+    // columns a line.
+    Counted_Free_Reader in(unit, 0);
+    if (!in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range")) return;
     p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.5f, false);
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
-    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Counter_Pairs_Layout)) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
+    if (!Read_Counter_Pairs(unit, p, counters, in.Line() + 1, Counter_Pairs_Layout, 8)) return;
     p.Title = " No title: data format -> old W4K";
     Counter_Variances(p, counters, 1.0f);
     Constant_Positions(p);
@@ -176,14 +176,7 @@ void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
     // The counts start on the sixth line, ten (counter, count) pairs of 10 columns a line.
-    if (!Read_Checked_Points(
-            unit, 6, p.Num_Points, 10, Wide_Counter_Pairs_Layout, 10,
-            [&](int i, std::vector<io::In_Item>& l) {
-                l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-            },
-            [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
-        return;
+    if (!Read_Counter_Pairs(unit, p, counters, 6, Wide_Counter_Pairs_Layout, 10)) return;
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     // A record of text must close the counts (blank records do not count).
     std::string closing;

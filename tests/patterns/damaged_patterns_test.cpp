@@ -97,14 +97,15 @@ pt::Diffraction_Pattern_Type Expect_Read_Whole(const std::string& text, const ch
     return p;
 }
 
-// A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
-std::string Gsas_Bank()
+// A (counter, count) pair of 8 columns: counter 1, the count in six.
+std::string Counter_Pair(int count)
 {
-    return Ten_A_Line("Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n", [](int count) {
-        const std::string c = std::to_string(count);
-        return " 1" + std::string(6 - c.size(), ' ') + c;
-    });
+    const std::string c = std::to_string(count);
+    return " 1" + std::string(6 - c.size(), ' ') + c;
 }
+
+// A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
+std::string Gsas_Bank() { return Ten_A_Line("Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n", Counter_Pair); }
 
 TEST(DamagedGsasBank, TheGoodBankReadsWhole)
 {
@@ -634,6 +635,57 @@ TEST(DamagedTimeVariableFile, TheFileCutInTheMiddleOfEachLineIsRefused)
 {
     Work_Dir dir("damaged_time_cut");
     Expect_Cuts_Refused(Time_Variable_File(), "TIMEVARIABLE", 4);
+}
+
+}  // namespace
+
+namespace {
+
+// An old W4K file: the range over two lines, free format, then the 25 counts of the fixed-column
+// fixtures, ten (counter, count) pairs of 8 columns a line.
+std::string Old_W4K_File()
+{
+    return Ten_A_Line("10.0 0.05\n11.2\n", Counter_Pair);
+}
+
+TEST(DamagedOldW4KFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_old_w4k_good");
+    EXPECT_FLOAT_EQ(Expect_Read_Whole(Old_W4K_File(), "PREW4K").X[24], 11.2f);
+}
+
+TEST(DamagedOldW4KFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_old_w4k_counts");
+    Expect_Damaged_Points_Refused(Old_W4K_File(), "PREW4K", 2, 8, 2, 6);
+}
+
+TEST(DamagedOldW4KFile, EachNumberOfTheRangeDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_old_w4k_range");
+    const auto good = Lines(Old_W4K_File());
+    for (std::size_t l = 0; l < 2; ++l) {
+        std::istringstream in(good[l]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            for (const std::string& value : Damage) {
+                // 2147483648 is a finite real of the single range.
+                if (value == "2147483648") continue;
+                auto lines = good;
+                lines[l] = With_Word(words, k, value);
+                SCOPED_TRACE(lines[l]);
+                Read_Text("range.dat", Joined(lines), "PREW4K");
+                EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ": \"" + value +
+                                         "\" of the range is not a finite number!");
+            }
+    }
+}
+
+TEST(DamagedOldW4KFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_old_w4k_cut");
+    Expect_Cuts_Refused(Old_W4K_File(), "PREW4K", 2);
 }
 
 }  // namespace
