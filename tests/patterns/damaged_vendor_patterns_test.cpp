@@ -386,3 +386,45 @@ TEST(DamagedH97File, TheFileCutInTheMiddleOfEachLineIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A G(r) file: its header, the column record, then six points of r, G(r), dr and dG(r).
+const std::vector<std::string> Gr_Good = {"# title= damage table", "# qmax= 25.0", "#L r(A)  G(r)  dr  dG(r)",
+                                          "1.00 1000.0 0.01 31.6", "1.01 1037.0 0.01 32.2", "1.02 1074.0 0.01 32.8",
+                                          "1.03 1111.0 0.01 33.3", "1.04 1148.0 0.01 33.9", "1.05 1185.0 0.01 34.4"};
+constexpr std::size_t Gr_First_Data = 4;  // 1-based
+
+TEST(DamagedGrFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_gr_good");
+    const auto p = Read_Text("good.gr", bremtok_test::Joined_Lines(Gr_Good, Gr_Good.size()), "XYSIGMA");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 6);
+    EXPECT_EQ(p.Y[5], 1185.0f);
+    EXPECT_FLOAT_EQ(p.X[5], 1.05f);
+    EXPECT_EQ(p.Title.trimmed(), "damage table");
+}
+
+TEST(DamagedGrFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_gr_values");
+    std::vector<bremtok_test::Damage_Field> fields;
+    for (std::size_t l = Gr_First_Data; l <= Gr_Good.size(); ++l)
+        for (std::size_t k = 1; k <= 4; ++k) fields.push_back({l, k});
+    bremtok_test::Expect_Copies_Refused(bremtok_test::Damaged_Fields(Gr_Good, fields),
+                                        [](const std::string& text) { return Refusal("damaged.gr", text, "XYSIGMA"); },
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            // 2147483648 is a finite real of the single range.
+                                            return copy.value == "2147483648" ? Check::None : Check::Named;
+                                        });
+}
+
+TEST(DamagedGrFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_gr_cut");
+    Expect_Cuts("cut.gr", Gr_Good, Gr_First_Data + 1, "XYSIGMA", "1.05 1185.0 0.01 3",
+                " Error in Intensity file, the file ends within line 9: \"1.05 1185.0 0.01 3\"!");
+}
+
+}  // namespace
