@@ -4,6 +4,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
@@ -183,6 +184,54 @@ std::optional<std::string_view> First_Bad_Number(std::string_view line)
 bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
 
 bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
+
+bool Counted_Free_Reader::Read(std::vector<std::variant<float*, int*>> targets, std::string_view what)
+{
+    words_.clear();
+    next_ = 0;
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        while (next_ >= words_.size()) {
+            if (io::Read_Record(unit_, record_) != 0) {
+                Set_Patterns_Error(" Error in Intensity file, the file ends at line " + std::to_string(line_) + " after " +
+                                   std::to_string(k) + " of the " + std::to_string(targets.size()) + " values of " +
+                                   std::string(what) + "!");
+                return false;
+            }
+            ++line_;
+            words_.clear();
+            for (const std::string_view w : Free_Words(record_)) words_.emplace_back(w);
+            next_ = 0;
+        }
+        const std::string& word = words_[next_++];
+        bool ok = false;
+        if (float* const* x = std::get_if<float*>(&targets[k])) ok = Free_Value(word, **x) && std::isfinite(**x);
+        else ok = Free_Value(word, *std::get<int*>(targets[k]));
+        if (!ok) {
+            Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line_) + ": \"" + word + "\" of " + std::string(what) +
+                               (std::holds_alternative<int*>(targets[k]) ? " is not a whole number!" : " is not a finite number!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Counted_Free_Reader::Cut_Within_Last()
+{
+    std::string after;
+    if (io::Read_Record(unit_, after) == 0 || !File_Ends_Within_A_Line(unit_)) return false;
+    Set_Patterns_Error(" Error in Intensity file, the file ends within line " + std::to_string(line_) + ": \"" +
+                       std::string(text::Trimmed(record_)) + "\"!");
+    return true;
+}
+
+bool File_Ends_Within_A_Line(int unit)
+{
+    std::ifstream in(io::Unit_File_Name(unit), std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
 
 std::uintmax_t Unit_Bytes_Left(int unit)
 {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "halvane/base/format.h"
@@ -181,6 +182,31 @@ namespace halvane::patterns {
 // text holds no number of the target's kind.
 bool Free_Value(std::string_view text, float& value);
 bool Free_Value(std::string_view text, int& value);
+
+// Whether the file open on unit ends within a line (its last byte no line end): cut there, its
+// last value may stand cut short.
+bool File_Ends_Within_A_Line(int unit);
+
+// Free-format values read word by word over the records of unit, each read starting on a new
+// record as a list-directed read does, counting the lines: a refusal names the line of the
+// value and the value as written, where a list-directed read tells neither.
+class Counted_Free_Reader {
+public:
+    // lines: the records of the unit read before.
+    Counted_Free_Reader(int unit, int lines) : unit_(unit), line_(lines) {}
+    // Reads the targets (what names them in the refusals); false with the error set.
+    bool Read(std::vector<std::variant<float*, int*>> targets, std::string_view what);
+    // Refuses (true, error set) a file that ends within the record that gave the last value read.
+    bool Cut_Within_Last();
+    int Line() const { return line_; }
+
+private:
+    int unit_;
+    int line_;
+    std::string record_;
+    std::vector<std::string> words_;
+    std::size_t next_ = 0;
+};
 
 // The words of a free-format line: runs of characters between blanks, tabs and commas.
 std::vector<std::string_view> Free_Words(std::string_view line);

@@ -1,7 +1,9 @@
 // Fixed-layout intensity files of powder diffractometers: W4K, older W4K, R7M, H97 and DMC.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -35,15 +37,18 @@ void Counter_Variances(Diffraction_Pattern_Type& p, const std::vector<int>& coun
     }
 }
 
-// Pairs of counter number and intensity, ten a record, for points 1..count.
-bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int count,
-                        std::string_view layout)
+// Pairs of counter number and intensity, ten a record of width columns each from line
+// first_line, for the pattern's points, each checked (its line, point and value refused).
+bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int first_line,
+                        std::string_view layout, int width)
 {
-    const auto r = Read_Point_Records(unit, 1, count, 10, layout, [&](int i, std::vector<io::In_Item>& l) {
-        l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-        l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-    });
-    return r.status == 0;
+    return Read_Checked_Points(
+        unit, first_line, p.Num_Points, 10, layout, width,
+        [&](int i, std::vector<io::In_Item>& l) {
+            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
+            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+        },
+        [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
 }
 
 template <typename... T>
@@ -137,17 +142,14 @@ void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
-    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
+    // The range by words, over as many lines as it takes, then ten (counter, count) pairs of 8
+    // columns a line.
+    Counted_Free_Reader in(unit, 0);
+    if (!in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range")) return;
     p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.5f, false);
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
-    if (!Read_Counter_Pairs(unit, p, counters, p.Num_Points, Counter_Pairs_Layout)) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
+    if (!Read_Counter_Pairs(unit, p, counters, in.Line() + 1, Counter_Pairs_Layout, 8)) return;
     p.Title = " No title: data format -> old W4K";
     Counter_Variances(p, counters, 1.0f);
     Constant_Positions(p);
@@ -174,14 +176,7 @@ void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
     // The counts start on the sixth line, ten (counter, count) pairs of 10 columns a line.
-    if (!Read_Checked_Points(
-            unit, 6, p.Num_Points, 10, Wide_Counter_Pairs_Layout, 10,
-            [&](int i, std::vector<io::In_Item>& l) {
-                l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-            },
-            [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
-        return;
+    if (!Read_Counter_Pairs(unit, p, counters, 6, Wide_Counter_Pairs_Layout, 10)) return;
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     // A record of text must close the counts (blank records do not count).
     std::string closing;
@@ -211,48 +206,49 @@ void Read_Pattern_H97(int unit, Diffraction_Pattern_Type& p)
         Set_Patterns_Error(error);
         return;
     }
+    int lines = 3;
     do {
         if (!Read_Padded(unit, record, Record_Length)) {
             Set_Patterns_Error(error);
             return;
         }
+        ++lines;
     } while (text::Adjust_Left(record)[0] == '!');
     io::Backspace_Unit(unit);
+    // The values read by words, each with its line.
+    Counted_Free_Reader in(unit, lines - 1);
     int flag = 0;
     float m1 = 0.0f, m2 = 0.0f;
-    if (!Read_Free(unit, {p.Num_Points, p.T_Sample, p.T_Setting, flag, m1, m2})) {
-        Set_Patterns_Error(error);
+    if (!in.Read({&p.Num_Points, &p.T_Sample, &p.T_Setting, &flag, &m1, &m2},
+                 "the points, temperatures, deviations flag and monitors") ||
+        !in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range"))
         return;
-    }
     p.Monitor = m1;
-    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
-        Set_Patterns_Error(error);
-        return;
-    }
     if (p.Num_Points < 1) {
         Set_Patterns_Error(No_Points);
         return;
     }
-    if (!Check_Allocation(p)) return;
-    std::vector<io::In_Item> items;
-    for (float& y : p.Y) items.emplace_back(y);
-    if (!Read_Free(unit, items)) {
-        Set_Patterns_Error(error);
+    // The counts are in the file: a count beyond it allocates nothing.
+    if (static_cast<std::uintmax_t>(p.Num_Points) > Unit_Bytes_Left(unit)) {
+        Set_Patterns_Error(" Error in Intensity file, the file ends at line " + std::to_string(in.Line()) + " before the " +
+                           std::to_string(p.Num_Points) + " counts of its header!");
         return;
     }
+    if (!Check_Allocation(p)) return;
+    std::vector<std::variant<float*, int*>> items;
+    for (float& y : p.Y) items.emplace_back(&y);
+    if (!in.Read(items, "the counts")) return;
     if (flag != 0) {
         items.clear();
-        for (float& s : p.Sigma) items.emplace_back(s);
-        if (!Read_Free(unit, items)) {
-            Set_Patterns_Error(error);
-            return;
-        }
+        for (float& s : p.Sigma) items.emplace_back(&s);
+        if (!in.Read(items, "the deviations")) return;
         for (float& s : p.Sigma) s = s * s < 1.0e-6f ? 1.0f : s * s;
     } else {
         const float f = m1 > 1.0f && m2 > 1.0f ? m1 / m2 : 1.0f;
         for (int i = 0; i < p.Num_Points; ++i)
             p.Sigma[static_cast<std::size_t>(i)] = f * std::abs(p.Y[static_cast<std::size_t>(i)]);
     }
+    if (in.Cut_Within_Last()) return;
     Constant_Positions(p);
     Set_Intensity_Range(p);
 }

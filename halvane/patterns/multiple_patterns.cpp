@@ -30,7 +30,32 @@ bool Comment(const std::string& record)
 // Reads bank i into p from the records after its BANK record. Returns false on a data record
 // that cannot be read (the error is set). at_bank tells whether the last record read was a
 // BANK record (the next bank starts right after it).
-bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, float fac_y, bool& at_bank, int bank)
+// The next record, line counting the records read; false at the end of the file.
+bool Next_Record(int unit, std::string& record, int& line)
+{
+    if (!Read_Padded(unit, record, Record_Length)) return false;
+    ++line;
+    return true;
+}
+
+// A data record that does not give a point of three finite numbers, line `line` of the file.
+void Point_Fault(const std::string& record, int line, int bank, int point)
+{
+    const std::string head = " Error reading an ISIS profile DATA file";
+    const std::string written(text::Trimmed(text::Adjust_Left(record)));
+    const auto words = Free_Words(written);
+    const auto bad = First_Bad_Number(written);
+    if (bad && words.size() >= 3 && bad->data() <= words[2].data())
+        Set_Patterns_Error(head + ": a value that is not a finite number in bank " + std::to_string(bank) + ", point " +
+                           std::to_string(point) + " (line " + std::to_string(line) + ": \"" + std::string(*bad) + "\")");
+    else if (bad && words.size() < 3)
+        Set_Patterns_Error(head + ", line " + std::to_string(line) + ": \"" + std::string(*bad) + "\" is not a finite number");
+    else
+        Set_Patterns_Error(head + ", line " + std::to_string(line) + " holds " + std::to_string(words.size()) +
+                           " of the 3 values of a point: \"" + written + "\"");
+}
+
+bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, float fac_y, bool& at_bank, int bank, int& line)
 {
     std::string record;
     float sum = 0.0f;
@@ -38,8 +63,22 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
     p.Step = 0.0f;
     const int capacity = static_cast<int>(p.X.size());
     at_bank = false;
+    std::string last;
+    // The file cut within its last point: that point's last value may stand cut short.
+    const auto cut = [&] {
+        if (k == 0 || !File_Ends_Within_A_Line(unit)) return false;
+        Set_Patterns_Error(" Error reading an ISIS profile DATA file: the file ends within line " + std::to_string(line) + ": \"" +
+                           std::string(text::Trimmed(text::Adjust_Left(last))) + "\"");
+        return true;
+    };
+    bool ended = false;
     for (int r = 0; r < records + (ralf ? 1 : 0); ++r) {
-        if (!Read_Padded(unit, record, Record_Length)) break;
+        if (!Next_Record(unit, record, line)) {
+            if (cut()) return false;
+            ended = true;
+            break;
+        }
+        last = record;
         if (Bank_Record(record)) {
             at_bank = true;
             break;
@@ -48,13 +87,9 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
         if (Comment(record)) continue;
         if (k >= capacity) break;
         float x = 0.0f, y = 0.0f, s = 0.0f;
-        if (io::Read_List_Internal(record, {x, y, s}) != 0) {
-            Set_Patterns_Error(" Error reading an ISIS profile DATA file");
-            return false;
-        }
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) {
-            Set_Patterns_Error(io::Format("(a,i0,a,i0)", {" Error reading an ISIS profile DATA file: a value that is not a "
-                                                          "finite number in bank ", bank, ", point ", k + 1}));
+        if (io::Read_List_Internal(record, {x, y, s}) != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) ||
+            Free_Words(record).size() < 3) {
+            Point_Fault(record, line, bank, k + 1);
             return false;
         }
         if (std::abs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
@@ -67,6 +102,14 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
         if (k > 1) {
             p.Step += p.X[i] - p.X[i - 1];
             ++m;
+        }
+    }
+    // The bank read to its count: the record after it is the next BANK record, or none.
+    if (!at_bank && !ended) {
+        if (!Next_Record(unit, record, line)) {
+            if (cut()) return false;
+        } else {
+            at_bank = Bank_Record(record);
         }
     }
     if (ralf) {
@@ -135,12 +178,22 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
 
     bool header_done = false;
     bool first = true;
-    while (Read_Padded(unit, record, Record_Length)) {
+    int line = 0;
+    while (Next_Record(unit, record, line)) {
         if (first) patterns[0].Title = record.substr(0, 120);
         first = false;
         if (const std::size_t at = text::Index(record, "fac_y"); at != 0) {
+            // A scale that does not read would leave every bank at the default one.
+            const std::string_view value = std::string_view(record).substr(at + 4);
             float f = fac_y;
-            if (io::Read_List_Internal(std::string_view(record).substr(at + 4), {f}) == 0) fac_y = f;
+            if (io::Read_List_Internal(value, {f}) != 0 || !std::isfinite(f) || !(f > 0.0f)) {
+                const auto bad = First_Bad_Number(value);
+                Set_Patterns_Error(" Error reading an ISIS profile DATA file, line " + std::to_string(line) + ": fac_y \"" +
+                                   std::string(bad ? *bad : text::Trimmed(text::Adjust_Left(value))) + "\" is not a positive number");
+                count = 0;
+                return;
+            }
+            fac_y = f;
         }
         if (Bank_Record(record)) {
             ralf = text::Index(record, "RALF") != 0;
@@ -149,6 +202,8 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
         }
     }
     if (!header_done) {
+        // No BANK record: no pattern to give.
+        Set_Patterns_Error(" Error in Intensity file, wrong number of patterns !");
         count = 0;
         return;
     }
@@ -161,7 +216,7 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
         if (!at_bank) {
             // Records left after the previous bank's end record lead to the next BANK record.
             bool found = false;
-            while (Read_Padded(unit, record, Record_Length))
+            while (Next_Record(unit, record, line))
                 if (Bank_Record(record)) {
                     found = true;
                     break;
@@ -172,7 +227,7 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
             at_bank = false;
             continue;
         }
-        if (!Read_Bank(unit, p, records[static_cast<std::size_t>(i)], ralf, fac_y, at_bank, i + 1)) return;
+        if (!Read_Bank(unit, p, records[static_cast<std::size_t>(i)], ralf, fac_y, at_bank, i + 1, line)) return;
     }
     if (allocation_failed && !Patterns_Error) {
         Patterns_Error = true;

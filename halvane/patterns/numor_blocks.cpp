@@ -87,10 +87,11 @@ bool Copy_Text(std::span<const std::string> lines, int first, int last, int n_t,
 }
 
 // The data lines of an F, I or J block: per_line values a line, the last line the remainder.
-// field_ok(text) tells whether one field's columns read as a finite value of the block's kind.
-template <typename T, typename Read_Line, typename Field_Ok>
+// field_fault(text) tells why one field's columns do not read as a value of the block's kind
+// (empty when they do).
+template <typename T, typename Read_Line, typename Field_Fault>
 void Read_Data_Lines(std::span<const std::string> lines, int first, int last, int n, int n_t, int per_line,
-                     std::vector<T>& values, Read_Line read_line, Field_Ok field_ok)
+                     std::vector<T>& values, Read_Line read_line, Field_Fault field_fault)
 {
     if (n <= 0) return;
     values.assign(static_cast<std::size_t>(n), T{});
@@ -134,8 +135,9 @@ void Read_Data_Lines(std::span<const std::string> lines, int first, int last, in
                         std::string(text::Trimmed(text::Adjust_Left(line.substr(fields * width)))) + "\"";
         for (std::size_t m = 0; m < fields; ++m) {
             const std::string_view field = line.substr(m * width, width);
-            if (!text::Is_Blank(field) && !field_ok(field)) {
-                unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(field))) + "\" is not a finite number");
+            if (text::Is_Blank(field)) continue;
+            if (const std::string fault = field_fault(field); !fault.empty()) {
+                unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(field))) + "\" " + fault);
                 return;
             }
         }
@@ -309,11 +311,21 @@ void Read_Value_Block(std::span<const std::string> lines, int first, int last, N
             const std::array<io::In_Item, 10> items{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
             return io::Read_Internal(line, format, std::span(items.data(), static_cast<std::size_t>(per_line))) == 0;
         },
-        [&](std::string_view field) {
+        [&](std::string_view field) -> std::string {
+            constexpr std::string_view not_finite = "is not a finite number";
             T v{};
-            if (io::Read_Internal(field, field_format, {v}) != 0) return false;
-            if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
-            return true;
+            if (io::Read_Internal(field, field_format, {v}) == 0) {
+                if constexpr (std::is_floating_point_v<T>)
+                    if (!std::isfinite(v)) return std::string(not_finite);
+                return {};
+            }
+            // A count written with a fraction is a number, only not a count.
+            if constexpr (!std::is_floating_point_v<T>) {
+                double real = 0.0;
+                if (io::Read_Internal(field, "(f16.0)", {real}) == 0 && std::isfinite(real) && real != std::trunc(real))
+                    return "is not a whole number";
+            }
+            return std::string(not_finite);
         });
 }
 

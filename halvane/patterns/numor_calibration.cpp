@@ -97,6 +97,39 @@ std::size_t Section(const std::vector<std::string>& lines, std::string_view word
     return lines.size();
 }
 
+// Values read by words from the records of unit after line `line` (counted on), starting on a
+// new record as a list-directed read does; false with why (the line and the value as written, or
+// where the file ends).
+bool Read_Cell_Values(int unit, int& line, std::vector<float>& values, std::string& why)
+{
+    std::vector<std::string_view> words;
+    std::string record;
+    std::size_t next = 0;
+    for (float& v : values) {
+        while (next >= words.size()) {
+            if (io::Read_Record(unit, record) != 0) {
+                why = " (the file ends at line " + std::to_string(line) + ")";
+                return false;
+            }
+            ++line;
+            words = Free_Words(record);
+            next = 0;
+        }
+        const std::string_view word = words[next++];
+        if (!Free_Value(word, v) || !std::isfinite(v)) {
+            why = " (line " + std::to_string(line) + ": \"" + std::string(word) + "\" is not a finite number)";
+            return false;
+        }
+    }
+    // The file cut within the line of the last value: that value may stand cut short. A record
+    // after it is given back to the next read.
+    std::string after;
+    if (io::Read_Record(unit, after) == 0) return io::Backspace_Unit(unit) == 0;
+    if (!File_Ends_Within_A_Line(unit)) return true;
+    why = " (the file ends within line " + std::to_string(line) + ": \"" + std::string(text::Trimmed(record)) + "\")";
+    return false;
+}
+
 }  // namespace
 
 void Read_W4K_Calibration(std::string_view file_name, Calibration_Record_Type& cal)
@@ -244,18 +277,19 @@ void Read_M73_Calibration(std::string_view file_name, Calibration_Record_Type& c
     }
     Prepare(cal, "M73", cells, 1, true);
     M73_Cell_Order.assign(static_cast<std::size_t>(cells), 0);
-    std::vector<io::In_Item> items;
-    for (float& p : cal.positions) items.emplace_back(p);
-    if (io::Read_List(unit, items) != 0) {
-        Set_Numor_Error(" Problem reading cell positions of M73 detector in calibration file: " + name);
+    // Positions, then efficiencies from a new line, each value with its line.
+    int line = 1;
+    std::string why;
+    if (!Read_Cell_Values(unit, line, cal.positions, why)) {
+        Set_Numor_Error(" Problem reading cell positions of M73 detector in calibration file: " + name + why);
         return;
     }
-    items.clear();
-    for (float& e : cal.efficiency) items.emplace_back(e);
-    if (io::Read_List(unit, items) != 0) {
-        Set_Numor_Error(" Problem reading efficiencies of M73 detector in calibration file: " + name);
+    std::vector<float> efficiencies(static_cast<std::size_t>(cells), 0.0f);
+    if (!Read_Cell_Values(unit, line, efficiencies, why)) {
+        Set_Numor_Error(" Problem reading efficiencies of M73 detector in calibration file: " + name + why);
         return;
     }
+    for (int c = 1; c <= cells; ++c) cal.efficiency(1, c) = efficiencies[static_cast<std::size_t>(c - 1)];
     mathgen::SORT_R(cal.positions, cells, M73_Cell_Order);
     for (int c = 1; c <= cells; ++c) {
         float& e = cal.efficiency(1, c);

@@ -21,8 +21,9 @@ constexpr std::string_view Csv_Error = " Error reading a profile CSV-DATA file: 
 constexpr std::string_view Udf_Error = " Error reading a profile UDF-DATA file: end of file";
 constexpr std::string_view Jcp_Error = " Error reading a profile JCP-DATA file: end of file";
 constexpr std::string_view Xrdml_Error = " Error reading a profile XRDML-DATA file: end of file";
-constexpr std::string_view Unnamed_Error = " Error reading a profile  file: end of file";
 constexpr std::string_view Xrdml_Prefix = " Error reading a profile XRDML-DATA file: end of file while trying to read ";
+
+constexpr int Plain[] = {0};
 
 void Absolute_Variances(Diffraction_Pattern_Type& p)
 {
@@ -36,26 +37,79 @@ bool Count_Beyond_File(int unit, double count, int per_line)
            count > static_cast<double>(per_line) * static_cast<double>(Unit_Bytes_Left(unit));
 }
 
-// Why a data line is refused: the format's message, the line and the reason.
-std::string Row_Fault(std::string_view format, Row_Read read, int line, std::size_t given, std::string_view due)
+// Why a data line is refused: the format's message, the line and the reason, with the value as
+// written that is no finite number.
+std::string Row_Fault(std::string_view format, Row_Read read, int line, std::size_t given, std::string_view due,
+                      std::string_view text = {})
 {
     const std::string at = " in line " + std::to_string(line);
     const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: ";
-    if (read == Row_Read::Not_A_Number) return head + "a value that is not a number" + at;
-    if (read == Row_Read::Not_Finite) return head + "a value that is not a finite number" + at;
+    const auto bad = First_Bad_Number(text);
+    const std::string written = bad ? ": \"" + std::string(*bad) + "\"" : std::string();
+    if (read == Row_Read::Not_A_Number) return head + "a value that is not a number" + at + written;
+    if (read == Row_Read::Not_Finite) return head + "a value that is not a finite number" + at + written;
     return head + std::to_string(given) + " values" + at + " where " + std::string(due) + " are due";
 }
 
-// Whether the data end before the count: a line that does not begin with a number, or one of
-// fewer values than due that the file ends after (a damaged line has a line after it).
-bool Data_Ended(int unit, Row_Read read, std::size_t values, std::size_t due)
+// A header key line whose value does not read, is no finite number or is not there.
+std::string Key_Fault(std::string_view format, int line, std::string_view key, std::string_view value)
 {
-    std::string next;
-    return (values == 0 && read != Row_Read::Not_Finite) ||
-           (read == Row_Read::Numbers && values < due && io::Read_Record(unit, next) != 0);
+    const std::string head = " Error reading a profile " + std::string(format) + "-DATA file: line " + std::to_string(line) + ": " +
+                             std::string(key);
+    const std::string written(text::Trimmed(text::Adjust_Left(value)));
+    if (written.empty()) return head + " gives no value";
+    if (const auto bad = First_Bad_Number(written)) return head + " \"" + std::string(*bad) + "\" is not a finite number";
+    return head + " \"" + std::string(written) + "\" does not give its values";
 }
 
-constexpr int Plain[] = {0};
+// The header count of a key line, a whole number alone; false with the refusal set.
+bool Key_Count(std::string_view format, int line, std::string_view key, std::string_view value, int& count)
+{
+    if (Free_Value(value, count) && Data_Words(value).size() == 1) return true;
+    Set_Patterns_Error(Key_Fault(format, line, key, value));
+    return false;
+}
+
+// Whether a record after the one the data ended at gives numbers: that one was a damaged data
+// line, not the end of the data.
+bool Data_Go_On(int unit)
+{
+    std::string line;
+    std::vector<float> values;
+    while (io::Read_Record(unit, line) == 0) {
+        Row_Values(line, Plain, values);
+        if (!values.empty()) return true;
+    }
+    return false;
+}
+
+// Whether a word of the line reads as a finite number: one that ends the data holds none.
+bool Holds_A_Number(std::string_view line)
+{
+    float v = 0.0f;
+    for (const std::string_view word : Free_Words(line))
+        if (Free_Value(word, v) && std::isfinite(v)) return true;
+    return false;
+}
+
+// Whether no record follows the one last read.
+bool Data_End(int unit)
+{
+    std::string next;
+    return io::Read_Record(unit, next) != 0;
+}
+
+// Whether the file ends within the data line last read (no record after it, no line end).
+bool Cut_In_Last_Line(int unit) { return Data_End(unit) && File_Ends_Within_A_Line(unit); }
+
+// A file that ends within its data line (line, as written) is refused: its last value may be cut short.
+bool Cut_Within(std::string_view format, bool ended_within, int line, std::string_view text)
+{
+    if (!ended_within) return false;
+    Set_Patterns_Error(" Error reading a profile " + std::string(format) + "-DATA file: the file ends within line " +
+                       std::to_string(line) + ": \"" + std::string(text::Trimmed(text::Adjust_Left(text))) + "\"");
+    return true;
+}
 
 }  // namespace
 
@@ -70,17 +124,34 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
     for (;;) {
         if (!Read_Padded(unit, line, 180)) return fail();
         ++lines;
-        bool ok = true;
-        if (line.starts_with("Title 1")) p.Title = line.substr(7);
-        else if (line.starts_with("K-Alpha1 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[0]);
-        else if (line.starts_with("K-Alpha2 wavelength")) ok = Free_Value(Key_Value_Text(line, 21), p.Conversion_Constants[1]);
-        else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) ok = Free_Value(Key_Value_Text(line, 25), p.Conversion_Constants[2]);
-        else if (line.starts_with("Data angle range"))
-            ok = io::Read_List_Internal(Key_Value_Text(line, 18), {p.X_Min, p.X_Max}) == 0;
-        else if (line.starts_with("Scan step size")) ok = Free_Value(Key_Value_Text(line, 16), p.Step);
-        else if (line.starts_with("No. of points")) ok = Free_Value(Key_Value_Text(line, 15), p.Num_Points);
-        else if (line.starts_with("[Scan points]")) break;
-        if (!ok) return fail();
+        if (line.starts_with("Title 1")) {
+            p.Title = line.substr(7);
+            continue;
+        }
+        if (line.starts_with("[Scan points]")) break;
+        // Each key's value, read as a finite number; the range gives two.
+        const struct {
+            std::string_view key;
+            std::size_t column;
+            float* first;
+            float* second;
+        } keys[] = {{"K-Alpha1 wavelength", 21, &p.Conversion_Constants[0], nullptr},
+                    {"K-Alpha2 wavelength", 21, &p.Conversion_Constants[1], nullptr},
+                    {"Ratio K-Alpha2/K-Alpha1", 25, &p.Conversion_Constants[2], nullptr},
+                    {"Data angle range", 18, &p.X_Min, &p.X_Max},
+                    {"Scan step size", 16, &p.Step, nullptr}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(k.key)) continue;
+            const std::string_view value = Key_Value_Text(line, k.column);
+            const bool ok = k.second ? io::Read_List_Internal(value, {*k.first, *k.second}) == 0 && std::isfinite(*k.second)
+                                     : Free_Value(value, *k.first);
+            if (!ok || !std::isfinite(*k.first) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("CSV", lines, k.key, value));
+                return;
+            }
+        }
+        if (line.starts_with("No. of points") && !Key_Count("CSV", lines, "No. of points", Key_Value_Text(line, 15), p.Num_Points))
+            return;
     }
     if (!Read_Padded(unit, line, 180)) return fail();
     ++lines;
@@ -91,21 +162,36 @@ void Read_CSV_Pattern(int unit, Diffraction_Pattern_Type& p)
     // Growing storage: the header's count only bounds the lines read.
     std::vector<float> x, y, values;
     std::size_t columns = 0;
+    bool file_end = false;
+    std::string last;
     for (int i = 1; i <= p.Num_Points; ++i) {
-        if (!Read_Padded(unit, line, 180)) break;
+        if (!Read_Padded(unit, line, 180)) {
+            file_end = true;
+            break;
+        }
         ++lines;
-        // A line that does not begin with a number ends the data; one that does gives the
-        // columns of the first, each a finite number.
+        last = line;
+        // A line that does not begin with a number ends the data, unless it holds one or data lines
+        // follow it;
+        // one that does gives the columns of the first, each a finite number.
         const Row_Read read = Row_Values(line, Plain, values);
-        if (values.empty() && read != Row_Read::Not_Finite) break;
+        if (values.empty() && read != Row_Read::Not_Finite) {
+            if (!Holds_A_Number(line) && !Data_Go_On(unit)) break;
+            Set_Patterns_Error(Row_Fault("CSV", Row_Read::Not_A_Number, lines, 0, {}, line));
+            return;
+        }
         if (columns == 0) columns = std::max<std::size_t>(Data_Words(line).size(), 2);
         if (read != Row_Read::Numbers || values.size() != columns) {
-            Set_Patterns_Error(Row_Fault("CSV", read, lines, values.size(), std::to_string(columns)));
+            Set_Patterns_Error(Row_Fault("CSV", read, lines, values.size(), std::to_string(columns), line));
             return;
         }
         x.push_back(values[0]);
         y.push_back(values[1]);
     }
+    if (y.empty()) return fail();
+    if (Cut_Within("CSV", file_end ? File_Ends_Within_A_Line(unit) : static_cast<int>(y.size()) == p.Num_Points && Cut_In_Last_Line(unit),
+                   lines, last))
+        return;
     Store_Points(p, y, &x);
     Absolute_Variances(p);
     Vendor_Intensity_Range(p);
@@ -125,18 +211,33 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
         ++lines;
         if (first) p.Title = line;
         first = false;
-        bool ok = true;
-        if (line.starts_with("LabdaAlpha1,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[0]);
-        else if (line.starts_with("LabdaAlpha2,")) ok = Free_Value(Key_Value_Text(line, 23, true), p.Conversion_Constants[1]);
-        else if (line.starts_with("RatioAlpha21,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Conversion_Constants[2]);
-        else if (line.starts_with("DataAngleRange,")) {
-            const std::string_view range = Key_Value_Text(line, 16, true);
-            const std::size_t comma = range.find(',');
-            ok = comma != std::string_view::npos && Free_Value(range.substr(0, comma), p.X_Min) &&
-                 Free_Value(range.substr(comma + 1), p.X_Max);
-        } else if (line.starts_with("ScanStepSize,")) ok = Free_Value(Key_Value_Text(line, 14, true), p.Step);
-        else if (line.starts_with("RawScan")) break;
-        if (!ok) return fail();
+        if (line.starts_with("RawScan")) break;
+        // Each key's value after its comma, a finite number; the range gives two.
+        const struct {
+            std::string_view key;
+            float* first;
+            float* second;
+        } keys[] = {{"LabdaAlpha1", &p.Conversion_Constants[0], nullptr},
+                    {"LabdaAlpha2", &p.Conversion_Constants[1], nullptr},
+                    {"RatioAlpha21", &p.Conversion_Constants[2], nullptr},
+                    {"DataAngleRange", &p.X_Min, &p.X_Max},
+                    {"ScanStepSize", &p.Step, nullptr}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(std::string(k.key) + ",")) continue;
+            const std::string_view value = Key_Value_Text(line, k.key.size() + 2, true);
+            bool ok = true;
+            if (k.second) {
+                const std::size_t comma = value.find(',');
+                ok = comma != std::string_view::npos && Free_Value(value.substr(0, comma), *k.first) &&
+                     Free_Value(value.substr(comma + 1), *k.second) && std::isfinite(*k.second);
+            } else {
+                ok = Free_Value(value, *k.first);
+            }
+            if (!ok || !std::isfinite(*k.first) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("UDF", lines, k.key, value));
+                return;
+            }
+        }
     }
     // Counted here, once the range and the step are both known, whatever their order.
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.2);
@@ -155,14 +256,17 @@ void Read_UDF_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (data.ends_with('/')) data.remove_suffix(1);  // the close of the scan
         const int due = std::min(8, p.Num_Points - i);
         const Row_Read read = Row_Values(data, Plain, values);
-        if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(due))) return fail();
         if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(due) || values.size() > 8) {
-            Set_Patterns_Error(Row_Fault("UDF", read, lines, values.size(), due == 8 ? "8" : std::to_string(due) + " to 8"));
+            // The file ending after a short line: its data end before their count.
+            if (read == Row_Read::Numbers && values.size() < static_cast<std::size_t>(due) && Data_End(unit))
+                return Cut_Within("UDF", File_Ends_Within_A_Line(unit), lines, line) ? void() : fail();
+            Set_Patterns_Error(Row_Fault("UDF", read, lines, values.size(), due == 8 ? "8" : std::to_string(due) + " to 8", data));
             return;
         }
         std::copy(values.begin(), values.begin() + due, p.Y.begin() + i);
         i += due;
     }
+    if (Cut_Within("UDF", Cut_In_Last_Line(unit), lines, line)) return;
     Absolute_Variances(p);
     for (int i = 0; i < p.Num_Points; ++i) p.X[static_cast<std::size_t>(i)] = p.X_Min + static_cast<float>(i) * p.Step;
     Vendor_Intensity_Range(p);
@@ -185,24 +289,28 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
         if (first) p.Title = line;
         first = false;
         bool ok = true;
-        std::string_view message = Xrdml_Error;
         if (line.starts_with("## END=")) break;
-        if (line.starts_with("##$WAVELENGTH ALPHA1=")) {
-            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[0]);
-            message = Unnamed_Error;
-        } else if (line.starts_with("##$WAVELENGTH ALPHA2=")) {
-            ok = Free_Value(Key_Value_Text(line, 22), p.Conversion_Constants[1]);
-        } else if (line.starts_with("##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
-            ok = Free_Value(Key_Value_Text(line, 34), p.Conversion_Constants[2]);
-        } else if (line.starts_with("## FIRSTX=")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.X_Min);
-        } else if (line.starts_with("## LASTX= ")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.X_Max);
-        } else if (line.starts_with("## DELTAX=")) {
-            ok = Free_Value(Key_Value_Text(line, 11), p.Step);
-        } else if (line.starts_with("## NPOINTS=")) {
-            ok = Free_Value(Key_Value_Text(line, 12), p.Num_Points) && p.Num_Points > 0 &&
-                 !Count_Beyond_File(unit, p.Num_Points, 5);
+        // Each key's value after its "=", a finite number.
+        const struct {
+            std::string_view key;
+            float* value;
+        } keys[] = {{"##$WAVELENGTH ALPHA1=", &p.Conversion_Constants[0]},
+                    {"##$WAVELENGTH ALPHA2=", &p.Conversion_Constants[1]},
+                    {"##$INTENSITY RATIO ALPHA2/ALPHA1=", &p.Conversion_Constants[2]},
+                    {"## FIRSTX=", &p.X_Min},
+                    {"## LASTX= ", &p.X_Max},
+                    {"## DELTAX=", &p.Step}};
+        for (const auto& k : keys) {
+            if (!line.starts_with(k.key)) continue;
+            const std::string_view value = Key_Value_Text(line, k.key.size() + 1);
+            if (!Free_Value(value, *k.value) || !std::isfinite(*k.value) || First_Bad_Number(value)) {
+                Set_Patterns_Error(Key_Fault("JCP", lines, text::Trimmed(k.key), value));
+                return;
+            }
+        }
+        if (line.starts_with("## NPOINTS=")) {
+            if (!Key_Count("JCP", lines, "## NPOINTS=", Key_Value_Text(line, 12), p.Num_Points)) return;
+            ok = p.Num_Points > 0 && !Count_Beyond_File(unit, p.Num_Points, 5);
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             Allocate_Diffraction_Pattern(p);
             if (Patterns_Error) return;
@@ -218,12 +326,16 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
                 if (Data_Words(line).empty()) continue;  // a blank line holds no count
                 const int due = std::min(5, p.Num_Points - i + 1);
                 const Row_Read read = Jcp_Row(line, static_cast<std::size_t>(due), 0, values);
-                if (Data_Ended(unit, read, values.size(), static_cast<std::size_t>(1 + due))) {
-                    Set_Patterns_Error(Xrdml_Error);
-                    return;
-                }
                 if (read != Row_Read::Numbers || values.size() < static_cast<std::size_t>(1 + due) || values.size() > 6) {
-                    Set_Patterns_Error(Row_Fault("JCP", read, lines, values.size(), due == 5 ? "6" : std::to_string(1 + due) + " to 6"));
+                    // A label line, or the file ending after a short line: the data end before their count.
+                    const bool label = values.empty() && text::Trimmed(text::Adjust_Left(line)).starts_with("##");
+                    if (label || (read == Row_Read::Numbers && values.size() < static_cast<std::size_t>(1 + due) && Data_End(unit))) {
+                        if (!label && Cut_Within("JCP", File_Ends_Within_A_Line(unit), lines, line)) return;
+                        Set_Patterns_Error(Xrdml_Error);
+                        return;
+                    }
+                    Set_Patterns_Error(
+                        Row_Fault("JCP", read, lines, values.size(), due == 5 ? "6" : std::to_string(1 + due) + " to 6", line));
                     return;
                 }
                 for (int k = 0; k < due; ++k) {
@@ -234,7 +346,7 @@ void Read_JCP_Pattern(int unit, Diffraction_Pattern_Type& p)
             }
         }
         if (!ok) {
-            Set_Patterns_Error(message);
+            Set_Patterns_Error(Xrdml_Error);
             return;
         }
     }
@@ -255,46 +367,64 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
     std::string line;
     const std::size_t scans_announced = Count_Xrdml_Scans(unit);
     auto fail = [](std::string_view what) { Set_Patterns_Error(std::string(Xrdml_Prefix) + std::string(what)); };
+    int lines = 0;
+    const auto next = [&] {
+        if (io::Read_Record(unit, line) != 0) return false;
+        ++lines;
+        return true;
+    };
+    // A tag's value, one finite number; false with the refusal set.
+    const auto number = [&](std::string_view tag, std::string_view v, float& target) {
+        if (Free_Value(v, target) && std::isfinite(target) && !First_Bad_Number(v) && Data_Words(v).size() == 1) return true;
+        Set_Patterns_Error(Key_Fault("XRDML", lines, tag, v));
+        return false;
+    };
 
     // The four wavelength elements on consecutive lines.
     for (;;) {
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!next()) return fail("Wavelength");
         std::string_view v;
         if (!Text_Between(line, "<kAlpha1 unit=\"Angstrom\">", "</kAlpha1>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[0])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kAlpha1>", v, p.Conversion_Constants[0])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<kAlpha2 unit=\"Angstrom\">", "</kAlpha2>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[1])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kAlpha2>", v, p.Conversion_Constants[1])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<kBeta unit=\"Angstrom\">", "</kBeta>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[3])) return fail("Wavelength");
-        if (io::Read_Record(unit, line) != 0) return fail("Wavelength");
+        if (!number("<kBeta>", v, p.Conversion_Constants[3])) return;
+        if (!next()) return fail("Wavelength");
         if (!Text_Between(line, "<ratioKAlpha2KAlpha1>", "</ratioKAlpha2KAlpha1>", v)) continue;
-        if (!Free_Value(v, p.Conversion_Constants[2])) return fail("Wavelength");
+        if (!number("<ratioKAlpha2KAlpha1>", v, p.Conversion_Constants[2])) return;
         break;
     }
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("positions axis=\"2Theta\" ");
+        if (!next()) return fail("positions axis=\"2Theta\" ");
     } while (line.find(Xrdml_Axis_Tag) == std::string::npos);
     std::string_view v;
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("2Theta_min");
+        if (!next()) return fail("2Theta_min");
     } while (!Text_Between(line, "<startPosition>", "</startPosition>", v));
-    if (!Free_Value(v, p.X_Min)) return fail("2Theta_min");
+    if (!number("<startPosition>", v, p.X_Min)) return;
     do {
-        if (io::Read_Record(unit, line) != 0) return fail("<endPosition>");
+        if (!next()) return fail("<endPosition>");
     } while (!Text_Between(line, "<endPosition>", "</endPosition>", v));
-    if (!Free_Value(v, p.X_Max)) return fail("<endPosition>");
+    if (!number("<endPosition>", v, p.X_Max)) return;
 
     // Scan lines read whole; a scan not closed on its line is cut and fails.
     std::vector<std::string> scans;
+    std::vector<int> scan_lines;
     while (scans.size() < scans_announced) {
-        if (io::Read_Record(unit, line) != 0) return fail("<intensities unit=\"counts\">");
+        if (!next()) return fail("<intensities unit=\"counts\">");
         if (line.find(Xrdml_Scan_Tag) == std::string::npos) continue;
         if (!Text_Between(line, Xrdml_Scan_Tag, Xrdml_Scan_End, v)) return fail("<intensities unit=\"counts\">");
         scans.emplace_back(text::Trimmed(v.substr(std::min(v.find_first_not_of(' '), v.size()))));
+        scan_lines.push_back(lines);
     }
     if (scans.empty()) return fail("<intensities unit=\"counts\">");
+    // The measurement closed: a file cut after its scans is no whole file either.
+    do {
+        if (!next()) return fail("</xrdMeasurements>");
+    } while (line.find("</xrdMeasurements>") == std::string::npos);
     // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
     // scan's counts over fewer points, each at another angle.
     const auto words = static_cast<long long>(Data_Words(scans.front()).size());
@@ -312,14 +442,24 @@ void Read_XRDML_Pattern(int unit, Diffraction_Pattern_Type& p)
     if (Patterns_Error) return;
     p.Step = (p.X_Max - p.X_Min) / static_cast<float>(p.Num_Points - 1);
     const auto n = static_cast<std::size_t>(p.Num_Points);
-    std::vector<int> counts(n, 0);
     std::vector<long long> sum(n, 0);
-    std::vector<io::In_Item> items;
-    items.reserve(n);
-    for (int& c : counts) items.emplace_back(c);
-    for (const std::string& scan : scans) {
-        if (io::Read_List_Internal(scan, items) != 0) return fail("\"counts\"");
-        for (std::size_t i = 0; i < n; ++i) sum[i] += counts[i];
+    const std::string head = " Error reading a profile XRDML-DATA file: line ";
+    for (std::size_t s = 0; s < scans.size(); ++s) {
+        const auto counts = Data_Words(scans[s]);
+        // Every scan gives a count at each angle of the first.
+        if (counts.size() != n) {
+            Set_Patterns_Error(head + std::to_string(scan_lines[s]) + ": the scan gives " + std::to_string(counts.size()) +
+                               " counts where the first, line " + std::to_string(scan_lines[0]) + ", gives " + std::to_string(n));
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            int c = 0;
+            if (!Free_Value(counts[i], c) || Free_Words(counts[i]).size() != 1) {
+                Set_Patterns_Error(head + std::to_string(scan_lines[s]) + ": count \"" + std::string(counts[i]) + "\" is not a count");
+                return;
+            }
+            sum[i] += c;
+        }
     }
     for (std::size_t i = 0; i < n; ++i) {
         p.Y[i] = static_cast<float>(sum[i]);

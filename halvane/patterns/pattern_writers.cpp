@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
@@ -103,6 +104,26 @@ void Finish(int unit, const std::string& name, bool write_failed)
     if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" " + io::Write_Failure_Message(name));
 }
 
+// A value and the field it is written in.
+struct Header_Value {
+    std::string_view what, edit;
+    float value;
+};
+
+// Values their fields cannot hold would stand as asterisks, which read back as no number: the
+// file is not written (the unit is closed without replacing anything), the error names the first.
+bool Values_Fit(int unit, const std::string& name, std::initializer_list<Header_Value> values)
+{
+    for (const Header_Value& h : values) {
+        if (io::Format("(" + std::string(h.edit) + ")", {h.value}).find('*') == std::string::npos) continue;
+        io::Close_Unit(unit, true);
+        Set_Patterns_Error(" The " + std::string(h.what) + " " + std::string(text::Trimmed(text::Adjust_Left(io::Format("(1pe15.7)", {h.value})))) +
+                           " does not fit its field " + strings::U_Case(h.edit) + " in the file: " + name + ", which is not written!");
+        return false;
+    }
+    return true;
+}
+
 // A count as the I8 field shows it: asterisks when it does not fit or is no number.
 std::string Count_Field(float y)
 {
@@ -164,6 +185,16 @@ void Write_Pattern_INSTR5(std::string_view file_name, Diffraction_Pattern_Type& 
     Window w;
     const int unit = Begin_Writing(name, p, mask, x_min, x_max, w, true);
     if (unit == 0) return;
+    if (!Values_Fit(unit, name,
+                     {{"wavelength", "f10.5", p.Conversion_Constants[0]},
+                      {"sample temperature", "f10.3", p.T_Sample},
+                      {"set temperature", "f10.3", p.T_Setting},
+                      {"normalising monitor", "f18.1", p.Norm_Monitor},
+                      {"monitor", "f18.1", p.Monitor},
+                      {"first angle", "f12.5", X_At(p, w.i1)},
+                      {"step", "f12.5", p.Step},
+                      {"last angle", "f12.5", X_At(p, w.i2)}}))
+        return;
     int bad = io::Write_Formatted(unit, "(a)", {p.Title.trimmed()});
     bad |= io::Write_Formatted(unit, "(a,f10.5)",
                                {std::string(p.Diffraction_Kind.trimmed()) + " " + std::string(p.Scattering_Variable.trimmed()) +
@@ -207,14 +238,26 @@ void Write_Pattern_XYSigma(std::string_view file_name, Diffraction_Pattern_Type&
         if (!Excluded(mask, i)) ++kept;
     const std::string var(p.Scattering_Variable.trimmed());
     const std::string upper = strings::U_Case(var);
+    const auto& c = p.Conversion_Constants;
+    const bool by_angle = upper.find("THET") != std::string::npos, by_time = upper.find("TOF") != std::string::npos;
+    if (!Values_Fit(unit, name,
+                     {{"first wavelength", "f9.5", by_angle ? c[0] : 0.0f},
+                      {"second wavelength", "f9.5", by_angle ? c[1] : 0.0f},
+                      {"wavelength ratio", "f9.5", by_angle ? c[2] : 0.0f},
+                      {"Dtt1", "f9.5", by_time ? c[0] : 0.0f},
+                      {"Dtt2", "f9.5", by_time ? c[1] : 0.0f},
+                      {"sample temperature", "f10.3", p.T_Sample},
+                      {"set temperature", "f10.3", p.T_Setting},
+                      {"step", "f8.5", p.Constant_Step ? p.Step : 0.0f},
+                      {"monitor", "f12.2", p.Monitor}}))
+        return;
     int bad = io::Write_Formatted(unit, "(a)", {"XYDATA"});
     bad |= io::Write_Formatted(unit, "(a)", {"TITLE " + std::string(p.Title.trimmed())});
     bad |= io::Write_Formatted(unit, "(a)", {"COND: " + std::string(p.Diffraction_Kind.trimmed()) + "-" + var + "-" +
                                                  std::string(p.Instrument_Text.trimmed())});
-    const auto& c = p.Conversion_Constants;
-    if (upper.find("THET") != std::string::npos)
+    if (by_angle)
         bad |= io::Write_Formatted(unit, "(a,3f9.5)", {"FILE: " + name + "   Wavelengths: ", c[0], c[1], c[2]});
-    else if (upper.find("TOF") != std::string::npos)
+    else if (by_time)
         bad |= io::Write_Formatted(unit, "(a,2f9.5)", {"FILE: " + name + "   TOF Dtt1, Dtt2: ", c[0], c[1]});
     else
         bad |= io::Write_Formatted(unit, "(a)", {"FILE: " + name});
@@ -228,8 +271,13 @@ void Write_Pattern_XYSigma(std::string_view file_name, Diffraction_Pattern_Type&
         bad |= io::Write_Formatted(unit, "(a)",
                                    {"! Excluded points (absent in the file):" + std::string(text::Trimmed(excluded))});
     bad |= io::Write_Formatted(unit, "(a,a10,a)", {"!     ", text::Pad(var, 10).substr(0, 10), "        Y          Sigma "});
-    for (int i = w.i1; i <= w.i2 && bad == 0; ++i)
-        if (!Excluded(mask, i)) bad |= io::Write_Formatted(unit, "(3f14.5)", {X_At(p, i), Y_At(p, i), Standard_Deviation(p, i)});
+    for (int i = w.i1; i <= w.i2 && bad == 0; ++i) {
+        if (Excluded(mask, i)) continue;
+        const float x = X_At(p, i), y = Y_At(p, i), sigma = Standard_Deviation(p, i);
+        if (!Values_Fit(unit, name, {{"abscissa", "f14.5", x}, {"intensity", "f14.5", y}, {"deviation", "f14.5", sigma}}))
+            return;
+        bad |= io::Write_Formatted(unit, "(3f14.5)", {x, y, sigma});
+    }
     Finish(unit, name, bad != 0);
 }
 

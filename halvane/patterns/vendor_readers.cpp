@@ -40,25 +40,27 @@ bool Next_Non_Blank(int unit, std::string& line, int& lines)
     return false;
 }
 
-enum class Uxd_Values { Read, End, Not_Finite, Columns };
+enum class Uxd_Values { Read, End, Unreadable, Columns };
 
-// The values of one data line into y; End when the data end at this line. A line of a file with
-// an angle column gives the words of the first data line, or a count would stand at another angle.
-Uxd_Values Uxd_Line(std::string_view line, bool separated, std::size_t columns, bool angle, std::vector<float>& y)
+// The values of one data line into y; End when the data end at this line (a comment or a
+// keyword line, as a second range begins), Unreadable with bad the word that is no finite number.
+// A line of a file with an angle column gives the words of the first data line, or a count would
+// stand at another angle.
+Uxd_Values Uxd_Line(std::string_view line, std::size_t columns, bool angle, std::vector<float>& y, std::string& bad)
 {
+    const std::string first(text::Trimmed(text::Adjust_Left(line)));
+    if (first.starts_with(';') || first.starts_with('_')) return Uxd_Values::End;
     const auto words = Data_Words(line);
-    float v = 0.0f;
-    if (angle && !words.empty() && Free_Value(words[0], v) && words.size() != columns) return Uxd_Values::Columns;
     std::vector<float> values;
     for (std::size_t w = 0; w < words.size(); ++w) {
-        if (!Free_Value(words[w], v)) {
-            // A separated line keeps the values before a field that ends the data.
-            if (separated) y.insert(y.end(), values.begin(), values.end());
-            return Uxd_Values::End;
+        float v = 0.0f;
+        if (!Free_Value(words[w], v) || !std::isfinite(v)) {
+            bad = words[w];
+            return Uxd_Values::Unreadable;
         }
-        if (!std::isfinite(v)) return Uxd_Values::Not_Finite;
         if (!(angle && w == 0)) values.push_back(v);
     }
+    if (angle && words.size() != columns) return Uxd_Values::Columns;
     y.insert(y.end(), values.begin(), values.end());
     return Uxd_Values::Read;
 }
@@ -102,11 +104,13 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string_view value = text::Trimmed(std::string_view(line).substr(eq + 1));
-        if (Blank_Line(value)) continue;
         // An unreadable header value would leave the scan undefined.
-        const bool ok = target ? Free_Value(value, *target) : Free_Value(value, *count);
-        if (!ok) {
-            Set_Patterns_Error(Mode_Error);
+        const bool ok = target ? Free_Value(value, *target) && std::isfinite(*target) : Free_Value(value, *count);
+        if (Blank_Line(value) || !ok) {
+            const std::string key(text::Trimmed(std::string_view(line).substr(0, eq)));
+            Set_Patterns_Error(" Error on Socabim UXD Intensity file, line " + std::to_string(lines) + ": " + key +
+                               (Blank_Line(value) ? " gives no value!"
+                                                  : " \"" + std::string(value) + "\" is not a " + (target ? "finite number!" : "count!")));
             return;
         }
         if (target == &step_time) have_time = true;
@@ -140,17 +144,28 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         Set_Patterns_Error(Instr_Error);
         return;
     }
-    const bool separated = Uxd_Separator(line) != ' ';
     const bool angle = Uxd_Angle_Column(kind);
+    if (angle && columns < 2) {
+        Set_Patterns_Error(" Error on Socabim UXD Intensity file, line " + std::to_string(lines) + " gives no count after its angle: \"" +
+                           std::string(text::Trimmed(line)) + "\"!");
+        return;
+    }
     // Growing storage: a header count (or the 160-degree rule) allocates nothing.
     std::vector<float> y;
+    bool ended = false;
+    std::string last;
     do {
         if (Blank_Line(line)) continue;
-        const Uxd_Values read = Uxd_Line(line, separated, columns, angle, y);
-        if (read == Uxd_Values::End) break;
+        last = line;
+        std::string bad;
+        const Uxd_Values read = Uxd_Line(line, columns, angle, y, bad);
+        if (read == Uxd_Values::End) {
+            ended = true;
+            break;
+        }
         if (read != Uxd_Values::Read) {
-            const std::string what = read == Uxd_Values::Not_Finite
-                                         ? "a value that is not a finite number in line " + std::to_string(lines)
+            const std::string what = read == Uxd_Values::Unreadable
+                                         ? "a value that is not a finite number in line " + std::to_string(lines) + ": \"" + bad + "\""
                                          : "line " + std::to_string(lines) + " does not give the " +
                                                std::to_string(columns) + " columns of the first data line";
             Set_Patterns_Error(" Error on Socabim UXD Intensity file, " + what + "!");
@@ -161,6 +176,12 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
             return;
         }
     } while (Next_Record(unit, line, lines));
+    // The data running to a file cut within its last line: that line's last value may be cut short.
+    if (!ended && File_Ends_Within_A_Line(unit)) {
+        Set_Patterns_Error(" Error on Socabim UXD Intensity file, the file ends within line " + std::to_string(lines) + ": \"" +
+                           std::string(text::Trimmed(last)) + "\"!");
+        return;
+    }
     Store_Points(p, y);
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     for (std::size_t i = 0; i < y.size(); ++i) {
@@ -185,8 +206,16 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
             Set_Patterns_Error(Time_Error);
             return;
         }
-    if (io::Read_List(unit, {p.X_Min, p.Step, p.X_Max}) != 0) {
+    // The range on line 5: three finite numbers, as written.
+    if (!Read_Padded(unit, line, 180)) {
         Set_Patterns_Error(Time_Error);
+        return;
+    }
+    if (io::Read_List_Internal(line, {p.X_Min, p.Step, p.X_Max}) != 0 || First_Bad_Number(line) || Free_Words(line).size() < 3) {
+        const auto bad = First_Bad_Number(line);
+        Set_Patterns_Error(" Error in Intensity file, line 5: \"" +
+                           std::string(bad ? *bad : text::Trimmed(text::Adjust_Left(line))) +
+                           (bad ? "\" is not a finite number" : "\" does not give the start, the step and the end") + "!");
         return;
     }
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.5);
@@ -200,15 +229,15 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
     Allocate_Diffraction_Pattern(p);
     if (Patterns_Error) return;
     std::vector<float> t(p.Y.size(), 0.0f);
-    const auto r = Read_Point_Records(unit, 1, p.Num_Points, 5, "(5(f6.0,f10.0))",
-                                      [&](int i, std::vector<io::In_Item>& l) {
-                                          l.emplace_back(t[static_cast<std::size_t>(i - 1)]);
-                                          l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                                      });
-    if (r.status != 0) {
-        Set_Patterns_Error(Time_Error);
+    // Five (time, count) points a record from line 6, each of 16 columns.
+    if (!Read_Checked_Points(
+            unit, 6, p.Num_Points, 5, "(5(f6.0,f10.0))", 16,
+            [&](int i, std::vector<io::In_Item>& l) {
+                l.emplace_back(t[static_cast<std::size_t>(i - 1)]);
+                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
+            },
+            [&](int i) { return std::isfinite(t[static_cast<std::size_t>(i - 1)]) && std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
         return;
-    }
     double sum = 0.0;
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i] < 1.0e-6f) {

@@ -98,14 +98,17 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
     // Records after the last "#L r(A)" record (or all of them), and the header records of G(r).
     std::string record;
     int total = 0, h = 1;
+    bool columns_record = false;
     while (Read_Padded(unit, record, Record_Length)) {
         ++total;
         if (text::Index(record, "#L r(A)") != 0) {
             h = total;
             total = 0;
+            columns_record = true;
         }
     }
     const int N = total;
+    const int file_lines = columns_record ? h + N : N;
     if (N < 1) {
         Set_Patterns_Error(" Error in Intensity/Profile file, Number of points negative or zero!");
         return;
@@ -236,20 +239,27 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                                "\"!");
             return;
         }
-        float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, ignored = 0.0f;
-        const int status = gr ? io::Read_Internal(data, text::Trimmed(format), {x, y, ignored, s})
+        float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, dr = 0.0f;
+        const int status = gr ? io::Read_Internal(data, text::Trimmed(format), {x, y, dr, s})
                               : io::Read_Internal(data, text::Trimmed(format), {x, y, s, c});
         if (status != 0) {
             Set_Patterns_Error(" Error in Intensity file, check your instr parameter!");
             return;
         }
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) || !std::isfinite(c)) {
+        // The spacing column of G(r) is not kept, but one that is no number is no whole line.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) || !std::isfinite(c) || !std::isfinite(dr)) {
             const auto bad = First_Bad_Number(data);
             Set_Patterns_Error(" Error in Intensity file, a value that is not a finite number in line " +
                                std::to_string(strings::FindFMT_Line_Count) + (bad ? ": \"" + std::string(*bad) + "\"!" : "!"));
             return;
         }
         if (j >= 10 && std::abs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;
+        // The file cut within its last point: a value of it may stand cut short.
+        if (strings::FindFMT_Line_Count == file_lines && File_Ends_Within_A_Line(unit)) {
+            Set_Patterns_Error(" Error in Intensity file, the file ends within " + at_line + ": \"" + std::string(text::Trimmed(data)) +
+                               "\"!");
+            return;
+        }
         const auto i = static_cast<std::size_t>(j++);
         p.X[i] = inter.x_mul * x;
         p.Y[i] = inter.y_mul * y;

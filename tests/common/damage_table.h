@@ -4,6 +4,9 @@
 // reader on each copy: by fields named (line, word), or by every number a line holds.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -38,22 +41,36 @@ inline std::string Joined_Lines(const std::vector<std::string>& lines, std::size
     return out;
 }
 
+// The fields of a line between separators (blank: its blank-separated words).
+inline std::vector<std::string> Fields_Of(const std::string& line, char separator)
+{
+    if (separator == ' ') return Words(line);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = line.find(separator, at);
+        fields.push_back(line.substr(at, end - at));
+        if (end == std::string::npos) return fields;
+        at = end + 1;
+    }
+}
+
 // Every field of the good lines given every damage value (left_out: whether a field may also be
-// left out, which in free format only shifts the words of a shorter line).
+// left out, which in free format only shifts the words of a shorter line). The fields are the
+// line's words, or what stands between its separators.
 inline std::vector<Damaged_Copy> Damaged_Fields(const std::vector<std::string>& good, const std::vector<Damage_Field>& fields,
-                                                bool left_out = true)
+                                                bool left_out = true, char separator = ' ')
 {
     std::vector<Damaged_Copy> out;
     for (const Damage_Field& f : fields)
         for (const std::string& v : Damage_Values()) {
             if (v.empty() && !left_out) continue;
             std::vector<std::string> lines = good;
-            std::vector<std::string> w = Words(lines.at(f.line - 1));
+            std::vector<std::string> w = Fields_Of(lines.at(f.line - 1), separator);
             if (f.word > w.size()) continue;
             if (v.empty()) w.erase(w.begin() + static_cast<long>(f.word - 1));
             else w[f.word - 1] = v;
             std::string line;
-            for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+            for (std::size_t k = 0; k < w.size(); ++k) line += (k == 0 ? "" : std::string(1, separator)) + w[k];
             lines[f.line - 1] = line;
             out.push_back({"line_" + std::to_string(f.line) + "_word_" + std::to_string(f.word) + "_" +
                                (v.empty() ? std::string("nothing") : v),
@@ -86,6 +103,51 @@ inline std::vector<Damaged_Copy> Cuts_Inside_Line(const std::vector<std::string>
             out.push_back({"line_" + std::to_string(line) + "_ends_after_" + std::to_string(n) + "_characters",
                            Joined_Lines(good, line - 1) + text.substr(0, n), std::nullopt});
     return out;
+}
+
+// The 1-based line of the good file a damaged field copy was made in.
+inline std::size_t Damaged_Line(const Damaged_Copy& copy) { return std::stoul(copy.name.substr(std::string("line_").size())); }
+
+// What a damaged copy must give: nothing (no damage there), a refusal, or one naming its line
+// and quoting the value as written.
+enum class Damage_Check { None, Refused, Named };
+
+// Each damaged copy through read (the refusal's message, none when the copy was taken), checked
+// as check says.
+inline void Expect_Copies_Refused(const std::vector<Damaged_Copy>& copies,
+                                  const std::function<std::optional<std::string>(const std::string&)>& read,
+                                  const std::function<Damage_Check(const Damaged_Copy&)>& check)
+{
+    for (const Damaged_Copy& copy : copies) {
+        const Damage_Check c = check(copy);
+        if (c == Damage_Check::None) continue;
+        SCOPED_TRACE(copy.name);
+        const std::optional<std::string> refusal = read(copy.text);
+        ASSERT_TRUE(refusal.has_value());
+        if (c == Damage_Check::Refused) continue;
+        EXPECT_NE(refusal->find("line " + std::to_string(Damaged_Line(copy))), std::string::npos) << *refusal;
+        if (copy.value && !copy.value->empty()) {
+            EXPECT_NE(refusal->find('"' + *copy.value + '"'), std::string::npos) << *refusal;
+        }
+    }
+}
+
+// Every cut copy of good refused by read (the refusal's message, none when the copy was taken),
+// and from line first_data to last_data (1-based) with that line named.
+inline void Expect_Cuts_Refused(const std::vector<std::string>& good, std::size_t first_data,
+                                const std::function<std::optional<std::string>(const std::string&)>& read,
+                                std::size_t last_data = static_cast<std::size_t>(-1))
+{
+    const auto cuts = Cut_Copies(good);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        SCOPED_TRACE(cuts[k].name);
+        const std::optional<std::string> refusal = read(cuts[k].text);
+        ASSERT_TRUE(refusal.has_value());
+        const std::size_t line = std::stoul(cuts[k].name.substr(std::string("cut_in_line_").size()));
+        if (line >= first_data && line <= last_data) {
+            EXPECT_NE(refusal->find("line " + std::to_string(line)), std::string::npos) << *refusal;
+        }
+    }
 }
 
 // A number of a line: where its word starts and how long it is.

@@ -97,14 +97,15 @@ pt::Diffraction_Pattern_Type Expect_Read_Whole(const std::string& text, const ch
     return p;
 }
 
-// A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
-std::string Gsas_Bank()
+// A (counter, count) pair of 8 columns: counter 1, the count in six.
+std::string Counter_Pair(int count)
 {
-    return Ten_A_Line("Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n", [](int count) {
-        const std::string c = std::to_string(count);
-        return " 1" + std::string(6 - c.size(), ' ') + c;
-    });
+    const std::string c = std::to_string(count);
+    return " 1" + std::string(6 - c.size(), ' ') + c;
 }
+
+// A GSAS bank at constant wavelength: 25 points, ten (counter, count) pairs of 8 columns a line.
+std::string Gsas_Bank() { return Ten_A_Line("Damage table bank\nBANK 1 25 3 CONST 1000 5 0 0 STD\n", Counter_Pair); }
 
 TEST(DamagedGsasBank, TheGoodBankReadsWhole)
 {
@@ -112,18 +113,19 @@ TEST(DamagedGsasBank, TheGoodBankReadsWhole)
     EXPECT_FLOAT_EQ(Expect_Read_Whole(Gsas_Bank(), "GSAS").X[24], 10.0f + 24 * 0.05f);
 }
 
-// Every point of the data lines from first_data on, lines_after lines of text after them (ten a
-// line, width columns each, the value in value_width columns from value_from; records_a_point
+// Every point of the data lines from first_data on, lines_after lines of text after them
+// (points_a_line a line, width columns each, the value in value_width columns from value_from; records_a_point
 // lines, as counts and deviations, give ten points) damaged, left out or blank: refused with its
 // line, its point and the value as written.
 void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, std::size_t first_data, std::size_t width,
                                    std::size_t value_from, std::size_t value_width, std::size_t lines_after = 0,
-                                   std::size_t records_a_point = 1)
+                                   std::size_t records_a_point = 1, std::size_t points_a_line = 10,
+                                   const std::vector<std::string>& damage = Damage)
 {
     const auto good = Lines(text);
     for (std::size_t l = first_data; l + lines_after < good.size(); ++l) {
         for (std::size_t k = 0; k * width < good[l].size(); ++k) {
-            for (const std::string& value : Damage) {
+            for (const std::string& value : damage) {
                 auto lines = good;
                 lines[l] = Replaced(good[l], width * k + value_from, value_width, value);
                 SCOPED_TRACE(lines[l]);
@@ -131,8 +133,12 @@ void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, st
                 ASSERT_TRUE(pt::Patterns_Error);
                 const std::string m = Message();
                 EXPECT_NE(m.find("line " + std::to_string(l + 1)), std::string::npos) << m;
-                if (value.size() <= value_width) {
+                // A value that does not close its point's columns stands before the rest of them.
+                if (value.size() <= value_width && value_from + value_width == width) {
                     EXPECT_NE(m.find(value + "\" is not a finite number!"), std::string::npos) << m;
+                } else if (value.size() <= value_width) {
+                    EXPECT_NE(m.find(": \"" + value + " "), std::string::npos) << m;
+                    EXPECT_NE(m.find("\" is not a finite number!"), std::string::npos) << m;
                 }
             }
             // A value left out: the line one value short.
@@ -146,7 +152,7 @@ void Expect_Damaged_Points_Refused(const std::string& text, const char* mode, st
             Read_Text("blank.dat", Joined(lines), mode);
             ASSERT_TRUE(pt::Patterns_Error) << lines[l];
             EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ", point " +
-                                     std::to_string(10 * ((l - first_data) / records_a_point) + k + 1) +
+                                     std::to_string(points_a_line * ((l - first_data) / records_a_point) + k + 1) +
                                      ": the line ends before its value!");
         }
     }
@@ -568,6 +574,118 @@ TEST(DamagedNlsFile, EachValueDamagedIsRefusedWithItsLineAndValue)
     EXPECT_EQ(p.Y[19], 1000.0f + 37.0f * 19.0f);
     Expect_Damaged_Points_Refused(Nls_File(), "NLS", 2, 8, 0, 8, 0, 2);
     Expect_Cuts_Refused(Nls_File(), "NLS", 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A time-variable file: title, three lines, the range of 12 points, then five (time, count)
+// points a line of 6 and 10 columns; the counts 1000 + 37 i, each counted for 10 s.
+std::string Time_Variable_File()
+{
+    std::string text = "time damage table\nskip\nskip\nskip\n" + io::Format("(3f10.3)", {10.0f, 0.5f, 15.5f}) + "\n";
+    for (int i = 0; i < 12; ++i) {
+        text += io::Format("(f6.0,f10.0)", {10.0f, 1000.0f + 37.0f * static_cast<float>(i)});
+        if (i % 5 == 4 || i == 11) text += "\n";
+    }
+    return text;
+}
+
+TEST(DamagedTimeVariableFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_time_good");
+    const auto p = Read_Text("good.dat", Time_Variable_File(), "TIMEVARIABLE");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(p.Num_Points, 12);
+    EXPECT_EQ(p.Y[11], 1407.0f);
+    EXPECT_FLOAT_EQ(p.X[11], 15.5f);
+}
+
+TEST(DamagedTimeVariableFile, EachTimeAndCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_time_points");
+    Expect_Damaged_Points_Refused(Time_Variable_File(), "TIMEVARIABLE", 5, 16, 0, 6, 0, 1, 5);
+    // A count of 2147483648 fills its ten columns as a finite real of the single range.
+    std::vector<std::string> counts = Damage;
+    std::erase(counts, "2147483648");
+    Expect_Damaged_Points_Refused(Time_Variable_File(), "TIMEVARIABLE", 5, 16, 6, 10, 0, 1, 5, counts);
+}
+
+TEST(DamagedTimeVariableFile, EachNumberOfTheRangeDamagedIsRefusedWithItsValue)
+{
+    Work_Dir dir("damaged_time_range");
+    auto lines = Lines(Time_Variable_File());
+    const std::vector<std::string> words = {"10.000", "0.500", "15.500"};
+    for (std::size_t k = 0; k < words.size(); ++k)
+        for (const std::string& value : Damage) {
+            // 2147483648 is a finite real of the single range (as the end, more points than the file holds).
+            if (value == "2147483648") continue;
+            for (const bool left_out : {false, true}) {
+                lines[4] = With_Word(words, k, left_out ? "" : value);
+                SCOPED_TRACE(lines[4]);
+                Read_Text("range.dat", Joined(lines), "TIMEVARIABLE");
+                ASSERT_TRUE(pt::Patterns_Error);
+                EXPECT_EQ(Message().rfind(" Error in Intensity file, line 5: \"" + (left_out ? lines[4] : value) + "\"", 0), 0u) << Message();
+            }
+        }
+}
+
+TEST(DamagedTimeVariableFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_time_cut");
+    Expect_Cuts_Refused(Time_Variable_File(), "TIMEVARIABLE", 4);
+}
+
+}  // namespace
+
+namespace {
+
+// An old W4K file: the range over two lines, free format, then the 25 counts of the fixed-column
+// fixtures, ten (counter, count) pairs of 8 columns a line.
+std::string Old_W4K_File()
+{
+    return Ten_A_Line("10.0 0.05\n11.2\n", Counter_Pair);
+}
+
+TEST(DamagedOldW4KFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_old_w4k_good");
+    EXPECT_FLOAT_EQ(Expect_Read_Whole(Old_W4K_File(), "PREW4K").X[24], 11.2f);
+}
+
+TEST(DamagedOldW4KFile, EachCountDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_old_w4k_counts");
+    Expect_Damaged_Points_Refused(Old_W4K_File(), "PREW4K", 2, 8, 2, 6);
+}
+
+TEST(DamagedOldW4KFile, EachNumberOfTheRangeDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_old_w4k_range");
+    const auto good = Lines(Old_W4K_File());
+    for (std::size_t l = 0; l < 2; ++l) {
+        std::istringstream in(good[l]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        for (std::size_t k = 0; k < words.size(); ++k)
+            for (const std::string& value : Damage) {
+                // 2147483648 is a finite real of the single range.
+                if (value == "2147483648") continue;
+                auto lines = good;
+                lines[l] = With_Word(words, k, value);
+                SCOPED_TRACE(lines[l]);
+                Read_Text("range.dat", Joined(lines), "PREW4K");
+                EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + ": \"" + value +
+                                         "\" of the range is not a finite number!");
+            }
+    }
+}
+
+TEST(DamagedOldW4KFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_old_w4k_cut");
+    Expect_Cuts_Refused(Old_W4K_File(), "PREW4K", 2);
 }
 
 }  // namespace

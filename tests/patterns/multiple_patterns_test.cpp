@@ -3,7 +3,11 @@
 
 #include <array>
 #include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "common/damage_table.h"
 #include "patterns/pattern_test_files.h"
 
 namespace {
@@ -95,9 +99,66 @@ TEST(MultiplePatterns, CountsModesAndShortBanks)
     bremtok_test::Write_File("nan.dat", "t\nBANK 1\n1000 1 1\n1010 nan 1\n1020 3 1\n");
     count = 7;
     pt::Read_Multiple_Pattern_File("nan.dat", banks, count, "ISIS");
-    EXPECT_EQ(Message(), " Error reading an ISIS profile DATA file: a value that is not a finite number in bank 1, point 2");
+    EXPECT_EQ(Message(), " Error reading an ISIS profile DATA file: a value that is not a finite number in bank 1, point 2 (line 4: \"nan\")");
     pt::Read_Multiple_Pattern_File("none.dat", banks, count, "ISIS");
     EXPECT_EQ(Message(), " The file none.dat doesn't exist");
+}
+
+}  // namespace
+
+namespace {
+
+// A file of two banks: its title and scale, each BANK record followed by four points of time,
+// count and deviation.
+const std::vector<std::string> Banks_Good = {"damage table", "fac_y 2.0",       "BANK 1",          "1000.0 100.0 10.0",
+                                             "1010.0 110.0 10.5", "1020.0 120.0 11.0", "1030.0 130.0 11.4", "BANK 2",
+                                             "2000.0 200.0 14.1", "2020.0 210.0 14.5", "2040.0 220.0 14.8", "2060.0 230.0 15.2"};
+
+std::optional<std::string> Banks_Refusal(const std::string& text)
+{
+    bremtok_test::Write_File("banks.dat", text);
+    std::array<Diffraction_Pattern_Type, 7> banks;
+    int count = 7;
+    pt::Read_Multiple_Pattern_File("banks.dat", banks, count, "ISIS");
+    return pt::Patterns_Error ? std::optional<std::string>(Message()) : std::nullopt;
+}
+
+TEST(DamagedBanksFile, TheGoodFileReadsWhole)
+{
+    Work_Dir dir("damaged_banks_good");
+    bremtok_test::Write_File("banks.dat", bremtok_test::Joined_Lines(Banks_Good, Banks_Good.size()));
+    std::array<Diffraction_Pattern_Type, 7> banks;
+    int count = 7;
+    pt::Read_Multiple_Pattern_File("banks.dat", banks, count, "ISIS");
+    ASSERT_FALSE(pt::Patterns_Error) << Message();
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(banks[1].Num_Points, 4);
+    EXPECT_EQ(banks[1].Y[3], 460.0f);
+}
+
+TEST(DamagedBanksFile, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("damaged_banks_values");
+    std::vector<bremtok_test::Damage_Field> fields = {{2, 2}};
+    for (std::size_t l = 4; l <= Banks_Good.size(); ++l)
+        if (l != 8)
+            for (std::size_t k = 1; k <= 3; ++k) fields.push_back({l, k});
+    bremtok_test::Expect_Copies_Refused(bremtok_test::Damaged_Fields(Banks_Good, fields), Banks_Refusal,
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            // 2147483648 is a finite real of the single range.
+                                            return copy.value == "2147483648" ? bremtok_test::Damage_Check::None
+                                                                              : bremtok_test::Damage_Check::Named;
+                                        });
+}
+
+TEST(DamagedBanksFile, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("damaged_banks_cut");
+    // Cut in its title or a BANK record, the file holds no bank or one of fewer points.
+    bremtok_test::Expect_Cuts_Refused(Banks_Good, 4, Banks_Refusal);
+    // The last deviation cut to its first digit: the point still gives its three values.
+    EXPECT_EQ(Banks_Refusal(bremtok_test::Joined_Lines(Banks_Good, Banks_Good.size() - 1) + "2060.0 230.0 1"),
+              " Error reading an ISIS profile DATA file: the file ends within line 12: \"2060.0 230.0 1\"");
 }
 
 }  // namespace

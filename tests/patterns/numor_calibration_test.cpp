@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/damage_table.h"
 #include "common/work_dir.h"
 #include "halvane/patterns/numor_calibration.h"
 #include "halvane/patterns/numor_records.h"
@@ -129,7 +130,7 @@ TEST(NumorCalibration, M73CellsOrderAndInverseEfficiencies)
     EXPECT_EQ(Message(), " Problem reading the number of points of the M73 detector in calibration file: bad.cal");
     Write_File("short.cal", "(4)\n1 2 3 4\n1 2\n");
     pt::Read_Calibration_File("short.cal", "M73", cal);
-    EXPECT_EQ(Message(), " Problem reading efficiencies of M73 detector in calibration file: short.cal");
+    EXPECT_EQ(Message(), " Problem reading efficiencies of M73 detector in calibration file: short.cal (the file ends at line 3)");
 }
 
 // Each number of a good W4K calibration given NaN, Inf, +-1e308, a word or nothing, and the file
@@ -178,6 +179,45 @@ TEST(NumorCalibration, DamagedW4KValuesAreRefusedWithTheirLine)
         pt::Read_Calibration_File("cut.cal", "W4K", cal);
         EXPECT_TRUE(pt::Numor_Error) << start;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An M73 calibration: its cell count, four positions over two lines, then four efficiencies.
+const std::vector<std::string> M73_Good = {"M73 cells (4) calibration", "3.0 1.0", "2.0 4.0", "2.0 0.5 1.0 0.8"};
+
+std::optional<std::string> M73_Refusal(const std::string& text)
+{
+    Write_File("m73.cal", text);
+    pt::Calibration_Record_Type cal;
+    pt::Read_Calibration_File("m73.cal", "M73", cal);
+    if (pt::Numor_Error == pt::Calibration_Loaded) ADD_FAILURE() << "refused and loaded at once, or neither";
+    return pt::Numor_Error ? std::optional<std::string>(Message()) : std::nullopt;
+}
+
+TEST(DamagedM73Calibration, EachValueDamagedIsRefusedWithItsLineAndValue)
+{
+    Work_Dir dir("cal_m73_damaged");
+    ASSERT_FALSE(M73_Refusal(bremtok_test::Joined_Lines(M73_Good, M73_Good.size())).has_value()) << Message();
+    std::vector<bremtok_test::Damage_Field> fields;
+    for (std::size_t l = 2; l <= M73_Good.size(); ++l)
+        for (std::size_t k = 1; k <= bremtok_test::Words(M73_Good[l - 1]).size(); ++k) fields.push_back({l, k});
+    bremtok_test::Expect_Copies_Refused(bremtok_test::Damaged_Fields(M73_Good, fields), M73_Refusal,
+                                        [](const bremtok_test::Damaged_Copy& copy) {
+                                            // 2147483648 is a finite real of the single range; a value left out
+                                            // moves the others up, so free format names the file's end.
+                                            if (copy.value == "2147483648") return bremtok_test::Damage_Check::None;
+                                            return copy.value->empty() ? bremtok_test::Damage_Check::Refused
+                                                                       : bremtok_test::Damage_Check::Named;
+                                        });
+}
+
+TEST(DamagedM73Calibration, TheFileCutInTheMiddleOfEachLineIsRefused)
+{
+    Work_Dir dir("cal_m73_cut");
+    bremtok_test::Expect_Cuts_Refused(M73_Good, 2, M73_Refusal);
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(CsvReader, Refusals)
     const std::string eof = " Error reading a profile CSV-DATA file: end of file";
     Expect_Refusals("b.csv", {{"no data key", "Title 1,x\n", eof},
                               {"no column titles", "[Scan points]\n", eof},
-                              {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n", eof},
+                              {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n",
+                               " Error reading a profile CSV-DATA file: line 1: Scan step size \"abc\" is not a finite number"},
                               {"no count", "[Scan points]\nA,I\n1,2\n",
                                " Error in (Csv)Intensity file, Number of points negative or zero!"}});
 }
@@ -123,8 +124,8 @@ TEST(CsvReader, DamagedLines)
     const std::string why = " Error reading a profile CSV-DATA file: ";
     Expect_Damaged("d.csv", Csv(3, 0), {{"blank and tab for a comma", "10.0,1\n10.1 2\n10.2\t3\n", ""},
                                         {"blanks about a comma", "10.0 , 1\n10.1, 2\n10.2 ,3\n", ""},
-                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11"},
-                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11"},
+                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
+                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
                                         {"missing column", "10.0,1\n10.1\n10.2,3\n", why + "1 values in line 11 where 2 are due"},
                                         {"extra column", "10.0,1\n10.1,2,5\n10.2,3\n", why + "3 values in line 11 where 2 are due"}},
                    10.0f, 0.1f, 3);
@@ -206,7 +207,7 @@ TEST(UdfReader, DamagedLines)
     Expect_Damaged("d.udf", head, {{"tabs for blanks", "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
                                    {"fields of any width", "1,2,   3,     4,5,6,7,        8,\n      9,     10/\n", ""},
                                    {"blanks for commas", "1 2 3 4 5 6 7 8\n9 10 /\n", ""},
-                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9"},
+                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9: \"nan\""},
                                    {"missing count", "1,2,3,4,5,6,7,\n8,9,10/\n", why + "7 values in line 9 where 8 are due"},
                                    {"extra count", "1,2,3,4,5,6,7,8,9,\n10/\n", why + "9 values in line 9 where 8 are due"},
                                    {"blank line", "1,2,3,4,5,6,7,8,\n\n9,10/\n", ""}},
@@ -265,7 +266,7 @@ TEST(JcpReader, DamagedLines)
     Expect_Damaged("d.jcp", head, {{"tabs and blanks", "10.0\t1.0\t2.0 3.0\t4.0  5.0\n" + second, ""},
                                    {"fields of any width", "10.0 1.0   2.0 3.0         4.0 5.0\n" + second, ""},
                                    {"blank line", "10.0 1.0 2.0 3.0 4.0 5.0\n\n" + second, ""},
-                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10"},
+                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10: \"nan\""},
                                    {"missing count", "10.0 1.0 2.0 3.0 4.0\n" + second, why + "5 values in line 10 where 6 are due"},
                                    {"extra count", "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second, why + "7 values in line 10 where 6 are due"}},
                    10.0f, 0.05f, 10);
@@ -285,7 +286,8 @@ TEST(JcpReader, Refusals)
                               {"zero count", Jcp("0", 1), xrdml},
                               {"more than the file holds", Jcp("100000000", 1), xrdml},
                               {"short data", Jcp("12", 2), xrdml},
-                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n", " Error reading a profile  file: end of file"},
+                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n",
+                               " Error reading a profile JCP-DATA file: line 1: ##$WAVELENGTH ALPHA1= \"x\" is not a finite number"},
                               {"no end", "##TITLE= x\n", " Error reading a profile JCP-DATA file: end of file"}});
 }
 
@@ -347,8 +349,10 @@ TEST(XrdmlReader, DamagedScans)
     const std::vector<Case> cases = {
         {"tab for a blank", {"1\t2 3</intensities>", "10 20 30</intensities>"}, ""},
         {"tabs only", {"1\t2\t3</intensities>", "10\t20\t30</intensities>"}, ""},
-        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"}, pre + "\"counts\""},
-        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"}, pre + "\"counts\""},
+        {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"},
+         " Error reading a profile XRDML-DATA file: line 13: count \"nan\" is not a count"},
+        {"missing count", {"1 2 3</intensities>", "10 20</intensities>"},
+         " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.xrdml", Xrdml(c.scans), Pan);
@@ -377,7 +381,8 @@ TEST(XrdmlReader, Refusals)
                      {"no scan", Xrdml({}), pre + "<intensities unit=\"counts\">"},
                      {"unclosed scan", Xrdml({"1 2 3"}), pre + "<intensities unit=\"counts\">"},
                      {"one point", Xrdml({"7</intensities>"}), " Error reading a profile XRDML-DATA file: npts <= 0 !!!"},
-                     {"short second scan", Xrdml({"1 2 3</intensities>", "1 2</intensities>"}), pre + "\"counts\""},
+                     {"short second scan", Xrdml({"1 2 3</intensities>", "1 2</intensities>"}),
+                      " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
                      {"no axis", "<kAlpha1 unit=\"Angstrom\">1</kAlpha1>\n<kAlpha2 unit=\"Angstrom\">1</kAlpha2>\n"
                                  "<kBeta unit=\"Angstrom\">1</kBeta>\n<ratioKAlpha2KAlpha1>0</ratioKAlpha2KAlpha1>\n",
                       pre + "positions axis=\"2Theta\""}});

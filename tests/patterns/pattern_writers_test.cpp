@@ -257,3 +257,44 @@ TEST(BackgroundFromPolynomial, PowersOfTheRelativeOffset)
 }
 
 }  // namespace
+
+namespace {
+
+// A value its field cannot hold was written as asterisks (the file then reads back as no
+// number there): the file is refused with the value and the field, and an older one stays.
+TEST(PatternWriters, AValuePastItsFieldIsRefusedAndReplacesNoFile)
+{
+    Work_Dir dir("writer_past_field");
+    struct Case {
+        void (*set)(Diffraction_Pattern_Type&);
+        bool xy;  // XYDATA, else INSTR=5
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](Diffraction_Pattern_Type& p) { p.T_Setting = 2147483648.0f; }, true,
+         " The set temperature 2.1474836E+09 does not fit its field F10.3 in the file: f.dat, which is not written!"},
+        {[](Diffraction_Pattern_Type& p) { p.T_Sample = -1.0e6f; }, true,
+         " The sample temperature -1.0000000E+06 does not fit its field F10.3 in the file: f.dat, which is not written!"},
+        {[](Diffraction_Pattern_Type& p) { p.Monitor = 1.0e10f; }, true,
+         " The monitor 1.0000000E+10 does not fit its field F12.2 in the file: f.dat, which is not written!"},
+        {[](Diffraction_Pattern_Type& p) { p.Y[1] = 1.0e9f; }, true,
+         " The intensity 1.0000000E+09 does not fit its field F14.5 in the file: f.dat, which is not written!"},
+        {[](Diffraction_Pattern_Type& p) { p.T_Setting = 2147483648.0f; }, false,
+         " The set temperature 2.1474836E+09 does not fit its field F10.3 in the file: f.dat, which is not written!"},
+        {[](Diffraction_Pattern_Type& p) { p.Conversion_Constants[0] = 123456.0f; }, false,
+         " The wavelength 1.2345600E+05 does not fit its field F10.5 in the file: f.dat, which is not written!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        { std::ofstream("f.dat") << "older file\n"; }
+        Diffraction_Pattern_Type p = Ramp(3);
+        c.set(p);
+        if (c.xy) pt::Write_Pattern_XYSigma("f.dat", p);
+        else pt::Write_Pattern_INSTR5("f.dat", p);
+        EXPECT_EQ(Message(), c.message);
+        EXPECT_EQ(Lines("f.dat"), std::vector<std::string>{"older file"});
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace

@@ -70,10 +70,6 @@ TEST(UxdReader, LayoutsOfTheDataPart)
         {"commas", head + "_COUNTS\n1,2,3\n4,5\n", {1, 2, 3, 4, 5}},
         // A second range ends the data.
         {"ranges", head + "_COUNTS\n1 2\n3\n; range 2\n_COUNTS\n9 9\n", {1, 2, 3}},
-        // A bad word drops its whole blank-separated line.
-        {"bad word", head + "_COUNTS\n1 2\n3 x\n", {1, 2}},
-        // Separated fields keep the values before the bad one.
-        {"bad field", head + "_COUNTS\n1;2\n3;x\n", {1, 2, 3}},
         // A long line is read whole, every word of it.
         {"long line", head + "_COUNTS\n" + std::string(140, ' ') + "123456 7\n", {123456, 7}},
     };
@@ -120,8 +116,11 @@ TEST(UxdReader, DamagedDataLines)
         {"blank for a tab", "10\t5\n10.5 6\n11\t7\n", {5, 6, 7}, ""},
         {"tab for a blank", "10 5\n10.5\t6\n11 7\n", {5, 6, 7}, ""},
         {"blanks about a tab", "10;5\n10.5 \t 6\n11;7\n", {5, 6, 7}, ""},
-        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", {}, why + "a value that is not a finite number in line 5!"},
-        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", {}, why + "a value that is not a finite number in line 5!"},
+        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", {}, why + "a value that is not a finite number in line 5: \"nan\"!"},
+        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", {}, why + "a value that is not a finite number in line 5: \"nan\"!"},
+        // A word where a count stands is no end of the data: the counts after it would be lost.
+        {"word for a count", "10 5\n10.5 x\n11 7\n", {}, why + "a value that is not a finite number in line 5: \"x\"!"},
+        {"word in a separated line", "10;5\n10.5;x\n11;7\n", {}, why + "a value that is not a finite number in line 5: \"x\"!"},
         {"missing count", "10\t5\n10.5\n11\t7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
         {"extra count", "10 5\n10.5 6 9\n11 7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
     };
@@ -176,7 +175,7 @@ TEST(UxdReader, Refusals)
     };
     const std::vector<Case> cases = {
         {"_START=1\n_STEPSIZE=1\n", Uxd_Mode},
-        {"_START=abc\n_STEPSIZE=1\n_COUNTS\n1\n", Uxd_Mode},
+        {"_START=abc\n_STEPSIZE=1\n_COUNTS\n1\n", " Error on Socabim UXD Intensity file, line 1: _START \"abc\" is not a finite number!"},
         {"_START=1\n_COUNTS\n1\n", " Error in Intensity file, Number of points negative or zero!"},
         {"_START=1\n_STEPSIZE=0.000001\n_COUNTS\n1\n", " Error in Intensity file, Number of points negative or zero!"},
         {"_START=1\n_STEPSIZE=1\n_COUNTS\n", Uxd_Instr},
@@ -238,7 +237,8 @@ TEST(TimeVariableReader, Refusals)
         {Time_File({{1, 10}, {0, 10}, {3, 30}}, 5.0f, 0.5f, 6.0f), " Zero time in *.DAT"},
         {Time_File({{1, 10}}, 5.0f, 0.0f, 6.0f), instr},           // step 0: no finite count
         {Time_File({{1, 10}}, 5.0f, 1.0e-6f, 100.0f), instr},      // more points than the file holds
-        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), instr},           // two records announced, one given
+        // Two records announced, one given.
+        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), " Error in Intensity file, line 6, point 2: the line ends before its value!"},
         {Time_File({{1, 10}}, 6.0f, 0.5f, 4.0f), instr},           // count below one
         {"title\n1\n2\n", instr},
     };

@@ -65,7 +65,7 @@ TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
         {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n",
          " Error in Intensity file, a value that is not a finite number in line 2: \"1e39\"!"},
         {"nan.uxd", "_2THETA=10\n_STEPSIZE=0.1\n_COUNTS\n 100 110\n 120 NaN\n",
-         " Error on Socabim UXD Intensity file, a value that is not a finite number in line 5!"},
+         " Error on Socabim UXD Intensity file, a value that is not a finite number in line 5: \"NaN\"!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

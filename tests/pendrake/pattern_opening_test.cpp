@@ -396,7 +396,7 @@ TEST(Pendrake_Opening, AUxdScanOfMixedSeparators)
     const std::vector<std::string> boxes = kit::script::Box_Texts();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "ERROR in file: nan.uxd\r Error on Socabim UXD Intensity file, a value that is not a finite "
-                        "number in line 5!");
+                        "number in line 5: \"nan\"!");
 }
 
 }  // namespace

@@ -423,3 +423,52 @@ TEST(PullscanProgram, ASumMissingANumorOrHoldingADamagedOneIsNotWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// What cannot go into the sum as it is asked for ends the run 1 with its reason, and no file of
+// the sum is written: a calibration file that does not read, a header value the pattern file's
+// field cannot hold (written as asterisks before), a count written with a fraction.
+TEST(PullscanProgram, ASumThatCannotBeWrittenAsAskedIsNotWritten)
+{
+    const std::vector<std::string> args = {"-ins", "r7m", "-num", "1", "3", "-dir", "data", "-add"};
+    const std::string one = (fs::path("data") / halvane::patterns::Numor_Name(1)).string();
+    const std::string whole = R7M_Numor_Text(1, 300.0, 2);
+    const auto no_sum = [] {
+        for (const auto& name : Directory_Names()) EXPECT_EQ(name.find(".xys"), std::string::npos) << name;
+    };
+    {
+        Work_Dir dir("pullscan_sum_bad_calibration");
+        R7M_Numors("data", {{1, 300.0}, {2, 300.0}, {3, 300.0}});
+        Write_File("bad.cal", "abc\n");
+        auto with_cal = args;
+        with_cal.insert(with_cal.end(), {"-cal", "bad.cal"});
+        const auto p = Run_Pullscan(with_cal);
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find(" => Message Error:  Problems reading Calibration File for R7M Instrument"), std::string::npos) << p.out;
+        EXPECT_EQ(p.out.find("finished normally"), std::string::npos) << p.out;
+        no_sum();
+    }
+    // The set temperature (300.5 K) past what the TEMP field F10.3 holds.
+    const std::string set_point = "   3.0050000E+02";
+    ASSERT_NE(whole.find(set_point), std::string::npos);
+    const struct {
+        std::string from, to, why;
+    } cases[] = {{set_point, "   2.1474836E+09", "The set temperature 2.1474836E+09 does not fit its field F10.3 in the file: r7m_001.xys"},
+                 {"      14\n", "     2.5\n", "\"2.5\" is not a whole number"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        Work_Dir dir("pullscan_sum_unwritable");
+        R7M_Numors("data", {{2, 300.0}, {3, 300.0}});
+        std::string damaged = whole;
+        damaged.replace(damaged.rfind(c.from), c.from.size(), c.to);
+        Write_File(one, damaged);
+        const auto p = Run_Pullscan(args);
+        EXPECT_EQ(p.status, 1) << p.out;
+        EXPECT_NE(p.out.find(c.why), std::string::npos) << p.out;
+        EXPECT_EQ(p.out.find("**"), std::string::npos) << p.out;
+        no_sum();
+    }
+}
+
+}  // namespace

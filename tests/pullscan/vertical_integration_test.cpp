@@ -183,14 +183,21 @@ TEST(VerticalIntegration, ProgramWritesThePatternAndTheImage)
                                  const int d = Cell_Of_Pixel(p, t);
                                  return Cone_Counts(d, t, 50.0 + 0.625 * (k - 1));
                              }));
+    // A calibration asked for that cannot be read ends the run with its reason: no pattern
+    // without the efficiencies, no image.
     bremtok_test::Write_File("bad.cal", "not a calibration\n");
-    const auto p = bremtok_test::Run_Pullscan({"-ins", "h6w", "-num", "1", "-dir", "data", "-per", "50", "-cal", "bad.cal"});
+    const auto bad = bremtok_test::Run_Pullscan({"-ins", "h6w", "-num", "1", "-dir", "data", "-per", "50", "-cal", "bad.cal"});
+    EXPECT_EQ(bad.status, 1) << bad.out;
+    EXPECT_NE(bad.out.find(" => Message Error:  Problems reading Angles positions for Detectors in H6W Instrument"), std::string::npos)
+        << bad.out;
+    EXPECT_FALSE(std::filesystem::exists("h6w_000001.xys"));
+    EXPECT_FALSE(std::filesystem::exists("h6w.bin"));
+    EXPECT_FALSE(std::filesystem::exists("calib_h6w.bin"));
+    const auto p = bremtok_test::Run_Pullscan({"-ins", "h6w", "-num", "1", "-dir", "data", "-per", "50"});
     EXPECT_EQ(p.status, 0) << p.out;
     EXPECT_NE(p.out.find(" => Vertical Integration between cells:   33  96\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists("h6w_000001.xys"));
     EXPECT_EQ(std::filesystem::file_size("h6w.bin"), 8u + 4u * 128u * 256u);
-    // The unreadable calibration is reported and makes no calibration image.
-    EXPECT_FALSE(std::filesystem::exists("calib_h6w.bin"));
 
     // A calibration at the default tube positions, efficiency 0.5, cells 1 to 9 of tube 1 off.
     std::string cal = "angles\n";

@@ -135,7 +135,7 @@ void Info_Line(const pt::SXTAL_Numor_Type& n, bool)
     io::Write_Record(Con, l);
 }
 
-[[noreturn]] void Numor_Unreadable(const std::string& why)
+[[noreturn]] void Stop_Unreadable(const std::string& why)
 {
     Report_Error(why);
     io::Write_Record(State.log, " => " + why);
@@ -172,11 +172,11 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             const std::string missing = "The Numor " + file + " doesn't exist";
             // A numor that is there but no file (a directory, a pipe) cannot be read: see below.
             if (const std::string why = halvane::io::File_Reading_Problem(file, missing); why != missing)
-                Numor_Unreadable(why);
+                Stop_Unreadable(why);
             // A sum or a grid without it would be written as that of the whole range.
             const bool summed = !s.information && (s.add || !s.powder);
             if (!Exists(compressed)) {
-                if (summed) Numor_Unreadable(missing);
+                if (summed) Stop_Unreadable(missing);
                 Report_Error(missing);
                 --k;
                 continue;
@@ -185,7 +185,7 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             expanded = dir.empty() ? std::string() : dir + pt::Path_Separator + six;
             if (expanded.empty() || !pt::Expand_Compressed_File(compressed, expanded)) {
                 const std::string failed = "The Numor " + compressed + " could not be expanded";
-                if (summed) Numor_Unreadable(failed);
+                if (summed) Stop_Unreadable(failed);
                 Report_Error(failed);
                 --k;
                 continue;
@@ -204,7 +204,7 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
             // read gets the system's reason.
             const std::string shown = expanded.empty() ? file : s.directory + six + ".Z";
             const std::string problem = halvane::io::File_Reading_Problem(file);
-            Numor_Unreadable(problem.empty() ? "The Numor " + shown + " cannot be read: " + std::string(text::Trimmed(text::Adjust_Left(pt::Numor_Error_Message.str()))) : problem);
+            Stop_Unreadable(problem.empty() ? "The Numor " + shown + " cannot be read: " + std::string(text::Trimmed(text::Adjust_Left(pt::Numor_Error_Message.str()))) : problem);
         }
     }
     return k;
@@ -271,10 +271,10 @@ bool Read_Calibration(const Run_Settings& s, std::string_view instrument, pt::Ca
     if (s.calibration_file.empty()) return false;
     pt::Read_Calibration_File(s.calibration_file, instrument, cal);
     if (pt::Numor_Error || !pt::Calibration_Loaded) {
-        // A file that cannot be read gets the system's reason.
+        // A file that cannot be read gets the system's reason. Asked for, its lack would make
+        // a pattern without the efficiencies look like one with them: no file is written.
         const std::string problem = io::File_Reading_Problem(s.calibration_file);
-        Report_Error(problem.empty() ? pt::Numor_Error_Message.str() : problem);
-        return false;
+        Stop_Unreadable(problem.empty() ? std::string(text::Trimmed(pt::Numor_Error_Message.str())) : problem);
     }
     if (announce) Both(" => Calibration file: " + s.calibration_file);
     return true;
