@@ -467,6 +467,8 @@ TEST(PullscanProgram, ASumThatCannotBeWrittenAsAskedIsNotWritten)
         EXPECT_EQ(p.status, 1) << p.out;
         EXPECT_NE(p.out.find(c.why), std::string::npos) << p.out;
         EXPECT_EQ(p.out.find("**"), std::string::npos) << p.out;
+        // A run that refused its output does not say it ended normally.
+        EXPECT_EQ(p.out.find("finished normally"), std::string::npos) << p.out;
         no_sum();
     }
 }

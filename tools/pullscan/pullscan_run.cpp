@@ -486,11 +486,13 @@ void Finish()
     State.buffer = -1;
     const float t = Seconds_Since(State.start);
     if (halvane::program::Writes_Failed()) Wait_And_Stop(1);
+    // A run that refused an output it was asked for did not end normally, and says so.
+    const std::string ending = State.failed_output ? " => Program Pullscan finished in error" : " => Program Pullscan finished normally";
     io::Write_Record(Con, "");
-    io::Write_Record(Con, " => Program Pullscan finished normally, look at the file: pullscan.log for details");
+    io::Write_Record(Con, ending + ", look at the file: pullscan.log for details");
     io::Write_Formatted(Con, "(a,f8.2,a)", {" => Total CPU-time: ", t, " seconds"});
     io::Write_Record(State.log, "");
-    io::Write_Record(State.log, " => Program Pullscan finished normally");
+    io::Write_Record(State.log, ending);
     io::Write_Formatted(State.log, "(a,f8.2,a)", {" => Total CPU-time: ", t, " seconds"});
     Wait_And_Stop(State.failed_output ? 1 : 0);
 }
