@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cctbx_operator_texts.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "keltam/keltam_session.h"
@@ -329,21 +330,13 @@ TEST(KeltamOperationSymbols, TwofoldAxisLine)
 // cctbx reads the text, else the reader's message stands in its place.
 TEST(KeltamOperationSymbols, GeneratorsReadAsCctbxReadsThem)
 {
-    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/../../symmetry/fixtures/operator_texts_cctbx.txt");
-    int cases = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t bar = line.find(" | ");
-        std::string text = line.substr(0, bar);
-        for (std::size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t")) text.replace(t, 2, "\t");
-        const std::string verdict = line.substr(bar + 3);
-        const bool read = verdict != "refused" && verdict != "unreadable";
-        SCOPED_TRACE(text);
-        ++cases;
-        const auto r = Run_Session("n\n1\n" + text + "\n\n\n", bremtok::keltam::Symmetry_Operation_Symbols);
-        EXPECT_EQ(r.text.find(" Generator: 1     : ") != std::string::npos, read) << r.text;
+    const std::vector<bremtok_test::Cctbx_Reading> cases = bremtok_test::Cctbx_Readings();
+    for (const bremtok_test::Cctbx_Reading& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = Run_Session("n\n1\n" + c.text + "\n\n\n", bremtok::keltam::Symmetry_Operation_Symbols);
+        EXPECT_EQ(r.text.find(" Generator: 1     : ") != std::string::npos, c.Read()) << r.text;
     }
-    EXPECT_EQ(cases, 83);
+    EXPECT_EQ(cases.size(), 83u);
 }
 
 TEST(KeltamOperationSymbols, NegativeCountGivesNoGeneratorLines)

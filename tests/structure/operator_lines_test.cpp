@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cctbx_operator_texts.h"
 #include "common/work_dir.h"
 #include "halvane/structure/structure_file_dispatch.h"
 
@@ -28,27 +29,11 @@ struct Line_Case {
 std::vector<Line_Case> Line_Cases()
 {
     std::vector<Line_Case> out;
-    std::ifstream in(BREMTOK_FIXTURES "/../../symmetry/fixtures/operator_lines_cctbx.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t bar = line.find(" | ");
-        Line_Case c;
-        for (std::size_t i = 0; i < bar; ++i) {
-            const bool tab = line.compare(i, 2, "\\t") == 0;
-            c.text += tab ? '\t' : line[i];
-            i += tab ? 1 : 0;
-        }
-        const std::string rest = line.substr(bar + 3);
-        c.refused = rest == "refused" || rest == "unreadable";
-        if (!c.refused) {
-            std::istringstream w(rest);
-            int m[9];
-            for (int& e : m) w >> e;
-            const int det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                            m[2] * (m[3] * m[7] - m[4] * m[6]);
-            c.refused = det != 1 && det != -1;
-        }
-        out.push_back(c);
+    for (const Cctbx_Reading& c : Cctbx_Readings("operator_lines_cctbx.txt")) {
+        const auto& m = c.rot;
+        const int det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                        m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+        out.push_back({c.text, !c.Read() || (det != 1 && det != -1)});
     }
     return out;
 }

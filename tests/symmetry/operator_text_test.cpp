@@ -1,6 +1,7 @@
 // x,y,z operator texts: the reader's notation and failures against cctbx's reading of the same
 // texts ("*" coefficients, tabs, constants in pieces), the two writers, the generator check, and
 // every operator of the 530 settings written and read back.
+#include "common/cctbx_operator_texts.h"
 #include "halvane/symmetry/operator_text.h"
 
 #include <gtest/gtest.h>
@@ -35,50 +36,8 @@ std::string Xyz_Real(const Mat3_SP& m, const Vec3_SP& t)
     return std::string(text::Trimmed(s));
 }
 
-struct Cctbx_Reading {
-    std::string text;
-    bool refused = false;     // a value no integer rotation or grid of translations holds
-    bool unreadable = false;  // no text of the notation
-    Mat3_I rot{};
-    std::array<double, 3> tr{};
-};
-
-// scripts/make_operator_text_fixtures.py: text | rotation | translation, or text | refused.
-std::vector<Cctbx_Reading> Cctbx_Readings(const char* name = "operator_texts_cctbx.txt")
-{
-    std::vector<Cctbx_Reading> out;
-    std::ifstream in(std::string(BREMTOK_FIXTURES "/") + name);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t bar = line.find(" | ");
-        Cctbx_Reading c;
-        for (std::size_t i = 0; i < bar; ++i) {
-            if (line.compare(i, 2, "\\t") == 0) {
-                c.text += '\t';
-                ++i;
-            } else {
-                c.text += line[i];
-            }
-        }
-        std::string rest = line.substr(bar + 3);
-        c.refused = rest == "refused";
-        c.unreadable = rest == "unreadable";
-        if (!c.refused && !c.unreadable) {
-            std::replace(rest.begin(), rest.end(), '|', ' ');
-            std::istringstream w(rest);
-            for (auto& row : c.rot)
-                for (int& e : row) w >> e;
-            for (double& t : c.tr) {
-                std::string f;
-                w >> f;
-                const std::size_t slash = f.find('/');
-                t = slash == std::string::npos ? std::stod(f) : std::stod(f.substr(0, slash)) / std::stod(f.substr(slash + 1));
-            }
-        }
-        out.push_back(c);
-    }
-    return out;
-}
+using bremtok_test::Cctbx_Reading;
+using bremtok_test::Cctbx_Readings;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/cctbx_operator_texts.h"
 #include "common/capture.h"
 #include "common/pcr_fragment.h"
 #include "halvane/base/math3d.h"
@@ -379,21 +380,13 @@ INSTANTIATE_TEST_SUITE_P(Signs, TimeReversal,
 // symmetry library's reader, whose readings are checked there against cctbx's matrices).
 TEST(SymmetryBlock, SymmLinesReadAsCctbxDoes)
 {
-    std::ifstream in(std::string(BREMTOK_SOURCE) + "/tests/symmetry/fixtures/operator_texts_cctbx.txt");
-    int cases = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t bar = line.find(" | ");
-        std::string text = line.substr(0, bar);
-        for (std::size_t t = text.find("\\t"); t != std::string::npos; t = text.find("\\t")) text.replace(t, 2, "\t");
-        const std::string verdict = line.substr(bar + 3);
-        SCOPED_TRACE(text);
-        ++cases;
-        Read_Block("P 1", 0, -1, "1 1 1 0\nSYMM " + text + "\n");
-        const bool refused = verdict == "refused" || verdict == "unreadable";
-        EXPECT_EQ(Job().Error.Read_Error_Code != 0, refused) << (Error_Lines().empty() ? "" : Error_Lines()[0]);
+    const std::vector<bremtok_test::Cctbx_Reading> cases = bremtok_test::Cctbx_Readings();
+    for (const bremtok_test::Cctbx_Reading& c : cases) {
+        SCOPED_TRACE(c.text);
+        Read_Block("P 1", 0, -1, "1 1 1 0\nSYMM " + c.text + "\n");
+        EXPECT_EQ(Job().Error.Read_Error_Code != 0, !c.Read()) << (Error_Lines().empty() ? "" : Error_Lines()[0]);
     }
-    EXPECT_EQ(cases, 83);
+    EXPECT_EQ(cases.size(), 83u);
 }
 
 TEST(SymmetryBlock, Errors)
