@@ -33,10 +33,22 @@ void End_Import(Editor_State& s)
 {
     kit::WDialogSelect(res::Dialog_Main);
     const engine::Job_Flags& f = engine::Job().Flags;
-    if (f.N_Patterns < 1 || f.Nph < 1) return;
+    if (!s.job_open || f.N_Patterns < 1 || f.Nph < 1) return;
     Enable_File_Menu(true);
     Enable_Main_Buttons(true);
+    // The views follow the job's files: an imported job has none yet.
+    Update_View_Menu(s);
     Update_Status_Bar(s);
+}
+
+// A conversion (or none) and the template dialog after it: the template's Cancel leaves the job
+// and the window as they were before, whatever the conversion or the dialog's own imports made.
+void Import_With_Template(Editor_State& s, bool (*import)(Editor_State&))
+{
+    Hold_Import_Undo();
+    if (Template_Dialog(import != nullptr && import(s))) Drop_Import_Undo();
+    else Undo_Import(s);
+    End_Import(s);
 }
 
 // False when the program ends.
@@ -63,18 +75,9 @@ bool Serve_Menu(Editor_State& s, int command)
             Run_Refinement(s);
             Update_View_Menu(s);
             break;
-        case res::Menu_Ins_To_Pcr:
-            Template_Dialog(Import_Shx_File(s));
-            End_Import(s);
-            break;
-        case res::Menu_Cif_To_Pcr:
-            Template_Dialog(Import_Cif_File(s));
-            End_Import(s);
-            break;
-        case res::Menu_Simple_Calculations:
-            Template_Dialog(false);
-            End_Import(s);
-            break;
+        case res::Menu_Ins_To_Pcr: Import_With_Template(s, Import_Shx_File); break;
+        case res::Menu_Cif_To_Pcr: Import_With_Template(s, Import_Cif_File); break;
+        case res::Menu_Simple_Calculations: Import_With_Template(s, nullptr); break;
         case res::Menu_Resolution_File:
             Resolution_File_Dialog();
             kit::WDialogSelect(res::Dialog_Main);

@@ -249,12 +249,11 @@ void Reader::Bond_Line(std::string_view key, std::size_t width, bool hidden, con
     if (io::Read_List_Internal(values, {a, b, dmin, dmax}) != 0) return;
     float radius = 1.0f;
     if (Has(upper, "RADIUS")) Read_Real(After(line, upper, "RADIUS"), radius);
-    if (key == "CONN") {
-        Add_Bond_Rule_By_Species(a, b, dmin, dmax, radius, hidden, colour);
-        Settings().Max_Conn_Distance = std::max(Settings().Max_Conn_Distance, dmax);
-    } else {
-        Add_Bond_Rule_By_Labels(a, b, dmin, dmax, radius, hidden, colour);
-    }
+    if (key == "CONN") Add_Bond_Rule_By_Species(a, b, dmin, dmax, radius, hidden, colour);
+    else Add_Bond_Rule_By_Labels(a, b, dmin, dmax, radius, hidden, colour);
+    // A BOND line's too: else the polyhedra of bonds by labels past 1.9 A (NaCl's octahedra)
+    // would find no ligand.
+    Settings().Max_Conn_Distance = std::max(Settings().Max_Conn_Distance, dmax);
 }
 
 // This line's and the directly following lines' texts after key, the group built from them.

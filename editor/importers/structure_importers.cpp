@@ -130,6 +130,18 @@ void Store_Reading(const Structure_Reading& r)
     }
 }
 
+struct Import_Undo {
+    bool held = false;
+    std::unique_ptr<eng::Job_Model> job;  // the job an import replaced; none yet
+    Editor_State state;
+};
+
+Import_Undo& Undo()
+{
+    static Import_Undo u;
+    return u;
+}
+
 // The reading becomes the job: a new one, never saved, so that its first save chooses a file.
 bool Take_Reading(Editor_State& s, const Structure_Reading& r)
 {
@@ -143,6 +155,10 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
         eng::Exchange_Job_Model(std::move(open));
         boxes::Error_Message(reason);
         return false;
+    }
+    if (Import_Undo& u = Undo(); u.held && !u.job) {
+        u.job = std::move(open);
+        u.state = s;
     }
     Store_Reading(r);
     Fit_Range_To_Reflections();
@@ -200,6 +216,30 @@ std::string Choose_File(std::string_view filter, std::string_view title)
 }
 
 }  // namespace
+
+void Hold_Import_Undo()
+{
+    Undo() = Import_Undo{};
+    Undo().held = true;
+}
+
+void Drop_Import_Undo() { Undo() = Import_Undo{}; }
+
+void Undo_Import(Editor_State& s)
+{
+    Import_Undo& u = Undo();
+    if (u.job) {
+        eng::Exchange_Job_Model(std::move(u.job));
+        s = u.state;
+        Enable_Main_Buttons(s.job_open);
+        Enable_File_Menu(s.job_open);
+        Update_View_Menu(s);
+        Update_Status_Bar(s);
+        if (s.job_open) Show_Job_Picture(s);
+        else Show_Default_Picture();
+    }
+    Drop_Import_Undo();
+}
 
 void Set_New_Job_Shape()
 {

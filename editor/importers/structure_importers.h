@@ -22,6 +22,14 @@ bool Import_Shx_File(Editor_State& s);
 bool Import_Cif_File(Editor_State& s);
 bool Import_Free_Format_File(Editor_State& s);
 
+// An import's undo: from Hold_Import_Undo on, the first import that makes a job keeps the job
+// and the editor's state it replaced; Undo_Import puts them back with the window's buttons,
+// menus, status bar and picture (nothing when no import made a job); Drop_Import_Undo forgets
+// them. The template dialog a conversion opens is cancelled so.
+void Hold_Import_Undo();
+void Undo_Import(Editor_State& s);
+void Drop_Import_Undo();
+
 // The shape of a new job: one pattern, one phase contributing to it, the single-pattern layout
 // and automatic numbering.
 void Set_New_Job_Shape();

@@ -130,7 +130,11 @@ void Open_Input_File()
     Main_Window_State& w = Main_State();
     Map_Model& m = Model();
     const std::string sep(1, Environment().Path_Sep);
-    std::string name = std::string(text::Trimmed(w.Work_Dir)) + sep;
+    // With no job's folder yet (no settings, or a Cancel), the working folder: a bare separator
+    // would open the selector at the root.
+    std::string folder(text::Trimmed(w.Work_Dir));
+    if (folder.empty()) kit::IOsDirName(folder);
+    std::string name = std::string(text::Trimmed(folder)) + sep;
     kit::WSelectFile("Fourier Input File|*.inp;*.bin;*.asc;*.map|", kit::Load_Dialog, name, "Load Input File");
     if (kit::Exit_State() != kit::Common_OK) {
         w.Work_Dir.clear();

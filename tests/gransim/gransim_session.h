@@ -2,6 +2,8 @@
 // folder of the test's own, the template's state, and the reference pattern's fixture.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include "kit/script.h"
 #include "resources/gransim/dialogs.h"
 #include "tools/gransim/gransim_state.h"
+#include "tools/gransim/gransim_window.h"
 #include "tools/gransim/job_file.h"
 
 namespace gransim_test {
@@ -39,6 +42,20 @@ private:
 };
 
 using kit::script::Box_Texts;
+
+// What the loop has pending, served as the loop serves it.
+inline void Pump(bremtok::gransim::Gransim_State& s)
+{
+    int kind = 0;
+    kit::Message m;
+    while (kit::WMessagePeek(kind, m)) ASSERT_TRUE(bremtok::gransim::Serve_Gransim_Message(s, kind, m));
+}
+
+inline void Command(bremtok::gransim::Gransim_State& s, int command)
+{
+    kit::script::Choose_Menu(command);
+    Pump(s);
+}
 
 // The template written as name (the defaults' conditions) and read back into a fresh state.
 inline bremtok::gransim::Gransim_State Template_State(const std::string& name = "SrTiO3_Template.kvf")

@@ -32,7 +32,7 @@ struct Column_Case {
     const char* title;
 };
 
-TEST(GransimJobFile, KeywordColumnsAndFallBacks)
+TEST(GransimJobFile, KeywordColumns)
 {
     const Column_Case cases[] = {
         // The keyword is the first word, as the docs write it: one blank is enough.
@@ -44,16 +44,9 @@ TEST(GransimJobFile, KeywordColumnsAndFallBacks)
         {"Backgd\t35", 9, 9, 9, 9, 9, 35.0f, 9, "Default Powder Pattern (neutrons)"},
         {"Title  X", 9, 9, 9, 9, 9, 9, 9, "X"},
         {"Title     A long   title", 9, 9, 9, 9, 9, 9, 9, "A long   title"},
-        // A value that cannot be read sets the keyword's fall-back, every value of it.
-        {"UVWX   0.1 0.2 zz", 9, 0.02f, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
-        {"Pattern  5.0 0.1", 9, 9, 1.0f, 0.05f, 9, 9, 9, "Default Powder Pattern (neutrons)"},
         {"Pattern  5.0 0.025 90.0", 9, 9, 5.0f, 0.025f, 9, 9, 9, "Default Powder Pattern (neutrons)"},
-        {"Size_LG  bad", 9, 9, 9, 9, 4900.0f, 9, 9, "Default Powder Pattern (neutrons)"},
         {"Size_LG  800 900", 9, 9, 9, 9, 800.0f, 9, 9, "Default Powder Pattern (neutrons)"},
-        {"Lambda x", 1.56f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
         {"Lambda  2.4", 2.4f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
-        {"Backgd ", 9, 9, 9, 9, 9, 20.0f, 9, "Default Powder Pattern (neutrons)"},
-        {"RandomB ?", 9, 9, 9, 9, 9, 9, 0.5f, "Default Powder Pattern (neutrons)"},
         {"RandomB 0.25", 9, 9, 9, 9, 9, 9, 0.25f, "Default Powder Pattern (neutrons)"},
         // An indented line is read as it stands.
         {"  Lambda 2.4", 2.4f, 9, 9, 9, 9, 9, 9, "Default Powder Pattern (neutrons)"},
@@ -69,6 +62,29 @@ TEST(GransimJobFile, KeywordColumnsAndFallBacks)
         EXPECT_FLOAT_EQ(s.Cond.Background, c.background);
         EXPECT_FLOAT_EQ(s.Box_Side, c.box);
         EXPECT_EQ(s.Cond.Title, c.title);
+    }
+}
+
+// A value that does not read, or is missing, is refused with its line and the value as
+// written: no condition takes a default in silence.
+TEST(GransimJobFile, AValueThatDoesNotReadIsRefusedWithItsLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UVWX   0.1 0.2 zz", "Line 1, \"UVWX   0.1 0.2 zz\": gives 3 of its 4 values"},
+        {"UVWX   0.1 0.2 zz 0.4", "Line 1, \"UVWX   0.1 0.2 zz 0.4\": the value \"zz\" does not read as a number"},
+        {"Pattern  5.0 0.1", "Line 1, \"Pattern  5.0 0.1\": gives 2 of its 3 values"},
+        {"Size_LG  bad 900", "Line 1, \"Size_LG  bad 900\": the value \"bad\" does not read as a number"},
+        {"Lambda NaN", "Line 1, \"Lambda NaN\": the value \"NaN\" is no finite number"},
+        {"Lambda 0", "Line 1, \"Lambda 0\": the value \"0\" is not between 0.01 and 100"},
+        {"Backgd ", "Line 1, \"Backgd\": gives 0 of its 1 values"},
+        {"RandomB ?", "Line 1, \"RandomB ?\": the value \"?\" does not read as a number"},
+        {"SupCel 2 2 2147483648 N", "Line 1, \"SupCel 2 2 2147483648 N\": the value \"2147483648\" does not read as a whole number"},
+    };
+    for (const auto& [line, refusal] : cases) {
+        SCOPED_TRACE(line);
+        Gransim_State s;
+        Set_Defaults(s);
+        EXPECT_EQ(Scan_Job_Keywords(std::vector<std::string>{line}, s), refusal);
     }
 }
 

@@ -25,19 +25,8 @@ namespace script = kit::script;
 using bremtok_test::Read_File;
 using bremtok_test::Write_File;
 
-// What the loop has pending, served as the loop serves it.
-void Pump(Gransim_State& s)
-{
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) ASSERT_TRUE(Serve_Gransim_Message(s, kind, m));
-}
-
-void Command(Gransim_State& s, int command)
-{
-    script::Choose_Menu(command);
-    Pump(s);
-}
+using gransim_test::Command;
+using gransim_test::Pump;
 
 std::vector<int> Field_States(std::span<const int> fields)
 {

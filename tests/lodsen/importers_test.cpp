@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -30,6 +31,7 @@
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
 #include "refinement/engine/job/job_model.h"
+#include "resources/lodsen/dialogs.h"
 #include "resources/lodsen/menu_30001.h"
 #include "resources/lodsen/template_dialogs.h"
 
@@ -481,6 +483,11 @@ TEST(Imports, TheMenusConversionsChooseTheFileAndMoveTheLastDirectory)
         Settings().last_directory = dir.path().string();
         kit::script::Answer(kit::Common_OK, (dir.path() / c.file).string());
         const std::size_t shown = kit::script::Boxes().size();
+        // The template's OK keeps the import (its Cancel would undo it).
+        kit::Message ok;
+        ok.win = res::Dialog_Calculation_Template;
+        ok.value1 = 1;
+        kit::script::Queue(kit::Push_Button, ok);
         kit::Message m;
         m.value1 = c.command;
         EXPECT_TRUE(Serve_Message(kit::Menu_Select, m));
@@ -619,4 +626,60 @@ TEST(Imports, ASaveAsLeavesNothingToSave)
         EXPECT_FALSE(Serve_Message(kit::Menu_Select, exit));
         EXPECT_EQ(kit::script::Boxes().size(), shown) << testing::PrintToString(Box_Texts());
     }
+}
+
+namespace {
+
+// What the user sees of the job: the status bar, every menu item's and main button's state, and
+// the job's code and group.
+std::vector<std::string> Window_Look()
+{
+    std::vector<std::string> look;
+    for (int part = 1; part <= 4; ++part) look.push_back("status " + kit::Status_Bar_Text(part));
+    for (const kit::Menu_Item_Template& item : res::Menu_30001_Items)
+        if (item.command > 0)
+            look.push_back(std::string(item.text) + " " + std::to_string(kit::WMenuGetState(item.command, kit::Item_Enabled)));
+    kit::WDialogSelect(res::Dialog_Main);
+    for (const int b : res::Main_Buttons) look.push_back("button " + std::to_string(b) + " " + std::to_string(kit::Field_State(b)));
+    look.push_back("code " + State().code + " job " + std::to_string(State().job_open) + " group " +
+                   std::string(Job().Phases.Spg_Symbol(1).trimmed()));
+    return look;
+}
+
+}  // namespace
+
+// CIF -> PCR and INS -> PCR, then Cancel in the template dialog: the job and the window stay as
+// they were, with no job as with the NaCl job open, and the close box asks nothing.
+TEST(Imports, ACancelledTemplateLeavesTheJobAsItWas)
+{
+    Work_Dir dir("lodsen_import_cancel");
+    fs::copy_file(bremtok_test::Fixture_Path("rutile.cif"), "rutile.cif");
+    fs::copy_file(bremtok_test::Fixture_Path("rutile.ins"), "rutile.ins");
+    for (const bool with_job : {false, true})
+        for (const auto& [command, file] : {std::pair{res::Menu_Cif_To_Pcr, "rutile.cif"}, std::pair{res::Menu_Ins_To_Pcr, "rutile.ins"}}) {
+            SCOPED_TRACE(std::string(file) + (with_job ? " over the NaCl job" : " with no job"));
+            // The program's start, with no settings of the user's.
+            lodsen_tests::Fresh_Program();
+            const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+            setenv("HOME", dir.path().c_str(), 1);
+            Start_Editor();
+            setenv("HOME", home.c_str(), 1);
+            if (with_job) {
+                lodsen_tests::Copy_Example("nacl");
+                ASSERT_TRUE(Load_Job(State(), "nacl"));
+            }
+            const std::vector<std::string> before = Window_Look();
+            kit::script::Answer(kit::Common_OK, (dir.path() / file).string());
+            kit::Message cancel;
+            cancel.win = res::Dialog_Calculation_Template;
+            cancel.value1 = 2;
+            kit::script::Queue(kit::Push_Button, cancel);
+            Menu(command);
+            EXPECT_EQ(Window_Look(), before);
+            EXPECT_FALSE(Job_Modified(State()));
+            const std::size_t shown = kit::script::Boxes().size();
+            kit::Message close;
+            EXPECT_FALSE(Serve_Message(kit::Close_Request, close));
+            EXPECT_EQ(kit::script::Boxes().size(), shown) << testing::PrintToString(Box_Texts());
+        }
 }

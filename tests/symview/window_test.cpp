@@ -163,8 +163,9 @@ TEST(SymviewWindow, TheSettingStep)
         {"I 41/a m d", "a , b , c ; 0 , 0 , 0", "", "a , b , c ; 0 , 0 , 0", 2},
         // A blank setting is filled in.
         {"I 41/a m d", "", "", "a,b,c;0,0,0", 2},
-        // An unreadable one: its message, and the group in its standard setting.
-        {"I 41/a m d", "a,b;0,0,0", "?", "a,b;0,0,0", 2},
+        // An unreadable one: its message, and the group in its standard setting, which the
+        // field then reads.
+        {"I 41/a m d", "a,b;0,0,0", "?", "a,b,c;0,0,0", 2},
         {"P 21/c", "-b,a,c;0,0,1/2", "", "-b,a,c;0,0,1/2", 1},
         {"I 4 2 2", "a-b,a+b,c;0,0,0", "", "a-b,a+b,c;0,0,0", 4},
     };
@@ -288,6 +289,27 @@ TEST(SymviewWindow, ASupercellTheThreeFoldDoesNotKeepIsRefusedWithItsReason)
                             "rotations keep)");
     EXPECT_EQ(w.s.current.Multiplicity, 36) << "R -3 c in its standard setting";
     EXPECT_EQ(w.Field(res::HM_Field), "R -3 c");
+}
+
+// A refused setting leaves the group in its standard setting, and the Setting field says so:
+// it reads the standard setting again, as the output's "Setting:" line does.
+TEST(SymviewWindow, ARefusedSettingLeavesTheFieldSayingTheSettingShown)
+{
+    for (const auto& [group, setting] : {std::pair{"R -3 c", "2a,b,c;0,0,0"}, std::pair{"P 41", "a,b,-c;0,0,0"}}) {
+        SCOPED_TRACE(setting);
+        Window w;
+        w.Type(res::Group_Field, group);
+        w.Type(res::Setting_Field, setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 1u);
+        const std::string basis = std::string(setting).substr(0, std::string(setting).find(';'));
+        EXPECT_NE(w.Last_Box().find(basis), std::string::npos) << w.Last_Box();
+        EXPECT_EQ(halvane::text::Trimmed(w.Field(res::Setting_Field)), std::string(res::Standard_Setting));
+        EXPECT_NE(w.s.out.text.find("Setting: IT"), std::string::npos) << w.s.out.text;
+        // Go again builds what the field says, with no box.
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        EXPECT_EQ(w.Boxes(), 1u) << w.Last_Box();
+    }
 }
 
 TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)

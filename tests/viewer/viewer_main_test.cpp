@@ -611,6 +611,35 @@ TEST_F(Viewer_Session, PolyhedraShowsAndHidesWhatThePolyLineDraws) {
     EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 0);
 }
 
+// NaCl's Cl octahedra: each Cl of the orbit whose six Na the box holds gets its octahedron,
+// whichever Cl of the orbit the box cuts short; Structure > Polyhedra is enabled and ticked.
+TEST_F(Viewer_Session, ThePolyLineDrawsNaClsOctahedra) {
+    for (const char* lines : {"BOND Cl Na 2.5 3.0\nPOLY Cl\n", "BOND Na Cl 2.5 3.0\nPOLY Na\n"}) {
+        SCOPED_TRACE(lines);
+        const fs::path file = Tmp("poly/nacl_poly.vsr");
+        std::ofstream(file) << Read_All(Fixture("nacl1.vsr")) << lines;
+        Start("");
+        kit::script::Answer(kit::Common_OK, file.string());
+        kit::script::Choose_Menu(res::Cmd_Open);
+        Serve_As_The_Loop();
+        ASSERT_EQ(Polyhedra().Groups.size(), 1u);
+        // An octahedron is drawn as its eight triangles.
+        std::size_t octahedra = 0;
+        for (const Polyhedron_Type& p : Polyhedra().Groups[0].Polyhedra)
+            for (const auto& list : p.Lists) {
+                const auto& r = kit::gl::Recorded_List(list.Held());
+                octahedra += std::count(r.begin(), r.end(), "begin 4") == 8 ? 1 : 0;
+            }
+        EXPECT_GE(octahedra, 1u);
+        EXPECT_EQ(viewer_tests::Calls_Of(Polyhedra().Master_List.Held(), Polyhedra().Groups[0].Group_List.Held()), 1);
+        EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Enabled), 1);
+        EXPECT_EQ(kit::WMenuGetState(res::Cmd_Polyhedra, kit::Item_Checked), 1);
+        kit::script::Answer(kit::Common_No);
+        kit::script::Choose_Menu(res::Cmd_Close);
+        Serve_As_The_Loop();
+    }
+}
+
 // The bonds follow a new cell or space group typed in their dialogs: a longer a pulls Fe1 and O1
 // apart beyond the rule's 2 A, the cell given back brings the bond back, and a group with a
 // mirror at x = 1/4 gives O1 a copy the rule binds as well.

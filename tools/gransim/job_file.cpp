@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 #include "halvane/base/fixed_text.h"
@@ -10,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
+#include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "kit/kit.h"
@@ -29,17 +31,6 @@ std::string Key(std::string_view line, std::size_t n)
 {
     const std::string left = halvane::strings::U_Case(text::Adjust_Left(line));
     return Cut(left, n);
-}
-
-template <std::size_t N>
-bool Read_Values(std::string_view text, std::array<float, N>& v)
-{
-    std::array<float, N> got{};
-    std::vector<io::In_Item> items;
-    for (float& x : got) items.emplace_back(x);
-    if (io::Read_List_Internal(text, std::span<const io::In_Item>(items)) != 0) return false;
-    v = got;
-    return true;
 }
 
 // A chosen name as the kvf file a job is written to: ".kvf" in place of another extension (a
@@ -134,57 +125,112 @@ std::string Unknown_Keyword_Line(std::span<const std::string> lines)
     return {};
 }
 
-void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
+namespace {
+
+// What a keyword's values may be: how many, and the range each must stand in.
+struct Value_Rule {
+    std::string_view key;
+    std::size_t count;
+    double low, high;
+    std::string_view range;  // as the refusal says it
+};
+constexpr std::array<Value_Rule, 7> Value_Rules = {{{"LAMBDA", 1, 0.01, 100.0, "0.01 and 100"},
+                                                     {"UVWX", 4, -100.0, 100.0, "-100 and 100"},
+                                                     {"PATTERN", 3, 0.0, 180.0, "0 and 180"},
+                                                     {"BACKGD", 1, -1.0e6, 1.0e6, "-1E6 and 1E6"},
+                                                     {"SIZE_LG", 2, 1.0, 1.0e7, "1 and 1E7"},
+                                                     {"RANDOMB", 1, 0.0, 100.0, "0 and 100"},
+                                                     {"SUPCEL", 3, 1.0, 999.0, "1 and 999"}}};
+
+std::vector<std::string> List_Words(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char ch : std::string(text) + ' ') {
+        if (ch == ' ' || ch == '\t' || ch == ',') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    return words;
+}
+
+// The keyword's values read into v (integers for SupCel), or why they cannot be: a value
+// missing, one that reads as no number or no finite one, or one out of its range, as written.
+std::string Read_Rule_Values(const Value_Rule& rule, std::string_view rest, std::vector<double>& v)
+{
+    const std::vector<std::string> words = List_Words(rest);
+    if (words.size() < rule.count)
+        return "gives " + std::to_string(words.size()) + " of its " + std::to_string(rule.count) + " values";
+    v.clear();
+    for (std::size_t k = 0; k < rule.count; ++k) {
+        const std::string& w = words[k];
+        const std::string quoted = "the value \"" + w + "\"";
+        double x = 0.0;
+        if (rule.key == "SUPCEL") {
+            int n = 0;
+            if (io::Read_List_Internal(w, {n}) != 0) return quoted + " does not read as a whole number";
+            x = n;
+        } else {
+            float f = 0.0f;
+            if (halvane::strings::Is_Non_Finite_Number(w)) return quoted + " is no finite number";
+            if (io::Read_List_Internal(w, {f}) != 0 || !std::isfinite(f)) return quoted + " does not read as a number";
+            x = f;
+        }
+        if (x < rule.low || x > rule.high)
+            return quoted + " is not between " + std::string(rule.range);
+        v.push_back(x);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
 {
     Pattern_Conditions& c = s.Cond;
     bool title_read = false;
     // The conditions stand before the atoms; the pattern's name, which names no condition, is
     // read wherever it stands.
     bool atoms_begun = false;
-    for (const std::string& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         if (Atom_Line(line)) atoms_begun = true;
         const auto [key, rest] = Split_Keyword(line);
         if (atoms_begun && key != "POWFILE") continue;
+        std::vector<double> v;
+        const auto rule = std::find_if(Value_Rules.begin(), Value_Rules.end(), [&key](const Value_Rule& r) { return r.key == key; });
+        if (rule != Value_Rules.end())
+            if (const std::string why = Read_Rule_Values(*rule, rest, v); !why.empty())
+                return "Line " + std::to_string(n + 1) + ", \"" + std::string(text::Trimmed(line)) + "\": " + why;
+        const auto f = [&v](std::size_t k) { return static_cast<float>(v[k]); };
         if (key == "TITLE") {
             c.Title = Cut(text::Adjust_Left(rest), Title_Length);
             title_read = true;
         } else if (key == "JOBTYPE") {
-            const std::string v = Cut(text::Adjust_Left(rest), 80);
-            c.Job = !v.empty() && (v[0] == 'N' || v[0] == 'n') ? 1 : 0;
+            const std::string w = Cut(text::Adjust_Left(rest), 80);
+            c.Job = !w.empty() && (w[0] == 'N' || w[0] == 'n') ? 1 : 0;
         } else if (key == "LAMBDA") {
-            std::array<float, 1> v{1.56f};
-            if (!Read_Values(rest, v)) v = {1.56f};
-            c.Lambda = v[0];
+            c.Lambda = f(0);
         } else if (key == "UVWX") {
-            std::array<float, 4> v{};
-            if (!Read_Values(rest, v)) v = {0.02f, -0.02f, 0.12f, 0.0015f};
-            c.U = v[0], c.V = v[1], c.W = v[2], c.X = v[3];
+            c.U = f(0), c.V = f(1), c.W = f(2), c.X = f(3);
         } else if (key == "PATTERN") {
-            std::array<float, 3> v{};
-            if (!Read_Values(rest, v)) v = {1.0f, 0.05f, 140.0f};
-            c.Thmin = v[0], c.Step = v[1], c.Thmax = v[2];
+            c.Thmin = f(0), c.Step = f(1), c.Thmax = f(2);
         } else if (key == "BACKGD") {
-            std::array<float, 1> v{};
-            if (!Read_Values(rest, v)) v = {20.0f};
-            c.Background = v[0];
+            c.Background = f(0);
         } else if (key == "SIZE_LG") {
-            std::array<float, 2> v{};
-            if (!Read_Values(rest, v)) v = {4900.0f, 4900.0f};
-            c.Ls = v[0], c.Gs = v[1];
+            c.Ls = f(0), c.Gs = f(1);
         } else if (key == "REFLIST") {
             s.Reflection_List = true;
         } else if (key == "SUPCEL") {
-            int n1 = 0, n2 = 0, n3 = 0;
-            std::string answer(1, ' ');
-            if (io::Read_List_Internal(rest, {n1, n2, n3, answer}) == 0) {
-                s.Supercell = true;
-                s.N1 = n1, s.N2 = n2, s.N3 = n3;
-                if (!answer.empty() && answer[0] == 'Y') s.Atom_List = true;
-            }
+            s.Supercell = true;
+            s.N1 = static_cast<int>(v[0]), s.N2 = static_cast<int>(v[1]), s.N3 = static_cast<int>(v[2]);
+            const std::vector<std::string> words = List_Words(rest);
+            if (words.size() > 3 && (words[3][0] == 'Y' || words[3][0] == 'y')) s.Atom_List = true;
         } else if (key == "RANDOMB") {
-            std::array<float, 1> v{};
-            if (!Read_Values(rest, v)) v = {0.5f};
-            s.Box_Side = v[0];
+            s.Box_Side = f(0);
         } else if (key == "POWFILE") {
             s.Output_File = Cut(text::Adjust_Left(rest), Name_Length);
             if (s.Output_File.empty()) s.Output_File = Default_Pattern_File(s.Code);
@@ -193,6 +239,7 @@ void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
     // A default title names the job's radiation, as the form's buttons keep it.
     if (!title_read && (c.Title == Default_Title(true) || c.Title == Default_Title(false)))
         c.Title = Default_Title(c.Job != 0);
+    return {};
 }
 
 void Read_Job_File(Gransim_State& s)
@@ -240,11 +287,19 @@ void Read_Job_File(Gransim_State& s)
         s.Status = 1;
         return;
     }
+    // The conditions too: a value that does not read refuses the file, the form keeps its job.
+    Gransim_State next = s;
+    if (kind == "kvf")
+        if (const std::string refusal = Scan_Job_Keywords(lines.Lines, next); !refusal.empty()) {
+            Error_Message("The file " + name + " cannot be read. " + refusal);
+            s.Status = 1;
+            return;
+        }
+    s = std::move(next);
     s.Input_File = name;
     s.Cell = cell;
     s.Spg = spg;
     s.Atoms = std::move(atoms);
-    if (kind == "kvf") Scan_Job_Keywords(lines.Lines, s);
     s.Cond.Stl_Max = Stl_Maximum(s.Cond.Thmax, s.Cond.Lambda);
 }
 

@@ -11,10 +11,11 @@
 namespace bremtok::gransim {
 
 // Applies Gransim's keyword lines, up to the first ATOM line, to the state: a keyword is a line's
-// first word in any case, its values the rest of the line; a keyword absent leaves its item, a
-// value that cannot be read takes the keyword's fall-back, flags are only set; a default title
-// left by the file names the job's radiation.
-void Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s);
+// first word in any case, its values the rest of the line; a keyword absent leaves its item,
+// flags are only set; a default title left by the file names the job's radiation. A value
+// missing, that reads as no finite number or stands out of its range gives the refusal
+// "Line n, "<line>": the value "<as written>" ..." (the state then half set); "" when all read.
+std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s);
 
 // The first line before the atoms that is no keyword of Gransim or of the structure reader, nor
 // blank, nor a comment (! or #), as "Line n, "<text>", names no keyword ..."; "" when none.

@@ -97,7 +97,12 @@ void Setting_Step(Symview_State& s)
     s.names = Names_Of(s.current);
     const std::string setting = Setting();
     if (!Is_Standard_Setting(setting))
-        if (const std::optional<std::string> refused = Change_Setting(setting, s.current, &s.names)) Error_Message(*refused);
+        if (const std::optional<std::string> refused = Change_Setting(setting, s.current, &s.names)) {
+            Error_Message(*refused);
+            // The group stays in its standard setting: the field says so, not the setting refused.
+            kit::WDialogSelect(res::Dialog_Main);
+            kit::WDialogPutString(res::Setting_Field, res::Standard_Setting);
+        }
     Information(s);
 }
 

@@ -200,6 +200,31 @@ TEST_F(Qt_Quenmap, SelectorsListTheFilesTheirFiltersName)
     }
 }
 
+// Started with no file, no settings and no tvk.set (a fresh HOME), File > Open's selector opens in
+// the working folder, as it does again after a Cancel.
+TEST_F(Qt_Quenmap, OpenStartsInTheWorkingFolder)
+{
+    const fs::path folder = dir_ / "fresh_start";
+    fs::remove_all(folder);
+    fs::create_directories(folder / ".bks");
+    std::ofstream(folder / "job.inp") << "grid 8 8 8\n";
+    fs::current_path(folder);
+    setenv("HOME", folder.c_str(), 1);
+    q::Main_State() = {};
+    q::Start_Up(0, nullptr);
+    kit::script::Settle();
+    kit::script::Look_At_Selectors();
+    for (int k = 0; k < 2; ++k) {
+        kit::script::Answer(kit::Exit_Cancelled);
+        kit::Message open;
+        open.value1 = res::Cmd_Open;
+        q::Serve_Message(kit::Menu_Select, open);
+    }
+    ASSERT_EQ(kit::script::Selectors().size(), 2u);
+    EXPECT_EQ(Listed(0), std::vector<std::string>{"job.inp"});
+    EXPECT_EQ(Listed(1), std::vector<std::string>{"job.inp"});
+}
+
 // The listing shows unwrapped in a fixed font, with a horizontal scroll bar.
 TEST_F(Qt_Quenmap, TheListingShowsUnwrappedInAFixedFont)
 {
