@@ -198,7 +198,10 @@ std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State&
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (Atom_Line(line)) atoms_begun = true;
-        const auto [key, rest] = Split_Keyword(line);
+        // Named, not bound: clang 14 does not capture a structured binding.
+        const auto split = Split_Keyword(line);
+        const std::string& key = split.word;
+        const std::string_view rest = split.rest;
         if (atoms_begun && key != "POWFILE") continue;
         std::vector<double> v;
         const auto rule = std::find_if(Value_Rules.begin(), Value_Rules.end(), [&key](const Value_Rule& r) { return r.key == key; });
