@@ -82,11 +82,15 @@ if [[ "$mode" != close ]]; then
     2 2 0000ff  -2 -2 0000ff  -2 2 0000ff > "$work/check.txt" || fail "$(cat "$work/check.txt")"
   echo "gl $mode ok"
 else
-  activate_window "$window"
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 300); do
-    grep -q '^close ' "$work/out.txt" && break
-    sleep 0.1
+  # On a loaded machine the window manager may not have given the window the focus yet when the
+  # key comes, and the key is then lost: the window is raised and the key sent again.
+  for _ in 1 2 3; do
+    activate_window "$window"
+    xdotool key --clearmodifiers alt+F4
+    for _ in $(seq 100); do
+      grep -q '^close ' "$work/out.txt" && break 2
+      sleep 0.1
+    done
   done
   grep -q '^close win=1 .* open=1$' "$work/out.txt" || fail "no close request"
   # The request alone leaves the window on the screen (it was ignored before it was printed).
