@@ -206,6 +206,7 @@ std::string Reader_List()
         "| reader | fuzz target | damage table |\n| --- | --- | --- |\n";
     std::string none;
     for (const Reader_Entry& e : Registry()) {
+        if (!e.problems.empty()) continue;  // named by the test of the blocks
         if (!e.none_reason.empty()) {
             none += "| `" + e.target + "` | " + e.none_reason + " |\n";
             continue;
