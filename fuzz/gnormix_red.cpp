@@ -2,6 +2,8 @@
 // what was read. Input: a .red file. Checks: a refusal has its message; texts within their
 // declared lengths, counts and kinds within their ranges; a saved file reads back and saves to
 // the same lines, unless a number too wide for its field was written as asterisks.
+//
+// Damage table: table: normix_red
 #include <string>
 #include <vector>
 

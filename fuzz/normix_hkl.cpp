@@ -2,6 +2,12 @@
 // the .int file on what was read. Input: the first byte is the layout ('0' to '9', other bytes
 // taken modulo 10), the second switches a propagation vector (bit 0), a transformation (bit 1)
 // and the twin law (bit 2); the rest is the reflection file.
+//
+// Damage table: Normix's reflection file (free layout)
+//   run: Normix r
+//   fixture: normix
+//   damage: r.hkl
+//   outputs: r.out r.int r.rej
 #include <algorithm>
 #include <string>
 
@@ -45,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view file = bremtok_fuzz::As_Text(data + 2, size - 2);
     {
-        const bremtok_fuzz::Memory_Unit in(io::Lowest_Free_Unit(), file);
+        halvane::reading::Text_File in;
         std::string message;
-        if (!nx::Read_Observations(in.unit(), *job, message)) {
+        if (!halvane::reading::Take_Text("r.hkl", file, in).empty()) {
+            // Bytes of no text are refused before any line is read.
+        } else if (!nx::Read_Observations(in, *job, message)) {
             bremtok_fuzz::Check(!message.empty(), "refusal without message");
             bremtok_fuzz::Check(job->obs.size() <= nx::Max_Observations, "more than 400000 observations");
         } else {

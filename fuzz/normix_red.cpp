@@ -1,5 +1,12 @@
 // Fuzz target: Normix's control file (Read_Control_Lines with its TWIN block), then the twin
 // listing and the domains of a few reflections when a law was read. Input: a .red file.
+//
+// Damage table: Normix's control file (.red)
+//   run: Normix r
+//   fixture: normix
+//   damage: r.red
+//   outputs: r.out r.int r.rej
+//   texts: 1
 #include <string>
 #include <vector>
 
@@ -15,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) lines.emplace_back(l);
     nx::Normix_Settings s;
     std::string message;
-    if (!nx::Read_Control_Lines(lines, s, message)) {
+    if (!nx::Read_Control_Lines(lines, s, message, "r.red")) {
         bremtok_fuzz::Check(!message.empty(), "refusal without message");
         halvane::io::Close_Unit(halvane::io::Console_Out);
         return 0;

@@ -174,10 +174,11 @@ TEST(RedFile, ReadCases)
         SCOPED_TRACE(c.name);
         Red_Input_Type d;
         std::string message;
-        const bool ok = Read_Red_Lines(c.lines, d, message);
+        const bool ok = Read_Red_Lines(c.lines, d, message, "t.red");
         EXPECT_EQ(ok, std::string(c.error).empty());
+        // The box's own words, then the file's line and what is wrong in it.
         if (!ok) {
-            EXPECT_EQ(message, c.error);
+            EXPECT_EQ(message.rfind(std::string(c.error) + "\nt.red, line ", 0), 0u) << message;
         }
         if (c.check) c.check(d);
     }
@@ -199,8 +200,8 @@ TEST(RedFile, MoreThan24DomainsFail)
     for (int n = 0; n < 25; ++n) lines.push_back("TWIN_mat 1 0 0 0 1 0 0 0 1");
     Red_Input_Type d;
     std::string message;
-    EXPECT_FALSE(Read_Red_Lines(lines, d, message));
-    EXPECT_EQ(message, "Error reading the TWIN law file, item: TWIN_mat: more than 24 domains");
+    EXPECT_FALSE(Read_Red_Lines(lines, d, message, "t.red"));
+    EXPECT_EQ(message, "Error reading the TWIN law file, item: TWIN_mat: more than 24 domains\nt.red, line 30");
     EXPECT_EQ(d.Twin_Law.Domain_Count, 24);
 }
 
@@ -380,7 +381,7 @@ TEST(RedFile, FileErrorsShowTheirBoxes)
     EXPECT_FALSE(Read_Red_File("folder.red", d));
     EXPECT_FALSE(Read_Red_File("  ", d));
     EXPECT_EQ(Box_Texts(), (std::vector<std::string>{"Cannot Found the Input Normix File!\nThe file none.red does not exist",
-                                                     "Error reading the propagation vector!",
+                                                     "Error reading the propagation vector!\nbad.red, line 4, item 2 (component): \"x\" is not a number",
                                                      "Save procedure was impossible for the Input Normix File!\n"
                                                      "Error writing file: no_such_dir/x.red (No such file or directory; the file is left as it was)",
                                                      "Open procedure was impossible for the Input Normix File!\n"

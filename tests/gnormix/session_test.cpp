@@ -179,7 +179,8 @@ TEST(Session, SaveAndRunKeepTheFilesOwnOutputCode)
 }
 
 // A .red without WAVE shows no wavelength and its Run says what is missing, starting nothing; a .red
-// cut inside a line, or with a wavelength of 0, opens with a box naming the file and the line.
+// whose last line has no line end opens with a box naming that line, and one with a wavelength of 0
+// or cut inside a value is refused with a box naming the file and the line.
 TEST(Session, AMissingCutOrBadWavelengthIsSaidBeforeAnyRun)
 {
     Program_Session s("session_wavelength", GNORMIX_NORMIX_STUB);
@@ -195,18 +196,28 @@ TEST(Session, AMissingCutOrBadWavelengthIsSaidBeforeAnyRun)
     EXPECT_FALSE(fs::exists("normix_argv.txt"));
 
     Write_File("cut.red", "TITLE Cut\nINPFIL data.hkl\nOUTFIL cut\nCELL 5 5 5 90 90 90\nSPGR P 4");
+    kit::script::Answer(kit::Common_OK, (s.path() / "cut.red").string());
+    kit::script::Answer(kit::Common_OK);  // the box
+    kit::script::Choose_Menu(res::Cmd_Open);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(State().Code, "cut");
     Write_File("zero.red", "TITLE Zero\nINPFIL data.hkl\nOUTFIL zero\nCELL 5 5 5 90 90 90\nWAVE 0\nHKL_T 1\n");
-    for (const std::string name : {"cut.red", "zero.red"}) {
+    Write_File("short.red", "TITLE Short\nINPFIL data.hkl\nOUTFIL short\nCELL 5 5 5 90 9");
+    for (const std::string name : {"zero.red", "short.red"}) {
         kit::script::Answer(kit::Common_OK, (s.path() / name).string());
         kit::script::Answer(kit::Common_OK);  // the box
         kit::script::Choose_Menu(res::Cmd_Open);
         EXPECT_FALSE(Serve());
-        EXPECT_EQ(State().Code, "nowave") << name << ": the job shown stays";
+        EXPECT_EQ(State().Code, "cut") << name << ": the job shown stays";
     }
     const auto boxes = Box_Texts();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[1], "The file cut.red ends inside its line 5, \"SPGR P 4\", which has no line end: the file was cut");
-    EXPECT_EQ(boxes[2], "Error reading the Input Normix File, item: WAVE\nLine 5: WAVE 0: the wavelength must be above 0");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[1], "cut.red, line 5 has no line end: read as written (a file cut there would end on a shorter value)");
+    EXPECT_EQ(boxes[2], "Error reading the Input Normix File, item: WAVE\n"
+                            "zero.red, line 5, item 1 (wavelength): \"0\" is outside its range above 0, at most 100 A");
+    EXPECT_EQ(boxes[3], "Error reading the Input Normix File, item: CELL\n"
+                            "short.red, line 4: \"5 5 5 90 9\" ends before item 6 (gamma)\nThe file "
+                            "short.red ends inside its line 4, \"CELL 5 5 5 90 9\", which has no line end: the file was cut");
 }
 
 // A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
@@ -326,7 +337,7 @@ TEST(Session, StartUpCases)
         {"no extension, no such file", {"a"}, false, "a", "Cannot Found the Input Normix File!\nThe file a does not exist"},
         // Bytes of no text, an empty file and one cut before its output code: a box, and no form.
         {"binary file", {"picture.red"}, false, "picture",
-         "The file picture.red is not a text file (line 2 holds a byte of no text)"},
+         "Open procedure was impossible for the Input Normix File!\nThe file picture.red is not a text file (line 2 holds the byte 0x1a, of no text)"},
         {"empty file", {"empty.red"}, false, "empty", "The file empty.red contains nothing"},
         {"cut file", {"cut.red"}, false, "cut",
          "The file cut.red ends before its output code: a Normix input begins with its title, the reflection file "
@@ -420,7 +431,8 @@ TEST(Session, NewOpenPrintHelpAndAbout)
     kit::script::Answer(kit::Common_OK);
     kit::script::Choose_Menu(res::Cmd_Open);
     EXPECT_FALSE(Serve());
-    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{Modified_Question, "Error reading the propagation vector!"}));
+    EXPECT_EQ(Box_Texts(), (std::vector<std::string>{Modified_Question, "Error reading the propagation vector!\n"
+                                                                            "bad.red, line 4, item 2 (component): \"x\" is not a number"}));
     EXPECT_TRUE(Enabled(res::Cmd_Run));
     EXPECT_EQ(State().Code, "w");
     EXPECT_EQ(Text_Of(res::Field_Title), "Other");
@@ -446,7 +458,7 @@ TEST(Session, ADamagedFileKeepsTheJobShown)
         std::string file, box;
     };
     const Case cases[] = {
-        {(other / "binary.red").string(), "The file binary.red is not a text file (line 2 holds a byte of no text)"},
+        {(other / "binary.red").string(), "Open procedure was impossible for the Input Normix File!\nThe file binary.red is not a text file (line 2 holds the byte 0x01, of no text)"},
         {(other / "folder.red").string(),
          "Open procedure was impossible for the Input Normix File!\nfolder.red is a directory, not a file"},
         {(other / "empty.red").string(), "The file empty.red contains nothing"},

@@ -51,6 +51,21 @@ TEST(NormixControlFile, KeywordColumnsCaseAndComments)
     EXPECT_EQ(s.input_file, path);
 }
 
+// A keyword is the line's first word and its values the words after it, not the columns after
+// its first letters: HKL_TYPE 3 gives layout 3, KVECTOR and XCELL are no keywords.
+TEST(NormixControlFile, AKeywordIsTheFirstWordAndItsValuesFollowIt)
+{
+    Normix_Settings s;
+    std::string message;
+    ASSERT_TRUE(Read_Control_Lines(With_Head({"HKL_TYPE 3", "KVECTOR 0.5 0 0", "XCELL 1 2 3 90 90 90", "SCALEFACTOR 2"}), s,
+                                   message))
+        << message;
+    EXPECT_EQ(s.hkl_type, 3);
+    EXPECT_FALSE(s.kvec_given);
+    EXPECT_FALSE(s.cell_given);
+    EXPECT_FLOAT_EQ(s.scale, 2.0f);
+}
+
 TEST(NormixControlFile, RefusalsCarryTheirMessage)
 {
     struct Case {
@@ -61,22 +76,28 @@ TEST(NormixControlFile, RefusalsCarryTheirMessage)
         {{"title", "INPUT x"}, " => The control file needs three lines"},
         {With_Head({"KVEC 0.5"}), " => Error reading the propagation vector"},
         {With_Head({"SCALE abc"}), " => Error reading the values of the keyword SCALE"},
-        {With_Head({"CELL 1 1 1 0 0 200"}), " => Bad cell parameters"},
+        {With_Head({"CELL 1 1 1 100 100 170"}), " => Bad cell parameters"},
+        {With_Head({"CELL 1 1 1 0 0 200"}), " => Error reading the values of the keyword CELL: t.red, line 4, item 4 (alpha): \"0\" is outside its range above 0 and below 180 degrees"},
+        {With_Head({"SCALE"}), " => Error reading the values of the keyword SCALE: t.red, line 4: \"\" ends before item 1 (scale factor)"},
+        {With_Head({"HKL_T 10"}), " => Error reading the values of the keyword HKL_T: t.red, line 4, item 1 (layout of the reflection file): \"10\" is outside its range 0 to 9"},
+        {With_Head({"SPGR " + std::string(21, 'P')}), " => t.red, line 4: the space-group symbol \"PPPPPPPPPPPPPPPPPPPPP\" is longer than the 20 characters it may have"},
         {With_Head({"TWIN", "TWIN_typ 0"}), " => Illegal TWIN_typ: It should be 1,2 or 3!"},
-        {With_Head({"TWIN", "TWIN_ubm 1 0 0 0 1 0 0 0 1", "TWIN_end", "WAVE -1"}), " => TWIN_ubm needs a positive wavelength"},
+        {With_Head({"TWIN", "TWIN_ubm 1 0 0 0 1 0 0 0 1", "TWIN_end"}), " => TWIN_ubm needs a positive wavelength"},
+        {With_Head({"TWIN", "TWIN_mat 1 0 0 0 1 0 0 0"}), " => Error reading the TWIN law file, item: TWIN_mat: t.red, line 5: \"1 0 0 0 1 0 0 0\" ends before item 9 (M33)"},
+        {With_Head({"TWIN", "TWIN_rot 0 0 1 720"}), " => Error reading the TWIN law file, item: TWIN_rot: t.red, line 5, item 4 (angle): \"720\" is outside its range -360 to 360 degrees"},
     };
     for (const Case& c : cases) {
         Normix_Settings s;
         std::string message;
-        EXPECT_FALSE(Read_Control_Lines(c.lines, s, message)) << c.message;
+        EXPECT_FALSE(Read_Control_Lines(c.lines, s, message, "t.red")) << c.message;
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
     std::vector<std::string> many{"TWIN"};
     for (int n = 0; n < 25; ++n) many.push_back("TWIN_mat 1 0 0 0 1 0 0 0 1");
     Normix_Settings s;
     std::string message;
-    EXPECT_FALSE(Read_Control_Lines(With_Head(many), s, message));
-    EXPECT_EQ(message, " => Too many domains in the TWIN law: at most 24 (line 29 of the control file)");
+    EXPECT_FALSE(Read_Control_Lines(With_Head(many), s, message, "t.red"));
+    EXPECT_EQ(message, " => Too many domains in the TWIN law: at most 24: t.red, line 29");
 }
 
 TEST(NormixControlFile, TwinBlockEndsAndTheKeywordsGoOn)
@@ -89,7 +110,7 @@ TEST(NormixControlFile, TwinBlockEndsAndTheKeywordsGoOn)
                                    s, message))
         << message;
     EXPECT_TRUE(s.twin);
-    EXPECT_EQ(s.twin_law.name, "  two domains");  // the rest of the line from column 9
+    EXPECT_EQ(s.twin_law.name, "  two domains");  // the rest of the line after its word
     EXPECT_EQ(s.twin_law.nd, 2);
     EXPECT_EQ(s.hkl_type, 4);
     // The wavelength reaches the angle test wherever WAVE stands.

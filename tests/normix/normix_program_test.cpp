@@ -441,15 +441,17 @@ TEST(NormixProgram, AnIndexOffTheIntegersIsNotMergedWithTheIntegerOne)
 TEST(NormixProgram, AnIndexThatIsNoNumberIsRefused)
 {
     struct Case {
-        std::string name, layout, lines;
+        std::string name, layout, lines, message;
     };
     const std::vector<Case> cases = {
-        {"free", "1", "1 0 0 10 1\n0 1 0 20 1\nnan 1 1 30 1\n0 0 1 40 1\n"},
+        {"free", "1", "1 0 0 10 1\n0 1 0 20 1\nnan 1 1 30 1\n0 0 1 40 1\n",
+         " => Unreadable reflection: d.hkl, line 3, item 1 (h): \"nan\" is not a finite number"},
         {"columns", "9",
          "     1    1.0000    0.0000    0.0000     10.00      1.00   10.00    0.00    0.00    0.00\n"
          "     2    0.0000    1.0000    0.0000     20.00      1.00   11.00    0.00    0.00    0.00\n"
          "     3       nan    1.0000    1.0000     30.00      1.00   12.00    0.00    0.00    0.00\n"
-         "     4    0.0000    0.0000    1.0000     40.00      1.00   13.00    0.00    0.00    0.00\n"},
+         "     4    0.0000    0.0000    1.0000     40.00      1.00   13.00    0.00    0.00    0.00\n",
+         " => A Miller index of 1E4 or more (or not a number): d.hkl, line 3: \"3       nan    1.0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,9 +460,7 @@ TEST(NormixProgram, AnIndexThatIsNoNumberIsRefused)
         Write_File("d.red", Red("d.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1.5\nHKL_T " + c.layout + "\n"));
         const auto p = Normix(dir.path().string(), {"d"});
         EXPECT_EQ(p.status, 1) << p.out;
-        EXPECT_NE(p.out.find(" => A Miller index of 1E4 or more (or not a number) in line 3 of the reflection file d.hkl: "),
-                  std::string::npos)
-            << p.out;
+        EXPECT_NE(p.out.find(c.message), std::string::npos) << p.out;
         EXPECT_FALSE(fs::exists("res.int"));
         EXPECT_FALSE(fs::exists("res.out"));
     }
@@ -526,7 +526,6 @@ TEST(NormixProgram, StopsEndNonZeroWithTheirMessageAndKeepOldOutputs)
         {"nowave", Red("three.hkl", "SPGR P 1\n" + Cell_Line), "  => WAVELENGTH not GIVEN! Modify your input file."},
         {"badkvec", Red("three.hkl", "KVEC 0.5 0\n"), " => Error reading the propagation vector"},
         {"badcell", Red("three.hkl", "CELL 5 5 5 90 90\n"), " => Error reading the values of the keyword CELL"},
-        {"hkltype", Red("three.hkl", "HKL_TYPE 3\n"), " => Error reading the values of the keyword HKL_T"},
         {"short", "title\nINPUT three.hkl\n", " => The control file needs three lines"},
         {"toolow", Red("two.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1\n"),
          " => The number of reflections is TOO LOW! ... there is a problem!"},
@@ -541,7 +540,7 @@ TEST(NormixProgram, StopsEndNonZeroWithTheirMessageAndKeepOldOutputs)
          " => TWIN_ubm needs a positive wavelength"},
         // No layout takes a wavelength of 0: the control file's reader refuses it first.
         {"flipzero", Red("three.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 0\nHKL_T 8\n"),
-         " => Line 6 of the control file flipzero.red: WAVE 0: the wavelength must be above 0"},
+         " => Error reading the values of the keyword WAVE: flipzero.red, line 6, item 1 (wavelength): \"0\" is outside its range above 0, at most 100 A"},
         {"twinspg", Red("three.hkl", "SPGR P 1\n" + Cell_Line + "WAVE 1\nTWIN\nTWIN_typ 1\nTWIN_mat 1 0 0 0 1 0 0 0 1\nTWIN_spg Q 77\nTWIN_end\n"),
          "(TWIN_spg Q 77)"},
     };

@@ -12,11 +12,13 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "tools/normix/control_file.h"
+#include "tools/normix/twin_law.h"
 #include "tools/normix/wavelength.h"
 
 namespace bremtok::gnormix {
@@ -25,12 +27,7 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
-
-// Columns count from 1 in the left-adjusted line.
-std::string_view From_Column(std::string_view line, std::size_t column)
-{
-    return column - 1 < line.size() ? line.substr(column - 1) : std::string_view();
-}
+namespace reading = halvane::reading;
 
 std::string Cut(std::string_view value, std::size_t length)
 {
@@ -43,40 +40,35 @@ std::string Text_Value(std::string_view value, std::size_t length)
     return Cut(text::Adjust_Left(value), length);
 }
 
-// From the first blank of the line on; a line without a blank gives a blank value.
-std::string_view After_First_Blank(std::string_view line)
+// A keyword line: its first word, the rest after it and the record of that rest.
+struct Keyword_Line {
+    std::string_view word, rest;
+    reading::Record values;
+};
+
+Keyword_Line Split_Line(std::string_view file, const std::vector<std::string>& lines, std::size_t k)
 {
-    const std::size_t blank = line.find(' ');
-    return blank == std::string_view::npos ? std::string_view() : line.substr(blank);
+    Keyword_Line l;
+    l.word = reading::First_Word(lines[k]);
+    reading::Is_Keyword(lines[k], l.word, &l.rest);
+    l.values = {file, static_cast<int>(k) + 1, l.rest};
+    return l;
 }
 
-// Free-format numbers: blanks or commas between them, what follows the last one ignored; each
-// a finite number.
+// Free-format numbers after the keyword, blanks or commas between them, each within its range;
+// what follows the last one is passed over. The box's own words first, then the value and why.
 template <std::size_t N>
-bool Read_Numbers(std::string_view values, std::array<float, N>& out)
+bool Read_Numbers(const reading::Record& values, std::string_view box, std::string_view name, std::array<float, N>& out,
+                  const reading::Range& range, std::string& message, std::string_view comment = "")
 {
     std::array<float, N> v{};
-    std::vector<io::In_Item> items;
-    for (float& x : v) items.emplace_back(x);
-    if (io::Read_List_Internal(values, std::span<const io::In_Item>(items)) != 0) return false;
-    // An infinity or NaN would be written back as a field no reader takes.
-    if (!std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); })) return false;
-    out = v;
-    return true;
-}
-
-bool Read_Number(std::string_view values, float& out)
-{
-    std::array<float, 1> v{};
-    if (!Read_Numbers(values, v)) return false;
-    out = v[0];
-    return true;
-}
-
-bool Read_Integer(std::string_view values, int& out)
-{
-    int v = 0;
-    if (io::Read_List_Internal(values, {v}) != 0) return false;
+    std::vector<reading::Item> items;
+    for (float& x : v) items.push_back({x, name, range});
+    const std::string refusal = reading::Read_Items(values, items, {.comment = comment});
+    if (!refusal.empty()) {
+        message = std::string(box) + "\n" + refusal;
+        return false;
+    }
     out = v;
     return true;
 }
@@ -92,38 +84,38 @@ std::string Twin_Error(std::string_view item)
 }
 
 // The twin-law block from lines[next] on, up to TWIN_end or the end; next becomes the line
-// after it.
-bool Read_Twin_Block(const std::vector<std::string>& lines, std::size_t& next, Twin_Law_Input& law,
+// after it. Its keywords are a line's first word, case kept; a value ends before its first "!".
+bool Read_Twin_Block(std::string_view file, const std::vector<std::string>& lines, std::size_t& next, Twin_Law_Input& law,
                      std::string& message)
 {
     law.Domain_Count = 0;
     law.Kept.clear();
     for (; next < lines.size(); ++next) {
-        const std::string line(text::Trimmed(text::Adjust_Left(lines[next])));
-        if (line.empty() || line[0] == '!' || line[0] == '#') continue;
-        const std::string key = text::Pad(line, 8).substr(0, 8);
-        // A value ends before its first "!".
-        const std::string_view all = From_Column(line, 9);
-        const std::string_view value = all.substr(0, std::min(all.size(), all.find('!')));
+        const Keyword_Line l = Split_Line(file, lines, next);
+        const std::string_view key = l.word;
+        if (key.empty() || key[0] == '!' || key[0] == '#') continue;
+        const std::string_view value = l.rest.substr(0, std::min(l.rest.size(), l.rest.find('!')));
+        const auto matrix = [&](Matrix& m) {
+            return Read_Numbers(l.values, Twin_Error(key), "element", m, bremtok::normix::Twin_Element_Range, message, "!");
+        };
         if (key == "TWIN_nam") {
-            law.Twin_Name = Text_Value(all, Twin_Name_Length);
+            law.Twin_Name = Text_Value(l.rest, Twin_Name_Length);
         } else if (key == "TWIN_typ") {
             int type = 0;
-            if (!Read_Integer(value, type)) {
-                message = Twin_Error(key);
+            if (const std::string refusal = reading::Read_Items(l.values, {{type, "twin-law type"}}, {.comment = "!"});
+                !refusal.empty()) {
+                message = Twin_Error(key) + "\n" + refusal;
                 return false;
             }
             if (type < 1 || type > 3) {
-                message = "Illegal TWIN_typ: It should be 1,2 or 3!";
+                message = "Illegal TWIN_typ: It should be 1,2 or 3!\n" +
+                          reading::Refusal(l.values, 1, "twin-law type", reading::First_Word(value), "is not 1, 2 or 3");
                 return false;
             }
             law.Twin_Type = type;
         } else if (key == "TWIN_trf" || key == "TWIN_ubm") {
             Matrix m{};
-            if (!Read_Numbers(value, m)) {
-                message = Twin_Error(key);
-                return false;
-            }
+            if (!matrix(m)) return false;
             if (key == "TWIN_trf") {
                 law.UB_Transformation = m;
                 law.UB_Transformation_Given = true;
@@ -133,17 +125,14 @@ bool Read_Twin_Block(const std::vector<std::string>& lines, std::size_t& next, T
             }
         } else if (key == "TWIN_mat") {
             Matrix m{};
-            if (!Read_Numbers(value, m)) {
-                message = Twin_Error(key);
-                return false;
-            }
+            if (!matrix(m)) return false;
             if (law.Domain_Count >= Max_Domains) {
-                message = Twin_Error(key) + ": more than 24 domains";
+                message = Twin_Error(key) + ": more than 24 domains\n" + reading::Where(file, l.values.line);
                 return false;
             }
             law.Domain_Matrices[static_cast<std::size_t>(law.Domain_Count++)] = m;
         } else if (key == "TWIN_rot") {
-            law.Kept.push_back({law.Domain_Count, line});
+            law.Kept.push_back({law.Domain_Count, std::string(text::Trimmed(text::Adjust_Left(lines[next])))});
         } else if (key == "TWIN_mac") {
             law.Twin_Diffractometer = Text_Value(value, Diffractometer_Length);
         } else if (key == "TWIN_spg") {
@@ -162,10 +151,11 @@ std::string Matrix_Text(const Matrix& m)
     return io::Format("(9(1x,f11.4))", {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
 }
 
-// The second and third lines as Normix takes them: from column 7 on, whatever their first word.
+// The second and third lines as Normix takes them: from column 7 on, whatever their first word,
+// whole.
 std::string Head_Value(std::string_view line)
 {
-    return Text_Value(From_Column(line, 7), Path_Length);
+    return line.size() > 6 ? std::string(text::Trimmed(text::Adjust_Left(line.substr(6)))) : std::string();
 }
 
 }  // namespace
@@ -178,15 +168,16 @@ Red_Input_Type& Red_Input()
 
 void Clear_Red_Input(Red_Input_Type& data) { data = Red_Input_Type{}; }
 
-bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, std::string& message)
+bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, std::string& message, std::string_view file)
 {
+    namespace nx = bremtok::normix;
     // Normix reads the title, the reflection file and the output code by position, so the
     // front end does too: a file Normix runs opens here with the same three values.
     if (!lines.empty()) {
-        const std::string first(text::Trimmed(text::Adjust_Left(lines[0])));
-        d.Title = halvane::strings::U_Case(text::Pad(first, 5).substr(0, 5)) == "TITLE"
-                      ? Text_Value(From_Column(first, 6), Title_Length)
-                      : Cut(first, Title_Length);
+        std::string_view rest;
+        d.Title = nx::Is_Control_Keyword(reading::First_Word(lines[0]), "TITLE") && reading::Is_Keyword(lines[0], reading::First_Word(lines[0]), &rest)
+                      ? Text_Value(rest, Title_Length)
+                      : Text_Value(lines[0], Title_Length);
     }
     if (lines.size() > 1) d.Reflection_File = Head_Value(lines[1]);
     if (lines.size() > 2) d.Output_Name = Head_Value(lines[2]);
@@ -194,62 +185,69 @@ bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& d, st
     // write 0 and change the job.
     bool data_type_read = false;
     for (std::size_t k = 3; k < lines.size();) {
-        // Lines are read whole: a long path stays whole.
-        const std::string line(text::Trimmed(text::Adjust_Left(lines[k])));
+        const Keyword_Line l = Split_Line(file, lines, k);
         ++k;
-        if (line.empty() || line[0] == '!') continue;
-        const std::string key = halvane::strings::U_Case(text::Pad(line, 5).substr(0, 5));
-        const auto bad = [&](std::string_view item) {
-            message = Item_Error(item);
-            return false;
+        if (l.word.empty() || l.word[0] == '!') continue;
+        const auto is = [&](std::string_view key) { return nx::Is_Control_Keyword(l.word, key); };
+        const auto one = [&](std::string_view item, std::string_view name, float& to, const reading::Range& range) {
+            std::array<float, 1> v{};
+            if (!Read_Numbers(l.values, Item_Error(item), name, v, range, message)) return false;
+            to = v[0];
+            return true;
         };
-        if (key == "KVEC ") {
-            if (!Read_Numbers(From_Column(line, 6), d.K_Vector)) {
-                message = "Error reading the propagation vector!";
-                return false;
-            }
+        if (is("KVEC")) {
+            if (!Read_Numbers(l.values, "Error reading the propagation vector!", "component", d.K_Vector, nx::Element_Range, message)) return false;
             d.K_Vector_Given = true;
-        } else if (key == "TRANS") {
-            if (!Read_Numbers(After_First_Blank(line), d.Transformation)) return bad("TRANS");
+        } else if (is("TRANS")) {
+            if (!Read_Numbers(l.values, Item_Error("TRANS"), "element", d.Transformation, nx::Element_Range, message)) return false;
             d.Transformation_Given = true;
-        } else if (key == "SCALE") {
-            if (!Read_Number(From_Column(line, 7), d.Scale_Factor)) return bad("SCALE");
+        } else if (is("SCALE")) {
+            if (!one("SCALE", "scale factor", d.Scale_Factor, nx::Scale_Range)) return false;
             d.Scale_Factor_Given = true;
-        } else if (key == "SPGR ") {
-            d.Space_Group = Text_Value(From_Column(line, 6), Space_Group_Length);
-        } else if (key == "EPSIL") {
-            if (!Read_Number(From_Column(line, 7), d.Epsilon)) return bad("EPSIL");
+        } else if (is("SPGR")) {
+            d.Space_Group = Text_Value(l.rest, Space_Group_Length);
+        } else if (is("EPSIL")) {
+            if (!one("EPSIL", "epsilon", d.Epsilon, nx::Epsilon_Range)) return false;
             d.Epsilon_Given = true;
-        } else if (key == "NFRDL") {
+        } else if (is("NFRDL")) {
             d.Friedel = false;
-        } else if (key == "CELL ") {
-            if (!Read_Numbers(From_Column(line, 6), d.Cell)) return bad("CELL");
-            d.Cell_Given = true;
-        } else if (key == "WAVE ") {
-            if (!Read_Number(From_Column(line, 6), d.Wavelength)) return bad("WAVE");
-            if (const std::string why = bremtok::normix::Wavelength_Fault(d.Wavelength); !why.empty()) {
-                message = Item_Error("WAVE") + "\nLine " + std::to_string(k) + ": " + line + ": " + why;
+        } else if (is("CELL")) {
+            std::array<float, 6> c{};
+            const reading::Range &length = nx::Cell_Length_Range, &angle = nx::Cell_Angle_Range;
+            if (const std::string refusal = reading::Read_Items(l.values, {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length},
+                                                                           {c[3], "alpha", angle}, {c[4], "beta", angle}, {c[5], "gamma", angle}});
+                !refusal.empty()) {
+                message = Item_Error("CELL") + "\n" + refusal;
                 return false;
             }
+            d.Cell = c;
+            d.Cell_Given = true;
+        } else if (is("WAVE")) {
+            if (!one("WAVE", "wavelength", d.Wavelength, nx::Wavelength_Range)) return false;
             d.Wavelength_Given = true;
-        } else if (key == "HKL_T") {
-            int type = 0;
+        } else if (is("HKL_T")) {
             // The dialog's format list has an entry for each of 0 to 9 only.
-            if (!Read_Integer(From_Column(line, 6), type) || type < 0 || type > Max_Data_Type) return bad("HKL_T");
-            d.Data_Type = type;
+            if (const std::string refusal = reading::Read_Items(l.values, {{d.Data_Type, "layout of the reflection file", nx::Layout_Range}});
+                !refusal.empty()) {
+                message = Item_Error("HKL_T") + "\n" + refusal;
+                return false;
+            }
             data_type_read = true;
-        } else if (key == "WARN ") {
-            d.Kept.push_back(line);
-        } else if (key == "POWDE") {
+        } else if (is("WARN")) {
+            // Kept as written, since the dialog has no field for it, but a value Normix would take.
+            float warn = 0;
+            if (!one("WARN", "warning fraction", warn, nx::Warning_Range)) return false;
+            d.Kept.push_back(std::string(text::Trimmed(text::Adjust_Left(lines[k - 1]))));
+        } else if (is("POWDE")) {
             d.Powder_Output = true;
-        } else if (key == "TWIN ") {
-            if (!Read_Twin_Block(lines, k, d.Twin_Law, message)) return false;
+        } else if (is("TWIN")) {
+            if (!Read_Twin_Block(file, lines, k, d.Twin_Law, message)) return false;
             d.Twin = true;
-        } else if (key == "DOMAI") {
+        } else if (is("DOMAI")) {
             d.Domain_Average = true;
-        } else if (key == "STATI") {
+        } else if (is("STATI")) {
             // Normix reads it (it changes the sigmas); the dialog has no field for it.
-            d.Kept.push_back(line);
+            d.Kept.push_back(std::string(text::Trimmed(text::Adjust_Left(lines[k - 1]))));
         }
     }
     if (!data_type_read && lines.size() > 2) d.Data_Type = 1;
@@ -267,43 +265,28 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
                           io::File_Reading_Problem(name, name.empty() ? "No file was named" : std::optional<std::string_view>()));
         return false;
     }
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        const std::string why = io::File_Reading_Problem(name);
-        mb::Error_Message("Open procedure was impossible for the Input Normix File!\n" +
-                          (why.empty() ? "The file " + name + " cannot be opened" : why));
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) {
+        mb::Error_Message("Open procedure was impossible for the Input Normix File!\n" + refusal);
         return false;
     }
-    std::vector<std::string> lines;
-    bool cut = false;
-    bremtok::normix::Read_Control_Records(unit, lines, cut);
-    io::Close_Unit(unit);
-    if (const std::string binary = io::Not_Text_Message(lines, name); !binary.empty()) {
-        mb::Error_Message(binary);
+    // A refusal of a file whose last line has no line end says that the file may have been cut there.
+    const auto refuse = [&](const std::string& message) {
+        const std::string cut = reading::Cut_Note(file);
+        mb::Error_Message(cut.empty() ? message : message + "\n" + cut);
         return false;
-    }
-    // Normix refuses it: a cut line may read as another value.
-    if (cut) {
-        mb::Error_Message(io::Cut_File_Message(name, lines));
-        return false;
-    }
+    };
     // Normix takes the first three lines by position: a file without them is no job to show.
-    if (lines.empty()) {
-        mb::Error_Message(io::Nothing_Read_Message(name));
-        return false;
-    }
-    if (lines.size() < 3) {
-        mb::Error_Message("The file " + name +
-                          " ends before its output code: a Normix input begins with its title, the reflection file "
-                          "and the output code");
-        return false;
-    }
+    if (file.lines.empty()) return refuse(io::Nothing_Read_Message(name));
+    if (file.lines.size() < 3)
+        return refuse("The file " + name +
+                      " ends before its output code: a Normix input begins with its title, the reflection file "
+                      "and the output code");
     std::string message;
-    if (!Read_Red_Lines(lines, data, message)) {
-        mb::Error_Message(message);
-        return false;
-    }
+    if (!Read_Red_Lines(file.lines, data, message, name)) return refuse(message);
+    // Every value read whole: a last line without its line end is taken as written, and said so.
+    if (file.unended && !text::Is_Blank(file.lines.back()))
+        mb::Warning_Message(reading::Unended_Line_Warning(name, static_cast<int>(file.lines.size())));
     return true;
 }
 

@@ -77,9 +77,12 @@ Red_Input_Type& Red_Input();
 
 void Clear_Red_Input(Red_Input_Type& data);
 
-// The lines of a file into the data; fields the lines do not name keep their values. False
-// with the message when a value cannot be read (what was read before stays).
-bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& data, std::string& message);
+// The lines of a file into the data; fields the lines do not name keep their values. A keyword
+// is a line's first word, as Normix takes it, and each value is held to the range Normix holds
+// it to. False with the box's message when a value cannot be read (what was read before
+// stays), the reading layer's refusal under it naming the file (when named) and the line.
+bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& data, std::string& message,
+                    std::string_view file = {});
 
 // The file of that name (relative to the current directory), read whole line by line; a
 // failure shows its error box.

@@ -1,202 +1,148 @@
-// Normix's control file: five-character keywords, values from column 6 (TRANS from column 7),
-// the later of two lines winning, and the TWIN block handed to the twin-law reader.
+// Normix's control file: keywords as each line's first word (five-letter ones also in a longer
+// form), their values after it, the later of two lines winning, and the TWIN block handed to
+// the twin-law reader. Every value goes through the reading layer with its field's range.
 #include "tools/normix/control_file.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <span>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
-#include "halvane/base/units.h"
 #include "tools/normix/wavelength.h"
 
 namespace bremtok::normix {
 
 namespace {
 
-namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 std::string After_Column_6(const std::string& line)
 {
     return line.size() > 6 ? std::string(text::Trimmed(text::Adjust_Left(line.substr(6)))) : std::string();
 }
 
-// Why values read are none the keyword may take ("" when all may be): NaN, Inf and 1e308 (read
-// as Inf) never; each keyword's range beside.
-std::string Shortest(float v)
-{
-    std::array<char, 32> c{};
-    return std::string(c.data(), std::to_chars(c.data(), c.data() + c.size(), v).ptr);
-}
+constexpr reading::Range Hundred = Element_Range;
+constexpr reading::Range Cell_Length = Cell_Length_Range;
+constexpr reading::Range Cell_Angle = Cell_Angle_Range;
 
-std::string Out_Of_Range(std::span<const float> values, float low, bool low_open, float high, const char* what)
-{
-    for (float v : values) {
-        if (!std::isfinite(v)) return std::string(what) + " is not a finite number";
-        if (v < low || (low_open && v == low) || v > high)
-            return std::string(what) + " must be " + (low_open ? "above " : "at least ") + Shortest(low) + " and at most " +
-                   Shortest(high);
-    }
-    return {};
-}
-
-// The cell's own check judges the angles once they are numbers.
-std::string Not_Finite(std::span<const float> values, const char* what)
-{
-    for (float v : values)
-        if (!std::isfinite(v)) return std::string(what) + " is not a finite number";
-    return {};
-}
-
-bool Read_Lines(std::span<const std::string> lines, Normix_Settings& s, std::string& message, std::size_t& at);
+bool Read_Lines(std::string_view file, std::span<const std::string> lines, Normix_Settings& s, std::string& message);
 
 }  // namespace
 
-int Read_Control_Records(int unit, std::vector<std::string>& lines, bool& cut)
+bool Is_Control_Keyword(std::string_view word, std::string_view keyword)
 {
-    std::string rec;
-    int status = 0;
-    while ((status = io::Read_Record(unit, rec)) == 0) lines.push_back(rec);
-    cut = io::Ends_Cut(lines, io::Last_Record_Unended(unit));
-    return status;
+    if (keyword.size() == 4) return word.size() == 4 && halvane::strings::U_Case(word) == keyword;
+    return word.size() >= 5 && halvane::strings::U_Case(word.substr(0, 5)) == keyword;
 }
 
 bool Read_Control_Lines(std::span<const std::string> lines, Normix_Settings& s, std::string& message,
                         std::string_view file_name)
 {
-    std::size_t at = 0;
-    if (Read_Lines(lines, s, message, at)) return true;
-    // The line that failed, and the file, beside what the reader says of it.
-    const std::string file = file_name.empty() ? std::string() : " " + std::string(file_name);
-    constexpr std::string_view Of_File = " of the control file:";
-    if (message.rfind(" => Line ", 0) == 0) {
-        if (const std::size_t p = message.find(Of_File); p != std::string::npos) message.insert(p + Of_File.size() - 1, file);
-    } else if (at < lines.size()) {
-        message += " (line " + std::to_string(at + 1) + " of the control file" + file + ")";
-    }
-    return false;
+    return Read_Lines(file_name, lines, s, message);
 }
 
 namespace {
 
-bool Read_Lines(std::span<const std::string> lines, Normix_Settings& s, std::string& message, std::size_t& at)
+bool Read_Lines(std::string_view file, std::span<const std::string> lines, Normix_Settings& s, std::string& message)
 {
     if (lines.size() < 3) {
         message = " => The control file needs three lines: title, input file and output code";
+        if (lines.empty()) message += file.empty() ? std::string(": the file is empty") : ": the file " + std::string(file) + " is empty";
+        else message += ": " + reading::Where(file, static_cast<int>(lines.size())) + " is its last";
         return false;
     }
     s.input_file = After_Column_6(lines[1]);
     s.output_code = After_Column_6(lines[2]);
     s.hkl_type = 1;
     s.warn_frac = 0.25f;
-    std::size_t wave_line = 0;
     for (std::size_t k = 3; k < lines.size();) {
-        at = k;
-        const std::string line = text::Adjust_Left(text::Pad(lines[k], Line_Length));
+        const std::string_view word = reading::First_Word(lines[k]);
+        std::string_view rest;
+        reading::Is_Keyword(lines[k], word, &rest);
+        const reading::Record values{file, static_cast<int>(k) + 1, rest};
         ++k;
-        if (line[0] == '!') continue;
-        const std::string key = halvane::strings::U_Case(line.substr(0, 5));
-        const std::string_view values = std::string_view(line).substr(5);
-        const auto bad = [&] {
-            message = " => Error reading the values of the keyword " + std::string(text::Trimmed(key)) + ": " +
-                      std::string(text::Trimmed(line));
+        if (word.empty() || word[0] == '!') continue;
+        const auto is = [&](std::string_view key) { return Is_Control_Keyword(word, key); };
+        // The program's own words first, then which value and why.
+        const auto read = [&](std::string_view what, std::initializer_list<reading::Item> items) {
+            const std::string refusal = reading::Read_Items(values, items);
+            if (refusal.empty()) return true;
+            message = std::string(what) + ": " + refusal;
             return false;
         };
-        // A value read that the keyword cannot take: the line, the keyword and its values as written.
-        const auto refuse = [&](const std::string& why) {
-            if (why.empty()) return true;
-            message = " => Line " + std::to_string(at + 1) + " of the control file: " + std::string(text::Trimmed(line)) +
-                      ": " + why;
-            return false;
+        const auto keyword_values = [&](std::string_view key) {
+            return " => Error reading the values of the keyword " + std::string(key);
         };
-        if (key == "KVEC ") {
-            if (io::Read_List_Internal(values, {s.kvec[0], s.kvec[1], s.kvec[2]}) != 0) {
-                message = " => Error reading the propagation vector";
+        if (is("KVEC")) {
+            auto& v = s.kvec;
+            if (!read(" => Error reading the propagation vector", {{v[0], "kx", Hundred}, {v[1], "ky", Hundred}, {v[2], "kz", Hundred}}))
+                return false;
+            s.kvec_given = true;
+        } else if (is("TRANS")) {
+            auto& t = s.trans;
+            if (!read(keyword_values("TRANS"), {{t[0][0], "T11", Hundred}, {t[0][1], "T12", Hundred}, {t[0][2], "T13", Hundred},
+                                                {t[1][0], "T21", Hundred}, {t[1][1], "T22", Hundred}, {t[1][2], "T23", Hundred},
+                                                {t[2][0], "T31", Hundred}, {t[2][1], "T32", Hundred}, {t[2][2], "T33", Hundred}}))
+                return false;
+            s.trans_given = true;
+        } else if (is("SCALE")) {
+            if (!read(keyword_values("SCALE"), {{s.scale, "scale factor", Scale_Range}})) return false;
+            s.scale_given = true;
+        } else if (is("STATI")) {
+            s.stati = true;
+        } else if (is("SPGR")) {
+            // The whole rest of the line is the symbol: one cut to its 20 characters would be another.
+            const std::string symbol(text::Trimmed(rest));
+            if (std::string why = reading::Name_Problem(values, "space-group symbol", symbol, 20); !why.empty()) {
+                message = " => " + why;
                 return false;
             }
-            if (!refuse(Out_Of_Range(s.kvec, -100.0f, false, 100.0f, "each component of the propagation vector"))) return false;
-            s.kvec_given = true;
-        } else if (key == "TRANS") {
-            auto& t = s.trans;
-            if (io::Read_List_Internal(std::string_view(line).substr(6),
-                                       {t[0][0], t[0][1], t[0][2], t[1][0], t[1][1], t[1][2], t[2][0], t[2][1], t[2][2]}) != 0)
-                return bad();
-            for (const auto& row : t)
-                if (!refuse(Out_Of_Range(row, -100.0f, false, 100.0f, "each element of the transformation matrix"))) return false;
-            s.trans_given = true;
-        } else if (key == "SCALE") {
-            if (io::Read_List_Internal(values, {s.scale}) != 0) return bad();
-            if (!refuse(Out_Of_Range({&s.scale, 1}, -1.0e6f, false, 1.0e6f, "the scale factor"))) return false;
-            s.scale_given = true;
-        } else if (key == "STATI") {
-            s.stati = true;
-        } else if (key == "SPGR ") {
-            s.spg_symbol = std::string(text::Trimmed(text::Adjust_Left(values))).substr(0, 20);
-        } else if (key == "EPSIL") {
-            if (io::Read_List_Internal(values, {s.eps}) != 0) return bad();
-            // From 0.5 every real would count as an integer.
-            if (!refuse(Out_Of_Range({&s.eps, 1}, 0.0f, true, 0.49f, "the epsilon of integer/real comparisons"))) return false;
+            s.spg_symbol = symbol;
+        } else if (is("EPSIL")) {
+            if (!read(keyword_values("EPSIL"), {{s.eps, "epsilon of integer/real comparisons", Epsilon_Range}}))
+                return false;
             s.eps_given = true;
-        } else if (key == "NFRDL") {
+        } else if (is("NFRDL")) {
             s.friedel = false;
-        } else if (key == "CELL ") {
+        } else if (is("CELL")) {
             halvane::math3d::Vec3_SP a{}, b{};
-            if (io::Read_List_Internal(values, {a[0], a[1], a[2], b[0], b[1], b[2]}) != 0) return bad();
-            if (!refuse(Out_Of_Range(a, 0.0f, true, 1.0e4f, "each cell length (A)")) ||
-                !refuse(Not_Finite(b, "each cell angle")))
+            if (!read(keyword_values("CELL"), {{a[0], "a", Cell_Length}, {a[1], "b", Cell_Length}, {a[2], "c", Cell_Length},
+                                               {b[0], "alpha", Cell_Angle}, {b[1], "beta", Cell_Angle}, {b[2], "gamma", Cell_Angle}}))
                 return false;
             halvane::cells::Set_Crystal_Cell(a, b, s.cell);
             if (halvane::cells::Cell_Error) {
                 message = " =>" + std::string(text::Trimmed(halvane::cells::Cell_Error_Message.value)) + ": " +
-                          std::string(text::Trimmed(line));
+                          reading::Where(file, values.line) + ": " + std::string(text::Trimmed(lines[k - 1]));
                 return false;
             }
             s.cell_given = true;
-        } else if (key == "WAVE ") {
-            if (io::Read_List_Internal(values, {s.wavelength}) != 0) return bad();
-            wave_line = at;
-            s.wave_given = true;
-        } else if (key == "HKL_T") {
-            if (io::Read_List_Internal(values, {s.hkl_type}) != 0) return bad();
-            if (s.hkl_type < 0 || s.hkl_type > 9) return refuse("the layout of the reflection file must be 0 to 9");
-        } else if (key == "WARN ") {
-            if (io::Read_List_Internal(values, {s.warn_frac}) != 0) return bad();
-            if (!refuse(Out_Of_Range({&s.warn_frac, 1}, 0.0f, false, 1.0e6f, "the warning fraction"))) return false;
-        } else if (key == "POWDE") {
-            s.powder = true;
-        } else if (key == "DOMAI") {
-            s.domains = true;
-        } else if (key == "TWIN ") {
-            s.twin_law = Twin_Law{};
-            if (!Read_Twin_Law(lines, k, s.twin_law, message)) {
-                at = k;
+        } else if (is("WAVE")) {
+            if (!read(keyword_values("WAVE"), {{s.wavelength, "wavelength", Wavelength_Range}}))
                 return false;
-            }
+            s.wave_given = true;
+        } else if (is("HKL_T")) {
+            if (!read(keyword_values("HKL_T"), {{s.hkl_type, "layout of the reflection file", Layout_Range}})) return false;
+        } else if (is("WARN")) {
+            if (!read(keyword_values("WARN"), {{s.warn_frac, "warning fraction", Warning_Range}})) return false;
+        } else if (is("POWDE")) {
+            s.powder = true;
+        } else if (is("DOMAI")) {
+            s.domains = true;
+        } else if (is("TWIN")) {
+            s.twin_law = Twin_Law{};
+            if (!Read_Twin_Law(lines, k, s.twin_law, message, file)) return false;
             s.twin = true;
         }
     }
     s.last_control_line = text::Pad(lines.back(), Line_Length);
-    at = wave_line;
+    // The angle test needs the wavelength known where the TWIN block stands.
     if (s.twin && s.twin_law.ub_given) {
-        // The angle test needs the wavelength wherever WAVE stands in the file.
-        if (!s.wave_given || !(s.wavelength > 0.0f)) {
-            at = s.wave_given ? wave_line : lines.size();
-            message = " => TWIN_ubm needs a positive wavelength: give WAVE in the control file";
+        if (!s.wave_given) {
+            message = reading::Naming_File(" => TWIN_ubm needs a positive wavelength: give WAVE in the control file", file);
             return false;
         }
         s.twin_law.lambda = s.wavelength;
-    }
-    if (s.wave_given) {
-        const std::string why = Wavelength_Fault(s.wavelength);
-        if (!why.empty()) {
-            message = " => Line " + std::to_string(wave_line + 1) + " of the control file: " +
-                      std::string(text::Trimmed(text::Adjust_Left(lines[wave_line]))) + ": " + why;
-            return false;
-        }
     }
     return true;
 }

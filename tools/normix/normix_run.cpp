@@ -11,6 +11,7 @@
 #include "halvane/base/math_state.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "tools/normix/control_file.h"
@@ -39,12 +40,28 @@ constexpr const char* Banner[5] = {"       ===============================", "  
     halvane::program::Stop_Program(1);
 }
 
-// Why a file cannot be read: " => File: <name> not found!" when it is missing.
-std::string Not_Readable(const std::string& name)
+// Why a file cannot be read: " => File: <name> not found!" when it is missing, else the
+// reading layer's refusal (no regular file, unreadable, no text).
+std::string Not_Readable(const std::string& name, const std::string& refusal)
 {
     const std::string missing = " => File: " + std::string(text::Trimmed(name)) + " not found!";
-    const std::string why = io::File_Reading_Problem(name, missing);
-    return why == missing || why.empty() ? missing : " => " + why;
+    return io::File_Reading_Problem(name, missing) == missing ? missing : " => " + refusal;
+}
+
+// A refusal of a file's lines, with the note of a last line without its line end under it (a
+// file cut there may lack what the refusal misses).
+std::string Refusal_Of(const halvane::reading::Text_File& file, const std::string& message)
+{
+    const std::string cut = halvane::reading::Cut_Note(file);
+    return cut.empty() ? message : message + "\n => " + cut;
+}
+
+// A file read whole whose last line has no line end: taken as written, and said so.
+void Warn_If_Unended(const halvane::reading::Text_File& file)
+{
+    if (file.unended && !file.lines.empty() && !text::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out,
+                         " => " + halvane::reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
 std::string Answer()
@@ -109,33 +126,21 @@ void Run_Normix(std::span<const std::string> words)
     auto owned = std::make_unique<Normix_Job>();
     Normix_Job& job = *owned;
     Normix_Settings& s = job.settings;
-    std::vector<std::string> lines;
+    halvane::reading::Text_File control;
     if (!words.empty() && !text::Is_Blank(words[0])) {
         // The code is the whole word: a path may hold blanks.
         s.control_file = std::string(text::Trimmed(text::Adjust_Left(words[0]))) + ".red";
-        const int u = io::Lowest_Free_Unit();
-        if (u < 0 || io::Open_Unit(u, s.control_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
-            Stop(job, Not_Readable(s.control_file));
-        bool cut = false;
-        const int status = Read_Control_Records(u, lines, cut);
-        io::Close_Unit(u);
-        if (status > 0) Stop(job, Not_Readable(s.control_file));
-        // A binary file would have its bytes taken for file names and shown as such.
-        for (std::size_t k = 0; k < lines.size(); ++k)
-            if (std::any_of(lines[k].begin(), lines[k].end(),
-                            [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f; }))
-                Stop(job, " => The file " + s.control_file + " is not a text file: line " + std::to_string(k + 1) +
-                              " holds a control character");
-        // A cut line may read as a shorter value (WAVE 1.5 cut to WAVE 1.) or hide the lines after it.
-        if (cut) Stop(job, " => " + io::Cut_File_Message(s.control_file, lines));
-        s.title = text::Pad(lines.empty() ? std::string() : lines[0], Line_Length);
+        if (const std::string refusal = halvane::reading::Read_Text_File(s.control_file, control); !refusal.empty())
+            Stop(job, Not_Readable(s.control_file, refusal));
+        s.title = text::Pad(control.lines.empty() ? std::string() : control.lines[0], Line_Length);
         s.control_mode = true;
     }
     for (const char* l : Banner) io::Write_Formatted(io::Console_Out, "(a)", {l});
 
     std::string message;
     if (s.control_mode) {
-        if (!Read_Control_Lines(lines, s, message, s.control_file)) Stop(job, message);
+        if (!Read_Control_Lines(control.lines, s, message, s.control_file)) Stop(job, Refusal_Of(control, message));
+        Warn_If_Unended(control);
         io::Write_Formatted(io::Console_Out, "(a,a)", {" => Name of the input file: ", text::Trimmed(s.input_file)});
         io::Write_Formatted(io::Console_Out, "(a,a)", {" => Code of the output file: ", text::Trimmed(s.output_code)});
     } else {
@@ -149,17 +154,17 @@ void Run_Normix(std::span<const std::string> words)
         io::Write_Formatted(io::Console_Out, "(a,f8.4)",
                             {" => Default value of Epsilon for integer/real comparisons : ", 0.01f});
     }
-    const int in = io::Lowest_Free_Unit();
-    if (in < 0 || io::Open_Unit(in, s.input_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0)
-        Stop(job, Not_Readable(s.input_file));
+    halvane::reading::Text_File reflections;
+    if (const std::string refusal = halvane::reading::Read_Text_File(s.input_file, reflections); !refusal.empty())
+        Stop(job, Not_Readable(s.input_file, refusal));
     if (!s.scale_given) s.scale = 1.0f;
     const std::string code(text::Trimmed(s.output_code));
     job.out = Open_Output(job, code + ".out");
     job.int_unit = Open_Output(job, code + ".int");
     job.rej = Open_Output(job, code + ".rej");
 
-    if (!Read_Observations(in, job, message)) Stop(job, message);
-    io::Close_Unit(in);
+    if (!Read_Observations(reflections, job, message)) Stop(job, Refusal_Of(reflections, message));
+    Warn_If_Unended(reflections);
     Sort_Observations(job.obs);
 
     const int out = job.out;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/math_state.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/trig.h"
@@ -26,6 +26,7 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 namespace mg = halvane::mathgen;
 namespace m3 = halvane::math3d;
 
@@ -40,45 +41,62 @@ struct Raw {
 
 bool Real_Index_Layout(int t) { return t == 1 || t == 2 || t == 5 || t == 6 || t == 8 || t == 9; }
 
+// The fields a reflection may hold: far beyond any measured one, within what the .int file's
+// F14.4 fields write; an index that overflows gives no angle to sort by.
+constexpr float Max_Intensity = 1.0e8f;
+constexpr float Max_Index = 1.0e4f;
+constexpr reading::Range Index_Range{-Max_Index, Max_Index, "-10000 to 10000"};
+constexpr reading::Range Intensity_Range{-Max_Intensity, Max_Intensity, "-1e8 to 1e8"};
+constexpr reading::Range Sigma_Range{0, Max_Intensity, "0 to 1e8"};
+
 struct Reader {
-    int unit;
+    const reading::Text_File& file;
     Normix_Job& job;
     std::string& message;
     Normix_Settings& s;
     Observations& obs;
 
-    int line_number = 0;  // of the last record read, from the file's start
-    std::string last = {};  // that record
-    bool read_failed = false;
+    std::size_t next = 0;  // the line to read next, from 0
+    int line_number = 0;   // of the last line read, from 1
+    std::string_view last = {};
 
     bool Next(std::string& rec)
     {
-        const int status = io::Read_Record(unit, rec);
-        if (status > 0) read_failed = true;
-        if (status != 0) return false;
-        ++line_number;
-        last = rec;
+        if (next >= file.lines.size()) return false;
+        line_number = static_cast<int>(next) + 1;
+        last = file.lines[next++];
+        rec.assign(last);
         return true;
     }
+
+    reading::Record Here() const { return {file.name, line_number, last}; }
 
     // A data line that reads as no observation ends the run: the rest of the file must not be lost.
     bool Unreadable(std::string_view why)
     {
-        // Bytes of no text are not echoed to the console: the line is only named.
-        if (!io::Not_Text_Message(std::span<const std::string>(&last, 1), s.input_file).empty()) {
-            message = " => The reflection file " + std::string(text::Trimmed(s.input_file)) +
-                      " is not a text file (line " + std::to_string(line_number) + " holds a byte of no text)";
-            return false;
-        }
-        message = " => " + std::string(why) + " in line " + std::to_string(line_number) + " of the reflection file " +
-                  std::string(text::Trimmed(s.input_file)) + ": " + std::string(text::Trimmed(last));
+        message = " => " + std::string(why) + ": " + reading::Where(file.name, line_number) + ": \"" +
+                  std::string(text::Trimmed(text::Adjust_Left(last))) + "\"";
         return false;
+    }
+
+    bool Refused(std::string_view why, const std::string& refusal)
+    {
+        message = " => " + std::string(why) + ": " + refusal;
+        return false;
+    }
+
+    // A fixed-column line shorter than its format that ends the file without a line end was cut
+    // inside a field, which would read as a shorter value.
+    bool Cut_Short(std::size_t width) const
+    {
+        return width > 0 && file.unended && next == file.lines.size() && last.find_last_not_of(' ') + 1 < width;
     }
 
     bool Bad_Format(int status, std::string_view format)
     {
         if (status != io::Iostat_Bad_Format) return false;
-        message = " => The format of the reflection file cannot be used: " + std::string(text::Trimmed(format));
+        message = " => The format of the reflection file cannot be used: " + std::string(text::Trimmed(format)) + " (" +
+                  reading::Where(file.name, line_number) + ")";
         return true;
     }
 
@@ -107,12 +125,10 @@ struct Reader {
 
     bool Add(Raw r)
     {
-        // What the .int file's F14.4 fields can hold.
-        constexpr float Max_Intensity = 1.0e8f;
+        // The free layout held each value to its range as it read it; fixed columns are held here.
         if (!(std::abs(r.inten) < Max_Intensity && std::abs(r.sigma) < Max_Intensity))
             return Unreadable("An intensity or sigma of 1E8 or more (or not a number)");
-        // Far beyond any measured reflection; an index that overflows gives no angle to sort by.
-        constexpr float Max_Index = 1.0e4f;
+        if (r.sigma < 0.0f) return Unreadable("A negative sigma");
         for (const float c : r.h)
             if (!(std::abs(c) < Max_Index)) return Unreadable("A Miller index of 1E4 or more (or not a number)");
         const int t = s.hkl_type;
@@ -141,7 +157,8 @@ struct Reader {
             if (r.sigma <= 0.0f) r.sigma = 0.004f;
         }
         if (obs.size() >= Max_Observations) {
-            message = " => Too many reflections in the file: at most 400000 can be treated";
+            message = " => Too many reflections in the file: at most 400000 can be treated (" +
+                      reading::Where(file.name, line_number) + ")";
             return false;
         }
         obs.numor.push_back(r.numor);
@@ -159,7 +176,8 @@ struct Reader {
     }
 
     // One data line per observation in a fixed or file format: h, k, l as integers or reals.
-    bool Formatted_Lines(std::string_view format, bool with_numor, bool integer_hkl, int angle_count)
+    // width: the columns of a whole line of a fixed format (0 for a file's format).
+    bool Formatted_Lines(std::string_view format, bool with_numor, bool integer_hkl, int angle_count, std::size_t width)
     {
         std::string rec;
         while (Next(rec)) {
@@ -184,28 +202,29 @@ struct Reader {
             if (integer_hkl) r.h = {static_cast<float>(ih), static_cast<float>(ik), static_cast<float>(il)};
             if (s.hkl_type == 0 && ih == 0 && ik == 0 && il == 0) return true;
             if (s.hkl_type == 4 && r.numor == 0) return true;
+            if (Cut_Short(width)) return Refused("Unreadable reflection", reading::Cut_Refusal(file.name, line_number, last));
             if (!Add(r)) return false;
         }
         return true;
     }
 
-    // Free format: the five values of an observation may run over several lines, which are read
-    // one by one so that a refusal names the line it ends on.
+    // Free format: h, k, l, the intensity and its sigma on each line (words after them are
+    // passed over); a line that ends before its sigma is refused, never filled from the next.
     bool Layout_1()
     {
-        std::string rec, values;
+        std::string rec;
         while (Next(rec)) {
-            values += rec;
-            values += ' ';
+            if (text::Is_Blank(rec)) continue;
             Raw r;
-            const int status = io::Read_List_Internal(values, {r.h[0], r.h[1], r.h[2], r.inten, r.sigma});
-            if (status == io::Iostat_End) continue;
-            values.clear();
-            if (status != 0) return Unreadable("Unreadable reflection");
+            if (std::string refusal = reading::Read_Items(Here(), {{r.h[0], "h", Index_Range},
+                                                                   {r.h[1], "k", Index_Range},
+                                                                   {r.h[2], "l", Index_Range},
+                                                                   {r.inten, "intensity", Intensity_Range},
+                                                                   {r.sigma, "sigma", Sigma_Range}});
+                !refusal.empty())
+                return Refused("Unreadable reflection", refusal);
             if (!Add(r)) return false;
         }
-        // Values left over at the end are an observation cut short, not the end of the list.
-        if (!read_failed && !text::Is_Blank(values)) return Unreadable("A reflection cut short at the end of the file");
         return true;
     }
 
@@ -219,6 +238,7 @@ struct Reader {
                                                  {r.numor, r.h[0], r.h[1], r.h[2], r.inten, r.sigma, r.angles[1],
                                                   r.angles[2], r.angles[3]});
             if (status != 0) return Unreadable("Unreadable reflection");
+            if (Cut_Short(71)) return Refused("Unreadable reflection", reading::Cut_Refusal(file.name, line_number, last));
             if (!Add(r)) return false;
             if (!Next(rec)) return true;  // the second line of the pair
         }
@@ -232,12 +252,10 @@ struct Reader {
         obs.line = text::Pad(format, Line_Length);
         if (!Next(lambda_line)) return true;
         float lambda = 0.0f;
-        if (io::Read_List_Internal(lambda_line, {lambda}) == 0) {
-            if (const std::string why = Wavelength_Fault(lambda); !why.empty())
-                return Unreadable("No wavelength (" + why + ")");
-            s.wavelength = lambda;
-        }
-        return Formatted_Lines(format, false, true, 4);
+        if (std::string refusal = reading::Read_Items(Here(), {{lambda, "wavelength", Wavelength_Range}}); !refusal.empty())
+            return Refused("No wavelength", refusal);
+        s.wavelength = lambda;
+        return Formatted_Lines(format, false, true, 4, 0);
     }
 
     bool Layout_5()
@@ -257,9 +275,8 @@ struct Reader {
                                          {"(i6,3f", p2, ".", p2 - p1 + 6, ",2f10.2,4f8.2)"});
             io::Write_List(io::Console_Out, {"=> Will use format ", text::Pad(obs.data_format, 50)});
         }
-        io::Rewind_Unit(unit);
-        line_number = 0;
-        return Formatted_Lines(obs.data_format, true, false, 4);
+        next = 0;
+        return Formatted_Lines(obs.data_format, true, false, 4, 0);
     }
 
     bool Layout_7()
@@ -281,18 +298,21 @@ struct Reader {
         if (s.kvec_given) {
             if (!Next(rec)) return true;
             copy(rec);
-            if (io::Read_List_Internal(rec, {nk}) != 0 || nk < 0 || nk > Max_File_Kvectors) {
-                message = " => The number of propagation vectors (0 to 48) cannot be read in: " +
-                          std::string(text::Trimmed(rec));
-                return false;
-            }
+            if (std::string refusal = reading::Read_Items(Here(), {{nk, "number of propagation vectors", {0, Max_File_Kvectors}}});
+                !refusal.empty())
+                return Refused("The number of propagation vectors (0 to 48) cannot be read", refusal);
             obs.file_kvec.assign(static_cast<std::size_t>(nk), Vec3_SP{});
             for (auto& k : obs.file_kvec) {
                 if (!Next(rec)) return true;
                 copy(rec);
                 int j = 0;
                 Vec3_SP v{};
-                if (io::Read_List_Internal(rec, {j, v[0], v[1], v[2]}) == 0) k = v;
+                const reading::Range component{-100, 100, "-100 to 100"};
+                if (std::string refusal = reading::Read_Items(Here(), {{j, "vector number"}, {v[0], "kx", component},
+                                                                       {v[1], "ky", component}, {v[2], "kz", component}});
+                    !refusal.empty())
+                    return Refused("A propagation vector cannot be read", refusal);
+                k = v;
             }
         }
         const std::string format(text::Trimmed(obs.data_format));
@@ -313,11 +333,7 @@ struct Reader {
             if (Bad_Format(status, format)) return false;
             if (status != 0) return Unreadable("Unreadable reflection");
             if (ih == 0 && ik == 0 && il == 0 && (!s.kvec_given || r.ivk == 0)) return true;
-            if (r.ivk < 0 || r.ivk > nk) {
-                message = " => Propagation vector number outside 0.." + std::to_string(nk) +
-                          " in the line: " + std::string(text::Trimmed(rec));
-                return false;
-            }
+            if (r.ivk < 0 || r.ivk > nk) return Unreadable("Propagation vector number outside 0.." + std::to_string(nk));
             Vec3_SP h{static_cast<float>(ih), static_cast<float>(ik), static_cast<float>(il)};
             Vec3_SP k{};
             if (r.ivk > 0) k = obs.file_kvec[static_cast<std::size_t>(r.ivk - 1)];
@@ -377,7 +393,7 @@ void Permute(std::vector<T>& v, const std::vector<int>& indx)
 
 }  // namespace
 
-bool Read_Observations(int unit, Normix_Job& job, std::string& message)
+bool Read_Observations(const reading::Text_File& file, Normix_Job& job, std::string& message)
 {
     Normix_Settings& s = job.settings;
     Observations& obs = job.obs;
@@ -397,27 +413,22 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
         message = " => The wavelength of flipping ratios must be positive. Modify your input file.";
         return false;
     }
-    // Room for the observations the file can hold (ten bytes each at the least), so that the
-    // lists grow without copies.
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(std::string(text::Trimmed(s.input_file)), ec);
-    if (!ec) {
-        const std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes / 10 + 1, Max_Observations));
-        for (auto* v : {&obs.numor, &obs.ivk, &obs.cod}) v->reserve(room);
-        for (auto* v : {&obs.inten, &obs.sigma, &obs.lambda, &obs.ttheta, &obs.absorp, &obs.tbar}) v->reserve(room);
-        obs.hkl.reserve(room);
-        obs.angles.reserve(room);
-    }
-    Reader r{unit, job, message, s, obs};
+    // Room for the observations, so that the lists grow without copies.
+    const std::size_t room = std::min<std::size_t>(file.lines.size() + 1, Max_Observations);
+    for (auto* v : {&obs.numor, &obs.ivk, &obs.cod}) v->reserve(room);
+    for (auto* v : {&obs.inten, &obs.sigma, &obs.lambda, &obs.ttheta, &obs.absorp, &obs.tbar}) v->reserve(room);
+    obs.hkl.reserve(room);
+    obs.angles.reserve(room);
+    Reader r{file, job, message, s, obs};
     bool ok = true;
     switch (t) {
-    case 0: ok = r.Formatted_Lines("(3i4,2f8.2)", false, true, 0); break;
+    case 0: ok = r.Formatted_Lines("(3i4,2f8.2)", false, true, 0, 28); break;
     case 1: ok = r.Layout_1(); break;
     case 2: ok = r.Layout_2(); break;
     case 3: ok = r.Layout_3(); break;
-    case 4: ok = r.Formatted_Lines("(i6,3i4,2f10.2,4f8.2)", true, true, 4); break;
+    case 4: ok = r.Formatted_Lines("(i6,3i4,2f10.2,4f8.2)", true, true, 4, 70); break;
     case 5: ok = r.Layout_5(); break;
-    case 6: ok = r.Formatted_Lines("(i4,3f6.2,2f10.2,4f8.2)", true, false, 4); break;
+    case 6: ok = r.Formatted_Lines("(i4,3f6.2,2f10.2,4f8.2)", true, false, 4, 74); break;
     case 7: ok = r.Layout_7(); break;
     case 8: {
         obs.line = text::Pad("(i8,6f8.3,2f10.2)", Line_Length);
@@ -430,6 +441,10 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
                 ok = r.Unreadable("Unreadable reflection");
                 break;
             }
+            if (r.Cut_Short(76)) {
+                ok = r.Refused("Unreadable reflection", reading::Cut_Refusal(file.name, r.line_number, r.last));
+                break;
+            }
             if (!r.Add(x)) {
                 ok = false;
                 break;
@@ -437,21 +452,16 @@ bool Read_Observations(int unit, Normix_Job& job, std::string& message)
         }
         break;
     }
-    case 9: ok = r.Formatted_Lines("(i6,3f10.4,2f10.2,4f8.2)", true, false, 4); break;
+    case 9: ok = r.Formatted_Lines("(i6,3f10.4,2f10.2,4f8.2)", true, false, 4, 88); break;
     default: break;
     }
     if (!ok) return false;
-    // A read that failed is no end of the file: what follows it is not known.
-    if (r.read_failed) {
-        const std::string why = io::File_Reading_Problem(s.input_file);
-        message = " => The reflection file " + std::string(text::Trimmed(s.input_file)) + " cannot be read after line " +
-                  std::to_string(r.line_number) + (why.empty() ? std::string() : ": " + why);
-        return false;
-    }
     io::Write_Formatted(io::Console_Out, "(a,i6)", {" => Total number of reflections read: ", obs.size()});
     if (obs.size() <= 2) {
         message = " => The number of reflections is TOO LOW! ... there is a problem!\n => Last read line: " +
                   std::string(text::Trimmed(obs.line));
+        message += "\n => " + (file.lines.empty() ? reading::Naming_File("Nothing was read", file.name)
+                                                  : reading::Where(file.name, static_cast<int>(file.lines.size())) + " is its last line");
         return false;
     }
     return true;

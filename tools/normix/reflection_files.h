@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "halvane/base/reading.h"
 #include "tools/normix/normix_job.h"
 
 namespace bremtok::normix {
 
-// Reads every observation of the layout job.settings.hkl_type from the open unit into job.obs
+// Reads every observation of the layout job.settings.hkl_type from the file's lines into job.obs
 // (layout 7 copies its header lines to job.int_unit), then checks the count. A missing cell or
-// wavelength, a bad format, more than 400000 observations, a layout-7 header or vector number
-// that cannot be used, or fewer than three observations give false with the console message.
-bool Read_Observations(int unit, Normix_Job& job, std::string& message);
+// wavelength, a bad format, a value left out or outside its field (a negative sigma among
+// them), more than 400000 observations, a layout-7 header or vector number that cannot be used,
+// or fewer than three observations give false with the console message, which names the file's
+// line. A fixed-column line that ends the file without its line end, shorter than its format,
+// was cut inside a field and is refused.
+bool Read_Observations(const halvane::reading::Text_File& file, Normix_Job& job, std::string& message);
 
 // Orders the observations by increasing Angles(1) with SORT_R's permutation (its tie order).
 void Sort_Observations(Observations& obs);

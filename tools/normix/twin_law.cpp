@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/math3d_state.h"
 #include "halvane/base/messages.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
@@ -26,21 +27,18 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 namespace m3 = halvane::math3d;
 using m3::Mat3_SP;
 using m3::Vec3_SP;
 
-// A matrix or axis element past this is no twin law's (NaN, Inf and 1e308 among them).
-bool Plausible(std::span<const float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e4f; });
-}
+constexpr reading::Range Element = Twin_Element_Range;
 
-bool Read_Matrix(std::string_view values, Mat3_SP& m)
+std::string Read_Matrix(const reading::Record& values, Mat3_SP& m)
 {
-    return io::Read_List_Internal(values, {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1],
-                                           m[2][2]}) == 0 &&
-           Plausible({&m[0][0], 3}) && Plausible({&m[1][0], 3}) && Plausible({&m[2][0], 3});
+    return reading::Read_Items(values, {{m[0][0], "M11", Element}, {m[0][1], "M12", Element}, {m[0][2], "M13", Element},
+                                        {m[1][0], "M21", Element}, {m[1][1], "M22", Element}, {m[1][2], "M23", Element},
+                                        {m[2][0], "M31", Element}, {m[2][1], "M32", Element}, {m[2][2], "M33", Element}});
 }
 
 void Write_Rows(int unit, const Mat3_SP& m)
@@ -69,59 +67,74 @@ float Angle_Difference(float a, float b) { return std::fabs(a - b); }
 
 }  // namespace
 
-bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_Law& law, std::string& message)
+bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_Law& law, std::string& message,
+                   std::string_view file)
 {
     law.nd = 0;
     law.ended = false;
     for (; next < lines.size(); ++next) {
-        std::string line = text::Adjust_Left(text::Pad(lines[next], 132));
-        if (line[0] == '!' || line[0] == '#') continue;
-        const std::string item = line.substr(0, 8);
-        const std::string_view values = std::string_view(line).substr(8);
-        const auto fail = [&](const char* name) {
-            message = std::string(" => Error reading the TWIN law file, item: ") + name;
+        const std::string_view item = reading::First_Word(lines[next]);
+        if (item.empty() || item[0] == '!' || item[0] == '#') continue;
+        std::string_view rest;
+        reading::Is_Keyword(lines[next], item, &rest);
+        const reading::Record values{file, static_cast<int>(next) + 1, rest};
+        const auto fail = [&](std::string_view name, const std::string& refusal) {
+            message = " => Error reading the TWIN law file, item: " + std::string(name) + ": " + refusal;
             return false;
         };
+        // A name or symbol cut to its length would be another.
+        const auto whole = [&](std::string_view what, std::size_t longest, std::string& to) {
+            const std::string value(text::Trimmed(rest));
+            if (std::string why = reading::Name_Problem(values, what, value, longest); !why.empty()) return fail(item, why);
+            to = value;
+            return true;
+        };
         if (item == "TWIN_nam") {
-            law.name = std::string(text::Trimmed(values)).substr(0, 80);
+            // The rest of the line after the word, its blanks kept as the listing shows them.
+            const std::string_view line = lines[next];
+            if (!whole("twin-law name", 80, law.name)) return false;
+            law.name = std::string(text::Trimmed(line.substr(static_cast<std::size_t>(item.data() - line.data()) + item.size())));
         } else if (item == "TWIN_typ") {
             int t = 0;
-            if (io::Read_List_Internal(values, {t}) != 0) return fail("TWIN_typ");
+            if (std::string r = reading::Read_Items(values, {{t, "twin-law type"}}); !r.empty()) return fail(item, r);
             if (t < 1 || t > 4) {
-                message = " => Illegal TWIN_typ: It should be 1,2 or 3!";
+                message = " => Illegal TWIN_typ: It should be 1,2 or 3!: " +
+                          reading::Refusal(values, 1, "twin-law type", reading::First_Word(rest), "is not 1, 2 or 3");
                 return false;
             }
             if (t == 4) {
-                message = " => TWIN_typ=4 gives no matrices acting on (hkl): use TWIN_typ 1, 2 or 3";
+                message = " => TWIN_typ=4 gives no matrices acting on (hkl): use TWIN_typ 1, 2 or 3: " + reading::Where(file, values.line);
                 return false;
             }
             law.type = t;
         } else if (item == "TWIN_trf") {
-            if (!Read_Matrix(values, law.trf)) return fail("TWIN_trf");
+            if (std::string r = Read_Matrix(values, law.trf); !r.empty()) return fail(item, r);
             law.trf_given = true;
         } else if (item == "TWIN_rot" || item == "TWIN_mat") {
             if (law.nd >= Max_Domains) {
-                message = " => Too many domains in the TWIN law: at most 24";
+                message = " => Too many domains in the TWIN law: at most 24: " + reading::Where(file, values.line);
                 return false;
             }
             const std::size_t d = static_cast<std::size_t>(law.nd);
             if (item == "TWIN_rot") {
                 Vec3_SP& axis = law.rot_axis[d];
-                if (io::Read_List_Internal(values, {axis[0], axis[1], axis[2], law.rot_angle[d]}) != 0 ||
-                    !Plausible(axis) || !Plausible({&law.rot_angle[d], 1}))
-                    return fail("TWIN_rot");
+                if (std::string r = reading::Read_Items(values, {{axis[0], "axis x", Element}, {axis[1], "axis y", Element},
+                                                                 {axis[2], "axis z", Element},
+                                                                 {law.rot_angle[d], "angle", {-360, 360, "-360 to 360 degrees"}}});
+                    !r.empty())
+                    return fail(item, r);
                 law.rot_mat[d] = halvane::cells::Get_Axis_Rotation_Matrix(axis, law.rot_angle[d]);
-            } else if (!Read_Matrix(values, law.mat[d])) {
-                return fail("TWIN_mat");
+            } else if (std::string r = Read_Matrix(values, law.mat[d]); !r.empty()) {
+                return fail(item, r);
             }
             ++law.nd;
         } else if (item == "TWIN_ubm") {
-            if (!Read_Matrix(values, law.ub)) return fail("TWIN_ubm");
+            if (std::string r = Read_Matrix(values, law.ub); !r.empty()) return fail(item, r);
             law.ub_given = true;
         } else if (item == "TWIN_mac") {
             // The machine name is kept by no later step.
         } else if (item == "TWIN_spg") {
-            law.spg_symbol = std::string(text::Trimmed(text::Adjust_Left(values))).substr(0, 20);
+            if (!whole("space-group symbol", 20, law.spg_symbol)) return false;
             law.spg_given = true;
         } else if (item == "TWIN_end") {
             law.ended = true;

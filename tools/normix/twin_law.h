@@ -8,12 +8,16 @@
 #include <string>
 
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
 
 namespace bremtok::normix {
 
 inline constexpr int Max_Domains = 24;
+
+// A matrix or axis element past this is no twin law's.
+inline constexpr halvane::reading::Range Twin_Element_Range{-1.0e4, 1.0e4, "-10000 to 10000"};
 
 struct Twin_Law {
     std::string name;  // 80 characters at most
@@ -33,9 +37,11 @@ struct Twin_Law {
 };
 
 // Reads the block from lines[next] on, up to TWIN_end or the end; next becomes the line after
-// it. An unreadable item, an illegal type, a type 4 law (it builds no matrices) or more than
-// 24 domains give false with the message.
-bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_Law& law, std::string& message);
+// it. An item is a line's first word. A value left out or out of its range, a name or symbol
+// past its length, an illegal type, a type 4 law (it builds no matrices) or more than 24
+// domains give false with the message, which names the file's line (lines[0] is line 1).
+bool Read_Twin_Law(std::span<const std::string> lines, std::size_t& next, Twin_Law& law, std::string& message,
+                   std::string_view file = {});
 
 // The listing on unit, completing the matrices of types 2 and 3; type 3 without a cell gives
 // false with its message.
