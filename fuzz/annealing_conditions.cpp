@@ -2,6 +2,9 @@
 // what it read and, when the conditions are small enough to run quickly, the checks and a
 // short annealing run of a two-parameter bowl under them (one configuration, or several with
 // and without local optimisation). Input: the lines of the file.
+//
+// Damage table: the annealing conditions (SIM_ANN block)
+//   table: optimiser_cost_lines
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -54,7 +54,7 @@ inline void Check_Dense(const std::vector<int>& codes)
     }
     for (int k = 1; k <= hc::Param_Count; ++k) Check(carried[static_cast<std::size_t>(k)], "a parameter no field carries");
     for (int k = 1; k <= hc::Param_Capacity; ++k) Check(hc::Param_Name(k).str().size() == 20, "a name lost its length");
-    Check(hc::Codes_Error_Message.str().size() == 150, "the message lost its length");
+    Check(hc::Codes_Error_Message.str().size() == hc::Codes_Error_Message.length(), "the message lost its length");
 }
 
 }  // namespace bremtok_fuzz

@@ -3,7 +3,8 @@
 // declared lengths, counts and kinds within their ranges; a saved file reads back and saves to
 // the same lines, unless a number too wide for its field was written as asterisks.
 //
-// Damage table: table: normix_red
+// Damage table: gnormix's .red reader (File > Open), beside Normix's own
+//   table: normix_red
 #include <string>
 #include <vector>
 

@@ -2,6 +2,14 @@
 // radi, wave) over the rutile structure, with its bond-valence set-up where a line asks for it,
 // and the two reports; then the program's own keywords in the same lines. Input: the lines of
 // the file.
+//
+// Damage table: Heatwalk's own lines of its kvf file (cost functions, keywords, vary, SIM_ANN)
+//   run: Heatwalk r
+//   fixture: heatwalk
+//   damage: r.kvf
+//   outputs: r.out r_sol.kvf r_gen.cif r.vesta
+//   texts: 1-5
+//   optional: 6:1 9:1 9:2 9:3 9:4
 #include <cmath>
 
 #include "fuzz/optimiser_fuzz.h"

@@ -1,5 +1,11 @@
 // Fuzz target: Heatwalk's reader of observation groups. Input: the file; an odd length names it
 // .INT (the header layout), an even one .hkl.
+//
+// Damage table: Heatwalk's observation groups (HKL-OBS with fofc-powder)
+//   run: Heatwalk r
+//   fixture: heatwalk_groups
+//   damage: r.hkl
+//   outputs: r.out r_sol.kvf r_gen.cif r.vesta
 #include "fuzz/optimiser_fuzz.h"
 #include "optimiser/observations.h"
 

@@ -1,5 +1,11 @@
 // Fuzz target: Heatwalk's reader of observed integrated intensities. Input: the file; an odd
 // length names it .int (the header layout), an even one .hkl (the free layout).
+//
+// Damage table: Heatwalk's observed reflections (HKL-OBS)
+//   run: Heatwalk r
+//   fixture: heatwalk
+//   damage: r.hkl
+//   outputs: r.out r_sol.kvf r_gen.cif r.vesta
 #include <cmath>
 
 #include "fuzz/optimiser_fuzz.h"

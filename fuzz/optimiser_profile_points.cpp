@@ -1,6 +1,12 @@
 // Fuzz target: Heatwalk's reader of the .spr profile file over twelve observed reflections.
 // Input: the file; its length modulo 3 sets Num_Selected before the reading: 0 (taken from the
 // file), 6 or 40 (beyond the reflections read).
+//
+// Damage table: Heatwalk's observed profile (PROFILE-OBS, .spr)
+//   run: Heatwalk r
+//   fixture: heatwalk_profile
+//   damage: r.spr
+//   outputs: r.out r_sol.kvf r_gen.cif r.vesta r.prf
 #include "fuzz/optimiser_fuzz.h"
 #include "optimiser/observations.h"
 

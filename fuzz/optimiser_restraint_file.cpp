@@ -1,6 +1,13 @@
 // Fuzz target: Heatwalk's restraint file (RESTR_FILE), its DFIX, AFIX and TFIX lines and the
 // refinement codes among them, taken as the program's start takes them from a rutile job with
 // the three restraint costs on, then each restraint cost of the structure. Input: the file.
+//
+// Damage table: Heatwalk's restraint file (RESTR_FILE)
+//   run: Heatwalk r
+//   fixture: heatwalk_restraints
+//   damage: r.res
+//   outputs: r.out r_sol.kvf r_gen.cif r.vesta
+//   optional: 1:2 2:2
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -5,6 +5,9 @@
 // then the lines on magnetic atoms and domains and on a molecular crystal.
 // Checks: every number 1..Param_Count carried and none higher, the vectors and restraint lists
 // never overrun, restraint atoms in the list, texts of their declared lengths.
+//
+// Damage table: the refinement-code instructions (fix, vary, EQUAL, AFIX, DFIX, TFIX)
+//   table: optimiser_cost_lines
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,10 +1,13 @@
 // Reading of the cost-function lines of xx.kvf and the two cost reports.
 #include "optimiser/cost_setup.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/structure/coordination.h"
@@ -17,16 +20,8 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 namespace bv = halvane::bond_valence;
-
-// Left-adjusted and cut to 132 characters.
-std::string Cut_Line(std::string_view line) { return text::Pad(text::Adjust_Left(line), 132); }
-
-// The text from 1-based column c on, at most len characters.
-std::string_view From_Column(std::string_view s, std::size_t c, std::size_t len = std::string_view::npos)
-{
-    return c - 1 < s.size() ? s.substr(c - 1, len) : std::string_view{};
-}
 
 void Set_Cost_Error(std::string_view message)
 {
@@ -34,33 +29,75 @@ void Set_Cost_Error(std::string_view message)
     Cost_Function_Setup.Cost_Error_Message = message;
 }
 
-// The cost functions in the order their names are sought on an opti line.
+// A keyword of these lines is known by the first four letters of the line's first word
+// ("coordination" is coor, "radiation" radi), tol and dmax only whole, case ignored.
+bool Is_Cost_Keyword(std::string_view word, std::string_view key)
+{
+    if (key == "tol" || key == "dmax" || key == "damin") return halvane::strings::L_Case(word) == key;
+    return word.size() >= key.size() && halvane::strings::L_Case(word.substr(0, key.size())) == key;
+}
+
+constexpr reading::Word_Rules Rules{.comment = "!"};
+constexpr reading::Range Weight_Range{0, 1.0e6, "0 to 1e6"};
+
+// The cost functions in the order their weights are set from an opti line: bvs_coulomb after
+// bond-valence, so that its first weight is the bond-valence one when both are named.
 constexpr int Search_Order[Num_Costs] = {0, 1, 7, 2, 3, 4, 5, 6, 8, 9, 10, 11};
 
-void Read_Opti_Line(std::string_view line)
+// The words of an opti line: each a cost function's name, each name with its weight after it
+// when one is written (1 when not; bvs_coulomb two), the first of a repeated name counting.
+// A word that is neither a name nor a weight is refused, and so is a weight that does not read.
+bool Read_Opti_Line(const reading::Record& r)
 {
     auto& c = Cost_Function_Setup;
+    const std::vector<reading::Word> words = reading::Words(r.text, Rules);
+    std::array<bool, Num_Costs> named{};
+    std::array<std::array<float, 2>, Num_Costs> weights{};
+    for (std::size_t k = 0; k < words.size();) {
+        const std::string_view word = words[k].text;
+        const std::string name = halvane::strings::L_Case(word);
+        const auto found = std::find(Cost_Names.begin(), Cost_Names.end(), name);
+        if (found == Cost_Names.end()) {
+            Set_Cost_Error(" => Error reading the opti line: " +
+                           reading::Refusal(r, static_cast<int>(k) + 1, "cost function", word,
+                                            reading::Meant_As_Number(word) ? "is a weight without a cost function before it"
+                                                                            : "is no cost function of Heatwalk"));
+            return false;
+        }
+        const std::size_t n = static_cast<std::size_t>(found - Cost_Names.begin());
+        ++k;
+        std::array<float, 2> w{1.0f, 1.0f};
+        std::size_t read = 0;
+        for (; read < (n == 6 ? 2u : 1u) && k < words.size() && reading::Meant_As_Number(words[k].text); ++read, ++k)
+            if (std::string why = reading::Number_Problem(words[k].text, w[read], Weight_Range); !why.empty()) {
+                Set_Cost_Error(" => Error reading the opti line: " +
+                               reading::Refusal(r, static_cast<int>(k) + 1, "weight of " + name, words[k].text, why));
+                return false;
+            }
+        // bvs_coulomb weighs two terms: one weight alone would leave the other to a default.
+        if (n == 6 && read == 1) {
+            Set_Cost_Error(" => Error reading the opti line: " + reading::Missing_Item_Refusal(r, static_cast<int>(k) + 1, "Coulomb weight of bvs_coulomb"));
+            return false;
+        }
+        if (named[n]) continue;
+        named[n] = true;
+        weights[n] = w;
+    }
     for (int n : Search_Order) {
-        const std::string_view name = Cost_Names[static_cast<std::size_t>(n)];
-        const std::size_t at = text::Index(line, name);
-        const bool named = at > 0 && (n != 8 || c.Coordination_Read);
-        if (!named) {
-            c.Cost_Active[n] = 0;
-            c.Cost_Weight[n] = 0.0f;
+        const std::size_t i = static_cast<std::size_t>(n);
+        const bool on = named[i] && (n != 8 || c.Coordination_Read);
+        if (!on) {
+            c.Cost_Active[i] = 0;
+            c.Cost_Weight[i] = 0.0f;
             continue;
         }
-        const std::string_view after = From_Column(line, at + name.size());
-        c.Cost_Active[n] = 1;
+        c.Cost_Active[i] = 1;
         if (n == 6) {
-            float w5 = 1.0f, w6 = 1.0f;
-            if (io::Read_List_Internal(after, {w5, w6}) != 0) w5 = w6 = 1.0f;
-            c.Cost_Weight[5] = w5;
-            c.Cost_Weight[6] = w6;
+            c.Cost_Weight[5] = weights[i][0];
+            c.Cost_Weight[6] = weights[i][1];
             continue;
         }
-        float w = 1.0f;
-        if (io::Read_List_Internal(after, {w}) != 0) w = 1.0f;
-        c.Cost_Weight[n] = w;
+        c.Cost_Weight[i] = weights[i][0];
         if (n == 8) {
             float sum = 0.0f;
             for (const auto& a : Atoms.Atoms) sum += a.Free_Vars[3];
@@ -68,58 +105,66 @@ void Read_Opti_Line(std::string_view line)
             c.Coord_Norm = sum != 0.0f ? 100.0f / sum : 0.0f;
         }
     }
+    return true;
 }
 
-void Read_Coordination_Line(std::string_view line)
+// One expected coordination number per atom, in the order of the atoms.
+bool Read_Coordination_Line(const reading::Record& r)
 {
     std::vector<float> v(Atoms.Atoms.size(), 0.0f);
-    std::vector<io::In_Item> items(v.begin(), v.end());
-    if (io::Read_List_Internal(From_Column(line, 13, 120), items) == 0) {
-        for (std::size_t i = 0; i < v.size(); ++i) Atoms.Atoms[i].Free_Vars[3] = v[i];
-        Cost_Function_Setup.Coordination_Read = true;
-    } else {
-        for (auto& a : Atoms.Atoms) a.Free_Vars[3] = 0.0f;
+    std::vector<std::string> names;
+    names.reserve(v.size());
+    for (const auto& a : Atoms.Atoms)
+        names.push_back("coordination of " + (a.Label.blank() ? "atom " + std::to_string(names.size() + 1) : std::string(a.Label.trimmed())));
+    std::vector<reading::Item> items;
+    for (std::size_t i = 0; i < v.size(); ++i) items.push_back({v[i], names[i], {0, 100, "0 to 100"}});
+    if (std::string refusal = reading::Read_Items(r, items, Rules); !refusal.empty()) {
+        Set_Cost_Error(" => Error reading the coordination line: " + refusal);
+        return false;
     }
+    for (std::size_t i = 0; i < v.size(); ++i) Atoms.Atoms[i].Free_Vars[3] = v[i];
+    Cost_Function_Setup.Coordination_Read = true;
+    return true;
 }
 
-// One real from column 5, or the value kept.
-void Read_Value(std::string_view line, float& value)
+bool Read_Value(const reading::Record& r, std::string_view key, std::string_view name, float& value, const reading::Range& range)
 {
-    float v = value;
-    if (io::Read_List_Internal(From_Column(line, 5, 128), {v}) == 0) value = v;
+    if (std::string refusal = reading::Read_Items(r, {{value, name, range}}, Rules); !refusal.empty()) {
+        Set_Cost_Error(" => Error reading the " + std::string(key) + " line: " + refusal);
+        return false;
+    }
+    return true;
 }
 
-void Read_Anti_Bump(const halvane::structure_files::File_Lines_Type& lines)
+// damin s1 s2 dmin power: the species taken whole (two characters at most, as the tables name
+// them), the distance and the power within their ranges.
+bool Read_Anti_Bump(std::span<const reading::Record> lines)
 {
     auto& c = Cost_Function_Setup;
-    std::vector<std::string> damin;
-    for (const std::string& l : lines.Lines) {
-        const std::string s = Cut_Line(l);
-        if (halvane::strings::L_Case(s.substr(0, 6)) == "damin ") damin.push_back(s);
-    }
-    if (damin.empty()) return;
-    const std::size_t n = damin.size();
+    const std::size_t n = lines.size();
     c.Bump_Count = static_cast<int>(n);
     c.Bump_Species_1.assign(n, "");
     c.Bump_Species_2.assign(n, "");
     c.Bump_Dmin.assign(n, 0.0f);
     c.Bump_Power.assign(n, 0);
-    std::size_t filled = 0;
-    for (const std::string& s : damin) {
-        text::Fixed_Text<2> a, b;
-        float d = 0.0f;
-        int p = 0;
-        if (io::Read_List_Internal(From_Column(s, 7, 250), {a, b, d, p}) != 0) continue;
-        c.Bump_Species_1[filled] = a;
-        c.Bump_Species_2[filled] = b;
-        c.Bump_Dmin[filled] = d;
-        c.Bump_Power[filled] = p;
-        ++filled;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::string a, b;
+        if (std::string refusal = reading::Read_Items(lines[k], {{a, "first species"}, {b, "second species"},
+                                                                 {c.Bump_Dmin[k], "shortest distance", {0x1p-126, 20, "above 0, at most 20 A"}},
+                                                                 {c.Bump_Power[k], "power", {1, 64}}}, Rules);
+            !refusal.empty()) {
+            Set_Cost_Error(" => Error reading the damin line: " + refusal);
+            return false;
+        }
+        for (const std::string* s : {&a, &b})
+            if (std::string why = reading::Name_Problem(lines[k], "species", *s, 2); !why.empty()) {
+                Set_Cost_Error(" => Error reading the damin line: " + why);
+                return false;
+            }
+        c.Bump_Species_1[k] = a;
+        c.Bump_Species_2[k] = b;
     }
-    if (filled < n) {
-        io::Write_List(io::Console_Out, {" => Warning: some anti-bump relations are badly written! "});
-        c.Bump_Count = static_cast<int>(filled);
-    }
+    return true;
 }
 
 bool BV_Failed()
@@ -131,37 +176,44 @@ bool BV_Failed()
 
 }  // namespace
 
-void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& lines)
+void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& lines, std::string_view file_name)
 {
     Cost_Function_Setup = Cost_Function_Setup_Type{};
     auto& c = Cost_Function_Setup;
-    // These lines are read on 132 columns: one longer before its comment is refused, not cut.
+    const std::string file = file_name.empty() ? Code + ".kvf" : std::string(file_name);
+    // Each line's keyword and the record of what follows it.
+    struct Line {
+        std::string_view word;
+        reading::Record values;
+    };
+    std::vector<Line> keyed;
+    std::vector<reading::Record> damin;
     for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
-        const std::string s = halvane::strings::L_Case(text::Adjust_Left(lines.Lines[i]));
-        const std::string_view key = std::string_view(s).substr(0, 4);
-        const bool read = key == "coor" || key == "opti" || key == "dmax" || key == "tol " || key == "radi" ||
-                          key == "wave" || s.starts_with("damin ");
-        if (read && halvane::structure_files::Runs_Past(std::string_view(s).substr(0, s.find('!')), 132)) {
-            Set_Cost_Error(halvane::structure_files::Line_Too_Long(static_cast<int>(i) + 1, Code + ".kvf", 132));
-            return;
-        }
+        const std::string_view l = lines.Lines[i];
+        const std::string_view word = reading::First_Word(l);
+        if (word.empty() || word[0] == '!' || word[0] == '#') continue;
+        std::string_view rest;
+        reading::Is_Keyword(l, word, &rest);
+        const reading::Record values{file, static_cast<int>(i) + 1, rest};
+        if (Is_Cost_Keyword(word, "damin")) damin.push_back(values);
+        else keyed.push_back({word, values});
     }
-    Read_Anti_Bump(lines);
+    if (!damin.empty() && !Read_Anti_Bump(damin)) return;
 
     float tolerance = 20.0f;  // the configuration's own default when no tol line is given
-    for (const std::string& l : lines.Lines) {
-        std::string s = halvane::strings::L_Case(Cut_Line(l));
-        if (text::Is_Blank(s) || s[0] == '!' || s[0] == '#') continue;
-        if (const std::size_t e = s.find('!'); e != std::string::npos) s.replace(e, std::string::npos, s.size() - e, ' ');
-        const std::string_view key = std::string_view(s).substr(0, 4);
-        if (key == "coor") Read_Coordination_Line(s);
-        else if (key == "opti") Read_Opti_Line(s);
-        else if (key == "dmax") Read_Value(s, c.Dist_Max);
-        else if (key == "tol ") Read_Value(s, tolerance);
-        else if (key == "radi") {
+    for (const Line& l : keyed) {
+        const auto is = [&](std::string_view key) { return Is_Cost_Keyword(l.word, key); };
+        bool ok = true;
+        if (is("coor")) ok = Read_Coordination_Line(l.values);
+        else if (is("opti")) ok = Read_Opti_Line(l.values);
+        else if (is("dmax")) ok = Read_Value(l.values, "dmax", "longest distance", c.Dist_Max, {0x1p-126, 20, "above 0, at most 20 A"});
+        else if (is("tol")) ok = Read_Value(l.values, "tol", "tolerance", tolerance, {0, 100, "0 to 100 percent"});
+        else if (is("radi")) {
+            const std::string s = halvane::strings::L_Case(l.values.text);
             if (text::Index(s, "xra") > 0 || text::Index(s, "x-ra") > 0) c.Radiation = "XRA";
             if (text::Index(s, "elect") > 0) c.Radiation = "ELE";
-        } else if (key == "wave") Read_Value(s, c.Wavelength);
+        } else if (is("wave")) ok = Read_Value(l.values, "wave", "wavelength", c.Wavelength, {0x1p-126, 100, "above 0, at most 100 A"});
+        if (!ok) return;
     }
 
     float sum = 0.0f;

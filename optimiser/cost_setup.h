@@ -37,7 +37,7 @@ struct Cost_Function_Setup_Type {
     std::vector<int> Bump_Power;
     halvane::bond_valence::Bond_Valence_Config_Type BV_Config;
     bool Cost_Error = false;
-    halvane::text::Fixed_Text<132> Cost_Error_Message;
+    std::string Cost_Error_Message;
     int Changed_Atom = 0;
 };
 
@@ -50,10 +50,13 @@ inline std::optional<float> Dispersion_Wavelength(float wavelength)
     return wavelength > 0.0f ? std::optional<float>(wavelength) : std::nullopt;
 }
 
-// Fills Cost_Function_Setup from the opti, coor, damin, dmax, tol, radi and wave lines, over the
-// program's atom list and space group; for cost 5, 6 or 9 also the bond-valence configuration
-// and the neighbour table. A failure sets Cost_Error with its message.
-void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& lines);
+// Fills Cost_Function_Setup from the opti, coor, damin, dmax, tol, radi and wave lines (a line's
+// first word the keyword, its values the words after it, each required and within its range;
+// a weight after an opti line's name may be left out), over the program's atom list and space
+// group; for cost 5, 6 or 9 also the bond-valence configuration and the neighbour table. A
+// failure sets Cost_Error with its message, which names file_name's line (xx.kvf by default),
+// the item and the word.
+void Readn_Set_CostFunctPars(const halvane::structure_files::File_Lines_Type& lines, std::string_view file_name = {});
 
 // The active cost functions with their weights.
 void Write_CostFunctPars(int unit);

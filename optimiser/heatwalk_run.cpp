@@ -94,7 +94,7 @@ void Read_Observations()
     Num_Selected = 0;
     Kvf_Keyword_Error.clear();
     const float dmin = Min_Dspacing(Kvf_Lines);
-    if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", Kvf_Keyword_Error);
+    if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", With_Cut_Note(Kvf_Keyword_Error));
     if (Active(7)) Read_Observation_Groups(*hkl, Cell, Space_Group, true, Obs_Groups, Obs_Reflections);
     else Read_Observed_Reflections(*hkl, Cell, Space_Group, true, Obs_Reflections);
     if (Obs_Error) {
@@ -110,7 +110,7 @@ void Read_Observations()
     if (Any_Active({10, 11})) {
         Kvf_Keyword_Error.clear();
         const auto prf = Profile_Obs_File(Kvf_Lines);
-        if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", Kvf_Keyword_Error);
+        if (!Kvf_Keyword_Error.empty()) Fail(" => Error reading the kvf file", With_Cut_Note(Kvf_Keyword_Error));
         if (prf && std::filesystem::exists(*prf, ec)) {
             if (const std::string why = io::File_Reading_Problem(*prf); !why.empty())
                 Fail(" => Error reading powder profile file", why);
@@ -223,10 +223,8 @@ void Run_Heatwalk()
 
     ann::SimAnn_Conditions_Type cond;
     ann::SimAnn_Error = false;
-    ann::Read_SimAnn_Conditions(Kvf_Lines, cond);
-    if (ann::SimAnn_Error)
-        Fail(" => Error setting Simulated Annealing conditions",
-             std::string(ann::SimAnn_Error_Message.trimmed()) + " (file " + Code + ".kvf)");
+    ann::Read_SimAnn_Conditions(Kvf_Lines, cond, Code + ".kvf");
+    if (ann::SimAnn_Error) Fail(" => Error setting Simulated Annealing conditions", With_Cut_Note(ann::SimAnn_Error_Message.str()));
     ann::List_SimAnn_Conditions(Listing_Unit, cond);
 
     const std::clock_t start = std::clock();

@@ -10,6 +10,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/codes/atom_instructions.h"
@@ -65,10 +66,16 @@ bool Any_Active(std::initializer_list<int> costs)
     return false;
 }
 
-void Read_Refinement_Codes(const sf::File_Lines_Type& lines)
+// A vary or fix line that does not read stops the run: the job would anneal other parameters
+// than the file asks for.
+void Read_Refinement_Codes(const sf::File_Lines_Type& lines, const std::string& file)
 {
-    codes::Read_Atom_Refinement_Codes(lines, 1, lines.Num_Lines, Atoms, Space_Group);
-    if (codes::Codes_Error) io::Write_Record(Con, codes::Codes_Error_Message.trimmed());
+    codes::Clear_Codes_Error();
+    codes::Read_Atom_Refinement_Codes(lines, 1, lines.Num_Lines, Atoms, Space_Group, file);
+    if (codes::Codes_Error) {
+        io::Close_Unit(Listing_Unit, true);
+        Fail(&lines == &Kvf_Lines ? With_Cut_Note(codes::Codes_Error_Message.str()) : codes::Codes_Error_Message.str());
+    }
 }
 
 void Write_Anti_Bump()
@@ -89,6 +96,13 @@ void Write_Anti_Bump()
 }
 
 }  // namespace
+
+std::string With_Cut_Note(const std::string& refusal)
+{
+    const std::string_view last = Kvf_Lines.Lines.empty() ? std::string_view{} : std::string_view(Kvf_Lines.Lines.back());
+    if (!Kvf_Lines.Unended || text::Is_Blank(last)) return refusal;
+    return refusal + "\n => " + halvane::reading::Cut_Refusal(Code + ".kvf", static_cast<int>(Kvf_Lines.Lines.size()), last);
+}
 
 void Stop_With_Prompt(int status)
 {
@@ -139,15 +153,22 @@ void Start_Heatwalk(std::span<const std::string> words)
     halvane::atoms::Write_Atom_List(Atoms, std::nullopt, Listing_Unit);
     codes::Allocate_Parameter_Vectors(11 * Atoms.Num_Atoms);
     Readn_Set_CostFunctPars(Kvf_Lines);
-    if (Cost_Function_Setup.Cost_Error) Fail(Cost_Function_Setup.Cost_Error_Message.str());
+    if (Cost_Function_Setup.Cost_Error) Fail(With_Cut_Note(Cost_Function_Setup.Cost_Error_Message));
     Write_CostFunctPars(Listing_Unit);
 
     if (Any_Active({2, 3, 4})) {
         if (const auto name = Restraint_File(Kvf_Lines)) {
             Restraint_File_Name = *name;
-            sf::Clear_Structure_File_Error();
-            sf::File_To_Line_List(Restraint_File_Name, Restraint_Lines);
-            if (sf::Structure_File_Error) Fail(sf::Structure_File_Message.str());
+            halvane::reading::Text_File file;
+            if (const std::string refusal = halvane::reading::Read_Text_File(Restraint_File_Name, file); !refusal.empty())
+                Fail(" => " + refusal);
+            if (file.lines.empty()) Fail(" => " + io::Nothing_Read_Message(Restraint_File_Name));
+            Restraint_Lines = sf::File_Lines_Type{};
+            for (const std::string& l : file.lines) Restraint_Lines.Lines.push_back(sf::Whole_Line(l));
+            Restraint_Lines.Num_Lines = static_cast<std::int32_t>(Restraint_Lines.Lines.size());
+            Restraint_Lines.Unended = file.unended;
+            if (file.unended && !text::Is_Blank(file.lines.back()))
+                io::Write_Record(Con, " => " + halvane::reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
             Restraint_File_Read = true;
         }
         codes::Allocate_Restraints_File(Restraint_File_Read ? Restraint_Lines : Kvf_Lines);
@@ -157,7 +178,7 @@ void Start_Heatwalk(std::span<const std::string> words)
         BVS_Restraints.assign(static_cast<std::size_t>(Atoms.Num_Atoms), 0);
         Kvf_Keyword_Error.clear();
         const auto read = BVS_Restraint_Flags(Kvf_Lines, Atoms.Num_Atoms);
-        if (!Kvf_Keyword_Error.empty()) Fail(" => " + Kvf_Keyword_Error);
+        if (!Kvf_Keyword_Error.empty()) Fail(With_Cut_Note(" => " + Kvf_Keyword_Error));
         if (const auto& flags = read) {
             BVS_Restraints = *flags;
             auto& bv_atoms = Cost_Function_Setup.BV_Config.Atoms;
@@ -170,8 +191,8 @@ void Start_Heatwalk(std::span<const std::string> words)
     }
 
     codes::Clear_Refinement_Codes(&Atoms);
-    Read_Refinement_Codes(Kvf_Lines);
-    if (Restraint_File_Read) Read_Refinement_Codes(Restraint_Lines);
+    Read_Refinement_Codes(Kvf_Lines, kvf);
+    if (Restraint_File_Read) Read_Refinement_Codes(Restraint_Lines, Restraint_File_Name);
 
     if (Cost_Function_Setup.Bump_Count >= 1) Write_Anti_Bump();
     codes::Write_Refinable_Parameters(Atoms, Space_Group, Listing_Unit);

@@ -1,51 +1,49 @@
-// Look-up of Heatwalk's own keywords in the lines of xx.kvf and the reading of their arguments.
+// Look-up of Heatwalk's own keywords in the lines of xx.kvf and the reading of their arguments
+// through the reading layer.
 #include "optimiser/kvf_keywords.h"
 
 #include <algorithm>
-#include <cmath>
+#include <span>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/format.h"
-#include "halvane/base/string_basics.h"
+#include "halvane/base/reading.h"
 #include "optimiser/observations.h"
+#include "optimiser/program_state.h"
 
 namespace bremtok::optimiser {
 
 namespace {
 
-namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using halvane::structure_files::File_Lines_Type;
 
-bool Starts_With_Keyword(std::string_view line, std::string_view keyword)
-{
-    return line.size() >= keyword.size() && halvane::strings::U_Case(line.substr(0, keyword.size())) == keyword;
-}
+// The words after the keyword, up to the first "!".
+std::string_view Argument(std::string_view rest) { return rest.substr(0, std::min(rest.size(), rest.find('!'))); }
 
-std::string_view From_Column(std::string_view line, std::size_t c)
-{
-    return c - 1 < line.size() ? line.substr(c - 1) : std::string_view{};
-}
+std::string File_Name(std::string_view rest) { return std::string(text::Trimmed(Argument(rest))); }
 
-// Columns from c (1-based) up to the column before the first "!".
-std::string_view Argument(std::string_view line, std::size_t c)
-{
-    std::string_view s = From_Column(line, c);
-    if (const std::size_t e = s.find('!'); e != std::string_view::npos) s = s.substr(0, e);
-    return s;
-}
+std::string Kvf_Name() { return Code + ".kvf"; }
 
-std::string File_Name(std::string_view s)
+// The values after the keyword of line i (from 1), each in its range; a refusal names the line.
+bool Read_Values(const File_Lines_Type& lines, int i, std::string_view keyword, std::span<const reading::Item> items)
 {
-    const std::size_t b = s.find_first_not_of(' ');
-    return b == std::string_view::npos ? std::string() : std::string(text::Trimmed(s.substr(b)));
+    std::string_view rest;
+    reading::Is_Keyword(lines.Lines[static_cast<std::size_t>(i - 1)], keyword, &rest);
+    const std::string file = Kvf_Name();
+    const std::string refusal = reading::Read_Items({file, i, rest}, items, {.comment = "!"});
+    if (refusal.empty()) return true;
+    Kvf_Keyword_Error = "The " + std::string(keyword) + " line does not read: " + refusal;
+    return false;
 }
 
 std::optional<std::string> Name_After(const File_Lines_Type& lines, std::string_view keyword)
 {
     const int i = Find_Keyword(lines, keyword);
     if (i == 0) return std::nullopt;
-    return File_Name(Argument(lines.Lines[static_cast<std::size_t>(i - 1)], keyword.size() + 1));
+    std::string_view rest;
+    reading::Is_Keyword(lines.Lines[static_cast<std::size_t>(i - 1)], keyword, &rest);
+    return File_Name(rest);
 }
 
 }  // namespace
@@ -53,7 +51,7 @@ std::optional<std::string> Name_After(const File_Lines_Type& lines, std::string_
 int Find_Keyword(const File_Lines_Type& lines, std::string_view keyword)
 {
     for (std::size_t i = 0; i < lines.Lines.size(); ++i)
-        if (Starts_With_Keyword(lines.Lines[i], keyword)) return static_cast<int>(i) + 1;
+        if (reading::Is_Keyword(lines.Lines[i], keyword)) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -72,41 +70,25 @@ std::optional<std::string> Restraint_File(const File_Lines_Type& lines)
     return Name_After(lines, "RESTR_FILE");
 }
 
-namespace {
-
-void Refuse(const File_Lines_Type& lines, int i, std::string_view key)
-{
-    Kvf_Keyword_Error = "The " + std::string(key) + " line " + std::to_string(i) + " does not read: " +
-                        std::string(text::Trimmed(lines.Lines[static_cast<std::size_t>(i - 1)]));
-}
-
-}  // namespace
-
 float Min_Dspacing(const File_Lines_Type& lines)
 {
     const int i = Find_Keyword(lines, "MIN-DSPACING");
-    if (i == 0) return 0.0f;
-    const std::string u = halvane::strings::U_Case(lines.Lines[static_cast<std::size_t>(i - 1)]);
     float d = 0.0f;
-    const std::string value(text::Trimmed(From_Column(u, 14)));
-    if (io::Read_List_Internal(From_Column(u, 14), {d}) != 0 || !std::isfinite(d)) {
-        d = 0.0f;
-        if (!value.empty()) Refuse(lines, i, "MIN-DSPACING");
-    }
-    return d;
+    if (i == 0) return d;
+    const reading::Item item{d, "minimum d-spacing", {0, 100, "0 to 100 A"}};
+    return Read_Values(lines, i, "MIN-DSPACING", {&item, 1}) ? d : 0.0f;
 }
 
 std::optional<std::string> Profile_Obs_File(const File_Lines_Type& lines)
 {
-    for (const std::string& l : lines.Lines) {
-        if (Starts_With_Keyword(l, "PROFILE-OBS")) return File_Name(Argument(l, 12));
-        if (Starts_With_Keyword(l, "WEIGHT")) {
-            const std::string u = halvane::strings::U_Case(l);
+    for (std::size_t i = 0; i < lines.Lines.size(); ++i) {
+        const std::string& l = lines.Lines[i];
+        std::string_view rest;
+        if (reading::Is_Keyword(l, "PROFILE-OBS", &rest)) return File_Name(rest);
+        if (reading::Is_Keyword(l, "WEIGHT")) {
             int w = 0;
-            if (io::Read_List_Internal(From_Column(u, 7), {w}) != 0) {
-                w = 0;
-                if (!text::Is_Blank(From_Column(u, 7))) Kvf_Keyword_Error = "The WEIGHT line does not read: " + std::string(text::Trimmed(l));
-            }
+            const reading::Item item{w, "weighting scheme", {0, 2, "0, 1 or 2"}};
+            if (!Read_Values(lines, static_cast<int>(i) + 1, "WEIGHT", {&item, 1})) w = 0;
             Weight_Given = true;
             Weight_Scheme = w;
         }
@@ -118,13 +100,10 @@ std::optional<std::vector<int>> BVS_Restraint_Flags(const File_Lines_Type& lines
 {
     const int i = Find_Keyword(lines, "BVS_RESTR");
     if (i == 0) return std::nullopt;
-    const std::string u = halvane::strings::U_Case(lines.Lines[static_cast<std::size_t>(i - 1)]);
     std::vector<int> flags(static_cast<std::size_t>(std::max(num_atoms, 0)), 0);
-    std::vector<io::In_Item> items(flags.begin(), flags.end());
-    if (io::Read_List_Internal(Argument(u, 10), items) != 0) {
-        Refuse(lines, i, "BVS_RESTR");
-        return std::nullopt;
-    }
+    std::vector<reading::Item> items;
+    for (int& f : flags) items.push_back({f, "flag of an atom", {0, 1}});
+    if (!Read_Values(lines, i, "BVS_RESTR", items)) return std::nullopt;
     return flags;
 }
 
@@ -132,8 +111,9 @@ std::optional<std::string> VSR_Command_Text(const File_Lines_Type& lines)
 {
     std::optional<std::string> text;
     for (const std::string& l : lines.Lines) {
-        if (!Starts_With_Keyword(l, "VSR_CMD")) continue;
-        const std::string commands(text::Trimmed(Argument(l, 9)));
+        std::string_view rest;
+        if (!reading::Is_Keyword(l, "VSR_CMD", &rest)) continue;
+        const std::string commands(text::Trimmed(Argument(rest)));
         text = text ? *text + ";" + commands : commands;
     }
     return text;

@@ -1,5 +1,6 @@
-// Heatwalk's own keywords in xx.kvf: a keyword counts only from column 1 of the upper-cased
-// line, and the first line holding it is the one used (WEIGHT: the last before PROFILE-OBS).
+// Heatwalk's own keywords in xx.kvf: a keyword is a line's first whole word, case ignored, and
+// the first line holding it is the one used (WEIGHT: the last before PROFILE-OBS). Its values
+// are the words after it up to a "!", each required and within its range.
 #pragma once
 
 #include <optional>
@@ -11,8 +12,7 @@
 
 namespace bremtok::optimiser {
 
-// Line number (1-based) of the first line whose first characters, upper-cased, are keyword; 0
-// when there is none.
+// Line number (1-based) of the first line whose first word is keyword; 0 when there is none.
 int Find_Keyword(const halvane::structure_files::File_Lines_Type& lines, std::string_view keyword);
 
 // The code of a command-line word or an answer: trailing blanks off, cut before the first ".kvf".
@@ -23,19 +23,19 @@ std::string Code_From_Word(std::string_view word);
 std::optional<std::string> Hkl_Obs_File(const halvane::structure_files::File_Lines_Type& lines);
 std::optional<std::string> Restraint_File(const halvane::structure_files::File_Lines_Type& lines);
 
-// The refusal of the last keyword line above whose value is written but does not read, with the
-// line as written ("" when none): the value then taken (0, or no flags) is no value of the file,
-// and Heatwalk stops with it.
+// The refusal of the last keyword line below whose value is left out or does not read, naming
+// xx.kvf's line, the item and the word ("" when none): the value then taken (0, or no flags) is
+// no value of the file, and Heatwalk stops with it.
 inline std::string Kvf_Keyword_Error;
 
-// MIN-DSPACING: dmin, 0 when the line is missing or unreadable.
+// MIN-DSPACING: dmin (0 to 100 A), 0 when the line is missing or unreadable.
 float Min_Dspacing(const halvane::structure_files::File_Lines_Type& lines);
 
 // PROFILE-OBS with the WEIGHT lines before it: each sets Weight_Given and reads Weight_Scheme
-// (0 when unreadable), so the last of them counts.
+// (0, 1 or 2; 0 when unreadable), so the last of them counts.
 std::optional<std::string> Profile_Obs_File(const halvane::structure_files::File_Lines_Type& lines);
 
-// BVS_RESTR: one integer per atom; nullopt without the line or when they cannot all be read.
+// BVS_RESTR: one flag (0 or 1) per atom; nullopt without the line or when they cannot all be read.
 std::optional<std::vector<int>> BVS_Restraint_Flags(const halvane::structure_files::File_Lines_Type& lines,
                                                     int num_atoms);
 

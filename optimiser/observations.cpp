@@ -11,6 +11,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
@@ -23,6 +24,7 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using reflections::Vec3_I;
 
 void Set_Obs_Error(const std::string& message)
@@ -33,57 +35,62 @@ void Set_Obs_Error(const std::string& message)
 
 std::string Name_Of(std::string_view file_name) { return std::string(text::Trimmed(file_name)); }
 
-// A data line that reads as no observation: an error with its line, so that no later line is lost unseen.
-void Unreadable_Line(std::size_t k, std::string_view file_name)
-{
-    Set_Obs_Error(" Unreadable observation in line " + std::to_string(k + 1) + " of the file: " + Name_Of(file_name));
-}
+// The ranges of an observation's fields: far beyond any measured one.
+constexpr reading::Range Index_Range{-1000, 1000, "-1000 to 1000"};
+constexpr reading::Range Value_Range{-1.0e8, 1.0e8, "-1e8 to 1e8"};
+constexpr reading::Range Sigma_Range{0, 1.0e8, "0 to 1e8"};
+constexpr reading::Range Angle_Range{0, 180, "0 to 180 degrees"};
 
-// A value that is no finite number (NaN, an infinity, or beyond single precision) refuses its
-// line: it would spoil the order of the list and every sum, and end the reading unseen.
-bool Finite_Line(std::size_t k, std::string_view file_name, std::initializer_list<float> values)
+// The file read whole as text; false, with the reason in the error pair, when it cannot be.
+bool Read_Lines(std::string_view file_name, reading::Text_File& file, std::string_view failure)
 {
-    for (const float v : values)
-        if (!std::isfinite(v)) {
-            Set_Obs_Error(" A value that is not a finite number in line " + std::to_string(k + 1) +
-                          " of the file: " + Name_Of(file_name));
-            return false;
-        }
+    if (const std::string refusal = reading::Read_Text_File(Name_Of(file_name), file); !refusal.empty()) {
+        Set_Obs_Error(std::string(failure) + Name_Of(file_name) + " (" + refusal + ")");
+        return false;
+    }
     return true;
 }
 
-// The file's lines through a free unit; false, with the reason in the error pair, when it cannot
-// be opened or read.
-bool Read_Lines(std::string_view file_name, std::vector<std::string>& lines, std::string_view failure)
+// A line refused: the reader's own words, the layer's refusal, and under it the note of a last
+// line without its line end (a file cut there may lack what the refusal misses).
+void Refuse(std::string_view words, const std::string& refusal, const reading::Text_File& file)
 {
-    lines.clear();
-    int u = 0;
-    halvane::strings::Get_Free_Unit(u);
-    io::Open_Options o{io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind};
-    int status = u < 0 ? io::Iostat_Bad_Unit : io::Open_Unit(u, Name_Of(file_name), o);
-    if (status == 0) {
-        std::string rec;
-        while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
-        io::Close_Unit(u);
-        if (status < 0) return true;
-        lines.clear();
-    }
-    // A missing file is said by the failure's own text.
-    const std::string why = io::File_Reading_Problem(file_name, "");
-    Set_Obs_Error(std::string(failure) + Name_Of(file_name) + (why.empty() ? std::string() : " (" + why + ")"));
-    return false;
+    const std::string cut = reading::Cut_Note(file);
+    Set_Obs_Error(std::string(words) + ": " + refusal + (cut.empty() ? std::string() : "\n => " + cut));
+}
+
+// A file read whole whose last line has no line end: taken as written, and said so.
+void Warn_If_Unended(const reading::Text_File& file)
+{
+    if (file.unended && !file.lines.empty() && !text::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out,
+                         " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
 // Lines 1 and 2 of a .int file are not used; line 3 holds the wavelength, which divides later.
-bool Read_Int_Header(const std::vector<std::string>& lines, std::string_view file_name)
+bool Read_Int_Header(const reading::Text_File& file)
 {
     float w = 0.0f;
-    if (lines.size() < 3 || io::Read_List_Internal(lines[2], {w}) != 0 || !(w > 0.0f)) {
-        Set_Obs_Error("  Missing or wrong wavelength (line 3) in the file: " + Name_Of(file_name));
+    const std::string words = "  Missing or wrong wavelength (line 3) in the file: " + file.name;
+    if (file.lines.size() < 3) {
+        Set_Obs_Error(words);
+        return false;
+    }
+    if (std::string refusal = reading::Read_Items(reading::Line_Of(file, 2), {{w, "wavelength", {0x1p-126, 100, "above 0, at most 100 A"}}});
+        !refusal.empty()) {
+        Refuse(words, refusal, file);
         return false;
     }
     Data_Wavelength = w;
     return true;
+}
+
+// A file that gave no observation: every cost of it would divide by a sum of zero.
+void No_Observation(const reading::Text_File& file)
+{
+    Set_Obs_Error(" No observation in the file " + file.name + ": " +
+                  (file.lines.empty() ? std::string("it is empty")
+                                      : reading::Where(file.name, static_cast<int>(file.lines.size())) + " is its last line"));
 }
 
 // The 1-based permutation that orders s ascending.
@@ -117,40 +124,50 @@ void Read_Observed_Reflections(std::string_view file_name, const halvane::cells:
     reflections::Allocate_Reflection_List(list);
     Refl_Position.clear();
     Data_Wavelength = 0.0f;
-    std::vector<std::string> lines;
-    if (!Read_Lines(file_name, lines, "  Error opening the file: ")) return;
+    reading::Text_File file;
+    if (!Read_Lines(file_name, file, "  Error opening the file: ")) return;
     Int_Format = text::Index(file_name, ".int") > 0;
     std::size_t first = 0;
     if (Int_Format) {
-        if (!Read_Int_Header(lines, file_name)) return;
+        if (!Read_Int_Header(file)) return;
         first = 3;
     }
     std::vector<Vec3_I> hkl;
     std::vector<float> fobs, sigma, stl, position;
-    for (std::size_t k = first; k < lines.size(); ++k) {
+    for (std::size_t k = first; k < file.lines.size(); ++k) {
         Vec3_I h{};
         float f = 0.0f, sf = 0.0f, x1 = 0.0f, x2 = 0.0f, x3 = 0.0f, tt = 0.0f;
-        if (text::Is_Blank(lines[k])) continue;
+        if (text::Is_Blank(file.lines[k])) continue;
+        const reading::Record line = reading::Line_Of(file, k);
         if (Int_Format) {
-            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, x1, x2, x3, tt}) != 0)
-                return Unreadable_Line(k, file_name);
-            if (!Finite_Line(k, file_name, {f, sf, tt})) return;
+            if (std::string refusal = reading::Read_Items(line, {{h[0], "h", Index_Range}, {h[1], "k", Index_Range}, {h[2], "l", Index_Range},
+                                                                 {f, "F", Value_Range}, {sf, "sigma", Sigma_Range}, {x1, ""},
+                                                                 {x2, ""}, {x3, ""}, {tt, "2theta", Angle_Range}});
+                !refusal.empty())
+                return Refuse(" Unreadable observation", refusal, file);
             if (f < 0.0f) f = 1.0e-5f;
             stl.push_back(halvane::mathgen::Sind_SP(tt / 2.0f) / Data_Wavelength);
         } else {
-            if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf}) != 0) return Unreadable_Line(k, file_name);
+            std::size_t taken = 0;
+            if (std::string refusal = reading::Read_Items(line, {{h[0], "h", Index_Range}, {h[1], "k", Index_Range}, {h[2], "l", Index_Range},
+                                                                 {f, "F", Value_Range, true}, {sf, "sigma", Sigma_Range, true}},
+                                                          {}, false, &taken);
+                !refusal.empty())
+                return Refuse(" Unreadable observation", refusal, file);
             // Files of this layout end with a 0 0 0 line: it is no reflection.
             if (h[0] == 0 && h[1] == 0 && h[2] == 0) break;
-            if (!Finite_Line(k, file_name, {f, sf})) return;
+            if (taken < 5)
+                return Refuse(" Unreadable observation", reading::Missing_Item_Refusal(line, static_cast<int>(taken) + 1, taken == 3 ? "F" : "sigma"),
+                              file);
             stl.push_back(halvane::reflections::Get_Hkl_S_I(h, cell));
         }
-        // A NaN would leave the list unsorted, and the resolution cut relies on its order.
-        if (!Finite_Line(k, file_name, {stl.back()})) return;
         hkl.push_back(h);
         fobs.push_back(f);
         sigma.push_back(sf);
         position.push_back(tt);
     }
+    if (hkl.empty()) return No_Observation(file);
+    Warn_If_Unended(file);
     const std::vector<int> indx = Order_By(stl);
     const int n = static_cast<int>(hkl.size());
     reflections::Allocate_Reflection_List(list, n);
@@ -171,13 +188,13 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
     reflections::Allocate_Reflection_List(list);
     // Groups left from another file would point into a list they were not merged into.
     groups = Observation_Group_List_Type{};
-    std::vector<std::string> lines;
-    if (!Read_Lines(file_name, lines, "  Error opening the file: ")) return;
+    reading::Text_File file;
+    if (!Read_Lines(file_name, file, "  Error opening the file: ")) return;
     Int_Format = text::Index(file_name, ".int") > 0 || text::Index(file_name, ".INT") > 0;
     std::size_t first = 0;
     Data_Wavelength = 0.0f;
     if (Int_Format) {
-        if (!Read_Int_Header(lines, file_name)) return;
+        if (!Read_Int_Header(file)) return;
         first = 3;
     }
 
@@ -189,13 +206,16 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
     std::vector<Member> members;
     Observation_Group_List_Type read;
     Observation_Group_Type open;
-    for (std::size_t k = first; k < lines.size(); ++k) {
+    for (std::size_t k = first; k < file.lines.size(); ++k) {
         Vec3_I h{};
         float f = 0.0f, sf = 0.0f;
         int code = 0;
-        if (text::Is_Blank(lines[k])) continue;
-        if (io::Read_List_Internal(lines[k], {h[0], h[1], h[2], f, sf, code}) != 0) return Unreadable_Line(k, file_name);
-        if (!Finite_Line(k, file_name, {f, sf})) return;
+        if (text::Is_Blank(file.lines[k])) continue;
+        if (std::string refusal = reading::Read_Items(reading::Line_Of(file, k), {{h[0], "h", Index_Range}, {h[1], "k", Index_Range},
+                                                                                  {h[2], "l", Index_Range}, {f, "G", Value_Range},
+                                                                                  {sf, "sigma", Sigma_Range}, {code, "code"}});
+            !refusal.empty())
+            return Refuse(" Unreadable observation", refusal, file);
         open.Member_Hkl.push_back(h);
         open.Member_Code.push_back(code);
         if (!(f > 0.0f)) continue;
@@ -209,6 +229,8 @@ void Read_Observation_Groups(std::string_view file_name, const halvane::cells::C
         read.Groups.push_back(std::move(open));
         open = Observation_Group_Type{};
     }
+    if (read.Groups.empty()) return No_Observation(file);
+    Warn_If_Unended(file);
     read.Num_Groups = static_cast<std::int32_t>(read.Groups.size());
 
     std::vector<float> stl;
@@ -239,13 +261,16 @@ void Read_Profile_Points(std::string_view file_name)
     Num_Profile_Points = 0;
     Sum_Profile_Obs = 0.0f;
     Mean_Profile_Var = 0.0f;
-    std::vector<std::string> lines;
+    reading::Text_File file;
     int n = 0;
-    if (!Read_Lines(name, lines, " Error reading the profile intensity file: ")) return;
-    if (lines.size() < 2 || io::Read_List_Internal(lines[1], {n, Profile_Num_Refl}) != 0) {
-        Set_Obs_Error(" Error reading the number of points (line 2) of the profile intensity file: " + name);
-        return;
-    }
+    if (!Read_Lines(name, file, " Error reading the profile intensity file: ")) return;
+    const auto& lines = file.lines;
+    const std::string count_words = " Error reading the number of points (line 2) of the profile intensity file: " + name;
+    if (lines.size() < 2) return Refuse(count_words, reading::Where(name, static_cast<int>(lines.size())) + " is its last line", file);
+    if (std::string refusal = reading::Read_Items(reading::Line_Of(file, 1), {{n, "number of points", {1, 1.0e7}},
+                                                                              {Profile_Num_Refl, "number of reflections", {1, 1.0e7}}});
+        !refusal.empty())
+        return Refuse(count_words, refusal, file);
     if (Num_Selected == 0) Num_Selected = Profile_Num_Refl;
     // A point takes at least its own line: a larger count than the file holds is not allocated.
     const std::size_t room = lines.size() > 4 ? lines.size() - 4 : 0;
@@ -254,31 +279,39 @@ void Read_Profile_Points(std::string_view file_name)
     const int nref = Obs_Reflections.Nref;
     float sum_var = 0.0f;
     std::size_t k = 4;  // the next line, 0-based
-    int kept = std::max(n, 0);  // a negative count declares no point
+    int kept = n;
+    const std::string file_words = " of the profile intensity file: " + name;
     for (int i = 1; i <= n; ++i) {
+        // A file that ends before the points its count line declares was cut, or miscounted.
         if (k >= lines.size() || static_cast<std::size_t>(i) > Profile_Points.size()) {
+            const std::string cut = reading::Cut_Note(file);
+            Set_Obs_Error(" Error reading the profile intensity file: " + reading::Where(name, static_cast<int>(lines.size())) +
+                          " is its last line, before point " + std::to_string(i) + " of the " + std::to_string(n) +
+                          " its line 2 declares" + (cut.empty() ? "" : "\n => " + cut));
             kept = i - 1;
             break;
         }
         Profile_Point_Type& p = Profile_Points[static_cast<std::size_t>(i - 1)];
         int run = 0, index = 0;
-        const std::string line_no = std::to_string(k + 1);
-        if (io::Read_List_Internal(lines[k++], {run, index, p.First_Refl, p.Last_Refl, p.Y_Obs, p.Y_Var, p.Y_Calc,
-                                                p.Y_Back, p.X_Point}) != 0) {
-            Set_Obs_Error(" Unreadable point in line " + line_no + " of the profile intensity file: " + name);
-            kept = i - 1;
-            break;
-        }
-        if (!std::isfinite(p.Y_Obs) || !std::isfinite(p.Y_Var) || !std::isfinite(p.Y_Calc) || !std::isfinite(p.Y_Back) ||
-            !std::isfinite(p.X_Point)) {
-            Set_Obs_Error(" A value that is not a finite number in line " + line_no + " of the profile intensity file: " + name);
+        const reading::Record line = reading::Line_Of(file, k++);
+        const std::string line_no = std::to_string(line.line);
+        if (std::string refusal = reading::Read_Items(line, {{run, "point number"}, {index, "index"},
+                                                             {p.First_Refl, "first reflection", {1, 1.0e7}},
+                                                             {p.Last_Refl, "last reflection", {1, 1.0e7}},
+                                                             {p.Y_Obs, "observed intensity", Value_Range},
+                                                             {p.Y_Var, "variance", Sigma_Range},
+                                                             {p.Y_Calc, "calculated intensity", Value_Range},
+                                                             {p.Y_Back, "background", Value_Range},
+                                                             {p.X_Point, "position", Value_Range}});
+            !refusal.empty()) {
+            Refuse(" Unreadable point", refusal, file);
             kept = i - 1;
             break;
         }
         sum_var += p.Y_Var;
         // The contributions are indexed into Obs_Reflections by the profile cost.
-        if (p.First_Refl < 1 || p.First_Refl > p.Last_Refl) {
-            Set_Obs_Error(" Wrong reflection numbers in line " + line_no + " of the profile intensity file: " + name);
+        if (p.First_Refl > p.Last_Refl) {
+            Set_Obs_Error(" Wrong reflection numbers in line " + line_no + file_words);
             kept = i - 1;
             break;
         }
@@ -288,33 +321,41 @@ void Read_Profile_Points(std::string_view file_name)
             break;
         }
         if (p.Last_Refl > nref) {
-            Set_Obs_Error(" Wrong reflection numbers in line " + line_no + " of the profile intensity file: " + name);
+            Set_Obs_Error(" Wrong reflection numbers in line " + line_no + file_words);
             kept = i - 1;
             break;
         }
         p.Contrib.assign(static_cast<std::size_t>(p.Num_Contrib), 0.0f);
         Sum_Profile_Obs += p.Y_Obs;
         bool ok = true;
+        // Up to eight contributions a line, in the columns after the first 24: each read as the
+        // whole number written there, so that a line cut short or a field damaged is refused,
+        // never read as zeros.
         for (int c = 0; c < p.Num_Contrib && ok; c += 8) {
-            float v[8] = {};
-            const std::string at = std::to_string(k + 1);
-            ok = k < lines.size() &&
-                 io::Read_Internal(lines[k++], "(24x,8f12.4)", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}) == 0;
-            if (!ok) {
-                Set_Obs_Error(" Error reading the contributions in line " + at +
-                              " of the profile intensity file: " + name);
+            const int count = std::min(8, p.Num_Contrib - c);
+            if (k >= lines.size()) {
+                const std::string cut = reading::Cut_Note(file);
+                Set_Obs_Error(" Error reading the contributions: " + reading::Where(name, static_cast<int>(lines.size())) +
+                              " ends before the contributions of the point of line " + line_no + (cut.empty() ? "" : "\n => " + cut));
+                ok = false;
                 break;
             }
-            for (int j = 0; j < 8 && c + j < p.Num_Contrib; ++j) {
-                if (!std::isfinite(v[j])) {
-                    Set_Obs_Error(" A value that is not a finite number in line " + at +
-                                  " of the profile intensity file: " + name);
-                    ok = false;
-                    break;
-                }
-                p.Contrib[static_cast<std::size_t>(c + j)] = v[j];
+            const std::string_view text = lines[k];
+            const reading::Record r{file.name, static_cast<int>(k) + 1, text.size() > 24 ? text.substr(24) : std::string_view{}};
+            ++k;
+            std::vector<reading::Item> items;
+            for (int j = 0; j < count; ++j)
+                items.push_back({p.Contrib[static_cast<std::size_t>(c + j)], "contribution", Value_Range});
+            if (std::string refusal = reading::Read_Items(r, items, {}, true); !refusal.empty()) {
+                Refuse(" Error reading the contributions", refusal, file);
+                ok = false;
+                break;
             }
-            if (!ok) break;
+            // The fields are F12.4: one written without a point has four decimals implied.
+            const std::vector<reading::Word> words = reading::Words(r.text);
+            for (int j = 0; j < count; ++j)
+                if (words[static_cast<std::size_t>(j)].text.find_first_of(".eEdD") == std::string_view::npos)
+                    p.Contrib[static_cast<std::size_t>(c + j)] /= 1.0e4f;
         }
         if (!ok) {
             kept = i - 1;
@@ -323,6 +364,7 @@ void Read_Profile_Points(std::string_view file_name)
     }
     Num_Profile_Points = kept;
     Mean_Profile_Var = n > 0 ? sum_var / static_cast<float>(n) : 0.0f;
+    if (!Obs_Error) Warn_If_Unended(file);
 }
 
 }  // namespace bremtok::optimiser

@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
@@ -184,31 +185,44 @@ void Split_Keyword_Groups(std::string_view text, std::span<const std::string_vie
     Cut_Into_Pieces(text, text::Pad(text, Work_Length), pos, groups, n, "groups in a fix or vary line: ");
 }
 
-Limits Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w)
+bool Limits_Of_Words(std::span<const std::string_view> numbers, Limits& lim)
 {
-    Limits lim;
-    int taken = 0;
-    for (std::size_t v = w + 1; v < words.size() && number[v]; ++v, ++taken) {
+    // The limits within the default range (1e308 is no limit), the step 0 (none given) or
+    // above, the boundary condition a whole number.
+    static constexpr std::string_view Names[] = {"lower limit", "upper limit", "step", "boundary condition"};
+    static constexpr reading::Range Step{0, reading::Default_Bound, "0 or above"};
+    Limits read;
+    for (std::size_t t = 0; t < numbers.size() && t < 4; ++t) {
         float x = 0.0f;
-        int ix = 0;
-        Is_Number(words[v], &x, &ix);
-        if (taken == 0) lim.low = lim.high = x;
-        else if (taken == 1) lim.high = x;
-        else if (taken == 2) lim.step = x;
-        else if (taken == 3) lim.condition = ix;
+        const std::string why = t == 3 ? reading::Number_Problem(numbers[t], read.condition)
+                                       : reading::Number_Problem(numbers[t], x, t == 2 ? Step : reading::Range{});
+        if (!why.empty()) {
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      "The " + std::string(Names[t]) + " \"" + std::string(text::Trimmed(numbers[t])) + "\" " + why);
+            return false;
+        }
+        if (t == 0) read.low = read.high = x;
+        else if (t == 1) read.high = x;
+        else if (t == 2) read.step = x;
     }
-    return lim;
+    lim = read;
+    return true;
+}
+
+bool Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w, Limits& lim)
+{
+    std::vector<std::string_view> numbers;
+    for (std::size_t v = w + 1; v < words.size() && number[v]; ++v) numbers.push_back(words[v]);
+    return Limits_Of_Words(numbers, lim);
 }
 
 bool Limits_Of_Numbers(std::string_view text, Limits& lim)
 {
-    std::array<float, Max_Group_Words + 1> v{};
-    std::array<int, Max_Group_Words + 1> iv{};
-    int n = 0;
-    strings::GETNUM(text, v, iv, n);
-    if (strings::String_Error || n < 1 || n > 4) return false;
-    lim = Limits{v[0], n >= 2 ? v[1] : v[0], n >= 3 ? v[2] : 0.0f, n >= 4 ? iv[3] : 0};
-    return true;
+    const std::vector<reading::Word> words = reading::Words(text);
+    if (words.empty() || words.size() > 4) return false;
+    std::vector<std::string_view> numbers;
+    for (const reading::Word& w : words) numbers.push_back(w.text);
+    return Limits_Of_Words(numbers, lim);
 }
 
 void Split_Code_Groups(std::string_view text, int& n, std::span<std::string> groups)
@@ -238,7 +252,7 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
     if (std::find(number.begin(), number.end(), false) == number.end()) {
         Limits lim;
         if (!Limits_Of_Numbers(group, lim)) {
-            Set_Error(Codes_Error, Codes_Error_Message, Message("Only numbers in ", group));
+            if (!Codes_Error) Set_Error(Codes_Error, Codes_Error_Message, Message("Only numbers in ", group));
             return;
         }
         for (int k = 1; k <= count; ++k) set_code(k, 0, lim);
@@ -249,6 +263,13 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
         if (number[w]) continue;
         const std::string& word = words[w];
         const std::string_view label_word = text::Trimmed(word);
+        // A word written as a number (NaN, 1.2.3) is a damaged limit, not a label.
+        if (float x = 0.0f; reading::Meant_As_Number(label_word)) {
+            const std::string why = reading::Number_Problem(label_word, x);
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      "The value \"" + std::string(label_word) + "\" " + (why.empty() ? "is not a number" : why));
+            return;
+        }
         int name_no = 0;
         std::string_view label = label_word;
         if (const std::size_t u = label_word.find('_'); u != std::string_view::npos) {
@@ -261,10 +282,13 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
         }
         const int atom = find_atom(label);
         if (atom == 0) {
-            Set_Error(Codes_Error, Codes_Error_Message, Message(" Atom label not found for ", group));
+            Set_Error(Codes_Error, Codes_Error_Message,
+                      Message(" Atom label not found for ", group) + ": \"" + std::string(label) + "\" is no atom's label");
             return;
         }
-        set_code(atom, name_no, Limits_After(words, number, w));
+        Limits lim;
+        if (!Limits_After(words, number, w, lim)) return;
+        set_code(atom, name_no, lim);
         if (Codes_Error) return;
     }
 }
@@ -290,12 +314,20 @@ std::optional<std::string> Instruction_Line(std::string_view raw)
 }
 
 void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
-                                atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg)
+                                atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg, std::string_view file)
 {
     Clear_Codes_Error();
     const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
     for (int i = std::max(first, 1); i <= std::min(last, held); ++i) {
-        std::optional<std::string> text = Instruction_Line(text::Adjust_Left(lines.Lines[static_cast<std::size_t>(i - 1)]));
+        const std::string_view as_written = lines.Lines[static_cast<std::size_t>(i - 1)];
+        // A refusal names the file's line it stands in, and the line as written.
+        const auto where = [&] {
+            if (!Codes_Error || file.empty()) return;
+            const std::string said(Codes_Error_Message.trimmed());
+            Codes_Error_Message = reading::Where(file, i) + ": " + said + ": \"" +
+                                  std::string(text::Trimmed(text::Adjust_Left(as_written))) + "\"";
+        };
+        std::optional<std::string> text = Instruction_Line(text::Adjust_Left(as_written));
         if (!text) continue;
         std::string& line = *text;
         const std::string key = strings::L_Case(line.substr(0, 4));
@@ -306,7 +338,7 @@ void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, i
             int n = 0;
             Clear_Codes_Error();
             Split_Code_Groups(line, n, groups);
-            if (Codes_Error) return;
+            if (Codes_Error) return where();
             for (int g = 0; g < n; ++g) {
                 std::string group = groups[static_cast<std::size_t>(g)];
                 const std::string gk = Key_Of(group);
@@ -319,14 +351,17 @@ void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, i
                 else if (gk == "all ") k = 5;
                 if (k > 0) strings::Cut_String(group);
                 Read_Atom_Code_Group(k, fix ? "fix" : "var", group, atoms, spg);
-                if (Codes_Error) return;
+                if (Codes_Error) return where();
             }
         } else if (key == "equa" || key == "afix" || key == "dfix" || key == "tfix") {
             strings::Cut_String(line);
+            // An earlier line's refusal is not said again under this line's name.
+            const std::string before = Codes_Error ? Codes_Error_Message.str() : std::string();
             if (key == "equa") Read_Atom_Equal(line, atoms);
             else if (key == "afix") Read_AFIX_Line(line, atoms);
             else if (key == "dfix") Read_DFIX_Line(line, atoms);
             else Read_TFIX_Line(line, atoms);
+            if (Codes_Error && Codes_Error_Message.str() != before) where();
         }
     }
 }

@@ -23,9 +23,11 @@ inline constexpr std::string_view Group_Keywords[8] = {"XYZ ", "OCC ", "BIS ", "
 // lines go to Read_Atom_Equal, "afix"/"dfix"/"tfix" lines to the restraint readers;
 // "aequ", "dequ", "flat", "tequ" and every other line are passed over. An error of a fix or
 // vary group ends the reading, one of another line does not; a group "cent", "orie" or "ther"
-// ends it without one. Clears Codes_Error on entry.
+// ends it without one. Clears Codes_Error on entry. With a file named, the message of an error
+// begins with the file's line ("r.kvf, line 12: ") and ends with the line as written.
 void Read_Atom_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
-                                atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg);
+                                atoms::Atom_List_Type& atoms, const symmetry::Space_Group_Type& spg,
+                                std::string_view file = {});
 
 // Cuts the rest of a fix/vary line into groups starting at the first occurrence of each group
 // keyword (upper-cased search); text before the first one is a group of its own. Groups keep

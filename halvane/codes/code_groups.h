@@ -70,10 +70,13 @@ void Apply_Code_Labels(std::string_view group, int count, const Find_Atom_Fn& fi
                        const Code_Name_Fn& name_number);
 
 // The numbers after label w of words (number marks which are numbers): both limits, the upper
-// limit, the step, the boundary condition; more are passed over.
-Limits Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w);
+// limit, the step, the boundary condition; more are passed over. Each is held to its field
+// (limits within the reading layer's default range, a step of 0 or above, a condition a whole
+// number): false, with Codes_Error naming the value as written, when one is not.
+bool Limits_After(const std::vector<std::string>& words, const std::vector<bool>& number, std::size_t w, Limits& lim);
 
-// A text of one to four numbers read in the same order; false for any other count.
+// A text of one to four numbers read in the same order; false for any other count, and for a
+// number not held to its field (Codes_Error then set).
 bool Limits_Of_Numbers(std::string_view text, Limits& lim);
 
 // The first 132 characters of a line, blank from "!" on; none for a line that starts with a

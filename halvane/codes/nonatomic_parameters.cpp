@@ -211,7 +211,7 @@ void Apply_NonAtomic_Code_Labels(std::string_view piece, int key, std::string_vi
     if (std::find(number.begin(), number.end(), false) == number.end()) {
         Limits lim;
         if (!Limits_Of_Numbers(piece, lim)) {
-            Set_Error(Codes_Error, Codes_Error_Message, Message("Maximum of 4 numbers in ", key_text));
+            if (!Codes_Error) Set_Error(Codes_Error, Codes_Error_Message, Message("Maximum of 4 numbers in ", key_text));
             return;
         }
         Set_NonAtomic_Codes(key, mode, key_text, lim.low, lim.high, lim.step, lim.condition, list, crystal_system,
@@ -232,7 +232,8 @@ void Apply_NonAtomic_Code_Labels(std::string_view piece, int key, std::string_vi
             Set_Error(Codes_Error, Codes_Error_Message, Message(" NonAtomic label not found for ", piece));
             return;
         }
-        const Limits lim = Limits_After(words, number, w);
+        Limits lim;
+        if (!Limits_After(words, number, w, lim)) return;
         const std::string name = list.Params[k].Name.str();
         Set_NonAtomic_Codes(key, mode, name, lim.low, lim.high, lim.step, lim.condition, list, crystal_system, suffix);
         if (Codes_Error) return;

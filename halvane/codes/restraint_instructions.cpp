@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/instruction_words.h"
@@ -27,16 +28,21 @@ struct Restraint_Kind {
     std::size_t max_words;
     std::string_view first_atom_message;
     std::string_view not_found_message;
+    // The restrained value's: a bond is longer than half an angstrom, a bond angle wider than ten
+    // degrees, so that a sigma read where the value was left out is refused.
+    reading::Range range;
 };
 
 constexpr Restraint_Kind DFIX{2, "DFIX", 0.02f, 0.0001f, 20,
                               " The first atom in DFIX command must belong to the asymmetric unit: ",
-                              "  Some atom names in"};
+                              "  Some atom names in", {0.5, 100, "0.5 to 100 A"}};
 constexpr Restraint_Kind AFIX{3, "AFIX", 0.2f, 0.001f, 30,
                               " The first atom in AFIX command must belong to the asymmetric unit: ",
-                              "  Some atom names in "};
+                              "  Some atom names in ", {10, 180, "10 to 180 degrees"}};
 constexpr Restraint_Kind TFIX{4, "TFIX", 0.5f, 0.02f, 30,
-                              " The first atom in TFIX must belong to the asymmetric unit: ", "  Some atom names in"};
+                              " The first atom in TFIX must belong to the asymmetric unit: ", "  Some atom names in",
+                              {-360, 360, "-360 to 360 degrees"}};
+constexpr reading::Range Sigma_Range{0, 1.0e6, "0 to 1e6"};
 
 struct Group {
     std::array<int, 4> atoms{};
@@ -52,13 +58,24 @@ bool Read_Groups(std::string_view text, const atoms::Atom_List_Type& atoms, cons
     if (!Split_Instruction_Words(text, kind.max_words, Restraint_Word_Length, std::string(kind.keyword) + " line",
                                  words))
         return false;
-    if (words.empty() || !Is_Number(words[0], &value)) {
+    if (words.empty()) {
         Set_Error(Codes_Error, Codes_Error_Message, Message("Error in " + std::string(kind.keyword) + " line: ", trimmed));
         return false;
     }
+    // The value and its sigma (when a number follows it) held to their ranges.
+    const auto held = [&](std::string_view word, float& to, const reading::Range& range, std::string_view what) {
+        const std::string why = reading::Number_Problem(word, to, range);
+        if (why.empty()) return true;
+        Set_Error(Codes_Error, Codes_Error_Message,
+                  Message("Error in " + std::string(kind.keyword) + " line: ", trimmed) + ": the " + std::string(what) + " \"" +
+                      std::string(text::Trimmed(word)) + "\" " + why);
+        return false;
+    };
+    if (!held(words[0], value, kind.range, "restrained value")) return false;
     std::size_t k = 1;
     sigma = kind.default_sigma;
-    if (words.size() > 1 && Is_Number(words[1], &sigma)) {
+    if (words.size() > 1 && reading::Meant_As_Number(words[1])) {
+        if (!held(words[1], sigma, Sigma_Range, "sigma")) return false;
         sigma = std::max(sigma, kind.smallest_sigma);
         k = 2;
     }
@@ -87,8 +104,13 @@ bool Read_Groups(std::string_view text, const atoms::Atom_List_Type& atoms, cons
                 }
         }
         if (left > 0) {
+            // The names not found as written, or the group the line ends inside.
+            std::string missing;
+            for (std::size_t j = 0; j < kind.g; ++j)
+                if (!seen[j] && !names[j].empty()) missing += (missing.empty() ? "\"" : ", \"") + names[j] + "\"";
+            if (missing.empty()) missing = "the line ends inside a group of " + std::to_string(kind.g) + " atoms";
             Set_Error(Codes_Error, Codes_Error_Message,
-                      std::string(kind.not_found_message) + trimmed + " not found in the asymmetric unit");
+                      std::string(kind.not_found_message) + trimmed + " not found in the asymmetric unit: " + missing);
             return false;
         }
         groups.push_back(grp);
@@ -115,10 +137,12 @@ template <class R, class Store>
 void Read_Restraint_Line(std::string_view text, const atoms::Atom_List_Type& atoms, const Restraint_Kind& kind,
                          arrays::Array<R, 1>& list, int& count, Store store)
 {
-    if (text::Is_Blank(text) || !list.allocated()) return;
+    if (text::Is_Blank(text)) return;
     float value = 0.0f, sigma = 0.0f;
     std::vector<Group> groups;
-    if (!Read_Groups(text, atoms, kind, value, sigma, groups)) return;
+    // A line is read even where no list takes it (a job without restraint costs, or a line that
+    // ends before its atoms and so was counted as none): a damaged one is refused, not passed over.
+    if (!Read_Groups(text, atoms, kind, value, sigma, groups) || !list.allocated()) return;
     if (!Fits(count, static_cast<int>(groups.size()), list.size(), kind)) return;
     for (const Group& g : groups) {
         R& r = list(++count);

@@ -49,10 +49,22 @@ void Read_A(sa::SimAnn_Conditions_Type& c)
 const std::vector<Reader_Case>& Reader_Cases()
 {
     static const std::vector<Reader_Case> cases = {
-        {"empty file", {}, nullptr, No_Block},
-        {"no head line", {"TITLE x", T, A}, nullptr, No_Block},
-        {"head in lower case", {"sim_ann", T, A}, nullptr, No_Block},
-        {"head not in column 1", {" SIM_ANN", T, A}, nullptr, No_Block},
+        {"empty file", {}, nullptr, No_Block + "(file t.kvf)"},
+        {"no head line", {"TITLE x", T, A}, nullptr, No_Block + "(file t.kvf)"},
+        // The head and the keywords are a line's first word, in any case, wherever it begins.
+        {"head in lower case", {"sim_ann", T, A},
+         [](sa::SimAnn_Conditions_Type& c) {
+             Read_T(c);
+             Read_A(c);
+         },
+         ""},
+        {"head not in column 1", {" SIM_ANN", T, A},
+         [](sa::SimAnn_Conditions_Type& c) {
+             Read_T(c);
+             Read_A(c);
+         },
+         ""},
+        {"a head in a title's text is none", {"TITLE SIM_ANN", T, A}, nullptr, No_Block + "(file t.kvf)"},
         {"the whole block",
          {"TITLE t", "SIM_ANN", "COSTNAM  My Cost", "THRESHO 2.5", "TEMPARM 7.5 0.85 40", "ALGOR_T 1 6 30 4 0.5",
           "SEEDVAL 1234", "INITCON given"},
@@ -84,17 +96,21 @@ const std::vector<Reader_Case>& Reader_Cases()
              c.Num_Temps = 9;
          },
          ""},
-        {"a keyword not in column 1 is passed over", {"SIM_ANN", " TEMPARM 1 0.5 3", A},
+        {"a keyword not in column 1", {"SIM_ANN", " TEMPARM 1 0.5 3", A},
          [](sa::SimAnn_Conditions_Type& c) {
+             c.Initial_Temperature = 1.0f;
+             c.Anneal_Factor = 0.5f;
+             c.Num_Temps = 3;
              Read_A(c);
          },
-         No_Temparm},
-        {"TEMPARM with two values keeps them", {"SIM_ANN", "TEMPARM 3.0 0.7", A},
+         ""},
+        // A value left out is refused, naming it: never taken from the next line.
+        {"TEMPARM with two values", {"SIM_ANN", "TEMPARM 3.0 0.7", A},
          [](sa::SimAnn_Conditions_Type& c) {
              c.Initial_Temperature = 3.0f;
              c.Anneal_Factor = 0.7f;
          },
-         No_Temparm},
+         No_Temparm + ": t.kvf, line 2: \"3.0 0.7\" ends before item 3 (number of temperatures)"},
         {"TEMPARM with four values uses three", {"SIM_ANN", "TEMPARM 3.0 0.7 12 99", A},
          [](sa::SimAnn_Conditions_Type& c) {
              c.Initial_Temperature = 3.0f;
@@ -108,16 +124,16 @@ const std::vector<Reader_Case>& Reader_Cases()
              Read_T(c);
              Read_A(c);
          },
-         No_Algor},
-        {"a bad ALGOR_T ends the scan", {"SIM_ANN", "ALGOR_T x", T, "SEEDVAL 5"}, nullptr, No_Temparm},
-        {"a bad line after a complete block ends the scan but keeps the block",
-         {"SIM_ANN", T, A, "TEMPARM 1 x", "SEEDVAL 5"},
+         No_Algor + ": t.kvf, line 3: \"2 1 50 5\" ends before item 5 (acceptance)"},
+        {"a bad ALGOR_T ends the scan", {"SIM_ANN", "ALGOR_T x", T, "SEEDVAL 5"}, nullptr,
+         No_Algor + ": t.kvf, line 2, item 1 (algorithm): \"x\" is not a number"},
+        {"a bad line after a complete block is refused", {"SIM_ANN", T, A, "TEMPARM 1 x", "SEEDVAL 5"},
          [](sa::SimAnn_Conditions_Type& c) {
              Read_T(c);
              c.Initial_Temperature = 1.0f;
              Read_A(c);
          },
-         ""},
+         No_Temparm + ": t.kvf, line 4, item 2 (annealing factor): \"x\" is not a number"},
         {"the last occurrence wins", {"SIM_ANN", T, A, "TEMPARM 2 0.5 3"},
          [](sa::SimAnn_Conditions_Type& c) {
              c.Initial_Temperature = 2.0f;
@@ -126,7 +142,7 @@ const std::vector<Reader_Case>& Reader_Cases()
              Read_A(c);
          },
          ""},
-        {"head only", {"SIM_ANN"}, nullptr, No_Temparm},
+        {"head only", {"SIM_ANN"}, nullptr, No_Temparm + " (file t.kvf)"},
         {"the first head wins: the lines after it are all read",
          {"SIM_ANN first", "SEEDVAL 7", "SIM_ANN second", T, A},
          [](sa::SimAnn_Conditions_Type& c) {
@@ -162,7 +178,7 @@ TEST(AnnealingConditions, ReaderTable)
         sa::SimAnn_Error = false;
         sa::SimAnn_Conditions_Type c;
         c.Seed = 99;  // the reader starts from the defaults
-        sa::Read_SimAnn_Conditions(File_Lines(rc.lines), c);
+        sa::Read_SimAnn_Conditions(File_Lines(rc.lines), c, "t.kvf");
         sa::SimAnn_Conditions_Type want;
         if (rc.expect) rc.expect(want);
         Expect_Equal(c, want);
@@ -180,20 +196,14 @@ TEST(AnnealingConditions, KeywordValues)
         std::string line;
         std::function<bool(const sa::SimAnn_Conditions_Type&)> holds;
     };
-    // Leading blanks go: the "!" in column 83 is past the 80 columns searched.
-    const std::string bang_at_83 = "COSTNAM" + std::string(70, ' ') + "Long ! still the name";
     const std::vector<Case> cases = {
         {"COSTNAM R-factor(F2) ! comment", [](auto& c) { return c.Cost_Name == "R-factor(F2)"; }},
         {"costnam  Mixed Case", [](auto& c) { return c.Cost_Name == "Mixed Case"; }},
         {"COSTNAM!", [](auto& c) { return c.Cost_Name.blank(); }},
-        {bang_at_83, [](auto& c) { return c.Cost_Name == "Long ! still the name"; }},
-        {"COSTNAM " + std::string(70, 'x'), [](auto& c) { return c.Cost_Name == std::string(60, 'x'); }},
+        {"COSTNAM " + std::string(60, 'x'), [](auto& c) { return c.Cost_Name == std::string(60, 'x'); }},
         {"THRESHO 25.0", [](auto& c) { return c.Threshold == 25.0f; }},
         {"THRESHO 5.5", [](auto& c) { return c.Threshold == 5.5f; }},
         {"THRESHOLD 0.5", [](auto& c) { return c.Threshold == 0.5f; }},
-        {"THRESHO", [](auto& c) { return c.Threshold == 25.0f; }},
-        {"THRESHO none", [](auto& c) { return c.Threshold == 25.0f; }},
-        {"SEEDVAL x", [](auto& c) { return c.Seed == 0; }},
         {"SEEDVAL -17", [](auto& c) { return c.Seed == -17; }},
         {"INITCON random", [](auto& c) { return c.Init_Config == 0; }},
         {"INITCON   RANDOM", [](auto& c) { return c.Init_Config == 0; }},
@@ -212,27 +222,34 @@ TEST(AnnealingConditions, KeywordValues)
     }
 }
 
-// A value that reads but is no number to anneal with is refused with its line, not run on.
+// A value that is no number to anneal with, or that is left out, is refused with its file, line,
+// item and word, not run on: a seed that is a word no longer seeds from the clock.
 TEST(AnnealingConditions, ValuesNoRunCanAnnealWith)
 {
-    const std::string need_t = "the temperature and the factor must be positive numbers, the temperatures at least 1";
     const struct {
         std::vector<std::string> lines;
         std::string message;
     } cases[] = {
-        {{"SIM_ANN", "TEMPARM NaN 0.9 80", A}, " => Line 2 of the file, TEMPARM NaN 0.9 80: " + need_t},
-        {{"SIM_ANN", "TEMPARM 10 inf 80", A}, " => Line 2 of the file, TEMPARM 10 inf 80: " + need_t},
-        {{"SIM_ANN", "TEMPARM 0 0.9 80", A}, " => Line 2 of the file, TEMPARM 0 0.9 80: " + need_t},
-        {{"SIM_ANN", "TEMPARM 10 0 80", A}, " => Line 2 of the file, TEMPARM 10 0 80: " + need_t},
-        {{"SIM_ANN", "TEMPARM 10 0.9 0", A}, " => Line 2 of the file, TEMPARM 10 0.9 0: " + need_t},
-        {{"SIM_ANN", T, "ALGOR_T 2 1 50 5 NaN"}, " => Line 3 of the file, ALGOR_T 2 1 50 5 NaN: the acceptance is no finite number"},
-        {{"SIM_ANN", "THRESHO NaN", T, A}, " => Line 2 of the file, THRESHO NaN: the threshold is no finite number"},
+        {{"SIM_ANN", "TEMPARM NaN 0.9 80", A}, No_Temparm + ": t.kvf, line 2, item 1 (initial temperature): \"NaN\" is not a finite number"},
+        {{"SIM_ANN", "TEMPARM 10 inf 80", A}, No_Temparm + ": t.kvf, line 2, item 2 (annealing factor): \"inf\" is not a finite number"},
+        {{"SIM_ANN", "TEMPARM 0 0.9 80", A}, No_Temparm + ": t.kvf, line 2, item 1 (initial temperature): \"0\" is outside its range above 0, at most 1e6"},
+        {{"SIM_ANN", "TEMPARM 10 0 80", A}, No_Temparm + ": t.kvf, line 2, item 2 (annealing factor): \"0\" is outside its range above 0, at most 1"},
+        {{"SIM_ANN", "TEMPARM 10 0.9 0", A}, No_Temparm + ": t.kvf, line 2, item 3 (number of temperatures): \"0\" is outside its range 1 to 1e+06"},
+        {{"SIM_ANN", T, "ALGOR_T 2 1 50 5 NaN"}, No_Algor + ": t.kvf, line 3, item 5 (acceptance): \"NaN\" is not a finite number"},
+        {{"SIM_ANN", "THRESHO NaN", T, A},
+         " => Unable to set Simulated Annealing conditions (THRESHO threshold): t.kvf, line 2, item 1 (threshold): \"NaN\" is not a finite number"},
+        {{"SIM_ANN", "THRESHO", T, A},
+         " => Unable to set Simulated Annealing conditions (THRESHO threshold): t.kvf, line 2: \"\" ends before item 1 (threshold)"},
+        {{"SIM_ANN", T, A, "SEEDVAL half"},
+         " => Unable to set Simulated Annealing conditions (SEEDVAL seed): t.kvf, line 4, item 1 (seed): \"half\" is not a number"},
+        {{"SIM_ANN", T, A, "COSTNAM " + std::string(61, 'x')},
+         " => t.kvf, line 4: the cost name \"" + std::string(61, 'x') + "\" is longer than the 60 characters it may have"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.lines[1]);
+        SCOPED_TRACE(c.lines.back());
         sa::SimAnn_Error = false;
         sa::SimAnn_Conditions_Type k;
-        sa::Read_SimAnn_Conditions(File_Lines(c.lines), k);
+        sa::Read_SimAnn_Conditions(File_Lines(c.lines), k, "t.kvf");
         EXPECT_TRUE(sa::SimAnn_Error);
         EXPECT_EQ(sa::SimAnn_Error_Message.trimmed(), c.message);
     }

@@ -67,7 +67,7 @@ TEST(Crystal_Instructions, Lines_As_A_Table)
         // Any other selector word: the free atoms.
         {{"vary ATOMS xyz O1 occ N2"}, "O1:X=1 O1:Y=2 O1:Z=3 N2:Occ=4", "X_O1 Y_O1 Z_O1 Occ_N2", "1 1 1 2", ""},
         {{"vary MOL-1 biso O1"}, "O1:B=1", "B_O1", "1", ""},
-        {{"vary ATOMS xyz C1"}, "", "", "", " Atom label not found for C1"},
+        {{"vary ATOMS xyz C1"}, "", "", "", " Atom label not found for C1: \"C1\" is no atom's label"},
         // The keyword taken as the selector word leaves a plain label.
         {{"vary xyz O1"}, "", "", "", "Option Not defined"},
         {{"vary MOL1 xyz -0.1 0.1"}, "-",
@@ -87,7 +87,7 @@ TEST(Crystal_Instructions, Lines_As_A_Table)
         // A molecule that is not there is refused.
         {{"vary MOL3 xyz C1"}, "", "", "", "Option no valid"},
         {{"vary MOL3 cent"}, "", "", "", "Option no valid"},
-        {{"vary MOL2 xyz C2"}, "", "", "", " Atom label not found for C2"},
+        {{"vary MOL2 xyz C2"}, "", "", "", " Atom label not found for C2: \"C2\" is no atom's label"},
         {{"vary 1 2 3 4 5 6"}, "", "", "", "Only numbers in 2 3 4 5 6"},
         {{"vary MOL1 Q_C1"}, "", "", "", "Code-name not found for Q_C1"},
         // Fix renumbers the whole crystal.

@@ -156,7 +156,7 @@ TEST(Magnetic_Instructions, Lines_As_A_Table)
         // A keyword that begins a code-named word opens no group.
         {{"vary Rxyz_Fe1"}, "", "", "", "Code-name not found for Rxyz_Fe1"},
         {{"fix Fe1"}, "", "", "", "Option not defined"},
-        {{"vary rxyz Fe12345"}, "", "", "", " Atom label not found for Fe12345"},
+        {{"vary rxyz Fe12345"}, "", "", "", " Atom label not found for Fe12345: \"Fe12345\" is no atom's label"},
         {{"vary rxyz Fe1", "vary Rq_Fe1"}, "Fe1:Rx2=1 Fe1:Ry2=2 Fe1:Rz2=3", R1, "-", "Code-name not found for Rq_Fe1"},
         {{"vary 1 2 3 4 5"}, "", "", "", "Only numbers in 1 2 3 4 5"},
         {{"vary C10_Fe1"}, "", "", "", "Option Not defined by this type of variables"},

@@ -97,7 +97,7 @@ TEST(Molecule_Instructions, Lines_As_A_Table)
         {{"vary xyz 1 2 3 4 5"}, "", "Only numbers in 1 2 3 4 5"},
         {{"vary occ C1", "fix C1"}, "Occ_C1", "Option not defined"},
         {{"vary Th_L_C1"}, "", "Code-name not found for Th_L_C1"},
-        {{"vary occ C1 xyz C9"}, "Occ_C1", " Atom label not found for C9"},
+        {{"vary occ C1 xyz C9"}, "Occ_C1", " Atom label not found for C9: \"C9\" is no atom's label"},
         {{"vary occ C1", "vary bani C1", "vary xyz C2"}, "Occ_C1", ""},
         {{"vary ther C1 occ C2"}, "Occ_C2", ""},
         {{"vary xyz C1", "equa X_C1", "vary occ O3"}, "X_C1 Y_C1 Z_C1 Occ_O3", ""},

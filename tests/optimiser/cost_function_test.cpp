@@ -60,7 +60,7 @@ void Set_Up(const std::string& opti, const std::string& damin = "damin O O 2.6 4
     ASSERT_FALSE(sf::Structure_File_Error) << sf::Structure_File_Message.str();
     codes::Allocate_Parameter_Vectors(11 * opt::Atoms.Num_Atoms);
     opt::Readn_Set_CostFunctPars(opt::Kvf_Lines);
-    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message.str();
+    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message;
     codes::Allocate_Restraints_File(opt::Kvf_Lines);
     codes::Param_Count = 0;
     codes::Clear_Refinement_Codes(&opt::Atoms);
@@ -361,7 +361,7 @@ TEST(CombinedCost, BondValenceSumsAsPymatgen)
             w >> name;
             Write_File("b.kvf", structures.at(name) + "opti bond-valence 1\ndmax 3.0\ntol 50\n");
             Read_Kvf("b.kvf");
-            ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message.str();
+            ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message;
         } else if (key == "pair") {
             std::string cation, anion;
             float r0, b0;
@@ -431,7 +431,7 @@ TEST(CombinedCost, BondValenceAndCoulombTermsInTheTotal)
     for (const auto& k : cases) {
         Write_File("t.kvf", optimiser_test::Rutile + k.opti + "\ndmax 3.0\ntol 50\n");
         Read_Kvf("t.kvf");
-        ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message.str();
+        ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message;
         for (const auto& [el, r] : radius) c.BV_Config.Radius[static_cast<std::size_t>(Species_Number(el) - 1)] = r;
         const int i = Species_Number(cation), a = Species_Number(anion);
         bv::Pair_D0(i, a) = bv::Pair_D0(a, i) = r0;

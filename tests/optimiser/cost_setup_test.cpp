@@ -79,7 +79,6 @@ TEST(CostSetup, OptiNamesAndWeights)
          {{4, 11}, W({{4, 2.0f / 3}, {11, 1.0f / 3}})}},
         {{"opti coordination 2 fobs-fcal 2", "coordination 4 6"}, {{1}, W({{1, 1.0f}})}},
         {{"coordination 4 6", "opti coordination 3 fobs-fcal 1"}, {{1, 8}, W({{1, 0.25f}, {8, 0.75f}})}},
-        {{"coordination 4 x", "opti coordination 3"}, {{}, W({})}},
         {{"opti fobs-fcal 0"}, {{1}, W({})}},  // nothing weighted: the weights stay 0
         {{"opti fofc-powder 2.0, powder_profile"}, {{7, 10}, W({{7, 2.0f / 3}, {10, 1.0f / 3}})}},
     };
@@ -98,10 +97,6 @@ TEST(CostSetup, CoordinationLineAndItsNorm)
     EXPECT_FLOAT_EQ(opt::Atoms.Atoms[0].Free_Vars[3], 4.0f);
     EXPECT_FLOAT_EQ(opt::Atoms.Atoms[1].Free_Vars[3], 6.0f);
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.Coord_Norm, 10.0f);
-    // An unreadable coor line zeroes every expected number.
-    opt::Readn_Set_CostFunctPars(Lines({"coordination 4 x"}));
-    EXPECT_FALSE(opt::Cost_Function_Setup.Coordination_Read);
-    EXPECT_FLOAT_EQ(opt::Atoms.Atoms[0].Free_Vars[3], 0.0f);
 }
 
 TEST(CostSetup, DistanceToleranceRadiationAndWavelength)
@@ -111,7 +106,7 @@ TEST(CostSetup, DistanceToleranceRadiationAndWavelength)
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.Dist_Max, 3.2f);
     EXPECT_EQ(opt::Cost_Function_Setup.Radiation, "NUC");
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.Wavelength, 0.0f);
-    opt::Readn_Set_CostFunctPars(Lines({"dmax 2.75", "dmax xx", "radiation x-rays", "wave 1.5406", "wave ?"}));
+    opt::Readn_Set_CostFunctPars(Lines({"dmax 2.75", "radiation x-rays", "wave 1.5406"}));
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.Dist_Max, 2.75f);
     EXPECT_EQ(opt::Cost_Function_Setup.Radiation, "XRA");
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.Wavelength, 1.5406f);
@@ -127,7 +122,7 @@ TEST(CostSetup, ToleranceLineNeedsItsBlank)
     Use_Rutile();
     halvane::geometry::Deallocate_Coordination_Info();
     opt::Readn_Set_CostFunctPars(Lines({"tolerance 5", "opti bond-valence"}));
-    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message.trimmed();
+    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message;
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.BV_Config.Tolerance, 20.0f);
     opt::Readn_Set_CostFunctPars(Lines({"tol 5", "opti bond-valence"}));
     EXPECT_FLOAT_EQ(opt::Cost_Function_Setup.BV_Config.Tolerance, 5.0f);
@@ -140,12 +135,10 @@ TEST(CostSetup, BondValenceAndCoulombWeights)
 {
     Use_Rutile();
     opt::Readn_Set_CostFunctPars(Lines({"opti bvs_coulomb 2 3"}));
-    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message.trimmed();
+    ASSERT_FALSE(opt::Cost_Function_Setup.Cost_Error) << opt::Cost_Function_Setup.Cost_Error_Message;
     Expect({{6}, W({{5, 0.4f}, {6, 0.6f}})}, "bvs_coulomb alone");
     opt::Readn_Set_CostFunctPars(Lines({"opti bond-valence 4 bvs_coulomb 2 3"}));
     Expect({{5, 6}, W({{5, 0.4f}, {6, 0.6f}})}, "both");
-    opt::Readn_Set_CostFunctPars(Lines({"opti bond-valence 4 bvs_coulomb 2"}));
-    Expect({{5, 6}, W({{5, 0.5f}, {6, 0.5f}})}, "one number after bvs_coulomb");
 
     bremtok_test::Console_Capture con;
     {
@@ -165,20 +158,51 @@ TEST(CostSetup, AntiBumpRelations)
 {
     Use_Rutile();
     bremtok_test::Console_Capture con;
-    opt::Readn_Set_CostFunctPars(Lines({"damin Ba O 2.5 6", "   DAMIN BA o 2.7, 8", "damin Ti O x 4",
-                                        "damin Ti", "opti anti_bump"}));
+    opt::Readn_Set_CostFunctPars(Lines({"damin Ba O 2.5 6", "   DAMIN BA o 2.7, 8", "opti anti_bump"}));
     const auto& c = opt::Cost_Function_Setup;
-    ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message.trimmed();
+    ASSERT_FALSE(c.Cost_Error) << c.Cost_Error_Message;
     ASSERT_EQ(c.Bump_Count, 2);
     EXPECT_EQ(c.Bump_Species_1[0], "Ba");
     EXPECT_EQ(c.Bump_Species_1[1], "BA");  // the case written: another species
     EXPECT_EQ(c.Bump_Species_2[1], "o");
     EXPECT_FLOAT_EQ(c.Bump_Dmin[1], 2.7f);
     EXPECT_EQ(c.Bump_Power[1], 8);
-    EXPECT_EQ(c.Bump_Dmin.size(), 4u);
-    EXPECT_TRUE(optimiser_test::Has(con.text(), " => Warning: some anti-bump relations are badly written! "));
+    EXPECT_EQ(c.Bump_Dmin.size(), 2u);
     // The anti-bump cost needs its configuration and neighbour table, but no bond-valence tables.
     EXPECT_EQ(c.BV_Config.Num_Atoms, 2);
+}
+
+// A value left out or no value of its field, on any of these lines, stops the set-up naming the
+// file, the line, the item and the word: a weight NaN made every weight NaN, and the run then said
+// "No free parameter has been given".
+TEST(CostSetup, DamagedValuesAreRefusedNamingTheirLine)
+{
+    Use_Two_Atoms();
+    const struct {
+        std::vector<std::string> lines;
+        std::string message;
+    } cases[] = {
+        {{"opti fobs-fcal NaN"}, " => Error reading the opti line: j.kvf, line 1, item 2 (weight of fobs-fcal): \"NaN\" is not a finite number"},
+        {{"opti fobs-fcal half"}, " => Error reading the opti line: j.kvf, line 1, item 2 (cost function): \"half\" is no cost function of Heatwalk"},
+        {{"opti fobs-fcal -1"}, " => Error reading the opti line: j.kvf, line 1, item 2 (weight of fobs-fcal): \"-1\" is outside its range 0 to 1e6"},
+        {{"opti 2 fobs-fcal"}, " => Error reading the opti line: j.kvf, line 1, item 1 (cost function): \"2\" is a weight without a cost function before it"},
+        {{"opti bond-valence 4 bvs_coulomb 2"}, " => Error reading the opti line: j.kvf, line 1: \"bond-valence 4 bvs_coulomb 2\" ends before item 5 (Coulomb weight of bvs_coulomb)"},
+        {{"coordination 4 x"}, " => Error reading the coordination line: j.kvf, line 1, item 2 (coordination of atom 2): \"x\" is not a number"},
+        {{"coordination 4"}, " => Error reading the coordination line: j.kvf, line 1: \"4\" ends before item 2 (coordination of atom 2)"},
+        {{"dmax xx"}, " => Error reading the dmax line: j.kvf, line 1, item 1 (longest distance): \"xx\" is not a number"},
+        {{"dmax 1e308"}, " => Error reading the dmax line: j.kvf, line 1, item 1 (longest distance): \"1e308\" is past the range of a real"},
+        {{"tol"}, " => Error reading the tol line: j.kvf, line 1: \"\" ends before item 1 (tolerance)"},
+        {{"wave ?"}, " => Error reading the wave line: j.kvf, line 1, item 1 (wavelength): \"?\" is not a number"},
+        {{"opti anti_bump", "damin Ti O x 4"}, " => Error reading the damin line: j.kvf, line 2, item 3 (shortest distance): \"x\" is not a number"},
+        {{"damin Ti"}, " => Error reading the damin line: j.kvf, line 1: \"Ti\" ends before item 2 (second species)"},
+        {{"damin Tix O 2.5 6"}, " => Error reading the damin line: j.kvf, line 1: the species \"Tix\" is longer than the 2 characters it may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        opt::Readn_Set_CostFunctPars(Lines(c.lines), "j.kvf");
+        EXPECT_TRUE(opt::Cost_Function_Setup.Cost_Error);
+        EXPECT_EQ(opt::Cost_Function_Setup.Cost_Error_Message, c.message);
+    }
 }
 
 TEST(CostSetup, BondValenceCostWithoutAtomsIsAnError)
@@ -187,7 +211,7 @@ TEST(CostSetup, BondValenceCostWithoutAtomsIsAnError)
     for (const char* line : {"opti bond-valence", "opti bvs_coulomb", "opti anti_bump"}) {
         opt::Readn_Set_CostFunctPars(Lines({line}));
         EXPECT_TRUE(opt::Cost_Function_Setup.Cost_Error) << line;
-        EXPECT_EQ(opt::Cost_Function_Setup.Cost_Error_Message.trimmed(),
+        EXPECT_EQ(opt::Cost_Function_Setup.Cost_Error_Message,
                   " Fatal Error: 0 atoms! => Atom-list must be allocated before calling Readn_Set_CostFunctPars");
     }
 }

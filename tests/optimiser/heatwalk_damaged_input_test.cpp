@@ -1,6 +1,7 @@
-// Heatwalk on damaged copies of a job: a repeated atom line, which every move of the search
-// would count again in its neighbour lists, an observation that is no finite number and a file
-// that cannot be read end the run at once with status 1.
+// Heatwalk on damaged copies of a job, the cases the one damage table does not hold: a repeated
+// atom line, which every move of the search would count again in its neighbour lists, a file that
+// cannot be read or holds no observation, a word among the BVS_RESTR flags and a negative step end
+// the run at once with status 1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,14 +35,9 @@ TEST(HeatwalkDamagedInput, RepeatedAtomsAreRefused)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
 }
 
-// Observed moduli of rutile, h k l F sigma, ending with 0 0 0.
-const std::string Rutile_Hkl = " 1 1 0 40.0 1.0\n 1 0 1 30.0 1.0\n 2 0 0 20.0 1.0\n 1 1 1 25.0 1.0\n"
-                               " 2 1 0 10.0 1.0\n 2 1 1 35.0 1.0\n 2 2 0 15.0 1.0\n 0 0 2 18.0 1.0\n 0 0 0\n";
 
-std::string Hkl_With(const std::string& from, const std::string& to) { return bremtok_test::Edited(Rutile_Hkl, {{from, to}}); }
-
-// An observation that is no finite number, and an observation file or job that cannot be read,
-// refuse the run with the file and line: no reflection is dropped in silence.
+// An observation file or job that cannot be read refuses the run with the file and the reason (a
+// value that is no number is the one damage table's, fuzz/optimiser_observed_reflections.cpp).
 TEST(HeatwalkDamagedInput, ObservationsThatCannotBeReadAreRefusedWithTheirLine)
 {
     using bremtok_test::As_Directory;
@@ -49,12 +45,8 @@ TEST(HeatwalkDamagedInput, ObservationsThatCannotBeReadAreRefusedWithTheirLine)
     const std::string job = optimiser_test::Rutile + "opti fobs-fcal 1\nHKL-OBS rut.hkl\nvary x_O 0.2 0.4 0.01\n" +
                             optimiser_test::Sim_Ann;
     const std::vector<bremtok_test::Damaged_Case> cases = {
-        {"nan_modulus", {{"rut.kvf", job}, {"rut.hkl", Hkl_With(" 1 1 1 25.0", " 1 1 1 NaN")}}, {"rut"},
-         " A value that is not a finite number in line 4 of the file: rut.hkl"},
-        {"infinite_sigma", {{"rut.kvf", job}, {"rut.hkl", Hkl_With("25.0 1.0", "25.0 Inf")}}, {"rut"},
-         " A value that is not a finite number in line 4 of the file: rut.hkl"},
-        {"modulus_beyond_single_precision", {{"rut.kvf", job}, {"rut.hkl", Hkl_With(" 2 1 0 10.0", " 2 1 0 1e308")}}, {"rut"},
-         " A value that is not a finite number in line 5 of the file: rut.hkl"},
+        // An empty file is no set of observations: said with its name, not as a sum of zero.
+        {"hkl_empty", {{"rut.kvf", job}, {"rut.hkl", ""}}, {"rut"}, " No observation in the file rut.hkl: it is empty"},
         {"hkl_is_a_directory", {{"rut.kvf", job}, {"rut.hkl", As_Directory}}, {"rut"}, "rut.hkl is a directory, not a file"},
         {"hkl_fails_on_read", {{"rut.kvf", job}, {"rut.hkl", Failing_On_Read}}, {"rut"},
          "The file rut.hkl cannot be read (Input/output error)"},
@@ -95,9 +87,6 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
          "The word Inf of atom Ti is not a number (line 4) (file rut.kvf)"},
         {"sigma_inf", with("0.30479   0.30479", "0.30479(Inf)   0.30479"), {"rut"},
          "The word 0.30479(Inf) of atom O is not a number (line 5) (file rut.kvf)"},
-        {"temperature_nan", with("TEMPARM 1.0 0.8 5", "TEMPARM NaN 0.8 5"), {"rut"},
-         " => Line 11 of the file, TEMPARM NaN 0.8 5: the temperature and the factor must be positive numbers, the "
-         "temperatures at least 1 (file rut.kvf)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
@@ -107,14 +96,15 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
 // flags were dropped: each is refused with its line as written.
 TEST(HeatwalkDamagedInput, WordsWhereNumbersStandAreRefusedWithTheirLine)
 {
-    const std::string fobs = optimiser_test::Rutile + "opti fobs-fcal 1\nHKL-OBS rut.hkl\nvary x_O 0.2 0.4 0.01\n" +
-                             optimiser_test::Sim_Ann;
     const std::string bvs = optimiser_test::Rutile + "opti bond-valence 1\nvary xyz\n" + optimiser_test::Sim_Ann;
     const std::vector<bremtok_test::Damaged_Case> cases = {
-        {"dmin_a_word", {{"rut.kvf", fobs + "MIN-DSPACING abc\n"}, {"rut.hkl", Rutile_Hkl}}, {"rut"},
-         "The MIN-DSPACING line 14 does not read: MIN-DSPACING abc"},
         {"bvs_flags_a_word", {{"rut.kvf", bvs + "BVS_RESTR 1 x\n"}}, {"rut"},
-         "The BVS_RESTR line 13 does not read: BVS_RESTR 1 x"},
+         "The BVS_RESTR line does not read: rut.kvf, line 13, item 2 (flag of an atom): \"x\" is not a number"},
+        {"bvs_flag_left_out", {{"rut.kvf", bvs + "BVS_RESTR 1\n"}}, {"rut"},
+         "The BVS_RESTR line does not read: rut.kvf, line 13: \"1\" ends before item 2 (flag of an atom)"},
+        // A step below 0 (or past any real's) was taken, and the job annealed on it.
+        {"negative_step", {{"rut.kvf", optimiser_test::Rutile + "opti bond-valence 1\nvary xyz 0 1 -5 1\n" + optimiser_test::Sim_Ann}},
+         {"rut"}, "rut.kvf, line 7: The step \"-5\" is outside its range 0 or above: \"vary xyz 0 1 -5 1\""},
         {"biso_a_word", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.00000  0.500 0.125000", "0.00000  half 0.125000"}})}},
          {"rut"}, "The Biso of atom Ti is half, which is not a number (line 4) (file rut.kvf)"},
         {"occupancy_two_points", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.500 0.125000", "0.500 .1.25"}})}},

@@ -207,11 +207,13 @@ TEST(HeatwalkRun, LongLinesAndManyViewerLinesAreKept)
     for (int i = 1; i <= 16; ++i) commands += "conn Ti O 0.0 2." + std::to_string(i) + "\n";
     EXPECT_TRUE(Has(file, "\n  " + commands + "conn O O 0.0 1.0\n" + std::string(120, ' ') + "poly Ti\n!\n")) << file;
 
+    // An opti line is read whole, by its words: a name past column 132 counts.
     Write_File("rut.kvf", optimiser_test::Rutile + "opti dis-restr 1" + std::string(120, ' ') + "anti_bump 1\n" +
-                              optimiser_test::Sim_Ann);
+                              "dfix 1.95 0.02 Ti O\ndamin O O 2.6 4\nvary x_O 0.2 0.4 0.01\n" + optimiser_test::Sim_Ann);
     r = Run_Heatwalk({"rut"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(Has(r.out, " => Line 6 of rut.kvf holds more than 132 characters: it is not read cut")) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(Read_File("rut.out"), "  => Cost(Anti_Bump): Optimization of C9=Sum{(dmin/d)**power}, with weight:   0.5000"))
+        << Read_File("rut.out");
 }
 
 TEST(HeatwalkRun, StopsOfTheRun)

@@ -109,7 +109,7 @@ TEST(ObservedReflections, IntLayoutOnlyForLowerCaseName)
     // Upper case: the free layout, which cannot read the title line.
     Reset();
     opt::Read_Observed_Reflections("OBS.INT", s.cell, s.spg, true, opt::Obs_Reflections);
-    EXPECT_EQ(Message(), " Unreadable observation in line 1 of the file: OBS.INT");
+    EXPECT_EQ(Message(), " Unreadable observation: OBS.INT, line 1, item 1 (h): \"title\" is not a number");
     EXPECT_FALSE(opt::Int_Format);
     EXPECT_EQ(opt::Obs_Reflections.Nref, 0);
 }
@@ -126,18 +126,24 @@ TEST(ObservedReflections, BadFiles)
         int nref;
     } cases[] = {
         {"short.int", "title\n(3i4)\n", "  Missing or wrong wavelength (line 3) in the file: short.int", 0},
-        {"zero.int", "t\nf\n 0.0\n 1 1 0 1 1 0 0 0 20\n", "  Missing or wrong wavelength (line 3) in the file: zero.int", 0},
-        {"word.int", "t\nf\n lambda\n", "  Missing or wrong wavelength (line 3) in the file: word.int", 0},
+        {"zero.int", "t\nf\n 0.0\n 1 1 0 1 1 0 0 0 20\n",
+         "  Missing or wrong wavelength (line 3) in the file: zero.int: zero.int, line 3, item 1 (wavelength): \"0.0\" is outside its range above 0, at most 100 A", 0},
+        {"word.int", "t\nf\n lambda\n",
+         "  Missing or wrong wavelength (line 3) in the file: word.int: word.int, line 3, item 1 (wavelength): \"lambda\" is not a number", 0},
         // A blank line is passed over; a line that reads as no reflection is refused, never the end.
         {"blank.hkl", " 1 1 0 5 1\n\n 2 0 0 5 1\n", "", 2},
-        {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n 2 1 0 5 1\n", " Unreadable observation in line 2 of the file: cut.hkl", 0},
-        {"empty.hkl", "", "", 0},
+        // A sigma left out is never taken from the next line.
+        {"cut.hkl", " 1 1 0 5 1\n 2 0 0 5\n 2 1 0 5 1\n", " Unreadable observation: cut.hkl, line 2: \"2 0 0 5\" ends before item 5 (sigma)", 0},
+        // No observation: said with the file, not as a sum of zero later.
+        {"empty.hkl", "", " No observation in the file empty.hkl: it is empty", 0},
+        {"only_end.hkl", " 0 0 0\n", " No observation in the file only_end.hkl: only_end.hkl, line 1 is its last line", 0},
+        {"negative_sigma.hkl", " 1 1 0 5 -1\n", " Unreadable observation: negative_sigma.hkl, line 1, item 5 (sigma): \"-1\" is outside its range 0 to 1e8", 0},
         // A value that is no finite number refuses its line: no reflection after it is lost unseen.
         {"inf.int", "t\nf\n 1.5\n 1 1 0 5 1 0 0 0 20\n 2 0 0 5 1 0 0 0 Inf\n 2 1 0 5 1 0 0 0 30\n",
-         " A value that is not a finite number in line 5 of the file: inf.int", 0},
-        {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", " A value that is not a finite number in line 2 of the file: nan.hkl", 0},
+         " Unreadable observation: inf.int, line 5, item 9 (2theta): \"Inf\" is not a finite number", 0},
+        {"nan.hkl", " 1 1 0 5 1\n 2 0 0 NaN 1\n 2 1 0 5 1\n", " Unreadable observation: nan.hkl, line 2, item 4 (F): \"NaN\" is not a finite number", 0},
         {"huge.hkl", " 1 1 0 5 1\n 2 0 0 5 1e308\n 2 1 0 5 1\n",
-         " A value that is not a finite number in line 2 of the file: huge.hkl", 0},
+         " Unreadable observation: huge.hkl, line 2, item 5 (sigma): \"1e308\" is past the range of a real", 0},
     };
     for (const auto& c : cases) {
         Write_File(c.name, c.text);
@@ -149,7 +155,7 @@ TEST(ObservedReflections, BadFiles)
     }
     Reset();
     opt::Read_Observed_Reflections("missing.hkl", s.cell, s.spg, true, opt::Obs_Reflections);
-    EXPECT_EQ(Message(), "  Error opening the file: missing.hkl");
+    EXPECT_EQ(Message(), "  Error opening the file: missing.hkl (The file missing.hkl does not exist)");
     // A directory, and a file that opens but fails on read, say so.
     std::filesystem::create_directory("folder.hkl");
     std::filesystem::create_symlink("/proc/self/mem", "unreadable.hkl");
@@ -209,7 +215,7 @@ TEST(ObservationGroups, HeaderForEitherCaseAndEmptyResults)
     } cases[] = {
         {"g.INT", "title\nformat\n 1.2\n 1 1 0 10 1 1\n", 1, 1, false},
         {"g.int", "title\nformat\n 1.2\n 1 1 0 10 1 1\n", 1, 1, false},
-        {"zeros.hkl", " 1 1 0 0 1 1\n 2 0 0 0 1 1\n", 0, 0, false},
+        {"zeros.hkl", " 1 1 0 0 1 1\n 2 0 0 0 1 1\n", 0, 0, true},  // no group closed: no observation
         {"open.hkl", " 1 1 0 4 1 1\n 2 0 0 0 1 1\n 2 1 0 0 1 1\n", 1, 1, false},
         {"bad.INT", "title\nformat\n", 0, 0, true},
     };
@@ -327,21 +333,26 @@ TEST(ProfilePoints, MalformedFiles)
         {Profile_File(3, 20, {{1, 2}, {4, 13}, {1, 1}}), 0, 1,
          " Wrong reflection numbers in line 7 of the profile intensity file: p.spr"},
         {Profile_File(2, 5, {{0, 2}, {1, 1}}), 0, 0,
-         " Wrong reflection numbers in line 5 of the profile intensity file: p.spr"},
+         " Unreadable point: p.spr, line 5, item 3 (first reflection): \"0\" is outside its range 1 to 1e+07"},
         {Profile_File(2, 5, {{1, 1}, {3, 2}}), 0, 1,
          " Wrong reflection numbers in line 7 of the profile intensity file: p.spr"},
         // Nine contributions, the second line missing.
         {"t\n1 5 x\n3\n4\n 1 1 1 9 1 1 0 0 1\n" + std::string(24, ' ') + "      1.0000\n", 20, 0,
-         " Error reading the contributions in line 7 of the profile intensity file: p.spr"},
+         " Error reading the contributions: p.spr, line 6: \"1.0000\" ends before item 2 (contribution)"},
         {"t\n1 5 x\n3\n4\n 1 1 1 1 1 1 0 0 1\n" + std::string(24, ' ') + "     abc\n", 20, 0,
-         " Error reading the contributions in line 6 of the profile intensity file: p.spr"},
-        {"t\nx y\n", 0, 0, " Error reading the number of points (line 2) of the profile intensity file: p.spr"},
-        // More points declared than written: the reading ends at the end of the file.
-        {Profile_File(1000000000, 5, {{1, 1}}), 0, 1, ""},
+         " Error reading the contributions: p.spr, line 6, item 1 (contribution): \"abc\" is not a number"},
+        {"t\nx y\n", 0, 0,
+         " Error reading the number of points (line 2) of the profile intensity file: p.spr: p.spr, line 2, item 1 (number of points): \"x\" is not a number"},
+        // More points declared than written: the file was cut, or miscounted.
+        {Profile_File(3, 5, {{1, 1}}), 0, 1,
+         " Error reading the profile intensity file: p.spr, line 6 is its last line, before point 2 of the 3 its line 2 declares"},
+        {Profile_File(1000000000, 5, {{1, 1}}), 0, 0,
+         " Error reading the number of points (line 2) of the profile intensity file: p.spr: p.spr, line 2, item 1 (number of points): \"1000000000\" is outside its range 1 to 1e+07"},
         // A line that reads as no point is refused with its number.
         {Profile_File(3, 5, {{1, 1}}) + "bad point line\n", 0, 1,
-         " Unreadable point in line 7 of the profile intensity file: p.spr"},
-        {Profile_File(-5, 5, {{1, 1}}), 0, 0, ""},
+         " Unreadable point: p.spr, line 7, item 1 (point number): \"bad\" is not a number"},
+        {Profile_File(-5, 5, {{1, 1}}), 0, 0,
+         " Error reading the number of points (line 2) of the profile intensity file: p.spr: p.spr, line 2, item 1 (number of points): \"-5\" is outside its range 1 to 1e+07"},
     };
     for (const auto& c : cases) {
         Write_File("p.spr", c.text);
@@ -354,7 +365,7 @@ TEST(ProfilePoints, MalformedFiles)
     }
     Reset();
     opt::Read_Profile_Points("none");
-    EXPECT_EQ(Message(), " Error reading the profile intensity file: none.spr");
+    EXPECT_EQ(Message(), " Error reading the profile intensity file: none.spr (The file none.spr does not exist)");
 }
 
 TEST(ObservedReflections, SharedThppDataAgainstCctbx)

@@ -9,7 +9,7 @@
 namespace halvane::annealing {
 
 inline bool SimAnn_Error = false;
-inline Error_Message SimAnn_Error_Message;
+inline Path_Error_Message SimAnn_Error_Message;  // a refusal names the file, the line and the word
 
 inline void Set_SimAnn_Error(std::string_view text) { Set_Error(SimAnn_Error, SimAnn_Error_Message, text); }
 

@@ -2,13 +2,14 @@
 #include "halvane/annealing/search/conditions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "halvane/annealing/search/annealing_error.h"
+#include "halvane/annealing/search/state_vectors.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 
@@ -16,95 +17,92 @@ namespace halvane::annealing {
 
 namespace {
 
-constexpr std::size_t Used_Columns = 80;
-
-// Columns first..80 of a line (1-based), or an empty text.
-std::string_view Columns(std::string_view line, std::size_t first)
+// A keyword is known by the first seven letters of the line's first word ("THRESHOLD" is
+// THRESHO), case ignored.
+bool Is_Condition(std::string_view word, std::string_view key)
 {
-    line = line.substr(0, std::min(line.size(), Used_Columns));
-    return first - 1 < line.size() ? line.substr(first - 1) : std::string_view{};
+    return word.size() >= key.size() && strings::U_Case(word.substr(0, key.size())) == key;
 }
 
-// The cost name: from column 8 to the column before the first "!" of columns 1 to 80, else to
-// the last non-blank character of the whole line; case kept, leading blanks off.
-std::string Cost_Name_Of(std::string_view line)
+// The text after the keyword's word up to the first "!", leading and trailing blanks off.
+std::string_view Before_Comment(std::string_view rest)
 {
-    const std::size_t bang = line.substr(0, std::min(line.size(), Used_Columns)).find('!');
-    std::string_view name = line.size() > 7 ? line.substr(7) : std::string_view{};
-    if (bang != std::string_view::npos) name = bang > 7 ? line.substr(7, bang - 7) : std::string_view{};
-    return text::Adjust_Left(text::Trimmed(name));
-}
-
-// The threshold is the value after the keyword's word, however long the word is written
-// ("THRESHO 25.0", "THRESHOLD 25.0"); 25.0 when none can be read.
-float Threshold_Of(std::string_view line)
-{
-    const std::string_view used = Columns(line, 1);
-    const std::size_t end = used.find_first_of(" ,\t");
-    float value = 25.0f;
-    if (end == std::string_view::npos || io::Read_List_Internal(used.substr(end), {value}) != 0) value = 25.0f;
-    return value;
+    return text::Trimmed(rest.substr(0, std::min(rest.size(), rest.find('!'))));
 }
 
 }  // namespace
 
-void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn_Conditions_Type& c)
+void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn_Conditions_Type& c, std::string_view file_name)
 {
     c = SimAnn_Conditions_Type{};
     const std::size_t n = std::min(file.Lines.size(), static_cast<std::size_t>(std::max(file.Num_Lines, 0)));
     std::size_t head = n;
     for (std::size_t k = 0; k < n; ++k)
-        if (file.Lines[k].starts_with("SIM_ANN")) {
+        if (Is_Condition(reading::First_Word(file.Lines[k]), "SIM_ANN")) {
             head = k;
             break;
         }
     if (head == n) {
-        Set_SimAnn_Error(" => No Simulated Annealing conditions in input file ");
+        Set_SimAnn_Error(reading::Naming_File(" => No Simulated Annealing conditions in input file", file_name));
         return;
     }
 
-    // A value that reads but is no number a run can anneal with (a NaN temperature, a cooling
-    // factor of 0) stops the reading with its line: the run would go on with "Temp: NaN".
-    const auto refuse = [&](std::size_t k, std::string_view key, std::string_view values, std::string_view need) {
-        Set_SimAnn_Error(" => Line " + std::to_string(k + 1) + " of the file, " + std::string(key) + " " +
-                         std::string(text::Trimmed(text::Adjust_Left(values))) + ": " + std::string(need));
+    constexpr std::string_view Temparm_Words =
+        " => Unable to set Simulated Annealing conditions (Error in line: TemParM T_ini anneal num_temps num_therm)";
+    constexpr std::string_view Algor_Words =
+        " => Unable to set Simulated Annealing conditions (Error in line: Algor_T  nalgor  num_conf  nm_cycl   num_therm)";
+    // A value that is no number a run can anneal with (a NaN temperature, a cooling factor of 0,
+    // a seed that is a word) stops the reading, naming its line: the run would go on with
+    // "Temp: NaN", or from the clock where the file asked for a seed.
+    const auto read = [&](std::string_view words, const reading::Record& values, std::initializer_list<reading::Item> items) {
+        const std::string refusal = reading::Read_Items(values, items, {.comment = "!"});
+        if (refusal.empty()) return true;
+        Set_SimAnn_Error(std::string(words) + ": " + refusal);
+        return false;
     };
-    bool temparm = false, algor_t = false, complete = false;
+    constexpr reading::Range Temperature{0x1p-126, 1.0e6, "above 0, at most 1e6"};
+    constexpr reading::Range Factor{0x1p-126, 1, "above 0, at most 1"};
+    constexpr reading::Range Percent{0, 100, "0 to 100"};
+    bool temparm = false, algor_t = false;
     for (std::size_t k = head + 1; k < n; ++k) {
-        const std::string& as_written = file.Lines[k];
-        const std::string line = strings::U_Case(Columns(as_written, 1));
-        const std::string_view key = std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 7));
-        const std::string_view values = Columns(line, 8);
-        bool failed = false;
-        if (key == "COSTNAM") {
-            c.Cost_Name = Cost_Name_Of(as_written);
-        } else if (key == "THRESHO") {
-            c.Threshold = Threshold_Of(line);
-            if (!std::isfinite(c.Threshold)) return refuse(k, key, Columns(as_written, 8), "the threshold is no finite number");
-        } else if (key == "TEMPARM") {
-            failed = io::Read_List_Internal(values, {c.Initial_Temperature, c.Anneal_Factor, c.Num_Temps}) != 0;
-            if (!failed && !(std::isfinite(c.Initial_Temperature) && c.Initial_Temperature > 0.0f &&
-                             std::isfinite(c.Anneal_Factor) && c.Anneal_Factor > 0.0f && c.Num_Temps >= 1))
-                return refuse(k, key, Columns(as_written, 8), "the temperature and the factor must be positive numbers, the temperatures at least 1");
-            temparm = temparm || !failed;
-        } else if (key == "ALGOR_T") {
-            failed = io::Read_List_Internal(values, {c.Algorithm, c.Num_Conf, c.Num_MC_Cycles, c.Num_Therm, c.Accept}) != 0;
-            if (!failed && !std::isfinite(c.Accept)) return refuse(k, key, Columns(as_written, 8), "the acceptance is no finite number");
-            algor_t = algor_t || !failed;
-        } else if (key == "SEEDVAL") {
-            if (io::Read_List_Internal(values, {c.Seed}) != 0) c.Seed = 0;
-        } else if (key == "INITCON") {
-            const std::string word = text::Adjust_Left(values);
-            if (!word.starts_with("RAN")) c.Init_Config = 1;
+        const std::string_view line = file.Lines[k];
+        const std::string_view word = reading::First_Word(line);
+        if (word.empty() || word[0] == '!') continue;
+        std::string_view rest;
+        reading::Is_Keyword(line, word, &rest);
+        const reading::Record values{file_name, static_cast<int>(k) + 1, rest};
+        const auto is = [&](std::string_view key) { return Is_Condition(word, key); };
+        if (is("COSTNAM")) {
+            // A name is kept whole: one cut to its field would be another.
+            const std::string_view name = Before_Comment(rest);
+            if (std::string why = reading::Name_Problem(values, "cost name", name, c.Cost_Name.length()); !why.empty()) {
+                Set_SimAnn_Error(" => " + why);
+                return;
+            }
+            c.Cost_Name = name;
+        } else if (is("THRESHO")) {
+            if (!read(" => Unable to set Simulated Annealing conditions (THRESHO threshold)", values, {{c.Threshold, "threshold"}}))
+                return;
+        } else if (is("TEMPARM")) {
+            if (!read(Temparm_Words, values, {{c.Initial_Temperature, "initial temperature", Temperature},
+                                              {c.Anneal_Factor, "annealing factor", Factor},
+                                              {c.Num_Temps, "number of temperatures", {1, 1.0e6}}}))
+                return;
+            temparm = true;
+        } else if (is("ALGOR_T")) {
+            if (!read(Algor_Words, values, {{c.Algorithm, "algorithm", {0, 2}}, {c.Num_Conf, "number of configurations", {1, Max_Configurations}},
+                                            {c.Num_MC_Cycles, "Monte-Carlo cycles", {1, 1.0e8}}, {c.Num_Therm, "thermalisation cycles", {0, 1.0e8}},
+                                            {c.Accept, "acceptance", Percent}}))
+                return;
+            algor_t = true;
+        } else if (is("SEEDVAL")) {
+            if (!read(" => Unable to set Simulated Annealing conditions (SEEDVAL seed)", values, {{c.Seed, "seed"}})) return;
+        } else if (is("INITCON")) {
+            if (!strings::U_Case(reading::First_Word(rest)).starts_with("RAN")) c.Init_Config = 1;
         }
-        complete = complete || (temparm && algor_t);
-        if (failed) break;
     }
-    if (complete) return;
-    if (!temparm)
-        Set_SimAnn_Error(" => Unable to set Simulated Annealing conditions (Error in line: TemParM T_ini anneal num_temps num_therm)");
-    else
-        Set_SimAnn_Error(" => Unable to set Simulated Annealing conditions (Error in line: Algor_T  nalgor  num_conf  nm_cycl   num_therm)");
+    if (temparm && algor_t) return;
+    Set_SimAnn_Error(reading::Naming_File(!temparm ? Temparm_Words : Algor_Words, file_name));
 }
 
 void List_SimAnn_Conditions(int unit, const SimAnn_Conditions_Type& c)

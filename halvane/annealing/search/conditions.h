@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/structure/file_lines.h"
@@ -24,10 +25,14 @@ struct SimAnn_Conditions_Type {
     std::int32_t Seed = 0;          // 0 seeds from the clock
 };
 
-// Reads the block that begins at the first line starting with "SIM_ANN" and runs to the end of
-// the file. Sets SimAnn_Error (never clears it) when there is no block or when no good TEMPARM
-// or ALGOR_T line was read; what was read before stays in c.
-void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn_Conditions_Type& c);
+// Reads the block that begins at the first line whose first word is SIM_ANN and runs to the end
+// of the file. A keyword is the first seven letters of a line's first word; every value of its
+// line is required and held to its range (a seed is a whole number: a word is no seed). Sets
+// SimAnn_Error (never clears it) when there is no block, a value is left out or refused (the
+// message names file_name's line, the item and the word), or no TEMPARM or ALGOR_T line was
+// read; what was read before stays in c.
+void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn_Conditions_Type& c,
+                            std::string_view file_name = {});
 
 void List_SimAnn_Conditions(int unit, const SimAnn_Conditions_Type& c);
 
