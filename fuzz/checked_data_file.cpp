@@ -1,6 +1,14 @@
 // Fuzz target: Read_Checked_Data_File on an outside column file. Input: byte 1 picks the
 // separator (blank, comma, semicolon, tab), byte 2 the extra comment character (none, '%', a
 // blank, '*'); the rest is the file.
+//
+// (The first line of a plain-column file stands where a heading may: a word there begins one.)
+// Damage table: Pairdist's observed G(r) in plain columns
+//   run: Pairdist cu
+//   fixture: pairdist_columns
+//   damage: cu.gr
+//   outputs: cu_pdf.out cu.prf cu.cif cu.vesta cu_new.kvf
+//   texts: 1
 #include <array>
 #include <cstdio>
 #include <optional>

@@ -1,6 +1,14 @@
 // Fuzz target: the pair-distribution job reader (Read_PDF_Kvf) over outside kvf texts. Input:
 // the lines of a job file. Restraint files name other files and are left out; SUPCEL
 // multipliers above 2 are left out too, so that one input cannot ask for millions of atoms.
+//
+// Damage table: Pairdist's job file (pattern and phase blocks of its kvf)
+//   run: Pairdist cu calc
+//   fixture: pairdist
+//   damage: cu.kvf
+//   outputs: cu_pdf.out cu.prf cu_pairs.lst
+//   texts: 8-11
+//   optional: 1:1
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -2,6 +2,14 @@
 // texts: the job read as Read_PDF_Kvf reads it, then the conditions block and the GVARY, GFIX,
 // VARY and FIX lines turned into codes and listed. Restraint files name other files and are left
 // out, and so are SUPCEL multipliers above 2.
+//
+// Damage table: Pairdist's fit set-up (gvary, vary and lsq_conditions lines of its kvf)
+//   run: Pairdist cu
+//   fixture: pairdist_fit
+//   damage: cu.kvf
+//   outputs: cu_pdf.out cu.prf cu.cif cu.vesta cu_new.kvf
+//   texts: 9-12
+//   optional: 1:1
 #include <cmath>
 #include <cstdio>
 #include <string>

@@ -1,6 +1,13 @@
 // Fuzz target: Pairdist's restraint file (RESTR_FILE), the DFIX, AFIX and TFIX lines of a phase:
 // read with a fixed job of five atoms that names the file, through the fit set-up (counts,
 // lists, codes, NOREST directives) to the residuals of every restraint. Input: the file.
+//
+// Damage table: Pairdist's restraint file (RESTR_FILE)
+//   run: Pairdist cu
+//   fixture: pairdist_fit
+//   damage: r.txt
+//   outputs: cu_pdf.out cu.prf cu.cif cu.vesta cu_new.kvf
+//   optional: 1:2
 #include <cstdio>
 #include <span>
 #include <string>

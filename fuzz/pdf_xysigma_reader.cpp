@@ -1,4 +1,10 @@
 // Fuzz target: Read_XYSigma_File on an outside three-column G(r) file cut to 1.5 .. 2.5. Input: the file.
+//
+// Damage table: Pairdist's observed G(r) in the XYSIGMA layout
+//   run: Pairdist cu
+//   fixture: pairdist_xy
+//   damage: cu.gr
+//   outputs: cu_pdf.out cu.prf cu.cif cu.vesta cu_new.kvf
 #include <string>
 
 #include "fuzz/observed_pdf_fuzz.h"

@@ -1,5 +1,11 @@
 // Fuzz target: Read_PDFgui_File on an outside observed G(r) file. Input: byte 1 picks the range
 // (0-100, 1-20, 2.5-3, 50-10 with no room), the rest is the file.
+//
+// Damage table: Pairdist's observed G(r) in the PDFgui layout
+//   run: Pairdist cu
+//   fixture: pairdist_fit
+//   damage: cu.gr
+//   outputs: cu_pdf.out cu.prf cu.cif cu.vesta cu_new.kvf
 #include <array>
 #include <string>
 

@@ -1,5 +1,7 @@
 // Fuzz target: Read_Data_Line on an outside file. Input: the file's bytes, read into lines of
 // 40 characters until the end.
+//
+// Damage table: none, no program reads a file through Pairdist's Read_Data_Line
 #include <string>
 
 #include "fuzz/fuzz_input.h"

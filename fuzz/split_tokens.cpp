@@ -1,5 +1,8 @@
 // Fuzz target: Split_Tokens, Next_Token, Matching_Delimiter and the blank and case routines on
 // outside text. Input: the first line holds the delimiters, every later line is split by them.
+//
+// Damage table: the text module's tokens (the groups of a CHEM_FORM formula)
+//   table: pdf_kvf_reader
 #include <string>
 #include <vector>
 

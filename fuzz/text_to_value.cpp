@@ -1,5 +1,8 @@
 // Fuzz target: the Text_To_Value members on outside number texts. Input: any text; each line
 // is read by the four members.
+//
+// Damage table: the text module's numbers (the amounts of a CHEM_FORM formula)
+//   table: pdf_kvf_reader
 #include <cmath>
 #include <cstdint>
 

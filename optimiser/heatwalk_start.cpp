@@ -18,6 +18,7 @@
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/parameter_listings.h"
 #include "halvane/codes/refinement_code_tables.h"
+#include "halvane/codes/restraints_file.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/structure/kvf_lines.h"
@@ -159,16 +160,11 @@ void Start_Heatwalk(std::span<const std::string> words)
     if (Any_Active({2, 3, 4})) {
         if (const auto name = Restraint_File(Kvf_Lines)) {
             Restraint_File_Name = *name;
-            halvane::reading::Text_File file;
-            if (const std::string refusal = halvane::reading::Read_Text_File(Restraint_File_Name, file); !refusal.empty())
+            std::string warning;
+            if (const std::string refusal = codes::Read_Restraints_File(Restraint_File_Name, Restraint_Lines, warning);
+                !refusal.empty())
                 Fail(" => " + refusal);
-            if (file.lines.empty()) Fail(" => " + io::Nothing_Read_Message(Restraint_File_Name));
-            Restraint_Lines = sf::File_Lines_Type{};
-            for (const std::string& l : file.lines) Restraint_Lines.Lines.push_back(sf::Whole_Line(l));
-            Restraint_Lines.Num_Lines = static_cast<std::int32_t>(Restraint_Lines.Lines.size());
-            Restraint_Lines.Unended = file.unended;
-            if (file.unended && !text::Is_Blank(file.lines.back()))
-                io::Write_Record(Con, " => " + halvane::reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
+            if (!warning.empty()) io::Write_Record(Con, " => " + warning);
             Restraint_File_Read = true;
         }
         codes::Allocate_Restraints_File(Restraint_File_Read ? Restraint_Lines : Kvf_Lines);

@@ -8,9 +8,9 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "pairdist/number_texts.h"
 #include "pairdist/program_stops.h"
 #include "pairdist/text_utilities.h"
 
@@ -18,6 +18,7 @@ namespace bremtok::pairdist {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -40,14 +41,17 @@ bool Starts_With_Non_Finite(std::string line)
     return word == "inf" || word == "infinity";
 }
 
-Line_Class Classify(const std::string& line, std::string_view comments)
+// header: no data line has been read yet.
+Line_Class Classify(const std::string& line, std::string_view comments, bool header)
 {
     std::string s = line;
     Strip_Blanks(s);
     const char c = s.empty() ? ' ' : s[0];
-    // A blank given as the extra comment character makes blank lines comments as well.
+    // A blank given as the extra comment character makes blank lines comments as well. A line
+    // that begins with a letter is a heading before the data; among them it is a damaged data
+    // line, refused as such rather than skipped unseen.
     const bool comment =
-        comments.find(c) != std::string_view::npos || (Is_Letter(c) && !Starts_With_Non_Finite(line));
+        comments.find(c) != std::string_view::npos || (header && Is_Letter(c) && !Starts_With_Non_Finite(line));
     if (text::Is_Blank(s)) return comment ? Line_Class::Comment : Line_Class::Blank;
     return comment ? Line_Class::Comment : Line_Class::Data;
 }
@@ -77,7 +81,7 @@ std::string Packed(const std::string& line)
 
 void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<float, 2>& data,
                             std::optional<char> separator, std::optional<char> comment, std::array<int, 2>& dims,
-                            bool* ok)
+                            bool* ok, int* first_data_line)
 {
     data.deallocate();
     if (ok) *ok = false;
@@ -87,29 +91,16 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
     if (comment) comments += *comment;
 
     const std::string name(text::Trimmed(file_name));
-    const int u = Open_Data_File(name);
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty())
+        Terminate_Program("Error opening the file: " + name + " (" + refusal + ")");
 
     // One pass: the counts of the checks and the data lines themselves, in order.
     int c = 0, b = 0, m = 0, h = 0, t = 0;
     std::vector<std::pair<int, std::string>> rows;
-    for (;;) {
-        std::string rec;
-        const int status = io::Read_Record(u, rec);
-        if (status < 0) break;
-        std::string line(Checked_Line_Length, ' ');
-        text::Assign(line, rec);
-        if (status > 0) {
-            // The read goes no further: what follows the failure is not known, so nothing is taken.
-            Warning("Warning: there is something wrong during reading of the file !!!");
-            Warning("ios = " + io::Format("(i3)", {status}));
-            io::Close_Unit(u);
-            const std::string why = io::File_Reading_Problem(name);
-            Warning("Error: the file '" + name + "' cannot be read after line " + std::to_string(c) +
-                    (why.empty() ? std::string() : ": " + why));
-            return;
-        }
+    for (const std::string& line : file.lines) {
         ++c;
-        const Line_Class kind = Classify(line, comments);
+        const Line_Class kind = Classify(line, comments, rows.empty());
         std::string squeezed = line;
         Strip_Blanks(squeezed);
         if (text::Is_Blank(squeezed)) ++b;
@@ -122,45 +113,42 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
             Warning("Warning: the file seems to have over " + io::Format("(i5)", {Checked_Line_Warning}) + " lines !!!");
         if (kind == Line_Class::Data) rows.emplace_back(c, line);
     }
-    io::Close_Unit(u);
     if (h + t != b) Warning("Warning: mismatch with the number of lines !!!");
 
+    // A refusal of a line, with the note of a last line without its line end under it.
+    const auto refuse = [&](const std::string& message, int columns) {
+        const std::string cut = reading::Cut_Note(file);
+        Warning("Error: " + message + (cut.empty() ? std::string() : "\n   " + cut));
+        dims = {0, columns};
+        data.deallocate();
+        data.allocate(0, columns);
+    };
     const int d = static_cast<int>(rows.size());
+    if (first_data_line) *first_data_line = d > 0 ? rows.front().first : 0;
     int columns = 0;
     if (d > 0) columns = Count_Fields(Packed(rows.front().second), sep);
     for (const auto& [number, line] : rows) {
-        if (Count_Fields(Packed(line), sep) < columns) {
-            Warning("Error: line " + std::to_string(number) + " of the file '" + name + "' has fewer than " +
-                    std::to_string(columns) + " columns: " + std::string(text::Trimmed(line)));
-            dims = {0, columns};
-            data.allocate(0, columns);
-            return;
-        }
+        if (Count_Fields(Packed(line), sep) < columns)
+            return refuse("line " + std::to_string(number) + " of the file '" + name + "' has fewer than " +
+                              std::to_string(columns) + " columns: " + std::string(text::Trimmed(line)),
+                          columns);
     }
     dims = {d, columns};
     data.allocate(d, columns);
     for (int i = 1; i <= d; ++i) {
-        std::string work = Packed(rows[static_cast<std::size_t>(i - 1)].second);
+        const auto& [number, line] = rows[static_cast<std::size_t>(i - 1)];
+        std::string work = Packed(line);
         for (int j = 1; j <= columns; ++j) {
-            float v = 0.0f;
-            int status = 0;
-            Text_To_Value_SP(work, v, status);
-            // A field that is no number must not enter the data as 0, nor a NaN or an infinity
-            // (or a value beyond single precision) spread over the whole fit.
-            if (status != 0 || !std::isfinite(v)) {
-                const auto& [number, line] = rows[static_cast<std::size_t>(i - 1)];
-                const bool number_text = status == 0 || status == Value_Out_Of_Range;
-                Warning("Error: column " + std::to_string(j) + " of line " + std::to_string(number) + " of the file '" +
-                        name + (number_text ? "' is not a finite number: " : "' is not a number: ") +
-                        std::string(text::Trimmed(line)));
-                dims = {0, columns};
-                data.deallocate();
-                data.allocate(0, columns);
-                return;
-            }
-            data(i, j) = v;
+            // The field up to its separator, held whole: a field that is no number must not
+            // enter the data as 0, nor a NaN or an infinity (or a value beyond single precision)
+            // spread over the whole fit.
             const std::size_t len = text::Len_Trim(work);
             const std::size_t p = work.find(sep);
+            const std::string field(text::Trimmed(work.substr(0, p == std::string::npos || p >= len ? len : p)));
+            float v = 0.0f;
+            if (const std::string why = reading::Number_Problem(field, v); !why.empty())
+                return refuse(reading::Refusal(name, number, j, "column " + std::to_string(j), field, why), columns);
+            data(i, j) = v;
             if (p != std::string::npos && p + 1 < len) work.erase(0, p + 1);
         }
     }
@@ -169,6 +157,8 @@ void Read_Checked_Data_File(std::string_view file_name, halvane::arrays::Array<f
         return;
     }
     io::Write_Record(io::Console_Out, "  => Finished reading the file '" + name + "'");
+    if (file.unended && !text::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out, "  => " + reading::Unended_Line_Warning(name, static_cast<int>(file.lines.size())));
     if (ok) *ok = true;
 }
 

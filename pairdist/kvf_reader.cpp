@@ -11,14 +11,17 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
+#include "halvane/codes/restraints_file.h"
 #include "halvane/crystal/atom_labels.h"
 #include "halvane/crystal/cell_listing.h"
 #include "halvane/crystal/cell_vectors.h"
@@ -41,6 +44,7 @@ namespace sf = halvane::structure_files;
 namespace tx = halvane::text;
 namespace at = halvane::atoms;
 namespace sc = halvane::scattering;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -91,25 +95,7 @@ std::string Cut_Comment(std::string_view s)
     return Trim(s.substr(0, p));
 }
 
-// Free-format reals; false when fewer can be read than asked.
-bool Read_Reals(std::string_view args, std::span<float> v)
-{
-    std::vector<io::In_Item> items;
-    for (float& x : v) items.emplace_back(x);
-    return io::Read_List_Internal(args, std::span<const io::In_Item>(items)) == 0;
-}
-
-bool Read_Real(std::string_view args, float& v) { return Read_Reals(args, std::span<float>(&v, 1)); }
-
-// Value(sigma) arguments; a malformed one stops the program.
-int Read_Sigmas(const Block_Line& b, std::span<float> values, std::span<float> sigmas)
-{
-    int count = 0;
-    halvane::strings::Get_Values_With_Sigma(b.numbers, values, sigmas, count);
-    if (halvane::strings::String_Error)
-        Terminate_Program(Trim(halvane::strings::String_Error_Message.str()) + " Line read as: " + Trim(b.working));
-    return count;
-}
+std::string Job_File;  // code.kvf of the job being read
 
 bool Fail(std::string_view message, bool& ok)
 {
@@ -118,13 +104,13 @@ bool Fail(std::string_view message, bool& ok)
     return false;
 }
 
-std::string Job_File;  // code.kvf of the job being read
-
-// A text of line n into its field: one longer than the field is refused, never cut.
-template <std::size_t N>
-bool Put(Fixed_Text<N>& field, std::string_view value, int n, bool& ok)
+// A text of line n into its field: one longer than the field is refused, never cut; a name
+// (a std::string) is taken whole.
+template <class Field>
+bool Put(Field& field, std::string_view value, int n, bool& ok)
 {
-    if (value.size() > N) return Fail(sf::Line_Too_Long(n, Job_File, N), ok);
+    if constexpr (!std::is_same_v<Field, std::string>)
+        if (value.size() > Field::length()) return Fail(sf::Line_Too_Long(n, Job_File, Field::length()), ok);
     // A NUL or another control byte would cut the text where it is written.
     if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }))
         return Fail(" => Line " + std::to_string(n) + " of " + std::string(Job_File) + " holds a control character", ok);
@@ -134,6 +120,52 @@ bool Put(Fixed_Text<N>& field, std::string_view value, int n, bool& ok)
 
 const std::string& Input_Line(int n) { return Job().Input_Lines.Lines[static_cast<std::size_t>(n - 1)]; }
 
+// A refusal of a line of the job, with the note of its last line under it when that has no
+// line end (a file cut there may lack what the refusal misses).
+std::string With_Cut_Note(const std::string& refusal)
+{
+    const auto& lines = Job().Input_Lines;
+    if (!lines.Unended || lines.Lines.empty() || tx::Is_Blank(lines.Lines.back())) return refusal;
+    return refusal + "\n => " + reading::Cut_Refusal(Job_File, static_cast<int>(lines.Lines.size()), lines.Lines.back());
+}
+
+// The values after the keyword of line n, each within its range, up to a comment; a refusal
+// names the keyword, the file's line, the item and the word as written.
+bool Read_Values(int n, std::string_view keyword, std::initializer_list<reading::Item> items, bool& ok)
+{
+    std::string_view rest;
+    reading::Is_Keyword(Input_Line(n), reading::First_Word(Input_Line(n)), &rest);
+    const std::string refusal = reading::Read_Items({Job_File, n, rest}, items, {.comment = "!#"});
+    if (refusal.empty()) return true;
+    return Fail(With_Cut_Note(" => Error reading the " + std::string(keyword) + " line: " + refusal), ok);
+}
+
+// Values written as value or value(sigma) after the keyword of line n, each within its range and
+// the first required ones there; a refusal follows the reader's own words.
+bool Read_Sigma_Values(int n, std::string_view words_of, std::initializer_list<std::string_view> names, std::span<float> values,
+                       std::span<float> sigmas, const reading::Range& range, bool& ok, std::size_t required = 99)
+{
+    std::string_view rest;
+    reading::Is_Keyword(Input_Line(n), reading::First_Word(Input_Line(n)), &rest);
+    const reading::Record r{Job_File, n, rest};
+    const std::vector<reading::Word> words = reading::Words(rest, {.comment = "!#"});
+    std::size_t k = 0;
+    for (const std::string_view name : names) {
+        const auto refuse = [&](const std::string& why) {
+            return Fail(With_Cut_Note(std::string(words_of) + ": " + why), ok);
+        };
+        if (k >= words.size() && k >= required) break;
+        if (k >= words.size()) return refuse(reading::Missing_Item_Refusal(r, static_cast<int>(k) + 1, name));
+        double v = 0, sd = 0;
+        if (std::string why = reading::Number_Sigma_Problem(words[k].text, v, sd, range); !why.empty())
+            return refuse(reading::Refusal(r, static_cast<int>(k) + 1, name, words[k].text, why));
+        values[k] = static_cast<float>(v);
+        sigmas[k] = static_cast<float>(sd);
+        ++k;
+    }
+    return true;
+}
+
 bool Read_Pattern_Block(int k, int first, int last, bool& ok)
 {
     PDF_Job& job = Job();
@@ -142,8 +174,9 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
         const Block_Line b = Split_Line(Input_Line(n));
         const std::string& key = b.keyword;
         if (key == "PATTERN_") {
-            float w = 1.0f;
-            p.Weight = Read_Real(b.numbers, w) ? w : 1.0f;
+            // Without a weight the pattern weighs 1; a word is no weight.
+            p.Weight = 1.0f;
+            if (!Read_Values(n, "PATTERN", {{p.Weight, "weight", {0, 1.0e6, "0 to 1e6"}, true}}, ok)) return false;
         } else if (key == "TITLE") {
             if (!Put(p.Title, b.text, n, ok)) return false;
         } else if (key == "JOBTYPE" || key == "RADIATION") {
@@ -162,17 +195,15 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
             std::string name = Cut_Comment(b.text);
             if (name.empty()) name = "pdf_pattern.dat";
             if (!Put(p.Data_File, name, n, ok)) return false;
-            Listing(" => Observed PDF patterns are taken from '" + Trim(p.Data_File.str()) + "' file");
+            Listing(" => Observed PDF patterns are taken from '" + Trim(p.Data_File) + "' file");
         } else if (key == "PDFFORMAT") {
             std::string format = b.text.empty() ? std::string("pdfgui") : b.text;
             if (!Put(p.Data_Format, Cut_Comment(format), n, ok)) return false;
             Listing(" => PDF pattern format is '" + Trim(p.Data_Format.str()) + "'");
         } else if (key == "PDF_RANGE") {
-            std::array<float, 3> v{};
-            if (!Read_Reals(b.numbers, v)) v = {0.1f, 0.01f, 20.0f};
-            p.Rmin = v[0];
-            p.Rstep = v[1];
-            p.Rmax = v[2];
+            const reading::Range r{0, 1000, "0 to 1000 A"};
+            if (!Read_Values(n, "PDF_RANGE", {{p.Rmin, "rmin", r}, {p.Rstep, "step", {0x1p-126, 10, "above 0, at most 10 A"}}, {p.Rmax, "rmax", r}}, ok))
+                return false;
             // A step that is not positive or a range that runs backwards gives no grid.
             if (!(p.Rstep > 0.0f) || !(p.Rmax >= p.Rmin))
                 return Fail(" => PDF_RANGE needs rmin step rmax with step > 0 and rmax >= rmin: " + Trim(b.working), ok);
@@ -191,23 +222,31 @@ bool Read_Pattern_Block(int k, int first, int last, bool& ok)
             }
         } else if (key == "SCALE_FACTOR" || key == "DAMP" || key == "BROAD") {
             std::array<float, 1> v{}, s{};
-            Read_Sigmas(b, v, s);
+            // The Q terms are of 1/A: none is ten.
+            const reading::Range range = key == "SCALE_FACTOR" ? reading::Range{} : reading::Range{0, 10, "0 to 10 1/A"};
+            if (!Read_Sigma_Values(n, " => Error reading the " + key + " line", {key == "SCALE_FACTOR" ? "scale" : "value"}, v, s, range, ok))
+                return false;
             if (key == "SCALE_FACTOR") { p.Scale = v[0]; p.Scale_Std = s[0]; }
             else if (key == "DAMP") { p.Qdamp = v[0]; p.Qdamp_Std = s[0]; }
             else { p.Qbroad = v[0]; p.Qbroad_Std = s[0]; }
         } else if (key == "QMAX") {
-            float q = 0.0f;
-            p.Qmax = Read_Real(b.numbers, q) ? q : 0.0f;
+            if (!Read_Values(n, "QMAX", {{p.Qmax, "Qmax", {0, 1000, "0 to 1000 1/A"}}}, ok)) return false;
             p.Qmax_Termination = p.Qmax > 3.0f;
         } else if (key == "MODIF") {
             p.Use_Modif = true;
-            std::array<float, 3> v{};
-            p.Modif = Read_Reals(b.numbers, v) ? v : std::array<float, 3>{0.95f, 10.0f, 0.0f};
+            // MODIF alone takes its defaults; given, all three values are.
+            auto& v = p.Modif;
+            v = {0.95f, 10.0f, 0.0f};
+            if (!Read_Values(n, "MODIF", {{v[0], "a", {}, true}, {v[1], "b", {}, true}, {v[2], "c", {}, true}}, ok)) return false;
+            if (const std::size_t given = reading::Words(b.numbers, {.comment = "!#"}).size(); given == 1 || given == 2)
+                return Fail(With_Cut_Note(" => Error reading the MODIF line: " +
+                                          reading::Missing_Item_Refusal({Job_File, n, tx::Trimmed(b.numbers)}, static_cast<int>(given) + 1,
+                                                                        given == 1 ? "b" : "c")),
+                            ok);
         } else if (key == "PATT_NOACTIVE") {
             job.Pattern_Active[static_cast<std::size_t>(k - 1)] = false;
         } else if (key == "GLOBAL_ITERATIONS") {
-            int g = 1;
-            job.Global_Iterations = io::Read_List_Internal(b.numbers, {g}) == 0 ? g : 1;
+            if (!Read_Values(n, "GLOBAL_ITERATIONS", {{job.Global_Iterations, "passes", {1, 1000}}}, ok)) return false;
         } else if (key == "NO_WRITE_SIGMA") {
             job.No_Write_Sigma = true;
         } else if (key == "JUST_CALC") {
@@ -233,7 +272,7 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
             job.Num_Vsr_Commands = static_cast<std::int32_t>(job.Vsr_Commands.size());
         } else if (key == "PHASE_") {
             std::array<float, 1> v{}, s{};
-            Read_Sigmas(b, v, s);
+            if (!Read_Sigma_Values(n, " => Error reading the PHASE line", {"concentration"}, v, s, {0, 1.0e6, "0 to 1e6"}, ok)) return false;
             ph.Concentration = v[0];
             ph.Concentration_Std = s[0];
         } else if (key == "TITLE") {
@@ -241,9 +280,9 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
         } else if (key == "SUPCEL") {
             int m[3] = {0, 0, 0};
             std::string answer;
-            if (io::Read_List_Internal(b.numbers, {m[0], m[1], m[2], answer}) != 0) continue;
-            if (m[0] < 1 || m[1] < 1 || m[2] < 1)
-                return Fail(" => SUPCEL multipliers must be at least 1: " + Trim(b.working), ok);
+            const reading::Range r{1, 100};
+            if (!Read_Values(n, "SUPCEL", {{m[0], "m1", r}, {m[1], "m2", r}, {m[2], "m3", r}, {answer, "listing", {}, true}}, ok))
+                return false;
             ph.Supercell = {m[0], m[1], m[2]};
             if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
                 List_Generated = true;
@@ -252,24 +291,23 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
         } else if (key == "CHEM_FORM") {
             if (!Put(ph.Formula, Cut_Comment(b.text), n, ok)) return false;
         } else if (key == "DNS") {
-            float d = -1.0f;
-            ph.Mass_Density = Read_Real(b.numbers, d) ? d : -1.0f;
+            if (!Read_Values(n, "DNS", {{ph.Mass_Density, "mass density", {0x1p-126, 100, "above 0, at most 100 g/cm^3"}}}, ok)) return false;
         } else if (key == "RCUT") {
-            float r = 0.0f;
-            ph.Rcut = Read_Real(b.numbers, r) ? r : 0.0f;
+            if (!Read_Values(n, "RCUT", {{ph.Rcut, "rcut", {0, 1000, "0 to 1000 A"}}}, ok)) return false;
         } else if (key == "SRATIO") {
-            float r = 1.0f;
-            ph.Sratio = Read_Real(b.numbers, r) ? r : 1.0f;
+            if (!Read_Values(n, "SRATIO", {{ph.Sratio, "ratio", {0, 1000, "0 to 1000"}}}, ok)) return false;
         } else if (key == "DELTAS") {
             std::array<float, 2> v{}, s{};
-            Read_Sigmas(b, v, s);
+            // delta2 may be left out: correlated motion of the first kind alone.
+            if (!Read_Sigma_Values(n, " => Error reading the DELTAS line", {"delta1", "delta2"}, v, s, {0, 1000, "0 to 1000"}, ok, 1))
+                return false;
             ph.Delta1 = v[0];
             ph.Delta1_Std = s[0];
             ph.Delta2 = v[1];
             ph.Delta2_Std = s[1];
         } else if (key == "SHARPF") {
             std::array<float, 1> v{}, s{};
-            Read_Sigmas(b, v, s);
+            if (!Read_Sigma_Values(n, " => Error reading the SHARPF line", {"sharpening factor"}, v, s, {}, ok)) return false;
             ph.Sharpening = v[0];
             ph.Sharpening_Std = s[0];
             job.Sharpening_Given[ik] = true;
@@ -285,8 +323,9 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
             if (!tx::Is_Blank(rest)) job.Sharpening_Report = true;
         } else if (key == "SPSIZE" || key == "SPHSIZE") {
             std::array<float, 2> v{}, s{};
-            if (Read_Sigmas(b, v, s) < 2)
-                Terminate_Program("The instruction SPHSIZE should be given as: SPHSIZE  n  D Given as: " + Trim(b.keys));
+            if (!Read_Sigma_Values(n, " => The instruction SPHSIZE should be given as: SPHSIZE  n  D", {"terms", "diameter"}, v, s,
+                                   {0, 1.0e6, "0 to 1e6"}, ok))
+                return false;
             const bool many = v[0] >= 3.0f;
             ph.Envelope_Terms = !many ? 5
                                 : v[0] < 2.0e9f ? static_cast<std::int32_t>(std::lround(v[0]))
@@ -297,7 +336,7 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
         } else if (key == "PAIRFILE") {
             ph.Write_Pairs = true;
             if (!Put(ph.Pair_File, b.text.empty() ? std::string("pdf_pairs.dat") : b.text, n, ok)) return false;
-            Console(" => Information on calculated pairs is in '" + Trim(ph.Pair_File.str()) + "' file");
+            Console(" => Information on calculated pairs is in '" + Trim(ph.Pair_File) + "' file");
         } else if (key == "RESTR_FILE") {
             if (!Put(job.Restraint_File[ik], Cut_Comment(b.text), n, ok)) return false;
             job.No_Angle_Restraints[ik] = false;
@@ -314,12 +353,11 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
                 job.Use_Restraints[ik] = false;
                 Terminate_Program("Restraint file: " + name + " Not Found!");
             }
-            sf::Clear_Structure_File_Error();
-            sf::File_To_Line_List(name, job.Restraint_Lines[ik]);
-            if (sf::Structure_File_Error) {
-                ok = false;
-                return false;
-            }
+            std::string warning;
+            if (const std::string refusal = halvane::codes::Read_Restraints_File(name, job.Restraint_Lines[ik], warning);
+                !refusal.empty())
+                return Fail(" => " + refusal, ok);
+            if (!warning.empty()) Console(" => " + warning);
         } else if (key == "NOREST_ANGL") {
             job.No_Angle_Restraints[ik] = true;
         } else if (key == "NOREST_DIST") {
@@ -327,7 +365,7 @@ bool Read_Phase_Block(int k, int first, int last, bool& ok)
         } else if (key == "DEBUG") {
             ph.Debug = true;
             if (!Put(ph.Debug_File, b.text, n, ok)) return false;
-            if (!ph.Debug_File.blank()) ph.Debug_Unit = 10;
+            if (!tx::Is_Blank(ph.Debug_File)) ph.Debug_Unit = 10;
         }
     }
     return true;
@@ -562,6 +600,7 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
     ok = true;
     List_Generated = false;
     Job_File = Trim(code) + ".kvf";
+    job.Input_File = Job_File;
     sf::Clear_Structure_File_Error();
     job.Num_Patterns = 0;
     job.Num_Phases = 0;
@@ -573,16 +612,6 @@ void Read_PDF_Kvf_Lines(std::string_view code, std::string_view mode, bool& ok)
     if (nl < 1) {
         Fail(io::Nothing_Read_Message(Trim(code) + ".kvf"), ok);
         return;
-    }
-    // The list-directed reading takes NaN and infinities, which would run on into the sums.
-    for (int n = 1; n <= nl; ++n) {
-        const std::string line = tx::Adjust_Left(Input_Line(n));
-        if (line.empty() || line[0] == '!' || halvane::strings::U_Case(line.substr(0, 5)) == "TITLE") continue;
-        const std::string word = halvane::strings::First_Non_Finite_Word(line.substr(0, line.find('!')));
-        if (!word.empty()) {
-            Fail(io::Format("(a,i0,2a)", {" => Line ", n, " holds a value that is not a finite number: ", word}), ok);
-            return;
-        }
     }
     job.Pattern_Start.fill(nl);
     job.Phase_Start.fill(nl);

@@ -16,6 +16,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "pairdist/checked_data_file.h"
@@ -25,50 +26,44 @@ namespace bremtok::pairdist {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 namespace {
 
 constexpr float Huge = std::numeric_limits<float>::max();
 
-std::string File_Name(const PDF_Pattern& pattern) { return std::string(text::Trimmed(pattern.Data_File.str())); }
+std::string File_Name(const PDF_Pattern& pattern) { return std::string(text::Trimmed(pattern.Data_File)); }
 
 void Console(const std::string& line) { io::Write_Record(io::Console_Out, line); }
 
-// Every line of the file, cut to the readers' line length; a file that cannot be opened stops.
-std::vector<std::string> File_Lines(const std::string& name)
+// The file read whole, its lines whole; a file that cannot be read, or holds bytes of no text,
+// stops the program with the reading layer's refusal.
+reading::Text_File File_Lines(const std::string& name)
 {
-    const int u = Open_Data_File(name);
-    std::vector<std::string> lines;
-    std::string rec;
-    int status = 0;
-    while ((status = io::Read_Record(u, rec)) == 0) {
-        if (rec.size() > Observed_Line_Length) rec.resize(Observed_Line_Length);
-        lines.push_back(rec);
-    }
-    io::Close_Unit(u);
-    if (status > 0) {
-        const std::string why = io::File_Reading_Problem(name);
-        Terminate_Program("The file " + name + " cannot be read after line " + std::to_string(lines.size()) +
-                          (why.empty() ? std::string() : ": " + why));
-    }
-    return lines;
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty())
+        Terminate_Program("Error opening the file: " + name + " (" + refusal + ")");
+    return file;
 }
 
-// The numbers of a data line; a NaN or an infinity reads as no number.
-bool Read_Numbers(const std::string& line, std::initializer_list<std::reference_wrapper<float>> items)
+// What a G(r) file's columns may hold: r in angstroms, G(r) and the deviations far beyond any
+// measured ones.
+constexpr reading::Range R_Range{0, 1000, "0 to 1000 A"};
+constexpr reading::Range G_Range{-1.0e6, 1.0e6, "-1e6 to 1e6"};
+constexpr reading::Range Deviation_Range{0, 1.0e6, "0 to 1e6"};
+
+// A data line's values, each required and within its range; a line that holds fewer, or one
+// that is no number of its column, is said with the file, the line, the item and the word, so
+// that no point after it is lost unseen, with the cut note under it.
+bool Read_Point(const reading::Text_File& file, std::size_t index, std::initializer_list<reading::Item> items)
 {
-    std::vector<io::In_Item> in;
-    for (float& x : items) in.emplace_back(x);
-    if (io::Read_List_Internal(line, in) != 0) return false;
-    return std::all_of(items.begin(), items.end(), [](float x) { return std::isfinite(x); });
+    const std::string refusal = reading::Read_Items(reading::Line_Of(file, index), items, {.comment = "!#"});
+    if (refusal.empty()) return true;
+    Console(" => Unreadable data: " + refusal);
+    if (const std::string cut = reading::Cut_Note(file); !cut.empty()) Console(" => " + cut);
+    return false;
 }
 
-// A data line that reads as no point: said with its number, so that no point after it is lost unseen.
-void Unreadable_Line(const std::string& name, std::size_t index, const std::string& line)
-{
-    Console(" => Unreadable data in line " + std::to_string(index + 1) + " of the file '" + name +
-            "': " + std::string(text::Trimmed(line)));
-}
 
 void Set_G_Limits(PDF_Pattern& pattern)
 {
@@ -153,6 +148,18 @@ bool Finish_Points(PDF_Pattern& pattern)
     return true;
 }
 
+// The shared checks on what was kept; a refusal of a file whose last line has no line end has
+// the cut note under it, a file read whole the warning.
+void Finish_Reading(PDF_Pattern& pattern, const reading::Text_File& file, bool& ok)
+{
+    ok = Finish_Points(pattern);
+    if (!ok) {
+        if (const std::string cut = reading::Cut_Note(file); !cut.empty()) Console(" => " + cut);
+    } else if (file.unended && !file.lines.empty() && !text::Is_Blank(file.lines.back())) {
+        Console(" => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
+    }
+}
+
 }  // namespace
 
 void Allocate_Pattern_Points(PDF_Pattern& pattern, std::optional<int> n)
@@ -171,7 +178,8 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
 {
     ok = false;
     const std::string name = File_Name(pattern);
-    const std::vector<std::string> lines = File_Lines(name);
+    const reading::Text_File file = File_Lines(name);
+    const std::vector<std::string>& lines = file.lines;
     const std::size_t total = lines.size();
 
     std::size_t next = 0;  // the first line after the marker
@@ -200,18 +208,19 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
             last = b - 1;
             break;
         }
-        const std::string& line = lines[next++];
+        const std::size_t index = next++;
+        const std::string& line = lines[index];
         if ((!line.empty() && line[0] == '#') || text::Is_Blank(line)) continue;
         if (b > capacity) {
             last = capacity;
             break;
         }
         float x = 0.0f, y = 0.0f, dx = 0.0f, dy = 0.0f;
-        const bool read = four_columns ? Read_Numbers(line, {x, y, dx, dy}) : Read_Numbers(line, {x, y});
-        if (!read) {
-            Unreadable_Line(name, next - 1, line);
-            return;
-        }
+        const bool read = four_columns ? Read_Point(file, index, {{x, "r", R_Range}, {y, "G(r)", G_Range},
+                                                                  {dx, "sigma of r", Deviation_Range},
+                                                                  {dy, "sigma of G(r)", Deviation_Range}})
+                                       : Read_Point(file, index, {{x, "r", R_Range}, {y, "G(r)", G_Range}});
+        if (!read) return;
         r[b - 1] = x;
         g[b - 1] = y;
         if (four_columns) s[b - 1] = dy;
@@ -231,37 +240,41 @@ void Read_PDFgui_File(PDF_Pattern& pattern, float lower, float upper, bool& ok)
     }
 
     Keep_Points(pattern, r, g, s, first, points);
-    ok = Finish_Points(pattern);
+    Finish_Reading(pattern, file, ok);
 }
 
 void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok)
 {
     ok = false;
     const std::string name = File_Name(pattern);
-    int count_lines = 0;
-    halvane::strings::Count_File_Lines(name, count_lines);
-    Console(" => Numer of lines read in the file '" + name + "' :" + io::Format("(i6)", {count_lines}));
-    const std::vector<std::string> lines = File_Lines(name);
+    const reading::Text_File file = File_Lines(name);
+    const std::vector<std::string>& lines = file.lines;
     const std::size_t total = lines.size();
+    Console(" => Numer of lines read in the file '" + name + "' :" + io::Format("(i6)", {static_cast<int>(total)}));
 
     std::size_t n = 0;  // lines read up to and including the first data line
     while (n < total && !lines[n].empty() && (lines[n][0] == '!' || lines[n][0] == '#')) ++n;
     if (n < total) ++n;
-    if (total - n < 30) return;
+    if (total - n < 30) {
+        Console(" => Fewer than 30 data lines after the first in the file '" + name + "': " +
+                reading::Where(name, static_cast<int>(total)) + " is its last line");
+        return;
+    }
 
+    // The first data line tells the layout: a sigma column when it holds three values.
+    const bool three_columns = reading::Words(lines[n - 1], {.comment = "!#"}).size() >= 3;
     std::vector<float> r, g, s;
-    float x = 0.0f, y = 0.0f, dy = 0.0f;
-    const bool three_columns = Read_Numbers(lines[n - 1], {x, y, dy});
-    std::size_t next = n - 1;
-    for (; next < total; ++next) {
+    for (std::size_t next = n - 1; next < total; ++next) {
         if (text::Is_Blank(lines[next])) continue;
         if (lines[next][0] == '!' || lines[next][0] == '#') {
             Console(" => The data end at the comment in line " + std::to_string(next + 1) + " of the file '" + name + "'");
             break;
         }
-        const bool read =
-            three_columns ? Read_Numbers(lines[next], {x, y, dy}) : Read_Numbers(lines[next], {x, y});
-        if (!read) return Unreadable_Line(name, next, lines[next]);
+        float x = 0.0f, y = 0.0f, dy = 0.0f;
+        const bool read = three_columns ? Read_Point(file, next, {{x, "r", R_Range}, {y, "G(r)", G_Range},
+                                                                  {dy, "sigma", Deviation_Range}})
+                                        : Read_Point(file, next, {{x, "r", R_Range}, {y, "G(r)", G_Range}});
+        if (!read) return;
         r.push_back(x);
         g.push_back(y);
         s.push_back(dy);
@@ -272,7 +285,7 @@ void Read_XYSigma_File(PDF_Pattern& pattern, bool& ok)
                                          [&](long j) { return r[static_cast<std::size_t>(j - 1)]; });
     Keep_Points(pattern, r, g, s, static_cast<std::size_t>(first), last - first + 1);
     if (!three_columns) Set_Root_Sigmas(pattern);
-    ok = Finish_Points(pattern);
+    Finish_Reading(pattern, file, ok);
 }
 
 void Read_Plain_Column_File(PDF_Pattern& pattern, bool& ok)
@@ -280,10 +293,12 @@ void Read_Plain_Column_File(PDF_Pattern& pattern, bool& ok)
     halvane::arrays::Array<float, 2> table;
     std::array<int, 2> dims{};
     ok = false;
-    Read_Checked_Data_File(pattern.Data_File.str(), table, std::nullopt, std::nullopt, dims, &ok);
+    int first_line = 0;
+    Read_Checked_Data_File(pattern.Data_File, table, std::nullopt, std::nullopt, dims, &ok, &first_line);
     if (!ok) return;
     if (dims[1] < 2) {
-        Console(" => The file '" + File_Name(pattern) + "' needs columns r and G(r)");
+        Console(" => The file '" + File_Name(pattern) + "' needs columns r and G(r): " + reading::Where(File_Name(pattern), first_line) +
+                ", its first data line, holds one");
         ok = false;
         return;
     }

@@ -4,7 +4,10 @@
 // Every reader leaves the four point arrays with exactly Num_Points entries. A reader fails
 // (ok false, with a console line saying why) when no point is kept, when a single point leaves
 // no step, when a kept number is an infinity or NaN, or when a kept standard deviation is not
-// positive: the fit divides by it.
+// positive: the fit divides by it. Each reads the file whole through the reading layer; a data
+// line that holds fewer values than its layout, or one that is no number of its column (r from
+// 0 to 1000 A, G(r) within 1e6, a sigma 0 to 1e6), is said naming the file, the line, the item and
+// the word, and fails the reader; a last line without its line end is read when whole, and said.
 #pragma once
 
 #include <optional>
@@ -12,9 +15,6 @@
 #include "pairdist/pdf_job.h"
 
 namespace bremtok::pairdist {
-
-// Lines of the PDFgui and three-column files are cut to this length.
-inline constexpr std::size_t Observed_Line_Length = 132;
 
 // Num_Points becomes n when given; the four arrays get Num_Points zeros each. Num_Points <= 0
 // writes the console message and leaves no arrays.

@@ -43,7 +43,7 @@ inline constexpr float Coarse_Calculation_Step = 0.01f;
 
 struct PDF_Pattern {
     Fixed_Text<180> Title;
-    Fixed_Text<140> Data_File;
+    std::string Data_File;  // names whole, never cut
     Fixed_Text<140> Data_Format;
     std::int32_t Num_Points = 0;
     std::int32_t Radiation = 0;                 // 0 X-rays, 1 neutrons
@@ -72,8 +72,8 @@ struct PDF_Pattern {
 
 struct PDF_Phase {
     Fixed_Text<140> Title;
-    Fixed_Text<140> Pair_File;
-    Fixed_Text<140> Debug_File;
+    std::string Pair_File;
+    std::string Debug_File;
     Fixed_Text<140> Formula;
     std::int32_t Num_Pair_Kinds = 0;
     std::int32_t Debug_Unit = 6;
@@ -146,6 +146,7 @@ struct Sharpened_Pairs_Type {
 struct PDF_Job {
     std::int32_t Listing_Unit = 0;
     halvane::structure_files::File_Lines_Type Input_Lines;
+    std::string Input_File;  // code.kvf, the name its refusals give
     std::int32_t Num_Patterns = 1;
     std::int32_t Num_Phases = 1;
     std::array<std::int32_t, Max_Patterns + 1> Pattern_Start{};   // entry i is block i+1

@@ -40,7 +40,7 @@ void Write_Pairs_List(int p, int f, const Pairs_PDF_Type& pairs, std::optional<s
 {
     const PDF_Job& job = Job();
     const PDF_Phase& phase = job.Phases.at(static_cast<std::size_t>(f - 1));
-    const std::string file = Trim(name ? *name : phase.Pair_File.str());
+    const std::string file = Trim(name ? *name : phase.Pair_File);
     static const Pair_Weight_Set none;
     const Pair_Weight_Set& w =
         p >= 1 && static_cast<std::size_t>(p) <= job.Pair_Weights.size() && f >= 1 &&
@@ -78,7 +78,7 @@ void Write_Pairs_List(int p, int f, const Pairs_PDF_Type& pairs, std::optional<s
 
 std::string Calculated_PDF_Name(const PDF_Pattern& pattern)
 {
-    const std::string data = Trim(pattern.Data_File.str());
+    const std::string data = Trim(pattern.Data_File);
     const std::size_t dot = data.rfind('.');
     text::Fixed_Text<140> file = (dot == std::string::npos ? data : data.substr(0, dot)) + "_gr.dat";
     return Trim(file.str());
@@ -116,12 +116,12 @@ void Write_PDF_Profile(const PDF_Pattern& pattern, std::string_view name)
     const std::string file = Profile_File_Name(name);
     const int n = std::max(pattern.Num_Points, 0);
     const int u = Open_Output(file);
-    io::Write_Record(u, "Title: Observed-Calculated PDF(r) for " + Trim(pattern.Data_File.str()));
+    io::Write_Record(u, "Title: Observed-Calculated PDF(r) for " + Trim(pattern.Data_File));
     io::Write_Record(u, "# R           Gobs(R)       Sigma(Gobs)    Gcalc(R)");
     const int phases = std::min(job.Num_Phases, static_cast<int>(job.Phases.size()));
     for (int f = 0; f < phases; ++f) {
         const PDF_Phase& ph = job.Phases[static_cast<std::size_t>(f)];
-        io::Write_Record(u, "Pairs file for phase '" + Trim(ph.Title.str()) + "' : " + Trim(ph.Pair_File.str()));
+        io::Write_Record(u, "Pairs file for phase '" + Trim(ph.Title.str()) + "' : " + Trim(ph.Pair_File));
     }
     io::Write_Formatted(u, "(a,i6)", {"NPOINTS: ", n});
     io::Write_Record(u, "Legend_X    Distance(Angstroms)");

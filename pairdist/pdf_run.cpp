@@ -69,7 +69,7 @@ void Mark_Sharpening(const Pairdist_Run& run)
         for (int i = 0; i < st.Distance_Count[k]; ++i)
             if (st.First_Distance[k] + i <= static_cast<int>(cd::Distance_Restraints.size()))
                 restraints[k].push_back(cd::Distance_Restraints(st.First_Distance[k] + i));
-    Mark_Sharpened_Distances(job.Sharpening_Pairs, run.Output_Code.trimmed(),
+    Mark_Sharpened_Distances(job.Sharpening_Pairs, std::string(halvane::text::Trimmed(run.Output_Code)),
                              job.Sharpening_Report, restraints);
 }
 
@@ -87,9 +87,9 @@ void Calculation_Grid(Pairdist_Run& run)
         p.R[static_cast<std::size_t>(i)] = p.Rmin + static_cast<float>(i) * p.Rstep;
     job.Rmin_All = std::min(job.Rmin_All, p.Rmin);
     job.Rmax_All = std::max(job.Rmax_All, p.Rmax);
-    p.Data_File = std::string(run.Output_Code.trimmed());
+    p.Data_File = std::string(halvane::text::Trimmed(run.Output_Code));
     job.Phases[0].Write_Pairs = true;
-    job.Phases[0].Pair_File = std::string(run.Output_Code.trimmed()) + "_pairs.lst";
+    job.Phases[0].Pair_File = std::string(halvane::text::Trimmed(run.Output_Code)) + "_pairs.lst";
 }
 
 // Refused before the fit: nothing to fit against, or a sigma that is not positive.
@@ -214,7 +214,7 @@ void Run_Pairdist(Pairdist_Run& run)
         Calculation_Grid(run);
     }
 
-    const std::string output(run.Output_Code.trimmed());
+    const std::string output(halvane::text::Trimmed(run.Output_Code));
     PDF_Fit_State& st = Fit_State();
     if (run.Refinement) {
         bool requested = false;
@@ -274,10 +274,10 @@ void Run_Pairdist(Pairdist_Run& run)
             if (!p1.G_Calc.empty()) p1.G_Obs = p1.G_Calc;
             else p1.G_Obs.clear();
         }
-        Console(" => Writing pairs-file in " + std::string(job.Phases[0].Pair_File.trimmed()));
-        Write_Pairs_List(1, 1, job.Pairs_PDF, job.Phases[0].Pair_File.trimmed());
-        if (run.Second_Word.str().find('p') != std::string::npos) {
-            std::string name = halvane::text::Adjust_Left(p1.Data_File.str());
+        Console(" => Writing pairs-file in " + std::string(halvane::text::Trimmed(job.Phases[0].Pair_File)));
+        Write_Pairs_List(1, 1, job.Pairs_PDF, halvane::text::Trimmed(job.Phases[0].Pair_File));
+        if (run.Second_Word.find('p') != std::string::npos) {
+            std::string name = halvane::text::Adjust_Left(p1.Data_File);
             name = std::string(halvane::text::Trimmed(name));
             if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
             name += "_cmp_gr.dat";
@@ -295,7 +295,7 @@ void Run_Pairdist(Pairdist_Run& run)
                 Write_PDF_Profile(job.Patterns[static_cast<std::size_t>(p)], output + "_NP" + io::Format("(i2.2)", {p + 1}));
     }
 
-    const std::string code(run.File_Code.trimmed());
+    const std::string code(halvane::text::Trimmed(run.File_Code));
     if (run.Refinement) {
         halvane::structure_files::Write_Cif_Submission_Form(output + ".cif", 2, "phase_01", job.Cells[0], job.Space_Groups[0],
                                                             job.Asym_Atoms[0]);

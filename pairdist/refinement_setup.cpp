@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
@@ -25,6 +26,7 @@ namespace io = halvane::io;
 namespace tx = halvane::text;
 namespace cd = halvane::codes;
 namespace hs = halvane::strings;
+namespace reading = halvane::reading;
 
 PDF_Fit_State& Fit_State()
 {
@@ -49,34 +51,28 @@ std::string Work_Copy(const std::string& line)
 
 void Console(const std::string& line) { io::Write_Record(io::Console_Out, line); }
 
-// The number after a conditions keyword; none stops the program.
-template <class T>
-T Condition_Value(const std::string& rest, const char* keyword)
+// A line of the lsq_conditions block: its keyword the line's first word, its value the number
+// after it, within its range; a line that gives none stops the program, naming it.
+void Read_Condition_Line(const halvane::structure_files::File_Lines_Type& lines, int index, halvane::lsq::LSQ_Conditions_Type& c)
 {
-    T v{};
-    if (io::Read_List_Internal(rest, {v}) != 0 || !std::isfinite(static_cast<double>(v)))
-        Terminate_Program(std::string("ERROR! No number after '") + keyword + "' in the lsq_conditions block");
-    return v;
-}
-
-void Read_Condition_Line(const std::string& line, halvane::lsq::LSQ_Conditions_Type& c)
-{
-    static constexpr const char* keys[5] = {"boxp", "corrmax", "maxfun", "maxcyc", "tol"};
-    for (int k = 0; k < 5; ++k) {
-        const std::size_t at = line.find(keys[k]);
-        if (at == std::string::npos) continue;
-        const std::string rest = line.substr(at + std::char_traits<char>::length(keys[k]));
-        switch (k) {
-        case 0:
-            c.Percent = Condition_Value<float>(rest, keys[k]);
-            c.Constr = c.Percent > 0.0f && c.Percent < 300.0f;
-            break;
-        case 1: c.Corrmax = Condition_Value<int>(rest, keys[k]); break;
-        case 2:
-        case 3: c.Maxfun = Condition_Value<int>(rest, keys[k]); break;
-        default: c.Tol = Condition_Value<float>(rest, keys[k]); break;
-        }
-        return;
+    const std::string& line = lines.Lines[static_cast<std::size_t>(index)];
+    const std::string key = hs::L_Case(reading::First_Word(line));
+    std::string_view rest;
+    reading::Is_Keyword(line, reading::First_Word(line), &rest);
+    const reading::Record r{Job().Input_File, index + 1, rest};
+    const auto value = [&](auto& to, const reading::Range& range) {
+        if (const std::string refusal = reading::Read_Items(r, {{to, key, range}}, {.comment = "!"}); !refusal.empty())
+            Terminate_Program("ERROR! No number after '" + key + "' in the lsq_conditions block: " + refusal);
+    };
+    if (key == "boxp") {
+        value(c.Percent, {-1.0e6, 1.0e6, "-1e6 to 1e6"});
+        c.Constr = c.Percent > 0.0f && c.Percent < 300.0f;
+    } else if (key == "corrmax") {
+        value(c.Corrmax, {0, 100});
+    } else if (key == "maxfun" || key == "maxcyc") {
+        value(c.Maxfun, {0, 1.0e6});
+    } else if (key == "tol") {
+        value(c.Tol, {0, 1, "0 to 1"});
     }
 }
 
@@ -165,9 +161,8 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
         if (w.compare(0, 14, "lsq_conditions") == 0) {
             conditions = true;
             for (int j = i + 1; j <= std::min(i + 6, nl - 1); ++j) {
-                std::string c = hs::L_Case(lines.Lines[static_cast<std::size_t>(j)]);
-                if (c.compare(0, 3, "end") == 0) break;
-                Read_Condition_Line(c.substr(0, Instruction_Line_Length), st.Conditions);
+                if (reading::Is_Keyword_Abbreviated(lines.Lines[static_cast<std::size_t>(j)], "end", 3)) break;
+                Read_Condition_Line(lines, j, st.Conditions);
             }
         }
         if (w.compare(0, 5, "gvary") == 0) {
@@ -204,9 +199,10 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
 
     bool failed = false;
     auto& list = job.PDF_Parameters;
+    const std::string& job_file = job.Input_File;
     const auto read_atoms = [&](int k, const halvane::structure_files::File_Lines_Type& src, int first, int last) {
         const auto fi = static_cast<std::size_t>(k - 1);
-        cd::Read_Atom_Refinement_Codes(src, first, last, job.Asym_Atoms[fi], job.Space_Groups[fi]);
+        cd::Read_Atom_Refinement_Codes(src, first, last, job.Asym_Atoms[fi], job.Space_Groups[fi], job_file);
         Report_Error(failed);
     };
     // The restraints of a phase are those its lines gave, not its lines: a line may name two
@@ -218,10 +214,10 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
         if (job.Use_Restraints[ik]) {
             const auto& block = job.Restraint_Lines[ik];
             for (int i = 1; i <= block.Num_Lines; ++i) {
-                cd::Read_Atom_Refinement_Codes(block, i, i, job.Asym_Atoms[fi], job.Space_Groups[fi]);
+                const std::string name(tx::Trimmed(job.Restraint_File[ik].str()));
+                cd::Read_Atom_Refinement_Codes(block, i, i, job.Asym_Atoms[fi], job.Space_Groups[fi], name);
                 if (cd::Codes_Error)
-                    Terminate_Program("Line " + std::to_string(i) + " of the restraint file " +
-                                      std::string(tx::Trimmed(job.Restraint_File[ik].str())) + ": " +
+                    Terminate_Program("Line " + std::to_string(i) + " of the restraint file " + name + ": " +
                                       std::string(tx::Trimmed(cd::Codes_Error_Message.str())));
             }
         }
@@ -234,7 +230,7 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
     };
     if (job.Num_Patterns == 1 && job.Num_Phases == 1) {
         cd::Clear_Refinement_Codes(&job.Asym_Atoms[0]);
-        cd::Read_Global_Refinement_Codes(lines, 1, nl, list, Crystal_System_Text(1));
+        cd::Read_Global_Refinement_Codes(lines, 1, nl, list, Crystal_System_Text(1), std::nullopt, job_file);
         Report_Error(failed);
         read_atoms(1, lines, 1, nl);
         restraint_codes(1);
@@ -242,14 +238,14 @@ void Set_Refinement_Parameters(bool& requested, std::optional<int> unit, std::ve
         for (int p = 1; p <= job.Num_Patterns; ++p) {
             cd::Read_Global_Refinement_Codes(lines, job.Pattern_Start[static_cast<std::size_t>(p - 1)],
                                              Block_End(job.Pattern_Start, p, job.Num_Patterns, nl), list,
-                                             Crystal_System_Text(1), p);
+                                             Crystal_System_Text(1), p, job_file);
             Report_Error(failed);
         }
         for (int k = 1; k <= job.Num_Phases; ++k) {
             const int first = job.Phase_Start[static_cast<std::size_t>(k - 1)];
             const int last = k < job.Num_Phases ? job.Phase_Start[static_cast<std::size_t>(k)] - 1 : nl;
             cd::Clear_Refinement_Codes(&job.Asym_Atoms[static_cast<std::size_t>(k - 1)]);
-            cd::Read_Global_Refinement_Codes(lines, first, last, list, Crystal_System_Text(k), k);
+            cd::Read_Global_Refinement_Codes(lines, first, last, list, Crystal_System_Text(k), k, job_file);
             Report_Error(failed);
             read_atoms(k, lines, first, last);
             restraint_codes(k);

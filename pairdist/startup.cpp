@@ -46,19 +46,19 @@ void Start_Pairdist(const std::vector<std::string>& words, Pairdist_Run& run)
         std::string answer;
         if (io::Read_Record(io::Console_In, answer) != 0) answer.clear();
         run.File_Code = answer;
-        if (run.File_Code.blank()) halvane::program::Stop_Program(0);
+        if (tx::Is_Blank(run.File_Code)) halvane::program::Stop_Program(0);
     } else {
         run.File_Code = Code_Without_Extension(words[0]);
     }
-    const std::string code(run.File_Code.trimmed());
+    const std::string code(tx::Trimmed(run.File_Code));
 
     run.Job_File = code + ".kvf";
-    const std::string missing = " File: " + std::string(run.Job_File.trimmed()) + " doesn't exist!";
-    if (const std::string why = io::File_Reading_Problem(run.Job_File.trimmed(), missing); !why.empty())
+    const std::string missing = " File: " + std::string(tx::Trimmed(run.Job_File)) + " doesn't exist!";
+    if (const std::string why = io::File_Reading_Problem(tx::Trimmed(run.Job_File), missing); !why.empty())
         Abort_Program(why);
 
     run.Output_Code = Output_Code_Of(code);
-    const std::string output(run.Output_Code.trimmed());
+    const std::string output(tx::Trimmed(run.Output_Code));
 
     int unit = -1;
     halvane::strings::Get_Free_Unit(unit);

@@ -12,10 +12,11 @@ namespace bremtok::pairdist {
 
 // The main program's own state.
 struct Pairdist_Run {
-    halvane::text::Fixed_Text<140> File_Code;
-    halvane::text::Fixed_Text<140> Output_Code;   // the code before its first "_new"
-    halvane::text::Fixed_Text<140> Job_File;
-    halvane::text::Fixed_Text<140> Second_Word;
+    // Names whole, as given: one cut to a length would read another file.
+    std::string File_Code;
+    std::string Output_Code;  // the code before its first "_new"
+    std::string Job_File;
+    std::string Second_Word;
     bool Refinement = true;                       // off with "calc" in the second word
     bool Numbered_Copies = false;                 // on with "new" in the second word
     bool Data_Read = false;

@@ -1,6 +1,8 @@
 // The line and group walk of the instruction readers.
 #include "halvane/codes/instruction_lines.h"
 
+#include "halvane/base/reading.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -14,7 +16,7 @@
 namespace halvane::codes {
 
 void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last, Line_Start start,
-                            const Instruction_Visit_Fn& visit)
+                            const Instruction_Visit_Fn& visit, std::string_view file)
 {
     Clear_Codes_Error();
     const int held = static_cast<int>(std::min(lines.Lines.size(), static_cast<std::size_t>(std::max(lines.Num_Lines, 0))));
@@ -23,7 +25,14 @@ void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int f
         std::optional<std::string> text = Instruction_Line(start == Line_Start::Left_Adjusted ? text::Adjust_Left(raw) : raw);
         if (!text) continue;
         const std::string key = strings::L_Case(text->substr(0, 4));
-        if (!visit(*text, key)) return;
+        if (!visit(*text, key)) {
+            // The refusal names the file's line it stands in, and the line as written.
+            if (Codes_Error && !file.empty()) {
+                const std::string said(Codes_Error_Message.trimmed());
+                Codes_Error_Message = reading::Where(file, i) + ": " + said + ": \"" + std::string(text::Trimmed(text::Adjust_Left(raw))) + "\"";
+            }
+            return;
+        }
     }
 }
 

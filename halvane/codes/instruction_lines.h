@@ -19,9 +19,11 @@ using Instruction_Visit_Fn = std::function<bool(std::string& line, std::string_v
 // begins with a blank is no instruction (the gfix and gvary lines).
 enum class Line_Start { Left_Adjusted, As_Written };
 
-// Lines first..last of lines that hold an instruction, in order. Clears Codes_Error first.
+// Lines first..last of lines that hold an instruction, in order, until visit returns false.
+// Clears Codes_Error first; with a file named, the message of an error visit set begins with the
+// file's line and ends with the line as written.
 void Walk_Instruction_Lines(const structure_files::File_Lines_Type& lines, int first, int last, Line_Start start,
-                            const Instruction_Visit_Fn& visit);
+                            const Instruction_Visit_Fn& visit, std::string_view file = {});
 
 using Group_Split_Fn = std::function<void(std::string_view text, std::span<std::string> groups, int& n)>;
 

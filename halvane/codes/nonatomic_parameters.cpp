@@ -158,7 +158,7 @@ void Cell_Constraints(NonAtomic_Parameter_List_Type& list, std::size_t k0, std::
 
 void Read_Global_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
                                   NonAtomic_Parameter_List_Type& list, std::optional<std::string_view> crystal_system,
-                                  std::optional<int> suffix)
+                                  std::optional<int> suffix, std::string_view file)
 {
     Walk_Instruction_Lines(lines, first, last, Line_Start::As_Written, [&](std::string& line, std::string_view) {
         const std::string key5 = strings::L_Case(line.substr(0, 5));
@@ -181,7 +181,7 @@ void Read_Global_Refinement_Codes(const structure_files::File_Lines_Type& lines,
             if (Codes_Error) return false;
         }
         return true;
-    });
+    }, file);
 }
 
 void Split_NonAtomic_Line(std::string_view line, std::span<std::string> pieces, int& n)

@@ -43,12 +43,13 @@ struct NonAtomic_Parameter_List_Type {
 // of several phases or patterns.
 
 // Lines first..last: "gfix " lines fix, "gvary" lines free (first five letters, any case),
-// piece by piece; every other line is passed over. Stops at the first error. Clears
+// piece by piece; every other line is passed over. Stops at the first error, whose message
+// with a file named begins with the file's line and ends with the line as written. Clears
 // Codes_Error on entry.
 void Read_Global_Refinement_Codes(const structure_files::File_Lines_Type& lines, int first, int last,
                                   NonAtomic_Parameter_List_Type& list,
                                   std::optional<std::string_view> crystal_system = std::nullopt,
-                                  std::optional<int> suffix = std::nullopt);
+                                  std::optional<int> suffix = std::nullopt, std::string_view file = {});
 
 // Cuts the line (its first 150 characters) into pieces, one starting at each word that is a
 // name of NonAtomic_Code_Names followed by blanks up to its tenth character; text before the

@@ -67,7 +67,7 @@ TEST(PairdistCheckedData, LineClassesAndColumns)
         {"extra fields", "1 2\n3 4 5 6\n", {2, 2}, {{1, 2}, {3, 4}}},
         {"letters and signs", "E5 1\nr 2\n-1.5 2\n.5 3\n+2 4\n", {3, 2}, {{-1.5f, 2}, {0.5f, 3}, {2, 4}}},
         {"comments between data", "; head\n1 2\n\n! note\n3 4\n_ x\n\n5 6\n\n\n", {3, 2}, {{1, 2}, {3, 4}, {5, 6}}},
-        {"cut at 100", std::string(96, ' ') + "1 2 3\n4 5 6\n", {2, 2}, {{1, 2}, {4, 5}}},
+        {"lines read whole", std::string(96, ' ') + "1 2 3\n4 5 6\n", {2, 3}, {{1, 2, 3}, {4, 5, 6}}},
         {"carriage returns", "1 2\r\n3 4\r\n", {2, 2}, {{1, 2}, {3, 4}}},
     };
     for (const Case& c : cases) {
@@ -95,8 +95,8 @@ TEST(PairdistCheckedData, SeparatorsAndExtraCommentCharacter)
     // Without '%' among the comment characters the first line is data, of one field that is no number.
     r = Read("% my comment\n1.5,2.5,3.5\n", ',');
     EXPECT_EQ(r.dims, (std::array<int, 2>{0, 1}));
-    EXPECT_NE(r.console.find("Error: column 1 of line 1 of the file 'data.gr' is not a number: % my comment"),
-              std::string::npos) << r.console;
+    EXPECT_NE(r.console.find("Error: data.gr, line 1, item 1 (column 1): \"% my comment\" is not a number"), std::string::npos)
+        << r.console;
     // A blank as the extra comment character makes blank lines comments: counts disagree.
     r = Read("\n1 2\n\n3 4\n", std::nullopt, ' ');
     EXPECT_EQ(r.dims, (std::array<int, 2>{2, 2}));

@@ -101,16 +101,8 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_EQ(j.Cell_Atoms[0].Num_Atoms, 4);
              EXPECT_EQ(j.Phases[0].Num_Pair_Kinds, 1);
          }},
-        {"range_two_numbers", "PATTERN_1\nPDF_RANGE 1.0 0.02\nPHASE_1 1\n" + Cu_Phase,
-         [](const Read_Result&) {
-             const PDF_Pattern& p = Job().Patterns[0];
-             EXPECT_FLOAT_EQ(p.Rmin, 0.1f);
-             EXPECT_FLOAT_EQ(p.Rstep, 0.01f);
-             EXPECT_FLOAT_EQ(p.Rmax, 20.0f);
-             EXPECT_EQ(p.Num_Points, 1991);
-             EXPECT_FLOAT_EQ(Job().Rmax_All, 20.0f);
-             EXPECT_FLOAT_EQ(p.Weight, 1.0f);  // PATTERN_ without a weight
-         }},
+        {"no_weight", "PATTERN_1\nPDF_RANGE 1 0.01 20\nPHASE_1 1\n" + Cu_Phase,
+         [](const Read_Result&) { EXPECT_FLOAT_EQ(Job().Patterns[0].Weight, 1.0f); }},
         {"qmax_low", "PATTERN_1 1\nQMAX 2.5\nPHASE_1 1\n" + Cu_Phase,
          [](const Read_Result&) {
              EXPECT_FLOAT_EQ(Job().Patterns[0].Qmax, 2.5f);
@@ -121,21 +113,17 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_FLOAT_EQ(Job().Patterns[0].Qmax, 25.0f);
              EXPECT_TRUE(Job().Patterns[0].Qmax_Termination);
          }},
-        {"qmax_unreadable", "PATTERN_1 1\nQMAX abc\nPHASE_1 1\n" + Cu_Phase,
-         [](const Read_Result&) {
-             EXPECT_EQ(Job().Patterns[0].Qmax, 0.0f);
-             EXPECT_FALSE(Job().Patterns[0].Qmax_Termination);
-         }},
         {"modif_alone", "PATTERN_1 1\nMODIF\nPHASE_1 1\n" + Cu_Phase,
          [](const Read_Result&) {
              const PDF_Pattern& p = Job().Patterns[0];
              EXPECT_TRUE(p.Use_Modif);
              EXPECT_EQ(p.Modif, (std::array<float, 3>{0.95f, 10.0f, 0.0f}));
          }},
+        // The listing answer may be left out.
         {"supcel_three_items", "PHASE_1 1\nSUPCEL 2 2 2\n" + Cu_Phase,
          [](const Read_Result&) {
-             EXPECT_EQ(Job().Phases[0].Supercell, (std::array<int, 3>{1, 1, 1}));
-             EXPECT_FLOAT_EQ(Job().Supercells[0].Cell_Lengths[0], 3.615f);
+             EXPECT_EQ(Job().Phases[0].Supercell, (std::array<int, 3>{2, 2, 2}));
+             EXPECT_FLOAT_EQ(Job().Supercells[0].Cell_Lengths[0], 7.23f);
          }},
         {"supcel_222_n", "PHASE_1 1\nSUPCEL 2 2 2 N\n" + Cu_Phase,
          [](const Read_Result& r) {
@@ -248,7 +236,7 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_EQ(p.Title.trimmed(), "Neutron  data");
              EXPECT_EQ(p.Radiation, 1);
              EXPECT_EQ(j.Patterns[1].Radiation, 0);
-             EXPECT_EQ(p.Data_File.trimmed(), "obs.gr");
+             EXPECT_EQ(p.Data_File, "obs.gr");
              EXPECT_EQ(p.Data_Format.trimmed(), "pdfgui");
              EXPECT_FLOAT_EQ(p.Scale, 1.5f);
              EXPECT_FLOAT_EQ(p.Scale_Std, 0.1f);
@@ -273,7 +261,7 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_FLOAT_EQ(ph.Particle_Size_Std, 2.0f);
              EXPECT_FLOAT_EQ(ph.Rcut, 25.0f);  // Delta1 given without RCUT
              EXPECT_TRUE(ph.Write_Pairs);
-             EXPECT_EQ(ph.Pair_File.trimmed(), "pdf_pairs.dat");
+             EXPECT_EQ(ph.Pair_File, "pdf_pairs.dat");
              // DNS: atoms per cubic angstrom from the mass density, and <b> of Cu for the neutrons.
              EXPECT_NEAR(ph.Number_Density, 8.96 * 6.0221 / (10 * 63.546), 1e-4);
              ASSERT_EQ(ph.Mean_Scattering.size(), 2u);
@@ -291,11 +279,9 @@ const std::vector<Edge_Case>& Edge_Cases()
              EXPECT_TRUE(Has(r.console, " => The calculated formula is: Fe12.000O18.000"));
              EXPECT_FALSE(Has(r.console, "Acentric"));
          }},
-        {"dns_unreadable", "PHASE_1 1\nDNS abc\n" + Cu_Phase,
-         [](const Read_Result&) {
-             EXPECT_EQ(Job().Phases[0].Mass_Density, -1.0f);
-             EXPECT_NEAR(Job().Phases[0].Number_Density, 4 / (3.615 * 3.615 * 3.615), 1e-6);
-         }},
+        // A file name is taken whole, however long: one cut to a length would read another file.
+        {"data_file_200", "PATTERN_1\nJOBTYPE X\nPDFGETFILE " + std::string(200, 'd') + "\nPHASE_1 1\n" + Cu_Phase,
+         [](const Read_Result&) { EXPECT_EQ(Job().Patterns[0].Data_File, std::string(200, 'd')); }},
         {"acentric", "Cell 4 4 4 90 90 90\nSpgr P 21 3\nAtom A1 Cu 0.1 0.1 0.1 0.5 1\n",
          [](const Read_Result& r) {
              EXPECT_TRUE(Has(r.console, "\n    Warning! Acentric SPG, for refinement don't forget to fix the appropriate "
@@ -334,10 +320,25 @@ TEST(PdfKvfReader, RefusedJobsSayWhy)
         {"eleven_patterns", eleven + Cu_Phase, false, " => Too many patterns in this file"},
         {"twentyone_phases", twentyone, false, " => Too many phases in this file"},
         {"radiation", "PATTERN_1\nJOBTYPE electrons_beam\n" + Cu_Phase, false, "Unknown radiation type: electron"},
-        {"phase_blank", "PHASE_1\n" + Cu_Phase, true, " => Blank line Line read as: PHASE_1"},
-        {"scale_bad", "PATTERN_1\nSCALE_FACTOR 1.x(2)\n" + Cu_Phase, true, "Line read as: SCALE_FACTOR 1.x(2)"},
-        {"sphsize_one", "PHASE_1 1\nSPHSIZE 5\n" + Cu_Phase, true,
-         " => The instruction SPHSIZE should be given as: SPHSIZE  n  D Given as: SPHSIZE 5"},
+        // A value left out or no number of its field, naming the file, the line, the item and the word.
+        {"phase_blank", "PHASE_1\n" + Cu_Phase, false,
+         " => Error reading the PHASE line: job.kvf, line 1: \"\" ends before item 1 (concentration)"},
+        {"scale_bad", "PATTERN_1\nSCALE_FACTOR 1.x(2)\n" + Cu_Phase, false,
+         " => Error reading the SCALE_FACTOR line: job.kvf, line 2, item 1 (scale): \"1.x(2)\" is not a number"},
+        {"sphsize_one", "PHASE_1 1\nSPHSIZE 5\n" + Cu_Phase, false,
+         "The instruction SPHSIZE should be given as: SPHSIZE  n  D: job.kvf, line 2: \"5\" ends before item 2 (diameter)"},
+        {"range_two_numbers", "PATTERN_1\nPDF_RANGE 1.0 0.02\nPHASE_1 1\n" + Cu_Phase, false,
+         " => Error reading the PDF_RANGE line: job.kvf, line 2: \"1.0 0.02\" ends before item 3 (rmax)"},
+        {"range_a_word", "PATTERN_1\nPDF_RANGE 1 half 20\nPHASE_1 1\n" + Cu_Phase, false,
+         " => Error reading the PDF_RANGE line: job.kvf, line 2, item 2 (step): \"half\" is not a number"},
+        {"weight_a_word", "PATTERN_1 half\nPHASE_1 1\n" + Cu_Phase, false,
+         " => Error reading the PATTERN line: job.kvf, line 1, item 1 (weight): \"half\" is not a number"},
+        {"qmax_unreadable", "PATTERN_1 1\nQMAX abc\nPHASE_1 1\n" + Cu_Phase, false,
+         " => Error reading the QMAX line: job.kvf, line 2, item 1 (Qmax): \"abc\" is not a number"},
+        {"modif_one", "PATTERN_1 1\nMODIF 0.9\nPHASE_1 1\n" + Cu_Phase, false,
+         " => Error reading the MODIF line: job.kvf, line 2: \"0.9\" ends before item 2 (b)"},
+        {"dns_unreadable", "PHASE_1 1\nDNS abc\n" + Cu_Phase, false,
+         " => Error reading the DNS line: job.kvf, line 2, item 1 (mass density): \"abc\" is not a number"},
         {"restraint_missing", "PHASE_1 1\nRESTR_FILE nowhere.txt\n" + Cu_Phase, true,
          " => Restraint file: nowhere.txt Not Found!"},
         {"species", "PHASE_1 1\nCHEM_FORM FeO\n" + Cu_Phase, false,
@@ -355,13 +356,12 @@ TEST(PdfKvfReader, RefusedJobsSayWhy)
         {"infinite_density", "Cell 4 4 4 90 90 90\nSpgr P m -3 m\nAtom A1 Cu 0 0 0 0.5 1\nCHEM_FORM Cu\n"
                              "Atom A2 Cu 0.5 0.5 0.5 0.5 1e38\n",
          false, "The Occ of atom A2 is out of range (line 5)"},
-        {"range_zero_step", "PATTERN_1\nPDF_RANGE 1 0 20\n" + Cu_Phase, false, " => PDF_RANGE needs rmin step rmax"},
+        {"range_zero_step", "PATTERN_1\nPDF_RANGE 1 0 20\n" + Cu_Phase, false,
+         " => Error reading the PDF_RANGE line: job.kvf, line 2, item 2 (step): \"0\" is outside its range above 0, at most 10 A"},
         {"range_backwards", "PATTERN_1\nPDF_RANGE 20 0.01 1\n" + Cu_Phase, false, " => PDF_RANGE needs rmin step rmax"},
-        {"supcel_zero", "PHASE_1 1\nSUPCEL 0 1 1 N\n" + Cu_Phase, false, " => SUPCEL multipliers must be at least 1"},
+        {"supcel_zero", "PHASE_1 1\nSUPCEL 0 1 1 N\n" + Cu_Phase, false,
+         " => Error reading the SUPCEL line: job.kvf, line 2, item 1 (m1): \"0\" is outside its range 1 to 100"},
         {"fractions_zero", "PHASE_1 0\n" + Cu_Phase, false, " => The phase fractions add up to zero"},
-        // A file name its field of 140 characters cannot hold is refused with its line, not cut.
-        {"data_file_200", "PATTERN_1\nJOBTYPE X\nPDFGETFILE " + std::string(200, 'd') + "\n" + Cu_Phase, false,
-         " => Line 3 of job.kvf holds more than 140 characters: it is not read cut"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

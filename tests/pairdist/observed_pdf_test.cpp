@@ -118,7 +118,7 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
          {" => Standard deviation not positive at r =    2.00000 in the file 'obs.gr'"}},
         // A NaN is refused with its line, before any point is kept.
         {"not_finite", Reader::PDFgui, "##### start data\n1 1 0 0.1\n2 nan 0 0.1\n3 3 0 0.1\n", 0, 10, false, 0, 0, 10, -1,
-         0, 0, 0, {}, {" => Unreadable data in line 3 of the file 'obs.gr': 2 nan 0 0.1"}},
+         0, 0, 0, {}, {" => Unreadable data: obs.gr, line 3, item 2 (G(r)): \"nan\" is not a finite number"}},
         {"xysigma_three_columns", Reader::XYSigma, "! title\n# more\n" + Ramp(35, true), 0.5f, 5.0f, true, 35, 1.1f,
          4.5f, 0.1f, 1, 35, 630, {0.01f, 0.02f}, {" => Numer of lines read in the file 'obs.gr' :    37"}},
         // Cut as the other readers cut: r 1.3 .. 2.0 of 1.1 .. 4.5, the limits those of the kept r.
@@ -137,8 +137,9 @@ TEST(PairdistObservedReaders, FormsLimitsAndSigmas)
          {}, {" => Numer of lines read in the file 'obs.gr' :    40"}},
         {"xysigma_comment_ends_data", Reader::XYSigma, Ramp(3, true) + "# stop\n" + Ramp(30, true), 0, 5, true, 3, 1.1f,
          1.3f, 0.1f, 1, 3, 6, {0.01f, 0.02f, 0.03f}, {}},
-        {"xysigma_sigma_negative", Reader::XYSigma, Ramp(31, true) + "9 9 -1\n", 0, 10, false, 32, 1.1f, 9, 7.9f / 31,
-         1, 31, 505, {}, {" => Standard deviation not positive at r =    9.00000"}},
+        // A negative sigma is no sigma of its column: refused with its line, before any point is kept.
+        {"xysigma_sigma_negative", Reader::XYSigma, Ramp(31, true) + "9 9 -1\n", 0, 10, false, 0, 0, 10, -1,
+         0, 0, 0, {}, {" => Unreadable data: obs.gr, line 32, item 3 (sigma): \"-1\" is outside its range 0 to 1e6"}},
         {"plain_two_columns", Reader::Plain, "# r G\n0.5 100\n" + Ramp(35, false) + "9 -100\n", 1.1f, 4.5f, true, 35,
          1.1f, 4.5f, 0.1f, 1, 35, 630, {root_first}, {}},
         {"plain_three_columns", Reader::Plain, Ramp(5, true), 1.2f, 1.4f, true, 3, 1.2f, 1.4f, 0.1f, 2, 4, 9,
@@ -192,9 +193,9 @@ TEST(PairdistObservedReaders, UnreadableDataLineIsRefusedWithItsLine)
     };
     const std::vector<Case> cases = {
         {Reader::PDFgui, "#### start data\n1 1\n\n2 2\n2.5 1O.5\n3 3\n4 4\n",
-         " => Unreadable data in line 5 of the file 'obs.gr': 2.5 1O.5"},
+         " => Unreadable data: obs.gr, line 5, item 2 (G(r)): \"1O.5\" is not a number"},
         {Reader::XYSigma, Ramp(20, true) + "\n2x.5 7 0.1\n" + Ramp(20, true),
-         " => Unreadable data in line 22 of the file 'obs.gr': 2x.5 7 0.1"},
+         " => Unreadable data: obs.gr, line 22, item 1 (r): \"2x.5\" is not a number"},
     };
     for (const Case& c : cases) {
         const Outcome o = Read_Observed(c.reader, c.text, 0, 10);

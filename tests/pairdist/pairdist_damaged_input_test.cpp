@@ -1,7 +1,7 @@
-// Pairdist on damaged copies of a job: a NaN or an infinity, which the list-directed reading
-// takes as written, is refused with its line, status 1 and the earlier results as they were;
-// so is an observed curve or a restraint file that cannot be read or holds no data where data
-// stand; a Qmax beyond anything the grid holds cuts nothing, as no Qmax does.
+// Pairdist on damaged copies of a job, the cases the one damage table does not hold: a Qmax past
+// its range, an observed curve in the plain-column layout or a restraint file that cannot be read
+// or holds no data where data stand, each refused with its file and line, status 1 and the earlier
+// results as they were; the largest Qmax cuts nothing, as no Qmax does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,14 +22,9 @@ std::string Edit(const std::string& from, const std::string& to) { return bremto
 TEST(PairdistDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
 {
     const std::vector<bremtok_test::Damaged_Case> cases = {
-        {"qmax_nan", {{"cu.kvf", Edit("PHASE_1 1\n", "QMAX nan\nPHASE_1 1\n")}}, {"cu", "calc"},
-         " => Line 5 holds a value that is not a finite number: nan"},
-        {"cell_infinity", {{"cu.kvf", Edit("Cell 3.615 3.615", "Cell 3.615 Infinity")}}, {"cu", "calc"},
-         " => Line 7 holds a value that is not a finite number: Infinity"},
-        {"occupancy_too_large", {{"cu.kvf", Edit("0.5 1.0", "0.5 1e39")}}, {"cu", "calc"},
-         " => Line 9 holds a value that is not a finite number: 1e39"},
-        {"range_minus_inf", {{"cu.kvf", Edit("PDF_RANGE 1 0.01 20", "PDF_RANGE 1 0.01 -inf")}}, {"cu", "calc"},
-         " => Line 4 holds a value that is not a finite number: -inf"},
+        // A Qmax is of 1/A: none is 1e38.
+        {"qmax_past_its_range", {{"cu.kvf", Edit("PHASE_1 1\n", "QMAX 1e38\nPHASE_1 1\n")}}, {"cu", "calc"},
+         " => Error reading the QMAX line: cu.kvf, line 5, item 1 (Qmax): \"1e38\" is outside its range 0 to 1000 1/A"},
         // A word in Biso or Occ ended the atom's numbers, and the field took its default in silence.
         {"biso_a_word", {{"cu.kvf", Edit("0 0 0 0.5 1.0", "0 0 0 x 1.0")}}, {"cu", "calc"},
          "The Biso of atom Cu1 is x, which is not a number (line 9)"},
@@ -71,17 +66,17 @@ TEST(PairdistDamagedInput, ColumnFilesAndRestraintsAreRefusedWithTheirLine)
     const std::string restrained = Fit_Job + "RESTR_FILE r.txt\n";
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"nan_as_first_word", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(4, "nan 1")}}, {"cu"},
-         "Error: column 1 of line 4 of the file 'cu.gr' is not a finite number: nan 1"},
+         "Error: cu.gr, line 4, item 1 (column 1): \"nan\" is not a finite number"},
         {"inf_as_first_word", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(7, "inf 2")}}, {"cu"},
-         "Error: column 1 of line 7 of the file 'cu.gr' is not a finite number: inf 2"},
+         "Error: cu.gr, line 7, item 1 (column 1): \"inf\" is not a finite number"},
         {"nan_in_g", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(5, "5.93 nan")}}, {"cu"},
-         "Error: column 2 of line 5 of the file 'cu.gr' is not a finite number: 5.93 nan"},
+         "Error: cu.gr, line 5, item 2 (column 2): \"nan\" is not a finite number"},
         {"g_beyond_single_precision", {{"cu.kvf", Fit_Job}, {"cu.gr", With_Line(5, "5.93 1e308")}}, {"cu"},
-         "Error: column 2 of line 5 of the file 'cu.gr' is not a finite number: 5.93 1e308"},
+         "Error: cu.gr, line 5, item 2 (column 2): \"1e308\" is past the range of a real"},
         {"curve_is_a_directory", {{"cu.kvf", Fit_Job}, {"cu.gr", As_Directory}}, {"cu"},
          " => Error opening the file: cu.gr (cu.gr is a directory, not a file)"},
         {"curve_fails_on_read", {{"cu.kvf", Fit_Job}, {"cu.gr", Failing_On_Read}}, {"cu"},
-         "Error: the file 'cu.gr' cannot be read after line 0: The file cu.gr cannot be read (Input/output error)"},
+         " => Error opening the file: cu.gr (The file cu.gr cannot be read (Input/output error))"},
         {"job_is_a_directory", {{"cu.kvf", As_Directory}}, {"cu"}, " => cu.kvf is a directory, not a file"},
         {"job_fails_on_read", {{"cu.kvf", Failing_On_Read}}, {"cu"}, "The file cu.kvf cannot be read (Input/output error)"},
         {"restraint_refused", {{"cu.kvf", restrained}, {"cu.gr", Curve()}, {"r.txt", "DFIX 2.55 0.02 Cu1 Cu1\nDFIX 2.5 0.02 Cu1 Zn9\n"}},
@@ -145,7 +140,7 @@ TEST(PairdistDamagedInput, QmaxPastTheGridCutsNothing)
 {
     bremtok_test::Work_Dir dir("pairdist_damaged_qmax");
     std::vector<double> profiles[2];
-    const std::string jobs[2] = {Cu_Job, Edit("PHASE_1 1\n", "QMAX 1e38\nPHASE_1 1\n")};
+    const std::string jobs[2] = {Cu_Job, Edit("PHASE_1 1\n", "QMAX 1000\nPHASE_1 1\n")};
     for (int k = 0; k < 2; ++k) {
         bremtok_test::Write_File("cu.kvf", jobs[k]);
         const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});

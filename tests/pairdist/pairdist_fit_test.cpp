@@ -91,8 +91,8 @@ TEST(PairdistFitSetUp, ParameterNamesValuesAndConditions)
         {"boxp_zero", "lsq_conditions\nboxp 0\nend\n", 5, 1.0e-5f, false, 0.0f, 50},
         {"boxp_300", "lsq_conditions\nboxp 300\nend\n", 5, 1.0e-5f, false, 300.0f, 50},
         {"boxp_5_corrmax", "lsq_conditions\nboxp 5\ncorrmax 70\nend\n", 5, 1.0e-5f, true, 5.0f, 70},
-        // An indented end does not end the block: the six lines are all read.
-        {"indented_end", "lsq_conditions\n end\nmaxfun 3\nmaxfun 60\n", 60, 1.0e-5f, false, 0.0f, 50},
+        // A keyword is a line's first word, wherever it begins: an indented end ends the block.
+        {"indented_end", "lsq_conditions\n end\nmaxfun 3\nmaxfun 60\n", 5, 1.0e-5f, false, 0.0f, 50},
         {"floor_of_five", "lsq_conditions\nmaxcyc 2\nend\n", 5, 1.0e-5f, false, 0.0f, 50},
     };
     for (const Case& c : cases) {

@@ -59,6 +59,9 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
          {"run.s/cu_pdf.out"}},
         {"new_code", {"cu_new"}, "", {{"cu_new.kvf", Cu_Job}}, 0, {"taken from 'cu_new.kvf' file"}, {"cu_pdf.out"}},
         {"calcnew", {"cu", "calcnew"}, "", {{"cu.kvf", Cu_Job}}, 0, {" => Pairdist Finished! "}, {"cu_pdf.out"}},
+        // A code is taken whole: one of 145 characters was cut and its job not found.
+        {"long_code", {std::string(145, 'c')}, "", {{std::string(145, 'c') + ".kvf", Cu_Job}}, 0, {" => Pairdist Finished! "},
+         {std::string(145, 'c') + "_pdf.out"}},
         {"prompt", {}, "cu\n", {{"cu.kvf", Cu_Job}}, 0, {" => Code of the file xx.kvf (give xx): ", " => Pairdist Finished! "},
          {"cu_pdf.out"}},
         {"prompt_empty", {}, "", {{"cu.kvf", Cu_Job}}, 0, {" => Code of the file xx.kvf (give xx): "}, {}},
@@ -75,7 +78,8 @@ TEST(PairdistProgram, RunsAndRefusalsAsAProcess)
           " => Error reading the KVF file!"},
          {}},
         {"sphsize", {"bad"}, "", {{"bad.kvf", Cu_Job + "SPHSIZE 4\n"}}, 1,
-         {" => The instruction SPHSIZE should be given as: SPHSIZE  n  D Given as: SPHSIZE 4\n => Program terminated! "},
+         {" => The instruction SPHSIZE should be given as: SPHSIZE  n  D: bad.kvf, line 10: \"4\" ends before item 2 (diameter)\n",
+          " => Error reading the KVF file!\n => Pairdist aborted! "},
          {}},
     };
     for (const Program_Case& c : cases) {
