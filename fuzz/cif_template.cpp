@@ -1,5 +1,11 @@
 // Fuzz target: the stacking-fault program's template road on an outside CIF, cut into one, two
 // and four slabs, then handed to the stacking engine. Input: the lines of a CIF.
+//
+// Damage table: Layerfit's CIF road (Layerfit file.cif n t)
+//   run: Layerfit m.cif 2 0.5
+//   fixture: layerfit_cif
+//   damage: m.cif
+//   outputs: m.lfit
 #include <string>
 #include <vector>
 

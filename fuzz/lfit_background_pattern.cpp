@@ -1,5 +1,12 @@
 // Fuzz target: a background-pattern file of the stacking-fault program, read for 24 observed
 // points with a fixed reflection file beside it. Input: the whole pattern file.
+//
+// Damage table: Layerfit's background pattern (BGRPATT)
+//   run: Layerfit f.lfit
+//   fixture: layerfit_bgr
+//   damage: p.dat
+//   outputs: f1.out f1.prf f_new.lfit
+//   flowing: 1 2
 #include <fstream>
 #include <string>
 

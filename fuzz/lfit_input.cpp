@@ -1,5 +1,12 @@
 // Fuzz target: the stacking-fault program's .lfit reader on an outside file, then the transfer of
 // what it accepted into the stacking engine. Input: the whole file.
+//
+// Damage table: Layerfit's input file (.lfit)
+//   run: Layerfit x.lfit
+//   fixture: layerfit
+//   damage: x.lfit
+//   outputs: x.out x.dat
+//   texts: 2
 #include <string>
 
 #include "fuzz/fuzz_input.h"

@@ -1,5 +1,11 @@
 // Fuzz target: the reflection file of a background pattern of the stacking-fault program, beside
 // a fixed pattern file. Input: the whole reflection file.
+//
+// Damage table: Layerfit's reflection file of a background pattern (BGRPATT)
+//   run: Layerfit f.lfit
+//   fixture: layerfit_bgr
+//   damage: p.hkl
+//   outputs: f1.out f1.prf f_new.lfit
 #include <fstream>
 #include <string>
 

@@ -1,6 +1,8 @@
 // Fuzz target: READ_SFC_FILE and LIST_SFC_TYPES on an outside scattering-factor file. Input: the
 // first line holds the layer labels (up to 30, cut into fours, over two fundamental layers) and
 // the radiation digit in front of them; the rest is the file.
+//
+// Damage table: none, the scattering-factor table the suite ships (data.sfc in its folder), no file of a user's
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -3,6 +3,8 @@
 // query, odd: the interval integration), then the answers, at most 64 bytes (an interval over a
 // whole rod takes 50000 angular steps, so one run stays within seconds). Both dialogues must
 // return at the end of their input.
+//
+// Damage table: none, answers typed at the console: no file is read
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -2,11 +2,13 @@
 #include "stacking/sfc_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
@@ -75,7 +77,8 @@ bool Read_Type_Data(Stacking_Model& m, int t, const std::string& line)
         break;
     default: break;
     }
-    if (status != 0) return false;
+    // A field that is no finite number (NaN, an overflow) would spread over every intensity.
+    if (status != 0 || !std::isfinite(b) || !std::all_of(c.begin(), c.end(), [](double x) { return std::isfinite(x); })) return false;
     if (m.rad_type == NEUTRON) {
         m.neutron_b(t) = b;
     } else if (m.rad_type == X_RAY || m.rad_type == ELECTRON) {
@@ -148,7 +151,7 @@ bool READ_SFC_FILE(Stacking_Model& m)
     m.n_atom_types = count;
 
     std::string line;
-    for (;;) {
+    for (int number = 1;; ++number) {
         const int status = io::Read_Record(SFC_UNIT, line);
         if (status == io::Iostat_End) break;
         if (status != 0) {
@@ -166,7 +169,8 @@ bool READ_SFC_FILE(Stacking_Model& m)
         if (t == 0 || found[static_cast<std::size_t>(t)]) continue;
         found[static_cast<std::size_t>(t)] = true;
         if (!Read_Type_Data(m, t, line)) {
-            Say(" => ERROR reading scattering factor data.");
+            Say(" => ERROR reading scattering factor data: " + halvane::reading::Where(Shown_Path(m), number) + ": \"" +
+                std::string(halvane::text::Trimmed(line)) + "\"");
             Close_File(m);
             return false;
         }

@@ -1,12 +1,14 @@
 // The background patterns of a refinement, one column per pattern, and the reflections of the
-// phases whose patterns name a reflection file. Every open and read is checked: a missing or
-// short file stops the run with its name.
+// phases whose patterns name a reflection file, each file read whole through the reading layer:
+// a missing, unreadable or short file, or a value that is no number of its field, stops the run
+// naming the file and the line.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "halvane/base/format.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "stacking/layerfit/experimental.h"
 #include "stacking/layerfit/lfit_input.h"
@@ -15,36 +17,46 @@ namespace bremtok::layerfit {
 
 namespace io = halvane::io;
 namespace tx = halvane::text;
-namespace hs = halvane::strings;
+namespace reading = halvane::reading;
 
 namespace {
 
-bool Say_Failed(std::string_view what, std::string_view name)
+bool Say_Failed(std::string_view what, std::string_view name, const std::string& refusal = {},
+                const reading::Text_File* file = nullptr)
 {
-    io::Write_Record(io::Console_Out, " => ERROR " + std::string(what) + std::string(name));
+    io::Write_Record(io::Console_Out, " => ERROR " + std::string(what) + std::string(name) + (refusal.empty() ? "" : ": " + refusal));
+    if (file)
+        if (const std::string cut = reading::Cut_Note(*file); !cut.empty()) io::Write_Record(io::Console_Out, " => " + cut);
     return false;
 }
 
-int Open_Old(std::string_view name)
+// A file read whole whose last line has no line end: taken as written, and said so.
+void Warn_If_Unended(const reading::Text_File& file)
 {
-    const int unit = io::Lowest_Free_Unit();
-    if (unit < 0) return -1;
-    io::Open_Options o;
-    o.status = io::Open_Status::Old;
-    o.action = io::Open_Action::Read;
-    o.position = io::Open_Position::Rewind;
-    return io::Open_Unit(unit, name, o) == 0 ? unit : -1;
+    if (file.unended && !file.lines.empty() && !tx::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out, " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
-// Lines of a file that exists, -1 otherwise.
-int Lines_Of(const std::string& name)
+// The values of a background pattern, list-directed: they run on from line to line, the head
+// (the first and last angle and the step) and then one value an observed point.
+bool Read_Pattern_Values(const reading::Text_File& file, std::span<float> values, std::string& refusal)
 {
-    const int unit = Open_Old(name);
-    if (unit < 0) return -1;
-    io::Close_Unit(unit);
-    int n = 0;
-    hs::Count_File_Lines(name, n);
-    return n;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < file.lines.size() && k < values.size(); ++i) {
+        const reading::Record r = reading::Line_Of(file, i);
+        for (const reading::Word& w : reading::Words(r.text, {.comment = "!"})) {
+            if (k >= values.size()) break;
+            if (std::string why = reading::Number_Problem(w.text, values[k]); !why.empty()) {
+                refusal = reading::Refusal(r, static_cast<int>(k) + 1, k < 3 ? "head" : "background", w.text, why);
+                return false;
+            }
+            ++k;
+        }
+    }
+    if (k == values.size()) return true;
+    refusal = reading::Where(file.name, static_cast<int>(file.lines.size())) + " ends before value " + std::to_string(k + 1) +
+              " of the " + std::to_string(values.size()) + " (the head and one for each observed point)";
+    return false;
 }
 
 }  // namespace
@@ -52,14 +64,14 @@ int Lines_Of(const std::string& name)
 bool Read_Background_Patterns(Lfit_State& s, int n_obs)
 {
     const int np = std::min<int>({s.n_bgr_patt, static_cast<int>(s.bg_patt_file.size()), static_cast<int>(s.bg_hkl_file.size())});
-    std::vector<int> lines(np, 0);
+    std::vector<reading::Text_File> hkl_files(static_cast<std::size_t>(np));
     bool reflections = false;
     for (int i = 0; i < np; ++i) {
         const std::string hkl(tx::Trimmed(s.bg_hkl_file[i]));
         if (hkl.empty()) continue;
-        lines[i] = Lines_Of(hkl);
-        if (lines[i] < 0) return Say_Failed("opening the reflection file ", hkl);
-        if (lines[i] < 3) return Say_Failed("reading the reflection file (fewer than 3 lines) ", hkl);
+        if (const std::string refusal = reading::Read_Text_File(hkl, hkl_files[i]); !refusal.empty())
+            return Say_Failed("opening the reflection file ", hkl, refusal);
+        if (hkl_files[i].lines.size() < 3) return Say_Failed("reading the reflection file (fewer than 3 lines) ", hkl, {}, &hkl_files[i]);
         reflections = true;
     }
     s.bgr_patterns.deallocate();
@@ -71,35 +83,35 @@ bool Read_Background_Patterns(Lfit_State& s, int n_obs)
     if (reflections) s.bgr_refl_pos.resize(np), s.bgr_refl_hkl.resize(np);
     for (int i = 1; i <= np; ++i) {
         const std::string name(tx::Trimmed(s.bg_patt_file[i - 1]));
-        const int unit = Open_Old(name);
-        if (unit < 0) return Say_Failed("opening the background pattern file ", name);
-        float head[3] = {};
-        std::vector<io::In_Item> items;
-        for (int j = 1; j <= n_obs; ++j) items.emplace_back(s.bgr_patterns(j, i));
-        const bool ok = io::Read_List(unit, {head[0], head[1], head[2]}) == 0 &&
-                        io::Read_List(unit, std::span<const io::In_Item>(items)) == 0;
-        io::Close_Unit(unit);
-        if (!ok) return Say_Failed("reading the background pattern file (fewer values than observed points) ", name);
+        reading::Text_File pattern;
+        if (const std::string refusal = reading::Read_Text_File(name, pattern); !refusal.empty())
+            return Say_Failed("opening the background pattern file ", name, refusal);
+        std::vector<float> values(3 + static_cast<std::size_t>(std::max(n_obs, 0)));
+        std::string refusal;
+        if (!Read_Pattern_Values(pattern, values, refusal))
+            return Say_Failed("reading the background pattern file (fewer values than observed points) ", name, refusal, &pattern);
+        for (int j = 1; j <= n_obs; ++j) s.bgr_patterns(j, i) = values[static_cast<std::size_t>(j + 2)];
+        Warn_If_Unended(pattern);
 
         const std::string hkl(tx::Trimmed(s.bg_hkl_file[i - 1]));
         if (!reflections || hkl.empty()) continue;
-        const int n = lines[i - 1] - 3;
+        const reading::Text_File& file = hkl_files[static_cast<std::size_t>(i - 1)];
+        const std::size_t n = file.lines.size() - 3;
         std::vector<float>& pos = s.bgr_refl_pos[i - 1];
         std::vector<std::array<int, 3>>& h = s.bgr_refl_hkl[i - 1];
         pos.assign(n, 0.0f), h.assign(n, {0, 0, 0});
-        const int u = Open_Old(hkl);
-        if (u < 0) return Say_Failed("opening the reflection file ", hkl);
-        std::string text;
-        bool good = true;
-        for (int j = 0; j < 3 && good; ++j) good = io::Read_Record(u, text) == 0;
-        for (int j = 0; j < n && good; ++j) {
+        // After three lines of heading, one reflection a line: h k l, two values passed over, the position.
+        for (std::size_t j = 0; j < n; ++j) {
             int skip_i = 0;
             float skip_r = 0;
-            good = io::Read_Record(u, text) == 0 &&
-                   io::Read_List_Internal(text, {h[j][0], h[j][1], h[j][2], skip_i, skip_r, pos[j]}) == 0;
+            const reading::Range index{-1000, 1000, "-1000 to 1000"};
+            if (std::string why = reading::Read_Items(reading::Line_Of(file, j + 3), {{h[j][0], "h", index}, {h[j][1], "k", index},
+                                                                                     {h[j][2], "l", index}, {skip_i, ""}, {skip_r, ""},
+                                                                                     {pos[j], "position"}});
+                !why.empty())
+                return Say_Failed("reading the reflection file ", hkl, why, &file);
         }
-        io::Close_Unit(u);
-        if (!good) return Say_Failed("reading the reflection file ", hkl);
+        Warn_If_Unended(file);
     }
     return true;
 }

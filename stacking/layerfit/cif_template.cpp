@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_atoms.h"
 #include "halvane/structure/cif_structure.h"
@@ -27,11 +28,10 @@ struct Slab_Atom {
     float occ = 0;
 };
 
-// Why the lines give no whole loop of atoms: bytes of no text, no loop holding the fractional
+// Why the lines give no whole loop of atoms: no loop holding the fractional
 // coordinates, or a last row cut short (a file cut inside its loop); "" when the loop is whole.
 std::string Atom_Loop_Problem(std::span<const std::string> lines, const std::string& name)
 {
-    if (std::string why = halvane::io::Not_Text_Message(lines, name); !why.empty()) return why;
     const std::vector<sf::Cif_Token> tokens = sf::Cif_Tokens(lines, 1, static_cast<int>(lines.size()));
     sf::Cif_Loop loop;
     if (!sf::Find_Cif_Loop(tokens, "_atom_site_fract_x", loop, 0, false) || !loop.looped)
@@ -54,16 +54,33 @@ bool Build_Template_From_Cif(std::string_view file_name, int n, float x, std::st
         message = "ERROR :  " + why;
         return false;
     }
-    halvane::strings::Read_All_File_Lines(file_name, 100, lines);
+    // The file told from bytes once, its lines read whole.
+    halvane::reading::Text_File file;
+    if (const std::string refusal = halvane::reading::Read_Text_File(name, file); !refusal.empty()) {
+        message = "ERROR :  " + refusal;
+        return false;
+    }
+    lines = std::move(file.lines);
     if (lines.empty()) {
         message = "ERROR :  " + halvane::io::Nothing_Read_Message(name);
         return false;
     }
+    // A file whose last line has no line end may have been cut there: said under a refusal, and
+    // as a warning when every value was read.
+    file.lines = lines;
+    const std::string cut = halvane::reading::Cut_Note(file);
     if (const std::string why = Atom_Loop_Problem(lines, name); !why.empty()) {
-        message = "ERROR :  " + why;
+        message = "ERROR :  " + why + (cut.empty() ? std::string() : "\n => " + cut);
         return false;
     }
-    return Build_Template_From_Lines(lines, file_name, n, x, message, s);
+    if (!Build_Template_From_Lines(lines, file_name, n, x, message, s)) {
+        if (!cut.empty()) message += "\n => " + cut;
+        return false;
+    }
+    if (!cut.empty())
+        halvane::io::Write_Record(halvane::io::Console_Out,
+                                  " => " + halvane::reading::Unended_Line_Warning(name, static_cast<int>(lines.size())));
+    return true;
 }
 
 bool Build_Template_From_Lines(std::span<const std::string> lines, std::string_view file_name, int n, float x,

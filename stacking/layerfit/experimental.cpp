@@ -1,8 +1,8 @@
 #include "stacking/layerfit/experimental.h"
 
 #include <algorithm>
-#include <sstream>
 
+#include "halvane/base/reading.h"
 #include "stacking/layerfit/lfit_input.h"
 #include "stacking/layerfit/section_walker.h"
 
@@ -15,9 +15,8 @@ namespace {
 // Blank-separated words; file names keep their case and any "/" of a path.
 std::vector<std::string> Split(std::string_view text)
 {
-    std::istringstream in{std::string(text)};
     std::vector<std::string> w;
-    for (std::string t; in >> t;) w.push_back(t);
+    for (const halvane::reading::Word& t : halvane::reading::Words(text, {.commas = false})) w.emplace_back(t.text);
     return w;
 }
 
@@ -79,7 +78,7 @@ bool Read_Experimental_Section(Lfit_State& s)
         if (k == "FILE") {
             const std::vector<std::string> words = Split(Original_Rest(w));
             float scale = 0, code = 0;
-            if (words.empty() || !Read(Joined(words, 1, words.size()), {scale, code}))
+            if (words.empty() || !Read(s, Joined(words, 1, words.size()), {scale, code}))
                 return Fail(s, "ERROR reading file instruction");
             s.exp_file = words[0];
             c.scale_factor = scale;
@@ -88,13 +87,13 @@ bool Read_Experimental_Section(Lfit_State& s)
             file = true;
         } else if (k == "EXCLUDED_REGIONS") {
             int n = 0;
-            if (!Read(r, {n}) || n < 0) return Fail(s, "ERROR reading number of excluded region");
+            if (!Read(s, r, {n}) || n < 0) return Fail(s, "ERROR reading number of excluded region");
             if (n > MAX_EXCLUDED) return Fail(s, "ERROR: more than 104 excluded regions");
             s.n_excl = n;
             s.excl_low.assign(n, 0.0f), s.excl_high.assign(n, 0.0f);
             for (int q = 1; q <= n && w.i < n_lines; ++q) {
                 const std::string t = w.Take();
-                if (!Read(t, {s.excl_low[q - 1], s.excl_high[q - 1]}))
+                if (!Read(s, t, {s.excl_low[q - 1], s.excl_high[q - 1]}))
                     return Fail(s, io::Format("(a,i3)", {"ERROR reading the excluded region number ", q}));
             }
         } else if (k == "FFORMAT") {
@@ -106,7 +105,7 @@ bool Read_Experimental_Section(Lfit_State& s)
             const char* message = "ERROR reading experimental streak file instruction";
             int n = 0;
             float scale = c.scale_factor, code = s.glb_code[1];
-            bool ok = Read(r, {n, scale, code});
+            bool ok = Read(s, r, {n, scale, code});
             c.scale_factor = scale, s.glb_code[1] = code;
             s.glb_param[1] = c.scale_factor;
             // Each streak needs a line of its own, so a count past the lines left cannot be met.
@@ -123,8 +122,8 @@ bool Read_Experimental_Section(Lfit_State& s)
                     t = w.Take();
                 } while (Comment(t));
                 const std::vector<std::string> words = Split(t);
+                if (words.empty() || !Read(s, Joined(words, 1, words.size()), {s.h_streak[q], s.k_streak[q]})) return Fail(s, message);
                 s.streak_file[q] = words[0];
-                ok = Read(Joined(words, 1, words.size()), {s.h_streak[q], s.k_streak[q]});
             }
             if (!ok) return Fail(s, message);
             s.exp_streak = true;
@@ -139,25 +138,21 @@ bool Read_Experimental_Section(Lfit_State& s)
             inter = true;
         } else if (k == "BGRCHEB") {
             s.bgr_cheb = true;
-            Read(r, {s.n_cheb});
+            if (!Read(s, r, {s.n_cheb})) return Fail(s, "ERROR reading background Chebychev instruction");
             if (s.n_cheb < 0 || s.n_cheb > MAX_CHEB) return Fail(s, "ERROR: at most 24 Chebychev coefficients");
             if (!Slots_Fit(s, p)) return Fail(s, "ERROR: at most 56 global parameters (Chebychev and background patterns)");
             std::string t;
-            if (Take_Skipping_Bang(w, t)) {
-                std::vector<io::In_Item> items;
-                for (int q = 1; q <= s.n_cheb; ++q) items.emplace_back(s.bg_cheb[q - 1]);
-                io::Read_List_Internal(hs::U_Case(t), std::span<const io::In_Item>(items));
-            }
+            std::vector<io::In_Item> items;
+            for (int q = 1; q <= s.n_cheb; ++q) items.emplace_back(s.bg_cheb[q - 1]);
+            if (!Take_Skipping_Bang(w, t) || !Read(s, t, items)) return Fail(s, "ERROR reading background Chebychev instruction");
             for (int q = 1; q <= s.n_cheb; ++q) s.glb_param[17 + q] = s.bg_cheb[q - 1];
             std::vector<io::In_Item> codes;
             for (int q = 1; q <= s.n_cheb; ++q) codes.emplace_back(s.glb_code[17 + q]);
-            if (!Take_Skipping_Bang(w, t) ||
-                io::Read_List_Internal(hs::U_Case(t), std::span<const io::In_Item>(codes)) != 0)
-                return Fail(s, "ERROR reading background Chebychev instruction");
+            if (!Take_Skipping_Bang(w, t) || !Read(s, t, codes)) return Fail(s, "ERROR reading background Chebychev instruction");
             cheb = true;
         } else if (k == "BGRNUM") {
             int n = 0;
-            if (!Read(r, {n})) return Fail(s, "ERROR reading number of background patterns ");
+            if (!Read(s, r, {n})) return Fail(s, "ERROR reading number of background patterns ");
             number = true;
         } else if (k == "BGRPATT") {
             s.bgr_patt = true;
@@ -167,7 +162,7 @@ bool Read_Experimental_Section(Lfit_State& s)
             io::Write_Formatted(io::Console_Out, "(a,i3)", {" => Reading background pattern #", p});
             const std::vector<std::string> words = Split(Original_Rest(w));
             float scale = 0, code = 0;
-            const bool numbers = words.size() >= 3 && Read(Joined(words, 1, 3), {scale, code});
+            const bool numbers = words.size() >= 3 && Read(s, Joined(words, 1, 3), {scale, code});
             std::string hkl;
             if (numbers && words.size() >= 4) {
                 hkl = words[3];

@@ -1,11 +1,13 @@
 #include "stacking/layerfit/layerfit_run.h"
 
+#include <filesystem>
 #include <cmath>
 #include <ctime>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
 #include "halvane/base/random.h"
@@ -161,7 +163,8 @@ bool Write_Cif_Template(const std::string& cif, int n, float x)
     }
     io::Write_Formatted(io::Console_Out, "(2A)", {" => Structure input file is read: ", cif});
     Transfer_Model_To_Engine(Lfit());
-    const std::string name = cif.substr(0, cif.find('.')) + ".lfit";
+    // The CIF's own name with its extension changed: a "." in a folder's name is no extension.
+    const std::string name = std::filesystem::path(cif).replace_extension(".lfit").string();
     if (!Open_Output(OUTPUT, name)) return false;
     const bool ok = Write_Refined_Input(Lfit(), OUTPUT);
     return io::Close_Unit(OUTPUT, !ok) == 0 && ok;
@@ -253,8 +256,13 @@ void Layerfit_Main(const std::vector<std::string>& words)
                 Say((in_file ? "    in line " + std::to_string(s.error_line) : "    the file ends in line " + std::to_string(s.lines.size())) +
                     ": " + std::string(tx::Trimmed(s.lines[static_cast<std::size_t>((in_file ? s.error_line : static_cast<int>(s.lines.size())) - 1)])));
         }
+        // A file whose last line has no line end may have been cut there.
+        if (s.unended && !s.lines.empty() && !tx::Is_Blank(s.lines.back()))
+            Say(" => " + halvane::reading::Cut_Refusal(s.file_name, static_cast<int>(s.lines.size()), s.lines.back()));
         Stop_With_Prompt(1);
     }
+    if (s.unended && !s.lines.empty() && !tx::Is_Blank(s.lines.back()))
+        Say(" => " + halvane::reading::Unended_Line_Warning(s.file_name, static_cast<int>(s.lines.size())));
 
     std::string listing;
     bool named = false;

@@ -9,6 +9,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/units.h"
 #include "stacking/layerfit/lfit_input.h"
@@ -17,6 +18,7 @@ namespace bremtok::layerfit {
 
 namespace io = halvane::io;
 namespace tx = halvane::text;
+namespace reading = halvane::reading;
 namespace hs = halvane::strings;
 
 namespace {
@@ -63,43 +65,31 @@ void Visit_Slots(Lfit_State& s, const std::function<void(Slot)>& f)
 bool Refuse(Lfit_State& s, std::string_view message)
 {
     s.input_error = true;
-    tx::Assign(s.input_error_message, message);
+    s.input_error_message = message;
     s.error_line = s.reading_line;
     return false;
 }
 
 }  // namespace
 
+std::string Fraction_Problem(std::string_view word, float& value)
+{
+    const std::string w(tx::Trimmed(word));
+    const auto p = w.find('/');
+    if (p == std::string::npos) return reading::Number_Problem(w, value);
+    float num = 0, den = 0;
+    if (const std::string why = reading::Number_Problem(w.substr(0, p), num); !why.empty()) return "has a numerator that " + why;
+    if (const std::string why = reading::Number_Problem(w.substr(p + 1), den); !why.empty()) return "has a denominator that " + why;
+    if (den == 0.0f) return "has a denominator of zero";
+    value = num / den;
+    return {};
+}
+
 bool Read_Real_Or_Fraction(std::string_view word, float& value)
 {
-    const std::string w(tx::Trimmed(word.substr(0, std::min<std::size_t>(word.size(), 20))));
-    const auto p = w.find('/');
-    if (p == std::string::npos) {
-        float v = 0;
-        if (io::Read_List_Internal(w, {v}) != 0) {
-            hs::Set_String_Error(" Error reading a real number! ");
-            return false;
-        }
-        value = v;
-        return true;
-    }
-    float num = 0, den = 0;
-    const std::string a = w.substr(0, p), b = w.substr(p + 1);
-    // A "/" ends list-directed input, so each side is read alone and must hold a value.
-    if (a.empty() || io::Read_List_Internal(a, {num}) != 0) {
-        hs::Set_String_Error(" Error reading the numerator of a fraction! -> " + a);
-        return false;
-    }
-    if (b.empty() || io::Read_List_Internal(b, {den}) != 0) {
-        hs::Set_String_Error(" Error reading the denominator of a fraction! -> " + b);
-        return false;
-    }
-    if (den == 0.0f) {
-        hs::Set_String_Error(" Error reading a fraction: the denominator is zero! -> " + w);
-        return false;
-    }
-    value = num / den;
-    return true;
+    const std::string why = Fraction_Problem(word, value);
+    if (!why.empty()) hs::Set_String_Error(" Error reading a real number or a fraction! -> \"" + std::string(tx::Trimmed(word)) + "\" " + why);
+    return why.empty();
 }
 
 bool Number_Refinement_Codes(int& npar, Lfit_State& s)

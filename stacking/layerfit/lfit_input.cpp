@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <span>
-#include <sstream>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
@@ -28,6 +26,16 @@ namespace hs = halvane::strings;
 using namespace sections;
 
 namespace {
+
+// A coordinate, a probability or a table entry: a number or a fraction p/q; false with the
+// refusal, naming the line, the item and the word as written.
+bool Fraction(Lfit_State& s, std::string_view word, int item, std::string_view name, float& v)
+{
+    const std::string why = Fraction_Problem(word, v);
+    if (why.empty()) return true;
+    s.read_refusal = halvane::reading::Refusal(s.file_name, s.reading_line, item, name, word, why);
+    return false;
+}
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 namespace st = bremtok::stacking;
@@ -86,7 +94,8 @@ void Find_Sections(Lfit_State& s)
     std::fill(std::begin(s.sections), std::end(s.sections), 0);
     int h = 0;
     for (int i = 1; i <= static_cast<int>(s.lines.size()) && h < 8; ++i) {
-        const std::string u = hs::U_Case(Left(s.lines[i - 1]));
+        // A heading is a line's first word (INSTRUMENTAL, or a longer form of it).
+        const std::string u = hs::U_Case(halvane::reading::First_Word(s.lines[i - 1]));
         if (u.compare(0, std::string_view(HEADINGS[h]).size(), HEADINGS[h]) == 0) {
             s.sections[h] = i;
             if (h == LAYER) s.n_layers_read = 1;
@@ -94,27 +103,6 @@ void Find_Sections(Lfit_State& s)
         }
     }
 }
-
-namespace {
-
-// The first word of the line that is a whole number of magnitude 10^9 or more; blank when none.
-std::string Huge_Number_Word(std::string_view line)
-{
-    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '*' || c == '/'; };
-    for (std::size_t i = 0; i < line.size();) {
-        while (i < line.size() && separator(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !separator(line[i])) ++i;
-        const std::string word(line.substr(start, i - start));
-        if (word.empty() || word[0] == '!') break;
-        char* end = nullptr;
-        const double x = std::strtod(word.c_str(), &end);
-        if (end == word.c_str() + word.size() && std::fabs(x) >= 1.0e9) return word;
-    }
-    return {};
-}
-
-}  // namespace
 
 bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
 {
@@ -128,37 +116,22 @@ bool Read_Stacking_Input(std::string_view file_name, Lfit_State& s)
     std::fill(std::begin(s.glb_code), std::end(s.glb_code), 0.0f);
     std::fill(std::begin(s.glb_ref), std::end(s.glb_ref), 0);
     const std::string name(tx::Trimmed(file_name));
+    s.file_name = name;
+    s.unended = false;
+    s.read_refusal.clear();
     if (const std::string why = io::File_Reading_Problem(name, "The file " + name + " doesn't exist"); !why.empty())
         return Fail(s, "ERROR :  " + why);
-    // Lines are read in 132 columns, but a viewer command is kept whole.
-    bool unended = false;
-    hs::Read_All_File_Lines_Whole(name, LINE_LENGTH, s.lines, &unended);
+    // The file told from bytes once, its lines read whole.
+    halvane::reading::Text_File file;
+    if (const std::string refusal = halvane::reading::Read_Text_File(name, file); !refusal.empty())
+        return Fail(s, "ERROR :  " + refusal);
+    s.lines = std::move(file.lines);
+    s.unended = file.unended;
     if (s.lines.empty()) return Fail(s, "ERROR :  " + io::Nothing_Read_Message(name));
-    // A value cut short in the last line may read as another (a background of 0.5 as 0).
-    if (io::Ends_Cut(s.lines, unended, {"END"})) {
-        Fail(s, "");
-        s.error_line = static_cast<int>(s.lines.size());
-        s.input_error_message = "ERROR :  " + io::Cut_File_Message(name, s.lines);  // the line shown whole
-        return false;
-    }
-    for (std::string& l : s.lines)
-        if (l.size() > LINE_LENGTH && hs::U_Case(Left(l)).rfind("VSR_CMD", 0) != 0) l.resize(LINE_LENGTH);
     if (s.lines.front().rfind("\xEF\xBB\xBF", 0) == 0)
         return Fail(s, "ERROR :  The file " + name +
                            " begins with a UTF-8 byte-order mark (bytes EF BB BF): save it as plain text without one");
     Find_Sections(s);
-    // The list-directed reading takes NaN and infinities, which would run on into the results.
-    for (int i = std::max(s.sections[INSTRUMENTAL], 1); i <= static_cast<int>(s.lines.size()); ++i) {
-        const std::string t = Left(s.lines[i - 1]);
-        if (Comment(t)) continue;
-        const std::string word = hs::First_Non_Finite_Word(t);
-        if (!word.empty())
-            return Fail(s, io::Format("(a,i0,2a)", {"ERROR: line ", i, " holds a value that is not a finite number: ", word}));
-        // No parameter of a layered crystal or its pattern reaches 10^9 (2147483648 is an integer
-        // run over): such a number would run on into a calculation without end.
-        if (const std::string huge = Huge_Number_Word(t); !huge.empty())
-            return Fail(s, io::Format("(a,i0,2a)", {"ERROR: line ", i, " holds a value out of any range: ", huge}));
-    }
 
     const int title_end = s.sections[INSTRUMENTAL] - 1;
     for (int i = s.sections[TITLE] + 1; s.sections[TITLE] > 0 && i <= title_end; ++i) {
@@ -206,19 +179,24 @@ bool Read_Instrumental_Section(Lfit_State& s)
             else return Fail(s, "ERROR reading radiation type");
             radiation = true;
         } else if (k == "WAVELENGTH") {
+            // One wavelength, or two and their ratio: a second wavelength without its ratio, or a
+            // value that is no number, is refused (1.54056 half was read as one wavelength).
+            const std::size_t given = halvane::reading::Words(r, {.comment = "!"}).size();
             float a = 0, b = 0, q = 0;
-            if (Read(r, {a, b, q})) {
+            if (given >= 3) {
+                if (!Read(s, r, {a, b, q})) return Fail(s, "ERROR reading wavelength instruction");
                 c.lambda = a, c.lambda2 = b, c.ratio = q;
-            } else if (Read(r, {a, b})) {
+            } else if (given == 2) {
+                if (!Read(s, r, {a, b})) return Fail(s, "ERROR reading wavelength instruction");
+                s.read_refusal = halvane::reading::Missing_Item_Refusal({s.file_name, s.reading_line, r}, 3, "ratio");
                 return Fail(s, "ERROR reading ratio");
-            } else if (Read(r, {a})) {
-                c.lambda = a;
             } else {
-                return Fail(s, "ERROR reading wavelength instruction");
+                if (!Read(s, r, {a})) return Fail(s, "ERROR reading wavelength instruction");
+                c.lambda = a;
             }
             wavelength = true;
         } else if (k == "ABERRATIONS") {
-            if (!Read(r, {c.zero_shift, c.sycos, c.sysin})) return Fail(s, "ERROR reading instrumental aberrations");
+            if (!Read(s, r, {c.zero_shift, c.sycos, c.sysin})) return Fail(s, "ERROR reading instrumental aberrations");
             s.glb_param[2] = c.zero_shift, s.glb_param[3] = c.sycos, s.glb_param[4] = c.sysin;
             if (std::fabs(c.zero_shift) + std::fabs(c.sycos) + std::fabs(c.sysin) > 0.0001f) s.aberrations_used = true;
             if (!w.Codes({&s.glb_code[2], 3}))
@@ -230,9 +208,9 @@ bool Read_Instrumental_Section(Lfit_State& s)
             c.broad = pv ? 3 : k == "GAUSSIAN" ? 4 : 5;
             const std::string kind = pv ? "Pseudo-Voigt" : "Gaussian/Lorentzian";
             bool read = false;
-            if (pv) read = Read(r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dg, c.pv_dl});
-            else if (c.broad == 4) read = Read(r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dg});
-            else read = Read(r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dl});
+            if (pv) read = Read(s, r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dg, c.pv_dl});
+            else if (c.broad == 4) read = Read(s, r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dg});
+            else read = Read(s, r, {c.pv_u, c.pv_v, c.pv_w, c.pv_x, c.pv_dl});
             if (!read) return Fail(s, "ERROR reading " + kind + " instruction");
             if (c.broad == 4) c.pv_dl = 100000.0f;
             if (c.broad == 5) c.pv_dg = 100000.0f;
@@ -279,7 +257,7 @@ bool Read_Structural_Section(Lfit_State& s)
             s.spgr_given = true;
         } else if (k == "AVERCELL") {
             float* p = s.aver_cell_par;
-            if (!Read(r, {p[0], p[1], p[2], p[3], p[4], p[5]})) return Fail(s, "ERROR reading average cell parameters");
+            if (!Read(s, r, {p[0], p[1], p[2], p[3], p[4], p[5]})) return Fail(s, "ERROR reading average cell parameters");
             halvane::cells::Set_Crystal_Cell({p[0], p[1], p[2]}, {p[3], p[4], p[5]}, s.aver_cell);
             s.aver_cell_given = true;
         } else if (k == "VSR_CMD") {
@@ -292,7 +270,7 @@ bool Read_Structural_Section(Lfit_State& s)
             s.vsr_cmd.push_back(t);
         } else if (k == "CALCAVERCELL") {
             Console(" => An average cell will be calculated at the end of the refinement.");
-            if (!Read(r, {s.n_aver_seq}))
+            if (!Read(s, r, {s.n_aver_seq}))
                 return Fail(s, "ERROR reading the number of transition vectors for calculating the average cell");
             if (s.n_aver_seq > MAX_AVER_SEQ - 1)
                 return Fail(s, "ERROR: more than 31 layers in the sequence for calculating the average cell");
@@ -305,7 +283,7 @@ bool Read_Structural_Section(Lfit_State& s)
             s.aver_seq[std::max(s.n_aver_seq, 0) + 1] = s.aver_seq[1];
             s.calc_aver_cell = true;
         } else if (k == "CELL") {
-            if (!Read(r, {c.cell_a, c.cell_b, c.cell_c, c.cell_gamma})) return Fail(s, "ERROR reading cell parameters");
+            if (!Read(s, r, {c.cell_a, c.cell_b, c.cell_c, c.cell_gamma})) return Fail(s, "ERROR reading cell parameters");
             s.glb_param[11] = c.cell_a, s.glb_param[12] = c.cell_b, s.glb_param[13] = c.cell_c;
             s.glb_param[14] = c.cell_gamma;
             c.cell_gamma = static_cast<float>(c.cell_gamma * DEG);
@@ -316,24 +294,35 @@ bool Read_Structural_Section(Lfit_State& s)
             const std::size_t p = std::min(r.find(' '), r.size());
             const std::string sym = r.substr(0, p);
             tx::Assign(c.symm_name, sym);
+            // The tolerance may be left out (1 percent); a word is none.
             float tol = 1.0f;
-            if (!Read(r.substr(p), {tol})) tol = 1.0f;
+            if (!halvane::reading::Words(r.substr(p), {.comment = "!"}).empty() && !Read(s, r.substr(p), {tol}))
+                return Fail(s, "ERROR reading the SYMM instruction");
             c.symm_tol = tol * 0.01f;
+            int code = 0;
             for (int q = 0; q < 12; ++q)
-                if (sym == laue[q]) {
-                    c.symm_code = q == 11 ? -1 : q + 1;
-                    break;
-                }
+                if (sym == laue[q]) code = q == 11 ? -1 : q + 1;
+            // A symbol no Laue class has (a word, a number) was taken for none in silence.
+            if (code == 0) {
+                std::string_view written;
+                halvane::reading::Is_Keyword(s.lines[static_cast<std::size_t>(s.reading_line - 1)], "SYMM", &written);
+                return Fail(s, "ERROR reading the SYMM instruction: " +
+                                   halvane::reading::Refusal(s.file_name, s.reading_line, 1, "Laue class",
+                                                             halvane::reading::First_Word(written),
+                                                             "is none of -1, 2/M(1), 2/M(2), MMM, -3, -3M, 4/M, 4/MMM, 6/M, "
+                                                             "6/MMM, AXIAL, UNKNOWN"));
+            }
+            c.symm_code = code;
             symm = true;
         } else if (k == "NLAYERS") {
-            if (!Read(r, {c.n_typ})) return Fail(s, "ERROR reading number of layer types");
+            if (!Read(s, r, {c.n_typ})) return Fail(s, "ERROR reading number of layer types");
             if (c.n_typ == 0) return Fail(s, "ERROR reading number of layer types. It can not be zero.");
             if (c.n_typ > MAX_TYPES) return Fail(s, "ERROR reading number of layer types. It can not exceed 20.");
             types = true;
         } else if (k == "LWIDTH") {
             if (!Has(r, "INFINITE")) {
                 if (r.empty()) return Fail(s, "ERROR: No parameter in the Layer width instruction: this must be given!");
-                const bool read = Read(r, {c.width_a, c.width_b});
+                const bool read = Read(s, r, {c.width_a, c.width_b});
                 s.glb_param[15] = c.width_a, s.glb_param[16] = c.width_b;
                 c.finite_width = true;
                 if (c.width_a == 0.0f || c.width_b == 0.0f)
@@ -373,6 +362,14 @@ bool Read_Layer_Section(Lfit_State& s)
         const std::string& r = w.rest;
         if (k == "LAYER") {
             s.n_layers_read = ++i;
+            // The layers are numbered in order: a number that is not the next one (a word, a
+            // layer left out) would put the atoms after it in another layer.
+            int number = i;
+            if (!halvane::reading::Words(r, {.comment = "!"}).empty() && !Read(s, r, {number}))
+                return Fail(s, "ERROR reading the layer number");
+            if (number != i)
+                return Fail(s, "ERROR: the LAYER line " + std::to_string(s.reading_line) + " gives layer " + std::to_string(number) +
+                                   " where layer " + std::to_string(i) + " follows");
             // A layer past NLAYERS is counted (the count is refused at the end) but not stored.
             if (i > nt) continue;
             if (!Has(r, "=")) {
@@ -381,7 +378,7 @@ bool Read_Layer_Section(Lfit_State& s)
             } else {
                 int n = 0, m = 0;
                 std::string eq;
-                const bool read = Read(r, {n, eq, m});
+                const bool read = Read(s, r, {n, eq, m});
                 c.l_independent(i) = false;
                 c.l_equal_to(i) = m;
                 if (!read) return Fail(s, "ERROR reading layer equivalencies");
@@ -402,44 +399,36 @@ bool Read_Layer_Section(Lfit_State& s)
             if (L < 1) return Fail(s, "ERROR: atom before the first LAYER line");
             if (count[L] >= MAX_ATOMS) return Fail(s, "ERROR: more than 200 atoms in one layer type");
             const int a = ++count[L];
-            const int nw = Words(r, words);
+            // The words as written: a refusal quotes them so.
+            const int nw = Words(Left(w.Original().substr(4)), words);
             if (nw < 7) {
-                io::Write_Formatted(io::Console_Out, "(3a,i3)",
-                                    {" => ERROR reading atomic parameters. Parameter missing in atom ",
-                                     tx::Trimmed(words[1]), " from layer ", L});
-                return false;
+                static constexpr const char* Items[7] = {"label", "atom number", "x", "y", "z", "Biso", "occupancy"};
+                const std::string values = Left(w.Original().substr(4));
+                s.read_refusal = halvane::reading::Missing_Item_Refusal({s.file_name, s.reading_line, values}, nw + 1, Items[nw]);
+                return Fail(s, io::Format("(3a,i0)", {"ERROR reading atomic parameters. Parameter missing in atom ",
+                                                      tx::Trimmed(words[0]), " from layer ", L}));
             }
             // No fractional coordinate, displacement or occupancy of a layer reaches 10^4: a larger
             // value is a damaged one.
             constexpr float Bound = 1.0e4f;
             for (int q = 1; q <= 3; ++q) {
                 float v = c.a_pos(q, a, L);
-                Read_Real_Or_Fraction(words[1 + q], v);
+                if (!Fraction(s, words[1 + q], 2 + q, "coordinate", v)) return Fail(s, "ERROR reading atomic parameters");
                 c.a_pos(q, a, L) = v;
                 s.atom_param(q, a, L) = v;
-                if (hs::String_Error) {
-                    Console(std::string(tx::Trimmed(hs::String_Error_Message.value)));
-                    return Fail(s, "ERROR reading atomic parameters: the coordinate " + std::string(tx::Trimmed(words[1 + q])) +
-                                       " is not a number");
-                }
                 if (!(std::fabs(v) < Bound))
                     return Fail(s, "ERROR reading atomic parameters: the coordinate " + std::string(tx::Trimmed(words[1 + q])) +
                                        " is out of range");
             }
             // The label keeps the case it is written in.
-            std::vector<std::string> written;
-            Words(Left(w.Original().substr(4)), written);
-            tx::Assign(c.a_name(a, L), std::string_view(written[0]).substr(0, 4));
-            if (!Read(words[1], {c.a_num(a, L)}))
+            tx::Assign(c.a_name(a, L), std::string_view(words[0]).substr(0, 4));
+            if (!Read(s, words[1], {c.a_num(a, L)}))
                 return Fail(s, "ERROR reading atomic parameters: the atom number " + std::string(tx::Trimmed(words[1])) +
                                    " is not a whole number");
-            const bool biso = Read(words[5], {c.a_b(a, L)}) && std::fabs(c.a_b(a, L)) < Bound;
+            const bool biso = Read(s, words[5], {c.a_b(a, L)}) && std::fabs(c.a_b(a, L)) < Bound;
             s.atom_param(4, a, L) = c.a_b(a, L);
             float occ = c.a_occup(a, L);
-            Read_Real_Or_Fraction(words[6], occ);
-            if (hs::String_Error)
-                return Fail(s, "ERROR reading atomic parameters: the occupancy " + std::string(tx::Trimmed(words[6])) +
-                                   " is not a number");
+            if (!Fraction(s, words[6], 7, "occupancy", occ)) return Fail(s, "ERROR reading atomic parameters");
             c.a_occup(a, L) = occ;
             s.atom_param(5, a, L) = occ;
             if (occ < 0.0f || occ > 1.0f)
@@ -483,17 +472,12 @@ bool Read_Stacking_Section(Lfit_State& s)
                 c.specific = true;
                 c.inf_thick = false;
                 int n = 0;
-                std::vector<float> values(LINE_LENGTH);
-                std::vector<int> ivalues(LINE_LENGTH);
                 while (w.i < w.last) {
                     const std::string t = w.Take();
-                    int k = 0;
-                    hs::GETNUM(t, values, ivalues, k);
-                    std::istringstream numbers(t);
-                    std::string word;
-                    for (int q = 0; q < k && numbers >> word; ++q) {
+                    // Every word of the line is a layer number: a word that is none is refused.
+                    for (const halvane::reading::Word& word : halvane::reading::Words(t, {.comment = "!"})) {
                         int v = 0;
-                        if (!Read(word, {v})) break;
+                        if (!Read(s, word.text, {v})) return Fail(s, "ERROR reading explicit layer sequence");
                         if (n >= MAX_SEQUENCE) return Fail(s, "ERROR: the explicit layer sequence holds more than 5000 layers");
                         c.l_seq(++n) = v;
                     }
@@ -507,7 +491,7 @@ bool Read_Stacking_Section(Lfit_State& s)
             (semi ? c.semirandom : c.random) = true;
             std::string word;
             float n = 0;
-            Read(kind, {word, n});
+            if (!Read(s, kind, {word, n})) return Fail(s, "ERROR :  Number of layers is missing");
             c.n_layers = n;
             if (n == 0.0f) return Fail(s, "ERROR :  Number of layers is missing");
             if (!(std::fabs(n) <= MAX_SEQUENCE)) return Fail(s, "ERROR: the explicit layer sequence holds more than 5000 layers");
@@ -529,7 +513,8 @@ bool Read_Stacking_Section(Lfit_State& s)
             }
             ++w.i;
             std::string seq;
-            Read(next, {seq, c.seq_from, c.seq_to, c.seq_first, c.seq_second});
+            if (!Read(s, next, {seq, c.seq_from, c.seq_to, c.seq_first, c.seq_second}))
+                return Fail(s, "ERROR: the SEQ line needs 1 <= from <= to <= 5000");
             if (!(1 <= c.seq_from && c.seq_from <= c.seq_to && c.seq_to <= MAX_SEQUENCE))
                 return Fail(s, "ERROR: the SEQ line needs 1 <= from <= to <= 5000");
             ++c.n_seq;
@@ -542,7 +527,7 @@ bool Read_Stacking_Section(Lfit_State& s)
             if (t.rfind("INFINITE", 0) == 0) {
                 c.inf_thick = true;
             } else {
-                Read(t, {c.n_layers});
+                if (!Read(s, t, {c.n_layers})) return Fail(s, "ERROR reading the number of layers in the crystal");
                 s.glb_param[17] = c.n_layers;
                 c.inf_thick = c.n_layers >= 1023.0f;
                 if (!w.Codes({&s.glb_code[17], 1}))
@@ -582,33 +567,24 @@ bool Read_Transitions_Section(Lfit_State& s)
             else ++j;
             if (i > N || i > MAX_TYPES || j > MAX_TYPES)
                 return Fail(s, "ERROR: more LT lines than ordered pairs of layers");
-            Words(w.rest, words);
+            Words(Left(w.Original().substr(2)), words);
             for (int q = 1; q <= 3; ++q) {
                 float v = c.l_r(q, j, i);
-                Read_Real_Or_Fraction(words[q], v);
+                if (!Fraction(s, words[q], q + 1, "transition vector", v)) return Fail(s, "ERROR reading transition vectors coordinates");
                 c.l_r(q, j, i) = v;
                 s.trans_param(q + 1, j, i) = v;
-                if (hs::String_Error) {
-                    Console(" => ERROR reading transition vectors coordinates");
-                    Console(std::string(tx::Trimmed(hs::String_Error_Message.value)));
-                    return false;
-                }
             }
             float a = c.l_alpha(j, i);
-            Read_Real_Or_Fraction(words[0], a);
+            if (!Fraction(s, words[0], 1, "probability", a)) return Fail(s, "ERROR reading layer probabilities");
             c.l_alpha(j, i) = a;
             s.trans_param(1, j, i) = a;
-            if (hs::String_Error) {
-                Console(" => ERROR reading layer probabilities");
-                Console(std::string(tx::Trimmed(hs::String_Error_Message.value)));
-                return false;
-            }
             float codes[4] = {};
-            w.Codes(codes);
+            if (!w.Codes(codes)) return Fail(s, "ERROR reading the refinement codes of the transition");
             for (int q = 1; q <= 4; ++q) s.trans_code(q, j, i) = codes[q - 1];
         } else if (w.key == "FW") {
             if (j < 1) return Fail(s, "ERROR: FW line before the first LT line");
-            Read(w.rest, {c.r_b11(j, i), c.r_b22(j, i), c.r_b33(j, i), c.r_b12(j, i), c.r_b31(j, i), c.r_b23(j, i)});
+            if (!Read(s, w.rest, {c.r_b11(j, i), c.r_b22(j, i), c.r_b33(j, i), c.r_b12(j, i), c.r_b31(j, i), c.r_b23(j, i)}))
+                return Fail(s, "ERROR reading fats waller parameters");
             const float v[] = {c.r_b11(j, i), c.r_b22(j, i), c.r_b33(j, i), c.r_b12(j, i), c.r_b31(j, i), c.r_b23(j, i)};
             for (int q = 0; q < 6; ++q) s.trans_param(5 + q, j, i) = v[q];
             float codes[6] = {};
@@ -633,7 +609,7 @@ bool Read_Transitions_Section(Lfit_State& s)
                     return Fail(s, "ERROR reading table of probabilities. Number of columns is not equal to n_layers.");
                 for (int col = 1; col <= N; ++col) {
                     float v = quantity(kind, col, row);
-                    Read_Real_Or_Fraction(words[col - 1], v);
+                    if (!Fraction(s, words[col - 1], col, kinds[kind - 1], v)) return Fail(s, "ERROR reading table of probabilities");
                     quantity(kind, col, row) = v;
                     s.trans_param(slot[kind - 1], col, row) = v;
                 }
@@ -676,7 +652,7 @@ bool Read_Calculation_Section(Lfit_State& s)
             s.l0_streak.assign(1, 0), s.l1_streak.assign(1, 0), s.dl_streak.assign(1, 0);
             s.streak_start.assign(2, 0);
             s.streak_start[0] = 1;
-            if (!Read(r, {s.adapt_quad, s.h_streak[0], s.k_streak[0], s.l0_streak[0], s.l1_streak[0], s.dl_streak[0]}))
+            if (!Read(s, r, {s.adapt_quad, s.h_streak[0], s.k_streak[0], s.l0_streak[0], s.l1_streak[0], s.dl_streak[0]}))
                 return Fail(s, "ERROR reading STREAK information");
             const double n = std::round(static_cast<double>(s.l1_streak[0] - s.l0_streak[0]) / s.dl_streak[0] + 1.0);
             // A step of 0 or of the wrong sign gives no count of points.
@@ -691,15 +667,15 @@ bool Read_Calculation_Section(Lfit_State& s)
         } else if (k == "POWDER") {
             std::string t = r;
             if (const auto p = t.find("BCKG_LEVEL"); p != std::string::npos)
-                if (!Read(t.substr(p + 10), {c.bckg_level})) c.bckg_level = 100.0f;
+                if (!Read(s, t.substr(p + 10), {c.bckg_level})) return Fail(s, "ERROR reading the background level");
             c.scale_factor = 1.0f;
             if (const auto p = t.find("SCALEF"); p != std::string::npos) {
-                if (!Read(t.substr(p + 6), {c.scale_factor})) c.scale_factor = 1.0f;
+                if (!Read(s, t.substr(p + 6), {c.scale_factor})) return Fail(s, "ERROR reading the scale factor");
                 t = t.substr(0, p);
             }
             s.calc_kind = 3;
             double lo = 0, hi = 0, d = 0;
-            if (!Read(t, {lo, hi, d})) return Fail(s, "ERROR reading 2theta ranges");
+            if (!Read(s, t, {lo, hi, d})) return Fail(s, "ERROR reading 2theta ranges");
             auto refuse = [](const char* m) {
                 Console(m);
                 return false;
@@ -733,7 +709,7 @@ bool Read_Calculation_Section(Lfit_State& s)
             powder = true;
         } else if (k == "SADP") {
             s.calc_kind = 4;
-            if (!Read(r, {s.i_plane, s.l_upper, s.loglin, s.brightness})) return Fail(s, "ERROR reading SADP parameters");
+            if (!Read(s, r, {s.i_plane, s.l_upper, s.loglin, s.brightness})) return Fail(s, "ERROR reading SADP parameters");
             if (s.i_plane < 1 || s.i_plane > 4) return Console(" => ERROR: Illegal reciprocal plane choice"), false;
             if (s.loglin < 0 || s.loglin > 1) return Console(" => ERROR: Illegal intensity scaling type."), false;
             if (s.brightness <= 0)
@@ -744,35 +720,35 @@ bool Read_Calculation_Section(Lfit_State& s)
             s.lsq_constr = false;
             s.lsq_corrmax = 50, s.lsq_maxfun = 0, s.lsq_tol = 1.0e-5f;
         } else if (k == "CORRMAX") {
-            if (!Read(r, {s.lsq_corrmax})) return Fail(s, "ERROR reading corrmax");
+            if (!Read(s, r, {s.lsq_corrmax})) return Fail(s, "ERROR reading corrmax");
             corrmax = true;
         } else if (k == "MAXFUN") {
-            if (!Read(r, {s.lsq_maxfun})) return Fail(s, "ERROR reading maxfun");
+            if (!Read(s, r, {s.lsq_maxfun})) return Fail(s, "ERROR reading maxfun");
             maxfun = true;
         } else if (k == "TOL") {
-            if (!Read(r, {s.lsq_tol})) return Fail(s, "ERROR reading tolerance");
+            if (!Read(s, r, {s.lsq_tol})) return Fail(s, "ERROR reading tolerance");
             tol = true;
         } else if (k == "NPRINT") {
-            if (!Read(r, {s.lsq_nprint})) return Fail(s, "ERROR reading nprint");
+            if (!Read(s, r, {s.lsq_nprint})) return Fail(s, "ERROR reading nprint");
             lma_set = corrmax && maxfun && tol;
         } else if (k == "LOCAL_OPTIMIZER") {
             s.run_mode = 3;
             std::string m;
-            if (!Read(r, {m})) return Fail(s, "ERROR reading optimization method");
+            if (!Read(s, r, {m})) return Fail(s, "ERROR reading optimization method");
             tx::Assign(s.opt_method, m);
             optimizer = true;
         } else if (k == "MXFUN") {
-            if (!Read(r, {s.opt_mxfun}))
+            if (!Read(s, r, {s.opt_mxfun}))
                 return Fail(s, "ERROR reading max no of function evaluations. Recommended 20 * no of parameters to refine");
             mxfun = true;
         } else if (k == "EPS") {
-            if (!Read(r, {s.opt_eps})) return Fail(s, "ERROR reading stopping criterion");
+            if (!Read(s, r, {s.opt_eps})) return Fail(s, "ERROR reading stopping criterion");
             eps = true;
         } else if (k == "IOUT") {
-            if (!Read(r, {s.opt_iout})) return Fail(s, "ERROR reading creation of output file instruction");
+            if (!Read(s, r, {s.opt_iout})) return Fail(s, "ERROR reading creation of output file instruction");
             iout = true;
         } else if (k == "ACC") {
-            if (!Read(r, {s.opt_acc})) return Fail(s, "ERROR reading stopping accuracy");
+            if (!Read(s, r, {s.opt_acc})) return Fail(s, "ERROR reading stopping accuracy");
             acc = true;
         }
     }

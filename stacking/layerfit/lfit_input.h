@@ -75,9 +75,12 @@ struct Lfit_State {
 
     // Line store and section headings (TITLE .. EXPERIMENTAL, 0 when not found).
     std::vector<std::string> lines;
+    std::string file_name;  // as named, for the refusals
+    bool unended = false;   // the last line had no line end
     int sections[8] = {};
     bool input_error = false;
-    std::string input_error_message = std::string(120, ' ');
+    std::string input_error_message;
+    std::string read_refusal;  // the reading layer's refusal of the last value read, "" when it read
     // The line the reading was at (1-based, 0 before any), and that of the refusal, which the
     // program names with the message.
     int reading_line = 0, error_line = 0;
@@ -182,9 +185,14 @@ bool Read_Stacking_Section(Lfit_State& s = Lfit());
 bool Read_Transitions_Section(Lfit_State& s = Lfit());
 bool Read_Calculation_Section(Lfit_State& s = Lfit());
 
-// A real or a fraction p/q from the word; errors through the string utilities' error pair,
-// which it sets and never clears. A zero denominator is refused.
+// A real or a fraction p/q from the word, each number whole and finite; errors through the
+// string utilities' error pair, which it sets and never clears, naming the word. A zero
+// denominator is refused.
 bool Read_Real_Or_Fraction(std::string_view word, float& value);
+
+// The same as the reading layer says it: "" when the word is a number or a fraction of two,
+// else why not ("is not a number", "has a denominator of zero").
+std::string Fraction_Problem(std::string_view word, float& value);
 
 // Decodes, numbers and closes the codes of every slot in use; false after its message when a
 // parameter number passes 32767 or the count passes 3000. npar receives the count.

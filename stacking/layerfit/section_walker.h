@@ -10,6 +10,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "stacking/layerfit/lfit_input.h"
@@ -19,6 +20,7 @@ namespace bremtok::layerfit::sections {
 namespace io = halvane::io;
 namespace tx = halvane::text;
 namespace hs = halvane::strings;
+namespace reading = halvane::reading;
 
 enum { TITLE, INSTRUMENTAL, STRUCTURAL, LAYER, STACKING, TRANSITIONS, CALCULATION, EXPERIMENTAL };
 
@@ -28,9 +30,26 @@ inline bool Comment(std::string_view left) { return left.empty() || left[0] == '
 
 inline bool Has(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
-inline bool Read(std::string_view text, std::initializer_list<io::In_Item> items)
+// The values of the text in the reading line, each a whole number of its kind within the
+// reading layer's default range (words after them are passed over); false with the refusal in
+// read_refusal, which Fail says after its own words.
+inline bool Read(Lfit_State& s, std::string_view text, std::span<const io::In_Item> items)
 {
-    return io::Read_List_Internal(text, items) == 0;
+    std::vector<reading::Item> v;
+    v.reserve(items.size());
+    for (const io::In_Item& it : items) v.push_back({it});
+    // The keywords are matched upper-cased: a refusal quotes the words as the line writes them.
+    std::string written(text);
+    if (s.reading_line >= 1 && static_cast<std::size_t>(s.reading_line) <= s.lines.size()) {
+        const std::string line = Left(s.lines[static_cast<std::size_t>(s.reading_line - 1)]);
+        if (const std::size_t at = hs::U_Case(line).find(text); at != std::string::npos) written = line.substr(at, text.size());
+    }
+    s.read_refusal = reading::Read_Items({s.file_name, s.reading_line, written}, v, {.comment = "!"});
+    return s.read_refusal.empty();
+}
+inline bool Read(Lfit_State& s, std::string_view text, std::initializer_list<io::In_Item> items)
+{
+    return Read(s, text, std::span<const io::In_Item>(items.begin(), items.size()));
 }
 
 inline void Console(std::string_view text) { io::Write_Record(io::Console_Out, text); }
@@ -38,7 +57,9 @@ inline void Console(std::string_view text) { io::Write_Record(io::Console_Out, t
 inline bool Fail(Lfit_State& s, std::string_view message)
 {
     s.input_error = true;
-    tx::Assign(s.input_error_message, message);
+    s.input_error_message = message;
+    if (!s.read_refusal.empty()) s.input_error_message += ": " + s.read_refusal;
+    s.read_refusal.clear();
     s.error_line = s.reading_line;
     return false;
 }
@@ -65,7 +86,7 @@ struct Walker {
             upper = hs::U_Case(Left(s.lines[i - 1]));
             if (Comment(upper)) continue;
             const auto p = upper.find(' ');
-            key = upper.substr(0, std::min<std::size_t>(p, 25));
+            key = upper.substr(0, p);
             rest = p == std::string::npos ? std::string() : Left(upper.substr(p + 1));
             s.reading_line = i;
             return true;
@@ -97,7 +118,7 @@ struct Walker {
         const std::string t = Take();
         std::vector<io::In_Item> items;
         for (float& c : codes) items.emplace_back(c);
-        return io::Read_List_Internal(t, std::span<const io::In_Item>(items)) == 0;
+        return Read(s, t, items);
     }
 };
 

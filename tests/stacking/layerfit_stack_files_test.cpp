@@ -365,7 +365,7 @@ TEST(LayerfitTemplate, MagnesiumAsAProcess)
     for (const auto& [cif, message] : std::vector<std::pair<std::string, std::string>>{
              {"folder.cif", " => ERROR :  folder.cif is a directory, not a file"},
              {"empty.cif", " => ERROR :  The file empty.cif contains nothing"},
-             {"junk.cif", " => ERROR :  The file junk.cif is not a text file (line 2 holds a byte of no text)"},
+             {"junk.cif", " => ERROR :  The file junk.cif is not a text file (line 2 holds the byte 0x01, of no text)"},
              {"before.cif", " => ERROR :  The file before.cif holds no loop of atoms (_atom_site_fract_x, _y, _z)"},
              {"inside.cif", " => ERROR :  The file inside.cif ends inside its loop of atoms: the row of line " +
                                 std::to_string(last_line) + " is cut short"}}) {

@@ -137,8 +137,9 @@ void Expect_Refused(const Section_Case& k)
     p.*k.part = k.text;
     const Reading r = Read(p.Text());
     EXPECT_FALSE(r.ok) << k.name;
+    // The reader's own words first; the reading layer's refusal, naming the line, may follow.
     if (k.console) EXPECT_NE(r.console.find(k.message), std::string::npos) << k.name << "\n" << r.console;
-    else EXPECT_EQ(Message(), k.message) << k.name << "\n" << r.console;
+    else EXPECT_EQ(Message().rfind(k.message, 0), 0u) << k.name << "\n" << Message();
 }
 
 TEST(LfitInput, SectionMessages)
@@ -167,11 +168,11 @@ TEST(LfitInput, SectionMessages)
         {"occupancy above 1", &Parts::layer, "LAYER 1\n LSYM NONE\n ATOM C 6 0 0 0 0 1.0001\n 0 0 0 0 0\nLAYER 2 = 1\n",
          "ERROR reading atomic parameters. Occupation must be between 0 and 1"},
         {"six words", &Parts::layer, "LAYER 1\n LSYM NONE\n ATOM C 6 0 0 0 0\n",
-         " => ERROR reading atomic parameters. Parameter missing in atom 6 from layer   1", true},
+         " => ERROR reading atomic parameters. Parameter missing in atom C from layer 1: in.lfit, line 23: \"C 6 0 0 0 0\" ends before item 7 (occupancy)", true},
         {"bad denominator", &Parts::layer, "LAYER 1\n LSYM NONE\n ATOM C 6 1/x 0 0 0 1\n",
-         " Error reading the denominator of a fraction! -> X", true},
+         " => ERROR reading atomic parameters: in.lfit, line 23, item 3 (coordinate): \"1/x\" has a denominator that is not a number", true},
         {"zero denominator", &Parts::layer, "LAYER 1\n LSYM NONE\n ATOM C 6 1/0 0 0 0 1\n",
-         "the denominator is zero", true},
+         "\"1/0\" has a denominator of zero", true},
         {"abbreviated lsym", &Parts::layer, "LAYER 1\n LSYM CENTRO\n", "ERROR: error reading layer symmetry"},
         {"three layer lines", &Parts::layer,
          "LAYER 1\n LSYM NONE\n ATOM C 6 0 0 0 0 1\n 0 0 0 0 0\nLAYER 2 = 1\nLAYER 3 = 1\n",
@@ -367,10 +368,12 @@ TEST(LfitInput, RealOrFraction)
         {"1/4", true, 0.25f, ""},
         {"2/8", true, 0.25f, ""},
         {"1/3", true, 1.0f / 3.0f, ""},
-        {"1/x", false, 0, " Error reading the denominator of a fraction! -> x"},
-        {"a/2", false, 0, " Error reading the numerator of a fraction! -> a"},
-        {"abc", false, 0, " Error reading a real number!"},
-        {"3/0", false, 0, " Error reading a fraction: the denominator is zero! -> 3/0"},
+        {"1/x", false, 0, " Error reading a real number or a fraction! -> \"1/x\" has a denominator that is not a number"},
+        {"a/2", false, 0, " Error reading a real number or a fraction! -> \"a/2\" has a numerator that is not a number"},
+        {"abc", false, 0, " Error reading a real number or a fraction! -> \"abc\" is not a number"},
+        {"3/0", false, 0, " Error reading a real number or a fraction! -> \"3/0\" has a denominator of zero"},
+        {"NaN", false, 0, " Error reading a real number or a fraction! -> \"NaN\" is not a finite number"},
+        {"1/1e308", false, 0, " Error reading a real number or a fraction! -> \"1/1e308\" has a denominator that is past the range of a real"},
     };
     for (const Case& k : cases) {
         halvane::strings::Clear_String_Error();

@@ -159,7 +159,7 @@ TEST(StackingSfcFile, ColumnsReadByRadiation)
         std::string out;
         EXPECT_EQ(Read(m, &out), c.ok) << c.what << "\n" << out;
         if (!c.ok) {
-            EXPECT_NE(out.find(" => ERROR reading scattering factor data.\n"), std::string::npos) << c.what;
+            EXPECT_NE(out.find(" => ERROR reading scattering factor data: "), std::string::npos) << c.what;
         }
     }
     st::Stacking_Model& m = Layers({{"c"}}, st::ELECTRON, "r.sfc");
