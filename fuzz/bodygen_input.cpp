@@ -1,6 +1,13 @@
-// Fuzz target: Bodygen's input (molecule blocks, XYZ_Frame lines, cells) read from a unit,
+// Fuzz target: Bodygen's input (molecule blocks, XYZ_Frame lines, cells) read from its lines,
 // then every molecule framed, converted, listed and written as rigid-body blocks. Input: the
 // lines of a kvf file.
+//
+// Damage table: Bodygen's input (its CELL and XYZ_Frame lines; the molecule blocks are the library's)
+//   run: Bodygen m
+//   fixture: bodygen
+//   damage: m.kvf
+//   outputs: m.tpcr
+//   texts: 1 3-8
 #include <cmath>
 #include <string>
 
@@ -19,10 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bg::Bodygen_Job job;
     static bg::Converted_Molecules work;
     job = bg::Bodygen_Job{};
-    {
-        bremtok_fuzz::Memory_Unit unit(bg::Input_Unit, bremtok_fuzz::As_Text(data, size));
-        bg::Read_Molecules_From_Unit(unit.unit(), job);
+    halvane::reading::Text_File file;
+    if (!halvane::reading::Take_Text("m.kvf", bremtok_fuzz::As_Text(data, size), file).empty()) {
+        io::Close_Unit(io::Console_Out);
+        return 0;  // bytes of no text are refused before any line is read
     }
+    bg::Read_Molecules_From_Lines(file, job);
     Check(job.Molecule_Count >= 0 && job.Molecule_Count <= bg::Max_Molecules, "molecule count outside 0..10");
     for (int i = 0; i < job.Molecule_Count; ++i)
         Check(job.Input_Molecules[static_cast<std::size_t>(i)].N_Atoms >= 1, "a molecule kept without atoms");

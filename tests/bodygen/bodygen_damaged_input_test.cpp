@@ -23,11 +23,14 @@ TEST(BodygenDamagedInput, InterruptedRunsEndWithStatusOne)
         {"no_cell", {{"so4.kvf", Edit(so4, "CELL 8.4800 5.3980 6.9580 90.00 90.00 90.00\n", "")}}, {"so4"},
          " => No cell given! ... program interrupted!"},
         {"cell_infinity", {{"so4.kvf", Edit(so4, "CELL 8.4800", "CELL Infinity")}}, {"so4"},
-         " => No cell given! ... program interrupted!"},
+         "  Error in the cell: so4.kvf, line 2, item 1 (a): \"Infinity\" is not a finite number"},
         {"frame_nan", {{"so4.kvf", Edit(so4, "XYZ_Frame -0.09500", "XYZ_Frame NaN")}}, {"so4"},
-         " => Molecule #1 holds a value that is not a finite number ... program interrupted!"},
+         "  Error in the XYZ_Frame line of molecule 1: so4.kvf, line 9, item 1 (x1): \"NaN\" is not a finite number"},
         {"frame_minus_infinity", {{"so4.kvf", Edit(so4, "0.54300  0.06300", "0.54300  -Infinity")}}, {"so4"},
-         " => Molecule #1 holds a value that is not a finite number ... program interrupted!"},
+         "  Error in the XYZ_Frame line of molecule 1: so4.kvf, line 9, item 7 (x3): \"-Infinity\" is not a finite number"},
+        // A word where a frame's number stands was passed over, and the run ended 0 without the frame.
+        {"frame_a_word", {{"so4.kvf", Edit(so4, "XYZ_Frame -0.09500", "XYZ_Frame half")}}, {"so4"},
+         "  Error in the XYZ_Frame line of molecule 1: so4.kvf, line 9, item 1 (x1): \"half\" is not a number"},
         {"no_molecule", {{"so4.kvf", "CELL 8.48 5.398 6.958 90 90 90\n"}}, {"so4"},
          " => No molecule is loaded!... program interrupted!"},
     };

@@ -17,18 +17,20 @@ TEST(BodygenInput, NamingRules)
         std::vector<std::string> words;
         const char* prompts;  // console answers when there are no words
         bool no_input;
-        const char* input;
-        const char* output;
+        std::string input;
+        std::string output;
     };
     const Case cases[] = {
         {{"mol"}, "", false, "mol.kvf", "mol.tpcr"},
         {{"mol.kvf", "out"}, "", false, "mol.kvf", "out.tpcr"},
         {{"mol.kvf", "out.dat"}, "", false, "mol.kvf", "out.tpcr"},
-        {{"data.old/mol"}, "", false, "data.old/mol", "data.tpcr"},
-        {{"a.b.c"}, "", false, "a.b.c", "a.tpcr"},
+        // The extension is the file name's: a "." of a folder is none, and a name is kept whole.
+        {{"data.old/mol"}, "", false, "data.old/mol.kvf", "data.old/mol.tpcr"},
+        {{"a.b.c"}, "", false, "a.b.c", "a.b.tpcr"},
+        {{std::string(150, 'm')}, "", false, std::string(150, 'm') + ".kvf", std::string(150, 'm') + ".tpcr"},
         {{"x", "y", "z"}, "", true, "", ""},
         {{}, "mol\n\n", false, "mol.kvf", "mol.tpcr"},
-        {{}, "  mol.kvf  \nres.out.txt\n", false, "mol.kvf", "res.tpcr"},
+        {{}, "  mol.kvf  \nres.out.txt\n", false, "mol.kvf", "res.out.tpcr"},
         {{}, "", true, "", ""},
         {{}, "   \nignored\n", true, "", ""},
     };
@@ -38,9 +40,8 @@ TEST(BodygenInput, NamingRules)
         bg::Get_File_Names(c.words, job);
         SCOPED_TRACE(c.words.empty() ? std::string(c.prompts) : c.words[0]);
         EXPECT_EQ(job.No_Input, c.no_input);
-        EXPECT_EQ(job.Input_File.trimmed(), c.input);
-        EXPECT_EQ(job.Output_File.trimmed(), c.output);
-        EXPECT_EQ(job.Input_File.str().size(), 150u);
+        EXPECT_EQ(job.Input_File, c.input);
+        EXPECT_EQ(job.Output_File, c.output);
         if (c.words.empty()) {
             EXPECT_EQ(console.text(), " =>  Input Data File (.kvf ):  => Output Data File (.tpcr): ");
         }
@@ -61,16 +62,19 @@ TEST(BodygenInput, MoleculeCountsAndFrames)
     };
     const Case cases[] = {
         {twelve, 10, std::vector<bool>(10, false), ""},
-        {"TITLE none\n", 0, {}, "  Error in read_molecule: Molecule not found in file!"},
+        {"TITLE none\n", 0, {}, "  Error in read_molecule: Molecule not found in file! (file m.kvf)"},
         {Block(1) + "  xYz_FrAmE 0.1 0 0, 0 0.1 0, 0 0 0\n" + Block(2), 2, {true, false}, ""},
-        // Eight numbers, then a keyword that runs on into column 10: both passed over.
-        {Block(1) + "XYZ_Frame 1 0 0 0 1 0 0 0\nXYZ_Frames 1 0 0 0 1 0 0 0 0\n", 1, {false}, ""},
-        {Block(1) + "XYZ_Frame 1 0 0 0 1 0 0 0\nXYZ_Frame 1 0 0 0 1 0 0 0 0\n", 1, {true}, ""},
+        // Eight numbers: refused, never passed over; a longer word is no keyword.
+        {Block(1) + "XYZ_Frame 1 0 0 0 1 0 0 0\nXYZ_Frame 1 0 0 0 1 0 0 0 0\n", 1, {false},
+         "  Error in the XYZ_Frame line of molecule 1: m.kvf, line 3: \"1 0 0 0 1 0 0 0\" ends before item 9 (z3)"},
+        {Block(1) + "XYZ_Frame 1 0 0 0 1 0 0 half\n", 1, {false},
+         "  Error in the XYZ_Frame line of molecule 1: m.kvf, line 3, item 8 (y3): \"half\" is not a number"},
+        {Block(1) + "XYZ_Frames 1 0 0 0 1 0 0 0 0\nXYZ_Frame 1 0 0 0 1 0 0 0 0\n", 1, {true}, ""},
         // A frame line before the first block is never seen; one after the next MOLE is its.
         {"XYZ_Frame 1 0 0 0 1 0 0 0 0\n" + Block(1) + Block(2) + "XYZ_Frame 1 0 0 0 1 0 0 0 0\n", 2, {false, true}, ""},
         // A damaged later block is an error; the molecules before it stay read.
         {Block(1) + "MOLE 2 bad C extra\n" + Block(3), 1, {false},
-         "  Error in read_molecule: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found"},
+         "  Error in read_molecule: Instruction: MOLE[X] N_Atoms Molecule_Name Coordinates_Type, not found!: m.kvf, line 3"},
     };
     for (const Case& c : cases) {
         const Bodygen_Run r = Run_Bodygen(c.kvf, false);
@@ -99,9 +103,9 @@ TEST(BodygenInput, CellSearch)
         {"", false, 0},
         {"CELL 4 5 6 90 90 90\n", true, 4},
         {"cell 4 5 6 90 90 90\n  Cel 7 5 6 90 90 90\n", true, 7},
-        // From column 5 on: a longer keyword leaves a letter there and its line is skipped.
+        // The keyword is the line's first word, CEL or CELL: CELLS is none.
         {"CELL 4 5 6 90 90 90\nCELLS 8 5 6 90 90 90\n", true, 4},
-        {"CELL 4 5 6\n", false, 0},
+        {"CELL 4 5 6\n", false, 0},  // refused, naming the line
         // A refused cell ends the search and keeps the one before it whole.
         {"CELL 4 5 6 90 90 90\nCELL -1 5 6 90 90 90\nCELL 9 5 6 90 90 90\n", true, 4},
         {"CELL 4 5 6 90 90 200\n", false, 0},

@@ -35,7 +35,7 @@ TEST(BodygenProgram, NamesFromWordsAndPrompts)
 {
     bremtok_test::Work_Dir dir("bodygen_prog_names");
     fs::create_directory("data.old");
-    for (const char* f : {"mol.kvf", "data.old/mol"}) Write_File(f, Water);
+    for (const char* f : {"mol.kvf", "data.old/mol.kvf"}) Write_File(f, Water);
     struct Case {
         std::vector<std::string> words;
         const char* input;
@@ -45,7 +45,8 @@ TEST(BodygenProgram, NamesFromWordsAndPrompts)
         {{"mol"}, "", "mol.tpcr"},
         {{"mol.kvf", "out"}, "", "out.tpcr"},
         {{"mol.kvf", "out.dat"}, "", "out.tpcr"},
-        {{"data.old/mol"}, "", "data.tpcr"},
+        // The extension is the file name's: a "." of a folder is none.
+        {{"data.old/mol"}, "", "data.old/mol.tpcr"},
         {{}, "mol\nasked.txt\n", "asked.tpcr"},
     };
     for (const Case& c : cases) {
@@ -211,7 +212,7 @@ TEST(BodygenProgram, FailedRunsKeepTheOldFile)
     };
     const Case cases[] = {
         {{"empty"}, "", " => No molecule is loaded!... program interrupted!\n"},
-        {{"missing", "old"}, "", " => The input file missing.kvf cannot be opened\n"},
+        {{"missing", "old"}, "", " => The input file missing.kvf cannot be opened: The file missing.kvf does not exist\n"},
         {{"a", "b", "c"}, "", " => No molecule is loaded!... program interrupted!\n"},
         {{}, "", " => No molecule is loaded!... program interrupted!\n"},
         {{"old.tpcr"}, "", " => The output file old.tpcr is the input file: give another name\n"},

@@ -11,6 +11,7 @@
 
 #include "common/capture.h"
 #include "common/work_dir.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "tools/bodygen/molecule_frames.h"
 
@@ -29,11 +30,9 @@ inline Bodygen_Run Run_Bodygen(const std::string& kvf, bool convert = true)
     Console_Capture console;
     {
         Unit_Capture out(bg::Output_Unit);
-        std::string bytes = kvf.empty() ? std::string(1, '\n') : kvf;
-        std::FILE* in = fmemopen(bytes.data(), bytes.size(), "r");
-        halvane::io::Attach_Unit(bg::Input_Unit, in, true);
-        bg::Read_Molecules_From_Unit(bg::Input_Unit, *r.job);
-        halvane::io::Close_Unit(bg::Input_Unit);
+        halvane::reading::Text_File file;
+        halvane::reading::Take_Text("m.kvf", kvf.empty() ? std::string(1, '\n') : kvf, file);
+        bg::Read_Molecules_From_Lines(file, *r.job);
         if (convert) {
             auto work = std::make_unique<bg::Converted_Molecules>();
             bg::Convert_Molecules(*r.job, *work);

@@ -82,7 +82,7 @@ void Run(int argc, char** argv)
 
     static Converted_Molecules work;
     Convert_Molecules(job, work);
-    const std::string out(job.Output_File.trimmed());
+    const std::string& out = job.Output_File;
     if (io::Close_Unit(Output_Unit) != 0) halvane::program::Stop_Program(1);
     halvane::program::Stop_If_Writes_Failed();
     io::Write_Record(io::Console_Out, " => Program finished ... see output file: " + out);

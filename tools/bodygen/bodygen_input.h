@@ -6,6 +6,7 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/structure/molecule_type.h"
 
@@ -19,8 +20,8 @@ inline constexpr int Output_Unit = 22;
 inline constexpr std::size_t Line_Length = 132;
 
 struct Bodygen_Job {
-    halvane::text::Fixed_Text<150> Input_File;
-    halvane::text::Fixed_Text<150> Output_File;
+    std::string Input_File;   // names whole, as given
+    std::string Output_File;
     bool No_Input = false;  // no usable input name: nothing is opened or read
     std::array<mol::Molecule_Type, Max_Molecules> Input_Molecules;
     int Molecule_Count = 0;
@@ -32,20 +33,22 @@ struct Bodygen_Job {
     halvane::cells::Cell_Type Crystal_Cell;  // frame "A": x along a
 };
 
-// The naming rules on the names as given: ".kvf" added to an input without any ".", the
-// output (the input when blank) cut after its first "." with "tpcr" put there.
+// The naming rules on the names as given, whole: ".kvf" added to an input whose file name has
+// no extension, the output (the input when blank) with its file name's extension made ".tpcr".
 void Apply_File_Name_Rules(const std::string& input, const std::string& output, Bodygen_Job& job);
 
 // Names from the command-line words (the program's name left out), or from the two prompts
 // on the console when there are none; three or more words, or a blank input, set No_Input.
 void Get_File_Names(std::span<const std::string> words, Bodygen_Job& job);
 
-// Up to ten molecule blocks with the XYZ_Frame line after each, then the cell, from the unit's
-// current position (rewound for the cell search). The first block's failure goes to the console.
-void Read_Molecules_From_Unit(int unit, Bodygen_Job& job);
+// Up to ten molecule blocks with the XYZ_Frame line after each, then the cell, from the file's
+// lines. A damaged block, frame or cell line sets Input_Error with its refusal on the console,
+// naming the file and the line (the cut note under it when the last line has no line end).
+void Read_Molecules_From_Lines(const halvane::reading::Text_File& file, Bodygen_Job& job);
 
-// Opens the input on Input_Unit and the output on Output_Unit (written beside the old file,
-// which it replaces only when the unit is closed whole), reads them and closes the input.
+// Reads the input whole and opens the output on Output_Unit (written beside the old file, which
+// it replaces only when the unit is closed whole), then reads the molecules; a last line
+// without its line end, read whole, is said.
 // False, with the reason on the console and nothing opened, when a file cannot be opened or
 // the output would replace the input.
 bool Read_Input_Molecules(Bodygen_Job& job);
