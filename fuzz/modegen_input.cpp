@@ -1,12 +1,20 @@
 // Fuzz target: the representation-analysis reader over outside text, with everything it runs
 // at the KVEC line (space group, little group, irreps, sites). A stop with the system's message
 // is a fine end; a crash, a hang or a record beyond its bounds is not. Input: the lines of a file.
+//
+// Damage table: Modegen's input (.smb, .kvf)
+//   run: Modegen nio
+//   fixture: modegen
+//   damage: nio.smb
+//   outputs: nio.mdg nio.brk
+//   texts: 1 2
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "irreps/modegen_state.h"
 #include "irreps/representation_input.h"
 
@@ -15,9 +23,13 @@ using bremtok_fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> lines;
-    for (const auto l : bremtok_fuzz::Lines(bremtok_fuzz::As_Text(data, size))) lines.emplace_back(l);
+    halvane::reading::Text_File file;
+    if (!halvane::reading::Take_Text("m.smb", bremtok_fuzz::As_Text(data, size), file).empty())
+        return 0;  // bytes of no text are refused before any line is read
     mg::Reset_Modegen();
+    mg::Modegen().input_file = "m.smb";
+    mg::Modegen().unended = file.unended;
+    const std::vector<std::string>& lines = file.lines;
     try {
         mg::Read_Representation_Input(lines);
     } catch (const halvane::program::Program_Stop&) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/keywords.h"
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
@@ -32,33 +33,19 @@ bool Exists(const std::string& name)
     return std::filesystem::is_regular_file(name, ec);
 }
 
-// Longer lines are cut, as the keyword lines are read in this many columns.
-constexpr std::size_t Input_Line_Length = 2530;
-
-bool Is_Kvec_Line(std::string_view line)
-{
-    const std::size_t b = line.find_first_not_of(' ');
-    if (b == std::string_view::npos || line.size() - b < 4) return false;
-    const std::string_view word = line.substr(b, std::min(line.find(' ', b), line.size()) - b);
-    return halvane::strings::U_Case(word) == "KVEC";
-}
+bool Is_Kvec_Line(std::string_view line) { return halvane::reading::Is_Keyword(line, "KVEC"); }
 
 // The input's lines, trailing blanks off; a comment line ("!" or "#" first) is kept as "!", so that
 // a file of comments costs no memory. "" when the lines can give a run, else why not.
-std::string Read_Input_Lines(const std::string& name, std::vector<std::string>& lines)
+std::string Read_Input_Lines(const std::string& name, std::vector<std::string>& lines, bool& unended)
 {
     lines.clear();
-    int unit = io::Lowest_Free_Unit();
-    if (unit < 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        const std::string why = io::File_Reading_Problem(name);
-        return why.empty() ? "The input file " + name + " cannot be opened" : why;
-    }
-    std::string rec;
-    int status = 0;
-    bool text = true, kvec = false, blank = true;
-    while ((status = io::Read_Record(unit, rec)) == 0) {
-        if (rec.find('\0') != std::string::npos) text = false;
-        if (rec.size() > Input_Line_Length) rec.resize(Input_Line_Length);
+    // The file told from bytes once and read whole, its lines never cut.
+    halvane::reading::Text_File file;
+    if (std::string refusal = halvane::reading::Read_Text_File(name, file); !refusal.empty()) return refusal;
+    unended = file.unended;
+    bool kvec = false, blank = true;
+    for (std::string& rec : file.lines) {
         const std::size_t b = rec.find_first_not_of(' ');
         if (b != std::string::npos && (rec[b] == '!' || rec[b] == '#')) {
             lines.emplace_back("!");
@@ -70,16 +57,12 @@ std::string Read_Input_Lines(const std::string& name, std::vector<std::string>& 
         if (Is_Kvec_Line(rec)) kvec = true;
         lines.push_back(rec);
     }
-    io::Close_Unit(unit);
-    if (status > 0) {
-        lines.clear();
-        const std::string why = io::File_Reading_Problem(name);
-        return why.empty() ? "The input file " + name + " cannot be read" : why;
-    }
+    // A file cut short says so under the refusal: its missing KVEC line may be what was cut.
+    const std::string cut = halvane::reading::Cut_Note(file);
+    const std::string note = cut.empty() ? std::string() : "\n  => " + cut;
     if (lines.empty()) return "The input file " + name + " is empty";
-    if (!text) return "The input file " + name + " is not a text file (it holds a zero byte)";
-    if (blank) return "The input file " + name + " holds only blank and comment lines";
-    if (!kvec) return "Calculation of IRreps omitted ... no KVEC keyword given in the input file " + name;
+    if (blank) return "The input file " + name + " holds only blank and comment lines" + note;
+    if (!kvec) return "Calculation of IRreps omitted ... no KVEC keyword given in the input file " + name + note;
     return "";
 }
 
@@ -117,14 +100,15 @@ void Modegen_Main(const std::vector<std::string>& words)
 
     std::string code;
     if (!words.empty() && !Trim_Both(words[0]).empty()) {
-        code = Trim_Both(words[0].substr(0, 132)).substr(0, 40);
+        // The code whole, as given: one cut to a length would read another file.
+        code = Trim_Both(words[0]);
     } else {
         io::Write_Formatted(con, "(a)", {" => Code of the Input file (XX for XX.opr or XX.smb): "});
         std::string answer;
         io::Read_Record(io::Console_In, answer);
-        code = Trim_Both(answer).substr(0, 40);
+        code = Trim_Both(answer);
+        if (const auto bang = code.find('!'); bang != std::string::npos) code = Trim_Both(code.substr(0, bang));
     }
-    if (const auto bang = code.find('!'); bang != std::string::npos) code = Trim_Both(code.substr(0, bang));
     std::string input_file;
     const std::size_t sep = code.find_last_of("/\\");
     const std::size_t dot = code.rfind('.');
@@ -144,7 +128,8 @@ void Modegen_Main(const std::vector<std::string>& words)
         halvane::program::Stop_Program(1);
     }
     // Nothing is written, and no earlier result replaced, unless the input can give one.
-    if (const std::string why = Read_Input_Lines(input_file, lines); !why.empty()) {
+    st.input_file = input_file;
+    if (const std::string why = Read_Input_Lines(input_file, lines, st.unended); !why.empty()) {
         io::Write_Formatted(con, "(a,a)", {"  => ", why});
         halvane::program::Stop_Program(1);
     }

@@ -96,6 +96,8 @@ struct Modegen_State {
     std::string lattice_letter = "P";
     std::vector<std::string> split_messages;
     std::vector<std::string> lines;  // the input file
+    std::string input_file;           // its name, for the refusals
+    bool unended = false;             // its last line had no line end
 
     // Space group and cosets.
     halvane::symmetry::Space_Group_Type run_space_group;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/math_state.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -32,10 +31,10 @@ namespace bremtok::irreps {
 
 namespace io = halvane::io;
 namespace str = halvane::strings;
+namespace reading = halvane::reading;
 
 namespace {
 
-constexpr std::size_t Line_Length = 2530;
 // Beyond this kR - k has no integer part a float can judge.
 constexpr float Max_K_Component = 1000.0f;
 // A fractional coordinate or translation beyond this is no site of a cell, far beyond it a
@@ -52,12 +51,31 @@ std::string From_Column(const std::string& line, std::size_t column)
     return column - 1 < line.size() ? line.substr(column - 1) : std::string();
 }
 
-std::string First_Word(const std::string& line)
+std::string First_Word(const std::string& line) { return std::string(reading::First_Word(line)); }
+
+// The line's record (lines[at] is the file's line at + 1), from the words after its first.
+reading::Record After_Keyword(const std::vector<std::string>& lines, std::size_t at)
 {
-    const std::string t = Left_Adjusted(line);
-    std::string w = t.substr(0, t.find(' '));
-    if (w.size() > 25) w.resize(25);
-    return w;
+    std::string_view rest;
+    reading::Is_Keyword(lines[at], reading::First_Word(lines[at]), &rest);
+    return {Modegen().input_file, static_cast<int>(at) + 1, rest};
+}
+
+// A refusal of a value of the input: the program's own words, the reading layer's refusal after
+// them, and the note of a last line without its line end under it.
+[[noreturn]] void Input_Fatal(const std::string& words, const std::string& refusal = {})
+{
+    const Modegen_State& st = Modegen();
+    std::string m = words + (refusal.empty() ? std::string() : ": " + refusal);
+    if (st.unended && !st.lines.empty() && !Trim_Right(st.lines.back()).empty())
+        m += "\n => " + reading::Cut_Refusal(st.input_file, static_cast<int>(st.lines.size()), st.lines.back());
+    Modegen_Fatal(m);
+}
+
+// The items of a record, each within its range; a refusal stops the run.
+void Read_Or_Stop(const reading::Record& r, std::initializer_list<reading::Item> items, const std::string& words)
+{
+    if (const std::string refusal = reading::Read_Items(r, items, {.comment = "!"}); !refusal.empty()) Input_Fatal(words, refusal);
 }
 
 void Write_Banner(int u)
@@ -92,63 +110,73 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
     gk = Gk_Irreps_Type{};
     Given_Complex = {};
     const std::string& head = lines[at];
-    const std::string rest = head.find(' ') == std::string::npos ? std::string() : head.substr(head.find(' '));
+    const reading::Record r = After_Keyword(lines, at);
     int n = 0, m = 0;
-    if (io::Read_List_Internal(rest, {n, m}) != 0) Modegen_Fatal("Error reading the head of a given group: " + Trim_Right(head));
-    if (n < 1 || n > Max_Gk_Ops || m < 1 || m > Max_Gk_Irreps)
-        Modegen_Fatal("A given group needs 1 to 48 operators and 1 to 24 representations: " + Trim_Right(head));
+    std::size_t taken = 0;
+    if (const std::string refusal = reading::Read_Items(r, {{n, "operators", {1, Max_Gk_Ops}}, {m, "representations", {1, Max_Gk_Irreps}}},
+                                                         {.comment = "!"}, false, &taken);
+        !refusal.empty())
+        Input_Fatal(taken < 2 && refusal.find("outside its range") != std::string::npos
+                        ? "A given group needs 1 to 48 operators and 1 to 24 representations"
+                        : "Error reading the head of a given group",
+                    refusal);
     std::vector<int> dims(static_cast<std::size_t>(m) + 2, 0);
-    std::vector<io::In_Item> items{n, m};
-    for (int j = 1; j <= m; ++j) items.emplace_back(dims[static_cast<std::size_t>(j)]);
-    if (io::Read_List_Internal(rest, items) != 0) Modegen_Fatal("Error reading the dimensions of a given group: " + Trim_Right(head));
+    std::vector<reading::Item> items{{n, "operators"}, {m, "representations"}};
+    for (int j = 1; j <= m; ++j) items.push_back({dims[static_cast<std::size_t>(j)], "dimension", {-Max_Irrep_Dim, Max_Irrep_Dim}});
+    if (const std::string refusal = reading::Read_Items(r, items, {.comment = "!"}); !refusal.empty())
+        Input_Fatal("Error reading the dimensions of a given group (1 to 6, negative for complex matrices)", refusal);
     for (int j = 1; j <= m; ++j) {
         const int d = dims[static_cast<std::size_t>(j)];
         if (d == 0 || d > Max_Irrep_Dim || d < -Max_Irrep_Dim)
-            Modegen_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices): " + Trim_Right(head));
+            Input_Fatal("A given representation needs a dimension of 1 to 6 (negative for complex matrices) (" +
+                        reading::Where(st.input_file, static_cast<int>(at) + 1) + "): " + Trim_Right(head));
     }
     gk.nops = n;
     gk.nirreps = m;
     std::size_t line = at;
     auto next_line = [&]() -> const std::string& {
         ++line;
-        if (line >= lines.size()) Modegen_Fatal("The given group ends before its last matrix: " + Trim_Right(head));
+        if (line >= lines.size())
+            Input_Fatal("The given group of " + reading::Where(st.input_file, static_cast<int>(at) + 1) + " ends with the file (line " +
+                        std::to_string(lines.size()) + ") before its last matrix: " + Trim_Right(head));
         return lines[line];
     };
-    auto fail = [&](const std::string& text) {
-        io::Write_Formatted(io::Console_Out, "(a)", {" => Error reading " + Trim_Right(text)});
-        halvane::program::Stop_Program(1);
+    auto fail = [&](const std::string& words, std::string_view name, std::string_view word, std::string_view why) {
+        Input_Fatal(words, reading::Refusal(st.input_file, static_cast<int>(line) + 1, 0, name, word, why));
     };
     for (int i = 1; i <= n; ++i) {
         gk.op_name[static_cast<std::size_t>(i)] = "SYMM_K(  )";
         const std::string& op_line = next_line();
-        std::string op = Left_Adjusted(From_Column(op_line, 10)).substr(0, 20);
+        // The operator whole: one cut to a length is another operator or none.
+        const std::string op = Trim_Both(From_Column(op_line, 10));
         halvane::symmetry::Read_Xyz_Operator(op, 1, gk.op_rot[static_cast<std::size_t>(i)], &gk.op_trans[static_cast<std::size_t>(i)]);
-        if (halvane::symmetry::Symmetry_Error) fail(op_line);
+        if (halvane::symmetry::Symmetry_Error) fail("Error reading an operator of a given group", "operator", op, "is no operator");
         for (const float t : gk.op_trans[static_cast<std::size_t>(i)])
-            if (!(std::fabs(t) <= Max_Coordinate)) fail(op_line);
+            if (!(std::fabs(t) <= Max_Coordinate))
+                fail("Error reading an operator of a given group", "operator", op, "has a translation beyond 1000");
         for (int j = 1; j <= m; ++j) {
             const int d = std::abs(dims[static_cast<std::size_t>(j)]);
             const std::string& mline = next_line();
             const std::size_t colon = mline.find(':');
-            if (colon == std::string::npos) fail(mline);
-            std::vector<io::In_Item> values;
+            if (colon == std::string::npos)
+                fail("Error reading a matrix of a given group", "matrix", Trim_Both(mline), "has no colon before its elements");
+            std::vector<reading::Item> values;
+            const reading::Range element{-Max_Coordinate, Max_Coordinate};
             for (int c = 1; c <= d; ++c)
-                for (int r = 1; r <= d; ++r) values.emplace_back(gk.mat_mod[j][i][r][c]);
-            if (io::Read_List_Internal(mline.substr(colon + 1), values) != 0) fail(mline);
-            for (int c = 1; c <= d; ++c)
-                for (int r = 1; r <= d; ++r)
-                    if (!(std::fabs(gk.mat_mod[j][i][r][c]) <= Max_Coordinate)) fail(mline);
+                for (int r = 1; r <= d; ++r) values.push_back({gk.mat_mod[j][i][r][c], "element", element});
+            const reading::Record mr{st.input_file, static_cast<int>(line) + 1, std::string_view(mline).substr(colon + 1)};
+            if (const std::string refusal = reading::Read_Items(mr, values, {.comment = "!"}); !refusal.empty())
+                Input_Fatal("Error reading a matrix of a given group", refusal);
             if (dims[static_cast<std::size_t>(j)] < 0) {
                 Given_Complex[static_cast<std::size_t>(j)] = true;
                 const std::string& pline = next_line();
-                std::vector<io::In_Item> phases;
+                std::vector<reading::Item> phases;
                 for (int c = 1; c <= d; ++c)
-                    for (int r = 1; r <= d; ++r) phases.emplace_back(gk.mat_phase[j][i][r][c]);
-                if (io::Read_List_Internal(colon + 1 < pline.size() ? pline.substr(colon + 1) : std::string(), phases) != 0)
-                    fail(pline);
-                for (int c = 1; c <= d; ++c)
-                    for (int r = 1; r <= d; ++r)
-                        if (!(std::fabs(gk.mat_phase[j][i][r][c]) <= Max_Coordinate)) fail(pline);
+                    for (int r = 1; r <= d; ++r) phases.push_back({gk.mat_phase[j][i][r][c], "phase", element});
+                const reading::Record pr{st.input_file, static_cast<int>(line) + 1,
+                                         colon + 1 < pline.size() ? std::string_view(pline).substr(colon + 1) : std::string_view{}};
+                if (const std::string refusal = reading::Read_Items(pr, phases, {.comment = "!"}); !refusal.empty())
+                    Input_Fatal("Error reading the phases of a matrix of a given group", refusal);
             }
         }
     }
@@ -168,34 +196,28 @@ void Read_Given_Block(const std::vector<std::string>& lines, std::size_t at)
         }
 }
 
-void Add_Atom_Site(const std::string& line)
+void Add_Atom_Site(const std::vector<std::string>& lines, std::size_t at)
 {
     Modegen_State& st = Modegen();
-    std::string text = line.substr(0, std::min<std::size_t>(120, line.size()));
-    text.resize(120, ' ');
-    str::Cut_String(text);
-    std::string label(5, ' ');
-    str::Cut_String(text, nullptr, &label);
-    str::Cut_String(text);
-    std::array<float, 10> v{};
-    std::array<int, 10> iv{};
-    int count = 0;
-    str::GETNUM(Trim_Right(text), v, iv, count);
-    if (count < 3) Modegen_Fatal("An ATOM line needs a label, a word and three coordinates: " + Trim_Right(line));
-    // Each coordinate a whole number: ".6.0" would be read as two.
-    {
-        std::istringstream words(Trim_Right(text));
-        std::string word;
-        for (int k = 0; k < 3 && words >> word; ++k) {
-            char* end = nullptr;
-            std::strtod(word.c_str(), &end);
-            if (end != word.c_str() + word.size())
-                Modegen_Fatal("An ATOM coordinate is not a number: " + word + " in " + Trim_Right(line));
-        }
+    // ATOM, the label (five characters, as the sites' labels are), the species and three
+    // coordinates, each a whole word; what follows them is no concern of the analysis.
+    std::string label(5, ' '), species;
+    Vec3_SP x{};
+    const reading::Range coordinate{-Max_Coordinate, Max_Coordinate};
+    Read_Or_Stop(After_Keyword(lines, at),
+                 {{label, "label"}, {species, "species"}, {x[0], "x", coordinate}, {x[1], "y", coordinate}, {x[2], "z", coordinate}},
+                 "An ATOM line needs a label, a word and three coordinates within 1000");
+    // The coordinates judged, their values are summed digit by digit in single precision as the
+    // suite's free-format numbers are, so that the listings stay the checked ones.
+    const reading::Record r = After_Keyword(lines, at);
+    const std::vector<reading::Word> words = reading::Words(r.text, {.comment = "!"});
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::array<float, 1> v{};
+        std::array<int, 1> iv{};
+        int count = 0;
+        str::GETNUM(words[k + 2].text, v, iv, count);
+        if (count == 1 && !str::String_Error) x[k] = v[0];
     }
-    Vec3_SP x{v[0], v[1], v[2]};
-    for (const float c : x)
-        if (!(std::fabs(c) <= Max_Coordinate)) Modegen_Fatal("An ATOM coordinate is not a number within 1000: " + Trim_Right(line));
     if (st.reduce_to_cell) x = halvane::mathgen::Reduce_Into_Unit_Cell(x);
     // The orbit of x under the space group, split into orbits of G_k.
     std::vector<int> sub_ops;
@@ -247,25 +269,27 @@ void Add_Given_Site(const std::vector<std::string>& lines, std::size_t at)
         st.too_many_sites = true;
         return;
     }
-    std::string text = lines[at];
-    str::Cut_String(text);
     std::string label(5, ' ');
-    str::Cut_String(text, nullptr, &label);
     int n = 0;
-    if (io::Read_List_Internal(text, {n}) != 0) Modegen_Fatal("A SUBL line needs a label and the number of atoms: " + Trim_Right(lines[at]));
-    if (n < 1 || n > Max_Site_Atoms) Modegen_Fatal("A SUBL site needs 1 to 48 atoms: " + Trim_Right(lines[at]));
+    Read_Or_Stop(After_Keyword(lines, at), {{label, "label"}, {n, "number of atoms", {1, Max_Site_Atoms}}},
+                 "A SUBL line needs a label and the number of atoms, 1 to 48");
     Site_Type& site = st.sites[static_cast<std::size_t>(st.nsites)];
     bool all_read = true;
     for (int i = 1; i <= n; ++i) {
         Vec3_SP& p = site.position[static_cast<std::size_t>(i)];
         const std::size_t l = at + static_cast<std::size_t>(i);
-        if (l >= lines.size() || io::Read_List_Internal(From_Column(lines[l], 5), {p[0], p[1], p[2]}) != 0) {
+        if (l >= lines.size()) {
             io::Write_Formatted(Listing_Unit, "(a)", {"  ERROR! -> exception occurred when reading sublattice positions "});
             all_read = false;
             break;
         }
-        for (const float c : p)
-            if (!(std::fabs(c) <= Max_Coordinate)) Modegen_Fatal("A SUBL coordinate is not a number within 1000: " + Trim_Right(lines[l]));
+        // A position line: four columns of its own (a name), then three coordinates.
+        const std::string& pl = lines[l];
+        const reading::Record r{st.input_file, static_cast<int>(l) + 1,
+                                pl.size() > 4 ? std::string_view(pl).substr(4) : std::string_view{}};
+        const reading::Range coordinate{-Max_Coordinate, Max_Coordinate};
+        Read_Or_Stop(r, {{p[0], "x", coordinate}, {p[1], "y", coordinate}, {p[2], "z", coordinate}},
+                     "A SUBL position needs three coordinates within 1000");
         site.sublattice_label[static_cast<std::size_t>(i)] = io::Format(i <= 9 ? "(a,i1)" : "(a,i2)", {Trim_Right(label) + "_", i});
     }
     site.sublattice_count = n;
@@ -279,10 +303,9 @@ void Read_Kvec(const std::vector<std::string>& lines, std::size_t at)
     const std::string& line = lines[at];
     const int u = Listing_Unit;
     Vec3_SP k{};
-    if (io::Read_List_Internal(From_Column(line, 6), {k[0], k[1], k[2]}) != 0)
-        Modegen_Fatal("A KVEC line needs three components: " + Trim_Right(line));
-    for (const float c : k)
-        if (!(std::fabs(c) <= Max_K_Component)) Modegen_Fatal("A KVEC component is not a usable number: " + Trim_Right(line));
+    const reading::Range component{-Max_K_Component, Max_K_Component};
+    Read_Or_Stop(After_Keyword(lines, at), {{k[0], "k_x", component}, {k[1], "k_y", component}, {k[2], "k_z", component}},
+                 "A KVEC line needs three components within 1000");
     for (auto& c : k) c = Snap_Fraction(c);
     st.k = k;
     const std::string t = Trim_Right(line);
@@ -403,7 +426,7 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
     Modegen_State& st = Modegen();
     Write_Banner(Listing_Unit);
     st.lines.clear();
-    for (const auto& l : raw) st.lines.push_back(Left_Adjusted(l.substr(0, std::min(l.size(), Line_Length))));
+    for (const auto& l : raw) st.lines.push_back(Left_Adjusted(l));
     st.nsites = 0;
     st.polar = 1;
     st.reduce_to_cell = false;
@@ -415,13 +438,17 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
         const std::string key = str::U_Case(First_Word(line));
         if (key.empty() || key[0] == '!' || key[0] == '#') continue;
         if (key == "TITLE") {
-            st.title = Trim_Right(Left_Adjusted(From_Column(line, 6))).substr(0, 132);
+            st.title = Trim_Both(After_Keyword(lines, at).text).substr(0, 132);
             io::Write_Formatted(u, "(a,a)", {" => Title:", st.title});
         } else if (key == "SHORT_OUTPUT") {
             st.full_output = false;
             io::Write_Formatted(u, "(a)", {" => Short output selected. "});
         } else if (key == "SPGR") {
-            st.spg_symbol = Trim_Right(Left_Adjusted(From_Column(line, 6).substr(0, 20)));
+            // The symbol whole: one cut to its 20 characters would be another group or none.
+            st.spg_symbol = Trim_Both(After_Keyword(lines, at).text);
+            if (st.spg_symbol.size() > 20)
+                Input_Fatal(reading::Refusal(st.input_file, static_cast<int>(at) + 1, 1, "space-group symbol", st.spg_symbol,
+                                             "is longer than the 20 characters of a symbol"));
             st.spgr_given = true;
             st.generators_known = false;
             io::Write_Formatted(u, "(a,a)", {" => Symbol of the space group: ", st.spg_symbol});
@@ -436,7 +463,10 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
                 io::Write_Formatted(u, "(a,a)", {" => List of space group generators: ", st.generators});
             }
         } else if (key == "GEN") {
-            st.generators = Trim_Right(Left_Adjusted(line.substr(std::min(line.size(), std::size_t{3})))).substr(0, 120);
+            st.generators = Trim_Both(After_Keyword(lines, at).text);
+            if (st.generators.size() > 120)
+                Input_Fatal(reading::Refusal(st.input_file, static_cast<int>(at) + 1, 1, "generators", st.generators,
+                                             "is longer than the 120 characters of a list of generators"));
             st.generators_known = true;
             io::Write_Formatted(u, "(a,a)", {" => List of space group generators: ", st.generators});
         } else if (key == "LITTLE_GROUP" || key == "FULL_GROUP_IR" || key == "EXTENDED_LITTLE_GROUP") {
@@ -447,38 +477,44 @@ void Read_Representation_Input(const std::vector<std::string>& raw)
         } else if (key == "KVEC") {
             Read_Kvec(lines, at);
         } else if (key == "BASIR") {
-            if (line.find("AXI") != std::string::npos) st.polar = 0;
-            if (line.find("CEL") != std::string::npos) st.reduce_to_cell = true;
-            // Only AXIAL and CELL follow the keyword: a word cut short of them would give polar
-            // vectors without a word.
-            std::istringstream words(line);
-            std::string word;
-            words >> word;
-            while (words >> word) {
-                std::string upper = word;
-                for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                if (upper != "AXIAL" && upper != "CELL" && upper != "POLAR" && word[0] != '!')
-                    Modegen_Fatal("A BASIR line takes AXIAL and CELL only: " + Trim_Right(line));
-                if (word[0] == '!') break;
+            // Only AXIAL, CELL (and POLAR) follow the keyword, each whole and in capitals: a word
+            // cut short of them, or "axial", would give polar vectors without a word.
+            const std::vector<reading::Word> words = reading::Words(line, {.comment = "!"});
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                const std::string_view word = words[w].text;
+                if (word != "AXIAL" && word != "CELL" && word != "POLAR")
+                    Input_Fatal("A BASIR line takes AXIAL and CELL only, in capitals",
+                                reading::Refusal(st.input_file, static_cast<int>(at) + 1, static_cast<int>(w), "BASIR word", word,
+                                                 "is none of AXIAL, CELL, POLAR"));
+            }
+            for (std::size_t w = 1; w < words.size(); ++w) {
+                if (words[w].text == "AXIAL") st.polar = 0;
+                if (words[w].text == "CELL") st.reduce_to_cell = true;
             }
             st.basir_given = true;
         } else if (key == "ATOM") {
-            if (!st.kvec_given) Modegen_Fatal("ATOM lines must follow the KVEC line: " + Trim_Right(line));
-            Add_Atom_Site(line);
+            if (!st.kvec_given) Input_Fatal("ATOM lines must follow the KVEC line (" + reading::Where(st.input_file, static_cast<int>(at) + 1) + "): " + Trim_Right(line));
+            Add_Atom_Site(lines, at);
         } else if (key == "SUBL") {
-            if (!st.kvec_given) Modegen_Fatal("SUBL lines must follow the KVEC line: " + Trim_Right(line));
+            if (!st.kvec_given) Input_Fatal("SUBL lines must follow the KVEC line (" + reading::Where(st.input_file, static_cast<int>(at) + 1) + "): " + Trim_Right(line));
             Add_Given_Site(lines, at);
         }
         // A list cut at the limit would be analysed as another structure.
         if (st.too_many_sites)
-            Modegen_Fatal("Too many sites: line " + std::to_string(at + 1) + " passes the " + std::to_string(Max_Sites) +
+            Input_Fatal("Too many sites: " + reading::Where(st.input_file, static_cast<int>(at) + 1) + " passes the " + std::to_string(Max_Sites) +
                           " sites the program can analyse: " + Trim_Right(line));
     }
     // Basis functions asked for with no site to give them (a file cut before its atoms).
     if (st.basir_given && !st.atom_given)
-        Modegen_Fatal("BASIR asks for basis functions, but no ATOM or SUBL line follows it: the file ends in line " +
+        Input_Fatal("BASIR asks for basis functions, but no ATOM or SUBL line follows it: the file " + st.input_file + " ends in line " +
                       std::to_string(lines.size()) + ": " + (lines.empty() ? std::string() : Trim_Right(lines.back())));
     if (st.atom_given || st.too_many_sites) Write_Atom_Data();
+    // Read whole, its last line without a line end: said, as every reader of the suite says it.
+    if (st.unended) {
+        const std::string warning = reading::Unended_Line_Warning(st.input_file, static_cast<int>(lines.size()));
+        io::Write_Formatted(io::Console_Out, "(a)", {" => " + warning});
+        io::Write_Formatted(u, "(a)", {" => " + warning});
+    }
 }
 
 }  // namespace bremtok::irreps

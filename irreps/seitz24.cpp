@@ -1,4 +1,6 @@
 // Seitz matrices in 24ths and the cyclic extension of a group by one generator.
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "irreps/seitz24.h"
 
 #include <algorithm>
@@ -154,9 +156,14 @@ std::string Simplified_Seitz_Symbol(std::string_view xyz, std::string_view rotat
             while (p < comp.size() && comp[p] != '+' && comp[p] != '-') ++p;
             const std::string term(comp.substr(b, p - b));
             if (term.find_first_of("xyzXYZ") != std::string::npos || term.empty()) continue;
+            // The term is a whole number or a fraction p/q of two (an operator's text).
             const std::size_t slash = term.find('/');
-            const int num = std::atoi(term.c_str());
-            const int den = slash == std::string::npos ? 1 : std::max(1, std::atoi(term.c_str() + slash + 1));
+            int num = 0, den = 1;
+            const std::string numerator(halvane::text::Trimmed(term.substr(0, slash)));
+            if (!halvane::reading::Number_Problem(numerator, num).empty()) num = 0;
+            if (slash != std::string::npos &&
+                (!halvane::reading::Number_Problem(halvane::text::Trimmed(term.substr(slash + 1)), den).empty() || den < 1))
+                den = 1;
             shift += sign * num * 24 / den;
         }
         const int m = ((shift % 24) + 24) % 24;

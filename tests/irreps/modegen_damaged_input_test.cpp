@@ -19,7 +19,7 @@ TEST(ModegenDamagedInput, InputsThatGiveNoCalculationKeepTheEarlierResults)
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"empty", {{"nio.smb", ""}}, {"nio"}, "  => The input file nio.smb is empty"},
         {"binary", {{"nio.smb", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\nKVEC\0\x01\n", 16)}}, {"nio"},
-         "  => The input file nio.smb is not a text file (it holds a zero byte)"},
+         "  => The file nio.smb is not a text file (line 1 holds the byte 0x7f, of no text)"},
         {"fails_on_read", {{"nio.smb", Failing_On_Read}}, {"nio"},
          "  => The file nio.smb cannot be read (Input/output error)"},
         {"directory", {{"nio.smb", As_Directory}}, {"nio"}, "  => nio.smb is a directory, not a file"},

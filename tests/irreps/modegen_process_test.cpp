@@ -108,7 +108,18 @@ TEST(ModegenProcess, FailuresEndWithAMessageAndANonZeroStatus)
          " => No information on space group is given, please provide SPGR/GEN before KVEC !", 1},
         {"nokvec", "SPGR P n m a\n", "  => Calculation of IRreps omitted ... no KVEC keyword given in the input file nokvec.smb", 1},
         {"shortkvec", "SPGR P n m a\nKVEC 0.5\n", " => A KVEC line needs three components", 1},
-        {"hugekvec", "SPGR P n m a\nKVEC 0.5 1e30 0 X\n", " => A KVEC component is not a usable number", 1},
+        {"hugekvec", "SPGR P n m a\nKVEC 0.5 1e30 0 X\n",
+         " => A KVEC line needs three components within 1000: hugekvec.smb, line 2, item 2 (k_y): \"1e30\" is outside its range -1000 to 1000", 1},
+        // A word of BASIR in small letters used to give polar vectors without a word.
+        {"basirsmall", "SPGR P n m a\nKVEC 0 0 0 GM\nBASIR axial\nATOM O O 0 0 0\n",
+         " => A BASIR line takes AXIAL and CELL only, in capitals: basirsmall.smb, line 3, item 1 (BASIR word): \"axial\" is none of AXIAL, CELL, POLAR", 1},
+        // A symbol cut to its 20 characters would be another group or none.
+        {"longsymbol", "SPGR P 21/n 21/m 21/a 21/b\nKVEC 0 0 0 GM\n",
+         " => longsymbol.smb, line 1, item 1 (space-group symbol): \"P 21/n 21/m 21/a 21/b\" is longer than the 20 characters of a symbol", 1},
+        {"atombeforekvec", "SPGR P n m a\nATOM O O 0 0 0\nKVEC 0 0 0 GM\n",
+         " => ATOM lines must follow the KVEC line (atombeforekvec.smb, line 2): ATOM O O 0 0 0", 1},
+        // The last line cut in its last value, without a line end.
+
         {"subl", "SPGR P n m a\nKVEC 0 0 0 GM\nSUBL Mn 2\nMn1 0.1 0.25 0.2\nMn2 0.3 0.3 0.3\n", "", 1},
         {"bigblock", "SPGR P 1\nLITTLE_GROUP 49 1 1\nKVEC 0 0 0 GM\n", " => A given group needs 1 to 48 operators", 1},
         {"manygen", "GEN x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z;x,y,z\nKVEC 0 0 0 GM\n", " => Too many generators given", 1},
@@ -228,7 +239,7 @@ TEST(ModegenProcess, ReaderListings)
         {"nosnap", "SPGR P n m a\nKVEC -0.4995 0.3336 0.3346 GM\n",
          {" => Propagation vector:  -0.5000  0.3333  0.3346\n => BZ-point labelled as GM\n"}, {}},
         // Under 4/mmm the three face centres of the cube fall into orbits of two and one.
-        {"split", "SPGR P m -3 m\nKVEC 0 0 0.5 X\nBASIR axial\nATOM O O 0 0.5 0.5\n",
+        {"split", "SPGR P m -3 m\nKVEC 0 0 0.5 X\nBASIR POLAR\nATOM O O 0 0.5 0.5\n",
          {"   -> The atom site: O is split in  2 orbits\n   -> The total number of sites has been increased consequently\n",
           " => No. of sites:    2\n", " => Calculation for polar vectors\n",
           " -> O1_2    :   0.5000  0.0000 -0.5000  : (y,x,-z)", "for site:  2\n -> O2_1    :   0.5000  0.5000  0.0000  : (x,y,z)"},
