@@ -2,6 +2,13 @@
 // density file itself, written as f.den in a scratch directory of the target's own and read in
 // P -1. Files whose upper limits ask for an expansion factor above 4 on an axis are passed over:
 // their maps are large by right, not by fault.
+//
+// Damage table: fourier's density import (the file of "fourier fobs mem")
+//   run: fourier d
+//   fixture: fourier_density
+//   damage: d.den
+//   outputs: d.pgrid d.vts d.pdb
+//   texts: 1 6
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

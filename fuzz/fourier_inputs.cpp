@@ -4,6 +4,13 @@
 // are written as f.fou and f.atm in a scratch directory of the target's own; a file or mem line
 // naming a path with "/" is passed over (the files of the machine are no input here). A map of
 // at most 2^18 points is computed too.
+//
+// Damage table: fourier's command file (.inp), with its reflection and atom files
+//   run: fourier x
+//   fixture: fourier
+//   damage: x.inp
+//   outputs: x.pks x.pgrid x.vts x.pdb
+//   texts: 1
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +23,7 @@
 #include "fourier/console/input_data.h"
 #include "fourier/console/synthesis.h"
 #include "fuzz/fuzz_input.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 
 namespace fr = bremtok::fourier;
@@ -48,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         sections[part] += std::string(l) + "\n";
     }
+    // Commands of no text are refused before any line is read.
+    if (!halvane::reading::Not_Text_Refusal("f.inp", sections[0]).empty()) return 0;
     std::vector<std::string> lines;
     for (const std::string_view l : bremtok_fuzz::Lines(sections[0])) {
         const std::string lower = halvane::strings::L_Case(l);
@@ -61,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static fr::Fourier_Job job;
     fr::Init_Fourier_Job(job);
+    job.Input_File = "f.inp";
     fr::Read_Command_Lines(job, lines);
     bremtok_fuzz::Check(job.Atoms.Num_Atoms >= 0 && job.Atoms.Num_Atoms <= fr::Max_Atoms, "atom count beyond 800");
     bremtok_fuzz::Check(!job.Run_Error || !job.Last_Message.empty(), "error without its message");

@@ -1,6 +1,8 @@
-// Command-file reading. Lines are read whole (names of 150 characters and Hall symbols longer
-// than 12 characters come from the front end); keywords and sub-keywords count by their first
-// four characters after lower-casing.
+// Command-file reading. Lines are read whole (names of any length and Hall symbols longer than
+// 12 characters come from the front end); a command is the line's first word, and commands and
+// sub-keywords count by the first four letters of their word after lower-casing. Every value
+// goes through the reading layer: a whole word, a number within its field's range, the refusal
+// naming the file, the line, the item and the word.
 #include "fourier/console/command_file.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "fourier/console/input_data.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -23,21 +26,55 @@ namespace bremtok::fourier {
 
 namespace text = halvane::text;
 namespace strings = halvane::strings;
+namespace reading = halvane::reading;
 
 namespace {
 
-// Space-group symbols as the front end writes them: Hall symbols reach 16 characters.
-constexpr std::size_t Symbol_Length = 20;
-constexpr std::size_t Name_Length = 150;
+// A comment may end any command line.
+constexpr reading::Word_Rules Rules{.comment = "!"};
+// The ranges of the values of the commands.
+constexpr reading::Range Cell_Length{0x1p-126, 1.0e4, "above 0, at most 10000 A"};
+constexpr reading::Range Cell_Angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
+constexpr reading::Range F000_Range{-1.0e7, 1.0e7};
+constexpr reading::Range Scale_Range{-1.0e6, 1.0e6};
+constexpr reading::Range S_Range{0.0, 100.0, "0 to 100 1/A"};
+constexpr reading::Range Sigma_Range{-1.0e6, 1.0e6};
+constexpr reading::Range Matrix_Element{-1000.0, 1000.0};
+constexpr reading::Range Grid_Range{1, 2147483647.0, "1 or above"};
+constexpr reading::Range Peaks_Range{0, 2147483647.0, "0 or above"};
+constexpr reading::Range Distance_Range{0.0, 1000.0, "0 to 1000 A"};
+constexpr reading::Range Angle_Range{0.0, 180.0, "0 to 180 degrees"};
 
-using Numbers = Line_Numbers;
-
-// The first four characters of a word, blank-padded.
+// The first four characters of a word, lower-cased and blank-padded.
 std::string Key_Of(std::string_view word)
 {
-    std::string k(word.substr(0, std::min<std::size_t>(4, word.size())));
+    std::string k = strings::L_Case(word.substr(0, std::min<std::size_t>(4, word.size())));
     k.resize(4, ' ');
     return k;
+}
+
+// The record of the words after the first word of r.
+reading::Record After_First_Word(const reading::Record& r)
+{
+    std::string_view rest;
+    reading::Is_Keyword(r.text, reading::First_Word(r.text), &rest);
+    return {r.file, r.line, rest};
+}
+
+// The sub-keyword of a command (its first word's four letters) and the record after it.
+std::string Sub_Key(const reading::Record& r, reading::Record& rest)
+{
+    rest = After_First_Word(r);
+    return Key_Of(reading::First_Word(r.text));
+}
+
+// The record's words, the comment aside.
+std::size_t Word_Count(const reading::Record& r) { return reading::Words(r.text, Rules).size(); }
+
+// A refusal with the command's own words first.
+void Refused(Fourier_Job& job, std::string_view words, const std::string& refusal)
+{
+    Job_Error(job, std::string(words) + ": " + refusal);
 }
 
 bool Is_Data_File(const std::string& name)
@@ -81,8 +118,7 @@ std::string Where(const Fourier_Job& job, std::size_t line_number, std::string_v
            std::string(text::Trimmed(text::Adjust_Left(std::string(line)))) + ")";
 }
 
-// One command line: lower is the lower-cased working copy, raw the line as written, both
-// left-adjusted; next gives the following line of the file (false at its end).
+// The lines of the command file; next gives the following line (false at its end).
 struct Line_Source {
     std::span<const std::string> lines;
     std::size_t next = 0;
@@ -94,75 +130,99 @@ struct Line_Source {
     }
 };
 
-void Command_Cell(Fourier_Job& job, std::string_view rest)
+void Command_Cell(Fourier_Job& job, const reading::Record& r)
 {
-    const Numbers n = Read_Numbers(rest);
-    if (n.count != 6) return Job_Error(job, "Cell Parameters in Input File");
-    cells::Set_Crystal_Cell({n.value[0], n.value[1], n.value[2]}, {n.value[3], n.value[4], n.value[5]}, job.Cell);
+    std::array<float, 6> v{};
+    if (const std::string refusal = reading::Read_Items(r,
+                                                        {{v[0], "a", Cell_Length},
+                                                         {v[1], "b", Cell_Length},
+                                                         {v[2], "c", Cell_Length},
+                                                         {v[3], "alpha", Cell_Angle},
+                                                         {v[4], "beta", Cell_Angle},
+                                                         {v[5], "gamma", Cell_Angle}},
+                                                        Rules, true);
+        !refusal.empty())
+        return Refused(job, "Cell Parameters in Input File", refusal);
+    cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, job.Cell);
     if (cells::Cell_Error) return Job_Error(job, text::Trimmed(cells::Cell_Error_Message));
     job.Given[Given_Cell] = 1;
 }
 
-void Command_F000(Fourier_Job& job, std::string_view rest)
+void Command_F000(Fourier_Job& job, const reading::Record& r)
 {
-    const Numbers n = Read_Numbers(rest);
-    if (n.count >= 3) return Job_Error(job, "F000 Parameters in Input File");
-    job.F000 = n.count >= 1 ? n.value[0] : 0.0f;
-    if (n.count == 2) job.Scale = n.value[1];
+    float f000 = 0.0f, scale = job.Scale;
+    if (const std::string refusal =
+            reading::Read_Items(r, {{f000, "F000", F000_Range, true}, {scale, "scale", Scale_Range, true}}, Rules, true);
+        !refusal.empty())
+        return Refused(job, "F000 Parameters in Input File", refusal);
+    job.F000 = f000;
+    job.Scale = scale;
 }
 
-void Command_Spgr(Fourier_Job& job, std::string_view rest)
+void Command_Spgr(Fourier_Job& job, const reading::Record& r)
 {
-    std::string symbol = strings::U_Case(rest.substr(0, std::min(Symbol_Length, rest.size())));
-    symmetry::Set_SpaceGroup(text::Trimmed(symbol), job.SpG);
+    // The symbol whole: one cut to a length is another group or none.
+    const std::string symbol = strings::U_Case(text::Trimmed(r.text));
+    symmetry::Set_SpaceGroup(symbol, job.SpG);
     if (symmetry::Symmetry_Error) {
         // Some refused symbols come back with a blank message; the listing still says why.
         const std::string_view why = text::Trimmed(symmetry::Symmetry_Error_Message);
-        return Job_Error(job, text::Is_Blank(why) ? "Space group symbol not recognised: " + std::string(text::Trimmed(symbol))
-                                                  : std::string(why));
+        return Job_Error(job, text::Is_Blank(why) ? "Space group symbol not recognised: " + symbol : std::string(why));
     }
     job.Given[Given_Spgr] = 1;
 }
 
-void Command_Atom(Fourier_Job& job, std::string raw_rest, std::string_view rest)
+void Command_Atom(Fourier_Job& job, const reading::Record& r)
 {
-    std::string label = Take_Word(raw_rest);
-    if (label.size() > 4) label.resize(4);
-    if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found");
-    std::string after(rest);
-    Take_Word(after);
-    const Numbers n = Read_Numbers(after);
-    if (n.count < 3) return Job_Error(job, "Coordinates of the atom are wrong");
-    for (int a = 0; a < 3; ++a)
-        if (!(std::fabs(n.value[a]) <= Max_Coordinate))
-            return Job_Error(job, "Coordinate of the atom beyond 1000");
+    std::string label;
+    Line_Numbers n;
+    if (const std::string refusal = Read_Atom_Record(r, label, n); !refusal.empty())
+        return Refused(job, refusal.find("(label)") != std::string::npos ? "Name of the atom not found" : "Coordinates of the atom are wrong",
+                       refusal);
     job.Given[Given_Atom] = 1;
     Append_Atom(job, label, n, "You have exceeded the maximum number of atoms, skipping...");
 }
 
-void Command_Four(Fourier_Job& job, std::string_view raw_rest, std::string_view rest)
+void Command_Four(Fourier_Job& job, const reading::Record& r)
 {
-    std::string words(rest);
-    const std::string kind = Key_Of(Take_Word(words));
+    reading::Record words;
+    const std::string kind = Sub_Key(r, words);
     if (kind == "fobs") {
         job.Fourier_Kind = Kind_Fo;
-        if (words.find("msf") != std::string::npos) job.MSF_Mode = true;
-        if (words.find("sflist") != std::string::npos) job.SF_List = true;
-        const std::size_t m = rest.find("mem");
-        if (m != std::string_view::npos) {
-            job.Density_Import = true;
-            // The name keeps its case: it is taken from the line as written.
-            job.Density_File = text::Adjust_Left(raw_rest.substr(std::min(m + 3, raw_rest.size())));
-            job.Density_File = std::string(text::Trimmed(job.Density_File));
-            if (!Is_Data_File(job.Density_File))
-                return Job_Error(job, "File with Maximum Entropy Density doesn't exist!");
+        // The options, each a whole word: msf, sflist, and mem followed by the density file.
+        reading::Record option = words;
+        while (!reading::First_Word(option.text).empty()) {
+            const std::string_view word = reading::First_Word(option.text);
+            const std::string key = Key_Of(word);
+            reading::Record after = After_First_Word(option);
+            if (key == "msf ") {
+                job.MSF_Mode = true;
+            } else if (key == "sfli") {
+                job.SF_List = true;
+            } else if (key == "mem ") {
+                job.Density_Import = true;
+                // The name keeps its case and is taken whole, as the rest of the line.
+                job.Density_File = File_Name_Of(after.text);
+                if (job.Density_File.empty())
+                    return Refused(job, "File with Maximum Entropy Density doesn't exist!",
+                                   reading::Missing_Item_Refusal(option, 2, "density file"));
+                if (!Is_Data_File(job.Density_File))
+                    return Job_Error(job, "File with Maximum Entropy Density doesn't exist!");
+                break;
+            } else {
+                return Refused(job, "Fourier Synthesis Type Wrong",
+                               reading::Refusal(r, static_cast<int>(Word_Count(r) - Word_Count(option) + 1), "option", word,
+                                                "is none of msf, sflist, mem"));
+            }
+            option = after;
         }
     } else if (kind == "fcal") {
         job.Fourier_Kind = Kind_Fc;
     } else if (kind == "diff") {
         job.Fourier_Kind = Kind_Diff;
     } else if (kind == "patt") {
-        const std::string sq = Key_Of(Take_Word(words));
+        reading::Record rest;
+        const std::string sq = Sub_Key(words, rest);
         if (sq == "fosq") job.Fourier_Kind = Kind_Patt_Fo;
         else if (sq == "fcsq") job.Fourier_Kind = Kind_Patt_Fc;
         else return Job_Error(job, "Patterson type wrong");
@@ -174,6 +234,18 @@ void Command_Four(Fourier_Job& job, std::string_view raw_rest, std::string_view 
     job.Given[Given_Four] = 1;
 }
 
+// Reads n elements of the matrix from the record into the rows from row on.
+std::string Matrix_Elements(Fourier_Job& job, const reading::Record& r, int row, int n)
+{
+    std::vector<reading::Item> items;
+    static constexpr std::array<std::string_view, 9> Names{"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
+    for (int k = 0; k < n; ++k) {
+        const int at = row * 3 + k;
+        items.push_back({job.Transform_Matrix[at / 3][at % 3], Names[static_cast<std::size_t>(at)], Matrix_Element});
+    }
+    return reading::Read_Items(r, items, Rules, true);
+}
+
 bool Matrix_Row(Fourier_Job& job, Line_Source& src, int row)
 {
     std::string line;
@@ -181,75 +253,71 @@ bool Matrix_Row(Fourier_Job& job, Line_Source& src, int row)
         Job_Error(job, "Reading the Matrix...");
         return false;
     }
-    const Numbers n = Read_Numbers(text::Adjust_Left(line));
-    if (Has_Infinite_Number(line)) {
-        job.Error_Where = Where(job, src.next, line);
-        Job_Error(job, "Number out of range");
+    job.Error_Where = Where(job, src.next, line);
+    const reading::Record r{job.Input_File, static_cast<int>(src.next), line};
+    if (const std::string refusal = Matrix_Elements(job, r, row, 3); !refusal.empty()) {
+        Refused(job, "Invalid format for transformation U matrix", refusal);
         return false;
     }
-    if (n.count != 3) {
-        Job_Error(job, "Invalid format for transformation U matrix");
-        return false;
-    }
-    for (int j = 0; j < 3; ++j) job.Transform_Matrix[row][j] = n.value[j];
     return true;
 }
 
-void Command_Tran(Fourier_Job& job, std::string_view rest, Line_Source& src)
+void Command_Tran(Fourier_Job& job, const reading::Record& r, Line_Source& src)
 {
-    std::string words(rest);
-    if (Key_Of(Take_Word(words)) == "matr") {
-        const Numbers n = Read_Numbers(words);
-        if (n.count == 9) {
-            for (int k = 0; k < 9; ++k) job.Transform_Matrix[k / 3][k % 3] = n.value[k];
-        } else if (n.count == 3) {
-            for (int j = 0; j < 3; ++j) job.Transform_Matrix[0][j] = n.value[j];
-            if (!Matrix_Row(job, src, 1) || !Matrix_Row(job, src, 2)) return;
-        } else if (n.count == 0) {
+    reading::Record words;
+    if (Sub_Key(r, words) == "matr") {
+        const std::size_t n = Word_Count(words);
+        if (n == 9 || n == 3) {
+            if (const std::string refusal = Matrix_Elements(job, words, 0, static_cast<int>(n)); !refusal.empty())
+                return Refused(job, "In U transformation matrix", refusal);
+            if (n == 3 && (!Matrix_Row(job, src, 1) || !Matrix_Row(job, src, 2))) return;
+        } else if (n == 0) {
             for (int row = 0; row < 3; ++row)
                 if (!Matrix_Row(job, src, row)) return;
         } else {
-            return Job_Error(job, "In U transformation matrix");
+            return Job_Error(job, "In U transformation matrix: " + std::to_string(n) + " elements, not 9, 3 or none");
         }
     }
     job.Given[Given_Tran] = 1;
 }
 
-void Command_Refl(Fourier_Job& job, std::string_view rest)
+void Command_Refl(Fourier_Job& job, const reading::Record& r)
 {
-    std::string words(rest);
-    const std::string sub = Key_Of(Take_Word(words));
-    const Numbers n = Read_Numbers(words);
+    reading::Record words;
+    const std::string sub = Sub_Key(r, words);
+    std::string refusal;
     if (sub == "sran") {
-        if (n.count != 2) return Job_Error(job, "You must write the values for (Smax-Smin) range");
-        job.S_Min = std::min(n.value[0], n.value[1]);
-        job.S_Max = std::max(n.value[0], n.value[1]);
+        float a = 0.0f, b = 0.0f;
+        refusal = reading::Read_Items(words, {{a, "Smin", S_Range}, {b, "Smax", S_Range}}, Rules, true);
+        if (!refusal.empty()) return Refused(job, "You must write the values for (Smax-Smin) range", refusal);
+        job.S_Min = std::min(a, b);
+        job.S_Max = std::max(a, b);
         job.S_Min_Set = job.S_Max_Set = true;
     } else if (sub == "smax") {
-        if (n.count != 1) return Job_Error(job, "Write the value for Smax");
-        job.S_Max = n.value[0];
+        refusal = reading::Read_Items(words, {{job.S_Max, "Smax", S_Range}}, Rules, true);
+        if (!refusal.empty()) return Refused(job, "Write the value for Smax", refusal);
         job.S_Max_Set = true;
     } else if (sub == "smin") {
-        if (n.count != 1) return Job_Error(job, "Write the value for Smin");
-        job.S_Min = n.value[0];
+        refusal = reading::Read_Items(words, {{job.S_Min, "Smin", S_Range}}, Rules, true);
+        if (!refusal.empty()) return Refused(job, "Write the value for Smin", refusal);
         job.S_Min_Set = true;
     } else if (sub == "sigm") {
-        if (n.count != 1) return Job_Error(job, "Write the value for Sigma");
-        job.Sigma_Cut = n.value[0];
+        refusal = reading::Read_Items(words, {{job.Sigma_Cut, "sigma", Sigma_Range}}, Rules, true);
+        if (!refusal.empty()) return Refused(job, "Write the value for Sigma", refusal);
     } else {
         return Job_Error(job, "In reflections limits");
     }
     job.Given[Given_Refl] = 1;
 }
 
-void Command_Form(Fourier_Job& job, std::string_view rest)
+void Command_Form(Fourier_Job& job, const reading::Record& r)
 {
-    std::array<std::string, Max_Numbers> words;
-    words.fill(std::string(5, ' '));
-    int count = 0;
-    strings::Split_Words(rest, words, count);
-    count = std::min(count, Max_Numbers);
-    if (count <= 0) return Job_Error(job, "You are using an incorrect format for reading data...");
+    const std::vector<reading::Word> words = reading::Words(r.text, Rules);
+    if (words.empty()) return Job_Error(job, "You are using an incorrect format for reading data...");
+    if (words.size() > static_cast<std::size_t>(Max_Numbers))
+        return Refused(job, "In the format instructions",
+                       reading::Refusal(r, Max_Numbers + 1, "column", words[Max_Numbers].text,
+                                        "is past the " + std::to_string(Max_Numbers) + " columns a reflection holds"));
     job.Column_Order.fill(0);
     static constexpr std::array<std::pair<std::string_view, Column>, 9> Names{{{"h ", Col_H},
                                                                                 {"k ", Col_K},
@@ -260,39 +328,41 @@ void Command_Form(Fourier_Job& job, std::string_view rest)
                                                                                 {"ph", Col_Phase},
                                                                                 {"a ", Col_A},
                                                                                 {"b ", Col_B}}};
-    for (int i = 0; i < count; ++i) {
-        const std::string_view two = std::string_view(words[i]).substr(0, 2);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string two = strings::L_Case(words[i].text.substr(0, std::min<std::size_t>(2, words[i].text.size())));
+        two.resize(2, ' ');
         const auto it = std::find_if(Names.begin(), Names.end(), [&](const auto& p) { return p.first == two; });
         if (it == Names.end()) return Job_Error(job, "In the format instructions");
-        job.Column_Order[it->second] = i + 1;
+        job.Column_Order[it->second] = static_cast<int>(i) + 1;
     }
     job.Given[Given_Form] = 1;
 }
 
-void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view rest)
+void Command_File(Fourier_Job& job, const reading::Record& r)
 {
-    std::string words(rest);
-    const std::string sub = Key_Of(Take_Word(words));
-    std::string raw(raw_rest);
-    Take_Word(raw);
-    std::string name = File_Name_Of(raw);
-    if (name.size() > Name_Length) name.resize(Name_Length);
+    reading::Record words;
+    const std::string sub = Sub_Key(r, words);
+    // The name whole, as written: never cut to a length.
+    const std::string name = File_Name_Of(words.text);
     if (sub == "bin ") {
         if (!name.empty()) job.Binary_File = Has_Point(name) ? name : name + ".bin";
         job.Given[Given_File_Bin] = 1;
     } else if (sub == "fou ") {
         if (!name.empty()) job.Reflection_File = name;
-        if (!Is_Input_File(job, job.Reflection_File) || !Read_Text_Lines(job.Reflection_File, job.Reflection_Lines))
+        std::string why;
+        if (!Is_Input_File(job, job.Reflection_File) ||
+            !(why = Read_Data_Lines(job.Reflection_File, job.Reflection_Lines, job.Reflection_Unended)).empty())
             return Job_Error(job, "Opening the HKL - F's Data File: " + std::string(text::Trimmed(job.Reflection_File)) +
-                                      Reason(job.Reflection_File));
+                                      (why.empty() ? Reason(job.Reflection_File) : " (" + why + ")"));
         job.Reflection_Open = true;
         job.File_State |= 1;
     } else if (sub == "atom") {
         if (!name.empty()) {
             if (job.Given[Given_Atom] != 0) return Job_Error(job, "Atom command incompatible with atoms file");
             job.Atom_File = name;
-            if (!Is_Input_File(job, name) || !Read_Text_Lines(name, job.Atom_Lines))
-                return Job_Error(job, "Opening the ATM Data File: " + name + Reason(name));
+            std::string why;
+            if (!Is_Input_File(job, name) || !(why = Read_Data_Lines(name, job.Atom_Lines, job.Atom_Unended)).empty())
+                return Job_Error(job, "Opening the ATM Data File: " + name + (why.empty() ? Reason(name) : " (" + why + ")"));
             job.Atom_Open = true;
         }
         job.File_State |= 2;
@@ -301,38 +371,38 @@ void Command_File(Fourier_Job& job, std::string_view raw_rest, std::string_view 
     }
 }
 
-void Command_List(Fourier_Job& job, std::string_view rest)
+void Command_List(Fourier_Job& job, const reading::Record& r)
 {
-    std::string words(rest);
-    const std::string sub = Key_Of(Take_Word(words));
+    reading::Record words;
+    const std::string sub = Sub_Key(r, words);
     if (sub == "atom") {
         job.List_Mode |= 1;
     } else if (sub == "dist") {
         job.List_Mode |= 2;
-        const Numbers n = Read_Numbers(words);
-        if (n.count == 1) return Job_Error(job, "In List Dist values");
-        if (n.count >= 2) {
-            job.List_Dist[0] = std::min(n.value[0], n.value[1]);
-            job.List_Dist[1] = std::max(n.value[0], n.value[1]);
-        }
-        if (n.count == 3) job.List_Dist[2] = n.value[2];
+        // None, or dmin and dmax with an angle after them.
+        if (Word_Count(words) == 0) return;
+        float a = 0.0f, b = 0.0f, angle = job.List_Dist[2];
+        if (const std::string refusal = reading::Read_Items(
+                words, {{a, "dmin", Distance_Range}, {b, "dmax", Distance_Range}, {angle, "angle", Angle_Range, true}}, Rules, true);
+            !refusal.empty())
+            return Refused(job, "In List Dist values", refusal);
+        job.List_Dist = {std::min(a, b), std::max(a, b), angle};
     } else {
         return Job_Error(job, "In List command...");
     }
 }
 
 // Executes one command; returns false at the end command.
-bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
+bool Execute_Command(Fourier_Job& job, const std::string& raw, int line_number, Line_Source& src)
 {
-    const std::string lower = strings::L_Case(raw);
-    const std::string key = Key_Of(lower);
-    std::string rest = lower;
-    Take_Word(rest);
-    std::string raw_rest = raw;
-    Take_Word(raw_rest);
+    const std::string_view word = reading::First_Word(raw);
+    const std::string key = Key_Of(word);
+    std::string_view rest_text;
+    reading::Is_Keyword(raw, word, &rest_text);
+    const reading::Record rest{job.Input_File, line_number, rest_text};
     if (key == "titl") {
-        // The title keeps the case it was written in.
-        job.Title = text::Is_Blank(raw_rest) ? " !****  Fourier Maps Calculations Program ****!" : std::string(text::Trimmed(raw_rest));
+        // The title keeps the case it was written in; its text is never read for numbers.
+        job.Title = text::Is_Blank(rest_text) ? " !****  Fourier Maps Calculations Program ****!" : std::string(text::Trimmed(rest_text));
         if (job.Title.size() > 80) job.Title.resize(80);
         job.Given[Given_Titl] = 1;
     } else if (key == "cell") {
@@ -342,36 +412,44 @@ bool Execute_Command(Fourier_Job& job, const std::string& raw, Line_Source& src)
     } else if (key == "spgr") {
         Command_Spgr(job, rest);
     } else if (key == "atom") {
-        Command_Atom(job, raw_rest, rest);
+        Command_Atom(job, rest);
     } else if (key == "four") {
-        Command_Four(job, raw_rest, rest);
+        Command_Four(job, rest);
     } else if (key == "tran") {
         Command_Tran(job, rest, src);
     } else if (key == "refl") {
         Command_Refl(job, rest);
     } else if (key == "grid") {
-        const Numbers n = Read_Numbers(rest);
-        if (n.count != 3) {
-            Job_Error(job, "In Grid values");
-        } else if (std::max({n.value[0], n.value[1], n.value[2]}) > static_cast<float>(Max_Grid_Axis)) {
-            // Past an integer's range the number would wrap: the line is the fault, named here.
-            Job_Error(job, "Grid too large");
+        std::array<int, 3> g{};
+        if (const std::string refusal = reading::Read_Items(rest, {{g[0], "nx", Grid_Range}, {g[1], "ny", Grid_Range}, {g[2], "nz", Grid_Range}},
+                                                            Rules, true);
+            !refusal.empty()) {
+            Refused(job, "In Grid values", refusal);
+        } else if (const auto big = std::find_if(g.begin(), g.end(), [](int n) { return n > Max_Grid_Axis; }); big != g.end()) {
+            // Past the transform's longest axis the grid cannot be made.
+            const int k = static_cast<int>(big - g.begin());
+            Refused(job, "Grid too large",
+                    reading::Refusal(rest, k + 1, std::array<std::string_view, 3>{"nx", "ny", "nz"}[static_cast<std::size_t>(k)],
+                                     reading::Words(rest.text, Rules)[static_cast<std::size_t>(k)].text,
+                                     "is past the " + std::to_string(Max_Grid_Axis) + " points of an axis"));
         } else {
-            job.Grid = {n.ivalue[0], n.ivalue[1], n.ivalue[2]};
+            job.Grid = g;
             job.Given[Given_Grid] = 1;
         }
     } else if (key == "form") {
         Command_Form(job, rest);
     } else if (key == "file") {
-        Command_File(job, raw_rest, rest);
+        Command_File(job, rest);
     } else if (key == "scan") {
-        const Numbers n = Read_Numbers(rest);
-        if (n.count != 1) {
-            Job_Error(job, "You need indicate the number of peaks to found...");
-        } else if (n.ivalue[0] > Max_Peaks) {
-            Job_Error(job, "More than " + std::to_string(Max_Peaks) + " peaks asked for");
+        int n = 0;
+        if (const std::string refusal = reading::Read_Items(rest, {{n, "peaks", Peaks_Range}}, Rules, true); !refusal.empty()) {
+            Refused(job, "You need indicate the number of peaks to found...", refusal);
+        } else if (n > Max_Peaks) {
+            Refused(job, "More than " + std::to_string(Max_Peaks) + " peaks asked for",
+                    reading::Refusal(rest, 1, "peaks", reading::Words(rest.text, Rules)[0].text,
+                                     "is past the " + std::to_string(Max_Peaks) + " peaks a search lists"));
         } else {
-            job.N_Peaks = n.ivalue[0];
+            job.N_Peaks = n;
             job.Given[Given_Scan] = 1;
         }
     } else if (key == "list") {
@@ -394,17 +472,7 @@ void Read_Command_Lines(Fourier_Job& job, std::span<const std::string> lines)
         const std::string raw = text::Adjust_Left(line);
         if (text::Is_Blank(raw) || raw[0] == '!') continue;
         job.Error_Where = Where(job, src.next, raw);
-        // Titles and file names are text; any other number must be one a real holds.
-        const std::string key = Key_Of(strings::L_Case(raw));
-        if (key != "titl" && key != "file" && Has_Infinite_Number(raw)) {
-            Job_Error(job, "Number out of range");
-            break;
-        }
-        if (key != "titl" && key != "file" && key != "spgr" && Has_Broken_Number(raw, 1)) {
-            Job_Error(job, "A number is not written whole");
-            break;
-        }
-        if (!Execute_Command(job, raw, src)) break;
+        if (!Execute_Command(job, raw, static_cast<int>(src.next), src)) break;
     }
     job.Error_Where.clear();
     for (int i = 0; i < job.Atoms.Num_Atoms; ++i) {
@@ -417,19 +485,13 @@ void Read_Command_Lines(Fourier_Job& job, std::span<const std::string> lines)
 
 void Read_Command_File(Fourier_Job& job)
 {
-    std::vector<std::string> lines;
-    std::string record;
-    int status = 0;
-    while ((status = halvane::io::Read_Record(job.Command_Unit, record)) == 0) lines.push_back(record);
-    if (status != halvane::io::Iostat_End) {
-        // Lines up to the one that failed are still commands.
-        Read_Command_Lines(job, lines);
-        if (!job.Run_Error) Job_Error(job, "Reading instructions on Input File " + job.Input_File + Reason(job.Input_File));
-    } else {
-        Read_Command_Lines(job, lines);
-    }
-    halvane::io::Close_Unit(job.Command_Unit);
-    job.Command_Unit = 0;
+    Read_Command_Lines(job, job.Command_Lines);
+    if (job.Command_Cut.empty()) return;
+    // A file cut inside its last line: said under a refusal (the line may be what was cut), or,
+    // the commands a run needs all there, the last line read as written with a warning.
+    if (job.Run_Error) Job_Note(job, job.Command_Cut);
+    else if (job.Given[Given_Cell] && job.Given[Given_Spgr] && job.Given[Given_Four])
+        Job_Warning(job, reading::Unended_Line_Warning(job.Input_File, static_cast<int>(job.Command_Lines.size())));
 }
 
 }  // namespace bremtok::fourier

@@ -1,5 +1,6 @@
-// Fixed columns with three implied decimals, blanks ignored (BN). Every count and limit is
-// checked before anything is allocated: the counts come from 4-digit fields of an outside file.
+// Fixed columns with three implied decimals, each field's number judged by the reading layer.
+// Every count and limit is checked before anything is allocated: the counts come from 4-digit
+// fields of an outside file.
 #include "fourier/console/density_import.h"
 #include "fourier/console/input_data.h"
 
@@ -11,17 +12,20 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/symmetry/orbits.h"
 
 namespace bremtok::fourier {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -41,21 +45,88 @@ bool Fail(Fourier_Job& job, const std::string& reason)
     return false;
 }
 
+bool Blank_At(std::string_view t, std::size_t i) { return i >= t.size() || t[i] == ' ' || t[i] == '\t'; }
+
+// The word of the text around column at (0-based).
+std::string_view Word_At(std::string_view t, std::size_t at)
+{
+    std::size_t b = at, e = at;
+    while (b > 0 && !Blank_At(t, b - 1)) --b;
+    while (!Blank_At(t, e)) ++e;
+    return t.substr(b, e - b);
+}
+
+// One field of fixed columns [start, start + width) of the record, as the reading layer judges
+// it: the columns decide where the value stands, the field's text (blanks around it aside) must
+// be one number within its range; a number without a point has the format's implied decimals.
+// A word that runs across a field's edge (no blank and no sign between two fields) is refused
+// whole: each field would read a part of it.
+template <class T>
+std::string Read_Field(const reading::Record& r, std::size_t start, std::size_t width, int item, std::string_view name, int decimals,
+                       T& value, const reading::Range& range = {})
+{
+    const std::string_view t = r.text;
+    const auto cut_at = [&](std::size_t edge) {
+        return edge > 0 && !Blank_At(t, edge - 1) && !Blank_At(t, edge) && t[edge] != '-' && t[edge] != '+';
+    };
+    const std::string_view field = start < t.size() ? t.substr(start, width) : std::string_view{};
+    const std::vector<reading::Word> words = reading::Words(field, {.commas = false});
+    T v{};
+    // The words wholly within the field first: a damaged one is named as written.
+    for (const reading::Word& w : words) {
+        const std::size_t from = start + static_cast<std::size_t>(w.column) - 1, to = from + w.text.size();
+        if ((from == start && cut_at(start)) || (to == start + width && cut_at(to))) continue;
+        if (std::string why = reading::Number_Problem(w.text, v); !why.empty()) return reading::Refusal(r, item, name, w.text, why);
+    }
+    for (const std::size_t edge : {start, start + width})
+        if (cut_at(edge)) return reading::Refusal(r, item, name, Word_At(t, edge), "runs across the columns of two fields");
+    if (words.empty()) return reading::Missing_Item_Refusal(r, item, name);
+    if (std::string why = reading::Number_Problem(words[0].text, v); !why.empty())
+        return reading::Refusal(r, item, name, words[0].text, why);
+    if (words.size() > 1) return reading::Refusal(r, item, name, words[1].text, "stands in the columns of the number before it");
+    const std::string_view w = words[0].text;
+    if constexpr (std::is_floating_point_v<T>)
+        if (decimals > 0 && w.find_first_of(".eEdD") == std::string_view::npos) v = static_cast<T>(v / std::pow(10.0, decimals));
+    if (v < range.low || v > range.high)
+        return reading::Refusal(r, item, name, w, "is outside its range " + std::string(range.text.empty() ? "" : range.text));
+    value = v;
+    return {};
+}
+
+constexpr reading::Range Count_Range{1, 9999, "1 to 9999"};
+constexpr reading::Range Fraction_Range{-1000, 1000, "-1000 to 1000"};
+
 bool Read_Header(Fourier_Job& job, const std::vector<std::string>& lines, Density_Header& h)
 {
-    if (lines.size() < 6) return Fail(job, "the file ends before its densities");
-    if (io::Read_Internal(lines[1], "(bn,3i4)", {h.n[0], h.n[1], h.n[2]}) != 0)
-        return Fail(job, "unreadable point counts");
-    for (int i = 0; i < 3; ++i) {
-        auto& r = h.matrix[static_cast<std::size_t>(i)];
-        auto& l = h.lim[static_cast<std::size_t>(i)];
-        if (io::Read_Internal(lines[static_cast<std::size_t>(2 + i)], "(bn,2f6.3,2x,3f6.3)", {l[0], l[1], r[0], r[1], r[2]}) != 0)
-            return Fail(job, "unreadable limits or axis matrix on line " + std::to_string(3 + i));
+    const std::string file = job.Density_File;
+    const auto refused = [&](const std::string& refusal) {
+        Fail(job, refusal);
+        if (!job.Density_Cut.empty()) Job_Note(job, job.Density_Cut);
+        return false;
+    };
+    if (lines.size() < 6) return refused("the file ends before its densities, in line " + std::to_string(lines.size()));
+    // (3i4): the points along the file's three axes.
+    {
+        const reading::Record r{file, 2, lines[1]};
+        static constexpr std::array<std::string_view, 3> Names{"points 1", "points 2", "points 3"};
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::string why = Read_Field(r, 4 * i, 4, static_cast<int>(i) + 1, Names[i], 0, h.n[i], Count_Range); !why.empty())
+                return refused(why);
     }
-    for (int c : h.n)
-        if (c < 1) return Fail(job, "a count of points below 1");
+    // (2f6.3,2x,3f6.3): the limits along the axis, then its row of the axis matrix.
+    static constexpr std::array<std::size_t, 5> Starts{0, 6, 14, 20, 26};
+    static constexpr std::array<std::string_view, 5> Names{"lower limit", "upper limit", "matrix 1", "matrix 2", "matrix 3"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto& m = h.matrix[i];
+        auto& l = h.lim[i];
+        const std::array<float*, 5> into{&l[0], &l[1], &m[0], &m[1], &m[2]};
+        const reading::Record r{file, static_cast<int>(3 + i), lines[2 + i]};
+        for (std::size_t k = 0; k < 5; ++k)
+            if (std::string why = Read_Field(r, Starts[k], 6, static_cast<int>(k) + 1, Names[k], 3, *into[k], Fraction_Range); !why.empty())
+                return refused(why);
+    }
     for (const auto& l : h.lim)
-        if (!(l[1] > 0.0f) || !std::isfinite(l[0]) || !std::isfinite(l[1])) return Fail(job, "an upper limit of 0 or below");
+        if (!(l[1] > 0.0f)) return Fail(job, "an upper limit of 0 or below");
     return true;
 }
 
@@ -85,7 +156,11 @@ inline std::int64_t Wrap(std::int64_t v, std::int64_t n)
 void Import_Density_File(Fourier_Job& job)
 {
     std::vector<std::string> lines;
-    if (!Read_Text_Lines(job.Density_File, lines)) return (void)Fail(job, "cannot be read");
+    bool unended = false;
+    if (const std::string why = Read_Data_Lines(job.Density_File, lines, unended); !why.empty()) return (void)Fail(job, why);
+    job.Density_Cut = unended && !lines.empty() && !text::Is_Blank(lines.back())
+                          ? reading::Cut_Refusal(job.Density_File, static_cast<int>(lines.size()), lines.back())
+                          : std::string();
     Density_Header h;
     if (!Read_Header(job, lines, h)) return;
     std::array<int, 3> axis{};
@@ -137,28 +212,33 @@ void Import_Density_File(Fourier_Job& job)
     job.Rho.fill(0.0f);
 
     std::int64_t got = 0;
-    std::array<float, Values_Per_Line> v{};
-    for (std::size_t l = 6; l < lines.size() && got < n_values; ++l) {
-        // A field past the end of its line is missing, not 0: a short file must not pass.
-        const std::int64_t present = (static_cast<std::int64_t>(text::Trimmed(lines[l]).size()) + Value_Columns - 1) / Value_Columns;
-        const int take = static_cast<int>(std::min<std::int64_t>({Values_Per_Line, present, n_values - got}));
-        std::vector<io::In_Item> items;
-        for (int i = 0; i < take; ++i) items.emplace_back(v[static_cast<std::size_t>(i)]);
-        if (io::Read_Internal(lines[l], "(bn,8f10.3)", items) != 0) {
-            job.Rho.deallocate();
-            return (void)Fail(job, "unreadable density on line " + std::to_string(l + 1));
-        }
-        for (int i = 0; i < take; ++i)
-            if (!std::isfinite(v[static_cast<std::size_t>(i)])) {
+    // (8f10.3): every line eight densities, the last what remains; a line with fewer is damaged
+    // or cut, never filled from the next.
+    std::size_t l = 6;
+    for (; l < lines.size() && got < n_values; ++l) {
+        const reading::Record r{job.Density_File, static_cast<int>(l) + 1, lines[l]};
+        const int take = static_cast<int>(std::min<std::int64_t>(Values_Per_Line, n_values - got));
+        for (int i = 0; i < take; ++i) {
+            float v = 0.0f;
+            if (const std::string why = Read_Field(r, static_cast<std::size_t>(i) * Value_Columns, Value_Columns, i + 1, "density", 3, v);
+                !why.empty()) {
                 job.Rho.deallocate();
-                return (void)Fail(job, "a density that is not a finite number on line " + std::to_string(l + 1));
+                Fail(job, why);
+                if (l + 1 == lines.size() && !job.Density_Cut.empty()) Job_Note(job, job.Density_Cut);
+                return;
             }
-        for (int i = 0; i < take; ++i) block[static_cast<std::size_t>(got++)] = v[static_cast<std::size_t>(i)];
+            block[static_cast<std::size_t>(got++)] = v;
+        }
     }
     if (got < n_values) {
         job.Rho.deallocate();
-        return (void)Fail(job, "shorter than its " + std::to_string(n_values) + " densities");
+        Fail(job, "shorter than its " + std::to_string(n_values) + " densities: the file ends in line " + std::to_string(lines.size()));
+        if (!job.Density_Cut.empty()) Job_Note(job, job.Density_Cut);
+        return;
     }
+    // Read whole without its last line end: said, as every reader of the suite says it.
+    if (!job.Density_Cut.empty() && l == lines.size())
+        Job_Warning(job, reading::Unended_Line_Warning(job.Density_File, static_cast<int>(lines.size())));
 
     float* rho = job.Rho.data();
     auto at = [&grid](std::int64_t x, std::int64_t y, std::int64_t z) { return x + grid[0] * (y + grid[1] * z); };

@@ -38,23 +38,17 @@ void Job_Info(Fourier_Job& job, std::string_view text)
     if (job.Listing_Unit > 0) halvane::messages::Print_Info_Line(text, job.Listing_Unit);
 }
 
-bool Has_Broken_Number(std::string_view raw, int from_word)
+void Job_Warning(Fourier_Job& job, std::string_view text)
 {
-    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
-    std::size_t at = 0;
-    for (int k = 0; at < raw.size(); ++k) {
-        while (at < raw.size() && separator(raw[at])) ++at;
-        std::size_t end = at;
-        while (end < raw.size() && !separator(raw[end])) ++end;
-        const std::string_view w = raw.substr(at, end - at);
-        at = end;
-        if (k < from_word || w.empty()) continue;
-        const std::size_t first = (w[0] == '+' || w[0] == '-') ? 1 : 0;
-        if (first < w.size() && (std::isdigit(static_cast<unsigned char>(w[first])) || w[first] == '.') &&
-            !halvane::structure_files::Whole_Number_Word(w))
-            return true;
-    }
-    return false;
+    const std::string line = " => " + std::string(text);
+    if (job.Listing_Unit > 0) halvane::io::Write_Record(job.Listing_Unit, line);
+    halvane::io::Write_Record(halvane::io::Console_Out, line);
+}
+
+void Job_Note(Fourier_Job& job, std::string_view text)
+{
+    job.Last_Message += "\n" + std::string(text);
+    Job_Warning(job, text);
 }
 
 Line_Numbers Read_Numbers(std::string_view line)
@@ -86,20 +80,6 @@ std::string Written_File_Name(std::string_view name)
     return n.find_first_of(" \t") == std::string::npos || n.find('"') != std::string::npos ? n : "\"" + n + "\"";
 }
 
-bool Has_Infinite_Number(std::string_view line)
-{
-    std::size_t at = 0;
-    while (at < line.size()) {
-        const std::size_t start = line.find_first_not_of(" ,\t", at);
-        if (start == std::string_view::npos) break;
-        const std::size_t end = std::min(line.find_first_of(" ,\t", start), line.size());
-        const Line_Numbers n = Read_Numbers(line.substr(start, end - start));
-        if (n.count == 1 && !std::isfinite(n.value[0])) return true;
-        at = end;
-    }
-    return false;
-}
-
 void Append_Atom(Fourier_Job& job, std::string_view label, const Line_Numbers& n, std::string_view full_message)
 {
     if (job.Atoms.Num_Atoms >= Max_Atoms) return Job_Info(job, full_message);
@@ -114,17 +94,51 @@ void Append_Atom(Fourier_Job& job, std::string_view label, const Line_Numbers& n
     a.Occ = n.count == 4 ? n.value[3] : 0.0f;
 }
 
-bool Read_Text_Lines(const std::string& file_name, std::vector<std::string>& lines)
+std::string Read_Data_Lines(const std::string& file_name, std::vector<std::string>& lines, bool& unended)
 {
-    lines.clear();
-    namespace io = halvane::io;
-    const int unit = io::Lowest_Free_Unit();
-    if (unit < 0 || io::Open_Unit(unit, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
-    std::string line;
-    int status = 0;
-    while ((status = io::Read_Record(unit, line)) == 0) lines.push_back(line);
-    io::Close_Unit(unit);
-    return status == io::Iostat_End;
+    halvane::reading::Text_File file;
+    std::string refusal = halvane::reading::Read_Text_File(file_name, file);
+    lines = std::move(file.lines);
+    unended = file.unended;
+    if (!refusal.empty()) lines.clear();
+    return refusal;
+}
+
+namespace {
+namespace reading = halvane::reading;
+constexpr reading::Word_Rules Atom_Rules{.comment = "!"};
+constexpr reading::Range Coordinate{-Max_Coordinate, Max_Coordinate};
+constexpr reading::Range Occupancy{0.0, 1000.0};
+// What an atom's label holds: a longer one is refused, never cut (two labels cut alike would be
+// one atom).
+constexpr std::size_t Label_Length = 10;
+}  // namespace
+
+std::string Read_Atom_Record(const reading::Record& r, std::string& label, Line_Numbers& n)
+{
+    label.clear();
+    n = Line_Numbers{};
+    const std::vector<reading::Word> words = reading::Words(r.text, Atom_Rules);
+    if (words.empty()) return reading::Missing_Item_Refusal(r, 1, "label");
+    label = std::string(words[0].text);
+    float as_number = 0.0f;
+    if (reading::Meant_As_Number(label) && reading::Number_Problem(label, as_number).empty())
+        return reading::Refusal(r, 1, "label", label, "is a number, not the name of an atom");
+    if (label.size() > Label_Length)
+        return reading::Refusal(r, 1, "label", label, "is longer than the " + std::to_string(Label_Length) + " characters of a label");
+    std::string whole;
+    std::size_t taken = 0;
+    if (std::string refusal = reading::Read_Items(r,
+                                                  {{whole, "label"},
+                                                   {n.value[0], "x", Coordinate},
+                                                   {n.value[1], "y", Coordinate},
+                                                   {n.value[2], "z", Coordinate},
+                                                   {n.value[3], "occupancy", Occupancy, true}},
+                                                  Atom_Rules, true, &taken);
+        !refusal.empty())
+        return refusal;
+    n.count = taken >= 5 ? 4 : 3;
+    return {};
 }
 
 }  // namespace bremtok::fourier

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/reading.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/fitting/maps/density_maps.h"
@@ -116,8 +117,16 @@ struct Fourier_Job {
     bool Atom_Open = false;
     std::vector<std::string> Reflection_Lines;
     std::vector<std::string> Atom_Lines;
-    // Units of the command file and the listing (0 when not open).
-    int Command_Unit = 0;
+    // Whether their last lines had no line end.
+    bool Reflection_Unended = false;
+    bool Atom_Unended = false;
+    // The command file, read whole when the run opens its files, and the note of a last line
+    // without its line end ("" when it had one).
+    std::vector<std::string> Command_Lines;
+    std::string Command_Cut;
+    // The same note for the density file of the option mem.
+    std::string Density_Cut;
+    // The unit of the listing (0 when not open).
     int Listing_Unit = 0;
     // The stream of a listing that is a device, not a file (written in place): its error flag
     // is the only trace of a failed write once the buffer is gone.
@@ -140,6 +149,10 @@ void Init_Fourier_Job(Fourier_Job& job);
 void Job_Error(Fourier_Job& job, std::string_view text);
 // An information line: " => " and the text in the listing.
 void Job_Info(Fourier_Job& job, std::string_view text);
+// A warning: " => " and the text in the listing and on the console.
+void Job_Warning(Fourier_Job& job, std::string_view text);
+// A note under the error just reported (a file cut short): the same, and after the message.
+void Job_Note(Fourier_Job& job, std::string_view text);
 
 // The numbers of a line as GETNUM reads them: at most 15, each as a real and an integer.
 struct Line_Numbers {
@@ -147,9 +160,6 @@ struct Line_Numbers {
     std::array<int, Max_Numbers> ivalue{};
     int count = 0;
 };
-// True when a word of the line, from word from_word on (0-based), begins as a number but is not
-// one whole (".6.0", "1.2.3"): the number reader would take its first part and go on.
-bool Has_Broken_Number(std::string_view line, int from_word);
 Line_Numbers Read_Numbers(std::string_view line);
 // Takes the first word off the line, leaving the rest left-adjusted.
 std::string Take_Word(std::string& line);
@@ -160,15 +170,18 @@ std::string File_Name_Of(std::string_view rest);
 // A file name as a file line writes it: in double quotes when it holds a blank (and no quote).
 std::string Written_File_Name(std::string_view name);
 
-// True when a word of the line reads as a number beyond the single-precision range (GETNUM
-// turns it into an infinity).
-bool Has_Infinite_Number(std::string_view line);
-
 // Appends an atom at the first three numbers, with the fourth as occupancy when there are
 // exactly four (else 0); with the list full, writes full_message as an information line.
 void Append_Atom(Fourier_Job& job, std::string_view label, const Line_Numbers& n, std::string_view full_message);
 
-// The lines of a text file, each without its line end; false when it cannot be read.
-bool Read_Text_Lines(const std::string& file_name, std::vector<std::string>& lines);
+// The lines of a text file told from bytes and read whole, each without its line end, and
+// whether the last had none. "" when it reads, else the reading layer's refusal naming it.
+std::string Read_Data_Lines(const std::string& file_name, std::vector<std::string>& lines, bool& unended);
+
+// An atom's record, "label x y z [occ]" (an atom command after its word, a line of an atom
+// file): the label whole (at most 10 characters, no number), the coordinates within 1000, the
+// occupancy 0 to 1000 when given, nothing after them. "" when it holds, n.count 3 or 4; else the
+// reading layer's refusal.
+std::string Read_Atom_Record(const halvane::reading::Record& r, std::string& label, Line_Numbers& n);
 
 }  // namespace bremtok::fourier

@@ -16,6 +16,7 @@
 #include "fourier/console/synthesis.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -85,22 +86,20 @@ std::size_t Base_Point(const std::string& name)
 
 void Open_Job_Files(Fourier_Job& job)
 {
+    // The commands told from bytes and read whole before anything is written.
+    bool unended = false;
+    if (const std::string why = Read_Data_Lines(job.Input_File, job.Command_Lines, unended); !why.empty()) {
+        std::error_code missing;
+        io::Write_Record(io::Console_Out, (std::filesystem::exists(job.Input_File, missing) ? "Opening the Input Control File: "
+                                                                                          : "Input Control File does not exist: ") +
+                                              why);
+        job.Run_Error = true;
+        return;
+    }
+    if (unended && !job.Command_Lines.empty() && !text::Is_Blank(job.Command_Lines.back()))
+        job.Command_Cut = halvane::reading::Cut_Refusal(job.Input_File, static_cast<int>(job.Command_Lines.size()),
+                                                        job.Command_Lines.back());
     std::error_code ec;
-    if (!std::filesystem::exists(job.Input_File, ec)) {
-        io::Write_Record(io::Console_Out, "Input Control File does not exist");
-        job.Run_Error = true;
-        return;
-    }
-    const int cu = io::Lowest_Free_Unit();
-    if (cu < 0 || std::filesystem::is_directory(job.Input_File, ec) ||
-        io::Open_Unit(cu, job.Input_File, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
-        const std::string why = io::File_Reading_Problem(job.Input_File);
-        io::Write_Record(io::Console_Out, "Opening the Input Control File: " + std::string(text::Trimmed(job.Input_File)) +
-                                              (why.empty() ? std::string() : " (" + why + ")"));
-        job.Run_Error = true;
-        return;
-    }
-    job.Command_Unit = cu;
     // A listing named as the command file would destroy the commands before they are read.
     const bool same = std::filesystem::equivalent(job.Input_File, job.Output_File, ec) && !ec;
     const int lu = io::Lowest_Free_Unit();
@@ -139,7 +138,6 @@ void Write_Exports(Fourier_Job& job)
 
 void Close_Job_Files(Fourier_Job& job)
 {
-    if (job.Command_Unit > 0 && io::Is_Unit_Open(job.Command_Unit)) io::Close_Unit(job.Command_Unit);
     // The listing is written beside its file and renamed over it here, unless it is a data file.
     if (job.Listing_Unit > 0 && io::Is_Unit_Open(job.Listing_Unit)) {
         if (job.Listing_Device && (std::fflush(job.Listing_Device) != 0 || std::ferror(job.Listing_Device)))
@@ -147,10 +145,11 @@ void Close_Job_Files(Fourier_Job& job)
         if (io::Close_Unit(job.Listing_Unit, job.Listing_Is_Data) != 0) job.Run_Error = true;
     }
     job.Listing_Device = nullptr;
-    job.Command_Unit = job.Listing_Unit = 0;
+    job.Listing_Unit = 0;
     job.Reflection_Open = job.Atom_Open = false;
     job.Reflection_Lines.clear();
     job.Atom_Lines.clear();
+    job.Command_Lines.clear();
 }
 
 }  // namespace

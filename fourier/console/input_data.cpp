@@ -9,6 +9,7 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/words.h"
@@ -24,15 +25,9 @@ namespace {
 
 using Numbers = Line_Numbers;
 
-// A line as a message shows it after its place: " (the line)", trimmed, each control character
-// (a NUL among them) as '?'; nothing for a blank line.
-std::string Shown(std::string_view line)
-{
-    std::string shown(text::Trimmed(text::Adjust_Left(line)));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return shown.empty() ? shown : " (" + shown + ")";
-}
+namespace reading = halvane::reading;
+
+constexpr reading::Word_Rules Data_Rules{};
 
 bool Is_Atom_File_Heading(std::string_view word)
 {
@@ -40,62 +35,66 @@ bool Is_Atom_File_Heading(std::string_view word)
     return w == "TITLE" || w == "CELL" || w == "SPGR";
 }
 
+// A refusal of a data file's line, with the note of a file cut in its last line under it when
+// that is the line refused.
+void Data_Refused(Fourier_Job& job, std::string_view words, const std::string& refusal, const std::string& file,
+                  const std::vector<std::string>& lines, bool unended, std::size_t at)
+{
+    Job_Error(job, std::string(words) + ": " + refusal);
+    if (unended && at + 1 == lines.size()) Job_Note(job, reading::Cut_Refusal(file, static_cast<int>(lines.size()), lines.back()));
+}
+
+// A file read whole without its last line end: said, as every reader of the suite says it.
+void Unended_Warning(Fourier_Job& job, const std::string& file, const std::vector<std::string>& lines, bool unended)
+{
+    if (unended && !lines.empty() && !text::Is_Blank(lines.back()))
+        Job_Warning(job, reading::Unended_Line_Warning(file, static_cast<int>(lines.size())));
+}
+
 void Read_Atom_File(Fourier_Job& job)
 {
     job.Atoms.Num_Atoms = 0;
     if (job.Atom_Open) {
+        const std::string file(text::Trimmed(job.Atom_File));
         for (std::size_t at = 0; at < job.Atom_Lines.size(); ++at) {
             const std::string& raw = job.Atom_Lines[at];
-            const std::string where = " in line " + std::to_string(at + 1) + " of the atom file " +
-                                      std::string(text::Trimmed(job.Atom_File)) + Shown(raw);
-            if (Has_Infinite_Number(raw)) return Job_Error(job, "Number out of range" + where);
-            if (Has_Broken_Number(raw, 1)) return Job_Error(job, "A number is not written whole" + where);
-            std::string line = text::Adjust_Left(raw);
-            std::string word(line.size(), ' ');
-            strings::Cut_String(line, nullptr, &word);
-            std::string label(text::Trimmed(word));
+            const std::string_view first = reading::First_Word(raw);
             // The heading the refinement program writes before the atoms of its .atm file.
-            if (Is_Atom_File_Heading(label)) continue;
-            if (label.size() > 10) label.resize(10);
-            if (Read_Numbers(label).count >= 1) return Job_Error(job, "Name of the atom not found" + where);
-            const Numbers n = Read_Numbers(line);
-            if (n.count < 3) return Job_Error(job, "In coordinates of the atom" + where);
-            for (int a = 0; a < 3; ++a)
-                if (!(std::fabs(n.value[a]) <= Max_Coordinate)) return Job_Error(job, "Coordinate of the atom beyond 1000" + where);
+            if (first.empty() || Is_Atom_File_Heading(first)) continue;
+            const reading::Record r{file, static_cast<int>(at) + 1, raw};
+            std::string label;
+            Numbers n;
+            if (const std::string refusal = Read_Atom_Record(r, label, n); !refusal.empty())
+                return Data_Refused(job, refusal.find("(label)") != std::string::npos ? "Name of the atom not found" : "In coordinates of the atom",
+                                    refusal, file, job.Atom_Lines, job.Atom_Unended, at);
             Append_Atom(job, label, n, "You have exceeded the maximum number of atoms");
         }
+        Unended_Warning(job, file, job.Atom_Lines, job.Atom_Unended);
         job.Atom_Open = false;
     }
     job.Given[Given_Atom] = 1;
 }
 
-// Words of a line, separated by blanks, tabs or commas as the number reader separates them.
-int Word_Count(std::string_view line)
+// The name of a column of the reflection file, by the form's order.
+std::string_view Column_Name(const std::array<int, 9>& col, int column)
 {
-    int count = 0;
-    bool in_word = false;
-    for (const char c : line) {
-        const bool separator = c == ' ' || c == '\t' || c == ',';
-        if (!separator && !in_word) ++count;
-        in_word = !separator;
-    }
-    return count;
-}
-
-// A line whose first word only is no number, the rest as many numbers as a reflection holds:
-// a reflection whose index was damaged (NaN, a word), not a heading to pass over.
-bool Damaged_First_Word(std::string_view line, int columns)
-{
-    const std::size_t start = line.find_first_not_of(" \t,");
-    if (start == std::string_view::npos) return false;
-    const std::size_t end = std::min(line.find_first_of(" \t,", start), line.size());
-    const Numbers rest = Read_Numbers(line.substr(end));
-    strings::Clear_String_Error();
-    return rest.count >= columns - 1 && Word_Count(line) == rest.count + 1;
+    static constexpr std::array<std::string_view, 9> Names{"h", "k", "l", "Fo", "Fc", "sigma", "phase", "A", "B"};
+    for (std::size_t c = 0; c < col.size(); ++c)
+        if (col[c] == column) return Names[c];
+    return "";
 }
 
 // Value of a column of the line's numbers (0 for an absent column).
 float Column_Value(const Numbers& n, int column) { return column > 0 ? n.value[column - 1] : 0.0f; }
+
+// A line above the first reflection that is a heading: its first word no number, and not a
+// reflection whose first number was damaged (the rest as many numbers as a reflection holds).
+bool Is_Heading(const std::vector<reading::Word>& words, int columns)
+{
+    if (reading::Meant_As_Number(words[0].text)) return false;
+    const bool numbers_after = std::all_of(words.begin() + 1, words.end(), [](const reading::Word& w) { return reading::Meant_As_Number(w.text); });
+    return !(numbers_after && static_cast<int>(words.size()) - 1 >= columns - 1);
+}
 
 void Read_Reflections(Fourier_Job& job)
 {
@@ -111,46 +110,81 @@ void Read_Reflections(Fourier_Job& job)
     int headings = 0;  // lines of text above the first reflection
     const int columns = std::max(*std::max_element(col.begin(), col.end()), 5);
     const std::string file(text::Trimmed(job.Reflection_File));
-    for (std::size_t at = 0; at < job.Reflection_Lines.size(); ++at) {
-        const std::string& line = job.Reflection_Lines[at];
+    const auto& lines = job.Reflection_Lines;
+    const auto refused = [&](std::string_view words, const std::string& refusal, std::size_t at) {
+        Data_Refused(job, words, refusal, file, lines, job.Reflection_Unended, at);
+    };
+    bool ended = false;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
         ++counted;
-        if (counted >= 6 && line.find("Phase") != std::string::npos) break;
-        const Numbers n = Read_Numbers(line);
-        const std::string where = " in line " + std::to_string(at + 1) + " of the reflections file " + file + Shown(line);
-        // A word that is no number (nan, 1O.5, a NUL byte) must not leave its column at 0 or drop
-        // the line: the map would be of other data.
-        const bool infinite = Has_Infinite_Number(line);
-        const bool damaged = (strings::String_Error && !infinite) || line.find('\0') != std::string::npos ||
-                             Has_Broken_Number(line, 0) ||
-                             (n.count > 0 && n.count < Max_Numbers && Word_Count(line) > n.count);
-        strings::Clear_String_Error();
-        if (text::Is_Blank(line)) continue;
-        if (width == 0 && n.count == 0 && !infinite && !Damaged_First_Word(line, columns)) {
-            if (++headings > 3) return Job_Error(job, "In the Reflections File..." + where);
+        if (counted >= 6 && reading::First_Word(line) == "Phase") {
+            ended = true;
+            break;
+        }
+        const reading::Record r{file, static_cast<int>(at) + 1, line};
+        const std::vector<reading::Word> words = reading::Words(line, Data_Rules);
+        if (words.empty()) continue;
+        if (width == 0 && Is_Heading(words, columns)) {
+            if (++headings > 3)
+                return refused("In the Reflections File...",
+                               reading::Refusal(r, 1, "", words[0].text, "is no number: a fourth line of text before the reflections"), at);
             continue;
         }
-        if (damaged) return Job_Error(job, "Unreadable reflection" + where);
-        if (infinite) return Job_Error(job, "Number out of range" + where);
-        if (n.count < columns)
-            return Job_Error(job, "Reflection of " + std::to_string(n.count) + " numbers where the layout reads " +
-                                      std::to_string(columns) + where);
+        // Every word a number, whole and finite, before the columns are counted.
+        for (std::size_t k = 0; k < words.size() && k < static_cast<std::size_t>(Max_Numbers); ++k) {
+            float v = 0.0f;
+            if (const std::string why = reading::Number_Problem(words[k].text, v); !why.empty())
+                return refused("Unreadable reflection",
+                               reading::Refusal(r, static_cast<int>(k) + 1, Column_Name(col, static_cast<int>(k) + 1), words[k].text, why), at);
+        }
+        const int count = static_cast<int>(words.size());
+        if (count > Max_Numbers)
+            return refused("Unreadable reflection",
+                           reading::Refusal(r, Max_Numbers + 1, "", words[Max_Numbers].text,
+                                            "is past the " + std::to_string(Max_Numbers) + " numbers a reflection holds"),
+                           at);
+        if (count < columns)
+            return refused("Reflection of " + std::to_string(count) + " numbers where the layout reads " + std::to_string(columns),
+                           reading::Missing_Item_Refusal(r, count + 1, Column_Name(col, count + 1)), at);
         // The refinement program's file for this program (Fou 4) holds h k l Fo Fc phase; its
         // other layouts of seven numbers (Fou 1: h k l Fc phi Fo sigma) would give a map of
         // other values.
-        if (job.Given[Given_Form] == 0 && n.count == 7)
-            return Job_Error(job, "Reflection of 7 numbers" + where +
-                                      ": not the layout h k l Fo Fc phase read without a form line (the refinement "
-                                      "program writes it with Fou 4)");
-        if (width == 0) width = n.count;
-        if (n.count != width)
-            return Job_Error(job, "Reflection of " + std::to_string(n.count) + " numbers where the first holds " +
-                                      std::to_string(width) + where);
-        const std::array<int, 3> hkl{n.ivalue[col[Col_H] - 1], n.ivalue[col[Col_K] - 1], n.ivalue[col[Col_L] - 1]};
-        for (int index : hkl)
-            if (index > Max_Index || index < -Max_Index)
-                return Job_Error(job, "Miller index beyond " + std::to_string(Max_Index) + where);
-        if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0) break;
+        if (job.Given[Given_Form] == 0 && count == 7)
+            return refused("Reflection of 7 numbers",
+                           reading::Where(file, static_cast<int>(at) + 1) +
+                               ": not the layout h k l Fo Fc phase read without a form line (the refinement program writes it with Fou 4)",
+                           at);
+        if (width == 0) width = count;
+        if (count != width)
+            return refused("Reflection of " + std::to_string(count) + " numbers where the first holds " + std::to_string(width),
+                           count < width ? reading::Missing_Item_Refusal(r, count + 1, Column_Name(col, count + 1))
+                                         : reading::Refusal(r, width + 1, "", words[static_cast<std::size_t>(width)].text,
+                                                            "is past the numbers of the first reflection"),
+                           at);
+        // Each number whole and finite; the indices whole numbers within 1000.
+        Numbers n;
+        n.count = count;
+        std::vector<reading::Item> items;
+        std::array<int, 3> hkl{};
+        for (int k = 1; k <= count; ++k) {
+            const std::string_view name = Column_Name(col, k);
+            if (k == col[Col_H] || k == col[Col_K] || k == col[Col_L]) {
+                const int axis = k == col[Col_H] ? 0 : k == col[Col_K] ? 1 : 2;
+                items.push_back({hkl[static_cast<std::size_t>(axis)], name, {-Max_Index, Max_Index}});
+            } else {
+                items.push_back({n.value[static_cast<std::size_t>(k - 1)], name});
+            }
+        }
+        if (const std::string refusal = reading::Read_Items(r, items, Data_Rules, true); !refusal.empty())
+            return refused(refusal.find("outside its range") != std::string::npos ? "Miller index beyond " + std::to_string(Max_Index)
+                                                                                  : std::string("Unreadable reflection"),
+                           refusal, at);
+        if (hkl[0] == 0 && hkl[1] == 0 && hkl[2] == 0) {
+            ended = true;
+            break;
+        }
         float fo = Column_Value(n, col[Col_Fo]);
         float fc = Column_Value(n, col[Col_Fc]);
         const float sigma = Column_Value(n, col[Col_Sigma]);
@@ -166,24 +200,26 @@ void Read_Reflections(Fourier_Job& job)
         }
         if (job.Num_Reflections >= Max_Reflections) {
             Job_Info(job, "You have more than " + std::to_string(Max_Reflections) + " reflections");
+            ended = true;
             break;
         }
-        Fourier_Reflection r;
-        r.HKL = hkl;
-        r.F_Obs = fo;
-        r.F_Calc = fc;
-        r.F_Obs_Std = sigma;
-        r.S = halvane::reflections::Get_Hkl_S_I(hkl, job.Cell);
-        r.Mult = halvane::reflections::Get_Hkl_Multiplicity(hkl, job.SpG, false);
-        r.Weight = 1.0f;
-        r.Phase = std::fmod(phase + 3600.0f, 360.0f);
-        if (r.Phase < 0.0f) r.Phase += 360.0f;  // phases below -3600
-        if (r.Phase >= 360.0f) r.Phase = 0.0f;  // -tiny + 360 rounds to 360
-        r.A_Part = a;
-        r.B_Part = b;
-        job.Reflections.push_back(r);
+        Fourier_Reflection rf;
+        rf.HKL = hkl;
+        rf.F_Obs = fo;
+        rf.F_Calc = fc;
+        rf.F_Obs_Std = sigma;
+        rf.S = halvane::reflections::Get_Hkl_S_I(hkl, job.Cell);
+        rf.Mult = halvane::reflections::Get_Hkl_Multiplicity(hkl, job.SpG, false);
+        rf.Weight = 1.0f;
+        rf.Phase = std::fmod(phase + 3600.0f, 360.0f);
+        if (rf.Phase < 0.0f) rf.Phase += 360.0f;  // phases below -3600
+        if (rf.Phase >= 360.0f) rf.Phase = 0.0f;  // -tiny + 360 rounds to 360
+        rf.A_Part = a;
+        rf.B_Part = b;
+        job.Reflections.push_back(rf);
         ++job.Num_Reflections;
     }
+    if (!ended) Unended_Warning(job, file, lines, job.Reflection_Unended);
     // An empty list would give an empty map that looks like a result.
     if (job.Num_Reflections == 0 && !job.Run_Error)
         Job_Error(job, "No reflection read from the reflections file " + std::string(text::Trimmed(job.Reflection_File)));
@@ -266,6 +302,18 @@ void Fix_Grid(Fourier_Job& job)
 
 }  // namespace
 
+namespace {
+
+// A command the run needs and the command file lacks: the file named, and a cut last line.
+void Missing_Command(Fourier_Job& job, std::string_view words, std::string_view command)
+{
+    const std::string file(text::Trimmed(job.Input_File));
+    Job_Error(job, std::string(words) + (file.empty() ? std::string() : ": no " + std::string(command) + " line in " + file));
+    if (!job.Command_Cut.empty()) Job_Note(job, job.Command_Cut);
+}
+
+}  // namespace
+
 int Round_Grid_Axis(int n)
 {
     for (int m = 3; m <= 20; ++m)
@@ -275,8 +323,8 @@ int Round_Grid_Axis(int n)
 
 void Read_Input_Data(Fourier_Job& job)
 {
-    if (job.Given[Given_Cell] == 0) return Job_Error(job, "You must provide cell parameters");
-    if (job.Given[Given_Spgr] == 0) return Job_Error(job, "You must provide the symbol of the Space Group");
+    if (job.Given[Given_Cell] == 0) return Missing_Command(job, "You must provide cell parameters", "cell");
+    if (job.Given[Given_Spgr] == 0) return Missing_Command(job, "You must provide the symbol of the Space Group", "spgr");
     if (job.File_State & 2) {
         Read_Atom_File(job);
         if (job.Run_Error) return;
@@ -284,9 +332,9 @@ void Read_Input_Data(Fourier_Job& job)
     if (job.Given[Given_Atom] != 0)
         for (int i = 0; i < job.Atoms.Num_Atoms; ++i)
             job.Atoms.Atoms[i].Occ = symmetry::Get_Site_Occupancy_Factor(job.Atoms.Atoms[i].X, job.SpG);
-    if (job.Given[Given_Four] == 0) return Job_Error(job, "You need give the type of Fourier synthesis");
+    if (job.Given[Given_Four] == 0) return Missing_Command(job, "You need give the type of Fourier synthesis", "fourier");
     if (job.Density_Import) return;
-    if ((job.File_State & 1) == 0) return Job_Error(job, "You must provide a Reflections File");
+    if ((job.File_State & 1) == 0) return Missing_Command(job, "You must provide a Reflections File", "file fou");
     if (job.Given[Given_Form] == 0) job.Column_Order = {1, 2, 3, 4, 5, 0, 6, 0, 0};
     if (job.Column_Order[Col_H] == 0 || job.Column_Order[Col_K] == 0 || job.Column_Order[Col_L] == 0)
         return Job_Error(job, "No defined HKL-index");

@@ -17,6 +17,7 @@ fr::Fourier_Job& Read(const std::vector<std::string>& lines)
 {
     static fr::Fourier_Job job;
     fr::Init_Fourier_Job(job);
+    job.Input_File = "t.inp";
     fr::Read_Command_Lines(job, lines);
     return job;
 }
@@ -54,8 +55,9 @@ TEST(Fourier_Command_Lines, FillTheJob)
              EXPECT_FLOAT_EQ(j.Atoms.Atoms[0].X[2], 0.3f);
              EXPECT_EQ(j.Given[fr::Given_Atom], 1);
          }},
-        {"atom label cut, occupancy", {"atom Oxygen1 0.1 0.2 0.3 0.5"}, [](const auto& j) {
-             EXPECT_EQ(Label(j, 0), "Oxyg");
+        // A label is held whole: two cut alike would be one atom.
+        {"atom label whole, occupancy", {"atom Oxygen1 0.1 0.2 0.3 0.5"}, [](const auto& j) {
+             EXPECT_EQ(Label(j, 0), "Oxygen1");
              EXPECT_FLOAT_EQ(j.Atoms.Atoms[0].Occ, 0.5f);
          }},
         {"occupancy from site multiplicity", {"spgr F m -3 m", "atom Fe 0 0 0", "atom O 0.25 0.25 0.25"},
@@ -145,57 +147,82 @@ TEST(Fourier_Command_Lines, AtomBeyondTheLimitIsAnInformationLine)
 
 struct Message_Case {
     std::vector<std::string> lines;
-    const char* message;  // the words, which the line refused follows
-    std::size_t line = 0;  // that line, when not the last (1-based)
+    std::string message;  // the whole message: the words, then the refusal or the line refused
 };
+
+// The words of a refusal of the whole line, which the line follows as written.
+std::string Of_Line(const std::string& words, const std::vector<std::string>& lines, std::size_t line = 0)
+{
+    if (line == 0) line = lines.size();
+    return words + " (line " + std::to_string(line) + " of t.inp: " + lines[line - 1] + ")";
+}
 
 TEST(Fourier_Command_Lines, RefusedLinesGiveTheirMessage)
 {
     const std::vector<Message_Case> cases{
-        {{"cell 10 10 10 90 90"}, "Cell Parameters in Input File"},
-        {{"cell 10 -10 10 90 90 90"}, " Bad cell parameters"},
-        {{"f000 1 2 3"}, "F000 Parameters in Input File"},
-        {{"atom 12 0.1 0.2 0.3"}, "Name of the atom not found"},
-        {{"atom O1 0.1 0.2"}, "Coordinates of the atom are wrong"},
-        {{"four patt fc"}, "Patterson type wrong"},
-        {{"four xyz"}, "Fourier Synthesis Type Wrong"},
-        {{"four fobs mem missing_density.file"}, "File with Maximum Entropy Density doesn't exist!"},
-        {{"tran matr 1 0"}, "In U transformation matrix"},
-        {{"tran matr 1 0 0", "0 1"}, "Invalid format for transformation U matrix", 1},
-        {{"tran matr 1 0 0", "0 1 0"}, "Reading the Matrix...", 1},
-        {{"refl sran 0.1"}, "You must write the values for (Smax-Smin) range"},
-        {{"refl smax"}, "Write the value for Smax"},
-        {{"refl smin 1 2"}, "Write the value for Smin"},
-        {{"refl sigm"}, "Write the value for Sigma"},
-        {{"refl dmin 2"}, "In reflections limits"},
-        {{"grid 16 16"}, "In Grid values"},
-        {{"grid 2000000 16 16"}, "Grid too large"},
-        {{"form"}, "You are using an incorrect format for reading data..."},
-        {{"form hkl fo"}, "In the format instructions"},
-        {{"file fou no_such.fou"}, "Opening the HKL - F's Data File: no_such.fou (The file no_such.fou does not exist)"},
-        {{"atom O1 0 0 0", "file atom x.atm"}, "Atom command incompatible with atoms file"},
-        {{"file atom no_such.atm"}, "Opening the ATM Data File: no_such.atm (The file no_such.atm does not exist)"},
-        {{"file pks x"}, "In File command..."},
-        {{"scan"}, "You need indicate the number of peaks to found..."},
-        {{"list dist 2"}, "In List Dist values"},
-        {{"list peaks"}, "In List command..."},
-        {{"xyzw 1 2"}, "Unknown command name: xyzw"},
+        {{"cell 10 10 10 90 90"}, "Cell Parameters in Input File: t.inp, line 1: \"10 10 10 90 90\" ends before item 6 (gamma)"},
+        {{"cell 10 -10 10 90 90 90"},
+         "Cell Parameters in Input File: t.inp, line 1, item 2 (b): \"-10\" is outside its range above 0, at most 10000 A"},
+        {{"cell 10 10 10 90 90 NaN"}, "Cell Parameters in Input File: t.inp, line 1, item 6 (gamma): \"NaN\" is not a finite number"},
+        {{"f000 1 2 3"}, "F000 Parameters in Input File: t.inp, line 1, item 3: \"3\" stands past the 2 values the line holds"},
+        {{"atom 12 0.1 0.2 0.3"}, "Name of the atom not found: t.inp, line 1, item 1 (label): \"12\" is a number, not the name of an atom"},
+        {{"atom O1 0.1 0.2"}, "Coordinates of the atom are wrong: t.inp, line 1: \"O1 0.1 0.2\" ends before item 4 (z)"},
+        {{"atom O1 0.1 .2.0 0.3"}, "Coordinates of the atom are wrong: t.inp, line 1, item 3 (y): \".2.0\" is not a number"},
+        {{"atom Oxygen12345 0 0 0"},
+         "Name of the atom not found: t.inp, line 1, item 1 (label): \"Oxygen12345\" is longer than the 10 characters of a label"},
+        {{"four patt fc"}, Of_Line("Patterson type wrong", {"four patt fc"})},
+        {{"four xyz"}, Of_Line("Fourier Synthesis Type Wrong", {"four xyz"})},
+        {{"four fobs memory"},
+         "Fourier Synthesis Type Wrong: t.inp, line 1, item 2 (option): \"memory\" is none of msf, sflist, mem"},
+        {{"four fobs mem missing_density.file"},
+         Of_Line("File with Maximum Entropy Density doesn't exist!", {"four fobs mem missing_density.file"})},
+        {{"tran matr 1 0"}, Of_Line("In U transformation matrix: 2 elements, not 9, 3 or none", {"tran matr 1 0"})},
+        {{"tran matr 1 0 0", "0 1"}, "Invalid format for transformation U matrix: t.inp, line 2: \"0 1\" ends before item 3 (m23)"},
+        {{"tran matr 1 0 0", "0 1 0"}, Of_Line("Reading the Matrix...", {"tran matr 1 0 0", "0 1 0"})},
+        {{"refl sran 0.1"}, "You must write the values for (Smax-Smin) range: t.inp, line 1: \"0.1\" ends before item 2 (Smax)"},
+        {{"refl smax"}, "Write the value for Smax: t.inp, line 1: \"\" ends before item 1 (Smax)"},
+        {{"refl smin 1 2"}, "Write the value for Smin: t.inp, line 1, item 2: \"2\" stands past the 1 values the line holds"},
+        {{"refl sigm"}, "Write the value for Sigma: t.inp, line 1: \"\" ends before item 1 (sigma)"},
+        {{"refl dmin 2"}, Of_Line("In reflections limits", {"refl dmin 2"})},
+        {{"grid 16 16"}, "In Grid values: t.inp, line 1: \"16 16\" ends before item 3 (nz)"},
+        {{"grid 16 half 16"}, "In Grid values: t.inp, line 1, item 2 (ny): \"half\" is not a number"},
+        {{"grid 2000000 16 16"}, "Grid too large: t.inp, line 1, item 1 (nx): \"2000000\" is past the 1048576 points of an axis"},
+        {{"form"}, Of_Line("You are using an incorrect format for reading data...", {"form"})},
+        {{"form hkl fo"}, Of_Line("In the format instructions", {"form hkl fo"})},
+        {{"file fou no_such.fou"},
+         Of_Line("Opening the HKL - F's Data File: no_such.fou (The file no_such.fou does not exist)", {"file fou no_such.fou"})},
+        {{"atom O1 0 0 0", "file atom x.atm"}, Of_Line("Atom command incompatible with atoms file", {"atom O1 0 0 0", "file atom x.atm"})},
+        {{"file atom no_such.atm"},
+         Of_Line("Opening the ATM Data File: no_such.atm (The file no_such.atm does not exist)", {"file atom no_such.atm"})},
+        {{"file pks x"}, Of_Line("In File command...", {"file pks x"})},
+        {{"scan"}, "You need indicate the number of peaks to found...: t.inp, line 1: \"\" ends before item 1 (peaks)"},
+        {{"scan 2.5"}, "You need indicate the number of peaks to found...: t.inp, line 1, item 1 (peaks): \"2.5\" is not a whole number"},
+        {{"list dist 2"}, "In List Dist values: t.inp, line 1: \"2\" ends before item 2 (dmax)"},
+        {{"list peaks"}, Of_Line("In List command...", {"list peaks"})},
+        {{"xyzw 1 2"}, Of_Line("Unknown command name: xyzw", {"xyzw 1 2"})},
+        // A command is the line's first word: "cell8" is no cell line with its first length.
+        {{"cell8.48 5.398 6.958 90 90 90"},
+         "Cell Parameters in Input File: t.inp, line 1: \"5.398 6.958 90 90 90\" ends before item 6 (gamma)"},
         {{"spgr X 99"}, ""},
         // The group builder refuses this one without a message of its own.
-        {{"spgr F 4d 2 3 -15.0000"}, "Space group symbol not recognised: F 4D 2 3 -15.0000"},
+        {{"spgr F 4d 2 3 -15.0000"}, Of_Line("Space group symbol not recognised: F 4D 2 3 -15.0000", {"spgr F 4d 2 3 -15.0000"})},
     };
     for (const Message_Case& c : cases) {
         SCOPED_TRACE(c.lines.back());
         const fr::Fourier_Job& job = Read(c.lines);
         EXPECT_TRUE(job.Run_Error);
-        if (*c.message) {
-            const std::size_t line = c.line ? c.line : c.lines.size();
-            EXPECT_EQ(job.Last_Message,
-                      std::string(c.message) + " (line " + std::to_string(line) + ": " + c.lines[line - 1] + ")");
-        } else {
-            EXPECT_FALSE(job.Last_Message.empty());
-        }
+        if (!c.message.empty()) EXPECT_EQ(job.Last_Message, c.message);
+        else EXPECT_FALSE(job.Last_Message.empty());
     }
+}
+
+// A title's text is never read for numbers or commands.
+TEST(Fourier_Command_Lines, ATitleIsNeverScanned)
+{
+    const fr::Fourier_Job& job = Read({"title cell 1e39 NaN grid half", "grid 16 16 16"});
+    EXPECT_FALSE(job.Run_Error) << job.Last_Message;
+    EXPECT_EQ(job.Title, "cell 1e39 NaN grid half");
+    EXPECT_EQ(job.Grid, (std::array<int, 3>{16, 16, 16}));
 }
 
 TEST(Fourier_Command_Lines, FirstErrorEndsTheReading)

@@ -1,7 +1,8 @@
-// fourier on the damage table of each of its inputs, made from the shipped PbSO4 job: the command
-// file, the reflections and an atom file, every number of their lines given each damaging value
-// and each file cut in the middle of its lines. Each run ends with status 1, its message names
-// the file and the line (the line shown as written), and the maps of an earlier good run stay.
+// fourier on the damage table of its data files, made from the shipped PbSO4 job: the
+// reflections and an atom file, every number of their lines given each damaging value and each
+// file cut in the middle of its lines. Each run ends with status 1, its message names the file
+// and the line, and the maps of an earlier good run stay. (The command file is the one damage
+// table's, through the fuzz target fourier_inputs.)
 #include <gtest/gtest.h>
 
 #include <set>
@@ -72,21 +73,11 @@ struct Reader {
 std::vector<Reader> Readers()
 {
     const Job_Files good = Good_Job();
-    Reader inp{"pbso4.inp", good.inp, [](std::size_t n) { return "(line " + std::to_string(n) + " of pbso4.inp: "; }, {}, {}};
-    // The cell's lengths are reals; the angles past 180 degrees are refused as a cell.
-    for (std::size_t k = 0; k < 3; ++k) inp.reals.insert({1, k});
-    // "file fo" and "file bi" still name those files, "end" cut is "en" unknown, the title any text.
-    const std::vector<std::string> lines = bremtok_test::Lines_Of(good.inp);
-    for (std::size_t l = 0; l < lines.size(); ++l)
-        if (lines[l].rfind("file ", 0) == 0 || lines[l].rfind("title", 0) == 0 || lines[l] == "end")
-            inp.lines_cut_whole.insert(l);
-    Reader fou{"pbso4.fou", good.fou,
-               [](std::size_t n) { return "in line " + std::to_string(n) + " of the reflections file pbso4.fou ("; }, {}, {}};
+    Reader fou{"pbso4.fou", good.fou, [](std::size_t n) { return "pbso4.fou, line " + std::to_string(n); }, {}, {}};
     for (std::size_t l = 1; l < 4; ++l)
         for (std::size_t k = 3; k < 8; ++k) fou.reals.insert({l, k});
-    Reader atm{"pbso4.atm", good.atm,
-               [](std::size_t n) { return "in line " + std::to_string(n) + " of the atom file pbso4.atm ("; }, {}, {}};
-    return {inp, fou, atm};
+    Reader atm{"pbso4.atm", good.atm, [](std::size_t n) { return "pbso4.atm, line " + std::to_string(n); }, {}, {}};
+    return {fou, atm};
 }
 
 TEST(FourierDamageTable, TheGoodJobRuns)

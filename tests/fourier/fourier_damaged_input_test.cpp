@@ -35,11 +35,11 @@ TEST(FourierDamagedInput, ReflectionsAndCommandsThatCannotBeReadAreRefused)
         {"cell_short", {{"pbso4.inp", edited("6.9580 90.0000 90.0000 90.0000", "6.9580")}, {"pbso4.fou", fou}}, {"pbso4"},
          " => Message Error: Cell Parameters in Input File"},
         {"atom_without_z", {{"pbso4.inp", edited("atom O2 0.181 0.25 0.543", "atom O2 0.181 0.25")}, {"pbso4.fou", fou}},
-         {"pbso4"}, " => Message Error: Coordinates of the atom are wrong (line 7 of pbso4.inp: atom O2 0.181 0.25)"},
+         {"pbso4"}, " => Message Error: Coordinates of the atom are wrong: pbso4.inp, line 7: \"O2 0.181 0.25\" ends before item 4 (z)"},
         {"commands_a_directory", {{"pbso4.inp", As_Directory}, {"pbso4.fou", fou}}, {"pbso4"},
-         "Opening the Input Control File: pbso4.inp (pbso4.inp is a directory, not a file)"},
+         "Opening the Input Control File: pbso4.inp is a directory, not a file"},
         {"commands_fail_on_read", {{"pbso4.inp", Failing_On_Read}, {"pbso4.fou", fou}}, {"pbso4"},
-         " => Message Error: Reading instructions on Input File pbso4.inp (The file pbso4.inp cannot be read (Input/output error))"},
+         "Opening the Input Control File: The file pbso4.inp cannot be read (Input/output error)"},
     };
     for (auto c : cases) {
         // The listing of the failed run takes the earlier one's place (it says so, below).

@@ -129,7 +129,7 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
         const Program_Run r = Run_In(fs::current_path(), {"bad"});
         EXPECT_NE(r.result.status, 0);
         const std::string listing = bremtok_test::Read_File("bad.fout");
-        EXPECT_TRUE(Has_Line(listing, " => Message Error: You must provide a Reflections File"));
+        EXPECT_TRUE(Has_Line(listing, " => Message Error: You must provide a Reflections File: no file fou line in bad.inp"));
         EXPECT_TRUE(Has_Line(listing, "       Fourier Program finished in Error"));
         int banners = 0;
         for (const std::string& l : bremtok_test::Lines_Of(listing))
@@ -151,13 +151,13 @@ TEST_F(Fourier_Program, ErrorsEndInErrorWithoutExports)
         bremtok_test::Write_File("big.fou", Reflections);
         const Program_Run r = Run_In(fs::current_path(), {"big"});
         EXPECT_NE(r.result.status, 0);
-        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("big.fout"), " => Message Error: Grid too large (line 4 of big.inp: grid 4000000 8 8)"));
+        EXPECT_TRUE(Has_Line(bremtok_test::Read_File("big.fout"), " => Message Error: Grid too large: big.inp, line 4, item 1 (nx): \"4000000\" is past the 1048576 points of an axis"));
     }
     {
         SCOPED_TRACE("missing command file");
         const Program_Run r = Run_In(fs::current_path(), {"none"});
         EXPECT_NE(r.result.status, 0);
-        EXPECT_TRUE(Has_Line(r.result.out, "Input Control File does not exist"));
+        EXPECT_TRUE(Has_Line(r.result.out, "Input Control File does not exist: The file none.inp does not exist"));
         EXPECT_FALSE(fs::exists("none.vts"));
         EXPECT_FALSE(fs::exists("none.fout"));
     }

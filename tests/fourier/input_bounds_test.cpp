@@ -39,15 +39,15 @@ TEST(FourierBounds, DamagedInputsEndInErrorAndKeepTheGoodMaps)
         // Under the tetragonal operators 600 reaches k too: 2048 x 2048 x 64 points.
         {"index_600", "i41a.fou", h004, " 600   1   1    227.34743", "Grid too large"},
         {"index_minus_100000", "i41a.fou", h004, "-100000   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou (-100000   0   4    227.34743"},
+         "Miller index beyond 1000: i41a.fou, line 2, item 1 (h): \"-100000\" is outside its range -1000 to 1000"},
         {"index_int_min", "i41a.fou", h004, "-2147483648   0   4    227.34743",
-         "Miller index beyond 1000 in line 2 of the reflections file i41a.fou (-2147483648   0   4    227.34743"},
+         "Unreadable reflection: i41a.fou, line 2, item 1 (h): \"-2147483648\" is too large to be a value of this field"},
         {"fobs_overflow", "i41a.fou", h011, "   0   1   1    3E39",
-         "Number out of range in line 3 of the reflections file i41a.fou (0   1   1    3E39"},
+         "Unreadable reflection: i41a.fou, line 3, item 4 (Fo): \"3E39\" is past the range of a real"},
         {"grid_4000000", "i41a_fobs.inp", grid, "grid 4000000 16 16", "Grid too large"},
-        {"scan_2e9", "i41a_fobs.inp", grid, "scan 2000000000", "More than 100000 peaks asked for (line 4 of i41a_fobs.inp: scan 2000000000)"},
-        {"cell_overflow", "i41a_fobs.inp", cell, "cell 7.6 7.6 1E39 90 90 90", "Number out of range (line 2 of i41a_fobs.inp: cell 7.6 7.6 1E39 90 90 90)"},
-        {"atom_far", "i41a_fobs.inp", grid, "atom O1 1E30 0 0", "Coordinate of the atom beyond 1000 (line 4 of i41a_fobs.inp: atom O1 1E30 0 0)"},
+        {"scan_2e9", "i41a_fobs.inp", grid, "scan 2000000000", "More than 100000 peaks asked for: i41a_fobs.inp, line 4, item 1 (peaks): \"2000000000\" is past the 100000 peaks a search lists"},
+        {"cell_overflow", "i41a_fobs.inp", cell, "cell 7.6 7.6 1E39 90 90 90", "Cell Parameters in Input File: i41a_fobs.inp, line 2, item 3 (c): \"1E39\" is past the range of a real"},
+        {"atom_far", "i41a_fobs.inp", grid, "atom O1 1E30 0 0", "Coordinates of the atom are wrong: i41a_fobs.inp, line 4, item 2 (x): \"1E30\" is outside its range -1000 to 1000"},
     };
     const std::vector<std::string> maps{"i41a_fobs.pgrid", "i41a_fobs.vts", "i41a_fobs.pdb"};
     for (const Case& c : cases) {
@@ -78,7 +78,7 @@ TEST(FourierBounds, DamagedDensityFilesEndInErrorAndKeepTheGoodMaps)
           {" 0.000 1.000   0.000 0.000", " 0.000 0.010   0.000 0.000"}},
          "Density File half.den: a map of more than 512^3 points"},
         {"density_nan", {{"    -0.138    -0.194", "    -0.138       nan"}},
-         "Density File half.den: a density that is not a finite number on line 8"},
+         "Density File half.den: half.den, line 8, item 2 (density): \"nan\" is not a finite number"},
     };
     const std::vector<std::string> maps{"job.pgrid", "job.vts", "job.pdb"};
     for (const Case& c : cases) {

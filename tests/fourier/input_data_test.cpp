@@ -54,7 +54,7 @@ TEST_F(Fourier_Input, ReflectionLines)
         SCOPED_TRACE("a line of text below the reflections");
         const auto& j = Input("title\nheader\n\n1 0 0 5 4 0\nbad line\n");
         EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "Unreadable reflection in line 5 of the reflections file in.fou (bad line)");
+        EXPECT_EQ(j.Last_Message, "Unreadable reflection: in.fou, line 5, item 1 (h): \"bad\" is not a number");
         EXPECT_EQ(j.Num_Reflections, 1);
         // Limits and grid are fixed after a failed reading too.
         EXPECT_EQ(j.Grid, (std::array<int, 3>{64, 64, 64}));
@@ -63,7 +63,7 @@ TEST_F(Fourier_Input, ReflectionLines)
         SCOPED_TRACE("four lines of text above the reflections");
         const auto& j = Input("title\nheader\nmore\nstill more\n1 0 0 5 4 0\n");
         EXPECT_TRUE(j.Run_Error);
-        EXPECT_EQ(j.Last_Message, "In the Reflections File... in line 4 of the reflections file in.fou (still more)");
+        EXPECT_EQ(j.Last_Message, "In the Reflections File...: in.fou, line 4, item 1: \"still\" is no number: a fourth line of text before the reflections");
     }
 }
 
@@ -77,31 +77,57 @@ TEST_F(Fourier_Input, DamagedOrForeignReflectionLinesAreRefused)
         std::vector<std::string> extra;
         std::string message;
     };
-    // The damaged line is the second: its place, then the line as written.
-    const auto where = [](const std::string& line) { return " in line 2 of the reflections file in.fou (" + line + ")"; };
+    // The damaged line is the second: the file, the line, the item and the word as written.
+    const auto where = [](const std::string& item) { return ": in.fou, line 2" + item; };
     const Case cases[] = {
-        {"a word that is no number", "1 0 0 5 4 30\n2 0 0 1O.5 3 0\n", {}, "Unreadable reflection" + where("2 0 0 1O.5 3 0")},
-        {"not a number", "1 0 0 5 4 30\n2 0 0 nan 3 0\n", {}, "Unreadable reflection" + where("2 0 0 nan 3 0")},
-        {"a NUL byte", "1 0 0 5 4 30\n2 0 0 5 4 3" + std::string(1, '\0') + "0\n", {},
-         "Unreadable reflection" + where("2 0 0 5 4 3?0")},
-        {"beyond single precision", "1 0 0 5 4 30\n2 0 0 1e39 3 0\n", {}, "Number out of range" + where("2 0 0 1e39 3 0")},
+        {"a word that is no number", "1 0 0 5 4 30\n2 0 0 1O.5 3 0\n", {}, "Unreadable reflection" + where(", item 4 (Fo): \"1O.5\" is not a number")},
+        {"not a number", "1 0 0 5 4 30\n2 0 0 nan 3 0\n", {}, "Unreadable reflection" + where(", item 4 (Fo): \"nan\" is not a finite number")},
+        {"beyond single precision", "1 0 0 5 4 30\n2 0 0 1e39 3 0\n", {},
+         "Unreadable reflection" + where(", item 4 (Fo): \"1e39\" is past the range of a real")},
+        {"two points", "1 0 0 5 4 30\n2 0 0 5 .6.0 0\n", {}, "Unreadable reflection" + where(", item 5 (Fc): \".6.0\" is not a number")},
+        {"an index not whole", "1 0 0 5 4 30\n2 0.5 0 5 4 0\n", {}, "Unreadable reflection" + where(", item 2 (k): \"0.5\" is not a whole number")},
+        {"an index beyond 1000", "1 0 0 5 4 30\n2 0 -1001 5 4 0\n", {},
+         "Miller index beyond 1000" + where(", item 3 (l): \"-1001\" is outside its range -1000 to 1000")},
         {"the last line cut in its extra columns", "1 0 0 5 4 30 1 2\n2 4 1 89.72567 89.82290 18\n", {},
-         "Reflection of 6 numbers where the first holds 8" + where("2 4 1 89.72567 89.82290 18")},
+         "Reflection of 6 numbers where the first holds 8" + where(": \"2 4 1 89.72567 89.82290 18\" ends before item 7")},
         {"fewer columns than the form names", "1 0 0 5 4 30 1\n2 0 0 5 4 30\n", {"form h k l fo fc ph si"},
-         "Reflection of 6 numbers where the layout reads 7" + where("2 0 0 5 4 30")},
+         "Reflection of 6 numbers where the layout reads 7" + where(": \"2 0 0 5 4 30\" ends before item 7 (sigma)")},
         {"a file of five columns (Fou 2)", "1 0 0 5 4 30\n2 0 0 5 1\n", {},
-         "Reflection of 5 numbers where the layout reads 6" + where("2 0 0 5 1")},
+         "Reflection of 5 numbers where the layout reads 6" + where(": \"2 0 0 5 1\" ends before item 6 (phase)")},
         {"the seven columns of Fou 1", "! h k l Fc phi Fo sigma\n 1 0 0 4 30 5 1\n", {},
-         "Reflection of 7 numbers" + where("1 0 0 4 30 5 1") +
-             ": not the layout h k l Fo Fc phase read without a form line (the refinement program writes it with Fou 4)"},
+         "Reflection of 7 numbers" + where(": not the layout h k l Fo Fc phase read without a form line (the refinement program writes it with Fou 4)")},
         // Its index damaged, the first reflection is no heading to pass over.
-        {"the first index not a number", "NaN 0 0 5 4 30\n", {}, "Reflection of 0 numbers where the layout reads 6" +
-                                                                    std::string(" in line 1 of the reflections file in.fou (NaN 0 0 5 4 30)")},
+        {"the first index not a number", "NaN 0 0 5 4 30\n", {}, "Unreadable reflection: in.fou, line 1, item 1 (h): \"NaN\" is not a finite number"},
     };
     for (const Case& c : cases) {
         const auto& j = Input(c.fou, c.extra);
         EXPECT_TRUE(j.Run_Error) << c.what;
         EXPECT_EQ(j.Last_Message, c.message) << c.what;
+    }
+    {
+        SCOPED_TRACE("a byte of no text: the file refused when its line opens it");
+        bremtok_test::Write_File("in.fou", "1 0 0 5 4 30\n2 0 0 5 4 3" + std::string(1, '\0') + "0\n");
+        static fr::Fourier_Job job;
+        fr::Init_Fourier_Job(job);
+        job.Input_File = "t.inp";
+        fr::Read_Command_Lines(job, std::vector<std::string>{"cell 10 10 10 90 90 90", "spgr P 1", "four fobs", "file fou in.fou"});
+        EXPECT_TRUE(job.Run_Error);
+        EXPECT_EQ(job.Last_Message,
+                  "Opening the HKL - F's Data File: in.fou (The file in.fou is not a text file (line 2 holds the byte 0x00, of no text)) "
+                  "(line 4 of t.inp: file fou in.fou)");
+    }
+    {
+        SCOPED_TRACE("the last line without its line end, whole");
+        const auto& j = Input("1 0 0 5 4 30\n2 0 0 5 4 30");
+        EXPECT_FALSE(j.Run_Error) << j.Last_Message;
+        EXPECT_EQ(j.Num_Reflections, 2);
+    }
+    {
+        SCOPED_TRACE("the last line without its line end, cut");
+        const auto& j = Input("1 0 0 5 4 30\n2 0 0 5 4");
+        EXPECT_TRUE(j.Run_Error);
+        EXPECT_EQ(j.Last_Message, "Reflection of 5 numbers where the layout reads 6: in.fou, line 2: \"2 0 0 5 4\" ends before item 6 (phase)\n"
+                                  "The file in.fou ends inside its line 2, \"2 0 0 5 4\", which has no line end: the file was cut");
     }
     {
         SCOPED_TRACE("comments are not counted");
@@ -215,8 +241,8 @@ TEST_F(Fourier_Input, GridRules)
 TEST_F(Fourier_Input, GridTooLargeIsAnError)
 {
     // A grid line past the largest axis is refused as it is read, by its line (the command
-    // lines' test); a cell this long asks for such a grid.
-    const auto& j = Input("1 0 0 1 1 0\n", {"cell 300000 10 10 90 90 90"});
+    // lines' test); cells this long (the longest a cell line takes) ask for such a grid.
+    const auto& j = Input("1 0 0 1 1 0\n", {"cell 10000 10000 10000 90 90 90"});
     EXPECT_TRUE(j.Run_Error);
     EXPECT_EQ(j.Last_Message, "Grid too large");
 }
@@ -228,14 +254,15 @@ TEST_F(Fourier_Input, ModelChecks)
         const char* message;
     };
     const std::vector<Case> cases{
-        {{"spgr P 1", "four fobs"}, "You must provide cell parameters"},
-        {{"cell 5 5 5 90 90 90", "four fobs"}, "You must provide the symbol of the Space Group"},
-        {{"cell 5 5 5 90 90 90", "spgr P 1"}, "You need give the type of Fourier synthesis"},
-        {{"cell 5 5 5 90 90 90", "spgr P 1", "four fobs"}, "You must provide a Reflections File"},
+        {{"spgr P 1", "four fobs"}, "You must provide cell parameters: no cell line in t.inp"},
+        {{"cell 5 5 5 90 90 90", "four fobs"}, "You must provide the symbol of the Space Group: no spgr line in t.inp"},
+        {{"cell 5 5 5 90 90 90", "spgr P 1"}, "You need give the type of Fourier synthesis: no fourier line in t.inp"},
+        {{"cell 5 5 5 90 90 90", "spgr P 1", "four fobs"}, "You must provide a Reflections File: no file fou line in t.inp"},
     };
     for (const Case& c : cases) {
         static fr::Fourier_Job job;
         fr::Init_Fourier_Job(job);
+        job.Input_File = "t.inp";
         fr::Read_Command_Lines(job, c.lines);
         fr::Read_Input_Data(job);
         EXPECT_TRUE(job.Run_Error);
@@ -252,10 +279,15 @@ TEST_F(Fourier_Input, AtomFile)
         int atoms;
     };
     const std::vector<Case> cases{
-        {"two atoms", "Fe1 0 0 0\nOxygen_long_label 0.1 0.2 0.3 0.5\n", "", 2},
-        {"blank line", "Fe1 0 0 0\n\n", "In coordinates of the atom in line 2 of the atom file in.atm", 1},
-        {"numeric label", "12 0 0 0\n", "Name of the atom not found in line 1 of the atom file in.atm (12 0 0 0)", 0},
-        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom in line 1 of the atom file in.atm (Fe1 0 0)", 0},
+        {"two atoms", "Fe1 0 0 0\nOxygen_lon 0.1 0.2 0.3 0.5\n", "", 2},
+        {"blank line", "Fe1 0 0 0\n\n", "", 1},
+        // A label is held whole, never cut: two cut alike would be one atom.
+        {"long label", "Oxygen_long_label 0.1 0.2 0.3\n",
+         "Name of the atom not found: in.atm, line 1, item 1 (label): \"Oxygen_long_label\" is longer than the 10 characters of a label", 0},
+        {"numeric label", "12 0 0 0\n", "Name of the atom not found: in.atm, line 1, item 1 (label): \"12\" is a number, not the name of an atom", 0},
+        {"two coordinates", "Fe1 0 0\n", "In coordinates of the atom: in.atm, line 1: \"Fe1 0 0\" ends before item 4 (z)", 0},
+        {"a coordinate of two points", "Fe1 0 .6.0 0\n", "In coordinates of the atom: in.atm, line 1, item 3 (y): \".6.0\" is not a number", 0},
+        {"more than x y z occ", "Fe1 0 0 0 1 0.5\n", "In coordinates of the atom: in.atm, line 1, item 6: \"0.5\" stands past the 5 values the line holds", 0},
         // The heading of the refinement program's atom file is passed over; its positions stand
         // apart however negative.
         {"refinement heading", "TITLE  Atom coordinates of phase no:  1\n"
