@@ -2,6 +2,9 @@
 // tool reachable from it. The input is the console's lines (at most 4 KiB, so a run is bounded);
 // the program must end at the end of the input with status 0 (1 once a file asked for could not
 // be written), whatever it was given.
+//
+// Damage table: the calculator's console (typed answers; its Atomistics menu reads CIF and KVF files)
+//   table: cif_reader
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -3,6 +3,8 @@
 // information of a typed group, anything else the polygon face (the rest is the console, after a
 // fixed cell has been typed). At most 1 KiB, so that a run is bounded; every tool must end at
 // the end of its input with status 0, and Wyckoff_Positions.inf is never left half-renamed.
+//
+// Damage table: none, no menu of Keltam offers these tools: no file of a user's reaches them
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

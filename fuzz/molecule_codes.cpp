@@ -5,6 +5,8 @@
 // every field coded) and its first five characters as the arguments of one crystal
 // instruction. Checks: every number 1..Param_Count carried and none higher, the vectors never
 // overrun, the records keep their sizes, texts their lengths.
+//
+// Damage table: none, no program of the suite reads the instruction lines of molecules (the library's readers wait for one)
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -7,6 +7,9 @@
 // parameter's vector entry pointing at a carrier of its code, the vectors never overrun, the
 // list keeps its size, texts their lengths; the values moved back with "V" twice equal once,
 // and clearing leaves no code.
+//
+// Damage table: the gfix and gvary lines of non-atomic parameters (Pairdist's fit set-up reads them)
+//   table: pdf_refinement_setup
 #include <algorithm>
 #include <array>
 #include <optional>

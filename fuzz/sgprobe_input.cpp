@@ -2,6 +2,11 @@
 // rest a reflection file read in every layout (powder, fixed columns, free format, CIF loop) and
 // tested in the keyword file's crystal system; the same bytes are browsed as a list's header and
 // as a CIF, and searched for the two CIF look-ups.
+//
+// Damage table: none, Sgprobe is a window program whose form reads them: tests/sgprobe damages them there
+//
+// (Sgprobe_Settings, Sgprobe_Reading, Sgprobe_Damaged_Free_Format and Sgprobe_Dialog: every value
+// of the keyword file and of a free-format list damaged, each cut in every line.)
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string refusal = sg::Read_Input_Lines(keywords, s);
     if (!refusal.empty()) {
         bremtok_fuzz::Check(refusal.starts_with("Illegal crystal system: ") ||
-                                refusal == "Crystallographic system was undefined!" || refusal.starts_with("Error in file "),
+                                refusal.starts_with("Crystallographic system was undefined!") || refusal.starts_with("Error reading "),
                             "unknown refusal");
         s = sg::Sgprobe_Settings{};
     }
-    bremtok_fuzz::Check(s.Title.size() <= sg::Title_Length && s.Hkl_File.size() <= sg::File_Length, "text too long");
+    bremtok_fuzz::Check(s.Title.size() <= sg::Title_Length, "title too long");
     // The merit's generation grows with the cube of cell over wavelength: the readers are what is fuzzed.
     for (int k = 0; k < 3; ++k) s.Cell_Par[static_cast<std::size_t>(k)] = std::min(s.Cell_Par[static_cast<std::size_t>(k)], 12.0f);
     if (s.Wavelength > 0.0f) s.Wavelength = std::max(s.Wavelength, 0.7f);

@@ -1,6 +1,8 @@
 // Fuzz target: Shubdex's menus driven by outside console input, every option, prompt and setting
 // reachable from them. The input is the console's lines (at most 4 KiB, so a run is bounded); the
 // program must end at the end of the input with status 0, whatever it was given.
+//
+// Damage table: none, answers typed at the console: Shubdex reads no file
 #include <cstdint>
 #include <cstdio>
 #include <string_view>

@@ -15,11 +15,14 @@
 #include "halvane/codes/codes_error.h"
 #include "halvane/codes/equal_relations.h"
 #include "halvane/codes/instruction_lines.h"
+#include "halvane/base/reading.h"
 #include "halvane/codes/instruction_words.h"
 #include "halvane/codes/molecule_codes.h"
 #include "halvane/codes/molecule_instructions.h"
 
 namespace halvane::codes {
+
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -59,8 +62,15 @@ int Selector_Of(const std::string& rest)
 {
     if (strings::U_Case(rest.substr(0, 3)) != "MOL") return -1;
     const std::size_t blank = rest.find(' ', 3);
+    const std::string_view n_text = text::Trimmed(std::string_view(rest).substr(3, blank == std::string::npos ? std::string::npos : blank - 3));
+    if (!reading::Meant_As_Number(n_text)) return 0;
+    // MOLn: n a whole number, else the line is refused (-2).
     int n = 0;
-    return Is_Number(rest.substr(3, blank == std::string::npos ? std::string::npos : blank - 3), nullptr, &n) ? n : 0;
+    if (const std::string why = reading::Number_Problem(n_text, n); !why.empty()) {
+        Set_Error(Codes_Error, Codes_Error_Message, "The molecule number \"" + std::string(n_text) + "\" " + why);
+        return -2;
+    }
+    return n;
 }
 
 }  // namespace
@@ -107,6 +117,7 @@ void Read_Molecule_Refinement_Codes(const structure_files::File_Lines_Type& line
         if (!fix && key != "vary") return true;
         strings::Cut_String(line);
         const int selector = Selector_Of(line);
+        if (selector == -2) return false;  // MOLn with an n that is no whole number
         strings::Cut_String(line);
         return Read_Line_Groups(
             line, [](std::string_view text, std::span<std::string> groups, int& n) { Split_Code_Groups(text, n, groups); },

@@ -61,6 +61,7 @@ void Tie_Names(const std::vector<std::string>& words, float reference_mult, Reso
         if (!resolve(words[w], ties)) return;
         float m = reference_mult;
         if (w + 1 < words.size() && Is_Number(words[w + 1], &m)) ++w;
+        if (Codes_Error) return;  // a multiplier that is no number
         for (const auto& [target, reference] : ties) {
             const int k = *target.code;
             if (k != 0 && k != *reference.code) remove(k);

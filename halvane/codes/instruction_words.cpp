@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
@@ -13,6 +14,8 @@
 #include "halvane/codes/codes_error.h"
 
 namespace halvane::codes {
+
+namespace reading = halvane::reading;
 
 namespace {
 constexpr std::size_t Label_Length = 6;
@@ -39,14 +42,24 @@ bool Split_Instruction_Words(std::string_view text, std::size_t max_words, std::
 
 bool Is_Number(std::string_view word, float* value, int* ivalue)
 {
-    std::array<float, 2> v{};
-    std::array<int, 2> iv{};
-    int n = 0;
-    strings::GETNUM(word, v, iv, n);
-    const bool one = n == 1 && !strings::String_Error;
-    if (one && value) *value = v[0];
-    if (one && ivalue) *ivalue = iv[0];
-    return one;
+    // A word written as a number is one, whether or not it holds: a damaged value is refused by
+    // the reading layer, never taken for a name.
+    const std::string_view w = text::Trimmed(word);
+    if (!reading::Meant_As_Number(w)) return false;
+    const auto refuse = [&](const std::string& why) {
+        if (!Codes_Error) Set_Error(Codes_Error, Codes_Error_Message, "The number \"" + std::string(w) + "\" " + why);
+    };
+    if (value) {
+        float v = 0.0f;
+        if (const std::string why = reading::Number_Problem(w, v); !why.empty()) refuse(why);
+        else *value = v;
+    }
+    if (ivalue) {
+        int n = 0;
+        if (const std::string why = reading::Number_Problem(w, n); !why.empty()) refuse(why);
+        else *ivalue = n;
+    }
+    return true;
 }
 
 bool Same_Label(std::string_view list_label, std::string_view name_label)

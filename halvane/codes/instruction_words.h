@@ -16,7 +16,9 @@ namespace halvane::codes {
 bool Split_Instruction_Words(std::string_view text, std::size_t max_words, std::size_t length, std::string_view kind,
                              std::vector<std::string>& words);
 
-// True when reading numbers from the word gives exactly one; value and ivalue get it.
+// True when the word is written as a number (a sign, a digit or a point first, a NaN or an
+// infinity); value and ivalue get it when the reading layer holds it (ivalue a whole number),
+// else Codes_Error is set with the layer's reason and they keep what they were.
 bool Is_Number(std::string_view word, float* value = nullptr, int* ivalue = nullptr);
 
 // 1-based position of the first atom whose label, upper-cased, equals the first six characters

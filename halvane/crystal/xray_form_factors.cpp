@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/table_loader.h"
 #include "halvane/crystal/scattering_table_data.h"
 
 namespace halvane::scattering {
+
+namespace reading = halvane::reading;
 
 static_assert(data::Xray_Coeff_Rows.size() == Num_Xray_Coeff_Rows);
 
@@ -55,7 +58,11 @@ int Species_Charge(std::string_view symbol)
     const auto digits = [](std::string_view d) {
         return !d.empty() && d.size() <= 2 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    const auto value = [](std::string_view d) { return d.empty() ? 1 : std::stoi(std::string(d)); };
+    const auto value = [](std::string_view d) {
+        int q = 1;
+        if (!d.empty() && !reading::Number_Problem(d, q).empty()) q = 0;  // digits only: never
+        return q;
+    };
     const char last = rest.back(), first = rest.front();
     if ((last == '+' || last == '-') && (rest.size() == 1 || digits(rest.substr(0, rest.size() - 1))))
         return (last == '+' ? 1 : -1) * value(rest.substr(0, rest.size() - 1));

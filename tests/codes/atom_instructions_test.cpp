@@ -72,7 +72,8 @@ const Line_Case Line_Cases[] = {
     {{"vary xyz 0 1 1e308 1"}, 0, 0, "", "", "The step \"1e308\" is past the range of a real"},
     {{"vary xyz 0 1 -5 1"}, 0, 0, "", "", "The step \"-5\" is outside its range 0 or above"},
     {{"vary xyz O1 0 1 0.01 2147483648"}, 0, 0, "", "", "The boundary condition \"2147483648\" is too large for an integer"},
-    {{"vary xyz O1 0 NaN"}, 3, 0, "O1:X=1 O1:Y=2 O1:Z=3", "X_O1 Y_O1 Z_O1", "The value \"NaN\" is not a finite number"},
+    // A limit written as a number is one: NaN is refused as the limit, never taken for a label.
+    {{"vary xyz O1 0 NaN"}, 0, 0, "", "", "The upper limit \"NaN\" is not a finite number"},
     {{"vary xyz O1", "vary occ Fe1", "fix X_O1 Occ_Fe1"}, 2, 0, "O1:Y=1 O1:Z=2", "Y_O1 Z_O1", ""},
     {{"vary xyz O1", "fix O1"}, 3, 0, "O1:X=1 O1:Y=2 O1:Z=3", "X_O1 Y_O1 Z_O1", "Option not defined"},
     {{"vary xyz", "vary biso O2", "fix xyz"}, 1, 0, "O2:B=1", "B_O2", ""},

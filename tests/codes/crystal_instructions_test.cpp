@@ -99,6 +99,11 @@ TEST(Crystal_Instructions, Lines_As_A_Table)
         {{"equal X_C1", "vary ATOMS occ O1"}, "O1:Occ=1", "Occ_O1", "1", ""},
         {{"vary ATOMS occ O1", "equal X_C9 Occ_O1"}, "O1:Occ=1", "Occ_O1", "1",
          "Incompatible option for parameter name: X_C9"},
+        // A multiplier or a molecule number written as a number is one, held whole: NaN is no
+        // multiplier, 1.5 no molecule.
+        {{"vary MOL1 xyz C2", "equal X_C2 Y_C2 NaN"}, "M1.C2:X=1 M1.C2:Y=2 M1.C2:Z=3", "X_C2 Y_C2 Z_C2", "4 4 4",
+         "The number \"NaN\" is not a finite number"},
+        {{"vary MOL1.5 xyz C1"}, "", "", "", "The molecule number \"1.5\" is not a whole number"},
     };
     for (const Crystal_Line_Case& c : cases) {
         SCOPED_TRACE(c.lines.back());

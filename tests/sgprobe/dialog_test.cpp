@@ -103,7 +103,7 @@ TEST(Sgprobe_Dialog, KeywordFileFillsTheDialog)
 {
     Session session("sgprobe_keywords");
     bremtok_test::Write_File("job/job.kvf", "TITL  Iron oxalate\nSYST o\nCENT n\nCELL 7.134 9.271 11.482 90 104.37 90\n"
-                                            "LAMB 1.5406\nFILE /data/p21c.hkl\nPOWD\nHKL_ 3\nANGM 55\nDFWH 2\nTHRE 2.5\n");
+                                            "LAMB 1.5406\nFILE /data/p21c.hkl\nPOWD\nHKL_ 2\nANGM 55\nDFWH 2\nTHRE 2.5\n");
     const fs::path start = fs::current_path();
     Sgprobe_Settings s = Started({"job/job"});
     EXPECT_EQ(fs::current_path(), start / "job");
@@ -365,8 +365,8 @@ TEST(Sgprobe_Dialog, AnUnreadableFileKeepsTheLastListing)
     Push(res::Button_Run);
     Push(res::Button_Exit);
     Serve_Sgprobe_Dialog(s);
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error in reflection file bad.hkl, line 1: \"h k l I sigma\" is not h, k, l "
-                                                    "(3i4), intensity and sigma (2f8.2)"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error in reflection file bad.hkl, line 1, item 1 (h): \"h\" is not a number "
+                                                    "(h, k, l in 3i4, intensity and sigma in 2f8.2)"});
     EXPECT_EQ(kit::script::Boxes()[0].buttons, kit::Box_OK);  // no question it does not explain
     EXPECT_EQ(bremtok_test::Read_File("u.spg"), listing);
 }
@@ -483,11 +483,14 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
         const char* box;
     };
     const End_Case cases[] = {{"x.kvf", "SYST x\n", "Illegal crystal system: X"},
-                              {"y.kvf", "SYST\n", "Crystallographic system was undefined!"},
-                              {"", "", "Error opening the file: z.kvf"},
+                              {"y.kvf", "SYST\n", "Crystallographic system was undefined! (the SYST line of y.kvf gives no letter)"},
+                              {"", "", "The file z.kvf does not exist"},
                               // Bytes of no text name the file, not an empty form.
                               {"b.kvf", std::string("TITL b\nSYST O\n\x01\x7f\0\xff\n", 19),
-                               "The file b.kvf is not a text file (line 3 holds a byte of no text)"}};
+                               "The file b.kvf is not a text file (line 3 holds the byte 0x01, of no text)"},
+                              // A value of the last line cut with the file: the cut said under the refusal.
+                              {"c.kvf", "SYST O\nCELL 5 6 7 90 9", "Error reading CELL: c.kvf, line 2: \"5 6 7 90 9\" ends before item 6 (gamma)\n"
+                                                               "The file c.kvf ends inside its line 2, \"CELL 5 6 7 90 9\", which has no line end: the file was cut"}};
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.box);
         Session session("sgprobe_bad_keywords");

@@ -35,14 +35,18 @@ const Reading_Case Reading_Cases[] = {
     {"powder of four reflections", true, 0, "Pattern x\n4\n1 0 0 2 10 1 10 0.1\n", 0, 0,
      "The number of reflections read  4 is too low!"},
     {"powder count unreadable", true, 0, "Pattern x\nfive\n", 0, 0,
-     "Error reading the number of reflections in file f.hkl"},
-    {"powder of one line", true, 0, "Pattern x\n", 0, 0, "Error reading the number of reflections in file f.hkl"},
+     "Error reading the number of reflections in file f.hkl: f.hkl, line 2, item 1 (number of reflections): \"five\" is not a number"},
+    {"powder of one line", true, 0, "Pattern x\n", 0, 0, "Error reading the number of reflections in file f.hkl: it ends in line 1"},
     // The third lies beyond 40 + 1.5 x 0.1 and ends the list, its intensity already counted.
     {"powder cut at the largest angle", true, 0,
      "Pattern x\n6\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\n0 0 1 2 90 1 40.2 0.1\n1 1 0 2 40 1 16 0.1\n"
      "1 1 0 2 40 1 16 0.1\n1 1 0 2 40 1 16 0.1\n", 2, 90, ""},
+    // One reflection a line: a line short of its values is refused, never filled from the next.
     {"powder values across lines", true, 0,
      "Pattern x\n5\n1 0 0 2\n 10 1 10 0.1\n0,1,0,2,20,1,12,0.1\n0 0 1 2 30 1 14 0.1\n1 1 0 2 40 1 16 0.1\n"
+     "1 0 1 2 50 1 18 0.1\n", 0, 0, "Error in reflection file f.hkl, line 3: \"1 0 0 2\" ends before item 5 (intensity)"},
+    {"powder values separated by commas", true, 0,
+     "Pattern x\n5\n1,0,0,2,10,1,10,0.1\n0,1,0,2,20,1,12,0.1\n0 0 1 2 30 1 14 0.1\n1 1 0 2 40 1 16 0.1\n"
      "1 0 1 2 50 1 18 0.1\n", 5, 50, ""},
     {"powder stops at a bad line", true, 0,
      "Pattern x\n5\n1 0 0 2 10 1 10 0.1\n0 1 0 2 20 1 12 0.1\nnone\n", 2, 20, ""},
@@ -50,12 +54,14 @@ const Reading_Case Reading_Cases[] = {
      2, 123.45f, ""},
     // A line that does not read before more reflections is no end of the list.
     {"fixed columns with a bad line", false, 0, "   1   2   3   12345    1.5\nxxxx\n   1   1   1    1.00    1.0\n", 0, 0,
-     "Error in reflection file f.hkl, line 2: \"xxxx\" is not h, k, l (3i4), intensity and sigma (2f8.2)"},
+     "Error in reflection file f.hkl, line 2, item 1 (h): \"xxxx\" is not a number (h, k, l in 3i4, intensity and sigma in 2f8.2)"},
     {"fixed columns end at a note", false, 0, "   1   2   3   12345    1.5\nend of list\n", 1, 123.45f, ""},
-    {"free format across lines", false, 1, "1 2 3\n 40.5 2\n2,0,0,7,1, 9 9\n", 2, 40.5f, ""},
+    {"free format across lines", false, 1, "1 2 3\n 40.5 2\n2,0,0,7,1, 9 9\n", 0, 0,
+     "Error in reflection file f.hkl, line 1: \"1 2 3\" ends before item 4 (intensity)"},
+    {"free format with more columns", false, 1, "1 2 3 40.5 2 7\n2,0,0,7,1, 9 9\n", 2, 40.5f, ""},
     {"free format ends at a word", false, 1, "1 2 3 4 5\nend\n", 1, 4, ""},
     {"free format with a word before more reflections", false, 1, "1 2 3 4 5\nend\n1 1 1 9 9\n", 0, 0,
-     "Error in reflection file f.hkl, line 2: the h \"end\" is not a number"},
+     "Error in reflection file f.hkl, line 2, item 1 (h): \"end\" is not a number"},
     // A two-line loop: its second line is the rest of the row's items.
     {"CIF two-line loop then a blank line", false, 2,
      "data_x\nloop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n"
@@ -69,7 +75,7 @@ const Reading_Case Reading_Cases[] = {
      "No reflection could be read from f.hkl: it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and "
      "_refln_F_squared_sigma"},
     {"fixed columns of no number", false, 0, "h k l I sigma\n   1   1   1    1.00    1.0\n", 0, 0,
-     "Error in reflection file f.hkl, line 1: \"h k l I sigma\" is not h, k, l (3i4), intensity and sigma (2f8.2)"},
+     "Error in reflection file f.hkl, line 1, item 1 (h): \"h\" is not a number (h, k, l in 3i4, intensity and sigma in 2f8.2)"},
     {"fixed columns of no number alone", false, 0, "h k l I sigma\n", 0, 0, "No reflection could be read from f.hkl (line 1)"},
     {"free format of words", false, 1, "\n\nno reflections here\n", 0, 0, "No reflection could be read from f.hkl (line 3)"},
     {"an empty file", false, 1, "", 0, 0, "No reflection could be read from f.hkl: the file is empty"},
@@ -96,13 +102,18 @@ TEST(Sgprobe_Reading, FixedColumnsKeepTheirValues)
 {
     Sgprobe_Settings s;
     Reflection_Data d;
-    Read_Reflections(Split("  -5   0   210794.62  216.89\n   1   2   3   12345\n"), "f", s, d);
-    ASSERT_EQ(d.N_Refl, 2);
+    EXPECT_EQ(Read_Reflections(Split("  -5   0   210794.62  216.89\n   1   2   3   12345     150\n   1-100   3    1.00    2.00\n"), "f", s, d), "");
+    ASSERT_EQ(d.N_Refl, 3);
     EXPECT_EQ(d.Hkl[0], (std::array<int, 3>{-5, 0, 2}));
     EXPECT_FLOAT_EQ(d.Intensity[0], 10794.62f);
     EXPECT_FLOAT_EQ(d.Sigma[0], 216.89f);
     EXPECT_FLOAT_EQ(d.Intensity[1], 123.45f);
-    EXPECT_FLOAT_EQ(d.Sigma[1], 0.0f);
+    EXPECT_FLOAT_EQ(d.Sigma[1], 1.5f);
+    EXPECT_EQ(d.Hkl[2], (std::array<int, 3>{1, -100, 3}));
+    // A field left blank is no 0: the line is refused by its field.
+    EXPECT_EQ(Read_Reflections(Split("   1   2   3   12345\n"), "f", s, d),
+              "Error in reflection file f, line 1: \"1   2   3   12345\" ends before item 5 (sigma) (h, k, l in 3i4, intensity and sigma in 2f8.2)");
+    EXPECT_EQ(d.N_Refl, 0);
 }
 
 TEST(Sgprobe_Reading, CifLoopEqualsGemmi)
@@ -221,14 +232,14 @@ TEST(Sgprobe_Damaged_Free_Format, EachValueDamagedIsRefusedWithItsLineFieldAndVa
                 Reflection_Data d;
                 const std::string error = Read_Free_Lines(lines, d);
                 EXPECT_EQ(d.N_Refl, 0);
+                const std::string line = "Error in reflection file damaged.hkl, line " + std::to_string(l + 1);
                 if (value.empty()) {
-                    // The values after it move up one field: on the last line the sigma is
-                    // missing, elsewhere the next line's h is taken and the list shifts.
-                    EXPECT_NE(error.find("Error in reflection file damaged.hkl, line "), std::string::npos) << error;
+                    // The line is refused by itself: the next line's h is never taken.
+                    EXPECT_EQ(error.rfind(line + ":", 0) == 0 || error.rfind(line + ", item", 0) == 0, true) << error;
                     continue;
                 }
-                EXPECT_EQ(error, "Error in reflection file damaged.hkl, line " + std::to_string(l + 1) + ": the " +
-                                     Free_Field_Names[k] + " \"" + value + "\" is not a number");
+                EXPECT_EQ(error.rfind(line + ", item " + std::to_string(k + 1) + " (" + Free_Field_Names[k] + "): \"" + value + "\" ", 0), 0u)
+                    << error;
             }
         }
     }
@@ -242,15 +253,21 @@ TEST(Sgprobe_Damaged_Free_Format, TheListCutInTheMiddleOfEachLineIsRefused)
         SCOPED_TRACE(lines[l]);
         Reflection_Data d;
         const std::string error = Read_Free_Lines(lines, d);
-        EXPECT_EQ(error.rfind("Error in reflection file damaged.hkl, line " + std::to_string(l + 1) + " ends before the ", 0), 0u)
-            << error;
+        EXPECT_EQ(error.rfind("Error in reflection file damaged.hkl, line " + std::to_string(l + 1) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find("\" ends before item "), std::string::npos) << error;
         EXPECT_EQ(d.N_Refl, 0);
     }
     // The last reflection cut before its sigma.
     std::vector<std::string> lines = Good_Free;
     lines.back() = "0 1 1 33.5";
     Reflection_Data d;
-    EXPECT_EQ(Read_Free_Lines(lines, d), "Error in reflection file damaged.hkl, line 6 ends before the sigma of its reflection: \"0 1 1 33.5\"");
+    EXPECT_EQ(Read_Free_Lines(lines, d), "Error in reflection file damaged.hkl, line 6: \"0 1 1 33.5\" ends before item 5 (sigma)");
+    // The same without its line end: the file was cut.
+    Sgprobe_Settings s;
+    s.Hkl_Format = 1;
+    EXPECT_EQ(Read_Reflections(lines, "damaged.hkl", s, d, true),
+              "Error in reflection file damaged.hkl, line 6: \"0 1 1 33.5\" ends before item 5 (sigma)\n"
+              "The file damaged.hkl ends inside its line 6, \"0 1 1 33.5\", which has no line end: the file was cut");
 }
 
 }  // namespace

@@ -51,11 +51,12 @@ const Input_Case Input_Cases[] = {
     {"system m", "SYST m\n", "", 'M', 'Y', true},
     {"system x", "SYST x\n", "Illegal crystal system: X", 'X', 'y', true},
     {"no system line", "TITL t\n", "", 'M', 'Y', true},
-    {"system blank", "SYST   \n", "Crystallographic system was undefined!", ' ', 'y', true},
+    {"system blank", "SYST   \n", "Crystallographic system was undefined! (the SYST line of job.kvf gives no letter)", ' ', 'y', true},
     {"centring n", "CENT n\n", "", 'M', 'N', false},
     {"centring yes", "cent yes\n", "", 'M', 'Y', true},
     {"centring blank", "CENT\n", "", 'M', 'Y', true},
-    {"centring other", "CENT q\n", "", 'M', 'Y', true},
+    // Another word would be taken for Y without a word.
+    {"centring other", "CENT q\n", "Error reading CENT: job.kvf, line 1, item 1 (centred lattices): \"q\" is neither Y nor N", 'M', 'y', true},
     {"last system wins", "SYST c\nSYST o\n", "", 'O', 'Y', true},
 };
 
@@ -64,6 +65,7 @@ TEST(Sgprobe_Settings, InputFileChecks)
     for (const Input_Case& c : Input_Cases) {
         SCOPED_TRACE(c.name);
         Sgprobe_Settings s;
+        s.Cmd_File = "job.kvf";
         const auto lines = bremtok_test::Lines_Of(c.text);
         EXPECT_EQ(Read_Input_Lines(lines, s), c.error);
         EXPECT_EQ(s.Syst_Letter, c.syst);
@@ -114,7 +116,7 @@ TEST(Sgprobe_Settings, DamagedInputFileValuesAreRefused)
                 Sgprobe_Settings s;
                 s.Cmd_File = "job.kvf";
                 const std::string error = Read_Input_Lines(lines, s);
-                EXPECT_EQ(error.rfind("Error in file job.kvf, line " + std::to_string(l + 1) + ": " + words[0], 0), 0u) << error;
+                EXPECT_EQ(error.rfind("Error reading " + words[0] + ": job.kvf, line " + std::to_string(l + 1), 0), 0u) << error;
                 if (!value.empty()) {
                     EXPECT_NE(error.find('"' + value + '"'), std::string::npos) << error;
                 }
@@ -128,7 +130,7 @@ TEST(Sgprobe_Settings, DamagedInputFileValuesAreRefused)
         s.Cmd_File = "job.kvf";
         const std::string error = Read_Input_Lines(lines, s);
         if (lines[l].size() >= 4 && (words.size() > 2 || lines[l].size() <= 5)) {
-            EXPECT_EQ(error.rfind("Error in file job.kvf, line " + std::to_string(l + 1), 0), 0u) << lines[l] << ": " << error;
+            EXPECT_EQ(error.rfind("Error reading " + words[0] + ": job.kvf, line " + std::to_string(l + 1), 0), 0u) << lines[l] << ": " << error;
         }
     }
 }
@@ -138,7 +140,7 @@ TEST(Sgprobe_Settings, MissingInputFile)
     sgprobe_test::Session session("sgprobe_missing_input");
     Sgprobe_Settings s;
     s.Cmd_File = "none.kvf";
-    EXPECT_EQ(Read_Input_File(s), "Error opening the file: none.kvf");
+    EXPECT_EQ(Read_Input_File(s), "The file none.kvf does not exist");
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/patterns/data_records.h"
 #include "halvane/structure/cif_items.h"
 #include "halvane/structure/cif_values.h"
 
@@ -22,24 +23,9 @@ namespace sf = halvane::structure_files;
 
 namespace {
 
-bool Blank_Line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+namespace reading = halvane::reading;
 
-// A list-directed read from line i on, taking further lines while values remain (blank lines
-// add none and are passed over without a new attempt); i moves past the lines taken.
-int Read_Across_Lines(std::span<const std::string> lines, std::size_t& i, std::span<const io::In_Item> items)
-{
-    if (i >= lines.size()) return io::Iostat_End;
-    std::string record = lines[i++];
-    int status = io::Read_List_Internal(record, items);
-    while (status == io::Iostat_End && i < lines.size()) {
-        const std::string& next = lines[i++];
-        if (Blank_Line(next)) continue;
-        record += ' ';
-        record += next;
-        status = io::Read_List_Internal(record, items);
-    }
-    return status;
-}
+bool Blank_Line(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // A field of a reflection record, in order.
 struct Record_Field {
@@ -57,58 +43,49 @@ constexpr std::array<Record_Field, 8> Powder_Fields{{{"h", true},
                                                       {"2theta", false},
                                                       {"FWHM", false}}};
 
-struct Word {
-    std::string_view text;
-    std::size_t line;  // from 1
-};
-
-std::vector<Word> Words_Of(std::span<const std::string> lines, std::size_t from, std::size_t to)
-{
-    std::vector<Word> words;
-    for (std::size_t i = from; i < to && i < lines.size(); ++i)
-        for (const std::string_view w : halvane::patterns::Free_Words(lines[i])) words.push_back({w, i + 1});
-    return words;
-}
-
-bool Finite_Number(std::string_view word, bool integer)
-{
-    if (integer) {
-        int v = 0;
-        return io::Read_List_Internal(word, {v}) == 0;
-    }
-    float v = 0.0f;
-    return io::Read_List_Internal(word, {v}) == 0 && std::isfinite(v);
-}
-
 // Lines from `from` on that hold no number at all (a closing word, a note) end a list; a line
-// holding any number is a reflection, read whole or refused.
+// holding any word written as a number is a reflection, read whole or refused.
 bool Only_Notes_From(std::span<const std::string> lines, std::size_t from)
 {
     for (std::size_t i = from; i < lines.size(); ++i)
-        for (const Word& w : Words_Of(lines, i, i + 1))
-            if (Finite_Number(w.text, false)) return false;
+        for (const reading::Word& w : reading::Words(lines[i]))
+            if (reading::Meant_As_Number(w.text)) return false;
     return true;
 }
 
-// The refusal of the reflection record on lines from..to-1 (0-based): its first field that holds
-// no finite number of its kind, or the first it ends before, with the file, the line and the
-// value as written.
-std::string Record_Error(std::span<const std::string> lines, std::size_t from, std::size_t to, std::string_view file,
-                         std::span<const Record_Field> fields)
+// The refusal of a reflection's line, with the note of a file cut in it when it is the last
+// line and has no line end.
+std::string Refused(std::string_view file, std::span<const std::string> lines, std::size_t at, bool unended, const std::string& refusal)
 {
-    const std::vector<Word> words = Words_Of(lines, from, to);
-    const std::string head = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line ";
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k >= words.size()) {
-            const std::size_t last = std::min(to, lines.size());
-            return head + std::to_string(last) + " ends before the " + std::string(fields[k].name) + " of its reflection: \"" +
-                   std::string(text::Trimmed(text::Adjust_Left(lines[last - 1]))) + "\"";
-        }
-        if (!Finite_Number(words[k].text, fields[k].integer))
-            return head + std::to_string(words[k].line) + ": the " + std::string(fields[k].name) + " \"" +
-                   std::string(words[k].text) + "\" is not a number";
+    // The refusal begins with the file's name: the system's words run into it.
+    std::string m = "Error in reflection file " + refusal;
+    if (unended && at + 1 == lines.size()) m += "\n" + reading::Cut_Refusal(file, static_cast<int>(lines.size()), lines.back());
+    return m;
+}
+
+// One reflection a line, its fields read whole and in order: never filled from the next line.
+struct Reflection_Values {
+    std::array<int, 3> h{};
+    int mult = 0;
+    float intensity = 0, sigma = 0, tth = 0, fwhm = 0;
+};
+
+std::string Read_Line_Fields(const reading::Record& r, std::span<const Record_Field> fields, Reflection_Values& v)
+{
+    std::vector<reading::Item> items;
+    const bool powder = fields.size() == Powder_Fields.size();
+    items.push_back({v.h[0], fields[0].name});
+    items.push_back({v.h[1], fields[1].name});
+    items.push_back({v.h[2], fields[2].name});
+    if (powder) items.push_back({v.mult, fields[3].name});
+    items.push_back({v.intensity, "intensity"});
+    items.push_back({v.sigma, "sigma"});
+    if (powder) {
+        items.push_back({v.tth, "2theta"});
+        items.push_back({v.fwhm, "FWHM"});
     }
-    return head + std::to_string(from + 1) + " does not read";
+    // What stands after the last field is no concern of the test.
+    return reading::Read_Items(r, items);
 }
 
 void Keep(Reflection_Data& d, const std::array<int, 3>& h, float intensity, float sigma, float tth = 0.0f,
@@ -123,50 +100,72 @@ void Keep(Reflection_Data& d, const std::array<int, 3>& h, float intensity, floa
     d.N_Refl = static_cast<int>(d.Hkl.size());
 }
 
-std::string Read_Powder(std::span<const std::string> lines, std::string_view file, Sgprobe_Settings& s,
+std::string Read_Powder(std::span<const std::string> lines, std::string_view file, bool unended, Sgprobe_Settings& s,
                         Reflection_Data& d, std::size_t capacity)
 {
     int n = 0;
     if (!lines.empty()) s.Title = Cut_Trimmed(lines[0], Title_Length);
-    if (lines.size() < 2 || io::Read_List_Internal(lines[1], {n}) != 0)
-        return "Error reading the number of reflections in file " + std::string(text::Trimmed(file));
+    const std::string name(text::Trimmed(file));
+    if (lines.size() < 2) return "Error reading the number of reflections in file " + name + ": it ends in line " + std::to_string(lines.size());
+    if (const std::string refusal = reading::Read_Items({name, 2, lines[1]}, {{n, "number of reflections"}}); !refusal.empty())
+        return "Error reading the number of reflections in file " + name + ": " + refusal;
     if (n < 5) return "The number of reflections read " + io::Format("(i2)", {n}) + " is too low!";
     std::size_t at = 2;
     for (int i = 1; i <= n && static_cast<std::size_t>(i) < capacity; ++i) {
-        std::array<int, 3> h{};
-        int mult = 0;
-        float intensity = 0, sigma = 0, tth = 0, fwhm = 0;
-        const io::In_Item items[] = {h[0], h[1], h[2], mult, intensity, sigma, tth, fwhm};
-        const std::size_t from = at;
-        const int status = Read_Across_Lines(lines, at, items);
-        if (status != 0 || !std::isfinite(intensity) || !std::isfinite(sigma) || !std::isfinite(tth) ||
-            !std::isfinite(fwhm)) {
-            if (!Only_Notes_From(lines, from)) return Record_Error(lines, from, at, file, Powder_Fields);
-            if (d.N_Refl == 0)
-                return "No reflection could be read from " + std::string(text::Trimmed(file)) +
-                       (at > from && at <= lines.size() ? " (line " + std::to_string(at) + ")" : "");
+        while (at < lines.size() && Blank_Line(lines[at])) ++at;
+        if (at >= lines.size() || Only_Notes_From(lines, at)) {
+            if (d.N_Refl == 0) return "No reflection could be read from " + name + (at < lines.size() ? " (line " + std::to_string(at + 1) + ")" : "");
             break;
         }
-        d.I_Max = std::max(d.I_Max, intensity);
-        if (tth > s.Ang_Max + s.Dfwh * fwhm) break;
-        Keep(d, h, intensity, sigma, tth, fwhm);
+        Reflection_Values v;
+        if (const std::string refusal = Read_Line_Fields({name, static_cast<int>(at) + 1, lines[at]}, Powder_Fields, v); !refusal.empty())
+            return Refused(file, lines, at, unended, refusal);
+        ++at;
+        d.I_Max = std::max(d.I_Max, v.intensity);
+        if (v.tth > s.Ang_Max + s.Dfwh * v.fwhm) break;
+        Keep(d, v.h, v.intensity, v.sigma, v.tth, v.fwhm);
     }
     return {};
 }
 
+// A field of fixed columns [start, start + width), its text (blanks around it aside) one number
+// judged by the reading layer; a number without a point has the format's implied decimals.
+template <class T>
+std::string Fixed_Field(const reading::Record& r, std::size_t start, std::size_t width, int item, std::string_view name, int decimals,
+                        T& value)
+{
+    const std::string_view field = start < r.text.size() ? r.text.substr(start, width) : std::string_view{};
+    const std::vector<reading::Word> words = reading::Words(field, {.commas = false});
+    if (words.empty()) return reading::Missing_Item_Refusal(r, item, name);
+    T v{};
+    for (const reading::Word& w : words)
+        if (std::string why = reading::Number_Problem(w.text, v); !why.empty()) return reading::Refusal(r, item, name, w.text, why);
+    if (words.size() > 1) return reading::Refusal(r, item, name, words[1].text, "stands in the columns of the number before it");
+    if constexpr (std::is_floating_point_v<T>)
+        if (decimals > 0 && words[0].text.find_first_of(".eEdD") == std::string_view::npos) v = static_cast<T>(v / std::pow(10.0, decimals));
+    value = v;
+    return {};
+}
+
 // The readers give the line (from 1) that ended the list, 0 when the file's end did.
-std::size_t Read_Fixed(std::span<const std::string> lines, std::string_view file, Reflection_Data& d,
+std::size_t Read_Fixed(std::span<const std::string> lines, std::string_view file, bool unended, Reflection_Data& d,
                        std::size_t capacity, std::string& error)
 {
+    const std::string name(text::Trimmed(file));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (d.Hkl.size() + 1 >= capacity) break;
+        // A line of no number (a closing note) ends the list; any other is a reflection (3i4,2f8.2).
+        if (Only_Notes_From(lines, i)) return Blank_Line(lines[i]) && i + 1 == lines.size() ? 0 : i + 1;
+        const reading::Record r{name, static_cast<int>(i) + 1, lines[i]};
         std::array<int, 3> h{};
         float intensity = 0, sigma = 0;
-        if (io::Read_Internal(lines[i], "(3i4,2f8.2)", {h[0], h[1], h[2], intensity, sigma}) != 0 ||
-            !std::isfinite(intensity) || !std::isfinite(sigma)) {
-            if (!Only_Notes_From(lines, i))
-                error = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line " + std::to_string(i + 1) +
-                        ": \"" + std::string(text::Trimmed(lines[i])) + "\" is not h, k, l (3i4), intensity and sigma (2f8.2)";
+        std::string refusal;
+        for (std::size_t k = 0; k < 3 && refusal.empty(); ++k)
+            refusal = Fixed_Field(r, 4 * k, 4, static_cast<int>(k) + 1, Single_Crystal_Fields[k].name, 0, h[k]);
+        if (refusal.empty()) refusal = Fixed_Field(r, 12, 8, 4, "intensity", 2, intensity);
+        if (refusal.empty()) refusal = Fixed_Field(r, 20, 8, 5, "sigma", 2, sigma);
+        if (!refusal.empty()) {
+            error = Refused(file, lines, i, unended, refusal + " (h, k, l in 3i4, intensity and sigma in 2f8.2)");
             return i + 1;
         }
         d.I_Max = std::max(d.I_Max, intensity);
@@ -175,46 +174,33 @@ std::size_t Read_Fixed(std::span<const std::string> lines, std::string_view file
     return 0;
 }
 
-std::size_t Read_Free(std::span<const std::string> lines, std::string_view file, Reflection_Data& d, std::size_t capacity,
-                      std::string& error)
+std::size_t Read_Free(std::span<const std::string> lines, std::string_view file, bool unended, Reflection_Data& d,
+                      std::size_t capacity, std::string& error)
 {
-    std::size_t at = 0;
-    while (d.Hkl.size() + 1 < capacity) {
-        std::array<int, 3> h{};
-        float intensity = 0, sigma = 0;
-        const io::In_Item items[] = {h[0], h[1], h[2], intensity, sigma};
-        const std::size_t from = at;
-        const int status = Read_Across_Lines(lines, at, items);
-        if (status != 0 || !std::isfinite(intensity) || !std::isfinite(sigma)) {
-            // A last reflection cut before its sigma, or a value that is no number, is no end
-            // of the list.
-            if (!Only_Notes_From(lines, from)) error = Record_Error(lines, from, at, file, Single_Crystal_Fields);
-            return at > from && at <= lines.size() ? at : 0;
+    const std::string name(text::Trimmed(file));
+    for (std::size_t at = 0; at < lines.size() && d.Hkl.size() + 1 < capacity; ++at) {
+        if (Blank_Line(lines[at])) continue;
+        if (Only_Notes_From(lines, at)) return at + 1;
+        Reflection_Values v;
+        if (const std::string refusal = Read_Line_Fields({name, static_cast<int>(at) + 1, lines[at]}, Single_Crystal_Fields, v);
+            !refusal.empty()) {
+            error = Refused(file, lines, at, unended, refusal);
+            return at + 1;
         }
-        // A reflection continued on the next line takes that line whole: values left over there
-        // mean a value missing before them (the list would go on one field out of step).
-        if (const std::vector<Word> words = Words_Of(lines, from, at);
-            at - from > 1 && words.size() > Single_Crystal_Fields.size()) {
-            const Word& extra = words[Single_Crystal_Fields.size()];
-            error = "Error in reflection file " + std::string(text::Trimmed(file)) + ", line " + std::to_string(extra.line) +
-                    ": \"" + std::string(extra.text) + "\" stands after the sigma of the reflection begun on line " +
-                    std::to_string(words.front().line);
-            return at;
-        }
-        d.I_Max = std::max(d.I_Max, intensity);
-        Keep(d, h, intensity, sigma);
+        d.I_Max = std::max(d.I_Max, v.intensity);
+        Keep(d, v.h, v.intensity, v.sigma);
     }
     return 0;
 }
 
-// The loop holding "_refln_F_squared_sigma", read by its items' order; a row ends the list
-// when a value is no number or its indices are 0 0 0.
-// False when the file holds no such loop.
-bool Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::size_t capacity)
+// The loop holding "_refln_F_squared_sigma", read by its items' order; a row whose indices are
+// 0 0 0 ends the list, a value that is no number is refused by its line.
+// "" when read, "none" when the file holds no such loop, else the refusal.
+std::string Read_Cif_Loop(std::span<const std::string> lines, std::string_view file, bool unended, Reflection_Data& d, std::size_t capacity)
 {
     const std::vector<sf::Cif_Token> tokens = sf::Cif_Tokens(lines, 1, static_cast<int>(lines.size()));
     sf::Cif_Loop loop;
-    if (!sf::Find_Cif_Loop(tokens, "_refln_F_squared_sigma", loop) || !loop.looped) return false;
+    if (!sf::Find_Cif_Loop(tokens, "_refln_F_squared_sigma", loop) || !loop.looped) return "none";
     const auto column = [&](std::string_view name) {
         const auto it = std::find(loop.names.begin(), loop.names.end(), name);
         return it == loop.names.end() ? loop.names.size() : static_cast<std::size_t>(it - loop.names.begin());
@@ -223,20 +209,34 @@ bool Read_Cif_Loop(std::span<const std::string> lines, Reflection_Data& d, std::
     const std::array<std::size_t, 5> k = {column("_refln_index_h"), column("_refln_index_k"),
                                           column("_refln_index_l"), column("_refln_f_squared_meas"),
                                           column("_refln_f_squared_sigma")};
-    if (std::any_of(k.begin(), k.end(), [&](std::size_t c) { return c >= width; })) return false;
-    for (std::size_t row = 0; (row + 1) * width <= loop.values.size() && d.Hkl.size() + 1 < capacity; ++row) {
-        const auto value = [&](int j) -> const std::string& { return loop.values[row * width + k[j]]; };
+    if (std::any_of(k.begin(), k.end(), [&](std::size_t c) { return c >= width; })) return "none";
+    const std::string name(text::Trimmed(file));
+    static constexpr std::array<std::string_view, 5> Names{"h", "k", "l", "intensity", "sigma"};
+    const std::size_t rows = loop.values.size() / width;
+    for (std::size_t row = 0; row < rows && d.Hkl.size() + 1 < capacity; ++row) {
         std::array<int, 3> h{};
-        float intensity = 0, sigma = 0;
-        if (io::Read_List_Internal(value(0), {h[0]}) != 0 || io::Read_List_Internal(value(1), {h[1]}) != 0 ||
-            io::Read_List_Internal(value(2), {h[2]}) != 0 || io::Read_List_Internal(value(3), {intensity}) != 0 ||
-            io::Read_List_Internal(value(4), {sigma}) != 0)
-            break;
-        if (h[0] == 0 && h[1] == 0 && h[2] == 0) break;
-        d.I_Max = std::max(d.I_Max, intensity);
-        Keep(d, h, intensity, sigma);
+        std::array<float, 2> f{};
+        for (int j = 0; j < 5; ++j) {
+            const std::size_t at = row * width + k[static_cast<std::size_t>(j)];
+            const sf::Cif_Token& t = tokens[loop.first_value + at];
+            const std::string why = j < 3 ? reading::Number_Problem(loop.values[at], h[static_cast<std::size_t>(j)])
+                                          : reading::Number_Problem(loop.values[at], f[static_cast<std::size_t>(j - 3)]);
+            if (!why.empty())
+                return Refused(file, lines, static_cast<std::size_t>(t.line) - 1, unended,
+                               reading::Refusal(name, t.line, 0, Names[static_cast<std::size_t>(j)], loop.values[at], why));
+        }
+        if (h[0] == 0 && h[1] == 0 && h[2] == 0) return {};
+        d.I_Max = std::max(d.I_Max, f[0]);
+        Keep(d, h, f[0], f[1]);
     }
-    return true;
+    // A row the file ends inside of: the values it holds would fill another row's columns.
+    if (loop.after > loop.first_value + rows * width && d.Hkl.size() + 1 < capacity) {
+        const sf::Cif_Token& t = tokens[loop.first_value + rows * width];
+        return Refused(file, lines, static_cast<std::size_t>(t.line) - 1, unended,
+                       name + ", line " + std::to_string(t.line) + ": the loop's last row ends before its item " +
+                           loop.names[loop.after - loop.first_value - rows * width]);
+    }
+    return {};
 }
 
 // A look-up's value: blank for an empty or unknown one, paired apostrophes taken off.
@@ -258,12 +258,12 @@ std::string Reflection_File_Name(const Sgprobe_Settings& s)
 }
 
 std::string Read_Reflections(std::span<const std::string> lines, std::string_view file, Sgprobe_Settings& s,
-                             Reflection_Data& data)
+                             Reflection_Data& data, bool unended)
 {
     data = Reflection_Data{};
     const std::size_t capacity = Reflection_Capacity(lines.size());
     if (s.Powder_Data) {
-        std::string error = Read_Powder(lines, file, s, data, capacity);
+        std::string error = Read_Powder(lines, file, unended, s, data, capacity);
         if (!error.empty()) data = Reflection_Data{};
         return error;
     }
@@ -271,10 +271,10 @@ std::string Read_Reflections(std::span<const std::string> lines, std::string_vie
     std::size_t stop = 0;
     std::string error;
     if (s.Hkl_Format == 0) {
-        stop = Read_Fixed(lines, file, data, capacity, error);
+        stop = Read_Fixed(lines, file, unended, data, capacity, error);
     } else if (s.Hkl_Format == 1) {
-        stop = Read_Free(lines, file, data, capacity, error);
-    } else if (!Read_Cif_Loop(lines, data, capacity)) {
+        stop = Read_Free(lines, file, unended, data, capacity, error);
+    } else if (error = Read_Cif_Loop(lines, file, unended, data, capacity); error == "none") {
         return "No reflection could be read from " + name +
                ": it holds no loop of _refln_index_h, _k, _l, _refln_F_squared_meas and _refln_F_squared_sigma";
     }

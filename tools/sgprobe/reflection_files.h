@@ -28,10 +28,12 @@ inline std::size_t Reflection_Capacity(std::size_t n) { return std::max<std::siz
 // The name Run opens: ".hkl" appended when a non-CIF name has no ".".
 std::string Reflection_File_Name(const Sgprobe_Settings& s);
 
-// Reads the lines in the layout the settings choose (a powder list also replaces Title); the
-// error box's text when the reading ends the test, else empty. file is the name the messages give.
+// Reads the lines in the layout the settings choose (a powder list also replaces Title), one
+// reflection a line, every field read whole by the reading layer; the error box's text when the
+// reading ends the test (naming the file, the line, the field and the word), else empty. file is
+// the name the messages give; unended: the last line has no line end.
 std::string Read_Reflections(std::span<const std::string> lines, std::string_view file, Sgprobe_Settings& s,
-                             Reflection_Data& data);
+                             Reflection_Data& data, bool unended = false);
 
 // The value of "_diffrn_radiation_wavelength" (key "wave") or "_symmetry_cell_setting" (key
 // "symmetry"), any case, 64 characters: blank when absent, "?" or empty, its apostrophes off;

@@ -39,6 +39,8 @@ struct Sgprobe_Settings {
     float Ang_Max = 40.0f;
     float Dfwh = 1.5f;
     int Run_Error = 0;
+    // The warning of a file read whole whose last line had no line end ("" else).
+    std::string Read_Warning;
 };
 
 // The text cut to n characters and trimmed.
@@ -50,12 +52,13 @@ bool Read_Command_Line(std::string_view word, Sgprobe_Settings& s);
 
 // The keyword file's lines into the settings, then the checks; the text of the stop message
 // on failure, else empty.
-std::string Read_Input_Lines(std::span<const std::string> lines, Sgprobe_Settings& s);
+std::string Read_Input_Lines(std::span<const std::string> lines, Sgprobe_Settings& s, bool unended = false);
 // The same from the file Cmd_File names ("Error opening the file: " when it is missing).
 std::string Read_Input_File(Sgprobe_Settings& s);
 
-// The lines of a text file (trailing carriage returns off) up to the first that cannot be read;
-// false when the file cannot be opened.
+// The lines of a text file told from bytes and read whole (line ends, CR LF too, off); false
+// when it cannot be read or is no text, why then the reading layer's refusal naming it.
 bool Read_Text_Lines(std::string_view file, std::vector<std::string>& lines);
+bool Read_Text_Lines(std::string_view file, std::vector<std::string>& lines, std::string& why, bool* unended = nullptr);
 
 }  // namespace bremtok::sgprobe

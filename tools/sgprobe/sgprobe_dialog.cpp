@@ -211,7 +211,7 @@ void Init_Sgprobe(Sgprobe_Settings& s)
 std::string Start_From_Command_Line(Sgprobe_Settings& s)
 {
     if (kit::IOsArgCount() < 1) return {};
-    if (Read_Command_Line(kit::IOsArgument(1, static_cast<int>(File_Length)), s))
+    if (Read_Command_Line(kit::IOsArgument(1), s))
         kit::IOsDirChange(text::Trimmed(s.Work_Dir));
     if (text::Is_Blank(s.Cmd_File)) return {};
     return Read_Input_File(s);
@@ -425,6 +425,7 @@ int Sgprobe_Main(int argc, char** argv)
         kit::WindowClose();
         return 1;
     }
+    if (!s.Read_Warning.empty()) mb::Warning_Message(s.Read_Warning);
     Load_Sgprobe_Dialog(s);
     Serve_Sgprobe_Dialog(s);
     halvane::symtab::Deallocate_SpaceGroup_Table();

@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
@@ -344,14 +345,22 @@ void Test_Space_Groups(Sgprobe_Settings& s)
     }
     const std::string listing = std::string(text::Trimmed(s.Code)) + ".spg";
     std::vector<std::string> lines;
-    Read_Text_Lines(file, lines);
+    std::string why;
+    bool unended = false;
+    // Told from bytes once and read whole: a file of no text is refused before any line is read.
+    if (!Read_Text_Lines(file, lines, why, &unended)) {
+        mb::Error_Message(why);
+        return;
+    }
     Reflection_Data data;
-    const std::string error = Read_Reflections(lines, file, s, data);
+    const std::string error = Read_Reflections(lines, file, s, data, unended);
     // A file that gives no test keeps the listing of the last one.
     if (!error.empty()) {
         mb::Error_Message(error);
         return;
     }
+    if (unended && !lines.empty() && !text::Is_Blank(lines.back()))
+        mb::Warning_Message(halvane::reading::Unended_Line_Warning(file, static_cast<int>(lines.size())));
     const Test_Output out = Probe_Space_Groups(s, data, system_name);
     for (std::size_t k = 0; k < out.Info.size(); ++k) {
         if (k == 0)
