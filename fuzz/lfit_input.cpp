@@ -7,6 +7,7 @@
 //   damage: x.lfit
 //   outputs: x.out x.dat
 //   texts: 2
+//   optional: 14:1
 #include <string>
 
 #include "fuzz/fuzz_input.h"

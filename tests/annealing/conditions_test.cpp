@@ -51,13 +51,9 @@ const std::vector<Reader_Case>& Reader_Cases()
     static const std::vector<Reader_Case> cases = {
         {"empty file", {}, nullptr, No_Block + "(file t.kvf)"},
         {"no head line", {"TITLE x", T, A}, nullptr, No_Block + "(file t.kvf)"},
-        // The head and the keywords are a line's first word, in any case, wherever it begins.
-        {"head in lower case", {"sim_ann", T, A},
-         [](sa::SimAnn_Conditions_Type& c) {
-             Read_T(c);
-             Read_A(c);
-         },
-         ""},
+        // The head and the keywords are a line's first word, wherever it begins; the head is
+        // SIM_ANN in capitals, as ever, the keywords after it in any case.
+        {"head in lower case", {"sim_ann", T, A}, nullptr, No_Block + "(file t.kvf)"},
         {"head not in column 1", {" SIM_ANN", T, A},
          [](sa::SimAnn_Conditions_Type& c) {
              Read_T(c);

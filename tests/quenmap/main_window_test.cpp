@@ -178,7 +178,7 @@ TEST(Quenmap_Main_Window, AFailedRunOpensNoWindowAndFourierProgramRunsAgain)
     quenmap_test::Write_Text(s.Work() / "job.bin", "an older map");
     q::Dispatch_Command(res::Cmd_Fourier_Program);
     EXPECT_EQ(Box_Texts().back(), "Fourier Calculations failed: fourier ended with status 1\n"
-                                  "=> Message Error: You need give the type of Fourier synthesis");
+                                  "=> Message Error: You need give the type of Fourier synthesis: no fourier line in job.inp");
     EXPECT_TRUE(q::Model().Error_Flag);
     EXPECT_FALSE(q::Main_State().Run_Ok);
     EXPECT_EQ(Graphics_Windows, 0);

@@ -11,7 +11,6 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
-#include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/atom_listing.h"
 #include "halvane/crystal/cell_listing.h"
@@ -103,10 +102,8 @@ void Read_Structure_Tool(Console& con)
         if (text::Is_Blank(File_Name)) return;
         const std::string name(text::Trimmed(text::Adjust_Left(File_Name)));
         std::string_view mode;
-        // The kind by the name's extension, not by ".cif" anywhere in it ("x.cif.bak" is none).
-        const std::string extension = halvane::strings::L_Case(std::filesystem::path(name).extension().string());
-        if (extension == ".cif") mode = "CIF";
-        else if (extension == ".kvf") mode = "KVF";
+        if (name.find(".cif") != std::string::npos) mode = "CIF";
+        else if (name.find(".kvf") != std::string::npos) mode = "KVF";
         else {
             con.Line(" => Illegal File name: " + name);
             con.Pause();

@@ -38,7 +38,8 @@ void Read_SimAnn_Conditions(const structure_files::File_Lines_Type& file, SimAnn
     const std::size_t n = std::min(file.Lines.size(), static_cast<std::size_t>(std::max(file.Num_Lines, 0)));
     std::size_t head = n;
     for (std::size_t k = 0; k < n; ++k)
-        if (Is_Condition(reading::First_Word(file.Lines[k]), "SIM_ANN")) {
+        // The block's head: the line's first word SIM_ANN, whole and in capitals, as ever.
+        if (reading::First_Word(file.Lines[k]) == "SIM_ANN") {
             head = k;
             break;
         }
