@@ -148,3 +148,55 @@ TEST(Brk2kTofJob, ACalculatedBankRefinesBackInTwoStages)
     }
     EXPECT_NEAR(misfit / Points, 1.0, 0.1);
 }
+
+// Rise and decay rates that are not both positive leave peaks that do not fall off on one side:
+// the run stops with status 1 and names the rates, the reflection and the items that make them,
+// where a calculation wrote a profile of NaN and ended 0, and a refinement went on with those
+// points left out of its matrix to a singular matrix or a divergence. A refinement so stopped
+// leaves its control file as it was.
+TEST(Brk2kTofJob, RatesThatAreNotPositiveStopTheRunNamingThem)
+{
+    const std::string calc = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "tof" / "nacl_tof_calc.pcr");
+    const std::string rates = "    0.000000    0.000000    0.000000    0.030000    0.600000    0.004000";
+    const std::string npr = "   0   9    3      0      0";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* alpha_sign;  // the sign the message gives alpha, beta
+        const char* beta_sign;
+        const char* terms;
+    };
+    const std::vector<Case> cases = {
+        {"alpha1_negative", {{rates, "    0.000000    0.000000    0.000000    0.030000   -0.600000    0.004000"}}, "-", "+",
+         "(Alpha0 + Alpha1/d and Beta0 + Beta1/d^4)"},
+        {"beta0_negative", {{rates, "    0.000000    0.000000    0.000000   -0.050000    0.600000    0.004000"}}, "+", "-",
+         "(Alpha0 + Alpha1/d and Beta0 + Beta1/d^4)"},
+        // Ikeda-Carpenter: alpha = 1/(Alpha0 + Alpha1 lambda), beta = 1/Beta0, kappa in Beta1.
+        {"ikeda_carpenter_alpha", {{rates, "    0.000000    0.000000   -0.500000   30.000000    0.100000  300.000000"},
+                                   {npr, "   0  13    3      0      0"}}, "-", "+", "(1/(Alpha0 + Alpha1 lambda) and 1/Beta0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = bremtok_test::Fresh_Dir("brk2k_tof_rates_" + std::to_string(getpid()), c.name);
+        std::string pcr = calc;
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_NE(pcr.find(from), std::string::npos) << from;
+            pcr.replace(pcr.find(from), from.size(), to);
+        }
+        bremtok_test::Write_File(dir / "job.pcr", pcr);
+        const bremtok_test::Process_Result r = Run_Brk2k(dir);
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::size_t at = r.out.find(" => T.O.F. rates not positive: alpha =");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::istringstream words(r.out.substr(at + 39));
+        double alpha = 0.0, beta = 0.0;
+        std::string comma, name, equals;
+        ASSERT_TRUE(words >> alpha >> comma >> name >> equals >> beta) << r.out.substr(at, 200);
+        EXPECT_EQ(alpha < 0.0 ? "-" : "+", std::string(c.alpha_sign)) << alpha;
+        EXPECT_EQ(beta < 0.0 ? "-" : "+", std::string(c.beta_sign)) << beta;
+        EXPECT_TRUE(Has(r.out, std::string(" => A peak needs both rates above 0 ") + c.terms)) << r.out;
+        EXPECT_TRUE(Has(bremtok_test::Read_File(dir / "job.out"), " => T.O.F. rates not positive: alpha ="));
+        EXPECT_FALSE(fs::exists(dir / "job.prf")) << "a profile of the peaks that have no value";
+        EXPECT_EQ(bremtok_test::Read_File(dir / "job.pcr"), pcr);
+    }
+}
