@@ -79,7 +79,7 @@ void Rate_Stop(Integer code, Real alpha, Real beta, Integer p, Real tof, Real d)
 {
     const char* terms = code == 9    ? "Alpha0 + Alpha1/d and Beta0 + Beta1/d^4"
                         : code == 13 ? "1/(Alpha0 + Alpha1 lambda) and 1/Beta0"
-                                     : "the crossover of Alpha0 + Alpha1 d with Alph0t - Alph1t/d, Beta likewise";
+                                     : "1 over the crossover of Alpha0 + Alpha1 d and Alph0t - Alph1t/d, Beta likewise";
     const std::string rates = halvane::io::Format(
         "(a,f12.5,a,f12.5,a,i4,a,f14.4,a,f9.5,a)",
         {" => T.O.F. rates not positive: alpha =", alpha, ", beta =", beta, " for phase no. ", p, " at TOF:", tof, " (d =", d, ")"});
