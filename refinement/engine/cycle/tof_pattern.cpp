@@ -72,6 +72,24 @@ void Repair_Message(std::string_view what, Real value, Integer p, Real tof, std:
     halvane::io::Write_Formatted(7, "(a,f8.3,a,i4,a,f14.4,a)", {what, value, " for phase no. ", p, " at TOF:", tof, fix});
 }
 
+// Rise and decay rates that are not both positive leave a peak that does not fall off on one side
+// (its values overflow): the run stops there, naming them, the reflection and the items that
+// make them, where it would go on with points that are not numbers.
+void Rate_Stop(Integer code, Real alpha, Real beta, Integer p, Real tof, Real d)
+{
+    const char* terms = code == 9    ? "Alpha0 + Alpha1/d and Beta0 + Beta1/d^4"
+                        : code == 13 ? "1/(Alpha0 + Alpha1 lambda) and 1/Beta0"
+                                     : "1 over the crossover of Alpha0 + Alpha1 d and Alph0t - Alph1t/d, Beta likewise";
+    const std::string rates = halvane::io::Format(
+        "(a,f12.5,a,f12.5,a,i4,a,f14.4,a,f9.5,a)",
+        {" => T.O.F. rates not positive: alpha =", alpha, ", beta =", beta, " for phase no. ", p, " at TOF:", tof, " (d =", d, ")"});
+    const std::string why = std::string(" => A peak needs both rates above 0 (") + terms +
+                            "): start them from the instrument's values, and refine them after the cell and the zero";
+    halvane::io::Write_Formatted(7, "(a/a)", {rates, why});
+    Write_Message(rates);
+    Error_Stop(why, true);
+}
+
 // The peak at offset x' = x - T with its derivatives by position, alpha, beta, H, eta, kappa.
 struct Tof_Point {
     Real omega = 0.0f, d_pos = 0.0f, d_alpha = 0.0f, d_beta = 0.0f, d_h = 0.0f, d_eta = 0.0f, d_kappa = 0.0f;
@@ -257,6 +275,8 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     rf.REFS(k, 4, n) = d;
     rf.REFS(k, 5, n) = alpha;
     rf.REFS(k, 6, n) = beta;
+    if (rates && !(alpha > 0.0f && beta > 0.0f && std::isfinite(alpha) && std::isfinite(beta)))
+        Rate_Stop(code, alpha, beta, p, pos, d);
 
     // Widths.
     const Real HL = P2 + gam0 + (P5 + Wsize + gam2) * d2 + (gam1 + lstr + hss * r) * d + rf.CCI(k, n);
