@@ -614,6 +614,13 @@ protected:
         qt::Contents_Changed(this);
     }
 
+    // A grid that keeps its width (Fit_Columns) asks for no more.
+    QSize sizeHint() const override {
+        QSize hint = QTableWidget::sizeHint();
+        if (const QVariant kept = property("kit_width_kept"); kept.isValid()) hint.setWidth(std::min(hint.width(), kept.toInt()));
+        return hint;
+    }
+
     QSize viewportSizeHint() const override {
         QSize hint = QTableWidget::viewportSizeHint();
         const QHeaderView* h = horizontalHeader();
