@@ -156,7 +156,7 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
 }
 
 // What is wrong in a setting, whole and in words (the box is the whole reason, past the error
-// pair's 150 characters, with none of the reader's words on the piece it stopped at): an origin
+// pair's 150 characters, with none of the reader's words on the part it stopped at): an origin
 // holding a letter, a basis of two or four vectors, an origin of two numbers, a basis vector after
 // the ";", a singular basis; the library's "positive determinant" is for a left-handed one only.
 TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)

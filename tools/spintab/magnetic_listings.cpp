@@ -172,7 +172,7 @@ std::optional<Setting> Read_Setting(std::string_view text, std::string& why)
     halvane::mathgen::Matrix<float> m;
     std::array<float, 3> origin{};
     strings::Get_Setting_Transformation(text, m, origin);
-    // Where the parts say what is wrong, those words alone: the reader's name only the piece it
+    // Where the parts say what is wrong, those words alone: the reader's name only the part it
     // stopped at, and a basis of two vectors it reads as a singular matrix.
     if (std::string fault = Setting_Fault(text); !fault.empty()) {
         why = std::move(fault);
