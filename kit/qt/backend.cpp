@@ -387,17 +387,23 @@ QWidget* Pane_Widget(int id, int kind) {
     return edit;
 }
 
-// The panes take the widths the program asked for, in proportion to the splitter's width;
-// a resize of the window keeps the proportions.
-void Apply_Pane_Sizes(QSplitter* split) {
+// The widths the program asked for its panes, in the splitter's order.
+QList<int> Asked_Pane_Sizes(QSplitter* split) {
     QList<int> sizes;
     for (int i = 0; i < split->count(); ++i) {
         int width = 0;
         for (const auto& [id, w] : S().windows)
             if (w.pane && w.widget == split->widget(i)) width = w.width;
         sizes << std::max(1, width);
-        split->setStretchFactor(i, std::max(1, width));
     }
+    return sizes;
+}
+
+// The panes take the widths the program asked for, in proportion to the splitter's width;
+// a resize of the window keeps the proportions.
+void Apply_Pane_Sizes(QSplitter* split) {
+    const QList<int> sizes = Asked_Pane_Sizes(split);
+    for (int i = 0; i < sizes.size(); ++i) split->setStretchFactor(i, sizes[i]);
     split->setSizes(sizes);
 }
 
@@ -414,7 +420,9 @@ void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
     edit->setProperty("kit_widest", widest);
     const int need = widest + 2 * static_cast<int>(std::ceil(edit->document()->documentMargin())) + 2 * edit->frameWidth() +
                      edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit) + edit->cursorWidth() + 2;
-    QList<int> sizes = split->sizes();
+    // Before its window shows the splitter is a stand-in 100 pixels wide: a line measured against
+    // it would take three quarters of the window. The widths asked for are the window's own.
+    QList<int> sizes = split->isVisible() ? split->sizes() : Asked_Pane_Sizes(split);
     const int at = split->indexOf(edit);
     int total = 0;
     for (int s : sizes) total += s;
@@ -604,6 +612,13 @@ protected:
     void leaveEvent(QEvent* e) override {
         QTableWidget::leaveEvent(e);
         qt::Contents_Changed(this);
+    }
+
+    // A grid that keeps its width (Fit_Columns) asks for no more.
+    QSize sizeHint() const override {
+        QSize hint = QTableWidget::sizeHint();
+        if (const QVariant kept = property("kit_width_kept"); kept.isValid()) hint.setWidth(std::min(hint.width(), kept.toInt()));
+        return hint;
     }
 
     QSize viewportSizeHint() const override {

@@ -132,7 +132,15 @@ void Fit_Columns(QTableWidget* t) {
         columns += need;
     }
     const int header = t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->sizeHint().width();
-    t->setMinimumWidth(std::min(columns + header + 2 * t->frameWidth() + Scroll_Bar_Extent(t), room.width() * 4 / 5));
+    int width = std::min(columns + header + 2 * t->frameWidth() + Scroll_Bar_Extent(t), room.width() * 4 / 5);
+    // In a main window's form, shown, a grid keeps the width it was shown at: a longer value or
+    // row label widens its column inside it, under its own scroll bar, and the window stays as
+    // the user placed it (glinkval's grew from 958 to 1171 pixels with its atom lines).
+    if (t->isVisible() && t->window() == Main_Window() && t->minimumWidth() > 0) {
+        width = std::min(width, t->minimumWidth());
+        t->setProperty("kit_width_kept", width);
+    }
+    t->setMinimumWidth(width);
     // However little room the dialog leaves, a grid shows its heading and a few rows.
     const int rows = std::min(t->rowCount(), 3);
     int height = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();

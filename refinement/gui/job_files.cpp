@@ -69,6 +69,18 @@ std::string Open_Reason(const std::string& name, int error)
     return "\nThe file " + name + " cannot be opened (" + std::strerror(error) + ")";
 }
 
+// What keeps a control file from being a job, said before any data file is asked for: nothing
+// in it, or bytes of no text (a binary file, where the reader would say only that it ends
+// early). "" when its first lines are text; a binary file shows itself in them.
+std::string Control_File_Problem(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; lines.size() < 1000 && std::getline(in, line);) lines.push_back(std::move(line));
+    if (lines.empty()) return io::Nothing_Read_Message(name);
+    return io::Not_Text_Message(lines, name);
+}
+
 void Set_Data_File(const Data_File& d)
 {
     Job().Patterns.Data_File_Name(1).assign(d.name);
@@ -245,6 +257,9 @@ bool Select_Job_Files(GUI_State& state, int& job)
     std::ifstream in(name);
     if (const int error = errno; !in) {
         Show_Error_Message("! error opening the " + name + " file !" + Open_Reason(name, error));
+    } else if (const std::string problem = Control_File_Problem(name); !problem.empty()) {
+        Show_Error_Message("! Error reading the " + name + " file !\n" + problem);
+        return true;
     } else {
         const Control_Scan scan = Scan_Control(in);
         if (!scan.title_read || !scan.job_read) Show_Error_Message("! Error reading the " + name + " file !");
@@ -279,6 +294,9 @@ bool Command_Line_Files(GUI_State& state, std::span<const std::string> words)
     std::ifstream in(pcr);
     if (const int error = errno; !in) {
         Show_Error_Message("! Error opening the " + pcr + " file !" + Open_Reason(pcr, error));
+    } else if (const std::string problem = Control_File_Problem(pcr); !problem.empty()) {
+        Show_Error_Message("! Error reading the " + pcr + " file !\n" + problem);
+        return false;
     } else {
         const Head_Scan scan = Scan_Head(in);
         state.multi_pattern = scan.multi_pattern;

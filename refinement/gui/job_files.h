@@ -75,13 +75,15 @@ Data_File Split_Data_File_Name(std::string_view file_name);
 // Menu "Load" in normal mode: the control file through the selector (a .new copied to .pcr),
 // its scan, then the data file by the probe list or the second selector. Sets the code and
 // pattern 1's data file in the job model; job receives the control file's Job when read.
-// True when cancelled.
+// True when cancelled, or when the control file is empty or no text (its box says so, and no
+// data file is asked for).
 bool Select_Job_Files(GUI_State& state, int& job);
 
 // The one control file named on the command line (and a data file as the second word): the
 // code and working directory, the current directory changed to it, the head scan, then the data
 // file (a cancelled selector leaves it blank). Sets the job model's names. False when the name is
-// a folder or another thing than a file: its box said so and there is no job to run.
+// a folder or another thing than a file, or the file is empty or no text: its box said so and
+// there is no job to run.
 bool Command_Line_Files(GUI_State& state, std::span<const std::string> words);
 
 // Menu "Edit PCR": the editor on code + ".pcr", started without a shell and not waited for

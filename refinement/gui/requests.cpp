@@ -1,6 +1,7 @@
 // Finish and stop requests: the first line of bremtok.tmp, read after each cycle.
 #include "refinement/gui/requests.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/gui/gui_state.h"
 
 namespace bremtok::gui {
 
@@ -78,6 +80,13 @@ void GUI_Note_Standing_Request()
     }
 }
 
+std::vector<std::string> Finish_Lines(int cycle, int cycles, std::string_view request_file)
+{
+    return {" => The user ended the refinement at cycle " + std::to_string(cycle) + " of " + std::to_string(cycles) +
+                ": BREMTOK FINISH REQUIRED in " + std::string(request_file),
+            "    Its values are those of cycle " + std::to_string(cycle) + ": it did not run to convergence"};
+}
+
 void GUI_Check_Stop_Request(engine::Integer& cycle)
 {
     const std::string name = Request_File_Name();
@@ -85,7 +94,16 @@ void GUI_Check_Stop_Request(engine::Integer& cycle)
     if (!std::filesystem::is_regular_file(name, ec)) return;
     switch (Request_Of_Line(First_Line(name))) {
         case Request::Stop: engine::Error_Stop("BREMTOK INTERRUPTED", false); break;
-        case Request::Finish: cycle = engine::Job().Flags.NCY + 1; break;
+        case Request::Finish: {
+            // The listing and the summary say it where the cycles end: a run cut short reads
+            // otherwise as one that ran its course.
+            GUI().finish_lines = Finish_Lines(cycle, std::max(engine::Job().Flags.NCY, 1), name);
+            for (const std::string& line : GUI().finish_lines)
+                for (int unit : {engine::Listing_Unit, engine::Summary_Unit})
+                    if (halvane::io::Is_Unit_Open(unit)) halvane::io::Write_Record(unit, line);
+            cycle = engine::Job().Flags.NCY + 1;
+            break;
+        }
         case Request::None: break;
     }
 }

@@ -228,3 +228,38 @@ TEST(Tvk_Dimensions, ALongFileKeepsEveryLineAndAShortOneGetsTheTemplate)
 }
 
 }  // namespace
+
+namespace {
+
+// The one bremtok.dim the documents name: with BREMTOK unset, BRK Dimensions writes it in the
+// working folder tvk works in, and brk2k's reader takes its sizes from there; with BREMTOK set,
+// in that folder, which brk2k reads when the working folder has none.
+TEST(Tvk_Dimensions, TheFileIsTheWorkingFoldersThatBrk2kReads)
+{
+    Launcher_Test t("tvk_dimensions_where");
+    for (const bool suite : {false, true}) {
+        SCOPED_TRACE(suite ? "BREMTOK set" : "BREMTOK unset");
+        if (suite) setenv("BREMTOK", t.Suite().c_str(), 1);
+        else unsetenv("BREMTOK");
+        Launcher_State& s = t.State();
+        Load_Settings(s);
+        const fs::path written = suite ? fs::path(t.Suite()) / "bremtok.dim" : fs::current_path() / "bremtok.dim";
+        EXPECT_EQ(fs::absolute(s.Dim_File), written);
+        Open_Main_Window(s);
+        Answer_Dialog(s, {suite ? "61000" : "65000"}, 1);
+        ASSERT_TRUE(fs::exists(written));
+        bremtok::engine::Read_Dim_File();
+        EXPECT_EQ(bremtok::engine::Job().Dimensions.MaxPOINT, suite ? 61000 : 65000);
+        if (!suite) {
+            fs::remove(written);
+            continue;
+        }
+        // A working folder's own file comes first.
+        fs::copy_file(written, fs::current_path() / "bremtok.dim");
+        Answer_Dialog(s, {"62000"}, 1);
+        bremtok::engine::Read_Dim_File();
+        EXPECT_EQ(bremtok::engine::Job().Dimensions.MaxPOINT, 61000);
+    }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
 #include "lodsen/new_job_walk.h"
@@ -201,6 +202,9 @@ TEST(NewJob, ANewJobRefinesForTwentyCycles)
     kit::WDialogGetInteger(res::Refinement_Cycles, cycles);
     EXPECT_EQ(cycles, New_Job_Cycles);
     EXPECT_EQ(New_Job_Cycles, 20);
+    // Its first group, spelt right.
+    const kit::model::Field& group = kit::model::S().dialogs.at(res::Dialog_Refinement)->fields.at(-1);
+    EXPECT_EQ(group.tmpl->caption, "Stop Criterium of Convergence");
     kit::WDialogUnload(res::Dialog_Refinement);
 }
 

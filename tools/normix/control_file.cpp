@@ -185,7 +185,7 @@ bool Read_Lines(std::span<const std::string> lines, Normix_Settings& s, std::str
         // The angle test needs the wavelength wherever WAVE stands in the file.
         if (!s.wave_given || !(s.wavelength > 0.0f)) {
             at = s.wave_given ? wave_line : lines.size();
-            message = " => TWIN_ubm needs a positive wavelength: give WAVE in the control file";
+            message = Ub_Needs_Wavelength;
             return false;
         }
         s.twin_law.lambda = s.wavelength;

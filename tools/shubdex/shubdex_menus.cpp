@@ -159,9 +159,10 @@ void Describe(int group, int option, int results)
               : " => Enter a new BNS setting (e.g.: -b,c,a;0,0,1/2) (<cr>=none): ");
     const std::string setting = Answer(80);
     if (text::Len_Trim(setting) <= 10) return;
-    const std::optional<Setting> t = bremtok::spintab::Read_Setting(text::Trimmed(setting));
+    std::string why;
+    const std::optional<Setting> t = bremtok::spintab::Read_Setting(text::Trimmed(setting), why);
     if (!t) {
-        Line(" => " + std::string(text::Trimmed(text::Adjust_Left(strings::String_Error_Message.str()))));
+        Line(" => " + why);
         return;
     }
     if (std::lround(halvane::math3d::Determinant_3x3_R(t->matrix)) != 1) {

@@ -61,8 +61,9 @@ std::optional<cells::Cell_Type> Cell_From_Fields(std::string_view axes, std::str
 
 std::optional<std::string> Cell_In_Setting(std::string_view setting, cells::Cell_Type& cell)
 {
-    const std::optional<Setting> t = Read_Setting(setting);
-    if (!t) return std::string(halvane::text::Trimmed(halvane::strings::String_Error_Message.str()));
+    std::string why;
+    const std::optional<Setting> t = Read_Setting(setting, why);
+    if (!t) return why;
     cells::Cell_Type changed;
     cells::Clear_Cell_Error();
     cells::Transform_Cell(cell, t->matrix, changed);

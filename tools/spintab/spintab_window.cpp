@@ -120,12 +120,15 @@ void Go(Spintab_State& s)
     // A BNS or OG label names its group by the group's number.
     const int labelled = Group_Of_Label(group);
     const std::string id = labelled > 0 ? std::to_string(labelled) : std::string(text::Trimmed(group));
-    mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
-    // The library's words, then what is wrong in the setting in words.
-    if (const std::string fault = Setting_Fault(setting); mag::Mag_Error)
-        Error_Message(std::string(mag::Mag_Error_Message.trimmed()) + (fault.empty() ? std::string() : "\n" + fault));
-    else
-        s.current = s.working;
+    // A setting that is no basis and origin is refused in its own words before the library sees it.
+    std::string why;
+    if (!text::Is_Blank(setting) && setting != res::Initial_Setting && !Read_Setting(setting, why)) {
+        Error_Message(why);
+    } else {
+        mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
+        if (mag::Mag_Error) Error_Message(text::Adjust_Left(mag::Mag_Error_Message.trimmed()));
+        else s.current = s.working;
+    }
     General_Information(s);
     Log(s);
 }
@@ -229,9 +232,10 @@ void Full_Info(Spintab_State& s)
     const std::string setting = Field(res::Setting_Field, 90);
     std::optional<Setting> t;
     if (setting.substr(0, 11) != res::Initial_Setting) {
-        t = Read_Setting(setting);
+        std::string why;
+        t = Read_Setting(setting, why);
         if (!t) {
-            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
+            Error_Message(why);
             return;
         }
     }

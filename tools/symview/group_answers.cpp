@@ -183,8 +183,9 @@ std::string Fractional_Operator(const sym::Space_Group_Type& g, const halvane::m
 
 std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current, Group_Names* names)
 {
-    const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped);
-    if (!t) return std::string(text::Trimmed(halvane::strings::String_Error_Message.str()));
+    std::string why;
+    const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped, why);
+    if (!t) return why;
     if (const float det = halvane::math3d::Determinant_3x3_R(t->matrix); det < 0.0f)
         return "The setting " + std::string(stripped) + " is left-handed (determinant " +
                std::string(text::Trimmed(text::Adjust_Left(io::Format("(f8.2)", {det})))) + "): give a right-handed basis";

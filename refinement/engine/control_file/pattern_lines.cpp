@@ -110,13 +110,14 @@ void Store_Range(int m, const float (&v)[5])
         *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
 }
 
-// NCY and Eps of the cycle line just read: 0 and 1 both run one cycle, a negative count none;
-// an Eps below 0 would never let the shifts converge.
+// NCY and Eps of the cycle line just read: 0 and 1 both run one cycle, a negative count none,
+// and the refined control file writes NCY in three digits (1000 would not read back); an Eps
+// below 0 would never let the shifts converge.
 bool Cycle_Count_Held()
 {
     const Job_Flags& f = Job().Flags;
-    if (f.NCY < 0) {
-        Set_Pcr_Range_Error(1, "NCY", "0 or more cycles (0 and 1 run one)");
+    if (f.NCY < 0 || f.NCY > 999) {
+        Set_Pcr_Range_Error(1, "NCY", "0 to 999 cycles (0 and 1 run one; the refined control file holds three digits)");
         return false;
     }
     if (!(f.Eps >= 0.0f)) {

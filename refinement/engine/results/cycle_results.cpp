@@ -224,7 +224,7 @@ void Results_Of_Cycle(Integer cycle, Integer code)
     List_Linear_Restraints(s);
 
     const Real chi2 = m.Refined.Global_Chi2;
-    const char* chi2_text = " => Global user-weigthed Chi2 (Bragg contrib.): ";
+    const char* chi2_text = " => Global user-weighted Chi2 (Bragg contrib.): ";
     if (s.Listing) {
         if (f.Nre != 0 && s.Limit_Events > 0) Report_Out_Of_Limits(last, s.Limit_Events, f.N_Refined_Params);
         io::Write_Formatted(Listing_Unit, "(/,A,G10.3)", {chi2_text, chi2});

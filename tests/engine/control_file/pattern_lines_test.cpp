@@ -672,9 +672,14 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         {"Wdt 2.99", cw + "2.99 0.8 0 30.0 0.5 0\n", true, true, 2, ": Wdt 2.99 is outside its range: 3 or more"},
         {"Cthm 5", cw + "8 5 0 30.0 0.5 0\n", true, true, 2, ": Cthm 5 is outside its range: 0 to 1"},
         {"Cthm -0.1", cw + "8 -0.1 0 30.0 0.5 0\n", true, true, 2, ": Cthm -0.1 is outside its range: 0 to 1"},
-        {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 or more"},
+        {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 to 999"},
         {"NCY -5, multi-pattern layout", " -5 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
-         ": NCY -5 is outside its range: 0 or more"},
+         ": NCY -5 is outside its range: 0 to 999"},
+        // The refined control file writes NCY in three digits: 1000 would come back as "***".
+        {"NCY 1000", "1000 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2,
+         ": NCY 1000 is outside its range: 0 to 999 cycles (0 and 1 run one; the refined control file holds three digits)"},
+        {"NCY 12345, multi-pattern layout", " 12345 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
+         ": NCY 12345 is outside its range: 0 to 999"},
         {"Thmin above Thmax", " 5 0.1 1 1 1 1 120.0 0.02 110.0 0 0\n", false, true, 2,
          ": Thmin 120.0 is outside its range: below Thmax, 110.0"},
         {"Thmin above Thmax, multi-pattern layout", " 5 0.1 1 1 1 1\n 120.0 0.02 110.0 0 0\n", false, false, 3,
@@ -698,6 +703,9 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
     }
     Fragment(" 0 0.1 1 1 1 1 110.0 0.02 110.0 0 0\n");
     EXPECT_TRUE(Read_Range_Lines());
+    Fragment("999 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n");
+    EXPECT_TRUE(Read_Range_Lines());
+    EXPECT_EQ(Job().Flags.NCY, 999);
 }
 
 // A plot line of numbers that do not read is refused with its line: no default in its place.
