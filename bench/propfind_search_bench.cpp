@@ -24,7 +24,7 @@ pf::Sat_Job Bench_Job(const char* file)
     std::vector<std::string> lines(static_cast<std::size_t>(n), std::string(132, ' '));
     halvane::strings::Read_File_Lines(name, n, lines);
     pf::Sat_Job job;
-    if (!pf::Read_Sat_Lines(lines, job)) std::abort();
+    if (!pf::Read_Sat_Lines("s.sat", lines, job)) std::abort();
     return job;
 }
 

@@ -1,5 +1,7 @@
 // Fuzz target: the stored atom list read from outside bytes, in stream and in sequential
 // access. Input: the bytes of the file.
+//
+// Damage table: none, a binary record the suite writes for itself, read back by its own programs
 #include <string>
 
 #include "fuzz/fuzz_input.h"

@@ -1,6 +1,8 @@
 // Fuzz target: chemical symbols from free atom labels and the look-ups by symbol and by
 // scattering code or species symbol. Input: any text; each line is a label (the next line the second label of
 // a species pair, the one after the pair, the first number on a line an oxidation state).
+//
+// Damage table: none, atom labels inside structure files: their readers' tables reach them
 #include <string>
 
 #include "fuzz/fuzz_input.h"

@@ -1,6 +1,8 @@
 // Fuzz target: the free-format data-line reader on outside descriptors and lines, and the
 // read of each line with the format it builds. Input: the field descriptor on the first line
 // ("4iff"), the lines of the file after it.
+//
+// Damage table: none, the data-line reader under the control file: the control file's table reaches it
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // Fuzz target: the format engine reading records with a format text from outside.
 // Input: the format on the first line, the item kinds on the second (see Input_List), then
 // the records, read as one record, as an internal file and from a unit.
+//
+// Damage table: none, the format engine under every fixed-column reader: each reader's own table reaches it
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // Fuzz target: the format engine writing an item list with a format text from outside.
 // Input: the format on the first line, then one item a line: "i 12", "w 12" (an INTEGER(8)),
 // "r 1.5" (REAL(4)), "d 1.5" (REAL(8)), "l T", "t any text".
+//
+// Damage table: none, the format engine writing: it reads no file
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 // (three symbols and a separator, absent when the line is empty) on the second, the symbols
 // of the expressions on the third ("abc" when shorter than three); the first four bytes are
 // also a float for the fraction writers.
+//
+// Damage table: none, coefficient and setting texts inside structure files and fields: their readers' tables reach them
 #include <array>
 #include <cctype>
 #include <cmath>

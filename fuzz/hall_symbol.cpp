@@ -1,6 +1,8 @@
 // Fuzz target: the Hall-symbol interpreter on outside symbols. Input: the symbol on the first
 // line, the size of the operator arrays on the second (384, the builder's, when it holds no
 // number).
+//
+// Damage table: none, symbols typed or given inside structure files: their readers' tables reach them
 #include <vector>
 
 #include "fuzz/fuzz_input.h"

@@ -1,5 +1,7 @@
 // Fuzz target: the Hermann-Mauguin symbol reader on outside symbols. Input: the symbol on the
 // first line, the size of the operator arrays on the second (24 when it holds no number).
+//
+// Damage table: none, symbols typed or given inside structure files: their readers' tables reach them
 #include <vector>
 
 #include "fuzz/fuzz_input.h"

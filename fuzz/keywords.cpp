@@ -2,6 +2,8 @@
 // reading of the file that holds them. Input: the keyword on the first line, the comment
 // character on the second (none when empty), the start line on the third (1 when it holds no
 // number), then the lines of the file.
+//
+// Damage table: none, the keyword search under the keyword files: each reader's own table reaches it
 #include <array>
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,7 @@
 // Fuzz target: list-directed reading of outside text, from one record and from a unit.
 // Input: the item kinds on the first line (see Input_List), then the data.
+//
+// Damage table: none, the list-directed engine under the free-format readers: each reader's own table reaches it
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // Writes the seed inputs of the stored-record fuzz targets (cell, atom list, space group, the
 // binary copy of the magnetic database) into the corpus folder given as the argument, from
 // records built by the library itself.
+//
+// Damage table: none, it writes the seeds of the stored-record targets and reads nothing
 #include <algorithm>
 #include <cstdio>
 #include <fstream>

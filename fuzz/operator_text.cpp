@@ -1,6 +1,8 @@
 // Fuzz target: symmetry-operator texts ("-x+1/2,y,-z") read as texts and as file lines, checked and written back.
 // Input: the operator text on the first line, the 1-based start column on the second
 // (1 when it holds no number).
+//
+// Damage table: none, operator texts inside structure and control files: their readers' tables reach them
 #include <cmath>
 #include <string>
 

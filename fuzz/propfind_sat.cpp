@@ -1,5 +1,13 @@
 // Fuzz target: Propfind's .sat reader (Read_Sat_Lines), its echo, and the special-vector part of
 // the search on what it read. Input: a .sat file; each line is cut or padded to 132 characters.
+//
+// Damage table: Propfind's satellite file (.sat)
+//   run: Propfind s
+//   fixture: propfind
+//   damage: s.sat
+//   outputs: s.kup
+//   texts: 1
+//   optional: 4:1 4:2 7:1
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -21,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.back().resize(132, ' ');
     }
     pf::Sat_Job job;
-    if (!pf::Read_Sat_Lines(lines, job)) {
+    if (!pf::Read_Sat_Lines("s.sat", lines, job)) {
         bremtok_fuzz::Check(!pf::Sat_Error_Message.blank(), "refusal without message");
         halvane::io::Close_Unit(halvane::io::Console_Out);
         return 0;

@@ -2,6 +2,8 @@
 // Input: the mode on the first line ("-": no mode, the text decides; "=": no mode and the Hall
 // build asked for; else the mode itself, e.g. "HMS", "ITC", "HAL", "GEN", "FIX"), the symbol on
 // the second, then one generator or operator text a line (none: no generators given).
+//
+// Damage table: none, symbols typed or given inside structure files: their readers' tables reach them
 #include <optional>
 #include <span>
 #include <string>

@@ -1,5 +1,7 @@
 // Fuzz target: the stored space-group section read from outside bytes, from memory and
 // from a unit. Input: the bytes of the file.
+//
+// Damage table: none, a binary record the suite writes for itself, read back by its own programs
 #include <string>
 
 #include "fuzz/fuzz_input.h"

@@ -1,5 +1,7 @@
 // Fuzz target: the small text routines of the string utilities on outside texts (positions,
 // counts, file-name fragments). Input: a text on the first line, a substring on the second.
+//
+// Damage table: none, small text routines: no file is read
 #include <array>
 #include <string>
 

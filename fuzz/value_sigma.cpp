@@ -2,6 +2,8 @@
 // replacement of the string utilities. Input: "value sigma" on the first line (or, when it
 // does not read, its first eight bytes as two floats), a numeric format on the second, then
 // a text, the part to replace and its replacement on the next three.
+//
+// Damage table: none, writers of numbers and small text routines: no file is read
 #include <array>
 #include <cmath>
 #include <cstdlib>

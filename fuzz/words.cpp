@@ -1,6 +1,8 @@
 // Fuzz target: the word and number readers of the string utilities on outside lines
 // (Cut_String, Split_Words, GETNUM, Get_Values_With_Sigma). Input: any text; every line is
 // given to each reader.
+//
+// Damage table: none, the word and number routines under the keyword readers: each reader's own table reaches them
 #include <array>
 #include <cctype>
 #include <cmath>

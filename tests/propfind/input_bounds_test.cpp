@@ -21,16 +21,16 @@ TEST(PropfindBounds, DamagedInputsEndInErrorAndKeepTheGoodListing)
     };
     const std::string div = "K_DIV 100 20 60", cell = "CELL 5.2 6.1 7.3 90 90 90";
     const std::vector<Case> cases{
-        {"div_100000", div, "K_DIV 100000 100000 100000", " => K_DIV divisions must be from 0 to 10000 in line 6"},
-        {"div_negative", div, "K_DIV -5 20 60", " => K_DIV divisions must be from 0 to 10000 in line 6"},
-        {"grid_1e9", div, "K_DIV 1000 1000 1000", " => The k grid of K_DIV has more than 100000000 points in line 6"},
+        {"div_100000", div, "K_DIV 100000 100000 100000", " => Error reading number of divisions of k-vector ranges: job.sat, line 6, item 1 (divisions along x): \"100000\" is outside its range 0 to 10000"},
+        {"div_negative", div, "K_DIV -5 20 60", " => Error reading number of divisions of k-vector ranges: job.sat, line 6, item 1 (divisions along x): \"-5\" is outside its range 0 to 10000"},
+        {"grid_1e9", div, "K_DIV 1000 1000 1000", " => The k grid of K_DIV has more than 100000000 points: job.sat, line 6"},
         // Every parent to the limit at every grid point: minutes, not a second.
-        {"cell_long", cell, "CELL 5.2 6.1 7300 90 90 90", " => A cell edge is beyond 1000 angstroms in line 2"},
-        {"cell_inf", cell, "CELL 5.2 inf 7.3 90 90 90", " => A cell parameter is not a finite number in line 2"},
-        {"lambda_nan", "CWTOL 2.4 0.05", "CWTOL nan 0.05", " => A value of CWTOL is not a finite number in line 4"},
+        {"cell_long", cell, "CELL 5.2 6.1 7300 90 90 90", " => Error reading the cell parameters: job.sat, line 2, item 3 (c): \"7300\" is outside its range above 0, at most 1000 angstroms"},
+        {"cell_inf", cell, "CELL 5.2 inf 7.3 90 90 90", " => Error reading the cell parameters: job.sat, line 2, item 2 (b): \"inf\" is not a finite number"},
+        {"lambda_nan", "CWTOL 2.4 0.05", "CWTOL nan 0.05", " => Error reading the wavelength of CWTOL: job.sat, line 4, item 1 (wavelength): \"nan\" is not a finite number"},
         {"range_overflow", "K_RANGE 0 0.5 0 0.5 0.2 0.5", "K_RANGE 0 0.5 0 1e39 0.2 0.5",
-         " => A K_RANGE value is not a finite number in line 5"},
-        {"list_inf", "  7.836886", "  inf", " => Error reading the value of 2THETA_LIST in line 9"},
+         " => Error reading the k-vectors range values: job.sat, line 5, item 4 (ky max): \"1e39\" is past the range of a real"},
+        {"list_inf", "  7.836886", "  inf", " => Error reading the value of 2THETA_LIST: job.sat, line 9, item 1 (2THETA_LIST): \"inf\" is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,7 @@ Sat_Job Job_Of(const std::string& path)
     halvane::strings::Count_File_Lines(path, n);
     std::vector<std::string> lines(static_cast<std::size_t>(n), std::string(132, ' '));
     halvane::strings::Read_File_Lines(path, n, lines);
-    EXPECT_TRUE(Read_Sat_Lines(lines, job)) << path << Sat_Error_Message.value;
+    EXPECT_TRUE(Read_Sat_Lines("s.sat", lines, job)) << path << Sat_Error_Message.value;
     return job;
 }
 

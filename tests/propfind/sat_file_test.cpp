@@ -32,7 +32,7 @@ Sat_Job Read_Ok(const std::string& text)
 {
     Sat_Job job;
     const auto lines = Split(text);
-    EXPECT_TRUE(Read_Sat_Lines(lines, job)) << Sat_Error_Message.value;
+    EXPECT_TRUE(Read_Sat_Lines("s.sat", lines, job)) << Sat_Error_Message.value;
     return job;
 }
 
@@ -68,8 +68,8 @@ TEST(PropfindKeywords, CasesOfTheKeywordTable)
     EXPECT_EQ(j.nsol, 10);    // none given: the default
     // A word is no number of solutions: refused with its line, not taken as the default.
     Sat_Job refused;
-    EXPECT_FALSE(Read_Sat_Lines(Split(Cell + "NSOL x\n" + list), refused));
-    EXPECT_NE(Sat_Error_Message.value.find(" => Error reading the NSOL value in line 2: NSOL x"), std::string::npos)
+    EXPECT_FALSE(Read_Sat_Lines("s.sat", Split(Cell + "NSOL x\n" + list), refused));
+    EXPECT_NE(Sat_Error_Message.value.find(" => Error reading the NSOL value: s.sat, line 2, item 1 (number of solutions): \"x\" is not a number"), std::string::npos)
         << Sat_Error_Message.value;
     EXPECT_TRUE(j.long_output && !j.short_output);
     EXPECT_FALSE(j.commensurate_only);  // a colon attached is no keyword
@@ -110,7 +110,7 @@ TEST(PropfindKeywords, NumpyListsOfOneSetOfSatellitesGiveOneSetOfDstar)
         halvane::strings::Count_File_Lines(dir + name, n);
         std::vector<std::string> lines(static_cast<std::size_t>(n), std::string(132, ' '));
         halvane::strings::Read_File_Lines(dir + name, n, lines);
-        EXPECT_TRUE(Read_Sat_Lines(lines, job)) << name;
+        EXPECT_TRUE(Read_Sat_Lines("s.sat", lines, job)) << name;
         return job;
     };
     const Sat_Job ref = read("k0135_dstar.sat");
@@ -132,7 +132,9 @@ TEST(PropfindKeywords, RefusalsNameTheirLine)
     const std::string list = "D*_LIST 1\n0.3\n";
     const std::vector<Case> cases{
         {"CELL 5 5\n" + list, " => Error reading the cell parameters"},
-        {"CELL 5 5 -5 90 90 90\n" + list, " => The cell parameters give no unit cell"},
+        {"CELL 5 5 -5 90 90 90\n" + list, " => Error reading the cell parameters: s.sat, line 1, item 3 (c): \"-5\" is outside"},
+        {"CELL 5 5 5 90 90 180\n" + list, " => Error reading the cell parameters: s.sat, line 1, item 6 (gamma): \"180\" is outside"},
+        {"CELL 5 5 5 120 120 120\n" + list, " => The cell parameters give no unit cell: s.sat, line 1"},
         {Cell + "HARMONIC x\n" + list, " => Error reading the HARMONIC value"},
         {Cell + "TOF_LIST x\n", " => Error reading the number of observation in TOF_LIST"},
         {Cell + "K_RANGE 0 1 0 1\n" + list, " => Error reading the k-vectors range values"},
@@ -140,24 +142,25 @@ TEST(PropfindKeywords, RefusalsNameTheirLine)
         {list, " => No unit cell parameters have been provided!"},
         {"", " => No unit cell parameters have been provided!"},
         {Cell, " => No list of satellite peak positions has been provided!"},
-        {Cell + "D*_LIST 0\n", " => The number of observations in D*_LIST must be from 1 to 80"},
-        {Cell + "D*_LIST 81\n" + std::string(81 * 4, ' '), " => The number of observations in D*_LIST must be from 1 to 80"},
+        {Cell + "D*_LIST 0\n", " => Error reading the number of observation in D*_LIST: s.sat, line 2, item 1 (number of observations): \"0\" is outside its range 1 to 80"},
+        {Cell + "D*_LIST 81\n" + std::string(81 * 4, ' '), " => Error reading the number of observation in D*_LIST: s.sat, line 2, item 1 (number of observations): \"81\" is outside its range 1 to 80"},
         {Cell + "Q_LIST 3\n1.0\n2.0\n", " => The list of Q_LIST runs past the end of the file"},
-        {Cell + "D_LIST 2\n1.0\nabc\n", " => Error reading the value of D_LIST in line 4"},
-        {Cell + "D_LIST 1\nnan\n", " => Error reading the value of D_LIST in line 3"},
+        {Cell + "D_LIST 2\n1.0\nabc\n", " => Error reading the value of D_LIST: s.sat, line 4, item 1 (D_LIST): \"abc\" is not a number"},
+        {Cell + "D_LIST 1\nnan\n", " => Error reading the value of D_LIST: s.sat, line 3, item 1 (D_LIST): \"nan\" is not a finite number"},
         {Cell + "CWTOL x 0.2\n" + list, " => Error reading the wavelength of CWTOL"},
-        {Cell + "TOFTOL\n" + list, " => Error reading dtt1 of TOFTOL"},
-        {Cell + "NSOL 0\n" + list, " => NSOL must be from 1 to 6000"},
-        {Cell + "NSOL 6001\n" + list, " => NSOL must be from 1 to 6000"},
+        {Cell + "TOFTOL\n" + list, " => Error reading dtt1 of TOFTOL: s.sat, line 2: \"\" ends before item 1 (dtt1)"},
+        {"CELL 5 5 5 90 90\n" + list, " => Error reading the cell parameters: s.sat, line 1: \"5 5 5 90 90\" ends before item 6 (gamma)"},
+        {Cell + "NSOL 0\n" + list, " => Error reading the NSOL value: s.sat, line 2, item 1 (number of solutions): \"0\" is outside its range 1 to 6000"},
+        {Cell + "NSOL 6001\n" + list, " => Error reading the NSOL value: s.sat, line 2, item 1 (number of solutions): \"6001\" is outside"},
         {Cell + "TOF_LIST 1\n5000\n", " => dtt1 is zero for a list in time-of-flight mode: give TOFTOL with dtt1 before the list"},
         {Cell + "TOFTOL 0 5\nD_LIST 1\n2\n", " => dtt1 is zero for a list in time-of-flight mode: give TOFTOL with dtt1 before the list"},
-        {Cell + "K_DIV 10 0 10\n" + list, " => K_DIV is zero along an axis of the k range that is not empty"},
+        {Cell + "K_DIV 10 0 10\n" + list, " => K_DIV is zero along an axis of the k range that is not empty: s.sat, line 2"},
     };
     for (const Case& c : cases) {
         Sat_Job job;
         std::vector<std::string> lines = Split(c.text);
         if (c.text.find("D*_LIST 81") != std::string::npos) lines.resize(90, "0.5");
-        EXPECT_FALSE(Read_Sat_Lines(lines, job)) << c.text;
+        EXPECT_FALSE(Read_Sat_Lines("s.sat", lines, job)) << c.text;
         EXPECT_EQ(std::string(Sat_Error_Message.value.substr(0, std::string_view(c.message).size())), c.message)
             << c.text;
     }

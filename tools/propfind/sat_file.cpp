@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
@@ -16,21 +16,18 @@ namespace bremtok::propfind {
 namespace {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 
-constexpr std::size_t Line_Length = 132;
-constexpr std::size_t Keyword_Length = 15;
 constexpr float Pi = 3.14159265f;  // single precision: 2 pi is 6.2831855
 // The default grid is 200 divisions an axis; a search is bounded by the points it visits.
 constexpr int Max_K_Div = 10000;
 constexpr double Max_Grid_Points = 1.0e8;
 constexpr float Max_Cell_Length = 1000.0f;
 
-std::string In_Line(std::size_t i) { return " in line " + std::to_string(i + 1); }
-
-template <typename... T>
-bool All_Finite(const T&... v)
+std::string Trimmed(std::string_view s)
 {
-    return (std::isfinite(static_cast<float>(v)) && ...);
+    const auto e = s.find_last_not_of(' ');
+    return std::string(e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1));
 }
 
 bool Fail(std::string_view message)
@@ -39,17 +36,13 @@ bool Fail(std::string_view message)
     return false;
 }
 
-// Free-format read of as many values as asked for; the rest of the text is ignored.
-template <typename... T>
-bool Read_Free(std::string_view text, T&... v)
+// A keyword line's values after its keyword, every required one there and each within its
+// range (free format: words after the last are no value). A refusal follows the program's own
+// words on what it was reading.
+bool Read_Values(const reading::Record& line, std::string_view reading_what, std::initializer_list<reading::Item> items)
 {
-    return io::Read_List_Internal(text, {io::In_Item(v)...}) == 0;
-}
-
-std::string Trimmed(std::string_view s)
-{
-    const auto e = s.find_last_not_of(' ');
-    return std::string(e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1));
+    const std::string refusal = reading::Read_Items(line, items, {.comment = "!"});
+    return refusal.empty() || Fail(std::string(reading_what) + ": " + refusal);
 }
 
 // The list keywords in the order of their kind numbers.
@@ -95,27 +88,25 @@ bool Convert_List(int kind, std::vector<float> v, Sat_Job& job)
     return true;
 }
 
-bool Read_List(int kind, std::string_view rest, std::span<const std::string> lines, std::size_t at, Sat_Job& job)
+bool Read_List(int kind, const reading::Record& head, std::string_view file, std::span<const std::string> lines,
+               std::size_t at, Sat_Job& job)
 {
     const std::string keyword(List_Keywords[kind - 1]);
     int n = 0;
-    if (!Read_Free(rest, n)) return Fail(" => Error reading the number of observation in " + keyword);
-    if (n <= 0 || n > Max_Observations)
-        return Fail(" => The number of observations in " + keyword + " must be from 1 to 80");
+    if (!Read_Values(head, " => Error reading the number of observation in " + keyword, {{n, "number of observations", {1, Max_Observations}}}))
+        return false;
     if (at + static_cast<std::size_t>(n) >= lines.size())
-        return Fail(" => The list of " + keyword + " runs past the end of the file");
+        return Fail(" => The list of " + keyword + " runs past the end of the file: " + reading::Where(file, static_cast<int>(lines.size())) +
+                    " is its last line, " + std::to_string(n) + " values were announced in line " + std::to_string(at + 1));
+    // An angle is within (0, 180) degrees; every other quantity is positive and no peak's lies
+    // a million units out.
+    const reading::Range range{0x1p-126, kind == 1 ? 179.999 : 1.0e6, kind == 1 ? "above 0 and below 180" : "above 0, below a million"};
     std::vector<float> v(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         const std::size_t ln = at + 1 + static_cast<std::size_t>(j);
-        float x = 0.0f;
-        const std::string shown(halvane::text::Trimmed(lines[ln]));
-        if (!Read_Free(lines[ln], x) || !std::isfinite(x))
-            return Fail(" => Error reading the value of " + keyword + " in line " + std::to_string(ln + 1));
-        // An angle is within (0, 180) degrees; every other quantity is positive and no peak's lies
-        // a million units out.
-        if (!(x > 0.0f && x < (kind == 1 ? 180.0f : 1.0e6f)))
-            return Fail(" => The value of " + keyword + " in line " + std::to_string(ln + 1) + " is out of range: " + shown);
-        v[static_cast<std::size_t>(j)] = x;
+        if (!Read_Values({file, static_cast<int>(ln) + 1, lines[ln]}, " => Error reading the value of " + keyword,
+                         {{v[static_cast<std::size_t>(j)], keyword, range}}))
+            return false;
     }
     job.list_kind = kind;
     if (!Convert_List(kind, std::move(v), job)) return false;
@@ -135,7 +126,7 @@ Sat_File_Names File_Names_From_Argument(std::string_view argument)
     return {arg + ".sat", arg + ".kup"};
 }
 
-bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
+bool Read_Sat_Lines(std::string_view file, std::span<const std::string> lines, Sat_Job& job)
 {
     halvane::Clear_Error(Sat_Error, Sat_Error_Message);
     Sat_Job fresh;
@@ -146,130 +137,100 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
     job = fresh;
 
     std::size_t k_div_line = lines.size();
-    // Each line's reading; a refusal is then given the line as written when it does not name it.
-    const auto read_line = [&](std::size_t i) {
-        std::string line = halvane::strings::U_Case(lines[i].substr(0, std::min(lines[i].size(), Line_Length)));
-        line.resize(Line_Length, ' ');
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) return true;
-        line = line.substr(first) + std::string(first, ' ');
-        const auto blank = line.find(' ');
-        const std::string key = line.substr(0, std::min(blank, Keyword_Length));
-        const std::string rest = line.substr(blank + 1);
-        if (key == "TITLE") {
-            job.title = rest;
+    const reading::Range cell_length{0x1p-126, Max_Cell_Length, "above 0, at most 1000 angstroms"};
+    const reading::Range cell_angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
+    // A component of k is a fraction of a reciprocal axis: a hundred is none.
+    const reading::Range k_component{-100, 100, "-100 to 100"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view key = reading::First_Word(lines[i]);
+        if (key.empty() || key[0] == '!') continue;
+        std::string_view rest;
+        reading::Is_Keyword(lines[i], key, &rest);
+        const reading::Record values{file, static_cast<int>(i) + 1, rest};
+        const auto is = [&](std::string_view k) { return reading::Is_Keyword(lines[i], k); };
+        if (is("TITLE")) {
+            job.title = halvane::strings::U_Case(rest);
             job.title.resize(Title_Length, ' ');
-        } else if (key == "SPGR") {
-            const auto c = rest.find_first_not_of(' ');
+        } else if (is("SPGR")) {
             const std::string_view codes = "PRFICAB";
-            if (c != std::string::npos) {
-                const auto p = codes.find(rest[c]);
-                if (p != std::string_view::npos) job.lattice = static_cast<int>(p) + 1;
-            }
-        } else if (key == "LONG-OUTPUT") {
+            const std::string_view symbol = reading::First_Word(rest);
+            const std::size_t p = symbol.empty() ? std::string_view::npos : codes.find(halvane::strings::U_Case(symbol.substr(0, 1))[0]);
+            if (p != std::string_view::npos) job.lattice = static_cast<int>(p) + 1;
+        } else if (is("LONG-OUTPUT")) {
             job.long_output = true;
             job.short_output = false;
-        } else if (key == "NO-OUTPUT") {
+        } else if (is("NO-OUTPUT")) {
             job.long_output = false;
             job.short_output = false;
-        } else if (key == "SHORT-OUTPUT") {
+        } else if (is("SHORT-OUTPUT")) {
             job.long_output = false;
             job.short_output = true;
-        } else if (key == "NSOL") {
-            int n = 10;
-            // Without a number the default stands; a word is no number.
-            if (!halvane::text::Is_Blank(rest) && !Read_Free(rest, n)) return Fail(" => Error reading the NSOL value");
-            if (n < 1 || n > Max_Solutions) return Fail(" => NSOL must be from 1 to 6000");
-            job.nsol = n;
-        } else if (key == "K_COMMENSURATE") {
+        } else if (is("NSOL")) {
+            // Without a number the default stands.
+            if (!Read_Values(values, " => Error reading the NSOL value", {{job.nsol, "number of solutions", {1, Max_Solutions}, true}})) return false;
+        } else if (is("K_COMMENSURATE")) {
             job.commensurate_only = true;
-        } else if (key == "CWTOL" || key == "TOFTOL") {
-            const bool cw = key == "CWTOL";
-            float first_value = 0.0f, tol = 0.0f;
-            // A tolerance left out takes its default; one that is no number is refused.
-            std::string second = halvane::text::Adjust_Left(rest);
-            second = second.substr(std::min(second.find(' '), second.size()));
-            if (!Read_Free(rest, first_value, tol)) {
-                if (!halvane::text::Is_Blank(second) || !Read_Free(rest, first_value))
-                    return Fail(cw ? " => Error reading the wavelength of CWTOL" : " => Error reading dtt1 of TOFTOL");
-                tol = cw ? 0.3f : 20.0f;
-            }
-            if (!All_Finite(first_value, tol)) return Fail(" => A value of " + key + " is not a finite number" + In_Line(i));
-            // A wavelength of 0.01 to 100 A, a dtt1 and tolerances far from any overflow.
-            // (A dtt1 of 0 is refused with its own reason when a list needs it.)
-            if (!(cw ? first_value > 0.0f && first_value < 100.0f : first_value >= 0.0f && first_value < 1.0e7f) ||
-                !(tol >= 0.0f && tol < (cw ? 180.0f : 1.0e6f)))
-                return Fail(" => A value of " + key + " is out of range");
+        } else if (is("CWTOL") || is("TOFTOL")) {
+            const bool cw = is("CWTOL");
+            // A tolerance left out takes its default. A wavelength of 0.01 to 100 A, a dtt1 and
+            // tolerances far from any overflow (a dtt1 of 0 is refused with its own reason when a
+            // list needs it).
+            float first_value = 0.0f, tol = cw ? 0.3f : 20.0f;
+            if (!Read_Values(values, cw ? " => Error reading the wavelength of CWTOL" : " => Error reading dtt1 of TOFTOL",
+                             {{first_value, cw ? "wavelength" : "dtt1", cw ? reading::Range{0x1p-126, 99.999, "above 0 and below 100"}
+                                                                            : reading::Range{0, 1.0e7, "0 to 1e7"}},
+                                      {tol, "tolerance", cw ? reading::Range{0, 179.999, "0 to 180"} : reading::Range{0, 1.0e6, "0 to 1e6"}, true}}))
+                return false;
             (cw ? job.lambda : job.dtt1) = first_value;
             job.tolerance = tol;
             job.constant_wavelength = cw;
             job.time_of_flight = !cw;
-        } else if (key == "CELL") {
+        } else if (is("CELL")) {
             auto& c = job.cell;
-            if (!Read_Free(rest, c[0], c[1], c[2], c[3], c[4], c[5]))
-                return Fail(" => Error reading the cell parameters");
-            if (!All_Finite(c[0], c[1], c[2], c[3], c[4], c[5]))
-                return Fail(" => A cell parameter is not a finite number" + In_Line(i));
-            // Every parent within the list's reach is tried at every grid point: a cell this long
-            // gives the whole parent limit and no search that ends.
-            for (int a = 0; a < 3; ++a)
-                if (!(c[a] <= Max_Cell_Length))
-                    return Fail(" => A cell edge is beyond 1000 angstroms" + In_Line(i));
+            if (!Read_Values(values, " => Error reading the cell parameters", {{c[0], "a", cell_length}, {c[1], "b", cell_length}, {c[2], "c", cell_length},
+                                      {c[3], "alpha", cell_angle}, {c[4], "beta", cell_angle}, {c[5], "gamma", cell_angle}}))
+                return false;
             // A cell without a volume would divide by zero in the reciprocal metric.
             halvane::cells::Cell_Type cell;
             halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell);
-            if (halvane::cells::Cell_Error) return Fail(" => The cell parameters give no unit cell");
+            if (halvane::cells::Cell_Error)
+                return Fail(" => The cell parameters give no unit cell: " + reading::Where(file, values.line));
             job.cell_given = true;
-        } else if (key == "HARMONIC") {
-            if (!Read_Free(rest, job.harmonic)) return Fail(" => Error reading the HARMONIC value");
-        } else if (key == "K_RANGE") {
+        } else if (is("HARMONIC")) {
+            if (!Read_Values(values, " => Error reading the HARMONIC value", {{job.harmonic, "harmonic index", {0, 100}}})) return false;
+        } else if (is("K_RANGE")) {
             auto& b = job.k_box;
-            if (!Read_Free(rest, b[0], b[1], b[2], b[3], b[4], b[5]))
-                return Fail(" => Error reading the k-vectors range values");
-            if (!All_Finite(b[0], b[1], b[2], b[3], b[4], b[5]))
-                return Fail(" => A K_RANGE value is not a finite number" + In_Line(i));
-            // A component of k is a fraction of a reciprocal axis: a hundred is none.
-            for (const float x : b)
-                if (!(std::fabs(x) <= 100.0f)) return Fail(" => A K_RANGE value is out of range");
-        } else if (key == "K_DIV") {
+            if (!Read_Values(values, " => Error reading the k-vectors range values", {{b[0], "kx min", k_component}, {b[1], "kx max", k_component}, {b[2], "ky min", k_component},
+                                      {b[3], "ky max", k_component}, {b[4], "kz min", k_component}, {b[5], "kz max", k_component}}))
+                return false;
+        } else if (is("K_DIV")) {
             auto& d = job.k_div;
-            if (!Read_Free(rest, d[0], d[1], d[2]))
-                return Fail(" => Error reading number of divisions of k-vector ranges");
-            for (const int n : d)
-                if (n < 0 || n > Max_K_Div)
-                    return Fail(" => K_DIV divisions must be from 0 to " + std::to_string(Max_K_Div) + In_Line(i));
+            const reading::Range divisions{0, Max_K_Div};
+            if (!Read_Values(values, " => Error reading number of divisions of k-vector ranges", {{d[0], "divisions along x", divisions}, {d[1], "divisions along y", divisions},
+                                      {d[2], "divisions along z", divisions}}))
+                return false;
             k_div_line = i;
         } else {
-            const auto kind = std::find(List_Keywords.begin(), List_Keywords.end(), key);
+            const auto kind = std::find_if(List_Keywords.begin(), List_Keywords.end(), is);
             if (kind != List_Keywords.end() &&
-                !Read_List(static_cast<int>(kind - List_Keywords.begin()) + 1, rest, lines, i, job))
+                !Read_List(static_cast<int>(kind - List_Keywords.begin()) + 1, values, file, lines, i, job))
                 return false;
         }
-        return true;
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (read_line(i)) continue;
-        const std::string message(Sat_Error_Message.trimmed());
-        if (message.find(" in line ") == std::string::npos)
-            halvane::Set_Error(Sat_Error, Sat_Error_Message,
-                               message + In_Line(i) + ": " + std::string(halvane::text::Trimmed(lines[i])));
-        return false;
     }
 
     if (!job.cell_given) return Fail(" => No unit cell parameters have been provided!");
     if (!job.list_given) return Fail(" => No list of satellite peak positions has been provided!");
     // A zero division along an axis of some width divides by zero in the grid step.
+    const std::string at_k_div = k_div_line < lines.size() ? ": " + reading::Where(file, static_cast<int>(k_div_line) + 1) : "";
     if (!job.commensurate_only)
         for (int a = 0; a < 3; ++a)
             if (job.k_div[a] == 0 && !(job.k_box[2 * a + 1] - job.k_box[2 * a] < 1.0e-6f))
-                return Fail(" => K_DIV is zero along an axis of the k range that is not empty");
+                return Fail(" => K_DIV is zero along an axis of the k range that is not empty" + at_k_div);
     if (!job.commensurate_only) {
         double points = 1.0;
         for (int a = 0; a < 3; ++a)
             points *= job.k_box[2 * a + 1] - job.k_box[2 * a] < 1.0e-6f ? 1.0 : job.k_div[a] + 1.0;
-        if (points > Max_Grid_Points)
-            return Fail(" => The k grid of K_DIV has more than 100000000 points" +
-                        (k_div_line < lines.size() ? In_Line(k_div_line) : std::string()));
+        if (points > Max_Grid_Points) return Fail(" => The k grid of K_DIV has more than 100000000 points" + at_k_div);
     }
     float sum = 0.0f, reach = 0.0f;
     for (const Sat_Observation& o : job.observations) {
@@ -284,28 +245,24 @@ bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job)
 
 int Read_Sat_File(std::string_view file_name, Sat_Job& job, int listing_unit)
 {
-    const std::string name = Trimmed(file_name);
-    const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Unit(u, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        const std::string missing = " => Warning! ... File: " + name + ", not found! ";
-        const std::string why = io::File_Reading_Problem(name, missing);
-        io::Write_Record(io::Console_Out, why == missing || why.empty() ? missing : " => " + why);
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(file_name, file); !refusal.empty()) {
+        const std::string missing = " => Warning! ... File: " + Trimmed(file_name) + ", not found! ";
+        io::Write_Record(io::Console_Out, io::File_Reading_Problem(file_name, missing) == missing ? missing : " => " + refusal);
         return 1;
     }
-    io::Close_Unit(u);
-    std::vector<std::string> lines;
-    bool unended = false;
-    halvane::strings::Read_All_File_Lines(name, Line_Length, lines, &unended);
-    if (lines.empty()) {
-        io::Write_Record(io::Console_Out, " => " + io::Nothing_Read_Message(name));
+    if (file.lines.empty()) {
+        io::Write_Record(io::Console_Out, " => " + io::Nothing_Read_Message(file.name));
         return 1;
     }
-    // A list value cut short in the last line (91.97 cut to 91.9) would read as another.
-    const std::string reader = Read_Sat_Lines(lines, job) ? std::string() : Trimmed(Sat_Error_Message.value);
-    if (const std::string refusal = io::Cut_File_Refusal(name, lines, unended, reader); !refusal.empty()) {
-        io::Write_Record(io::Console_Out, refusal == reader ? refusal : " => " + refusal);
+    if (!Read_Sat_Lines(file.name, file.lines, job)) {
+        io::Write_Record(io::Console_Out, reading::Naming_File(Trimmed(Sat_Error_Message.value), file.name));
+        if (const std::string cut = reading::Cut_Note(file); !cut.empty()) io::Write_Record(io::Console_Out, " => " + cut);
         return 1;
     }
+    // Every record read whole: a last line without its line end is taken as written.
+    if (file.unended && !halvane::text::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out, " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
     Write_Sat_Echo(job, listing_unit);
     return 0;
 }

@@ -13,7 +13,7 @@ namespace bremtok::propfind {
 
 // Error pair of the reader: the console message of the line that stopped it.
 inline bool Sat_Error = false;
-inline halvane::Error_Message Sat_Error_Message;
+inline halvane::Path_Error_Message Sat_Error_Message;
 
 // Input and output names from a command-line argument: with a point in its file name (the
 // last point counts) the argument itself and the part before that point + ".kup", else
@@ -25,8 +25,9 @@ struct Sat_File_Names {
 Sat_File_Names File_Names_From_Argument(std::string_view argument);
 
 // Reads the lines of a .sat file into the job (defaults first, except the output flags, the
-// k box and the divisions). Returns false with the error pair set on the first fatal line.
-bool Read_Sat_Lines(std::span<const std::string> lines, Sat_Job& job);
+// k box and the divisions). Returns false with the error pair set on the first fatal line,
+// which names the file, the line, the item and the word.
+bool Read_Sat_Lines(std::string_view file_name, std::span<const std::string> lines, Sat_Job& job);
 
 // Opens, reads and checks the file; messages go to the console, the echo to the listing unit.
 // Returns 0, or 1 on any error (nothing is then written to the listing).

@@ -1,0 +1,500 @@
+// The reading layer: outside text to lines, words, numbers and items, with the refusals.
+#include "halvane/base/reading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+#include "halvane/base/format_numbers.h"
+#include "halvane/base/units.h"
+
+namespace halvane::reading {
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool Same_Letters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+std::string_view Trim(std::string_view s)
+{
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
+}
+
+std::string Name_Of(std::string_view file) { return std::string(Trim(file)); }
+
+// The position of the first byte of no text, npos when all are text.
+std::size_t First_Non_Text(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string Not_Text_Text(std::string_view name, long long line, unsigned char byte)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const char b[3] = {hex[byte >> 4], hex[byte & 15], 0};
+    return "The file " + Name_Of(name) + " is not a text file (line " + std::to_string(line) + " holds the byte 0x" + b +
+           ", of no text)";
+}
+
+// The shortest text of a range's bound, as a user would write it.
+std::string Bound_Text(double x)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
+}
+
+std::string Range_Text(const Range& r)
+{
+    if (!r.text.empty()) return std::string(r.text);
+    if (r.high >= Default_Bound) return Bound_Text(r.low) + " or above";
+    if (r.low <= -Default_Bound) return Bound_Text(r.high) + " or below";
+    return Bound_Text(r.low) + " to " + Bound_Text(r.high);
+}
+
+bool Default_Range(const Range& r) { return r.low <= -Default_Bound && r.high >= Default_Bound; }
+
+// The syntax of a number written whole: [sign] digits [. [digits]] | [sign] . digits, then an
+// exponent letter (E, D, Q), an optional sign and digits. integral: no point and no exponent.
+enum class Form { None, Integer, Real, Not_Finite };
+Form Number_Form(std::string_view w)
+{
+    std::size_t i = 0;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+    const std::string_view rest = w.substr(i);
+    if (Same_Letters(rest, "nan") || Same_Letters(rest, "inf") || Same_Letters(rest, "infinity")) return Form::Not_Finite;
+    if (rest.size() > 4 && Same_Letters(rest.substr(0, 4), "nan(") && rest.back() == ')') return Form::Not_Finite;
+    std::size_t digits = 0;
+    bool point = false, exponent = false;
+    for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) ++digits;
+    if (i < w.size() && w[i] == '.') {
+        point = true;
+        for (++i; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) ++digits;
+    }
+    if (digits == 0) return Form::None;
+    if (i < w.size()) {
+        const char c = Upper(w[i]);
+        if (c != 'E' && c != 'D' && c != 'Q') return Form::None;
+        exponent = true;
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
+        std::size_t e = 0;
+        for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) ++e;
+        if (e == 0 || i != w.size()) return Form::None;
+    }
+    return point || exponent ? Form::Real : Form::Integer;
+}
+
+// The word read as a double, its form checked; "" or why not (range not yet applied).
+std::string Read_Double(std::string_view word, bool single, double& value, Form& form)
+{
+    const std::string_view w = Trim(word);
+    form = Number_Form(w);
+    if (form == Form::None) return "is not a number";
+    if (form == Form::Not_Finite) return "is not a finite number";
+    if (io::detail::Parse_Real(w, 0, 0, single, value) != 0) return "is not a number";
+    if (!std::isfinite(value)) return "is past the range of a real";
+    return {};
+}
+
+std::string Range_Problem(double v, const Range& range)
+{
+    if (v >= range.low && v <= range.high) return {};
+    if (Default_Range(range)) return "is too large to be a value of this field";
+    return "is outside its range " + Range_Text(range);
+}
+
+}  // namespace
+
+// ---- The file as text -------------------------------------------------------------------------
+
+std::string Not_Text_Refusal(std::string_view name, std::string_view bytes)
+{
+    const std::size_t at = First_Non_Text(bytes);
+    if (at == std::string_view::npos) return {};
+    const long long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n');
+    return Not_Text_Text(name, line, static_cast<unsigned char>(bytes[at]));
+}
+
+std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file)
+{
+    file.name = std::string(name);
+    file.lines.clear();
+    file.unended = false;
+    if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) return refusal;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        const bool ended = end != std::string_view::npos;
+        if (!ended) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        file.lines.emplace_back(line);
+        file.unended = !ended;
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string Read_Text_File(std::string_view name, Text_File& file)
+{
+    file.name = std::string(name);
+    file.lines.clear();
+    file.unended = false;
+    if (std::string problem = io::File_Reading_Problem(name); !problem.empty()) return problem;
+    std::string bytes;
+    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return io::File_Reading_Problem(name);
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string reason = std::strerror(errno);
+            ::close(fd);
+            return "The file " + Name_Of(name) + " cannot be read (" + reason + ")";
+        }
+        if (n == 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Take_Text(name, bytes, file);
+}
+
+std::string Text_File_Problem(std::string_view name)
+{
+    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    char block[1 << 16];
+    long long line = 1;
+    std::string refusal;
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const std::string_view b(block, static_cast<std::size_t>(n));
+        const std::size_t at = First_Non_Text(b);
+        if (at != std::string_view::npos) {
+            line += std::count(b.begin(), b.begin() + static_cast<long>(at), '\n');
+            refusal = Not_Text_Text(name, line, static_cast<unsigned char>(b[at]));
+            break;
+        }
+        line += std::count(b.begin(), b.end(), '\n');
+    }
+    ::close(fd);
+    return refusal;
+}
+
+// ---- Where a value stands, and the refusal ----------------------------------------------------
+
+std::string Where(std::string_view file, int line)
+{
+    std::string w = Name_Of(file);
+    if (line > 0) w += ", line " + std::to_string(line);
+    return w;
+}
+
+std::string Refusal(std::string_view file, int line, int item, std::string_view name, std::string_view word,
+                    std::string_view why)
+{
+    std::string r = Where(file, line);
+    if (item > 0) r += ", item " + std::to_string(item);
+    if (!name.empty()) r += (item > 0 ? " (" : ", ") + std::string(name) + (item > 0 ? ")" : "");
+    r += ": \"";
+    r += Trim(word);
+    r += "\" ";
+    r += why;
+    return r;
+}
+
+std::string Naming_File(std::string_view refusal, std::string_view file)
+{
+    const std::string name = Name_Of(file);
+    if (name.empty() || refusal.find(name) != std::string_view::npos) return std::string(refusal);
+    return std::string(refusal) + " (file " + name + ")";
+}
+
+std::string Missing_Item_Refusal(const Record& r, int item, std::string_view name)
+{
+    // A long line is shown by its start: enough to find it, not a wall of text.
+    std::string_view shown = Trim(r.text);
+    const bool long_line = shown.size() > 100;
+    if (long_line) shown = shown.substr(0, 100);
+    std::string m = Where(r.file, r.line) + ": \"" + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
+                    std::to_string(item);
+    if (!name.empty()) m += " (" + std::string(name) + ")";
+    return m;
+}
+
+// ---- Numbers ----------------------------------------------------------------------------------
+
+std::string Number_Problem(std::string_view word, double& value, const Range& range)
+{
+    double v = 0;
+    Form form{};
+    if (std::string why = Read_Double(word, false, v, form); !why.empty()) return why;
+    if (std::string why = Range_Problem(v, range); !why.empty()) return why;
+    value = v;
+    return {};
+}
+
+std::string Number_Problem(std::string_view word, float& value, const Range& range)
+{
+    double v = 0;
+    Form form{};
+    if (std::string why = Read_Double(word, true, v, form); !why.empty()) return why;
+    if (std::string why = Range_Problem(v, range); !why.empty()) return why;
+    value = static_cast<float>(v);
+    return {};
+}
+
+std::string Number_Problem(std::string_view word, int& value, const Range& range)
+{
+    const std::string_view w = Trim(word);
+    const Form form = Number_Form(w);
+    if (form == Form::None) return "is not a number";
+    if (form == Form::Not_Finite) return "is not a finite number";
+    if (form == Form::Real) return "is not a whole number";
+    std::int64_t n = 0;
+    if (io::detail::Parse_Integer(w, INT32_MIN, INT32_MAX, n) != 0) return "is too large for an integer";
+    if (std::string why = Range_Problem(static_cast<double>(n), range); !why.empty()) return why;
+    value = static_cast<int>(n);
+    return {};
+}
+
+std::string Number_Sigma_Problem(std::string_view word, double& value, double& sigma, const Range& range)
+{
+    const std::string_view w = Trim(word);
+    const std::size_t open = w.find('(');
+    if (open == std::string_view::npos) {
+        sigma = 0;
+        return Number_Problem(w, value, range);
+    }
+    if (w.back() != ')' || open + 2 > w.size() - 1) return "is not a number";
+    const std::string_view digits = w.substr(open + 1, w.size() - open - 2);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return "is not a number";
+    const std::string_view number = w.substr(0, open);
+    double v = 0;
+    if (std::string why = Number_Problem(number, v, range); !why.empty()) return why;
+    // The deviation counts in units of the number's last digit.
+    int decimals = 0;
+    if (const std::size_t point = number.find('.'); point != std::string_view::npos) {
+        std::size_t end = point + 1;
+        while (end < number.size() && number[end] >= '0' && number[end] <= '9') ++end;
+        decimals = static_cast<int>(end - point - 1);
+        if (end < number.size()) {  // an exponent moves the last digit
+            int e = 0;
+            std::string_view ex = number.substr(end + 1);
+            if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
+            std::from_chars(ex.data(), ex.data() + ex.size(), e);
+            decimals -= e;
+        }
+    }
+    double d = 0;
+    if (io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
+    value = v;
+    sigma = d * std::pow(10.0, -decimals);
+    return {};
+}
+
+bool Meant_As_Number(std::string_view word)
+{
+    const std::string_view w = Trim(word);
+    if (w.empty()) return false;
+    const char c = w[0];
+    if ((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-') return true;
+    return Number_Form(w) == Form::Not_Finite;
+}
+
+// ---- Words of a record ------------------------------------------------------------------------
+
+void Split(std::string_view text, const Word_Rules& rules, std::vector<Word>& out)
+{
+    out.clear();
+    const auto separator = [&](char c) { return c == ' ' || (rules.tabs && c == '\t') || (rules.commas && c == ','); };
+    const auto comment = [&](char c) { return !rules.comment.empty() && rules.comment.find(c) != std::string_view::npos; };
+    const auto blank = [&](char c) { return c == ' ' || (rules.tabs && c == '\t'); };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    bool after_comma = rules.commas;  // a comma first on the line stands after a null value
+    while (i < n) {
+        while (i < n && blank(text[i])) ++i;
+        if (i >= n || comment(text[i])) return;
+        if (rules.commas && text[i] == ',') {
+            if (after_comma) out.push_back({text.substr(i, 0), static_cast<int>(i) + 1});
+            after_comma = true;
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (rules.quotes && (text[i] == '"' || text[i] == '\'')) {
+            const char q = text[i];
+            const std::size_t close = text.find(q, i + 1);
+            const std::size_t end = close == std::string_view::npos ? n : close;
+            out.push_back({text.substr(i + 1, end - i - 1), static_cast<int>(start) + 1});
+            i = close == std::string_view::npos ? n : close + 1;
+        } else {
+            while (i < n && !separator(text[i]) && !comment(text[i])) ++i;
+            out.push_back({text.substr(start, i - start), static_cast<int>(start) + 1});
+        }
+        after_comma = false;
+        while (i < n && blank(text[i])) ++i;
+        if (i < n && rules.commas && text[i] == ',') {
+            ++i;
+            after_comma = true;
+        }
+    }
+}
+
+std::vector<Word> Words(std::string_view text, const Word_Rules& rules)
+{
+    std::vector<Word> w;
+    Split(text, rules, w);
+    return w;
+}
+
+// ---- Records of items -------------------------------------------------------------------------
+
+std::string Read_Items(const Record& r, std::span<const Item> items, const Word_Rules& rules, bool extra_refused,
+                       std::size_t* taken)
+{
+    thread_local std::vector<Word> words;
+    Split(r.text, rules, words);
+    std::size_t k = 0;
+    for (; k < items.size(); ++k) {
+        const Item& it = items[k];
+        const int number = static_cast<int>(k) + 1;
+        if (k >= words.size()) {
+            if (it.optional) break;
+            if (taken) *taken = words.size();
+            return Missing_Item_Refusal(r, number, it.name);
+        }
+        const std::string_view w = words[k].text;
+        std::string why;
+        using K = io::In_Item::Kind;
+        switch (it.target.kind) {
+        case K::Integer: why = Number_Problem(w, *static_cast<int*>(it.target.target), it.range); break;
+        case K::Real_SP: why = Number_Problem(w, *static_cast<float*>(it.target.target), it.range); break;
+        case K::Real_DP: why = Number_Problem(w, *static_cast<double*>(it.target.target), it.range); break;
+        case K::Logical: {
+            std::string_view t = w;
+            if (!t.empty() && t[0] == '.') t.remove_prefix(1);
+            const char c = t.empty() ? ' ' : Upper(t[0]);
+            if (c == 'T') *static_cast<bool*>(it.target.target) = true;
+            else if (c == 'F') *static_cast<bool*>(it.target.target) = false;
+            else why = "is neither true (T) nor false (F)";
+            break;
+        }
+        case K::Text: {
+            std::string& t = *static_cast<std::string*>(it.target.target);
+            if (t.empty()) {
+                t.assign(w);
+            } else {
+                const std::size_t len = t.size();
+                t.assign(w.substr(0, std::min(len, w.size())));
+                t.resize(len, ' ');
+            }
+            break;
+        }
+        }
+        if (!why.empty()) {
+            if (taken) *taken = k;
+            return Refusal(r, number, it.name, w, why);
+        }
+    }
+    if (taken) *taken = std::min(k, words.size());
+    if (extra_refused && words.size() > items.size())
+        return Refusal(r, static_cast<int>(items.size()) + 1, "", words[items.size()].text,
+                       "stands past the " + std::to_string(items.size()) + " values the line holds");
+    return {};
+}
+
+std::string Read_Items(const Record& r, std::initializer_list<Item> items, const Word_Rules& rules, bool extra_refused,
+                       std::size_t* taken)
+{
+    return Read_Items(r, std::span<const Item>(items.begin(), items.size()), rules, extra_refused, taken);
+}
+
+// ---- Keywords ---------------------------------------------------------------------------------
+
+std::string_view First_Word(std::string_view line)
+{
+    std::size_t a = 0;
+    while (a < line.size() && Blank(line[a])) ++a;
+    std::size_t b = a;
+    while (b < line.size() && !Blank(line[b])) ++b;
+    return line.substr(a, b - a);
+}
+
+namespace {
+void Set_Rest(std::string_view line, std::string_view word, std::string_view* rest)
+{
+    if (!rest) return;
+    std::size_t at = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+    while (at < line.size() && Blank(line[at])) ++at;
+    *rest = line.substr(at);
+}
+}  // namespace
+
+bool Is_Keyword(std::string_view line, std::string_view keyword, std::string_view* rest)
+{
+    const std::string_view w = First_Word(line);
+    if (!Same_Letters(w, keyword)) return false;
+    Set_Rest(line, w, rest);
+    return true;
+}
+
+bool Is_Keyword_Abbreviated(std::string_view line, std::string_view keyword, std::size_t shortest, std::string_view* rest)
+{
+    const std::string_view w = First_Word(line);
+    if (w.size() < shortest || w.size() > keyword.size() || !Same_Letters(w, keyword.substr(0, w.size()))) return false;
+    Set_Rest(line, w, rest);
+    return true;
+}
+
+// ---- Names ------------------------------------------------------------------------------------
+
+std::string Name_Problem(const Record& r, std::string_view what, std::string_view word, std::size_t longest)
+{
+    if (longest == 0 || word.size() <= longest) return {};
+    return Where(r.file, r.line) + ": the " + std::string(what) + " \"" + std::string(word) + "\" is longer than the " +
+           std::to_string(longest) + " characters it may have";
+}
+
+// ---- A last line without a line end -----------------------------------------------------------
+
+std::string Unended_Line_Warning(std::string_view file, int line)
+{
+    return Where(file, line) + " has no line end: read as written (a file cut there would end on a shorter value)";
+}
+
+std::string Cut_Refusal(std::string_view file, int line, std::string_view text)
+{
+    return "The file " + Name_Of(file) + " ends inside its line " + std::to_string(line) + ", \"" + std::string(Trim(text)) +
+           "\", which has no line end: the file was cut";
+}
+
+std::string Cut_Note(const Text_File& file)
+{
+    if (!file.unended || file.lines.empty() || Trim(file.lines.back()).empty()) return {};
+    return Cut_Refusal(file.name, static_cast<int>(file.lines.size()), file.lines.back());
+}
+
+}  // namespace halvane::reading

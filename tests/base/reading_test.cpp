@@ -1,0 +1,194 @@
+// The reading layer: whole-word numbers held to their field, records refused for a missing
+// item rather than filled from the words after it, keywords as whole first words, text told
+// from bytes, and one wording for every refusal.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "common/work_dir.h"
+#include "halvane/base/reading.h"
+
+namespace reading = halvane::reading;
+using bremtok_test::Work_Dir;
+using bremtok_test::Write_File;
+
+namespace {
+
+struct Number_Case {
+    const char* word;
+    const char* why;  // "" when it reads
+    double value;
+};
+
+TEST(Reading, RealsAreReadFromTheWholeWordAndRefusedWithTheirReason)
+{
+    const Number_Case cases[] = {
+        {"1.5", "", 1.5},         {"-2.", "", -2.0},      {".5e-3", "", 0.5e-3},    {"1.0D+02", "", 100.0},
+        {" 7 ", "", 7.0},         {"+3E2", "", 300.0},    {"0.25q0", "", 0.25},
+        {"NaN", "is not a finite number", 0},              {"-Inf", "is not a finite number", 0},
+        {"infinity", "is not a finite number", 0},         {"nan(0x1)", "is not a finite number", 0},
+        {"1.0E39", "is past the range of a real", 0},      {"1e308", "is past the range of a real", 0},
+        {"2147483648", "is too large to be a value of this field", 0},
+        {"x", "is not a number", 0},    {"half", "is not a number", 0}, {".6.0", "is not a number", 0},
+        {"5.64x197", "is not a number", 0}, {"0.5x", "is not a number", 0}, {"", "is not a number", 0},
+        {"1e", "is not a number", 0},   {"-", "is not a number", 0},    {"1.0+05", "is not a number", 0},
+        {"e5", "is not a number", 0},
+    };
+    for (const Number_Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        float f = -99;
+        EXPECT_EQ(reading::Number_Problem(c.word, f), c.why);
+        if (*c.why == 0) EXPECT_FLOAT_EQ(f, static_cast<float>(c.value));
+        else EXPECT_EQ(f, -99);  // a refused word leaves the value as it was
+    }
+    // Past the single precision but a double: only the default bound refuses it.
+    double d = 0;
+    EXPECT_EQ(reading::Number_Problem("1.0E39", d), "is too large to be a value of this field");
+    EXPECT_EQ(reading::Number_Problem("1.0E39", d, {-DBL_MAX, DBL_MAX}), "");
+    EXPECT_EQ(d, 1.0e39);
+}
+
+TEST(Reading, IntegersAndRangesAreHeld)
+{
+    int n = 0;
+    EXPECT_EQ(reading::Number_Problem("-12", n), "");
+    EXPECT_EQ(n, -12);
+    EXPECT_EQ(reading::Number_Problem("1.5", n), "is not a whole number");
+    EXPECT_EQ(reading::Number_Problem("2147483648", n), "is too large for an integer");
+    EXPECT_EQ(reading::Number_Problem("2147483647", n), "");
+    EXPECT_EQ(reading::Number_Problem("NaN", n), "is not a finite number");
+
+    float f = 0;
+    EXPECT_EQ(reading::Number_Problem("1.5", f, {0, 1}), "is outside its range 0 to 1");
+    EXPECT_EQ(reading::Number_Problem("-5", f, reading::Non_Negative_Range), "is outside its range 0 or above");
+    EXPECT_EQ(reading::Number_Problem("0", f, reading::Positive_Range), "is outside its range above 0");
+    EXPECT_EQ(reading::Number_Problem("1e9", f, {1, 1e6, "1 to a million"}), "is outside its range 1 to a million");
+    EXPECT_EQ(reading::Number_Problem("1", f, {0, 1}), "");
+}
+
+TEST(Reading, DeviationsInBracketsCountInTheLastDigit)
+{
+    struct Case {
+        const char* word;
+        double value, sigma;
+    } const cases[] = {{"1.234(5)", 1.234, 0.005}, {"123(4)", 123, 4}, {"0.5", 0.5, 0}, {"-0.0231(15)", -0.0231, 0.0015},
+                       {"1.5e2(3)", 150, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        double v = 0, s = -1;
+        EXPECT_EQ(reading::Number_Sigma_Problem(c.word, v, s), "");
+        EXPECT_DOUBLE_EQ(v, c.value);
+        EXPECT_NEAR(s, c.sigma, 1e-12);
+    }
+    double v = 0, s = 0;
+    for (const char* bad : {"1.2(x)", "1.2(", "1.2()", "NaN(3)", "x(3)", "1.2(3)4"})
+        EXPECT_FALSE(reading::Number_Sigma_Problem(bad, v, s).empty()) << bad;
+}
+
+TEST(Reading, ARecordShortOfARequiredItemIsRefusedNamingItAndNothingIsShifted)
+{
+    // An atom line with its x left out: y, z and B must not move up into x, y and z.
+    float x = -1, y = -1, z = -1, b = -1, occ = -1;
+    std::string label;
+    const reading::Record r{"job.pcr", 12, "Fe1 0.25 0.125 0.5"};
+    const std::string refusal = reading::Read_Items(
+        r, {{label, "label"}, {x, "x"}, {y, "y"}, {z, "z"}, {b, "Biso"}, {occ, "Occ"}});
+    EXPECT_EQ(refusal, "job.pcr, line 12: \"Fe1 0.25 0.125 0.5\" ends before item 5 (Biso)");
+
+    // The format's last items may be left out where it says so: they keep their values.
+    float sigma = 7;
+    float t = 0, c = 0;
+    EXPECT_EQ(reading::Read_Items({"d.xy", 3, "20.0 150"}, {{t, "2theta"}, {c, "count"}, {sigma, "sigma", {}, true}}), "");
+    EXPECT_EQ(c, 150);
+    EXPECT_EQ(sigma, 7);
+
+    // A damaged word names its item and is quoted as written.
+    EXPECT_EQ(reading::Read_Items({"d.xy", 4, "20.0 1.5.0 3"}, {{t, "2theta"}, {c, "count"}}),
+              "d.xy, line 4, item 2 (count): \"1.5.0\" is not a number");
+    // A line of columns refuses a word past its last one.
+    EXPECT_EQ(reading::Read_Items({"d.xy", 5, "20.0 150 12 9"}, {{t, "2theta"}, {c, "count"}, {sigma, "sigma"}}, {}, true),
+              "d.xy, line 5, item 4: \"9\" stands past the 3 values the line holds");
+    std::size_t taken = 0;
+    EXPECT_EQ(reading::Read_Items({"d.xy", 5, "20.0 150 12 9"}, {{t, "2theta"}, {c, "count"}}, {}, false, &taken), "");
+    EXPECT_EQ(taken, 2u);
+}
+
+TEST(Reading, WordsFollowTheFormatsSeparators)
+{
+    auto texts = [](std::string_view line, const reading::Word_Rules& rules) {
+        std::string joined;
+        for (const reading::Word& w : reading::Words(line, rules)) joined += "[" + std::string(w.text) + "]";
+        return joined;
+    };
+    EXPECT_EQ(texts("  1.5\t2 ,3,,4 ! note", {.comment = "!"}), "[1.5][2][3][][4]");
+    EXPECT_EQ(texts(",1", {}), "[][1]");
+    EXPECT_EQ(texts("x,y,z  -x,y", {.commas = false}), "[x,y,z][-x,y]");
+    EXPECT_EQ(texts("FILE \"my data.dat\" 'a b'", {.quotes = true}), "[FILE][my data.dat][a b]");
+    const std::vector<reading::Word> w = reading::Words("  ab  cd");
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].column, 7);
+}
+
+TEST(Reading, AKeywordIsTheLinesFirstWholeWord)
+{
+    std::string_view rest;
+    EXPECT_TRUE(reading::Is_Keyword("  cell 5.4 5.4 5.4 90 90 90", "CELL", &rest));
+    EXPECT_EQ(rest, "5.4 5.4 5.4 90 90 90");
+    EXPECT_FALSE(reading::Is_Keyword("TITLE barite cell 7.0 8.7 5.3 90 90 90", "CELL"));
+    EXPECT_FALSE(reading::Is_Keyword("TITLE an excellent NaCl sample", "CELL"));
+    EXPECT_FALSE(reading::Is_Keyword("CELLS 1 2 3", "CELL"));
+    EXPECT_TRUE(reading::Is_Keyword("TITLE NaCl as spgr P 1", "title", &rest));
+    EXPECT_EQ(rest, "NaCl as spgr P 1");
+    EXPECT_TRUE(reading::Is_Keyword_Abbreviated("SPGR P 1", "SPGROUP", 4, &rest));
+    EXPECT_EQ(rest, "P 1");
+    EXPECT_FALSE(reading::Is_Keyword_Abbreviated("SP P 1", "SPGROUP", 4));
+    EXPECT_FALSE(reading::Is_Keyword_Abbreviated("SPGROUPS P 1", "SPGROUP", 4));
+    EXPECT_TRUE(reading::Meant_As_Number("-.5"));
+    EXPECT_TRUE(reading::Meant_As_Number("NaN"));
+    EXPECT_FALSE(reading::Meant_As_Number("half"));
+}
+
+TEST(Reading, TextIsToldFromBytesOnceAndLineEndsAreOneRule)
+{
+    reading::Text_File f;
+    EXPECT_EQ(reading::Take_Text("a.kvf", "TITLE x\r\nCELL 1 2 3\nEND", f), "");
+    ASSERT_EQ(f.lines.size(), 3u);
+    EXPECT_EQ(f.lines[0], "TITLE x");
+    EXPECT_TRUE(f.unended);
+    EXPECT_EQ(reading::Take_Text("a.kvf", "A\nB\n", f), "");
+    EXPECT_FALSE(f.unended);
+    EXPECT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(reading::Take_Text("b.dat", std::string("1 2\n3 \0 4\n", 10), f),
+              "The file b.dat is not a text file (line 2 holds the byte 0x00, of no text)");
+    EXPECT_TRUE(f.lines.empty());
+    EXPECT_EQ(reading::Take_Text("c.cif", "_chemical_name_common 'Fe\xc3\xa9'\n", f), "");  // UTF-8 is text
+
+    Work_Dir dir("reading_text_files");
+    Write_File("bin.dat", std::string(70000, 'a') + "\n\x7f");
+    EXPECT_EQ(reading::Text_File_Problem("bin.dat"), "The file bin.dat is not a text file (line 2 holds the byte 0x7f, of no text)");
+    EXPECT_EQ(reading::Read_Text_File("bin.dat", f), reading::Text_File_Problem("bin.dat"));
+    Write_File("good.dat", "1\n2");
+    EXPECT_EQ(reading::Text_File_Problem("good.dat"), "");
+    EXPECT_EQ(reading::Read_Text_File("good.dat", f), "");
+    EXPECT_EQ(f.lines.size(), 2u);
+    EXPECT_NE(reading::Read_Text_File("missing.dat", f).find("missing.dat"), std::string::npos);
+    EXPECT_NE(reading::Read_Text_File(".", f).find("directory"), std::string::npos);
+}
+
+TEST(Reading, RefusalsNameTheFileTheLineTheItemAndTheWord)
+{
+    EXPECT_EQ(reading::Refusal("nacl.pcr", 14, 3, "z of Na", "NaN", "is not a finite number"),
+              "nacl.pcr, line 14, item 3 (z of Na): \"NaN\" is not a finite number");
+    EXPECT_EQ(reading::Refusal("nacl.pcr", 14, 0, "CELL", "abc", "is not a number"), "nacl.pcr, line 14, CELL: \"abc\" is not a number");
+    EXPECT_EQ(reading::Refusal("cmd", 0, 2, "", "half", "is not a number"), "cmd, item 2: \"half\" is not a number");
+    EXPECT_EQ(reading::Name_Problem({"x.kvf", 4, ""}, "atom label", "Tisit1", 5),
+              "x.kvf, line 4: the atom label \"Tisit1\" is longer than the 5 characters it may have");
+    EXPECT_EQ(reading::Name_Problem({"x.kvf", 4, ""}, "atom label", "Tisit1", 0), "");
+    EXPECT_EQ(reading::Unended_Line_Warning("rutile.kvf", 7),
+              "rutile.kvf, line 7 has no line end: read as written (a file cut there would end on a shorter value)");
+    EXPECT_EQ(reading::Cut_Refusal("d.int", 9, "  1 2 "), "The file d.int ends inside its line 9, \"1 2\", which has no line end: the file was cut");
+}
+
+}  // namespace

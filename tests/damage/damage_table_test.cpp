@@ -1,0 +1,248 @@
+// The one damage table: every reader its fuzz target names, run as the user runs it on its good
+// fixture and on copies damaged every way a careless hand or a cut transfer damages a file. Each
+// number given NaN, an infinity, +-1e308, 1.0E39, 2147483648, a word or a half-read number;
+// each number left out; each line cut; the file without its final line end; a byte of no text.
+// A damaged copy is refused, naming the file, the line and the value as written, with a
+// non-zero status and every output left as it was; a cut that leaves a whole record is read
+// with a warning naming the line; a whole file without its last line end is read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/damage_table.h"
+#include "common/process.h"
+#include "common/work_dir.h"
+#include "damage/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bremtok_test::Reader_Entry;
+
+const fs::path Source_Dir = BREMTOK_SOURCE;
+const fs::path Build_Dir = BREMTOK_SUITE;
+const std::string Untouched = "left as it was by the damage table\n";
+
+const std::vector<Reader_Entry>& Registry()
+{
+    static const std::vector<Reader_Entry> entries = bremtok_test::Reader_Registry(Source_Dir);
+    return entries;
+}
+
+enum class Kind { Numbers, Left_Out, Cuts, Ends };
+
+struct Table_Case {
+    const Reader_Entry* entry;
+    Kind kind;
+};
+
+std::vector<Table_Case> Table_Cases()
+{
+    std::vector<Table_Case> cases;
+    for (const Reader_Entry& e : Registry())
+        if (e.none_reason.empty() && e.table.empty() && e.problems.empty())
+            for (Kind k : {Kind::Numbers, Kind::Left_Out, Kind::Cuts, Kind::Ends}) cases.push_back({&e, k});
+    return cases;
+}
+
+std::string Case_Name(const testing::TestParamInfo<Table_Case>& info)
+{
+    static const char* const kinds[] = {"EveryNumberDamaged", "EachNumberLeftOut", "EachLineCut", "LineEndsAndBytes"};
+    return info.param.entry->target + "_" + kinds[static_cast<int>(info.param.kind)];
+}
+
+fs::path Program(const std::string& name)
+{
+    for (const fs::path& p : {fs::path(BREMTOK_PROGRAM_DIR) / name, Build_Dir / "tests" / name})
+        if (fs::exists(p)) return p;
+    return fs::path(BREMTOK_PROGRAM_DIR) / name;
+}
+
+struct Reader_Run {
+    int status = -1;
+    std::string said;                   // console output, both streams
+    std::vector<std::string> changed;   // outputs not left as they were
+    std::vector<std::string> leftovers; // temporaries left behind
+};
+
+// The fixture in a fresh folder, the damaged file's text in place of its own, the outputs made
+// beforehand, the reader run there.
+Reader_Run Run_On(const Reader_Entry& e, const std::string& copy_name, const std::string& text)
+{
+    const fs::path dir = bremtok_test::Fresh_Dir("damage_table/" + e.target, copy_name);
+    for (const auto& f : fs::directory_iterator(Source_Dir / "tests/damage/fixtures" / e.fixture))
+        fs::copy(f.path(), dir / f.path().filename(), fs::copy_options::recursive);
+    bremtok_test::Write_File(dir / e.damage, text);
+    for (const std::string& o : e.outputs) bremtok_test::Write_File(dir / o, Untouched);
+    std::vector<std::string> argv = e.run;
+    argv[0] = Program(argv[0]).string();
+    bremtok_test::Process_Options o;
+    o.directory = dir.string();
+    o.timeout_seconds = 20;
+    o.env["HOME"] = dir.string();
+    const bremtok_test::Process_Result p = bremtok_test::Run_Process(argv, o);
+    Reader_Run r{p.status, p.out + p.err, {}, {}};
+    for (const std::string& out : e.outputs)
+        if (bremtok_test::Read_File(dir / out) != Untouched) r.changed.push_back(out);
+    for (const auto& f : fs::directory_iterator(dir))
+        if (f.path().filename().string().find(".tmp") != std::string::npos) r.leftovers.push_back(f.path().filename());
+    fs::remove_all(dir);
+    return r;
+}
+
+std::vector<std::string> Good_Lines(const Reader_Entry& e)
+{
+    return bremtok_test::Lines_Of(bremtok_test::Read_File(Source_Dir / "tests/damage/fixtures" / e.fixture / e.damage));
+}
+
+std::string Shown(const std::string& said) { return said.size() > 1500 ? said.substr(0, 1500) + " ..." : said; }
+
+bool Names(const std::string& said, const std::string& what) { return said.find(what) != std::string::npos; }
+
+// A refusal as the table asks it: not a crash, not success, the file and the line named, the
+// outputs as they were and no temporary left.
+void Expect_Refused(const Reader_Run& r, const Reader_Entry& e, std::optional<int> line, const std::string& value, int& failures)
+{
+    const std::string file = fs::path(e.damage).filename().string();
+    bool ok = r.status > 0 && r.status < 128 && Names(r.said, file) && r.changed.empty() && r.leftovers.empty();
+    if (line) ok = ok && Names(r.said, "line " + std::to_string(*line));
+    if (!value.empty()) ok = ok && Names(r.said, '"' + value + '"');
+    if (ok) return;
+    ++failures;
+    ADD_FAILURE() << "status " << r.status << "; wanted a refusal naming " << file << (line ? ", line " + std::to_string(*line) : "")
+                  << (value.empty() ? "" : " and \"" + value + "\"") << (r.changed.empty() ? "" : "; outputs changed: " + r.changed[0])
+                  << (r.leftovers.empty() ? "" : "; left " + r.leftovers[0]) << "\n" << Shown(r.said);
+}
+
+class Damage_Table : public testing::TestWithParam<Table_Case> {};
+
+TEST_P(Damage_Table, Refuses)
+{
+    const Reader_Entry& e = *GetParam().entry;
+    const std::vector<std::string> good = Good_Lines(e);
+    ASSERT_FALSE(good.empty()) << e.fixture << "/" << e.damage;
+    int failures = 0;
+    const int most = 12;  // a reader that fails many copies has said enough
+    const auto numbers_of = [&](std::size_t k) {
+        return e.texts.count(static_cast<int>(k) + 1) ? std::vector<bremtok_test::Number_Word>{} : bremtok_test::Numbers_Of(good[k]);
+    };
+    switch (GetParam().kind) {
+    case Kind::Numbers:
+        for (std::size_t k = 0; k < good.size() && failures < most; ++k)
+            for (const bremtok_test::Number_Word& n : numbers_of(k))
+                for (const std::string& v : bremtok_test::Damage_Values()) {
+                    if (v.empty() || failures >= most) continue;
+                    std::vector<std::string> lines = good;
+                    lines[k] = bremtok_test::With_Value(good[k], n, v);
+                    SCOPED_TRACE("line " + std::to_string(k + 1) + " given " + v + ": " + lines[k]);
+                    Expect_Refused(Run_On(e, "n", bremtok_test::Joined(lines)), e, static_cast<int>(k) + 1, v, failures);
+                }
+        break;
+    case Kind::Left_Out:
+        for (std::size_t k = 0; k < good.size() && failures < most; ++k) {
+            const std::vector<bremtok_test::Number_Word> numbers = numbers_of(k);
+            for (std::size_t w = 0; w < numbers.size() && failures < most; ++w) {
+                if (e.optional.count({static_cast<int>(k) + 1, static_cast<int>(w) + 1})) continue;
+                std::vector<std::string> lines = good;
+                lines[k] = bremtok_test::With_Value(good[k], numbers[w], "");
+                SCOPED_TRACE("line " + std::to_string(k + 1) + " without its number " + std::to_string(w + 1) + ": " + lines[k]);
+                const bool found_later = e.flowing.count(static_cast<int>(k) + 1) > 0;
+                Expect_Refused(Run_On(e, "l", bremtok_test::Joined(lines)), e,
+                               found_later ? std::nullopt : std::optional<int>(static_cast<int>(k) + 1), "", failures);
+            }
+        }
+        break;
+    case Kind::Cuts:
+        // A file cut inside a line ends there: refused naming that line, or, where the record it
+        // cut is whole, read with the warning that names it.
+        for (const bremtok_test::Damaged_Copy& c : bremtok_test::Cut_Copies(good)) {
+            if (failures >= most) break;
+            const std::size_t line = std::stoul(c.name.substr(std::string("cut_in_line_").size()));
+            SCOPED_TRACE(c.name);
+            const Reader_Run r = Run_On(e, "c", c.text);
+            const std::string mark = "line " + std::to_string(line);
+            if (r.status == 0 && Names(r.said, mark + " has no line end")) continue;
+            Expect_Refused(r, e, static_cast<int>(line), "", failures);
+        }
+        break;
+    case Kind::Ends: {
+        const Reader_Run whole = Run_On(e, "good", bremtok_test::Joined(good));
+        EXPECT_EQ(whole.status, 0) << "the good fixture\n" << Shown(whole.said);
+        std::string unended = bremtok_test::Joined(good);
+        unended.pop_back();
+        const Reader_Run r = Run_On(e, "unended", unended);
+        EXPECT_EQ(r.status, 0) << "the good fixture without its last line end\n" << Shown(r.said);
+        // A byte of no text in the middle: told before any line is read, whatever line it is in.
+        std::size_t middle = good.size() / 2;
+        while (middle < good.size() && good[middle].empty()) ++middle;
+        for (const char byte : {'\0', '\x01'}) {
+            std::vector<std::string> lines = good;
+            lines[middle].insert(lines[middle].size() / 2, 1, byte);
+            SCOPED_TRACE(std::string("a byte ") + (byte ? "0x01" : "0x00") + " in line " + std::to_string(middle + 1));
+            const Reader_Run b = Run_On(e, "b", bremtok_test::Joined(lines));
+            Expect_Refused(b, e, static_cast<int>(middle) + 1, "", failures);
+            EXPECT_TRUE(Names(b.said, "not a text file")) << Shown(b.said);
+        }
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, Damage_Table, testing::ValuesIn(Table_Cases()), Case_Name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Damage_Table);
+
+// The architecture's list of readers (docs/readers.md), as the registry gives it.
+std::string Reader_List()
+{
+    std::string out =
+        "# Readers of outside files\n\n"
+        "Made from the fuzz targets' opening comments by `DamageRegistry.TheListOfReadersIsTheRegistrys`\n"
+        "(`BREMTOK_WRITE_READER_LIST=1` writes it): every reader of outside text or bytes, its fuzz target and\n"
+        "how the one damage table (`tests/damage/damage_table_test.cpp`) reaches it.\n\n"
+        "| reader | fuzz target | damage table |\n| --- | --- | --- |\n";
+    std::string none;
+    for (const Reader_Entry& e : Registry()) {
+        if (!e.problems.empty()) continue;  // named by the test of the blocks
+        if (!e.none_reason.empty()) {
+            none += "| `" + e.target + "` | " + e.none_reason + " |\n";
+            continue;
+        }
+        const std::string table = e.table.empty() ? "run through `" + e.run[0] + "`" : "through `" + e.table + "`";
+        out += "| " + e.reader + " | `" + e.target + "` | " + table + " |\n";
+    }
+    return out + "\nFuzz targets with no table of their own:\n\n| fuzz target | why |\n| --- | --- |\n" + none;
+}
+
+TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
+{
+    std::set<std::string> targets;
+    for (const Reader_Entry& e : Registry()) targets.insert(e.target);
+    for (const Reader_Entry& e : Registry()) {
+        SCOPED_TRACE("fuzz/" + e.target + ".cpp");
+        for (const std::string& p : e.problems) ADD_FAILURE() << p;
+        if (!e.problems.empty() || !e.none_reason.empty()) continue;
+        if (!e.table.empty()) {
+            EXPECT_TRUE(targets.count(e.table)) << "table: " << e.table << " is no fuzz target";
+            continue;
+        }
+        EXPECT_TRUE(fs::exists(Source_Dir / "tests/damage/fixtures" / e.fixture / e.damage)) << e.fixture << "/" << e.damage;
+        EXPECT_TRUE(fs::exists(Program(e.run[0]))) << e.run[0];
+    }
+}
+
+TEST(DamageRegistry, TheListOfReadersIsTheRegistrys)
+{
+    const fs::path doc = Source_Dir / "docs/readers.md";
+    const std::string listed = bremtok_test::Read_File(doc), made = Reader_List();
+    if (listed != made && std::getenv("BREMTOK_WRITE_READER_LIST")) {
+        bremtok_test::Write_File(doc, made);
+        return;
+    }
+    EXPECT_EQ(listed, made) << "run the test with BREMTOK_WRITE_READER_LIST=1 to write docs/readers.md";
+}
+
+}  // namespace

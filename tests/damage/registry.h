@@ -1,0 +1,144 @@
+// The readers of outside files as their fuzz targets name them: each target's opening comment
+// says which reader it is for and how a user reaches it (the program, a good fixture, the file
+// damaged, the outputs a refusal must leave alone), or why it has no damage table. The one
+// damage table runs on every entry, and the architecture's list of readers is made from it.
+//
+// A target's block, in its opening comment:
+//   // Damage table: <the reader, as the architecture lists it>
+//   //   run: <program> <arguments>        run in a copy of the fixture folder (build/bin first)
+//   //   fixture: <folder under tests/damage/fixtures>
+//   //   damage: <the file of that folder the table damages>
+//   //   outputs: <files a refused run must leave as they were>   (optional)
+//   //   texts: <lines whose words are text, numbers in them too: a title>   (optional)
+//   //   flowing: <lines whose values run on into the next: a value left out is found later> (optional)
+//   //   optional: <line:n ..., the n-th number of the line, that the format lets a user leave out> (optional)
+//   //   table: <another target whose table reaches this reader too>   (instead of the five above)
+// or
+//   // Damage table: none, <why: no file of a user's reaches it>
+// Line lists are numbers and ranges: "1 3-5".
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bremtok_test {
+
+struct Reader_Entry {
+    std::string target;       // the fuzz target (its file's name without .cpp)
+    std::string reader;       // what the architecture calls it
+    std::string none_reason;  // set for a target with no table
+    std::string table;        // a target whose table reaches it
+    std::vector<std::string> run;
+    std::string fixture, damage;
+    std::vector<std::string> outputs;
+    std::set<int> texts, flowing;
+    std::set<std::pair<int, int>> optional;
+    std::vector<std::string> problems;  // what is wrong with the block itself
+};
+
+inline std::vector<std::string> Block_Words(const std::string& s)
+{
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+inline std::set<int> Line_List(const std::string& s, std::vector<std::string>& problems)
+{
+    std::set<int> lines;
+    for (const std::string& w : Block_Words(s)) {
+        const std::size_t dash = w.find('-');
+        try {
+            const int a = std::stoi(w.substr(0, dash));
+            const int b = dash == std::string::npos ? a : std::stoi(w.substr(dash + 1));
+            for (int k = a; k <= b; ++k) lines.insert(k);
+        } catch (...) {
+            problems.push_back("a line list holds \"" + w + "\"");
+        }
+    }
+    return lines;
+}
+
+inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::string& source)
+{
+    Reader_Entry e;
+    e.target = target;
+    std::istringstream in(source);
+    bool inside = false, found = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("//", 0) != 0) {
+            if (found) break;
+            continue;
+        }
+        std::string body = line.substr(2);
+        const std::string head = " Damage table: ";
+        if (body.rfind(head, 0) == 0) {
+            found = inside = true;
+            const std::string rest = body.substr(head.size());
+            if (rest.rfind("none, ", 0) == 0) e.none_reason = rest.substr(6);
+            else e.reader = rest;
+            continue;
+        }
+        if (!inside) continue;
+        if (body.rfind("   ", 0) != 0) {
+            inside = false;
+            continue;
+        }
+        const std::size_t colon = body.find(':');
+        if (colon == std::string::npos) {
+            inside = false;
+            continue;
+        }
+        const std::string key = Block_Words(body.substr(0, colon)).empty() ? "" : Block_Words(body.substr(0, colon))[0];
+        const std::string value = body.substr(colon + 1);
+        if (key == "run") e.run = Block_Words(value);
+        else if (key == "fixture") e.fixture = Block_Words(value).empty() ? "" : Block_Words(value)[0];
+        else if (key == "damage") e.damage = Block_Words(value).empty() ? "" : Block_Words(value)[0];
+        else if (key == "outputs") e.outputs = Block_Words(value);
+        else if (key == "texts") e.texts = Line_List(value, e.problems);
+        else if (key == "flowing") e.flowing = Line_List(value, e.problems);
+        else if (key == "table") e.table = Block_Words(value).empty() ? "" : Block_Words(value)[0];
+        else if (key == "optional") {
+            for (const std::string& w : Block_Words(value)) {
+                const std::size_t c = w.find(':');
+                try {
+                    e.optional.insert({std::stoi(w.substr(0, c)), std::stoi(w.substr(c + 1))});
+                } catch (...) {
+                    e.problems.push_back("an optional value is \"" + w + "\"");
+                }
+            }
+        } else {
+            inside = false;
+        }
+    }
+    if (!found) e.problems.push_back("no \"Damage table:\" block in its opening comment");
+    else if (e.none_reason.empty() && e.table.empty() && (e.run.empty() || e.fixture.empty() || e.damage.empty()))
+        e.problems.push_back("its block needs run, fixture and damage (or table, or none)");
+    return e;
+}
+
+// Every fuzz target of the source tree, with its block.
+inline std::vector<Reader_Entry> Reader_Registry(const std::filesystem::path& source_dir)
+{
+    std::vector<Reader_Entry> entries;
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(source_dir / "fuzz"))
+        if (f.path().extension() == ".cpp" && f.path().stem() != "replay_main") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream text;
+        text << in.rdbuf();
+        entries.push_back(Parse_Reader_Block(f.stem().string(), text.str()));
+    }
+    return entries;
+}
+
+}  // namespace bremtok_test
