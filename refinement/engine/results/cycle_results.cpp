@@ -232,6 +232,8 @@ void Results_Of_Cycle(Integer cycle, Integer code)
     if (last) io::Write_Formatted(Summary_Unit, "(/,A,G10.3)", {chi2_text, chi2});
     Write_Message_Value(chi2_text, 0, chi2, 2);
 
+    if (code != 123) Clear_Unresolved_Shifts(s);
+
     // With Opt set, the R-factors wait for a profile-matching phase treated last.
     if (!(f.Opt && treated > 0 && !Profile_Matching(m.Phases.Jbt(treated)))) Bragg_R_Factors(s.Listing, cycle);
     if (f.Cry == 0)
