@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/results/final_listings.h"
 #include "refinement/engine/results/magnetic_results.h"
 
 namespace bremtok::engine {
@@ -222,6 +223,7 @@ void Results_Of_Cycle(Integer cycle, Integer code)
         if (powder(n) || (In_Use(m, n) && m.Patterns.Uni(n) == 10)) List_Pattern_Globals(n, cycle, s);
 
     List_Linear_Restraints(s);
+    if (last && f.N_Refined_Params >= 1) Unit_Weight_Note(Summary_Unit);
 
     const Real chi2 = m.Refined.Global_Chi2;
     const char* chi2_text = " => Global user-weighted Chi2 (Bragg contrib.): ";

@@ -22,7 +22,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 struct Neutron_Run {
     bremtok_test::Process_Result result;
     std::map<int, std::pair<double, double>> refined;
-    std::string listing;
+    std::string listing, summary;
     std::size_t cycles = 0;
 };
 
@@ -47,6 +47,7 @@ Neutron_Run Run_Neutron(const std::string& tag, const std::string& cell, int iwg
     Neutron_Run run;
     run.result = bremtok_test::Run_Process({BREMTOK_BRK2K, "neutron"}, o);
     run.listing = bremtok_test::Read_File(dir / "neutron.out");
+    run.summary = bremtok_test::Read_File(dir / "neutron.sum");
     run.refined = bremtok_test::Final_Values(run.listing);
     run.cycles = bremtok_test::Cycle_Chi2(run.result.out).size();
     return run;
@@ -87,7 +88,8 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
 }
 
 // With unit weights the listing says what the deviations assume and that the convergence test
-// used them; with the weights of the counts it says nothing of the kind.
+// used them, and so does the summary under the values; with the weights of the counts neither
+// says anything of the kind.
 TEST(Brk2kConvergence, UnitWeightsSayWhatTheirSigmasAre)
 {
     const std::string note = "\n\n => Pattern#  1 has unit weights (Iwg 2): the sigmas above come from the unit-weight formula,\n"
@@ -99,6 +101,10 @@ TEST(Brk2kConvergence, UnitWeightsSayWhatTheirSigmasAre)
     const std::size_t values = unit.listing.rfind(" ->  Parameter number   31 : ");
     ASSERT_NE(values, std::string::npos) << unit.listing;
     EXPECT_EQ(unit.listing.find(note), unit.listing.find('\n', values)) << unit.listing.substr(values);
+    const std::size_t results = unit.summary.find(" ==> RESULTS OF REFINEMENT:");
+    ASSERT_NE(results, std::string::npos) << unit.summary;
+    EXPECT_GT(unit.summary.find(note.substr(2), results), results) << unit.summary;
     const Neutron_Run counts = Run_Neutron("count_weights", "   8.480000   5.398000   6.958000", 0);
     EXPECT_FALSE(Has(counts.listing, "unit-weight formula")) << counts.listing;
+    EXPECT_FALSE(Has(counts.summary, "unit-weight formula")) << counts.summary;
 }
