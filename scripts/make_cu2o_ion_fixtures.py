@@ -21,7 +21,7 @@ import numpy as np
 from cctbx import crystal, miller, xray
 from cctbx.array_family import flex
 
-from make_cif_symmetry_fixtures import CHAINS, CU_KA1, check_with_gemmi, cif_text, f2_at_cu_ka1, operators
+from make_cif_symmetry_fixtures import CHAINS, CU_KA1, check_with_gemmi, cif_text, f2_at_cu_ka1, operators, write_f2_table
 
 CELL = (4.2696, 4.2696, 4.2696, 90.0, 90.0, 90.0)
 SITES = [("Cu1", "Cu1+", (0.0, 0.0, 0.0), 0.012), ("O1", "O2-", (0.25, 0.25, 0.25), 0.010)]
@@ -47,14 +47,11 @@ def main():
     idx = flex.miller_index(keys)
     with_ions = f2_at_cu_ka1(ions, idx)
     neutral = f2_at_cu_ka1(structure(lambda e: NEUTRAL[e]), idx)
-    d = ions.unit_cell().d(idx)
-    lines = ["# Written by scripts/make_cu2o_ion_fixtures.py from cctbx (see the script).",
-             "# cu2o_ions.cif at Cu Ka1 1.54056 A, 2theta <= 120: h k l d(A) F^2 (Cu1+, O2-) F^2 (Cu, O);",
-             "# it1992 f0, Sasaki f' f'', the file's Uiso"]
-    for h, dh, a, b in zip(keys, d, with_ions, neutral):
-        lines.append(f"{h[0]} {h[1]} {h[2]} {dh:.6f} {a:.4f} {b:.4f}")
-    with open(os.path.join(CHAINS, "cu2o_f2_cu_ka1.txt"), "w") as f:
-        f.write("\n".join(lines) + "\n")
+    write_f2_table("cu2o_f2_cu_ka1.txt",
+                   ["# Written by scripts/make_cu2o_ion_fixtures.py from cctbx (see the script).",
+                    "# cu2o_ions.cif at Cu Ka1 1.54056 A, 2theta <= 120: h k l d(A) F^2 (Cu1+, O2-) F^2 (Cu, O);",
+                    "# it1992 f0, Sasaki f' f'', the file's Uiso"],
+                   keys, ions.unit_cell().d(idx), with_ions, neutral)
     print("wrote cu2o_ions.cif and cu2o_f2_cu_ka1.txt")
 
 
