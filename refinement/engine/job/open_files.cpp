@@ -59,7 +59,7 @@ constexpr Try Profile[] = {{"{C}{S}.prf", Mode::Replace_Write_Atomic, When::Plai
                            {"{C}{S}{Q}.prf", Mode::Replace_Write_Atomic, When::Phase_Selector}};
 constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac", Mode::Old_Read_If_Exists}};
 constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
-constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
+constexpr Try Simulated[] = {{"{C}{S}.sim", Mode::Replace_Write}};
 constexpr Try Drawing[] = {{"{C}{P}.sch", Mode::Replace_Write}};
 constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Users}};
 constexpr Try Fourier_Input[] = {{"{C}.ins", Mode::Replace_Write, When::Pattern_Zero},

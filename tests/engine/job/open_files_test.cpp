@@ -111,6 +111,7 @@ TEST(OpenFiles, OptionTable)
         {"resolution file missing", 13, 1, 1, {}, false, "", false, false, 0, "",
          "Error opening Instrumental Resolution File: inst.irf"},
         {"simulation", 14, 1, 1, {}, false, "", false, false, 14, "cc.sim"},
+        {"simulation of pattern 2", 14, 2, 1, {}, true, "", false, false, 14, "cc_2.sim"},
         {"drawing file", 15, 1, 3, {}, false, "", false, false, 18, "cc3.sch"},
         {"new control file", 16, 1, 1, {}, false, "", false, false, 19, "cc.new"},
         {"Fourier input, pattern 0", 17, 0, 1, {}, true, "", false, false, 21, "cc.ins"},
