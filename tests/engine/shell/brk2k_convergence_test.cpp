@@ -71,16 +71,14 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
         const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(r->result.out);
         EXPECT_LT(chi2.back(), 6.0);
     }
-    // The same minimum from both sides: the cell (parameters 25-27) to a tenth of its deviation,
-    // every other value within two, as the scale and the B values lie along a valley whose floor
-    // the single-precision normal equations place to about a deviation.
+    // The same minimum from both sides, every value to a tenth of its deviation: the intensity
+    // factors follow the cell, so the scale and the B values do not keep the bias of its start.
     for (const auto& [k, value] : above.refined) {
         ASSERT_EQ(below.refined.count(k), 1u) << k;
         const auto [a, sa] = value;
         const auto [b, sb] = below.refined.at(k);
         EXPECT_GT(sa, 0.0) << k;
-        const double within = k >= 25 && k <= 27 ? 0.1 : 2.0;
-        EXPECT_LT(std::abs(a - b), within * std::max(sa, sb)) << "parameter " << k << ": " << a << " and " << b;
+        EXPECT_LT(std::abs(a - b), 0.1 * std::max(sa, sb)) << "parameter " << k << ": " << a << " and " << b;
     }
     // The cycles both ways differ by a few, not by the halving of every shift of one direction.
     EXPECT_LE(std::max(above.cycles, below.cycles), 2 * std::min(above.cycles, below.cycles) + 2)
