@@ -49,8 +49,8 @@ void Say_What_Was_Written(const Phasemill_State& s)
         Say(" => Phase " + std::to_string(k) + ": " + std::string(ph.Phase_Name(k).trimmed()) + ", space group " +
             std::string(ph.Spg_Symbol(k).trimmed()) + ", " + std::to_string(ph.Nat(k)) + " atoms");
         if (!ph.Phase_Note(k).blank()) Say(" =>   " + std::string(ph.Phase_Note(k).trimmed()));
-        if (!s.Default_Biso_Note[static_cast<std::size_t>(k)].empty())
-            Say(" =>   " + s.Default_Biso_Note[static_cast<std::size_t>(k)]);
+        for (const auto* note : {&s.Default_Biso_Note, &s.Neutral_Atom_Note})
+            if (!(*note)[static_cast<std::size_t>(k)].empty()) Say(" =>   " + (*note)[static_cast<std::size_t>(k)]);
     }
     // The job is written for X-rays with no polarisation term, which a user would otherwise
     // find only as intensities off by up to a factor 2 at high angles.

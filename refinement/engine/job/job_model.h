@@ -363,6 +363,10 @@ struct Pattern_Reflections {
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;
     Table<Real, 2> ASFA, BSFA, FOBS, SIGM, CORR;
     Table<Real, 3> REFS;                    // (reflection, 6, pattern)
+    // REFS(., 3, .) of a powder reflection over its intensity-correction factor: what stays as the
+    // reflection moves (multiplicity and layer multiplicity, or a file's F with Irf 2); the cycles
+    // form REFS(., 3, .) anew from it at each position.
+    Table<Real, 2> Position_Free_Factor;
     Table<std::complex<float>, 3> Mhv;      // magnetic structure-factor vector (3, reflection, pattern)
     // Reflection counts of each phase in each pattern (fixed).
     Table<Integer, 2> Nref_Phase{NPHT, NPATT};  // powder reflections
