@@ -147,6 +147,7 @@ std::string Read_Pik(const std::string& name)
         if (!r.Data({b.bkg_x[i], b.bkg_y[i], j.bg_code[i]}))
             return r.With_Line(" => Error at reading background parameter: ");
     b.nbkg = nbac;
+    j.background_read = true;
     if (nbac >= 1) {
         g.xl_fit = std::min(g.xl_fit, b.bkg_x[0]);
         g.xr_fit = std::max(g.xr_fit, b.bkg_x[Index(nbac - 1)]);
@@ -245,11 +246,15 @@ Fit_Job& Job() { return Records().job; }
 halvane::lsq::LSQ_Conditions_Type& Fit_Conditions() { return Records().conditions; }
 halvane::lsq::LSQ_State_Vector_Type& Fit_Vector() { return Records().vector; }
 
+float Ratio_For(const std::array<float, 2>& lambda) { return std::fabs(lambda[0] - lambda[1]) >= 1e-6f ? 0.5f : 1.0f; }
+
 void Reset_Fit_Job()
 {
     Fit_Job& j = Job();
     j.ncycles = 30;
     j.job_ready = false;
+    j.background_read = false;
+    j.bg_code = Fit_Job{}.bg_code;
     j.d2tof = 0;
     j.asym = {};
     j.asym_code = {};
