@@ -316,3 +316,36 @@ TEST(Pendrake_Fit_By_Mouse, ASinglePeakDetectionLeavesTheDoubletItsRatio)
 }
 
 }  // namespace
+
+namespace {
+
+// A fit, then Clear all and two right clicks (back from the zoom, then the full view): the full
+// view spans the counts (5 % beyond their lowest and highest), no room kept for the fit's
+// difference curve below them.
+TEST(Pendrake_Fit_By_Mouse, AfterClearAllTheFullViewIsTheCounts)
+{
+    const Reference ref = Read_Reference();
+    User_Session s("fit_clear_view");
+    Open_Copied_Pbso4(s);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const std::vector<float>& y = pd::Loaded().Profiles[0].Y;
+    const auto [low, high] = std::minmax_element(y.begin(), y.begin() + pd::Loaded().Profiles[0].Num_Points);
+    const float span = *high - *low;
+    Pick_One_Peak({28.6f, 50.0f, 30.8f, 17000.0f}, {ref.xl, 175.0f}, {ref.xr, 165.0f}, {ref.peak, 15702.0f});
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    Menu(res::Cmd_Fit_Clear);
+    for (int click = 0; click < 2; ++click) {
+        const Pixel_At middle = Pixel_Of(0.5f * (pd::Main_Plot().xmin_win + pd::Main_Plot().xmax_win),
+                                         0.5f * (pd::Main_Plot().ymin_win + pd::Main_Plot().ymax_win));
+        Pointer(kit::Mouse_Move, middle, pd::Right_Button);
+        Pointer(kit::Mouse_Button_Down, middle, pd::Right_Button);
+        Pointer(kit::Mouse_Button_Up, middle, pd::Right_Button);
+    }
+    EXPECT_NEAR(pd::Main_Plot().ymin_win, *low - 0.05f * span, 1e-3f * span);
+    EXPECT_NEAR(pd::Main_Plot().ymax_win, *high + 0.05f * span, 1e-3f * span);
+}
+
+}  // namespace
