@@ -94,11 +94,8 @@ void Open_Command_Line_File(std::string_view name)
     const Start_Config_Type& c = Start_Config();
     if (!c.Start_Directory.blank()) kit::IOsDirChange(c.Start_Directory.trimmed());
     const std::size_t point = name.rfind('.');
-    if (point == std::string_view::npos) {
-        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "ERROR: Unknown Data File format", "Pendrake-2006");
-        return;
-    }
-    const std::string extension(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
+    const std::string extension =
+        point == std::string_view::npos ? std::string() : std::string(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
     // Whole, as a selector names its files: the recent-files list opens it from any folder.
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(std::string(name), ec).lexically_normal();

@@ -44,13 +44,13 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
 {
     const Start starts[] = {
         {{}, 800, 500, {}},
-        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unknown Data File format"}},
+        {{"noext", "1024", "768"}, 1024, 768, {Unread("noext")}},
         // An extension Pendrake does not read is said, with the file.
         {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
         {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
         // Arguments 4 and 5 place it; words for the size keep the preferences'.
-        {{"noext", "-", "-", "80", "150"}, 800, 500, {"ERROR: Unknown Data File format"}, 80, 150},
-        {{"noext", "1024", "768", "80"}, 1024, 768, {"ERROR: Unknown Data File format"}},
+        {{"noext", "-", "-", "80", "150"}, 800, 500, {Unread("noext")}, 80, 150},
+        {{"noext", "1024", "768", "80"}, 1024, 768, {Unread("noext")}},
         // Named files are opened by the file openers, whose messages name them.
         // "@" stands for the job's folder.
         {{"\"a b.XRDML\""}, 800, 500, {"ERROR in file: a b.XRDML\r The file @/a b.XRDML doesn't exist"}},
