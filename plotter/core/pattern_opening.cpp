@@ -195,7 +195,15 @@ void Sort_By_File_Name(std::vector<std::string>& names)
     std::stable_sort(names.begin(), names.end(), before);
 }
 
-void Open_Data_Files(std::string_view names)
+int Data_Format_Named(std::string_view name)
+{
+    const std::string upper = halvane::strings::U_Case(text::Trimmed(name));
+    for (std::size_t i = 0; i < Data_Format_Names.size(); ++i)
+        if (halvane::strings::U_Case(Data_Format_Names[i]) == upper) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void Open_Data_Files(std::string_view names, std::optional<int> format_given)
 {
     Loaded_Profiles& l = Loaded();
     const Start_Config_Type& c = Start_Config();
@@ -231,6 +239,7 @@ void Open_Data_Files(std::string_view names)
         extension = extension.substr(0, extension.find('\0'));
         index = Format_For_Extension(extension);
     }
+    if (index == 0 && format_given) index = *format_given;
     if (index == 0 && !Choose_Data_Format(index)) return;
     if (index == 0) index = 1;
     Openers().Data_Format_Index = index;

@@ -266,10 +266,12 @@ void Start_Plotter(Gransim_State& s, const std::string& file)
         if (kit::Exit_State() != kit::Common_Yes) return;
     }
     // Its window stands below this one's title bar, menu and tool bar, each next one a step
-    // further; its size is its preferences'.
+    // further; its size is its preferences'. The pattern's format is named: a .dat file's would
+    // be asked for.
     const int step = 30 * static_cast<int>(s.Plotters.size() % 6);
     const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file, "-", "-",
-                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step)};
+                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step),
+                                           "FreeFormat"};
     kit::Clear_Error();
     kit::IOsCommand(argv);
     if (kit::Info_Error() != kit::Err_None) {
