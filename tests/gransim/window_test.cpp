@@ -658,6 +658,12 @@ TEST_F(GransimWindow, AJobOpenedStartsFromItsOwnFile)
     EXPECT_FALSE(on);
     kit::WDialogGetCheckBox(res::Reflection_List_Box, on);
     EXPECT_FALSE(on);
+    // The supercell's fields, greyed, show the CIF job's values, not the earlier job's.
+    EXPECT_EQ(kit::Field_State(res::Distortion_Field), kit::Field_Disabled);
+    float side = 0;
+    kit::WDialogGetReal(res::Distortion_Field, side);
+    EXPECT_FLOAT_EQ(side, 0.5f);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(script::Cell_Text(res::Dialog_Main, res::Multiplier_Grid, c, 1), "1") << c;
     Plotter_Ended();
     Command(s, res::Cmd_Calculation);
     ASSERT_TRUE(gransim_test::Box_Texts().empty());

@@ -443,11 +443,10 @@ void Fill_Dialog(const Gransim_State& s)
     }
     kit::WDialogPutCheckBox(res::Supercell_Box, s.Supercell);
     Supercell_Fields(s.Supercell);
-    if (s.Supercell) {
-        kit::WDialogPutReal(res::Distortion_Field, s.Box_Side, res::Distortion_Format);
-        const int n[] = {s.N1, s.N2, s.N3};
-        for (int k = 0; k < 3; ++k) kit::WGridPutCellInteger(res::Multiplier_Grid, k + 1, 1, n[k]);
-    }
+    // Shown greyed when off too: the job's own, never the ones a job shown before left there.
+    kit::WDialogPutReal(res::Distortion_Field, s.Box_Side, res::Distortion_Format);
+    const int n[] = {s.N1, s.N2, s.N3};
+    for (int k = 0; k < 3; ++k) kit::WGridPutCellInteger(res::Multiplier_Grid, k + 1, 1, n[k]);
     const int atoms = std::min(s.Atoms.Num_Atoms, res::Atom_Rows);
     kit::WDialogPutInteger(res::Atom_Count_Field, atoms);
     kit::WGridRows(res::Atoms_Grid, std::max(atoms, 5));
