@@ -592,6 +592,8 @@ class Grid_Table : public QTableWidget {
 public:
     Grid_Table(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
         setItemDelegate(new Cell_Delegate(this));
+        // A value wider than its column shows cut on its line: wrapped, "0.5" read "0." over "5".
+        setWordWrap(false);
         // The columns kept while the user worked in the grid fit again once the focus leaves it.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };

@@ -422,6 +422,17 @@ TEST_F(Dialog_Controls, AGridInUseKeepsItsColumnsAsItsValuesChange) {
     script::Settle();
     EXPECT_GT(grid->columnWidth(0), wide);
 }
+
+// A value wider than its column (the user narrowed it, or it is being typed) stays on one line:
+// "0.5" never shows as "0." over "5".
+TEST_F(Dialog_Controls, AGridCellNeverWrapsItsValue) {
+    WGridRows(1001, 1);
+    WGridPutCellString(1001, 1, 1, "0.5 0.25");
+    script::Settle();
+    auto* grid = static_cast<QTableWidget*>(model::S().dialogs.at(901)->fields.at(1001).widget);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->wordWrap());
+}
 #endif
 
 }  // namespace
