@@ -54,7 +54,9 @@ public:
     }
     bool eventFilter(QObject*, QEvent* e) override {
         const auto kind = e->type();
-        if ((kind == QEvent::Move || kind == QEvent::Show || kind == QEvent::Expose) && !queued) {
+        // A resize too: bars added after the window manager placed the frame grow it past the
+        // screen's edge without a move or a new exposure on every server.
+        if ((kind == QEvent::Move || kind == QEvent::Resize || kind == QEvent::Show || kind == QEvent::Expose) && !queued) {
             queued = true;
             QTimer::singleShot(0, this, [this] { Check(); });
         }
