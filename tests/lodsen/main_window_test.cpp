@@ -49,7 +49,7 @@ TEST(EditorWindow, TheWindowOpensWithItsBarAndItsCommandsWaitingForAJob)
 {
     Work_Dir dir("lodsen_window_open");
     Start();
-    Enable_File_Menu(false);
+    Enable_File_Menu(false, State());
     Enable_Main_Buttons(false);
     EXPECT_EQ(kit::Status_Bar_Text(1), " ");
     EXPECT_EQ(kit::Status_Bar_Text(2), "Profiles:  0");
