@@ -312,12 +312,14 @@ void Open_Prf_File(std::string_view name)
     ++l.nperfiles;
     bool failed = true;
     std::string message(600, ' ');
-    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true);
+    std::string warning;
+    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         Give_Back();
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     Diffraction_Pattern_Type& p = Slot(l.nperfiles);
     Show_Prf_Profile(p);
     Main_Plot_Type& plot = Main_Plot();

@@ -103,8 +103,10 @@ TEST(Pendrake_Damaged_Files, AProfileFileWithADamagedValueIsRefusedWithItsLine)
         EXPECT_EQ(pd::Main_Plot().mode, "none");
         ASSERT_EQ(Boxes().size(), 1u);
         const std::string line = c.text;
-        EXPECT_EQ(Boxes()[0].text, "ERROR: a value that is not a finite number, or of 1E+30 or more, in line " +
-                                                    std::to_string(c.line) + " of " + path + ":\r" + line);
+        const std::string head = "ERROR: a value that is not a finite number, or of 1E+30 or more, in line " +
+                                 std::to_string(c.line) + " of " + path + ":\r" + line + "\r" + path + ", line " +
+                                 std::to_string(c.line) + ": \"";
+        EXPECT_EQ(Boxes()[0].text.substr(0, head.size()), head) << Boxes()[0].text;
     }
     // The same file undamaged opens.
     Window_Session w("undamaged");

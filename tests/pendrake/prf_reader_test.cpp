@@ -305,7 +305,8 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
              EXPECT_EQ(r.p.X_Max, 0.0f);
          }},
         {"one-column malformed line", "bad_mono.prf", "t\n Sin\n0.1 1 2 3 4 1 0 0\n\n0.2 x\n",
-         "ERROR: Reading numeric line #     2 in one-column file", {}},
+         "ERROR: Reading numeric line #     2 in one-column file\rbad_mono.prf, line 5, item 2 (Iobs): \"x\" is not a number",
+         {}},
         {".pkl forces PKL", "forced.pkl", Lines({"Fit", "any line 2", "l3", "npts: 3", "npeaks: 1", "h"}) + "1 2 3 4 5 20.5 0 1234.5 0.1 0.5\n2 3 4 5 6\n3 4 5 6 7\n", nullptr,
          [](const Read& r) {
              EXPECT_EQ(r.info.Refl_Label(1).trimmed(),
