@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "editor/dialogs/page_loop.h"
 #include "editor/job_files.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/resolution_geometry.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
@@ -56,7 +58,11 @@ int Decimals_Of(float v)
     for (int d = 0; d < 8; ++d) {
         char t[64];
         std::snprintf(t, sizeof t, "%.*f", d, static_cast<double>(v));
-        if (std::strtof(t, nullptr) == v) return d;
+        float back = 0.0f;
+        if (halvane::reading::Number_Problem(t, back, {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()})
+                .empty() &&
+            back == v)
+            return d;
     }
     return 8;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <filesystem>
+#include <limits>
 
 #include "fourier/console/fourier_job.h"
 #include "fourier/gui/quenmap_state.h"
@@ -13,6 +14,7 @@
 #include "fourier/gui/text_lines.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -309,7 +311,12 @@ std::string Kept_Number_Format(float v, int width, int decimals)
         // Given back by either reader: fourier's may land a bit beside strtof's.
         const std::string text = io::Format(format, {v});
         const Numbers n = Numbers_Of(text);
-        if (std::strtof(text.c_str(), nullptr) == v || (n.count == 1 && n.value[0] == v)) break;
+        float back = 0.0f;
+        const bool same = halvane::reading::Number_Problem(text, back, {-std::numeric_limits<float>::max(),
+                                                                        std::numeric_limits<float>::max()})
+                              .empty() &&
+                          back == v;
+        if (same || (n.count == 1 && n.value[0] == v)) break;
     }
     return format;
 }
