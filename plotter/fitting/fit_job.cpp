@@ -255,7 +255,7 @@ std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
 Pik_Written Write_Job(const std::string& file, bool cw, float chi2, std::string_view title)
 {
     const std::vector<std::string> lines = Job_Lines(cw, chi2, title);
-    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file};
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 

@@ -181,7 +181,7 @@ Fit_Listing Open_Fit_Listing(Fit_Kind kind, std::string_view stem, std::string_v
     int u = -1;
     halvane::strings::Get_Free_Unit(u);
     if (u < 0 || io::Open_Whole_File(u, listing.file) != 0) {
-        listing.message = "The fit listing could not be written: " + listing.file;
+        listing.message = "The fit listing could not be written: " + listing.file + "\r" + io::Write_Failure_Message(listing.file);
         return listing;
     }
     listing.unit = u;
@@ -327,7 +327,7 @@ Pik_Written Write_Resolution_File(std::string_view stem, std::span<const Resolut
             old.push_back(std::move(l));
         }
     if (io::Write_Whole_File(file, Resolution_Records(old, lines, s_l, d_l)) != 0)
-        return {false, file, "The resolution file could not be written: " + file};
+        return {false, file, "The resolution file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 
@@ -349,7 +349,7 @@ Pik_Written Write_Single_Peak_File()
         lines.push_back(io::Format("(f12.4,17f12.2)", items));
     }
     const std::string file = "peklor_obscalc.xyy";
-    if (io::Write_Whole_File(file, lines) != 0) return {false, file, "The single-peak file could not be written: " + file};
+    if (io::Write_Whole_File(file, lines) != 0) return {false, file, "The single-peak file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 
