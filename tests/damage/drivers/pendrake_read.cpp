@@ -10,6 +10,7 @@
 #include "kit/script.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
+#include "plotter/generic/gdf_reader.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Readers()
              const int before = pd::Loaded().nperfiles;
              pd::Open_Prf_File(file);
              return pd::Loaded().nperfiles > before;
+         }},
+        {"gdf",
+         [](const std::string& file) {
+             int failure = 1;
+             pd::Read_Generic_Data_File(file, failure);
+             return failure == 0;
          }},
     };
     return readers;
