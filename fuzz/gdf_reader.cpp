@@ -8,7 +8,6 @@
 //   fixture: pendrake_gdf
 //   damage: g.gdf
 //   texts: 1-3
-//   optional: 8:2 8:3 9:2 9:3 10:2 10:3
 #include <cstdint>
 #include <string>
 

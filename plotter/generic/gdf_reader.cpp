@@ -153,14 +153,21 @@ bool Read_Generic_Lines_Into(const rd::Text_File& f, Generic_Graph_State& g, std
                         rd::Where(f.name, b.start) + ": the data set begun here has no N_POINTS line");
         const int line = count_lines[s], points = counts[s];
         g.PointCounts[s] = points;
+        std::size_t values = 0;  // of the set's first point: every point holds as many
         for (int i = 1; i <= points; ++i) {
             const rd::Record r = rd::Line_Of(f, static_cast<std::size_t>(line + i - 1));
             std::string why;
             if (!pie) {
                 // X, then Y and E when given: a missing Y or E stays 0.
+                std::size_t taken = 0;
                 why = rd::Read_Items(r, {{g.XValues(i, set), "X"}, {g.YValues(i, set), "Y", {}, true},
                                          {g.ErrValues(i, set), "E", {}, true}},
-                                     {}, true);
+                                     {}, true, &taken);
+                if (why.empty() && i == 1) values = taken;
+                if (why.empty() && taken != values)
+                    why = rd::Where(f.name, r.line) + ": \"" + std::string(r.text) + "\" holds " + std::to_string(taken) +
+                          " values where line " + std::to_string(line + 1) + ", the set's first point, holds " +
+                          std::to_string(values);
             } else {
                 std::string label;
                 why = rd::Read_Items(r, {{g.XValues(i, set), "X"}, {g.YValues(i, set), "Y"}, {label, "label", {}, true}},

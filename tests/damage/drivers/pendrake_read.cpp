@@ -1,13 +1,11 @@
 // Pendrake's readers as the damage table runs them: `pendrake_read <what> <file>` opens the file
 // through the routine its menu command calls, on the headless kit, and prints every box the user
 // would see; the status is 1 when the file was refused, 0 when it was read.
-#include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <map>
 #include <string>
 
-#include "kit/script.h"
+#include "damage/drivers/driver_main.h"
+#include "halvane/fitting/message_boxes.h"
+#include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
 #include "plotter/generic/gdf_reader.h"
@@ -17,9 +15,9 @@ namespace {
 namespace pd = bremtok::pendrake;
 
 // Each reader: its opening as the menu makes it, true when the file was taken.
-const std::map<std::string, std::function<bool(const std::string&)>>& Readers()
+const bremtok_driver::Readers& Readers()
 {
-    static const std::map<std::string, std::function<bool(const std::string&)>> readers = {
+    static const bremtok_driver::Readers readers = {
         {"prf",
          [](const std::string& file) {
              const int before = pd::Loaded().nperfiles;
@@ -32,24 +30,20 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Readers()
              pd::Read_Generic_Data_File(file, failure);
              return failure == 0;
          }},
+        {"irf",
+         [](const std::string& file) {
+             // As the fit set-up's Load IRF reads it and shows its boxes.
+             bremtok::plotter::Irf_Fit_Parameters p;
+             std::string message, warning;
+             const int error = bremtok::plotter::Read_IRF_Fit_Parameters(file, p, message, &warning);
+             if (error != 0) halvane::message_boxes::Error_Message(message);
+             else if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
+             return error == 0;
+         }},
     };
     return readers;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 3 || !Readers().count(argv[1])) {
-        std::fprintf(stderr, "usage: pendrake_read <what> <file>, what one of:");
-        for (const auto& [what, read] : Readers()) std::fprintf(stderr, " %s", what.c_str());
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
-    const bool read = Readers().at(argv[1])(argv[2]);
-    for (kit::script::Box_Shown b : kit::script::Boxes()) {
-        std::replace(b.text.begin(), b.text.end(), '\r', '\n');
-        std::printf("%s: %s\n", b.title.c_str(), b.text.c_str());
-    }
-    return read ? 0 : 1;
-}
+int main(int argc, char** argv) { return bremtok_driver::Run("pendrake_read", Readers(), argc, argv); }
