@@ -8,6 +8,7 @@
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
+#include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
 
 namespace {
@@ -39,6 +40,13 @@ const bremtok_driver::Readers& Readers()
              if (error != 0) halvane::message_boxes::Error_Message(message);
              else if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
              return error == 0;
+         }},
+        // Profile fitting's Load PIK, after its selector.
+        {"pik",
+         [](const std::string& file) {
+             bool error = false;
+             pd::Read_Pik_File(file, error);
+             return !error;
          }},
     };
     return readers;
