@@ -4,12 +4,15 @@
 #include <string>
 
 #include "damage/drivers/driver_main.h"
+#include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
+#include "kit/script.h"
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
+#include "plotter/plot/efficiency_correction.h"
 
 namespace {
 
@@ -47,6 +50,24 @@ const bremtok_driver::Readers& Readers()
              bool error = false;
              pd::Read_Pik_File(file, error);
              return !error;
+         }},
+        // Apply Eff. Corr. on a loaded profile of eight points, its selector answered.
+        {"eff",
+         [](const std::string& file) {
+             pd::Loaded_Profiles& l = pd::Loaded();
+             pd::Diffraction_Pattern_Type& p = l.Profiles[0];
+             p.Num_Points = 8;
+             p.X.assign(8, 10.0f);
+             p.Y.assign(8, 100.0f);
+             p.Sigma.assign(8, 100.0f);
+             l.Profile_Infos[0].File_Kind = "DATA";
+             l.nperfiles = 1;
+             kit::script::Answer(kit::Common_OK, file);
+             bool failed = false;
+             std::string message(500, ' ');
+             pd::Apply_Efficiency_Correction(failed, message);
+             if (failed) halvane::message_boxes::Error_Message(halvane::text::Trimmed(message));
+             return !failed;
          }},
     };
     return readers;
