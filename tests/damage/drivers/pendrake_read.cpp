@@ -1,6 +1,7 @@
 // Pendrake's readers as the damage table runs them: `pendrake_read <what> <file>` opens the file
 // through the routine its menu command calls, on the headless kit, and prints every box the user
 // would see; the status is 1 when the file was refused, 0 when it was read.
+#include <filesystem>
 #include <string>
 
 #include "damage/drivers/driver_main.h"
@@ -10,6 +11,7 @@
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
+#include "plotter/core/start_config.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
 #include "plotter/plot/efficiency_correction.h"
@@ -17,6 +19,13 @@
 namespace {
 
 namespace pd = bremtok::pendrake;
+
+bool Error_Shown()
+{
+    for (const kit::script::Box_Shown& b : kit::script::Boxes())
+        if (b.title == "Error Message") return true;
+    return false;
+}
 
 // Each reader: its opening as the menu makes it, true when the file was taken.
 const bremtok_driver::Readers& Readers()
@@ -68,6 +77,15 @@ const bremtok_driver::Readers& Readers()
              pd::Apply_Efficiency_Correction(failed, message);
              if (failed) halvane::message_boxes::Error_Message(halvane::text::Trimmed(message));
              return !failed;
+         }},
+        // The recent-files list read at the start from the settings folder.
+        {"recent",
+         [](const std::string& file) {
+             const std::filesystem::path path = std::filesystem::absolute(file);
+             pd::Start_Config().Settings_Directory = path.parent_path().string();
+             pd::Start_Config().Recent_List_File = path.filename().string();
+             pd::Read_Recent_Files();
+             return !Error_Shown();
          }},
     };
     return readers;
