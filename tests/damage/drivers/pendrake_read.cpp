@@ -87,6 +87,14 @@ const bremtok_driver::Readers& Readers()
              pd::Read_Recent_Files();
              return !Error_Shown();
          }},
+        // The start-up files of the settings folder ($HOME/.bks, HOME set by the table).
+        {"start",
+         [](const std::string&) {
+             pd::Configure_For_System(kit::Os_Linux);
+             pd::Start_Config().Suite_Directory = std::filesystem::current_path().string();
+             pd::Init_Directories();
+             return !Error_Shown();
+         }},
     };
     return readers;
 }
