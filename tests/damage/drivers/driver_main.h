@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "kit/kit.h"
 #include "kit/script.h"
 
 namespace bremtok_driver {
@@ -24,6 +25,7 @@ inline int Run(const char* program, const Readers& readers, int argc, char** arg
         std::fprintf(stderr, "\n");
         return 2;
     }
+    kit::WInitialise();
     const bool read = readers.at(argv[1])(argv[2]);
     for (kit::script::Box_Shown b : kit::script::Boxes()) {
         std::replace(b.text.begin(), b.text.end(), '\r', '\n');

@@ -8,6 +8,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/script.h"
+#include "plotter/core/buffer_file.h"
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
@@ -15,6 +16,7 @@
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
 #include "plotter/plot/efficiency_correction.h"
+#include "resources/pendrake/file_dialogs.h"
 
 namespace {
 
@@ -94,6 +96,19 @@ const bremtok_driver::Readers& Readers()
              pd::Start_Config().Suite_Directory = std::filesystem::current_path().string();
              pd::Init_Directories();
              return !Error_Shown();
+         }},
+        // Open Buffer file, its data format dialog answered with X,Y,sigma (the last format used).
+        {"buf",
+         [](const std::string& file) {
+             kit::Register_Dialogs(bremtok::resources::pendrake::File_Dialogs);
+             kit::Message ok;
+             ok.win = bremtok::resources::pendrake::Dialog_Data_Format;
+             ok.value1 = kit::Common_OK;
+             kit::script::Queue(kit::Push_Button, ok);
+             pd::Openers().Data_Format_Index = pd::Data_Format_Named("XYSIGMA");
+             const int before = pd::Loaded().nperfiles;
+             pd::Read_Buffer_File(file);
+             return !Error_Shown() && pd::Loaded().nperfiles > before;
          }},
     };
     return readers;
