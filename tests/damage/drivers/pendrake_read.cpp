@@ -15,6 +15,7 @@
 #include "plotter/core/start_config.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
+#include "plotter/generic/seq_reader.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "resources/pendrake/file_dialogs.h"
 
@@ -109,6 +110,12 @@ const bremtok_driver::Readers& Readers()
              const int before = pd::Loaded().nperfiles;
              pd::Read_Buffer_File(file);
              return !Error_Shown() && pd::Loaded().nperfiles > before;
+         }},
+        // Generic graphs' Open on a .seq: the reading before its curve dialog.
+        {"seq",
+         [](const std::string& file) {
+             pd::Generic_Graph_State g;
+             return pd::Read_Sequential_File(file, g);
          }},
     };
     return readers;
