@@ -4,12 +4,24 @@
 #include <string>
 
 #include "damage/drivers/driver_main.h"
+#include "fourier/gui/atom_cluster.h"
 #include "fourier/gui/input_file.h"
+#include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
+#include "halvane/crystal/atom_list.h"
+#include "halvane/crystal/cell_type.h"
+#include "halvane/symmetry/set_spacegroup.h"
 
 namespace {
 
 namespace q = bremtok::quenmap;
+
+bool Error_Shown()
+{
+    for (const kit::script::Box_Shown& b : kit::script::Boxes())
+        if (b.title == "Error Message") return true;
+    return false;
+}
 
 const bremtok_driver::Readers& Readers()
 {
@@ -19,6 +31,20 @@ const bremtok_driver::Readers& Readers()
          [](const std::string& file) {
              q::Read_Input_File(file);
              return !q::Model().Error_Flag;
+         }},
+        // The isosurface view's cluster, code.enl beside the map: a monoclinic cell, P 1 21/c 1 and
+        // two atoms, as the map of its fuzz target holds them.
+        {"enl",
+         [](const std::string& file) {
+             q::Map_Model& m = q::Model();
+             halvane::cells::Set_Crystal_Cell({7.0f, 5.0f, 6.0f}, {90.0f, 105.0f, 90.0f}, m.Cell);
+             halvane::symmetry::Set_SpaceGroup("P 1 21/c 1", m.SpG);
+             halvane::atoms::Allocate_Atom_List(2, m.Map_Atoms);
+             m.Map_Atoms.Atoms[0].X = {0.1f, 0.2f, 0.3f};
+             m.Map_Atoms.Atoms[1].X = {0.35f, 0.15f, 0.05f};
+             q::Main_State().Code_Name = file.ends_with(".enl") ? file.substr(0, file.size() - 4) : file;
+             q::Read_Cluster_File();
+             return !Error_Shown();
          }},
     };
     return readers;
