@@ -16,6 +16,14 @@ namespace bremtok_driver {
 // Each reader: true when the file was taken.
 using Readers = std::map<std::string, std::function<bool(const std::string&)>>;
 
+// Whether an error box was shown (a warning box is no refusal).
+inline bool Error_Shown()
+{
+    for (const kit::script::Box_Shown& b : kit::script::Boxes())
+        if (b.title == "Error Message") return true;
+    return false;
+}
+
 // `<program> <what> <file>`: 1 when the file was refused, 0 when it was read, 2 for a wrong call.
 inline int Run(const char* program, const Readers& readers, int argc, char** argv)
 {

@@ -23,12 +23,7 @@ namespace {
 
 namespace pd = bremtok::pendrake;
 
-bool Error_Shown()
-{
-    for (const kit::script::Box_Shown& b : kit::script::Boxes())
-        if (b.title == "Error Message") return true;
-    return false;
-}
+using bremtok_driver::Error_Shown;
 
 // Each reader: its opening as the menu makes it, true when the file was taken.
 const bremtok_driver::Readers& Readers()

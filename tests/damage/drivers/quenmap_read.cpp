@@ -16,12 +16,7 @@ namespace {
 
 namespace q = bremtok::quenmap;
 
-bool Error_Shown()
-{
-    for (const kit::script::Box_Shown& b : kit::script::Boxes())
-        if (b.title == "Error Message") return true;
-    return false;
-}
+using bremtok_driver::Error_Shown;
 
 const bremtok_driver::Readers& Readers()
 {
