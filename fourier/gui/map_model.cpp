@@ -342,13 +342,26 @@ void Convert_Density_Map()
 {
     Map_Model& m = Model();
     namespace sf = halvane::structure_files;
-    sf::Read_Structure_File(m.Map_File, m.Cell, m.SpG, m.Atoms, "kvf");
-    if (sf::Structure_File_Error) return Fail(text::Trimmed(sf::Structure_File_Message.str()));
     namespace rd = halvane::reading;
+    // Told from bytes once, before any line is read: the structure's lines, then the map's.
     rd::Text_File f;
     if (const std::string why = rd::Read_Text_File(m.Map_File, f); !why.empty())
         return Fail("Opening the Ascii File\n" + why);
     const std::vector<std::string>& lines = f.lines;
+    // The structure stands before the GRID line: its reader gets those lines alone.
+    sf::File_Lines_Type structure;
+    for (const std::string& l : lines) {
+        if (rd::Is_Keyword(l, "GRID")) break;
+        structure.Lines.push_back(l);
+    }
+    structure.Num_Lines = static_cast<std::int32_t>(structure.Lines.size());
+    structure.Unended = f.unended && structure.Lines.size() == lines.size();
+    if (structure.Num_Lines == 0) return Fail(rd::Naming_File("The MAP file has no title line", f.name));
+    sf::Read_Structure_File(m.Map_File, m.Cell, m.SpG, m.Atoms, "kvf", std::nullopt, nullptr, &structure);
+    if (sf::Structure_File_Error) {
+        const std::string note = rd::Cut_Note(f);
+        return Fail(rd::Naming_File(text::Trimmed(sf::Structure_File_Message.str()), f.name) + (note.empty() ? "" : "\n" + note));
+    }
     // A refusal with the system's words first, the layer's after, and the cut a last line may show.
     const auto refuse = [&](std::string_view what, const std::string& why) {
         const std::string note = rd::Cut_Note(f);

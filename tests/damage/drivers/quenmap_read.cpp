@@ -41,6 +41,15 @@ const bremtok_driver::Readers& Readers()
              q::Read_Cluster_File();
              return !Error_Shown();
          }},
+        // A DENSITY_MAP file opened: converted to its .bin beside it.
+        {"map",
+         [](const std::string& file) {
+             q::Map_Model& m = q::Model();
+             m.Map_File = file;
+             m.Binary_File = (file.ends_with(".map") ? file.substr(0, file.size() - 4) : file) + ".bin";
+             q::Convert_Density_Map();
+             return !m.Error_Flag;
+         }},
     };
     return readers;
 }
