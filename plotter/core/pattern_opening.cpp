@@ -364,13 +364,14 @@ void Open_Raw_Data_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const int before = l.nperfiles;
     bool failed = true;
-    std::string message(600, ' ');
-    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message);
+    std::string message(600, ' '), warning;
+    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         l.nperfiles = before;
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     for (int k = before + 1; k <= l.nperfiles; ++k) {
         int status = -1;
         std::string refusal(200, ' ');

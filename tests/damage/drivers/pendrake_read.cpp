@@ -12,6 +12,7 @@
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
 #include "plotter/core/profiles.h"
+#include "plotter/core/raw_two_axis.h"
 #include "plotter/core/start_config.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
@@ -111,6 +112,16 @@ const bremtok_driver::Readers& Readers()
          [](const std::string& file) {
              pd::Generic_Graph_State g;
              return pd::Read_Sequential_File(file, g);
+         }},
+        // Open Raw Data file's reader, on two detectors (a .9k5p has twenty, a .h93 seventy).
+        {"raw",
+         [](const std::string& file) {
+             bool failed = true;
+             std::string message(600, ' '), warning;
+             pd::Read_Raw_Two_Axis_File(file, 2, pd::Loaded().nperfiles, failed, message, &warning);
+             if (failed) halvane::message_boxes::Error_Message(halvane::text::Trimmed(message));
+             else if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
+             return !failed;
          }},
     };
     return readers;
