@@ -556,6 +556,10 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
         if (const std::string note = rd::Cut_Note(f); !note.empty())
             text::Assign(message, std::string(text::Trimmed(message)) + "\r" + note);
     };
+    // The layouts read their lines on 256 columns: a longer one is refused, never cut.
+    for (std::size_t k = 0; k < f.lines.size(); ++k)
+        if (const std::string why = rd::Name_Problem(rd::Line_Of(f, k), "line", f.lines[k], Line_Length); !why.empty())
+            return refuse(why, true);
     std::string& line = s.Prf_Line;
     if (Read_Line(u, line, Line_Length) != 0) return refuse("ERROR: Reading line 1", false);
     if (line.compare(0, 4, "IGOR") == 0) return refuse("ERROR: file type IGOR", true);

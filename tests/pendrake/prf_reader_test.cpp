@@ -28,7 +28,7 @@ struct Read {
     pd::Diffraction_Pattern_Type p;
     pd::Profile_Info info;
     bool failed = false;
-    std::string message = std::string(200, ' ');
+    std::string message = std::string(600, ' ');  // as File > Open gives it
     std::string why() const { return std::string(halvane::text::Trimmed(message)); }
 };
 
@@ -235,6 +235,8 @@ struct Case {
 
 TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
 {
+    const std::string wide = "0.1 1 2 3 4 1 0 0" + std::string(250, ' ') + "5";
+    const std::string wide_why = "wide.prf, line 3: the line \"" + wide + "\" is longer than the 256 characters it may have";
     bremtok_test::Work_Dir dir("pendrake_prf_cases");
     const std::string one_column = Lines({" Sin(theta)/lambda", "0.10 100 95 10 0.5 1 0 0"});
     Classic ten_regions;
@@ -459,6 +461,8 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
          "ERROR: Reading number of points in PRF file, ':' is missing!", {}},
         {"pair distribution: no point", "pdf3.prf", Lines({"T", "# R  G", "NPOINTS: 5", "l1", "l2"}),
          "ERROR: no points in PRF file", {}},
+        // A line is never cut to the 256 columns the layouts read: the rest of a value would be lost.
+        {"a line past 256 characters", "wide.prf", "t\n Sin\n" + wide + "\n", wide_why.c_str(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
