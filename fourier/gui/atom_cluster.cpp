@@ -21,9 +21,6 @@ namespace bremtok::quenmap {
 
 namespace {
 
-constexpr std::size_t Line_Length = 150;
-constexpr int Numbers_Per_Line = 25;
-
 struct Entry {
     int atom = 0, op = 0;
     std::vector<int> neighbours;
