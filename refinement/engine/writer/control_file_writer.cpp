@@ -362,6 +362,14 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
     return failure;
 }
 
+// The records into code.new, open on unit 19: false, reported, when a write fails.
+bool Write_New_File(const std::vector<std::string>& records, const std::string& name)
+{
+    if (Write_Records_And_Close(New_Control_Unit, records) == 0) return true;
+    Report_Failure(io::Write_Failure_Message(name));
+    return false;
+}
+
 // A line for the console, the listing and the summary.
 void Say_In_Listings(const std::string& line)
 {
@@ -393,10 +401,7 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records,
             io::Close_Unit(unit, true);
             if (!Open_New_File(name)) return false;
         }
-        if (Write_Records_And_Close(New_Control_Unit, records) != 0) {
-            Report_Failure(io::Write_Failure_Message(name));
-            return false;
-        }
+        if (!Write_New_File(records, name)) return false;
         Report_Failure("Refined file unreadable: " + unfit + "; " +
                        (job.Flags.Pcr == 1 ? kept + ", refined values in " + name : "written to " + name + " as it is"));
         return false;
@@ -404,11 +409,7 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records,
     const int status = Write_Records_And_Close(unit, records);
     if (status == io::Iostat_Target_Changed) {
         const std::string control = name;
-        if (!Open_New_File(name)) return false;
-        if (Write_Records_And_Close(New_Control_Unit, records) != 0) {
-            Report_Failure(io::Write_Failure_Message(name));
-            return false;
-        }
+        if (!Open_New_File(name) || !Write_New_File(records, name)) return false;
         Say_In_Listings("The control file " + control + " was changed while this run worked: the changed file is kept," +
                         " and the refined control file is written to " + name);
         return true;
