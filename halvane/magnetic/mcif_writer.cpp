@@ -42,6 +42,14 @@ std::string Value_Sigma(float v, float s)
 // A text in a field of w characters (Aw): its first w characters, or padded on the left.
 std::string Field(const std::string& t, int w) { return io::Format("(a" + std::to_string(w) + ")", {t}); }
 
+// A field after the line's last one, a blank between them where neither ends or starts with one
+// (a symbol that fills its field, Ho3+, before a negative x): the reader splits at blanks.
+void Add_Field(std::string& line, const std::string& field)
+{
+    if (!line.empty() && line.back() != ' ' && !field.empty() && field.front() != ' ') line += ' ';
+    line += field;
+}
+
 }  // namespace
 
 std::string& Mcif_Source_Address()
@@ -177,10 +185,10 @@ bool Write_Magnetic_Cif_File(int unit, const cells::Cell_Type& cell, const Magne
         const float F = a.Mult != 0 ? static_cast<float>(g.Multiplicity) / static_cast<float>(a.Mult) : 0.0f;
         std::string line = a.Label.value.substr(0, 6) + "  " + a.Sfac_Symbol.value;
         for (int k = 0; k < 3; ++k)
-            line += Field(Value_Sigma(a.X[static_cast<std::size_t>(k)], a.X_Std[static_cast<std::size_t>(k)]), 13);
-        line += Field(Value_Sigma(a.Biso / Eight_Pi2, a.Biso_Std / Eight_Pi2), 11);
-        line += Field(Value_Sigma(a.Occ * F, a.Occ_Std * F), 11);
-        line += io::Format("(i4)", {a.Mult}) + " " + a.Site_Letter.value;
+            Add_Field(line, Field(Value_Sigma(a.X[static_cast<std::size_t>(k)], a.X_Std[static_cast<std::size_t>(k)]), 13));
+        Add_Field(line, Field(Value_Sigma(a.Biso / Eight_Pi2, a.Biso_Std / Eight_Pi2), 11));
+        Add_Field(line, Field(Value_Sigma(a.Occ * F, a.Occ_Std * F), 11));
+        Add_Field(line, io::Format("(i4)", {a.Mult}) + " " + a.Site_Letter.value);
         w(line);
     }
 
@@ -194,7 +202,7 @@ bool Write_Magnetic_Cif_File(int unit, const cells::Cell_Type& cell, const Magne
         if (!magnetic(i)) continue;
         std::string line = Field(a.Label.value, 8);
         for (int k = 0; k < 3; ++k)
-            line += Field(Value_Sigma(a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]), 12);
+            Add_Field(line, Field(Value_Sigma(a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]), 12));
         w(line);
     }
     w("");

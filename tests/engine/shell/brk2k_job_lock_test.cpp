@@ -143,8 +143,11 @@ TEST(Brk2k_Job_Lock, AKilledRunLeavesNoLock)
         ASSERT_TRUE(Waits_For_Data_File("first.log")) << Read_File("first.log");
         ::kill(first.pid, SIGKILL);
     }
+    // The killed run's lock file stays, locking nothing; the next run takes it over and removes it.
+    EXPECT_TRUE(fs::exists(".fep21c_sa.pcr.lock"));
     const Process_Result next = Second_Run();
     EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_FALSE(fs::exists(".fep21c_sa.pcr.lock"));
 }
 
 namespace {
