@@ -207,17 +207,19 @@ std::string Text_File_Problem(std::string_view name)
 std::string Where(std::string_view file, int line)
 {
     std::string w = Name_Of(file);
-    if (line > 0) w += ", line " + std::to_string(line);
+    if (line > 0) w += (w.empty() ? "line " : ", line ") + std::to_string(line);
     return w;
 }
 
 std::string Refusal(std::string_view file, int line, int item, std::string_view name, std::string_view word,
                     std::string_view why)
 {
+    // A value of no file's line (a command line, lines held in memory) is named by its item alone.
     std::string r = Where(file, line);
-    if (item > 0) r += ", item " + std::to_string(item);
-    if (!name.empty()) r += (item > 0 ? " (" : ", ") + std::string(name) + (item > 0 ? ")" : "");
-    r += ": \"";
+    const std::string_view comma = r.empty() ? "" : ", ";
+    if (item > 0) r += std::string(comma) + "item " + std::to_string(item);
+    if (!name.empty()) r += (item > 0 ? std::string(" (") : std::string(comma)) + std::string(name) + (item > 0 ? ")" : "");
+    r += r.empty() ? "\"" : ": \"";
     r += Trim(word);
     r += "\" ";
     r += why;
@@ -237,7 +239,8 @@ std::string Missing_Item_Refusal(const Record& r, int item, std::string_view nam
     std::string_view shown = Trim(r.text);
     const bool long_line = shown.size() > 100;
     if (long_line) shown = shown.substr(0, 100);
-    std::string m = Where(r.file, r.line) + ": \"" + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
+    const std::string where = Where(r.file, r.line);
+    std::string m = where + (where.empty() ? "\"" : ": \"") + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
                     std::to_string(item);
     if (!name.empty()) m += " (" + std::string(name) + ")";
     return m;
@@ -474,8 +477,9 @@ bool Is_Keyword_Abbreviated(std::string_view line, std::string_view keyword, std
 std::string Name_Problem(const Record& r, std::string_view what, std::string_view word, std::size_t longest)
 {
     if (longest == 0 || word.size() <= longest) return {};
-    return Where(r.file, r.line) + ": the " + std::string(what) + " \"" + std::string(word) + "\" is longer than the " +
-           std::to_string(longest) + " characters it may have";
+    const std::string where = Where(r.file, r.line);
+    return where + (where.empty() ? "the " : ": the ") + std::string(what) + " \"" + std::string(word) +
+           "\" is longer than the " + std::to_string(longest) + " characters it may have";
 }
 
 // ---- A last line without a line end -----------------------------------------------------------
