@@ -231,12 +231,14 @@ void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<
     for (std::size_t k = 0; k < Cell_Tags.size(); ++k) {
         if (at[k] == 0) continue;
         double v = 0, s = 0;
-        // A value that does not read leaves the default (Cif_Cell_Refusal names it).
-        if (!reading::Number_Sigma_Problem(Item_Word(lines, at[k]), v, s).empty()) continue;
+        // "." reads as 0, as the format's number reader reads it; any other value that does not
+        // read leaves the default (Cif_Cell_Refusal names it).
+        const std::string word = Item_Word(lines, at[k]);
+        if (word != "." && !reading::Number_Sigma_Problem(word, v, s).empty()) continue;
         cell[k] = static_cast<float>(v);
         sig[k] = static_cast<float>(s);
-        i = static_cast<int>(at[k]);
     }
+    i = at[5] > 0 ? static_cast<int>(at[5]) : entry;
     if (sigmas) *sigmas = sig;
 }
 

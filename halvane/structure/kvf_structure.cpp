@@ -82,7 +82,8 @@ void Get_KVF_Cell(std::span<const std::string> lines, int first, int last, cells
         v[c] = static_cast<float>(value);
         s[c] = static_cast<float>(sigma);
     }
-    if (w.size() > 7)
+    // A seventh number is no cell's; a viewer's words may follow the six (DISPLAY ...).
+    if (w.size() > 7 && reading::Meant_As_Number(w[7].text))
         return Set_Structure_File_Error(" Bad Cell Parameters... => " +
                                         reading::Refusal(r, 8, "", w[7].text, "stands past the six cell parameters"));
     cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame ? *frame : "A",

@@ -205,7 +205,8 @@ std::string Shx_Cell_Refusal(std::span<const std::string> lines, int last, std::
             float value = 0.0f;
             const reading::Range& range = j == 0 ? wavelength : j < 4 ? Cell_Length_Range : Cell_Angle_Range;
             if (std::string why = reading::Number_Problem(w[j + 1].text, value, range); !why.empty())
-                return where + "the " + std::string(names[j]) + " " + std::string(w[j + 1].text) + " is not a number => " +
+                return where + "the " + std::string(names[j]) + " " + std::string(w[j + 1].text) +
+                       (why.find("range") != std::string::npos ? " is out of range => " : " is not a number => ") +
                        reading::Refusal(r, item, names[j], w[j + 1].text, why);
             if (j > 0) c[j - 1] = value;
         }
@@ -447,7 +448,10 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
                                                      {-Atom_Value_Bound, Atom_Value_Bound, "of size below 10^6"});
                     !why.empty())
                     return refuse("holds " + std::string(u[static_cast<std::size_t>(j)].text) + " on line " + std::to_string(k + 1) +
-                                  ", which is not a U value => " + reading::Refusal(m, j + 1, name, u[static_cast<std::size_t>(j)].text, why));
+                                  (why == "is not a finite number" || why == "is past the range of a real"
+                                       ? ", which is no number of single precision => "
+                                       : ", which is not a U value => ") +
+                                  reading::Refusal(m, j + 1, name, u[static_cast<std::size_t>(j)].text, why));
             }
             if (u.size() > static_cast<std::size_t>(wanted))
                 return refuse("goes on at line " + std::to_string(k + 1) + ", which holds more than its " + std::to_string(wanted) +
