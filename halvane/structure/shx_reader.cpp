@@ -79,6 +79,8 @@ bool Shx_Instruction(std::string_view word)
 struct Atom_Source {
     int line = 0;
     std::string occupancy;  // as written, blank when the line gives none
+    std::string text;       // the line, for the refusal
+    bool given_u = false;   // the line gives a U (isotropic or the tensor)
 };
 
 std::string Number_Text(float x)
@@ -218,6 +220,61 @@ std::string Shx_Cell_Refusal(std::span<const std::string> lines, int last, std::
     return {};
 }
 
+// The ZERR line read through the reading layer: Z and the six deviations of the cell into s;
+// blank when it reads or there is none, else the refusal naming the line and the word.
+std::string Shx_Zerr_Refusal(std::span<const std::string> lines, int last, std::array<float, 6>& s)
+{
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = 1; k <= end; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+        if (!reading::Is_Keyword(line, "ZERR")) continue;
+        const reading::Record r{Structure_File_Name, static_cast<int>(k), line};
+        thread_local std::vector<reading::Word> w;
+        reading::Split(line, Shx_Words, w);
+        static constexpr std::array<std::string_view, 7> names = {"Z", "sa", "sb", "sc", "salpha", "sbeta", "sgamma"};
+        const std::string where = " => Line " + std::to_string(k) + " of the SHX file: ZERR => ";
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            if (j + 1 >= w.size()) return where + reading::Missing_Item_Refusal(r, static_cast<int>(j) + 2, names[j]);
+            float v = 0.0f;
+            if (std::string why = reading::Number_Problem(w[j + 1].text, v, reading::Non_Negative_Range); !why.empty())
+                return where + reading::Refusal(r, static_cast<int>(j) + 2, names[j], w[j + 1].text, why);
+            if (j > 0) s[j - 1] = v;
+        }
+        if (w.size() > 8) return where + reading::Refusal(r, 9, "", w[8].text, "stands past the seven values the line holds");
+        return {};
+    }
+    return {};
+}
+
+// Every FVAR line's values (and those of the lines it runs on to with "=") read through the
+// reading layer: blank when each is a number, else the refusal naming the line and the word.
+std::string Shx_Fvar_Refusal(std::span<const std::string> lines, int last)
+{
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = 1; k <= end; ++k) {
+        if (!reading::Is_Keyword(lines[static_cast<std::size_t>(k - 1)], "FVAR")) continue;
+        for (bool first = true, goes_on = true; goes_on && k <= end; ++k, first = false) {
+            const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+            const reading::Record r{Structure_File_Name, static_cast<int>(k), line};
+            thread_local std::vector<reading::Word> w;
+            reading::Split(line, Shx_Words, w);
+            goes_on = !w.empty() && w.back().text == "=";
+            const std::size_t values = w.size() - (goes_on ? 1 : 0);
+            if (first && values < 2)
+                return " => Line " + std::to_string(k) + " of the SHX file: FVAR gives no value => " +
+                       reading::Missing_Item_Refusal(r, 2, "osf");
+            for (std::size_t j = first ? 1 : 0; j < values; ++j) {
+                float v = 0.0f;
+                if (std::string why = reading::Number_Problem(w[j].text, v); !why.empty())
+                    return " => Line " + std::to_string(k) + " of the SHX file: FVAR => " +
+                           reading::Refusal(r, static_cast<int>(j) + 1, j == 1 && first ? "osf" : "free variable", w[j].text, why);
+            }
+            if (!goes_on) break;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void Get_Shx_Title(std::span<const std::string> lines, int& first, int last, std::string& title)
@@ -257,12 +314,16 @@ void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int&
         std::string number = text::Adjust_Left(rest);
         number.resize(std::min(number.size(), number.find('!')));
         number = text::Trimmed(number);
-        const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
-        const bool whole = number.size() == digits + 1 && number[digits] >= '1' && number[digits] <= '7';
-        if (!whole)
+        const reading::Record r{Structure_File_Name, static_cast<int>(k), lines[static_cast<std::size_t>(k - 1)]};
+        int n = 0;
+        std::string why = number.empty() ? "gives no value" : reading::Number_Problem(number, n, {-7, 7, "1 to 7 or -1 to -7"});
+        if (why.empty() && n == 0) why = "is outside its range 1 to 7 or -1 to -7";
+        if (!why.empty())
             return Set_Structure_File_Error(" => Line " + std::to_string(k) + " of the SHX file: LATT " + number +
-                                            " is no lattice number (1 to 7, negative without the inversion)");
-        latt = (number[0] == '-' ? -1 : 1) * (number[digits] - '0');
+                                            " is no lattice number (1 to 7, negative without the inversion) => " +
+                                            (number.empty() ? reading::Missing_Item_Refusal(r, 2, "latt")
+                                                            : reading::Refusal(r, 2, "latt", number, why)));
+        latt = n;
         first = static_cast<int>(k);
         return;
     }
@@ -392,7 +453,17 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             return Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: " + label +
                                             " stands alone: it is no instruction, and an atom would give its numbers => " +
                                             reading::Missing_Item_Refusal(r, 2, "sfac"));
-        if (!reading::Number_Problem(w[1], value).empty() && !reading::Meant_As_Number(w[1])) continue;
+        if (!reading::Number_Problem(w[1], value).empty() && !reading::Meant_As_Number(w[1])) {
+            // A word where an atom's SFAC number stands, its x, y and z after it, is no instruction.
+            float x = 0.0f;
+            const bool atom_numbers = nw >= 5 && std::all_of(w.begin() + 2, w.begin() + 5, [&](const std::string& word) {
+                return reading::Number_Problem(word, x).empty();
+            });
+            if (!atom_numbers) continue;
+            return Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " names SFAC " +
+                                            w[1] + ", which is not a number => " +
+                                            reading::Refusal(r, 2, "sfac", w[1], "is not a number"));
+        }
         const auto refuse = [&](const std::string& why) {
             Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " " + why);
         };
@@ -432,8 +503,12 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         std::array<float, 4> next{};
         if (nw == 9 || nw == 10) {
             const bool wrapped = nw == 9 || text::Trimmed(w[9]) == "=";
-            if (joined || !wrapped) return refuse("is cut: its U values do not follow");
-            if (k >= end) return refuse("goes on at a line the file does not hold");
+            if (joined || !wrapped)
+                return refuse("is cut: its U values do not follow => " +
+                              reading::Missing_Item_Refusal(r, nw + 1, aniso_names[static_cast<std::size_t>(std::min(nw, 11))]));
+            if (k >= end)
+                return refuse("goes on at a line the file does not hold => " +
+                              reading::Refusal(r, nw, "", w[static_cast<std::size_t>(nw - 1)], "continues the line past the end of the file"));
             const std::string& more = lines[static_cast<std::size_t>(k)];
             const reading::Record m{Structure_File_Name, static_cast<int>(k) + 1, more};
             const int wanted = nw == 9 ? 4 : 3;
@@ -479,7 +554,8 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         const int sfac = std::fabs(v[1]) < 1.0e6f ? static_cast<int>(v[1]) : 0;
         if (v[1] != static_cast<float>(sfac) || sfac < 1 || static_cast<std::size_t>(sfac) > sfac_names.size() ||
             text::Is_Blank(sfac_names[static_cast<std::size_t>(sfac - 1)]))
-            return refuse("names SFAC " + std::string(text::Trimmed(w[1])) + ", which the SFAC line does not give");
+            return refuse("names SFAC " + std::string(text::Trimmed(w[1])) + ", which the SFAC line does not give => " +
+                          reading::Refusal(r, 2, "sfac", w[1], "names no entry of the SFAC line"));
         a.Label = label;
         a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
         a.X = {v[2], v[3], v[4]};
@@ -497,9 +573,23 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         }
         a.U_Kind = "u_ij";
         work.push_back(a);
-        sources.push_back({static_cast<int>(at), occupancy});
+        sources.push_back({static_cast<int>(at), occupancy, raw, nw >= 7});
     }
 
+    // An atom line without U (six words) beside one that gives it: a value left out of it would have
+    // moved the others (a coordinate read as the occupancy), so it is refused.
+    const auto with_u = std::find_if(sources.begin(), sources.end(), [](const Atom_Source& s) { return s.given_u; });
+    const auto without_u = std::find_if(sources.begin(), sources.end(), [](const Atom_Source& s) { return !s.given_u; });
+    if (with_u != sources.end() && without_u != sources.end()) {
+        const std::size_t j = static_cast<std::size_t>(without_u - sources.begin());
+        Set_Structure_File_Error(" => Line " + std::to_string(without_u->line) + " of the SHX file: atom " +
+                                 std::string(work[j].Label.trimmed()) + " gives no U, which line " + std::to_string(with_u->line) +
+                                 " gives => " +
+                                 reading::Missing_Item_Refusal({Structure_File_Name, without_u->line, without_u->text}, 7, "Uiso") +
+                                 ": a value left out would move the others");
+        atoms = atoms::Atom_List_Type{};
+        return;
+    }
     const int kmax = std::min<int>(n_fvar, static_cast<int>(fvar.size()));
     for (std::size_t j = 0; j < work.size(); ++j) {
         atoms::Atom_Type& a = work[j];
@@ -516,7 +606,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
                                                       : "no free variable the FVAR line gives";
                 Set_Structure_File_Error(" => Line " + std::to_string(sources[j].line) + " of the SHX file: the occupancy " +
                                          sources[j].occupancy + " of atom " + std::string(a.Label.trimmed()) +
-                                         " refers to " + which);
+                                         " refers to " + which + " => " +
+                                         reading::Refusal(Structure_File_Name, sources[j].line, 6, "sof", sources[j].occupancy,
+                                                          "refers to a free variable no FVAR line gives"));
                 work.resize(j);
                 break;
             }
@@ -572,8 +664,8 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     std::array<float, 6> c{}, s{};
     if (const std::string refusal = Shx_Cell_Refusal(lines, last, c); !refusal.empty())
         return Set_Structure_File_Error(refusal);
-    std::array<float, 8> zerr{};
-    if (Key_Numbers(lines, first, last, "ZERR", zerr) == 7) std::copy_n(zerr.begin() + 1, 6, s.begin());
+    if (const std::string refusal = Shx_Zerr_Refusal(lines, last, s); !refusal.empty()) return Set_Structure_File_Error(refusal);
+    if (const std::string refusal = Shx_Fvar_Refusal(lines, last); !refusal.empty()) return Set_Structure_File_Error(refusal);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
     if (Cell_Refused(cell)) return;

@@ -138,6 +138,8 @@ void Read_Input(Linkval_Run& run)
         io::Write_Record(Con, Failed_End);
         Stop();
     }
+    // A last line without its line end was read as written: said.
+    sf::Write_Structure_File_Warning(Con);
     // A repeated atom would multiply every neighbour list, and the angles and restraints with it.
     if (run.Kind == Input_Kind::Kvf) {
         const auto& lines = run.Input_Lines;

@@ -45,7 +45,8 @@ bool Take_First_Argument(std::string_view argument, Phasemill_State& s)
 
 std::string Read_File_List(const std::string& list_name, Phasemill_State& s)
 {
-    if (!io::File_Reading_Problem(list_name).empty()) return io::Cannot_Open_Message(list_name);
+    // A list that does not open is named with the system's reason.
+    if (std::string why = io::File_Reading_Problem(list_name); !why.empty()) return why;
     reading::Text_File list;
     if (std::string refusal = reading::Read_Text_File(list_name, list); !refusal.empty()) return refusal;
     s.Phase_Count = 0;
