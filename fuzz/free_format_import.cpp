@@ -3,6 +3,9 @@
 // Whatever it holds, a reading keeps the job's limits and lengths: at most 830 atoms, labels of
 // 6 characters, types of 4 (2 from a free-format file), a symbol of 20; a refused reading keeps
 // no atoms, and one that is not refused has its cell.
+//
+// Damage table: Lodsen's free-format import, whose atom and cell lines are the kvf reader's
+//   table: kvf_reader
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,8 @@
 // Fuzz entry of the magnetic CIF reader on raw bytes: the input is the file itself, read from
 // disk (line ends, a carriage return, a NUL or no final line end as they come).
+//
+// Damage table: the magnetic CIF reader on a file's bytes (Read_Magnetic_Cif)
+//   table: magnetic_cif
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -146,7 +146,7 @@ TEST(CastplateProgram, ListsBlankLinesAndLimits)
     // A list that cannot be opened.
     p = Castplate({"none.buf"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The file none.buf cannot be opened (No such file or directory)\n")) << p.out;
+    EXPECT_TRUE(Has(p.out, " => The file none.buf does not exist\n")) << p.out;
 }
 
 TEST(CastplateProgram, NoArgumentAndUnwritableFiles)
@@ -176,8 +176,16 @@ TEST(CastplateProgram, NoArgumentAndUnwritableFiles)
     fs::create_directory("inst_pcr.inf");
     p = Castplate({"b"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The instrument file inst_pcr.inf cannot be read: the default instrument values are used\n"));
-    EXPECT_TRUE(Has(Read_File("b.pcr"), "\n 1.560000 1.560000 "));
+    // An instrument file that does not read writes no template: the earlier one stays.
+    const std::string earlier = Read_File("b.pcr");
+    EXPECT_TRUE(Has(p.out, " => The instrument file inst_pcr.inf cannot be read: ")) << p.out;
+    EXPECT_EQ(Read_File("b.pcr"), earlier);
+    fs::remove("inst_pcr.inf");
+    Write_File("inst_pcr.inf", "lambda 1.56\nthrange 5 NaN 120\n");
+    p = Castplate({"b"}, dir.path());
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(Has(p.out, "inst_pcr.inf, line 2, item 3 (step): \"NaN\" is not a finite number")) << p.out;
+    EXPECT_EQ(Read_File("b.pcr"), earlier);
 }
 
 TEST(CastplateProgram, InstrumentFileInTheWorkingDirectory)
