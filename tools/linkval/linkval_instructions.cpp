@@ -140,25 +140,16 @@ std::string Read_Instructions(std::span<const std::string> lines, Linkval_Instru
             Add_Line(ins.Bvelpar_Lines, After_First_Blank(upper), "BVELPAR", line, listing_unit);
             continue;
         }
-        // A distance limit is positive, an angle limit 0 to 180; the second value may be left out.
-        if (Starts(upper, "DMAX")) {
-            float dmax = ins.Dmax, dangle = 0.0f;
-            if (std::string why = Read_Values(r, {{keyword, "keyword"}, {dmax, "dmax", reading::Positive_Range},
-                                                  {dangle, "dangle", {0, 180, "0 to 180"}, true}});
+        // A distance limit is positive, an angle limit 0 to 180; the angle may be left out.
+        const bool dmax = Starts(upper, "DMAX");
+        if (dmax || Starts(upper, "RESTDA")) {
+            float d = dmax ? ins.Dmax : ins.rdmax, angle = dmax ? 0.0f : 45.0f;
+            if (std::string why = Read_Values(r, {{keyword, "keyword"}, {d, dmax ? "dmax" : "rdmax", reading::Positive_Range},
+                                                  {angle, dmax ? "dangle" : "ramin", {0, 180, "0 to 180"}, true}});
                 !why.empty())
                 return why;
-            ins.Dmax = dmax;
-            ins.Dangle = dangle;
-            continue;
-        }
-        if (Starts(upper, "RESTDA")) {
-            float rdmax = ins.rdmax, ramin = 45.0f;
-            if (std::string why = Read_Values(r, {{keyword, "keyword"}, {rdmax, "rdmax", reading::Positive_Range},
-                                                  {ramin, "ramin", {0, 180, "0 to 180"}, true}});
-                !why.empty())
-                return why;
-            ins.rdmax = rdmax;
-            ins.ramin = ramin;
+            (dmax ? ins.Dmax : ins.rdmax) = d;
+            (dmax ? ins.Dangle : ins.ramin) = angle;
             continue;
         }
         // A restraints-file line goes on through the tests below, where it also counts as RESTR.
