@@ -310,7 +310,7 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
             {{keyword, "keyword"}, {c[0], "a", sf::Cell_Length_Range}, {c[1], "b", sf::Cell_Length_Range},
              {c[2], "c", sf::Cell_Length_Range}, {c[3], "alpha", sf::Cell_Angle_Range}, {c[4], "beta", sf::Cell_Angle_Range},
              {c[5], "gamma", sf::Cell_Angle_Range}},
-            {false, true, false, "!"});
+            {false, true, false, "!"}, true);
     }
     if (!cell_refusal.empty()) {
         r.cell = {};
@@ -334,8 +334,7 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
         }
     }
 
-    // Each atom line through the kvf ATOM reader: x, y and z needed, Biso and Occ alike on every line.
-    int first_count = -1;
+    // Each atom line through the kvf ATOM reader: x, y and z needed, Biso and Occ each optional.
     for (i = 1; Find_First_Word(lines, i, "atom", rest); ++i) {
         const halvane::reading::Record line{"", i, lines[static_cast<std::size_t>(i - 1)]};
         halvane::atoms::Atom_Type a;
@@ -352,17 +351,7 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
             r.atoms.clear();
             return r;
         }
-        // Biso and Occ alike on every line: a line giving another count of them than the first may
-        // have a value left out, which would move the others.
         count = std::min(count, 5);
-        if (first_count < 0) first_count = count;
-        if (count != first_count) {
-            r.refusal = "This file cannot be imported: line " + std::to_string(i) + ", atom " + label + " gives " +
-                        std::to_string(count) + " of x, y, z, Biso and Occ where the first atom line gives " +
-                        std::to_string(first_count) + ": a value left out would move the others";
-            r.atoms.clear();
-            return r;
-        }
         if (!Fits_In_Job(r, r.atoms.size() + 1)) {
             r.atoms.clear();
             return r;

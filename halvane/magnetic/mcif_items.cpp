@@ -65,6 +65,13 @@ bool Is(const std::string& name, std::initializer_list<std::string_view> names)
 
 const char* Cell_Names[6] = {"'a'", "'b'", "'c'", "'alpha'", "'beta'", "'gamma'"};
 
+// A CIF value that stands for none: unknown ("?") or inapplicable (".").
+bool Unknown(std::string_view value)
+{
+    const std::string_view v = text::Trimmed(value);
+    return v == "?" || v == ".";
+}
+
 // Why a magnetic group's BNS or OG number is none: whole numbers above 0 parted by points, the
 // first a space group's (BNS "62.448", OG "194.9.1502"); blank when it is one.
 std::string Group_Number_Problem(std::string_view number, std::size_t parts)
@@ -284,14 +291,15 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                             reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.Parent_Number = number;
         } else if (Is(name, {"_space_group.magn_number_bns", "_magnetic_space_group_bns_number", "_space_group_magn.number_bns"})) {
-            if (std::string why = Group_Number_Problem(Unquoted(value), 2); !why.empty())
+            // "?" and "." give no number (the group named by its symbol).
+            if (std::string why = Unknown(value) ? std::string() : Group_Number_Problem(Unquoted(value), 2); !why.empty())
                 return fail(" Error reading the BNS number of the magnetic space group => " +
                             reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.BNS_Number = Unquoted(value);
         } else if (Is(name, {"_space_group.magn_name_bns", "_magnetic_space_group_bns_name", "_space_group_magn.name_bns"})) {
             g.BNS_Symbol = Unquoted(value);  // the engine's writer gives the symbol without quotes
         } else if (Is(name, {"_space_group.magn_number_og", "_magnetic_space_group_og_number", "_space_group_magn.number_og"})) {
-            if (std::string why = Group_Number_Problem(Unquoted(value), 3); !why.empty())
+            if (std::string why = Unknown(value) ? std::string() : Group_Number_Problem(Unquoted(value), 3); !why.empty())
                 return fail(" Error reading the OG number of the magnetic space group => " +
                             reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.OG_Number = Unquoted(value);

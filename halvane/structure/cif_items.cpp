@@ -67,8 +67,7 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
     rest.clear();
     const std::string key = strings::L_Case(text::Trimmed(tag));
     // The item is found by its name or a dotted name of the core dictionary that stands for it.
-    std::vector<std::string> aliases;
-    for (const std::string_view a : Cif_Aliases_Of(key)) aliases.push_back(strings::L_Case(a));
+    const std::span<const std::string> aliases = Cif_Aliases_Of(key);
     const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) {
         const std::size_t at = Cif_Line_Start(raw);
         if (Holds_Item(raw, at, key, prefix)) return true;
@@ -183,11 +182,14 @@ constexpr std::array<std::string_view, 6> Cell_Tags = {"_cell_length_a",   "_cel
 std::array<long, 6> Cell_Item_Lines(std::span<const std::string> lines, int i, int n)
 {
     std::array<long, 6> at{};
-    std::array<std::vector<std::string>, 6> keys;
-    for (std::size_t k = 0; k < Cell_Tags.size(); ++k) {
-        keys[k].push_back(std::string(Cell_Tags[k]));
-        for (const std::string_view a : Cif_Aliases_Of(Cell_Tags[k])) keys[k].push_back(strings::L_Case(a));
-    }
+    static const std::array<std::vector<std::string>, 6> keys = [] {
+        std::array<std::vector<std::string>, 6> k;
+        for (std::size_t t = 0; t < Cell_Tags.size(); ++t) {
+            k[t].push_back(std::string(Cell_Tags[t]));
+            for (const std::string& a : Cif_Aliases_Of(Cell_Tags[t])) k[t].push_back(a);
+        }
+        return k;
+    }();
     std::size_t left = Cell_Tags.size();
     Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long j) {
         const std::size_t start = Cif_Line_Start(raw);
@@ -390,14 +392,15 @@ void Take_Symops(std::span<const std::string_view> values, std::span<const int> 
 
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops)
 {
+    for (std::string& s : ops) text::Assign(s, "");
     Get_Cif_Symops(Cif_Tokens(lines, i, n), i, n_ops, ops);
 }
 
 void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
                     std::vector<int>* op_lines)
 {
+    // Only the texts read are written: a 1536-text array blanked at every read cost more than it.
     n_ops = 0;
-    for (std::string& s : ops) text::Assign(s, "");
     if (op_lines) op_lines->clear();
     Cif_Loop loop;
     // The values stay in their tokens: a 192-operator loop copied each twice.

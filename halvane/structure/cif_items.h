@@ -99,8 +99,9 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 // n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
 
-// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once;
-// op_lines, when given, receives the line of each operator kept, so that a reader can name it.
+// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once,
+// the texts past n_ops left as they were; op_lines, when given, receives the line of each
+// operator kept, so that a reader can name it.
 void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
                     std::vector<int>* op_lines = nullptr);
 

@@ -42,12 +42,12 @@ std::string_view Cif_Name_Of_Alias(std::string_view tag)
     return {};
 }
 
-std::span<const std::string_view> Cif_Aliases_Of(std::string_view name)
+std::span<const std::string> Cif_Aliases_Of(std::string_view name)
 {
-    // Each name read today with its dotted names, made once.
+    // Each name read today with its dotted names in lower case, made once.
     struct Entry {
         std::string name;
-        std::vector<std::string_view> aliases;
+        std::vector<std::string> aliases;
     };
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
@@ -55,12 +55,12 @@ std::span<const std::string_view> Cif_Aliases_Of(std::string_view name)
             const std::string n = Lower(a.name);
             auto at = std::find_if(t.begin(), t.end(), [&](const Entry& e) { return e.name == n; });
             if (at == t.end()) at = t.insert(t.end(), Entry{n, {}});
-            at->aliases.push_back(a.alias);
+            at->aliases.push_back(Lower(a.alias));
         }
         return t;
     }();
     for (const Entry& e : table)
-        if (Equal_Lower(name, e.name)) return e.aliases;
+        if (e.name.size() == name.size() && Equal_Lower(name, e.name)) return e.aliases;
     return {};
 }
 

@@ -32,8 +32,8 @@ void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::ve
 // the place of the dotted ones, and the item search finds an item by either.
 std::string_view Cif_Name_Of_Alias(std::string_view tag);
 
-// The dotted names that stand for a name the readers read (none for most names).
-std::span<const std::string_view> Cif_Aliases_Of(std::string_view name);
+// The dotted names that stand for a name the readers read, in lower case (none for most names).
+std::span<const std::string> Cif_Aliases_Of(std::string_view name);
 
 // A bare token naming an item ("_..."), and one of the words that end a loop's values
 // ("loop_", "data_...", "save_...", "global_", "stop_"), case ignored.

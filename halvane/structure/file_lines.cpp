@@ -23,11 +23,11 @@ bool Read_Whole_Lines(std::string_view file_name, std::size_t width, std::vector
         Set_Structure_File_Error(no_text ? refusal : io::Nothing_Read_Message(name));
         return false;
     }
-    lines.resize(read.lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        lines[k].assign(read.lines[k]);
-        if (lines[k].size() < width) lines[k].resize(width, ' ');
-    }
+    // The lines read become the caller's, padded where they stand; the caller's old storage is
+    // the next reading's.
+    for (std::string& l : read.lines)
+        if (l.size() < width) l.resize(width, ' ');
+    lines.swap(read.lines);
     unended = read.unended;
     return true;
 }

@@ -79,8 +79,6 @@ bool Shx_Instruction(std::string_view word)
 struct Atom_Source {
     int line = 0;
     std::string occupancy;  // as written, blank when the line gives none
-    std::string text;       // the line, for the refusal
-    bool given_u = false;   // the line gives a U (isotropic or the tensor)
 };
 
 std::string Number_Text(float x)
@@ -573,23 +571,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         }
         a.U_Kind = "u_ij";
         work.push_back(a);
-        sources.push_back({static_cast<int>(at), occupancy, raw, nw >= 7});
+        sources.push_back({static_cast<int>(at), occupancy});
     }
 
-    // An atom line without U (six words) beside one that gives it: a value left out of it would have
-    // moved the others (a coordinate read as the occupancy), so it is refused.
-    const auto with_u = std::find_if(sources.begin(), sources.end(), [](const Atom_Source& s) { return s.given_u; });
-    const auto without_u = std::find_if(sources.begin(), sources.end(), [](const Atom_Source& s) { return !s.given_u; });
-    if (with_u != sources.end() && without_u != sources.end()) {
-        const std::size_t j = static_cast<std::size_t>(without_u - sources.begin());
-        Set_Structure_File_Error(" => Line " + std::to_string(without_u->line) + " of the SHX file: atom " +
-                                 std::string(work[j].Label.trimmed()) + " gives no U, which line " + std::to_string(with_u->line) +
-                                 " gives => " +
-                                 reading::Missing_Item_Refusal({Structure_File_Name, without_u->line, without_u->text}, 7, "Uiso") +
-                                 ": a value left out would move the others");
-        atoms = atoms::Atom_List_Type{};
-        return;
-    }
     const int kmax = std::min<int>(n_fvar, static_cast<int>(fvar.size()));
     for (std::size_t j = 0; j < work.size(); ++j) {
         atoms::Atom_Type& a = work[j];

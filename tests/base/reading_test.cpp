@@ -192,3 +192,19 @@ TEST(Reading, RefusalsNameTheFileTheLineTheItemAndTheWord)
 }
 
 }  // namespace
+
+// Every byte value at every place of an eight-byte word and past it: refused exactly when it is a
+// control byte other than tab, CR, LF and form feed, or DEL, and named at its line.
+TEST(Reading, EveryByteIsToldFromText)
+{
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        const bool text = !((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f);
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string bytes = "abc\ndefghijklmnopqrstu";
+            bytes[at] = static_cast<char>(c);
+            const std::string refusal = halvane::reading::Not_Text_Refusal("f", bytes);
+            EXPECT_EQ(refusal.empty(), text) << b << " at " << at;
+        }
+    }
+}

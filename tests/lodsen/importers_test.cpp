@@ -303,19 +303,22 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         const char* box;
     };
     const Case cases[] = {
-        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!\rfree.txt"},
-        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!\rfree.txt"},
-        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!\rfree.txt"},
+        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n",
+         "Cannot read Cell parameters! line 2: \"cell 5 5 5 90 90\" ends before item 7 (gamma)\rfree.txt"},
+        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters! line 1, item 8: \"90\" stands past the 7 values the line holds\rfree.txt"},
+        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters! no line begins with CELL\rfree.txt"},
         {"", "No lines could be read\rfree.txt: the file is empty"},
         // An atom line or a cell that does not read refuses the file by its line, the job left as it was.
         {"cell 5.64 5.64 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\natom X1 X 0.1 0.2\n",
-         "This file cannot be imported: line 4, atom X1: no x, y and z\rfree.txt"},
-        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n", "This file cannot be imported: line 2, atom Na1: NaN is not a number\rfree.txt"},
+         "This file cannot be imported: error reading Coordinates of atom:X1 => line 4: \"atom X1 X 0.1 0.2\" ends before item 6 (z)\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n",
+         "This file cannot be imported: error reading parameters of atom:Na1 => line 2, item 7 (Biso): \"NaN\" is not a finite number\rfree.txt"},
         {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 1e308 0\n",
-         "This file cannot be imported: line 2, atom Na1: a value is no number of single precision\rfree.txt"},
+         "This file cannot be imported: error reading parameters of atom:Na1 => line 2, item 5 (y): \"1e308\" is outside its range of size below 10^6\rfree.txt"},
         {"cell 5.64 6 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\n",
          "This file cannot be imported: the cell 5.6400 6.0000 5.6400 90.000 90.000 90.000 breaks the metric of F m -3 m (b off by 0.2375 A)\rfree.txt"},
-        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n", "The cell of this file cannot be used: bad cell parameters\rfree.txt"},
+        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n",
+         "Cannot read Cell parameters! line 1, item 2 (a): \"-5.64\" is outside its range above 0 and below 10^5\rfree.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
