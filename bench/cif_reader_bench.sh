@@ -8,6 +8,10 @@
 # The earlier build is a build of c756b099 whose bench/cif_reader_bench.cpp is this tree's (it reads
 # through Read_Structure_File alone): git worktree add DIR c756b099, copy the file, build
 # cif_reader_bench there. Without it only gemmi is the peer.
+# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.34-0.76x and SHX
+# 0.30-0.73x of c756b099's time (SHX 0.30-0.47x on 192-operator files), CIF 1.0-1.5x (1.2-1.35x on
+# most files), CIF 0.1-0.2x gemmi's on the many-block file, 0.5-1.2x on most real files, 1.5-3.0x
+# on the generated high-symmetry ones.
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
 # and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
 # special position (all written by scripts/make_cif_bench_file.py) and real single-block files of

@@ -208,3 +208,21 @@ TEST(Reading, EveryByteIsToldFromText)
         }
     }
 }
+
+// Lines of no file named (a command line, lines held in memory) are named by their line alone.
+TEST(Reading, RecordsOfNoFileNamed)
+{
+    namespace rd = halvane::reading;
+    EXPECT_EQ(rd::Where("", 5), "line 5");
+    EXPECT_EQ(rd::Where("", 0), "");
+    EXPECT_EQ(rd::Refusal("", 5, 2, "x", "half", "is not a number"), "line 5, item 2 (x): \"half\" is not a number");
+    EXPECT_EQ(rd::Refusal("", 0, 2, "x", "half", "is not a number"), "item 2 (x): \"half\" is not a number");
+    EXPECT_EQ(rd::Missing_Item_Refusal({"", 3, "ATOM C1 C 0.1"}, 5, "y"), "line 3: \"ATOM C1 C 0.1\" ends before item 5 (y)");
+    EXPECT_EQ(rd::Name_Problem({"", 0, ""}, "label", "Label_of_twenty_one_c", 20),
+              "the label \"Label_of_twenty_one_c\" is longer than the 20 characters it may have");
+    double v = 0, s = 0;
+    EXPECT_EQ(rd::Number_Sigma_Problem("0.1234(5)", v, s), "");
+    EXPECT_DOUBLE_EQ(s, 0.0005);
+    EXPECT_EQ(rd::Number_Sigma_Problem("1.5e-3(2)", v, s), "");
+    EXPECT_DOUBLE_EQ(s, 0.0002);  // the last digit of 1.5e-3 counts 1e-4
+}
