@@ -61,7 +61,7 @@ inline Record Line_Of(const Text_File& f, std::size_t index)  // index from 0
     return {f.name, static_cast<int>(index) + 1, f.lines[index]};
 }
 
-// "<file>, line <n>" ("<file>" alone for line 0).
+// "<file>, line <n>" ("<file>" alone for line 0, "line <n>" for lines of no file named).
 std::string Where(std::string_view file, int line);
 
 // The refusal of one item: "<file>, line <n>, item <k> (<name>): "<word>" <why>". The item's
