@@ -131,7 +131,7 @@ TEST(PhasemillReadingCases, ACifDotIsZeroAndAQuestionMarkNoValue)
     bremtok_test::Work_Dir dir("phasemill_reading_dot");
     const Phasemill_Run dot = Phasemill("d.cif", head + "F1 F1- 3 d .5 . . .0231(5) 1. 0\n");
     ASSERT_EQ(dot.r.status, 0) << dot.r.out;
-    EXPECT_NE(dot.pcr.find("F1     F       0.50000  0.00000  0.00000"), std::string::npos) << dot.pcr;
+    EXPECT_NE(dot.pcr.find("F1     F-1     0.50000  0.00000  0.00000"), std::string::npos) << dot.pcr;
     const Phasemill_Run question = Phasemill("q.cif", head + "F1 F1- 3 d .5 ? . .0231(5) 1. 0\n");
     EXPECT_EQ(question.r.status, 1) << question.r.out;
     EXPECT_NE(question.r.out.find("q.cif, line 21, _atom_site_fract_y of atom F1: \"?\" gives no value"), std::string::npos)
