@@ -10,6 +10,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/crystal/atom_labels.h"
 #include "halvane/symmetry/operator_text.h"
@@ -98,7 +99,10 @@ void Content_Command(int ph, const std::string& list)
         items.emplace_back(counts[k]);
         descriptor += "2i";
     }
-    if (!Read_Text_Values(list, descriptor, items)) return;
+    // Whole pairs: a symbol without its count does not read.
+    const std::size_t words = halvane::reading::Words(list, {.commas = false}).size();
+    const int pairs = static_cast<int>(std::min<std::size_t>((words + 1) / 2, Content_Pairs));
+    if (!Read_Text_Values(list, descriptor, items, {.required = 2 * pairs})) return;
     Phase_Setup& p = Job().Phases;
     p.Content_Symbol.fill(Text<2>());
     p.Content_Number.fill(0);

@@ -610,7 +610,10 @@ TEST(ScatteringFactors, TableLimits)
         EXPECT_EQ(Next_Line(), "60 0");
     }
     {
-        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + rows);
+        // Extra pairs of coefficient lines: x, y and a zero third value.
+        std::string pairs;
+        for (int k = 1; k <= 70; ++k) pairs += " " + std::to_string(k) + " 0 0\n";
+        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + pairs);
         m.Patterns.Nsc(1) = 1;
         EXPECT_FALSE(Read_Scattering_Factors());
         EXPECT_EQ(Error_Lines(), std::vector<std::string>{" Too many scattering factor entries"});
@@ -688,7 +691,7 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         ASSERT_FALSE(Error_Lines().empty());
         const std::string first = Error_Lines()[0];
         EXPECT_NE(first.find("line " + std::to_string(c.line) + c.said), std::string::npos) << first;
-        EXPECT_NE(first.find(".pcr"), std::string::npos) << first;
+        EXPECT_NE(first.find("<file>"), std::string::npos) << first;
         (void)m;
     }
     // The edges hold.

@@ -349,7 +349,7 @@ TEST(Brk2kProcess, StopPath)
               " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"a real for the number of phases",
          "Title\n!Job Npr Nph\n   0   7 1.5   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n", "",
-         {" => Please check your input file at line:      3 !\n => Control file: xx.pcr\n =>  Program interrupted\n"}},
+         {" => Please check your input file at line:      3 !\n =>  Program interrupted\n"}},
         // Before RJAC: names 20 x 50000, eleven vectors of 4 x 50000 bytes, VALX and SVALX of 4 x 50001.
         {"allocation failure", Example_Control_File(), "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
          {" => Error allocating RJAC\n =>     Already allocated memory:  101326924 bytes\n"
