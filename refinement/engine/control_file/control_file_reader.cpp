@@ -399,12 +399,40 @@ void Read_Sections(std::optional<Integer> request)
     Read_Plot_Line();
 }
 
+// The last line's rule: a file whose last line has no line end is read as written, with a
+// word on it; a refusal from that line on gets the cut's words under it (a file cut there may
+// lack what the refusal misses).
+void Last_Line_Rule(const std::string& file, const halvane::reading::Text_Shape& shape)
+{
+    const std::string_view last = text::Trimmed(shape.last);
+    if (!shape.unended || last.empty()) return;
+    if (Pcr_Failed()) {
+        if (Job().Error.Read_Error_Code == -1 || Pcr_Line_Number() >= shape.lines)
+            Add_Pcr_Error_Line(" => " + halvane::reading::Cut_Refusal(file, static_cast<int>(shape.lines), last));
+        return;
+    }
+    const std::string warning = " => " + halvane::reading::Unended_Line_Warning(file, static_cast<int>(shape.lines));
+    Write_Message(warning);
+    for (int unit : {7, 8})
+        if (io::Is_Unit_Open(unit)) io::Write_Record(unit, warning);
+}
+
 }  // namespace
 
 void Read_Control_File(std::optional<Integer> request)
 {
+    // Text told from bytes before a line is read: a binary file is refused whole, its bytes
+    // never shown.
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    halvane::reading::Text_Shape shape;
+    if (const std::string problem = halvane::reading::Text_File_Problem(file, shape); !problem.empty()) {
+        Start_Of_File();
+        Set_Pcr_Error({" " + problem});
+        return;
+    }
     Read_Sections(request);
     Close_Debug_Copy();
+    Last_Line_Rule(file, shape);
 }
 
 }  // namespace bremtok::engine

@@ -88,11 +88,11 @@ bool Read_Scale_Lines(int ph, int m)
     if (Integrated_Layout(ph, m)) {
         pp.Strain_Model(ph) = 0;
         const int domains = job.Phases.N_Domains(ph);
-        // Num_ScaleFact is written when not 0; the scale with up to five fractions of domains
-        // and their codes, the sixth fraction without one.
+        // Without domains six scale factors and their count; with them the scale and up to five
+        // fractions of domains with their codes, the sixth fraction without one.
         if (domains == 0) {
             if (!Read_Pcr_Values("ffffffi", {v(1), v(2), v(3), v(4), v(5), v(12), pp.Num_ScaleFact(ph, m)},
-                                 {.required = 6, .names = "Sc1 Sc2 Sc3 Sc4 Sc5 Sc6 Num_ScaleFact"}))
+                                 {.names = "Sc1 Sc2 Sc3 Sc4 Sc5 Sc6 Num_ScaleFact"}))
                 return false;
         } else if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, false, std::min(domains + 1, 6))) {
             return false;
