@@ -132,8 +132,8 @@ bool Read_Resolution_File_Names()
     for (int m = 1; m <= job.Flags.N_Patterns; ++m) {
         if (p.Res(m) == 0) continue;
         std::string line;
-        if (!Read_Pcr_Raw_Non_Comment(line, true)) {
-            Set_Pcr_Error({" Error reading the name of resolution file of pattern " + Pattern_Number(m)});
+        if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, true, &status)) {
+            Set_Pcr_Read_Failure(status, " Error reading the name of resolution file of pattern " + Pattern_Number(m));
             return false;
         }
         p.Irf_File(m) = line;
@@ -192,8 +192,8 @@ bool After_Pattern_Options(int m)
     if (p.Res(m) != 0 && p.Ioc(m) == 0) p.Ioc(m) = 1;
     if (p.Ipr(m) == -2) {
         std::string line;
-        if (!Read_Pcr_Raw_Non_Comment(line, true)) {
-            Set_Pcr_Error({" Error reading the name of *.spr file of pattern " + Pattern_Number(m)});
+        if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, true, &status)) {
+            Set_Pcr_Read_Failure(status, " Error reading the name of *.spr file of pattern " + Pattern_Number(m));
             return false;
         }
         p.Spr_File(m) = line;

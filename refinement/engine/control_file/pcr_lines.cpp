@@ -492,6 +492,13 @@ void Clear_Pcr_Error()
 
 void Set_Pcr_Error_At_Line(std::string_view text) { Set_Pcr_Error({text, Pcr_Line_Report()}); }
 
+void Set_Pcr_Read_Failure(int status, std::string_view reader_words)
+{
+    if (status == io::Iostat_End) Count_Pcr_Lines(1);
+    Set_Pcr_Read_Failure(status);
+    Head_Pcr_Error(reader_words);
+}
+
 void Set_Pcr_Read_Failure(int status)
 {
     if (status == io::Iostat_End) {

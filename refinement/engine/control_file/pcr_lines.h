@@ -80,10 +80,11 @@ bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
 bool Read_Text_Values(std::string_view fragment, std::string_view descriptor,
                       std::span<const halvane::io::In_Item> items, const Pcr_Items& form = {});
 
-// The values of a list-directed line already read (words separated by blanks, tabs or commas,
-// as the NPATT, W_PAT and WGHT lines write them after their keyword, which is the first item:
-// a text), each held as a data line's and the line holding what form requires. False with the
-// refusal as the job's reading error, naming the line just read, the item and the word.
+// The values of a list-directed stretch of a line already read (words separated by blanks,
+// tabs or commas, as the NPATT, W_PAT and WGHT lines write them after their keyword, which is
+// then the first item, a text), each held as a data line's and the stretch holding what form
+// requires. False with the refusal as the job's reading error, naming the line just read, the
+// item and the word.
 bool Read_Pcr_List(std::string_view line, std::span<const halvane::io::In_Item> items, const Pcr_Items& form = {});
 bool Read_Pcr_List(std::string_view line, std::initializer_list<halvane::io::In_Item> items, const Pcr_Items& form = {});
 
@@ -142,6 +143,9 @@ void Set_Pcr_Error_At_Line(std::string_view text);
 // The failed raw read of a section that cannot do without its line: at the end of the file
 // FindFMT's end-of-file report (code -1), otherwise a read failure (code -100 - status).
 void Set_Pcr_Read_Failure(int status);
+// The same after the reader's own words on what it was reading; the line the end of the file
+// stood in for is counted, as FindFMT counts it, so the report names the line that was missing.
+void Set_Pcr_Read_Failure(int status, std::string_view reader_words);
 
 // Whether a file the job names exists as a regular file (data, reflection and numbered files);
 // always true while Names_Taken_As_Found is set.

@@ -55,8 +55,8 @@ bool Read_Name_Line(int ph)
     Phase_Setup& p = Job().Phases;
     std::string raw;
     do {
-        if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the phase name in PCR file. Phase: ", ph})});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, true, &status)) {
+            Set_Pcr_Read_Failure(status, io::Format("(a,i3)", {" Error reading the phase name in PCR file. Phase: ", ph}));
             return false;
         }
     } while (text::Adjust_Left(raw)[0] == '!');
@@ -307,8 +307,8 @@ bool Read_Space_Group_Line(int ph, std::string& tag)
 {
     Phase_Setup& p = Job().Phases;
     std::string line;
-    if (!Read_Pcr_Raw_Non_Comment(line, false)) {
-        Set_Pcr_Error({io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph})});
+    if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, false, &status)) {
+        Set_Pcr_Read_Failure(status, io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph}));
         return false;
     }
     if (p.Shubnikov_Group(ph)) Store_Mag_Group_Line(ph, 1, line.substr(0, Group_Line_Length));
@@ -350,8 +350,8 @@ void Read_Magnetic_Group_Lines(int ph)
     int n = 1;
     std::string raw;
     for (;;) {
-        if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({"Error trying to read Shubnikov Group information "});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, true, &status)) {
+            Set_Pcr_Read_Failure(status, "Error trying to read Shubnikov Group information ");
             return;
         }
         if (text::Index(raw, "Atom") > 0) break;

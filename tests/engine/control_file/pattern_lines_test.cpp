@@ -130,20 +130,23 @@ TEST(PatternFiles, JobKindOverrides)
 TEST(PatternFiles, ResolutionFileNames)
 {
     struct Case {
-        std::string text, error;
+        std::string text;
+        int code;
+        std::vector<std::string> error;
     };
     const Case cases[] = {
-        {"! resolution file\n   inst.irf\n", " The IRF file: inst.irf does not exist! -> Pattern#  1"},
-        {"! resolution file\n", " Error reading the name of resolution file of pattern   1"},
+        {"! resolution file\n   inst.irf\n", Pcr_Reader_Error, {" The IRF file: inst.irf does not exist! -> Pattern#  1"}},
+        {"! resolution file\n", -1,
+         {" Error reading the name of resolution file of pattern   1", " => Non FATAL End of file !,  logical unit:    1"}},
     };
     Work_Dir dir("files_irf");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(c.error[0]);
         Job_Model& m = Fragment(c.text);
         m.Patterns.Res(1) = 1;
         EXPECT_FALSE(Read_Pattern_Files());
-        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
-        EXPECT_EQ(Error_Lines(), std::vector<std::string>{c.error});
+        EXPECT_EQ(m.Error.Read_Error_Code, c.code);
+        EXPECT_EQ(Error_Lines(), c.error);
     }
 }
 

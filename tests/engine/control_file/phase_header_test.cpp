@@ -295,12 +295,13 @@ TEST(PhaseHeader, MissingNameAndSymbolLines)
 {
     Open_Pcr_Fragment("noname.pcr", "! only a comment\n");
     Read_Header();
-    EXPECT_EQ(Error_Lines(), Lines{" Error reading the phase name in PCR file. Phase:   1"});
+    const std::string end = " => Non FATAL End of file !,  logical unit:    1";
+    EXPECT_EQ(Error_Lines(), (Lines{" Error reading the phase name in PCR file. Phase:   1", end}));
 
     Open_Pcr_Fragment("nosymbol.pcr", Single_Phase("X", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "! no symbol\n"));
     Read_Header();
-    EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(), Lines{"  Error reading the space group symbol of phase  1"});
+    EXPECT_EQ(Job().Error.Read_Error_Code, -1);  // the end of the file, whose report names the line
+    EXPECT_EQ(Error_Lines(), (Lines{"  Error reading the space group symbol of phase  1", end}));
 }
 
 TEST(PhaseHeader, MagneticDescriptionLinesBuildTheGroup)

@@ -382,6 +382,7 @@ TEST(Brk2kProcess, StopPath)
           " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"control file cut before the space group", Example_Control_File().substr(0, Example_Control_File().find("F m -3 m")),
          "", {" =>  Error reading the PCR file:\n =>   Error reading the space group symbol of phase  1\n"
+              " => Non FATAL End of file !,  logical unit:    1\n => The control file ends at line 31: more lines were expected\n"
               " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"a real for the number of phases",
          "Title\n!Job Npr Nph\n   0   7 1.5   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n", "",
