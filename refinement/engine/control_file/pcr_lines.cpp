@@ -10,6 +10,7 @@
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/reading.h"
+#include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/job_model.h"
 
@@ -391,6 +392,25 @@ bool Read_Pcr_Raw_Line(std::string& line, bool copy_to_debug, int* status)
     line = text::Pad(record, Pcr_Line_Length);
     Count_Pcr_Lines(1);
     if (copy_to_debug) Copy_To_Debug(line);
+    return true;
+}
+
+bool Read_Head_Lines(std::string_view name, std::size_t n, std::vector<std::string>& lines, std::string& refusal)
+{
+    lines.clear();
+    refusal.clear();
+    reading::Text_Shape shape;
+    refusal = reading::Text_File_Problem(name, shape);
+    if (!refusal.empty()) return true;
+    int unit = -1;
+    strings::Get_Free_Unit(unit);
+    if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
+        return false;
+    std::string record;
+    while (lines.size() < n && io::Read_Record(unit, record) == 0) lines.push_back(record);
+    io::Close_Unit(unit);
+    if (shape.unended && shape.lines <= static_cast<long long>(n) && !text::Is_Blank(shape.last))
+        refusal = reading::Cut_Refusal(name, static_cast<int>(shape.lines), shape.last);
     return true;
 }
 

@@ -147,6 +147,12 @@ void Set_Pcr_Read_Failure(int status);
 // stood in for is counted, as FindFMT counts it, so the report names the line that was missing.
 void Set_Pcr_Read_Failure(int status, std::string_view reader_words);
 
+// The first n lines of a file the control file names (a reflection file's head), its bytes told
+// from text first. False when it does not open (the caller says so); else lines holds up to n
+// lines and refusal is "" or why the file is refused: no text, or cut inside its head (its
+// last line there without a line end).
+bool Read_Head_Lines(std::string_view name, std::size_t n, std::vector<std::string>& lines, std::string& refusal);
+
 // Whether a file the job names exists as a regular file (data, reflection and numbered files);
 // always true while Names_Taken_As_Found is set.
 bool File_Exists(std::string_view name);

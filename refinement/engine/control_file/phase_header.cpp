@@ -284,16 +284,18 @@ bool Symbol_From_Reflection_Files(int ph)
     for (int m = 1; m <= NPATT; ++m) {
         if (p.Hkl_File(ph, m).blank()) continue;
         const std::string name(p.Hkl_File(ph, m).trimmed());
-        int unit = -1;
-        strings::Get_Free_Unit(unit);
-        if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        std::vector<std::string> head;
+        std::string refusal;
+        if (!Read_Head_Lines(name, 2, head, refusal)) {
             Set_Pcr_Error({" => Error opening the file " + name + " when checking space group"});
             return false;
         }
-        std::string first, second;
-        const bool two = io::Read_Record(unit, first) == 0 && io::Read_Record(unit, second) == 0;
-        io::Close_Unit(unit);
-        if (!two) continue;
+        if (!refusal.empty()) {
+            Set_Pcr_Error({" => The reflection file of phase " + std::to_string(ph) + " cannot be read", " " + refusal});
+            return false;
+        }
+        if (head.size() < 2) continue;
+        const std::string& second = head[1];
         const std::size_t colon = second.find(':');
         const std::size_t semicolon = second.find(';');
         if (colon == std::string::npos || semicolon == std::string::npos || colon > semicolon) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/propagation_vectors.h"
@@ -159,22 +160,34 @@ bool Read_Width_Lines(int ph, int m)
 bool Check_Cell_In_Reflection_File(int ph, int m)
 {
     const std::string name(text::Trimmed(Job().Phases.Hkl_File(ph, m).value));
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
+    std::vector<std::string> head;
+    std::string refusal;
+    if (!Read_Head_Lines(name, 2, head, refusal)) {
         Set_Pcr_Error({" => Error opening the file " + name + " when checking cell parameters"});
         return false;
     }
-    std::string first, second;
-    const bool two_lines = io::Read_Record(unit, first) == 0 && io::Read_Record(unit, second) == 0;
-    io::Close_Unit(unit);
-    if (!two_lines) return true;
+    if (!refusal.empty()) {
+        Set_Pcr_Error({" => The reflection file of phase " + std::to_string(ph) + " cannot be read", " " + refusal});
+        return false;
+    }
+    if (head.size() < 2) return true;
+    const std::string& second = head[1];
     const std::size_t i = text::Index(second, "CELL:");
     if (i == 0) return true;
     std::array<float, 6> c{};
-    // The numbers start right after the colon ("CELL:5.50" is 5.50).
-    if (io::Read_List_Internal(std::string_view(second).substr(i - 1 + 5), {c[0], c[1], c[2], c[3], c[4], c[5]}) != 0)
-        return true;
+    // The numbers start right after the colon ("CELL:5.50" is 5.50); the six are held as a
+    // control file's, a cell written there being the file's own.
+    const std::string_view numbers = std::string_view(second).substr(i - 1 + 5);
+    const halvane::reading::Range length{0x1p-126, halvane::reading::Default_Bound, "above 0"};
+    const halvane::reading::Range angle{0x1p-126, 180.0, "above 0 and at most 180"};
+    refusal =
+        halvane::reading::Read_Items({name, 2, numbers}, {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length},
+                                                         {c[3], "alpha", angle}, {c[4], "beta", angle}, {c[5], "gamma", angle}});
+    if (!refusal.empty()) {
+        Set_Pcr_Error({" => The cell on the second line of the reflection file of phase " + std::to_string(ph) + " cannot be read",
+                       " " + refusal});
+        return false;
+    }
     Real diff = 0.0f;
     for (int k = 1; k <= 6; ++k) diff += std::fabs(Value(ph, 5 + k, m) - c[k - 1]);
     if (diff > 4.0f)
