@@ -349,6 +349,8 @@ bool Build_Group_From_Symbol(int ph)
 void Read_Magnetic_Group_Lines(int ph)
 {
     Phase_Setup& p = Job().Phases;
+    // The group's line, the first of the block, is the one just read.
+    const int first_line = Pcr_Line_Number();
     int n = 1;
     std::string raw;
     for (;;) {
@@ -373,9 +375,11 @@ void Read_Magnetic_Group_Lines(int ph)
     mag::Clear_Magnetic_Error();
     mag::Magnetic_Space_Group_Type& g = p.MSpg(ph);
     g = mag::Magnetic_Space_Group_Type{};
-    mag::Set_Magnetic_Group_From_Pcr(lines, 1, n, g, "PCR", "uvw");
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    mag::Set_Magnetic_Group_From_Pcr(lines, 1, n, g, "PCR", "uvw", mag::Group_Lines_Source{file, first_line});
     if (mag::Mag_Error) {
         Set_Pcr_Error({std::string(text::Trimmed(mag::Mag_Error_Message.str()))});
+        if (!mag::Magnetic_Group_Refusal().empty()) Add_Pcr_Error_Line(" " + mag::Magnetic_Group_Refusal());
         mag::Clear_Magnetic_Error();
         return;
     }
