@@ -3,8 +3,6 @@
 // the rest is the request file. A series that reads has numbers from 0 up and an
 // extension of at most six characters beginning with "."; each number is written in its own
 // digits; a request is only one of the two texts, and only a finish request moves the cycle.
-//
-// Damage table: none, the words of brk2k's command line or of the window program's series field, no file's: their process and window tests reach them
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
