@@ -433,6 +433,14 @@ void Read_Control_File(std::optional<Integer> request)
     Read_Sections(request);
     Close_Debug_Copy();
     Last_Line_Rule(file, shape);
+    // A reader's own refusal of a value it read names no line: the line just read is it (the
+    // end of the file has its own report).
+    Job_Error& e = Job().Error;
+    if (e.Read_Error_Code > 0) {
+        bool named = false;
+        for (Integer k = 1; k <= e.N_Error_Lines && !named; ++k) named = e.Error_Lines(k).str().find("line") != std::string::npos;
+        if (!named) Add_Pcr_Error_Line(Pcr_Line_Report());
+    }
 }
 
 }  // namespace bremtok::engine
