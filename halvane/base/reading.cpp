@@ -239,15 +239,24 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
 
 std::string Text_File_Problem(std::string_view name)
 {
+    Text_Shape shape;
+    return Text_File_Problem(name, shape);
+}
+
+std::string Text_File_Problem(std::string_view name, Text_Shape& shape)
+{
+    shape = {};
     const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
     char block[1 << 16];
     long long line = 1;
     std::string refusal;
+    bool any = false;
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        any = true;
         const std::string_view b(block, static_cast<std::size_t>(n));
         const std::size_t at = First_Non_Text(b);
         if (at != std::string_view::npos) {
@@ -256,9 +265,18 @@ std::string Text_File_Problem(std::string_view name)
             break;
         }
         line += std::count(b.begin(), b.end(), '\n');
+        // The text after the last line end, which may run over blocks.
+        const std::size_t end = b.rfind('\n');
+        if (end == std::string_view::npos) shape.last.append(b);
+        else shape.last.assign(b.substr(end + 1));
     }
     ::close(fd);
-    return refusal;
+    if (!refusal.empty()) return refusal;
+    shape.unended = any && !shape.last.empty();
+    shape.lines = !any ? 0 : shape.unended ? line : line - 1;
+    if (!shape.unended) shape.last.clear();
+    else if (shape.last.back() == '\r') shape.last.pop_back();
+    return {};
 }
 
 // ---- Where a value stands, and the refusal ----------------------------------------------------

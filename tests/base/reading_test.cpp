@@ -173,6 +173,26 @@ TEST(Reading, TextIsToldFromBytesOnceAndLineEndsAreOneRule)
     EXPECT_EQ(reading::Text_File_Problem("good.dat"), "");
     EXPECT_EQ(reading::Read_Text_File("good.dat", f), "");
     EXPECT_EQ(f.lines.size(), 2u);
+    // The shape of a file read by units afterwards: its lines, and a last one without its end.
+    reading::Text_Shape shape;
+    EXPECT_EQ(reading::Text_File_Problem("good.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_TRUE(shape.unended);
+    EXPECT_EQ(shape.last, "2");
+    Write_File("ended.dat", "1\r\n2\r\n");
+    EXPECT_EQ(reading::Text_File_Problem("ended.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_FALSE(shape.unended);
+    EXPECT_EQ(shape.last, "");
+    std::string long_last(100000, 'x');
+    Write_File("long.dat", "a\n" + long_last + "\r");
+    EXPECT_EQ(reading::Text_File_Problem("long.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_EQ(shape.last, long_last);
+    Write_File("empty.dat", "");
+    EXPECT_EQ(reading::Text_File_Problem("empty.dat", shape), "");
+    EXPECT_EQ(shape.lines, 0);
+    EXPECT_FALSE(shape.unended);
     EXPECT_NE(reading::Read_Text_File("missing.dat", f).find("missing.dat"), std::string::npos);
     EXPECT_NE(reading::Read_Text_File(".", f).find("directory"), std::string::npos);
 }
