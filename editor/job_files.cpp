@@ -22,6 +22,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
+#include "halvane/base/run_lock.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -473,7 +474,10 @@ bool Written_Or_Said(const std::string& file)
     std::string unreadable;
     const bool layout = eng::Job().Flags.Single_Pattern_Layout;
     const std::string reason = Write_Job_To(file, &unreadable);
-    if (reason.empty()) return true;
+    if (reason.empty()) {
+        if (const std::string note = io::Save_During_Run_Note(file); !note.empty()) boxes::Warning_Message(note);
+        return true;
+    }
     if (unreadable.empty()) {
         boxes::Error_Message(reason);
         return false;

@@ -14,6 +14,7 @@
 #include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -59,7 +60,7 @@ bool Line_Holds(const std::string& line, std::string_view keyword)
 {
     const std::string adjusted = Adjusted(line);
     if (adjusted.empty() || adjusted[0] == '!') return false;
-    return halvane::strings::U_Case(line).find(halvane::strings::U_Case(keyword)) != std::string::npos;
+    return halvane::reading::Is_Keyword(line, keyword);
 }
 
 // The keyword search from line from on: the rest of the first line holding it and its number.

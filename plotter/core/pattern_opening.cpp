@@ -455,7 +455,8 @@ void Write_Recent_Files()
 {
     std::vector<std::string> lines;
     for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
-    if (const std::string path = Recent_List_Path(); !path.empty()) io::Write_Whole_File(path, lines);
+    if (const std::string path = Recent_List_Path(); !path.empty() && io::Write_Whole_File(path, lines) != 0)
+        Error_Message("Unable to write the recent files list\n" + io::Write_Failure_Message(path));
 }
 
 }  // namespace bremtok::pendrake

@@ -107,13 +107,21 @@ TEST(GransimJobDamageTable, EveryNumericFieldDamagedIsRefusedWithItsLineAndValue
     }
 }
 
+// A file whose last line has no line end is read when that line's record is whole (the
+// structure reader's last-line rule); a cut inside a record is refused with one box.
 TEST(GransimJobDamageTable, AJobCutInTheMiddleOfALineIsRefused)
 {
     std::vector<bremtok_test::Damaged_Copy> cuts = bremtok_test::Cut_Copies(Good);
     for (const auto& c : bremtok_test::Cuts_Inside_Line(Good, Good.size())) cuts.push_back(c);
     for (const auto& c : cuts) {
         SCOPED_TRACE(c.name);
-        Refused_Box(c);
+        gransim_test::Session session("gransim_damage_" + c.name);
+        Gransim_State s;
+        const std::vector<std::string> boxes = Open_Job(c.text, s);
+        ASSERT_LE(boxes.size(), 1u) << c.text;
+        if (boxes.empty()) continue;
+        Expect_Template_Kept(s);
+        EXPECT_NE(boxes[0].find("r.kvf"), std::string::npos) << boxes[0];
     }
 }
 

@@ -715,9 +715,10 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
     Write_File("cut.cif", cif.substr(0, cif.find("loop_") + 30));
     // The cut file ends in a name of its atom loop, and is refused as cut there.
     const std::pair<const char*, std::string> files[] = {
-        {"junk.cif", " cannot be read. Error reading atoms: the file holds no loop of "
-                     "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"},
-        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut"}};
+        // Bytes of no text are told before any line is read.
+        {"junk.cif", " cannot be read. The file junk.cif is not a text file (line 1 holds the byte 0x01, of no text)"},
+        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut => "
+                    "The file cut.cif ends inside its line 11, \"_atom_s\", which has no line end: the file was cut"}};
     for (const auto& [name, reason] : files) {
         SCOPED_TRACE(name);
         const std::size_t before = gransim_test::Box_Texts().size();

@@ -202,7 +202,7 @@ TEST(Quenmap_Map_Loading, DensityMapConversions)
         {"no GRID line", no_grid, "No GRID line in the MAP file"},
         {"a GRID line short of nine numbers", short_grid, "Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)",
          "ends before item 6 (j from)"},
-        {"no structure", "just a line\n", " Bad Cell Parameters... (file den.map)"},
+        {"no structure", "just a line\n", " Bad Cell Parameters... => no line of the phase begins with CELL (file den.map)"},
     };
     for (const Map_Case& c : cases) {
         SCOPED_TRACE(c.name);
