@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -312,12 +313,14 @@ void Open_Prf_File(std::string_view name)
     ++l.nperfiles;
     bool failed = true;
     std::string message(600, ' ');
-    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true);
+    std::string warning;
+    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         Give_Back();
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     Diffraction_Pattern_Type& p = Slot(l.nperfiles);
     Show_Prf_Profile(p);
     Main_Plot_Type& plot = Main_Plot();
@@ -361,13 +364,14 @@ void Open_Raw_Data_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const int before = l.nperfiles;
     bool failed = true;
-    std::string message(600, ' ');
-    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message);
+    std::string message(600, ' '), warning;
+    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         l.nperfiles = before;
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     for (int k = before + 1; k <= l.nperfiles; ++k) {
         int status = -1;
         std::string refusal(200, ' ');
@@ -423,26 +427,28 @@ void Read_Recent_Files()
     io::Read_Bytes(unit, bytes, &count);
     io::Close_Unit(unit);
     bytes.resize(count);
+    // Told from bytes before any line is read: a list that is no text gives no name.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::string refusal = halvane::reading::Not_Text_Refusal(path, text); !refusal.empty()) {
+        Error_Message("ERROR in file: " + path + "\r" + refusal);
+        return;
+    }
     // A line ends at a line feed, a carriage return and line feed, or a carriage return alone
-    // (the list written on an old Mac).
+    // (the list written on an old Mac); each name is taken whole.
     auto& entries = Start_Config().Recent_Files;
     std::size_t next = 0;
-    int line_number = 0, left_out = 0;
+    int line_number = 0;
+    bool unended = false;
     for (std::size_t at = 0; at < bytes.size() && next < entries.size();) {
         std::size_t end = at;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        entries[next++] = std::string(text.substr(at, end - at));
         ++line_number;
-        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
-            if (left_out == 0) left_out = line_number;
-            continue;
-        }
-        entries[next++] = line;
+        unended = end == bytes.size();
+        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    if (left_out > 0)
-        Error_Message("ERROR in file: " + path + "\rLine " + std::to_string(left_out) +
-                      " holds a control character: it is left out of the recent files");
+    if (unended && !text::Is_Blank(entries[next - 1]))
+        halvane::message_boxes::Warning_Message(halvane::reading::Unended_Line_Warning(path, line_number));
 }
 
 void Write_Recent_Files()

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
@@ -74,69 +75,73 @@ void Put_Background_And_Peaks(int globals, const std::array<const char*, N>& nam
     Fit_Vector().Num_Par = globals + nbac + static_cast<int>(N) * k;
 }
 
-std::vector<std::string> Lines_Of(std::ifstream& in)
-{
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(std::move(l));
-    }
-    return lines;
-}
-
-// Reads the job file's lines in order; each failure's message says where it met it.
+// Reads the job file's lines in order, each value through the reading layer; each failure's
+// message says where it met it: the layer's refusal (the file, the line, the item and the word),
+// or where the file ended before the line the reader wanted.
 class Pik_Reader {
 public:
-    Pik_Reader(std::string file, std::vector<std::string> lines) : file_(std::move(file)), lines_(std::move(lines)) {}
+    explicit Pik_Reader(const halvane::reading::Text_File& f) : file_(f.name), f_(f) {}
 
     bool Data(std::initializer_list<io::In_Item> items)
     {
-        ended_ = !Next_Data_Line(lines_, pos_, line_);
+        why_.clear();
+        ended_ = !Next_Data_Line(f_.lines, pos_, line_);
         return !ended_ && Read(items);
     }
-    bool Read(std::initializer_list<io::In_Item> items) const { return io::Read_List_Internal(line_, items) == 0; }
+    // The line's values in order; words after them (the labels of the format) are left.
+    bool Read(std::initializer_list<io::In_Item> items)
+    {
+        std::vector<halvane::reading::Item> wanted;
+        for (const io::In_Item& i : items) wanted.push_back({i});
+        why_ = halvane::reading::Read_Items({file_, static_cast<int>(pos_), line_}, wanted);
+        return why_.empty();
+    }
     bool Raw()
     {
-        if (pos_ >= lines_.size()) return false;
-        line_ = lines_[pos_++].substr(0, Line_Length);
+        if (pos_ >= f_.lines.size()) return false;
+        line_ = f_.lines[pos_++].substr(0, Line_Length);
         return true;
     }
     const std::string& Line() const { return line_; }
     std::size_t Number() const { return pos_; }
 
-    // The message, the line's text after it when with_line, and the place: the line read, or
-    // where the file ended before the line the reader wanted.
+    // The message, the line's text after it when with_line, and the place: the layer's refusal,
+    // the line read, or where the file ended; the cut a last line may show under it.
     std::string Fail(std::string_view message, bool with_line = false) const
     {
         std::string m(text::Trimmed(message));
         if (with_line && !ended_) m += " " + std::string(text::Trimmed(line_));
-        return m + "\r" + (ended_ ? Ending() : At(pos_));
+        m += "\r" + (ended_ ? Ending() : why_.empty() ? At(pos_) : why_);
+        const std::string note = halvane::reading::Cut_Note(f_);
+        return note.empty() ? m : m + "\r" + note;
     }
     std::string At(std::size_t number) const { return "Line " + std::to_string(number) + " of " + file_; }
 
 private:
     std::string Ending() const
     {
-        return lines_.empty() ? file_ + " is empty" : file_ + " ends after line " + std::to_string(lines_.size());
+        return f_.lines.empty() ? file_ + " is empty" : file_ + " ends after line " + std::to_string(f_.lines.size());
     }
 
     std::string file_;
-    std::vector<std::string> lines_;
+    const halvane::reading::Text_File& f_;
     std::size_t pos_ = 0;
     std::string line_;
+    std::string why_;
     bool ended_ = false;
 };
 
 // Reads the job file; the message of the first failure, empty on success.
-std::string Read_Pik(const std::string& name)
+std::string Read_Pik(const std::string& name, std::string* warning = nullptr)
 {
     std::error_code ec;
-    if (std::filesystem::exists(name, ec)) {
-        if (const std::string problem = io::File_Reading_Problem(name); !problem.empty()) return problem;
-    }
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return "ERROR opening the file: " + std::string(text::Trimmed(name));
-    Pik_Reader r(std::string(text::Trimmed(name)), Lines_Of(in));
+    if (!std::filesystem::exists(name, ec)) return "ERROR opening the file: " + std::string(text::Trimmed(name));
+    halvane::reading::Text_File f;
+    if (const std::string problem = halvane::reading::Read_Text_File(std::string(text::Trimmed(name)), f); !problem.empty())
+        return problem;
+    if (warning && f.unended && !text::Is_Blank(f.lines.back()))
+        *warning = halvane::reading::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size()));
+    Pik_Reader r(f);
     Fit_Job& j = Job();
     Fit_Peak_Table& t = Fit_Peaks();
     Fit_Region& g = t.region;
@@ -255,7 +260,7 @@ std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
 Pik_Written Write_Job(const std::string& file, bool cw, float chi2, std::string_view title)
 {
     const std::vector<std::string> lines = Job_Lines(cw, chi2, title);
-    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file};
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 
@@ -348,8 +353,12 @@ bool Next_Data_Line(const std::vector<std::string>& lines, std::size_t& pos, std
 
 void Read_Pik_File(std::string_view name, bool& error)
 {
-    const std::string message = Read_Pik(std::string(name));
-    if (message.empty()) return;
+    std::string warning;
+    const std::string message = Read_Pik(std::string(name), &warning);
+    if (message.empty()) {
+        if (!warning.empty()) boxes::Warning_Message(warning);
+        return;
+    }
     boxes::Error_Message(message);
     error = true;
 }

@@ -277,9 +277,10 @@ bool Choose_Resolution_File(const Setup_Kind& k, plotter::Irf_Fit_Parameters& ir
     }
     kit::WDialogPutString(k.irf_field, name);
     if (text::Trimmed(name).empty()) return false;
-    std::string message;
-    const int error = plotter::Read_IRF_Fit_Parameters(text::Trimmed(name), irf, message);
+    std::string message, warning;
+    const int error = plotter::Read_IRF_Fit_Parameters(text::Trimmed(name), irf, message, &warning);
     if (error != 0) boxes::Error_Message(message);
+    else if (!warning.empty()) boxes::Warning_Message(warning);
     kit::WDialogSelect(k.dialog);
     return error == 0;
 }

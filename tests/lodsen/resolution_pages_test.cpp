@@ -407,11 +407,10 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
     EXPECT_EQ(item, 5);
     EXPECT_EQ(kit::Field_State(res::Irf_Geom_Value), kit::Field_Disabled);
 
-    // A single D2TOF value for kind 5 lacks Dtt2.
+    // A single D2TOF value for kind 5 lacks Dtt2: the file is refused naming the value missing,
+    // never filled from the next line, and the form stays as it was.
     Load_Through_Dialog("tof ireso 5\nD2TOF 6000.0\nTWOTH 90\n");
-    EXPECT_FALSE(Box_Ticked(res::Page_Irf_Tof, res::Irf_D2tof_Box));
-    EXPECT_TRUE(Box_Ticked(res::Page_Irf_Tof, res::Irf_Twoth_Box));
-    EXPECT_EQ(lodsen_tests::Field_Text(res::Irf_Twoth), "   90.0000");
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf, line 2: \"D2TOF 6000.0\" ends before item 2"});
 
     // A table keeps at most 60 points and a count no larger than the points it holds.
     for (const auto& [count, lines, shown] : {std::tuple{70, 70, 60}, std::tuple{5, 3, 3}}) {
@@ -430,7 +429,7 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
     // The box names the file and what was wrong with it.
     fs::remove("got.irf");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: No such file or directory"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rThe file got.irf does not exist"});
     Write_File("got.irf", "");
     Load_Through_Dialog("");
     EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: the file is empty"});

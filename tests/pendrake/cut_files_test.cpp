@@ -93,7 +93,7 @@ TEST(Pendrake_Cut_Files, AnEmptyBinaryOrCutProfileFileNamesTheFileAndTheLine)
         std::string reason_start;  // after the line naming the file
     } cases[] = {
         {"empty.prf", "", ":\rthe file is empty"},
-        {"junk.prf", junk, ", line "},
+        {"junk.prf", junk, " is not a text file"},
         {"cut.prf", prf3.substr(0, 400), ", line "},
     };
     for (const Case& c : cases) {
@@ -108,8 +108,9 @@ TEST(Pendrake_Cut_Files, AnEmptyBinaryOrCutProfileFileNamesTheFileAndTheLine)
         EXPECT_EQ(pd::Main_Plot().mode, "none");
         const std::vector<std::string> boxes = Boxes_After(before);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].substr(0, 14 + path.size() + c.reason_start.size()), "ERROR in file " + path + c.reason_start)
-            << boxes[0];
+        // Bytes of no text are told before any line is read, in the reading layer's words.
+        const std::string head = (c.name == std::string("junk.prf") ? "The file " : "ERROR in file ") + path + c.reason_start;
+        EXPECT_EQ(boxes[0].substr(0, head.size()), head) << boxes[0];
     }
 }
 

@@ -331,7 +331,7 @@ TEST(Pendrake_Generic_Mode, ExportsWriteTheGraphAndKeepTheScreen)
     kit::script::Answer(kit::Common_OK, missing.string());
     Command(gres::Cmd_Generic_Export_PS);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "The graphic could not be written to " + missing.string());
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The graphic could not be written to " + missing.string() + " (No such file or directory)");
     EXPECT_FALSE(fs::exists(missing));
 }
 
