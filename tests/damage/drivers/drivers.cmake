@@ -1,0 +1,12 @@
+# Drivers of the window programs' readers for the one damage table: each opens a file through
+# the routine its program's own command calls, prints what the user would read in the box and
+# ends 1 on a refusal, 0 on a read. They stand in build/tests, where the table finds them.
+function(bremtok_reader_driver name)
+  add_executable(${name} damage/drivers/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${BREMTOK_GLUE_OPTIONS})
+  add_dependencies(damage_tests ${name})
+endfunction()
+
+bremtok_reader_driver(vistrom_open bremtok_vistrom kit_headless)
