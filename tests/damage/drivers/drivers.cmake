@@ -10,3 +10,4 @@ function(bremtok_reader_driver name)
 endfunction()
 
 bremtok_reader_driver(vistrom_open bremtok_vistrom kit_headless)
+bremtok_reader_driver(gransim_open bremtok_gransim kit_headless)
