@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bremtok_fuzz::Check(s.File_List[0].compare(0, s.Stem.size(), s.Stem) == 0, "stem not a prefix of the argument");
     if (s.List_Mode) {
         // The echo goes nowhere; the list is the input's rest, in a file of its own.
-        halvane::io::Open_Unit(halvane::io::Console_Out, "/dev/null",
+        (void)halvane::io::Open_Unit(halvane::io::Console_Out, "/dev/null",
                                {halvane::io::Open_Status::Unknown, halvane::io::Open_Action::Write});
         const std::string list = bremtok_fuzz::Input_File(reinterpret_cast<const std::uint8_t*>(rest.data()),
                                                           rest.size(), ".buf") + ".buf";

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = bremtok_fuzz::As_Text(data, size);
     const std::vector<std::string_view> lines = bremtok_fuzz::Lines(text);
     const std::string_view rest = bremtok_fuzz::After_Lines(text, 1);
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     ps::Reset_All_Settings();
     Parse_And_Check(std::string(bremtok_fuzz::Line(lines, 0)));
 

@@ -175,6 +175,9 @@ void IOsDirInfo(std::string_view directory, std::string_view pattern, std::vecto
 int IOsArgCount();
 std::string IOsArgument(int n);  // 1-based; blank beyond the count
 std::string IOsArgument(int n, int length);
+// The running program's name, as a title of its own: the last part of the name WInitialise was
+// given first (argv[0]), else of the one the process was started by.
+std::string Program_Name();
 int Screen_Width();
 int Screen_Height();
 long long IOsFileSize(std::string_view name);  // -1 when there is no such file

@@ -288,6 +288,7 @@ void Read_Keywords()
         five_numbers = Read_Reflection_File(Adjusted(rest));
         file_read = true;
     }
+    m.Observed_Given = file_read;
     if (m.Model_Atoms.Num_Atoms > 0) {
         m.Radiation_Code = Radiation_Code_Of(m.Radiation_Text);
         Calculate(file_read, five_numbers, s_max);

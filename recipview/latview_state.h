@@ -33,6 +33,7 @@ struct Visualiser_Model {
     halvane::symmetry::Space_Group_Type Space_Group;
     halvane::atoms::Atom_List_Type Model_Atoms;
     halvane::reflections::Reflection_List_Type Model_Reflections;
+    bool Observed_Given = false;  // the reflections are a file's list with its observed values
     std::string Laue_Text, Radiation_Text, Radiation_Code;
     float D_Max = 50.0f;
     float D_Min = 1.0f;

@@ -612,11 +612,22 @@ bool Save_Resolution_File(const std::string& name)
     return true;
 }
 
-bool Load_Resolution_File(const std::string& name, int ireso)
+bool Load_Resolution_File(const std::string& name)
 {
     const std::string file = Trim(name) + ".irf";
     bool opened = false;
     const std::vector<std::string> lines = File_Lines(file, opened);
+    // A file of no text is said, the form left as it was: its bytes are no title or values.
+    if (const std::string binary = io::Not_Text_Message(lines, file); !binary.empty()) {
+        boxes::Error_Message("Error reading IRF File!\r" + binary);
+        return false;
+    }
+    const int ireso = lines.empty() ? 0 : Resolution_Kind_Of(lines[0]);
+    if (ireso != 0) {
+        kit::WDialogSelect(res::Dialog_Resolution);
+        kit::WDialogPutInteger(res::Irf_Kind, ireso);
+        Set_Kind_Pages(ireso);
+    }
     Irf_Store s;
     if (!Read_Resolution_Lines(lines, ireso, s)) {
         boxes::Error_Message("Error reading IRF File!\r" + (opened ? file + ": the file is empty" : Missing_File_Line(file)));
@@ -688,15 +699,7 @@ bool Answer_Resolution_Dialog(int kind, const kit::Message& m)
             const std::string name = Name_Field();
             if (name.empty()) boxes::Error_Message("You need introduce the name of the IRF file");
             else if (m.value1 == res::Irf_Save) Save_Resolution_File(name);
-            else {
-                const int ireso = Get_Resolution_Kind(name + ".irf");
-                if (ireso != 0) {
-                    kit::WDialogSelect(res::Dialog_Resolution);
-                    kit::WDialogPutInteger(res::Irf_Kind, ireso);
-                    Set_Kind_Pages(ireso);
-                }
-                Load_Resolution_File(name, ireso);
-            }
+            else Load_Resolution_File(name);
         }
         kit::WDialogSelect(res::Dialog_Resolution);
         return false;

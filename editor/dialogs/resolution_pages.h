@@ -47,9 +47,10 @@ std::vector<std::string> Resolution_Lines(const Irf_Store& store, int ireso);
 bool Read_Resolution_Lines(std::span<const std::string> lines, int ireso, Irf_Store& store);
 
 // The dialog's file saved as name.irf (a box says why when nothing is written), loaded from
-// name.irf into the dialog for the kind.
+// name.irf into the dialog for the kind its first line names (a box, the form as it was, for a
+// file of no text).
 bool Save_Resolution_File(const std::string& name);
-bool Load_Resolution_File(const std::string& name, int ireso);
+bool Load_Resolution_File(const std::string& name);
 
 // The dialog shown (its pages set for a kind as the spinner sets them), served to its Exit.
 void Show_Resolution_Dialog();

@@ -168,7 +168,7 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
     const eng::Job_Flags& f = eng::Job().Flags;
     const bool complete = f.N_Patterns >= 1 && f.Nph >= 1;
     Enable_Main_Buttons(complete);
-    Enable_File_Menu(complete);
+    Enable_File_Menu(complete, s);
     Update_View_Menu(s);
     Update_Status_Bar(s);
     Show_Default_Picture();
@@ -232,7 +232,7 @@ void Undo_Import(Editor_State& s)
         eng::Exchange_Job_Model(std::move(u.job));
         s = u.state;
         Enable_Main_Buttons(s.job_open);
-        Enable_File_Menu(s.job_open);
+        Enable_File_Menu(s.job_open, s);
         Update_View_Menu(s);
         Update_Status_Bar(s);
         if (s.job_open) Show_Job_Picture(s);

@@ -444,6 +444,14 @@ void Read_Input_File(std::string_view file)
     Read_Command_Lines(lines, m);
 }
 
+bool Read_Job_File(std::string_view file, Map_Model& job)
+{
+    std::vector<std::string> lines;
+    if (!Read_Job_Lines(file, lines).empty()) return false;
+    Read_Command_Lines(lines, job);
+    return !job.Error_Flag;
+}
+
 void Write_Input_File()
 {
     Main_Window_State& w = Main_State();

@@ -12,6 +12,7 @@
 #include "fourier/console/binary_map.h"
 #include "fourier/console/fourier_job.h"
 #include "fourier/gui/command_states.h"
+#include "fourier/gui/input_file.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/run_fourier.h"
 #include "fourier/gui/settings.h"
@@ -277,6 +278,27 @@ void Put_Words(const Command_Words& w, Map_Model& m)
     m.F000 = w.F000, m.Scale = w.Scale, m.S_Min = w.S_Min, m.S_Max = w.S_Max, m.Sigma_Cut = w.Sigma_Cut;
 }
 
+// A map opened on its own holds fourier's reading of its job (the sites' occupancies, the third
+// distance it defaults): the job is its command file when the map's folder holds it, else the
+// map's words without what fourier made of them, so that a save writes no job it did not hold.
+void Take_Job_Of_Map(Map_Model& m)
+{
+    namespace fs = std::filesystem;
+    const fs::path named(std::string(text::Trimmed(m.Input_File)));
+    Map_Model job;
+    std::error_code ec;
+    for (const fs::path& file : {fs::path(m.Binary_File).parent_path() / named, named})
+        if (!named.empty() && fs::is_regular_file(file, ec) && Read_Job_File(file.string(), job)) {
+            job.Input_File = m.Input_File;  // the name the map gives its job
+            Put_Words(Words_Of(job), m);
+            m.List_Dist_Given = job.List_Dist_Given;
+            m.Spg_Symbol = job.Spg_Symbol;
+            return;
+        }
+    for (int i = 0; i < m.Atoms.Num_Atoms; ++i) m.Atoms.Atoms[static_cast<std::size_t>(i)].Occ = 0.0f;
+    m.List_Dist_Given = m.List_Dist[2] == 0.0f || m.List_Dist[2] == m.List_Dist[1] ? 2 : 3;
+}
+
 }  // namespace
 
 void Check_Ascii_File()
@@ -446,6 +468,7 @@ void Load_Binary_Map(bool just_run)
     // The header names the map as it was written; the one read is the file opened.
     m.Binary_File = Binary_Being_Read;
     if (m.Input_Kind == Kind_Command_File) Put_Words(job, m);
+    if (m.Input_Kind == Kind_Binary_Map) Take_Job_Of_Map(m);
     // The map's group stands for the command file's symbol, so that the input dialog finds it.
     if (m.Spg_Symbol.empty()) m.Spg_Symbol = halvane::strings::U_Case(text::Trimmed(m.SpG.HM_Symbol.str()));
     for (int command : {res::Cmd_Plot, res::Popup_Calculations, res::Popup_Edit, res::Cmd_Save, res::Cmd_Print_File})

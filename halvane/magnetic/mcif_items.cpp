@@ -251,6 +251,9 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
         } else if (Is(name, {"_parent_space_group.it_number", "_parent_space_group_it_number"})) {
             int number = 0;
             if (io::Read_List_Internal(lower, {number}) != 0) return fail(" Error reading the number of the parent space group");
+            // 0 stands for none given, as the writer writes it back.
+            if (number < 0 || number > 230)
+                return fail(" Error reading the number of the parent space group: " + Trim(value) + " is not 1 to 230");
             g.Parent_Number = number;
         } else if (Is(name, {"_space_group.magn_number_bns", "_magnetic_space_group_bns_number"})) {
             g.BNS_Number = value.substr(0, std::min<std::size_t>(value.size(), 15));

@@ -309,6 +309,12 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         strings::Get_Matrix_From_Triple(Trim(strings::Remove_Blanks(expr)), m, "abc");
         if (strings::String_Error) return Fail(" Error reading the propagation vector loop");
         g.Kvec[kk] = {m(0, 0), m(1, 1), m(2, 2)};
+        // A propagation vector stands within the reciprocal cell: a component beyond 1 is none
+        // (nor could it be written back).
+        for (const float c : g.Kvec[kk])
+            if (!(std::fabs(c) <= 1.0f))
+                return Fail(" Error reading the propagation vector loop: a component of " + Trim(g.Kvec_Label[kk].value) +
+                            " is beyond 1");
     }
 
     // Atoms.

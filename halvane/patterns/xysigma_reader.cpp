@@ -213,7 +213,7 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
     // Every data line holds as many values as the first: a line cut short or holding a lone
     // angle would give its missing values as zeros.
     std::size_t columns = 0;
-    std::string first_line, first_data;
+    std::string first_line;
     for (int k = 0; k < N; ++k) {
         strings::FindFMT(unit, data, "ffff", format);
         if (strings::FindFMT_Error_Code == -1) break;
@@ -224,19 +224,22 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                                (bad ? ": \"" + std::string(*bad) + "\" is not a number!" : "!"));
             return;
         }
-        const std::size_t values = std::min<std::size_t>(Free_Words(data).size(), 4);
+        const std::size_t words = Free_Words(data).size();
+        const std::size_t values = std::min<std::size_t>(words, 4);
         if (columns == 0) {
             columns = values;
             first_line = at_line;
-            first_data = text::Trimmed(data);
         }
-        if (values < std::max<std::size_t>(columns, 2) || values > columns) {
-            const bool this_one = values < columns || values < 2;
-            Set_Patterns_Error(" Error in Intensity file, " + (this_one ? at_line : first_line) + " holds " +
-                               std::to_string(this_one ? values : columns) + " of the " +
-                               std::to_string(std::max<std::size_t>(this_one ? columns : values, 2)) +
-                               " values of a data line: \"" + (this_one ? std::string(text::Trimmed(data)) : first_data) +
-                               "\"!");
+        const std::string quoted = ": \"" + std::string(text::Trimmed(data)) + "\"!";
+        // A line wider than the first is named with it: either may be the damaged one.
+        if (values > columns && columns >= 2) {
+            Set_Patterns_Error(" Error in Intensity file, " + at_line + " holds " + std::to_string(words) + " values where " +
+                               first_line + ", the first data line, holds " + std::to_string(columns) + quoted);
+            return;
+        }
+        if (values < std::max<std::size_t>(columns, 2)) {
+            Set_Patterns_Error(" Error in Intensity file, " + at_line + " holds " + std::to_string(values) + " of the " +
+                               std::to_string(std::max<std::size_t>(columns, 2)) + " values of a data line" + quoted);
             return;
         }
         float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, dr = 0.0f;

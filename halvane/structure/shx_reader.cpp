@@ -160,8 +160,10 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     }
     // Coset representatives times the centrings and the inversion give the group; a list whose
     // products bring new rotations or lattice translations is not one, and says so.
+    // With the inversion (LATT above 0) the identity the file never lists brings -1 too.
     const auto rotations_of = [](std::span<const symmetry::Symmetry_Operator_Type> ops, bool with_inverse) {
         std::vector<math3d::Mat3_I> r{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+        if (with_inverse) r.push_back({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
         for (const auto& op : ops) {
             r.push_back(op.Rot);
             if (with_inverse) {

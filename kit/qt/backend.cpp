@@ -547,6 +547,17 @@ void Changed(int dialog, int field) {
     Post(Field_Changed, m);
 }
 
+// Which columns hold numbers ('N', else '-'): the column fit keeps room for one there, typed yet
+// or not.
+QString Number_Columns(const Field& grid) {
+    QString kinds;
+    for (int c = 1; c <= Column_Count(grid); ++c) {
+        const Column_Kind k = Kind_Of_Column(grid, c);
+        kinds += k == Column_Kind::Real || k == Column_Kind::Integer ? 'N' : '-';
+    }
+    return kinds;
+}
+
 QStringList Headings(const Field& grid) {
     QStringList headings;
     for (int c = 1; c <= Column_Count(grid); ++c) headings << QString::fromStdString(Heading(grid, c));
@@ -600,6 +611,8 @@ class Grid_Table : public QTableWidget {
 public:
     Grid_Table(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
         setItemDelegate(new Cell_Delegate(this));
+        // A value wider than its column shows cut on its line: wrapped, "0.5" read "0." over "5".
+        setWordWrap(false);
         // The columns kept while the user worked in the grid fit again once the focus leaves it.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
@@ -787,6 +800,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         auto* w = new Grid_Table(0, Column_Count(f), parent);
         w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
+        w->setProperty("kit_number_columns", Number_Columns(f));
         // As large as its rows and columns where the dialog has room; it scrolls beyond.
         w->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         w->horizontalHeader()->setStretchLastSection(true);
@@ -1931,6 +1945,7 @@ void Field_Put(Dialog& d, int field) {
         auto* t = static_cast<QTableWidget*>(w);
         t->setColumnCount(Column_Count(f));
         t->setHorizontalHeaderLabels(Headings(f));
+        t->setProperty("kit_number_columns", Number_Columns(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);

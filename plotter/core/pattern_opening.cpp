@@ -2,6 +2,7 @@
 #include "plotter/core/pattern_opening.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "halvane/base/string_basics.h"
@@ -46,6 +47,17 @@ Diffraction_Pattern_Type& Slot(int k) { return Loaded().Profiles[static_cast<std
 Profile_Info& Info_Slot(int k) { return Loaded().Profile_Infos[static_cast<std::size_t>(k - 1)]; }
 
 // The slot given back: its arrays released so that a refused file leaves nothing behind.
+// What no format's reader can tell of a file it cannot begin: a folder, no regular file, one that
+// cannot be read, or an empty one; "" for anything else (a missing file its reader names).
+std::string Unreadable_Pattern(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "";
+    std::string problem = io::File_Reading_Problem(path);
+    if (problem.empty() && std::filesystem::file_size(path, ec) == 0 && !ec) problem = "The file " + path + " is empty";
+    return problem;
+}
+
 void Give_Back()
 {
     Loaded_Profiles& l = Loaded();
@@ -183,7 +195,15 @@ void Sort_By_File_Name(std::vector<std::string>& names)
     std::stable_sort(names.begin(), names.end(), before);
 }
 
-void Open_Data_Files(std::string_view names)
+int Data_Format_Named(std::string_view name)
+{
+    const std::string upper = halvane::strings::U_Case(text::Trimmed(name));
+    for (std::size_t i = 0; i < Data_Format_Names.size(); ++i)
+        if (halvane::strings::U_Case(Data_Format_Names[i]) == upper) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void Open_Data_Files(std::string_view names, std::optional<int> format_given)
 {
     Loaded_Profiles& l = Loaded();
     const Start_Config_Type& c = Start_Config();
@@ -219,6 +239,7 @@ void Open_Data_Files(std::string_view names)
         extension = extension.substr(0, extension.find('\0'));
         index = Format_For_Extension(extension);
     }
+    if (index == 0 && format_given) index = *format_given;
     if (index == 0 && !Choose_Data_Format(index)) return;
     if (index == 0) index = 1;
     Openers().Data_Format_Index = index;
@@ -236,6 +257,11 @@ void Open_Data_Files(std::string_view names)
             break;
         }
         const std::string path = Trim(directory) + sep + name;
+        if (const std::string problem = Unreadable_Pattern(path); !problem.empty()) {
+            Error_Message("ERROR in file: " + name + "\r" + problem);
+            if (index != 14) break;
+            continue;
+        }
         if (index != 14) {
             ++l.nperfiles;
             patterns::Clear_Patterns_Error();
@@ -423,7 +449,8 @@ void Write_Recent_Files()
 {
     std::vector<std::string> lines;
     for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
-    if (const std::string path = Recent_List_Path(); !path.empty()) io::Write_Whole_File(path, lines);
+    if (const std::string path = Recent_List_Path(); !path.empty() && io::Write_Whole_File(path, lines) != 0)
+        Error_Message("Unable to write the recent files list\n" + io::Write_Failure_Message(path));
 }
 
 }  // namespace bremtok::pendrake

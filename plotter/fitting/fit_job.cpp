@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 
@@ -83,12 +84,16 @@ std::vector<std::string> Lines_Of(std::ifstream& in)
     return lines;
 }
 
-// Reads the job file's lines in order, each failure with its message.
+// Reads the job file's lines in order; each failure's message says where it met it.
 class Pik_Reader {
 public:
-    Pik_Reader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    Pik_Reader(std::string file, std::vector<std::string> lines) : file_(std::move(file)), lines_(std::move(lines)) {}
 
-    bool Data(std::initializer_list<io::In_Item> items) { return Next_Data_Line(lines_, pos_, line_) && Read(items); }
+    bool Data(std::initializer_list<io::In_Item> items)
+    {
+        ended_ = !Next_Data_Line(lines_, pos_, line_);
+        return !ended_ && Read(items);
+    }
     bool Read(std::initializer_list<io::In_Item> items) const { return io::Read_List_Internal(line_, items) == 0; }
     bool Raw()
     {
@@ -96,57 +101,80 @@ public:
         line_ = lines_[pos_++].substr(0, Line_Length);
         return true;
     }
-    std::string With_Line(std::string_view message) const { return std::string(message) + std::string(text::Trimmed(line_)); }
     const std::string& Line() const { return line_; }
+    std::size_t Number() const { return pos_; }
+
+    // The message, the line's text after it when with_line, and the place: the line read, or
+    // where the file ended before the line the reader wanted.
+    std::string Fail(std::string_view message, bool with_line = false) const
+    {
+        std::string m(text::Trimmed(message));
+        if (with_line && !ended_) m += " " + std::string(text::Trimmed(line_));
+        return m + "\r" + (ended_ ? Ending() : At(pos_));
+    }
+    std::string At(std::size_t number) const { return "Line " + std::to_string(number) + " of " + file_; }
 
 private:
+    std::string Ending() const
+    {
+        return lines_.empty() ? file_ + " is empty" : file_ + " ends after line " + std::to_string(lines_.size());
+    }
+
+    std::string file_;
     std::vector<std::string> lines_;
     std::size_t pos_ = 0;
     std::string line_;
+    bool ended_ = false;
 };
 
 // Reads the job file; the message of the first failure, empty on success.
 std::string Read_Pik(const std::string& name)
 {
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) {
+        if (const std::string problem = io::File_Reading_Problem(name); !problem.empty()) return problem;
+    }
     std::ifstream in(name, std::ios::binary);
     if (!in) return "ERROR opening the file: " + std::string(text::Trimmed(name));
-    Pik_Reader r(Lines_Of(in));
+    Pik_Reader r(std::string(text::Trimmed(name)), Lines_Of(in));
     Fit_Job& j = Job();
     Fit_Peak_Table& t = Fit_Peaks();
     Fit_Region& g = t.region;
     halvane::lsq::LSQ_Conditions_Type& c = Fit_Conditions();
-    if (!r.Data({})) return "  => Error in pik input file at reading TITLE !";
+    if (!r.Data({})) return r.Fail("  => Error in pik input file at reading TITLE !");
     j.title = r.Line();
     const bool cw = r.Raw() && r.Line().find("Ang_init") != std::string::npos;
 
     int nbac = j.nbac, npeaks = t.npeaks_fit, unused = 0, constr = 0;
     const bool counts_read = r.Data({g.xl_fit, g.xr_fit, nbac, npeaks, c.Maxfun, unused, j.jobt, unused, c.Weight,
                                      c.Corrmax, constr, c.Percent});
-    if (!counts_read) return " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! ";
+    if (!counts_read) return r.Fail(" => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! ");
+    const std::string counts_line = r.At(r.Number());
     if (c.Corrmax < 1) c.Corrmax = 50;
     if (constr != 0) c.Constr = true;
     const bool instrument = cw ? r.Data({j.lambda[0], j.lambda[1]}) : r.Data({j.d2tof});
-    if (!instrument) return " => Error at reading: Lambda1,Lambda2 or d2tof ! ";
+    if (!instrument) return r.Fail(" => Error at reading: Lambda1,Lambda2 or d2tof ! ");
     // Counts outside the tables are refused before anything is read into them.
-    if (nbac > Max_Job_Background) return " => Error: too many background parameters ! ";
-    if (nbac < 0) return " => Error: negative number of background parameters ! ";
-    if (npeaks > Max_Picks) return " => Error: too many peak parameters ! ";
-    if (npeaks < 0) return " => Error: negative number of peak parameters ! ";
+    const auto refuse = [&counts_line](std::string_view message) { return std::string(message) + "\r" + counts_line; };
+    if (nbac > Max_Job_Background) return refuse(" => Error: too many background parameters !");
+    if (nbac < 0) return refuse(" => Error: negative number of background parameters !");
+    if (npeaks > Max_Picks) return refuse(" => Error: too many peak parameters !");
+    if (npeaks < 0) return refuse(" => Error: negative number of peak parameters !");
     j.nbac = nbac;
     t.npeaks_fit = npeaks;
 
     if (cw) {
-        if (!r.Data({j.ratio, j.ratio_code})) return r.With_Line(" => Error at reading Ka2/Ka1 ratio: ");
+        if (!r.Data({j.ratio, j.ratio_code})) return r.Fail(" => Error at reading Ka2/Ka1 ratio:", true);
         for (std::size_t i = 0; i < 2; ++i)
-            if (!r.Data({j.asym[i], j.asym_code[i]})) return r.With_Line(" => Error at reading asymmetry parameter: ");
+            if (!r.Data({j.asym[i], j.asym_code[i]})) return r.Fail(" => Error at reading asymmetry parameter:", true);
     }
     for (std::size_t i = 0; i < 6; ++i)
-        if (!r.Data({j.glob[i], j.glob_code[i]})) return r.With_Line(" => Error at reading global parameter: ");
+        if (!r.Data({j.glob[i], j.glob_code[i]})) return r.Fail(" => Error at reading global parameter:", true);
     Background_Points& b = Background();
     for (std::size_t i = 0; i < Index(nbac); ++i)
-        if (!r.Data({b.bkg_x[i], b.bkg_y[i], j.bg_code[i]}))
-            return r.With_Line(" => Error at reading background parameter: ");
+        if (!r.Data({b.bkg_x[i], b.bkg_y[i], j.bg_code[i]})) return r.Fail(" => Error at reading background parameter:", true);
     b.nbkg = nbac;
+    j.background_read = true;
     if (nbac >= 1) {
         g.xl_fit = std::min(g.xl_fit, b.bkg_x[0]);
         g.xr_fit = std::max(g.xr_fit, b.bkg_x[Index(nbac - 1)]);
@@ -156,7 +184,7 @@ std::string Read_Pik(const std::string& name)
         const bool read = cw ? r.Data({p.x, p.height, p.fwhm, p.eta, p.code_x, p.code_int, p.code_width, p.code_4})
                              : r.Data({p.x, p.height, p.fwhm, p.x_half, p.y_half, p.eta, p.code_x, p.code_int,
                                        p.code_width, p.code_4, p.code_5, p.code_6});
-        if (!read) return r.With_Line(" => Error at reading peak parameter: ");
+        if (!read) return r.Fail(" => Error at reading peak parameter:", true);
         p.use = 1;
         p.area = true;
     }
@@ -245,11 +273,15 @@ Fit_Job& Job() { return Records().job; }
 halvane::lsq::LSQ_Conditions_Type& Fit_Conditions() { return Records().conditions; }
 halvane::lsq::LSQ_State_Vector_Type& Fit_Vector() { return Records().vector; }
 
+float Ratio_For(const std::array<float, 2>& lambda) { return std::fabs(lambda[0] - lambda[1]) >= 1e-6f ? 0.5f : 1.0f; }
+
 void Reset_Fit_Job()
 {
     Fit_Job& j = Job();
     j.ncycles = 30;
     j.job_ready = false;
+    j.background_read = false;
+    j.bg_code = Fit_Job{}.bg_code;
     j.d2tof = 0;
     j.asym = {};
     j.asym_code = {};

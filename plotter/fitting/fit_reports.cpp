@@ -237,7 +237,7 @@ void Close_Fit_Report(Fit_Kind kind, Fit_Listing& listing, std::string_view lsq_
     Peak_Rows(listing.unit, l, listing.npk);
     halvane::lsq::Write_Fit_Results(chi2, 0.0f, obs.Count(), obs.x, obs.y, obs.yc, obs.w, listing.unit, Fit_Conditions(),
                                     Fit_Vector());
-    io::Close_Unit(listing.unit);
+    if (io::Close_Unit(listing.unit) != 0) boxes::Error_Message(io::Write_Failure_Message(listing.file));
     listing.unit = -1;
 }
 

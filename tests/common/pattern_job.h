@@ -41,8 +41,8 @@ inline bremtok::engine::Job_Model& Pattern_Job(int patterns, int max_point = 800
     // No range asked of the data (the reset's Thmax would cut what the readers read).
     m.Patterns.Thmax.fill(0.0f);
     namespace io = halvane::io;
-    io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write});
-    io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     return m;
 }
 

@@ -207,9 +207,9 @@ TEST_F(GransimWindow, TemplateThenPatternCalculationStartsThePlotter)
     EXPECT_EQ(lines[0], "!Powder diffraction pattern calculation for SrTiO3  => lambda,Ls,Gs:  1.5600 4900.0 4900.0");
     for (int i = 0; i < 250 && !std::filesystem::exists("plotter.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // Its size its own, its top left below this window's bars.
+    // Its size its own, its top left below this window's bars, the pattern's format named.
     EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")),
-              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150"}));
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150", "FreeFormat"}));
     unsetenv("BREMTOK");
     // The report opens in the editor, which holds the loop until its close box.
     Command(s, res::Cmd_Results);
@@ -658,6 +658,12 @@ TEST_F(GransimWindow, AJobOpenedStartsFromItsOwnFile)
     EXPECT_FALSE(on);
     kit::WDialogGetCheckBox(res::Reflection_List_Box, on);
     EXPECT_FALSE(on);
+    // The supercell's fields, greyed, show the CIF job's values, not the earlier job's.
+    EXPECT_EQ(kit::Field_State(res::Distortion_Field), kit::Field_Disabled);
+    float side = 0;
+    kit::WDialogGetReal(res::Distortion_Field, side);
+    EXPECT_FLOAT_EQ(side, 0.5f);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(script::Cell_Text(res::Dialog_Main, res::Multiplier_Grid, c, 1), "1") << c;
     Plotter_Ended();
     Command(s, res::Cmd_Calculation);
     ASSERT_TRUE(gransim_test::Box_Texts().empty());

@@ -246,3 +246,31 @@ TEST(NewJob, WidthsFromAResolutionFileAreSavedAndReadBackWithItsName)
 }
 
 }  // namespace
+
+namespace {
+
+// The commands of a job's file, greyed after File > New (there is none to reload, print, view or
+// run yet); a pattern added makes the job one the run saves first; Save As gives the job its file
+// and the rest of them.
+TEST(NewJob, TheFileCommandsWaitForTheJobsFile)
+{
+    Work_Dir dir("lodsen_new_job_menu");
+    lodsen_tests::Start();
+    const auto enabled = [](int command) { return kit::WMenuGetState(command, kit::Item_Enabled) == 1; };
+    const int file_commands[] = {res::Menu_Reload, res::Menu_Print, res::Menu_View_Pcr, res::Menu_View_Out};
+    ASSERT_TRUE(lodsen_walk::New_Job_Given({.pattern = false, .phase = false}));
+    for (const int c : file_commands) EXPECT_FALSE(enabled(c)) << c;
+    EXPECT_FALSE(enabled(res::Menu_Run));
+    for (const int c : {res::Menu_Close, res::Menu_Save, res::Menu_Save_As, res::Menu_View_Unsaved}) EXPECT_TRUE(enabled(c)) << c;
+
+    ASSERT_TRUE(lodsen_walk::New_Job_Given({}));
+    EXPECT_TRUE(enabled(res::Menu_Run));
+    for (const int c : file_commands) EXPECT_FALSE(enabled(c)) << c;
+    On_Data_File_Page([] { kit::script::Click(res::Page_Data_Format, Radio_Format_Xy); });
+    Save_As(dir.path() / "fresh.pcr");
+    ASSERT_TRUE(fs::exists("fresh.pcr"));
+    for (const int c : {res::Menu_Reload, res::Menu_Print, res::Menu_View_Pcr, res::Menu_Run}) EXPECT_TRUE(enabled(c)) << c;
+    EXPECT_FALSE(enabled(res::Menu_View_Out));  // no run has written one
+}
+
+}  // namespace

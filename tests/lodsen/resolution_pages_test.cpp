@@ -436,6 +436,26 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
     EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: the file is empty"});
 }
 
+// A file of no text (a program's bytes named .irf) after a good one: the box says so, and the
+// form keeps the good file's title, kind and values, its bytes taken for none of them.
+TEST(ResolutionDialog, AFileOfNoTextIsSaidAndLeavesTheForm)
+{
+    Work_Dir dir("lodsen_irf_binary");
+    Write_File("good.irf", "cw ireso 1\nWAVE 1.540560 1.544390 0.5\nTHRG 5.0 0.025 120.0\n");
+    Write_File("prog.irf", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0ireso 5\nWAVE 1 2 3\n", 40));
+    Load_Through_Dialog("", "good");
+    kit::WDialogSelect(res::Dialog_Resolution);
+    kit::WDialogPutString(res::Irf_Name, "prog");
+    kit::script::Click(res::Dialog_Resolution, res::Irf_Load);
+    lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_EQ(Box_Texts()[0].substr(0, 33), "Error reading IRF File!\rThe file ");
+    EXPECT_NE(Box_Texts()[0].find("prog.irf is not a text file"), std::string::npos) << Box_Texts()[0];
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Irf_Title), "cw ireso 1");
+    EXPECT_EQ(Kind_Shown(), 1);
+    EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 1, 1), "    1.54056");
+}
+
 TEST(ResolutionDialog, TheKindIsTheOneNumberAfterTheLowerCaseWord)
 {
     const std::pair<const char*, int> cases[] = {

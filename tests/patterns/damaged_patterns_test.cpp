@@ -263,13 +263,22 @@ TEST(DamagedXysFile, EachValueDamagedIsRefusedWithItsLineAndValue)
             lines[l] = With_Word(good[l], k, "");
             Read_Text("short.xys", Joined(lines), "XYSIGMA");
             ASSERT_TRUE(pt::Patterns_Error) << lines[l];
-            EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) + " holds 2 of the 3 values of a data line: \"" +
-                                     lines[l] + "\"!");
+            // A short first data line is met as the wider second one, named with it.
+            if (l == 6)
+                EXPECT_EQ(Message(), " Error in Intensity file, line 8 holds 3 values where line 7, the first data line, holds 2: \"" +
+                                         lines[7] + "\"!");
+            else
+                EXPECT_EQ(Message(), " Error in Intensity file, line " + std::to_string(l + 1) +
+                                         " holds 2 of the 3 values of a data line: \"" + lines[l] + "\"!");
         }
     }
-    // A line holding only its angle, in a file of two columns.
+    // A line holding only its angle, in a file of two columns; one holding more values than the
+    // first data line, named with it.
     Read_Text("angle.xys", "10.0 100\n10.1 110\n10.2\n10.3 130\n", "XYSIGMA");
     EXPECT_EQ(Message(), " Error in Intensity file, line 3 holds 1 of the 2 values of a data line: \"10.2\"!");
+    Read_Text("wide.xys", "10.0 100 10\n10.1 110 10\n10.2 120 11 4 5\n10.3 130 11\n", "XYSIGMA");
+    EXPECT_EQ(Message(), " Error in Intensity file, line 3 holds 5 values where line 1, the first data line, holds 3: "
+                         "\"10.2 120 11 4 5\"!");
 }
 
 TEST(DamagedXysFile, ATemperatureThatIsNoNumberIsRefused)

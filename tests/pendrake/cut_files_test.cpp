@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "resources/pendrake/fitting_dialogs.h"
+#include "resources/pendrake/file_dialogs.h"
 #include "resources/pendrake/menu_30001.h"
 #include "user_session.h"
 
@@ -108,6 +111,59 @@ TEST(Pendrake_Cut_Files, AnEmptyBinaryOrCutProfileFileNamesTheFileAndTheLine)
         EXPECT_EQ(boxes[0].substr(0, 14 + path.size() + c.reason_start.size()), "ERROR in file " + path + c.reason_start)
             << boxes[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An empty file and a folder, opened from the File menu in any format, say what is wrong with
+// them; a column file with a line wider than its first data line names both lines.
+TEST(Pendrake_Cut_Files, EmptyFilesFoldersAndWideLinesAreSaidWithTheirPlace)
+{
+    User_Session u("cut_empty");
+    const std::string empty = (u.Window().Dir() / "empty.dat").string();
+    std::ofstream(empty).close();
+    const std::string folder = (u.Window().Dir() / "folder.xy").string();
+    std::filesystem::create_directories(folder);
+    for (const int button : res::Data_Format_Buttons) {
+        const std::size_t before = kit::script::Box_Texts().size();
+        u.Open_Pattern(empty, button);
+        u.Open_Pattern(folder, button);
+        EXPECT_EQ(Boxes_After(before), (std::vector<std::string>{"ERROR in file: empty.dat\rThe file " + empty + " is empty",
+                                                                 "ERROR in file: folder.xy\r" + folder + " is a directory, not a file"}))
+            << button;
+        EXPECT_EQ(pd::Loaded().nperfiles, 0);
+    }
+    const std::string wide = (u.Window().Dir() / "wide.xy").string();
+    std::ofstream(wide) << "XYDATA\n! a\n! b\n! c\n! d\n! e\n10.0 100 10\n10.1 120 11 4 5\n10.2 100 10\n";
+    const std::size_t before = kit::script::Box_Texts().size();
+    u.Open_Pattern(wide);
+    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: wide.xy\r Error in Intensity file, line 8 holds 5 values "
+                                                            "where line 7, the first data line, holds 3: \"10.1 120 11 4 5\"!"});
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
+}
+
+// A job file cut short, loaded from Profile fitting: the box names the file and where it ends,
+// then the load is refused and no set-up opens.
+TEST(Pendrake_Cut_Files, ACutJobFileIsSaidWithWhereItEnds)
+{
+    User_Session u("cut_pik");
+    u.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", Gsas_Button);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Menu(res::Cmd_Fit_Enable);
+    const std::string pik = (u.Window().Dir() / "cut.pik").string();
+    std::ofstream(pik) << "PbSO4\n! Ang_init   Ang_fin  Nbac Npeak  Ncyc   Inte  Inst  Jobt  Cont Weight Corr Constr   Percent\n"
+                          "   28.9125   30.4875     2     1    30     0     0     0     0     50     0     0\n"
+                          "    1.540560    1.544390  <=  Lambda1 & Lambda2\n!  Global Profile Parameters:\n"
+                          "      0.500000     0     <= Kalph2/Kalph1 ratio  &  Flag \n";
+    const std::size_t before = kit::script::Box_Texts().size();
+    kit::script::Answer(kit::Common_OK, pik);
+    Menu(res::Cmd_Fit_Load_Pik);
+    EXPECT_EQ(Boxes_After(before), (std::vector<std::string>{" => Error at reading asymmetry parameter:\r" + pik + " ends after line 6",
+                                                             "Error Reading the PIK file!"}));
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(bremtok::resources::pendrake::Dialog_Setup_CW));
+    EXPECT_FALSE(pd::Main_Plot().fit_shown);
 }
 
 }  // namespace

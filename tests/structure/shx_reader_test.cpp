@@ -217,7 +217,8 @@ TEST(ShxAtoms, ShapesByWordCount)
 }
 
 // A SYMM line is an operator or the file is refused by its line; a list that is no whole group
-// is read as the group it generates, and says so.
+// is read as the group it generates, and says so. A centrosymmetric file (LATT above 0) lists the
+// coset representatives without the inversion and its -1: no note for a whole list.
 TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
 {
     const struct {
@@ -225,6 +226,7 @@ TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
         const char* message;  // "" none
         const char* note;     // "" none
         int multiplicity = 0;
+        int latt = -5;
     } cases[] = {
         {{"SYMM -X,-Y,Z", "SYMM hello world"}, " => Line 4 of the SHX file: SYMM hello world is not a symmetry operator", ""},
         {{"SYMM X,X,Z"}, " => Line 3 of the SHX file: SYMM X,X,Z is not a symmetry operator", ""},
@@ -233,10 +235,20 @@ TEST(ShxStructure, SymmLinesAreOperatorsOfAGroup)
         {{"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM X,-Y,-Z"}, "", "", 8},
         // The centring's own images add nothing.
         {{"SYMM -X,-Y,Z", "SYMM X,Y+1/2,Z+1/2", "SYMM -X,-Y+1/2,Z+1/2"}, "", "", 4},
+        {{"SYMM -X,1/2+Y,1/2-Z"}, "", "", 4, 1},                                           // P 1 21/c 1
+        {{"SYMM 1/2-X,-Y,1/2+Z", "SYMM -X,1/2+Y,-Z", "SYMM 1/2+X,1/2-Y,1/2-Z"}, "", "", 8, 1},  // P n m a
+        {{"SYMM -X,-Y,Z", "SYMM -X,Y,-Z", "SYMM X,-Y,-Z", "SYMM Z,X,Y", "SYMM Z,-X,-Y", "SYMM -Z,-X,Y", "SYMM -Z,X,-Y",
+          "SYMM Y,Z,X", "SYMM -Y,Z,-X", "SYMM Y,-Z,-X", "SYMM -Y,-Z,X", "SYMM Y,X,-Z", "SYMM -Y,-X,-Z", "SYMM Y,-X,Z",
+          "SYMM -Y,X,Z", "SYMM X,Z,-Y", "SYMM -X,Z,Y", "SYMM -X,-Z,-Y", "SYMM X,-Z,Y", "SYMM Z,Y,-X", "SYMM Z,-Y,X",
+          "SYMM -Z,Y,X", "SYMM -Z,-Y,-X"},
+         "", "", 192, 4},  // F m -3 m
+        {{"SYMM -X,-Y,Z"}, "", "", 4, 1},  // P 1 1 2/m
+        {{"SYMM -X,-Y,Z", "SYMM Z,X,Y"}, "", "The SYMM operators with LATT 1 are not a whole group: read as the 24 operators they generate",
+         24, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symm.back());
-        std::vector<std::string> lines = {"CELL 1.54 5 5 5 90 90 90", "LATT -5"};
+        std::vector<std::string> lines = {"CELL 1.54 5 5 5 90 90 90", "LATT " + std::to_string(c.latt)};
         lines.insert(lines.end(), c.symm.begin(), c.symm.end());
         lines.insert(lines.end(), {"SFAC C", "FVAR 1", "C1 1 0.1 0.2 0.3 11 0.02"});
         const Structure s = Read(lines);

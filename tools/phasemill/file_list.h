@@ -23,6 +23,8 @@ struct Phasemill_State {
     std::string Import_Error_Text;
     // Per phase: the atoms whose file gives no Biso, which take the default (blank when none).
     std::array<std::string, Max_Phases + 1> Default_Biso_Note;
+    // Per phase: the ions of the file the scattering tables lack, taken as their neutral atoms.
+    std::array<std::string, Max_Phases + 1> Neutral_Atom_Note;
 };
 
 // Argument 1: a list when it holds ".buf" (looked for first, lower case, anywhere), a CIF file

@@ -9,6 +9,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/units.h"
@@ -236,7 +237,11 @@ void Shubdex_Main()
     Line(" ... done ....");
     int results = 0;
     strings::Get_Free_Unit(results);
-    io::Open_Whole_File(results, Results_File_Name);
+    // The menus write every description into the results file: without it the session is refused.
+    if (io::Open_Whole_File(results, Results_File_Name) != 0) {
+        Line(" => " + io::Write_Failure_Message(Results_File_Name));
+        halvane::program::Stop_Program(1);
+    }
     bool first = true;
     for (;;) {
         Clear();

@@ -253,7 +253,10 @@ void Write_Full_Information(int group, const std::optional<Setting>& setting, bo
 {
     int unit = 0;
     halvane::strings::Get_Free_Unit(unit);
-    io::Open_Unit(unit, "", {io::Open_Status::Scratch, io::Open_Action::Readwrite});
+    if (io::Open_Unit(unit, "", {io::Open_Status::Scratch, io::Open_Action::Readwrite}) != 0) {
+        Append_Line(out, " => The full information needs a scratch file: " + io::Cannot_Open_Message("(scratch)"));
+        return;
+    }
     std::optional<std::string_view> description;
     if (og) description = "OG";
     if (setting) mag::Write_Magnetic_Data(group, unit, setting->matrix, setting->origin, std::nullopt, description);

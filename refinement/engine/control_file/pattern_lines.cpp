@@ -63,6 +63,11 @@ bool Read_Wavelength_Line(int m)
         Set_Pcr_Range_Error(1, "Lambda1", "above 0 (the wavelength in A)");
         return false;
     }
+    if (!(irf && r.Irf_Lambda(m)) && !(std::abs(ratio) <= 1.0f)) {
+        Set_Pcr_Range_Error(3, "Ratio",
+                            "0 to 1 (the intensity of Lambda2 over Lambda1; given negative, -1 to 0, its magnitude)");
+        return false;
+    }
     if (ratio < 0.0f) {
         const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
         Add_Pcr_End_Of_File_Hint(" => " + file + ", line " + std::to_string(Pcr_Line_Number()) + ": Ratio " +

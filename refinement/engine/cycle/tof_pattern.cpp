@@ -18,6 +18,7 @@
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/reflections/bragg_shift.h"
+#include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 #include "refinement/engine/reflections/size_broadening.h"
 #include "refinement/engine/reflections/strain_broadening.h"
@@ -273,6 +274,7 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     }
     rf.REFS(k, 2, n) = pos;
     rf.REFS(k, 4, n) = d;
+    Follow_Intensity_Factor(k, n, p, d, 0.0f, 0.0f, pos, 1);
     rf.REFS(k, 5, n) = alpha;
     rf.REFS(k, 6, n) = beta;
     if (rates && !(alpha > 0.0f && beta > 0.0f && std::isfinite(alpha) && std::isfinite(beta)))
@@ -421,7 +423,8 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.d_sig = 2.0f * d * (P4 + sig1) + 4.0f * d2 * d * (sig2 + z1) + 2.0f * d * one_r * one_r * Vs +
                      (d > 0.0f ? 6.0f * L * L / (Eight_Ln2 * d) : 0.0f);
         slot.d_hl = 2.0f * d * (P5 + Wsize + gam2) + gam1 + lstr + hss * r;
-        slot.d_f2 = -2.0f * f2_log_slope / (d2 * d);
+        // With F^2 the intensity factor's d^4 (its user correction held at its position).
+        slot.d_f2 = -2.0f * f2_log_slope / (d2 * d) + 4.0f / d;
         slot.d_kappa = 0.0f;
         slot.conv_strain = 0.0f;
         if (code == 10) {

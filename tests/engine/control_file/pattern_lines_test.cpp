@@ -672,6 +672,10 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         {"Wdt 2.99", cw + "2.99 0.8 0 30.0 0.5 0\n", true, true, 2, ": Wdt 2.99 is outside its range: 3 or more"},
         {"Cthm 5", cw + "8 5 0 30.0 0.5 0\n", true, true, 2, ": Cthm 5 is outside its range: 0 to 1"},
         {"Cthm -0.1", cw + "8 -0.1 0 30.0 0.5 0\n", true, true, 2, ": Cthm -0.1 is outside its range: 0 to 1"},
+        {"Ratio 1.5", " 1.54056 1.54439 1.5 40.0 8 0.8 0 30.0 0.5 0\n", true, true, 2,
+         ": Ratio 1.5 is outside its range: 0 to 1"},
+        {"Ratio -1.2", " 1.54056 1.54439 -1.2 40.0 8 0.8 0 30.0 0.5 0\n", true, true, 2,
+         ": Ratio -1.2 is outside its range: 0 to 1"},
         {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 to 999"},
         {"NCY -5, multi-pattern layout", " -5 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
          ": NCY -5 is outside its range: 0 to 999"},
@@ -697,7 +701,9 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         (void)m;
     }
     // The edges hold.
-    for (const std::string& text : {cw + "3 0 0 30.0 0.5 0\n", cw + "3 1 0 30.0 0.5 0\n"}) {
+    for (const std::string& text : {cw + "3 0 0 30.0 0.5 0\n", cw + "3 1 0 30.0 0.5 0\n",
+                                    std::string(" 1.54056 1.54439 1 40.0 8 0.8 0 30.0 0.5 0\n"),
+                                    std::string(" 1.54056 1.54439 0 40.0 8 0.8 0 30.0 0.5 0\n")}) {
         Fragment("! values\n" + text + "  10 0.1\n");
         EXPECT_TRUE(Read_Instrument_Lines()) << text;
     }

@@ -67,7 +67,7 @@ TEST(CounterColumnFiles, R7mFixedStep)
     }
     Job_Model& m = File_Pattern_Job("data", ".dat", "1 Jan 1990\nA title\n7 4711\ntext one\ntext two\n" + data, 2);
     m.Flags.Rpa = 1;
-    io::Open_Unit(2, "run.rpa", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(2, "run.rpa", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     Read_Pattern_Data(1);
     io::Close_Unit(2);
     const Pattern_Setup& p = m.Patterns;

@@ -103,7 +103,7 @@ TEST(PatternData, OpeningAndPatternNumber)
         Pattern_Job(1);
         Use_Data_File(1, "missing", "", 12);
         EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); }));
-        EXPECT_NE(cap.text().find(" ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=missing"),
+        EXPECT_NE(cap.text().find(" => The data file of pattern 1 does not exist: missing.dat (nor missing.uxd,"),
                   std::string::npos)
             << cap.text();
     }

@@ -300,7 +300,7 @@ TEST(ResolutionFile, TimeOfFlightLayout)
                            5, 1, -3);
     m.Flags.Pcr_Debug = true;
     m.Flags.Debug_Unit = 111;
-    halvane::io::Open_Unit(111, "debug_PCR.lst", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(111, "debug_PCR.lst", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Read_Resolution_File(1);
     halvane::io::Close_Unit(111);
     ASSERT_FALSE(m.Error.Error_Flag) << m.Error.Error_Text.str();

@@ -72,7 +72,7 @@ TEST(XydataReader, XydataHeadingScalesAndTemperature)
     Job_Model& m = Xy_Job("XYDATA\nINTER 2.0 10.0 0 0.0\nTEMP 300.0\n!\n#\n5\n!\nnot data\n#\n"
                           "  5.0 10.0\n  5.5 20.0\n  6.0 30.0\n");
     m.Flags.Rpa = 1;
-    halvane::io::Open_Unit(2, "run.rpa", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(2, "run.rpa", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Read_Pattern_Data(1);
     halvane::io::Close_Unit(2);
     const Pattern_Setup& p = m.Patterns;

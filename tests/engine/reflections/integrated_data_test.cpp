@@ -298,7 +298,9 @@ TEST(IntegratedData, RefusalsNameTheLine)
     }
     std::filesystem::remove("job1.int");
     Cubic();
-    EXPECT_NE(Stop_Text([] { Read_Integrated_Data(1, 1); }).find("Error opening"), std::string::npos);
+    const std::string missing = Stop_Text([] { Read_Integrated_Data(1, 1); });
+    EXPECT_NE(missing.find(" => The reflection file of phase 1 does not exist: "), std::string::npos) << missing;
+    EXPECT_NE(missing.find("job1.int"), std::string::npos) << missing;
 }
 
 // The cluster factor: the cylinder series over 2 sin^2 cos, with the polarisation of X-rays.
