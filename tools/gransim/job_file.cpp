@@ -354,7 +354,7 @@ void Write_Job_File(Gransim_State& s)
         std::string name;
         kit::WSelectFile(res::Job_Filter, kit::Save_Dialog, name, res::Chooser_Title);
         if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return;
-        s.Input_File = Cut(file, Name_Length);
+        s.Input_File = file;
         s.Code = s.Input_File.substr(0, s.Input_File.rfind('.'));
     }
     if (!Write_Lines(file, Job_File_Lines(s))) s.Status = 1;
@@ -366,7 +366,7 @@ bool Write_Job_Template(Gransim_State& s)
     kit::WSelectFile(res::Template_Filter, kit::Save_Dialog, name, res::Template_Title);
     std::string file;
     if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return false;
-    s.Input_File = Cut(file, Name_Length);
+    s.Input_File = file;
     s.Code = s.Input_File.substr(0, s.Input_File.find('.'));
     s.Output_File = Default_Pattern_File(s.Code);
     if (Write_Lines(file, Template_Lines(s))) return true;

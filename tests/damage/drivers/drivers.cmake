@@ -11,3 +11,6 @@ endfunction()
 
 bremtok_reader_driver(vistrom_open bremtok_vistrom kit_headless)
 bremtok_reader_driver(gransim_open bremtok_gransim kit_headless)
+bremtok_reader_driver(lodsen_settings_read bremtok_lodsen_parts bremtok_lodsen_shell kit_headless)
+bremtok_reader_driver(tvk_settings_read bremtok_tvk kit_headless)
+bremtok_reader_driver(tvk_dimensions_read bremtok_tvk kit_headless)
