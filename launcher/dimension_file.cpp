@@ -95,7 +95,7 @@ Dimension_Values Dimension_Values_Of(std::span<const std::string> lines, std::st
         const std::size_t bang = line.find('!', equal);
         const std::string span = line.substr(equal + 1, bang == std::string::npos ? std::string::npos : bang - equal - 1);
         int value = 0;
-        if (const std::string why = reading::Read_Items({file, r.line, span}, {{value, engine::Dimension_Lines[k].key, {1, reading::Default_Bound, "1 or above"}}},
+        if (const std::string why = reading::Read_Items({file, r.line, span}, {{value, engine::Dimension_Lines[k].key, {1, reading::Default_Bound, "above 0"}}},
                                                         {}, true);
             !why.empty()) {
             kept(why, standard);
@@ -141,6 +141,8 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
         if (bang < equal + 2 + Integer_Width) return Line_Name(k) + " has no room for 7 digits between \"=\" and \"!\"";
         const std::string number = io::Format("(i7)", {numbers[k]});
         if (number.find('*') != std::string::npos) return "The value " + std::to_string(numbers[k]) + " is too wide for " + Line_Name(k);
+        // The writer writes what the readers take: a size of 1 or more.
+        if (numbers[k] < 1) return "The value " + std::to_string(numbers[k]) + " of " + Line_Name(k) + " is not above 0";
         // The whole span: an old digit just before "!" would otherwise join the new number.
         line.replace(equal + 1, bang - equal - 1, std::string(bang - equal - 1, ' '));
         line.replace(equal + 1, Integer_Width, number);
@@ -153,6 +155,7 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
         if (line.find('!', equal) < from + Shorten_Width) return Line_Name(k) + " has no room for the fraction before its \"!\"";
         const std::string fraction = io::Format("(f6.3)", {values.shorten});
         if (fraction.find('*') != std::string::npos) return "The fraction is too wide for " + Line_Name(k);
+        if (!(values.shorten > 0.0 && values.shorten <= 1.0)) return "The fraction " + fraction + " of " + Line_Name(k) + " is not above 0, at most 1";
         if (line.size() < from + Shorten_Width) line.resize(from + Shorten_Width, ' ');
         line.replace(from, Shorten_Width, fraction + " ");
     }

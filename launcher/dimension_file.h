@@ -29,7 +29,7 @@ std::vector<std::string> Dimension_Template();
 // the line a cut stopped in), and the warning of a last line without its line end.
 std::vector<std::string> Read_Dimension_Lines(const std::string& file, std::vector<std::string>* notes = nullptr);
 
-// Lines 1 to 4 by position (one whole number of 1 or more between the first "=" and the first
+// Lines 1 to 4 by position (one whole number above 0 between the first "=" and the first
 // "!"), the fraction (above 0, at most 1) from the first line from 5 on holding "shorten": a
 // value that does not read keeps its default, and the notes say so, naming the file, the line,
 // the item and the word.
@@ -43,7 +43,8 @@ std::string Dimension_Notes(const Dimension_Values& values);
 // The lines with each value that differs from the shown one written into its span (the whole
 // span between "=" and "!" blanked first), trailing blanks dropped; or the message naming the
 // line that cannot take its value (no "=" or "!", a span narrower than the field, a value wider
-// than it), the lines then unchanged.
+// than it, or one the readers refuse: a size not above 0, a fraction not above 0 or above 1),
+// the lines then unchanged.
 std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lines, const Dimension_Values& values,
                                                    const Dimension_Values& shown);
 
