@@ -1,6 +1,9 @@
 // Fuzz entry of the magnetic CIF reader on raw bytes: the input is the file itself, read from
 // disk (line ends, a carriage return, a NUL or no final line end as they come). A structure read
 // is written to a file of its own by the named-file writer, which its reader reads back.
+//
+// Damage table: the magnetic CIF reader on a file's bytes (Read_Magnetic_Cif)
+//   table: magnetic_cif
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -5,10 +5,16 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/units.h"
@@ -35,13 +41,51 @@ std::string_view Trim(std::string_view s)
 
 std::string Name_Of(std::string_view file) { return std::string(Trim(file)); }
 
-// The position of the first byte of no text, npos when all are text.
+bool Non_Text_Byte(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f; }
+
+// Per byte of x, the high bit set where the byte is zero, exactly (no carry between bytes).
+constexpr std::uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL, Lows = 0x7f7f7f7f7f7f7f7fULL;
+std::uint64_t Zero_Bytes(std::uint64_t x) { return ~(((x & Lows) + Lows) | x) & Highs; }
+
+// The same where the byte is a control byte other than tab, CR, LF and form feed, or DEL.
+std::uint64_t Non_Text_Bytes(std::uint64_t x)
+{
+    const std::uint64_t below_space = ~(((x & Lows) + 0x60 * Ones) | x) & Highs;
+    const std::uint64_t allowed = Zero_Bytes(x ^ ('\t' * Ones)) | Zero_Bytes(x ^ ('\n' * Ones)) |
+                                  Zero_Bytes(x ^ ('\r' * Ones)) | Zero_Bytes(x ^ ('\f' * Ones));
+    return (below_space & ~allowed) | Zero_Bytes(x ^ (0x7f * Ones));
+}
+
+// The position of the first byte of no text, npos when all are text. Sixteen bytes (eight
+// without SSE2) are looked at together, with no branch a byte: a large file is told from bytes at
+// little more than the cost of reading it.
 std::size_t First_Non_Text(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f) return i;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f), tab = _mm_set1_epi8('\t'),
+                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), ff = _mm_set1_epi8('\f');
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        // Below 0x20, unsigned: the byte is its minimum with 0x1f.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, below), x);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, ff)));
+        const __m128i bad = _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(x, del));
+        if (_mm_movemask_epi8(bad) == 0) continue;
+        for (std::size_t k = i; k < i + 16; ++k)
+            if (Non_Text_Byte(static_cast<unsigned char>(bytes[k]))) return k;
     }
+#endif
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, bytes.data() + i, 8);
+        if (Non_Text_Bytes(x) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (Non_Text_Byte(static_cast<unsigned char>(bytes[k]))) return k;
+    }
+    for (; i < bytes.size(); ++i)
+        if (Non_Text_Byte(static_cast<unsigned char>(bytes[i]))) return i;
     return std::string_view::npos;
 }
 
@@ -136,32 +180,46 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes)
 std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file)
 {
     file.name = std::string(name);
-    file.lines.clear();
     file.unended = false;
-    if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) return refusal;
-    std::size_t at = 0;
+    if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) {
+        file.lines.clear();
+        return refusal;
+    }
+    // The lines a record already holds take the new ones in their own storage: a reader that
+    // reads file after file into one record allocates nothing for lines it has room for.
+    std::size_t count = 0, at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
         const bool ended = end != std::string_view::npos;
         if (!ended) end = bytes.size();
         std::string_view line = bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        file.lines.emplace_back(line);
+        if (count == file.lines.size()) file.lines.emplace_back();
+        file.lines[count++].assign(line);
         file.unended = !ended;
         at = end + 1;
     }
+    file.lines.resize(count);
     return {};
 }
 
 std::string Read_Text_File(std::string_view name, Text_File& file)
 {
     file.name = std::string(name);
-    file.lines.clear();
     file.unended = false;
-    if (std::string problem = io::File_Reading_Problem(name); !problem.empty()) return problem;
-    std::string bytes;
-    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return io::File_Reading_Problem(name);
+    // Opened first and asked why only when it does not read as a regular file: a reader that
+    // reads file after file pays one open, not a test of the name before it. A pipe does not
+    // block the open.
+    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        file.lines.clear();
+        const std::string problem = io::File_Reading_Problem(name);
+        return problem.empty() ? "The file " + Name_Of(name) + " cannot be opened" : problem;
+    }
+    thread_local std::string bytes;
+    bytes.clear();
     char block[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -169,6 +227,7 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
         if (n < 0) {
             const std::string reason = std::strerror(errno);
             ::close(fd);
+            file.lines.clear();
             return "The file " + Name_Of(name) + " cannot be read (" + reason + ")";
         }
         if (n == 0) break;
@@ -180,15 +239,24 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
 
 std::string Text_File_Problem(std::string_view name)
 {
+    Text_Shape shape;
+    return Text_File_Problem(name, shape);
+}
+
+std::string Text_File_Problem(std::string_view name, Text_Shape& shape)
+{
+    shape = {};
     const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
     char block[1 << 16];
     long long line = 1;
     std::string refusal;
+    bool any = false;
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
+        any = true;
         const std::string_view b(block, static_cast<std::size_t>(n));
         const std::size_t at = First_Non_Text(b);
         if (at != std::string_view::npos) {
@@ -197,9 +265,18 @@ std::string Text_File_Problem(std::string_view name)
             break;
         }
         line += std::count(b.begin(), b.end(), '\n');
+        // The text after the last line end, which may run over blocks.
+        const std::size_t end = b.rfind('\n');
+        if (end == std::string_view::npos) shape.last.append(b);
+        else shape.last.assign(b.substr(end + 1));
     }
     ::close(fd);
-    return refusal;
+    if (!refusal.empty()) return refusal;
+    shape.unended = any && !shape.last.empty();
+    shape.lines = !any ? 0 : shape.unended ? line : line - 1;
+    if (!shape.unended) shape.last.clear();
+    else if (shape.last.back() == '\r') shape.last.pop_back();
+    return {};
 }
 
 // ---- Where a value stands, and the refusal ----------------------------------------------------
@@ -207,17 +284,19 @@ std::string Text_File_Problem(std::string_view name)
 std::string Where(std::string_view file, int line)
 {
     std::string w = Name_Of(file);
-    if (line > 0) w += ", line " + std::to_string(line);
+    if (line > 0) w += (w.empty() ? "line " : ", line ") + std::to_string(line);
     return w;
 }
 
 std::string Refusal(std::string_view file, int line, int item, std::string_view name, std::string_view word,
                     std::string_view why)
 {
+    // A value of no file's line (a command line, lines held in memory) is named by its item alone.
     std::string r = Where(file, line);
-    if (item > 0) r += ", item " + std::to_string(item);
-    if (!name.empty()) r += (item > 0 ? " (" : ", ") + std::string(name) + (item > 0 ? ")" : "");
-    r += ": \"";
+    const std::string_view comma = r.empty() ? "" : ", ";
+    if (item > 0) r += std::string(comma) + "item " + std::to_string(item);
+    if (!name.empty()) r += (item > 0 ? std::string(" (") : std::string(comma)) + std::string(name) + (item > 0 ? ")" : "");
+    r += r.empty() ? "\"" : ": \"";
     r += Trim(word);
     r += "\" ";
     r += why;
@@ -237,7 +316,8 @@ std::string Missing_Item_Refusal(const Record& r, int item, std::string_view nam
     std::string_view shown = Trim(r.text);
     const bool long_line = shown.size() > 100;
     if (long_line) shown = shown.substr(0, 100);
-    std::string m = Where(r.file, r.line) + ": \"" + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
+    const std::string where = Where(r.file, r.line);
+    std::string m = where + (where.empty() ? "\"" : ": \"") + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
                     std::to_string(item);
     if (!name.empty()) m += " (" + std::string(name) + ")";
     return m;
@@ -310,7 +390,9 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
     double d = 0;
     if (io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
     value = v;
-    sigma = d * std::pow(10.0, -decimals);
+    // Powers of ten by a table where files write them: a call of pow a value cost as much as its reading.
+    static constexpr double Tenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
+    sigma = decimals >= 0 && decimals <= 12 ? d * Tenths[decimals] : d * std::pow(10.0, -decimals);
     return {};
 }
 
@@ -474,8 +556,9 @@ bool Is_Keyword_Abbreviated(std::string_view line, std::string_view keyword, std
 std::string Name_Problem(const Record& r, std::string_view what, std::string_view word, std::size_t longest)
 {
     if (longest == 0 || word.size() <= longest) return {};
-    return Where(r.file, r.line) + ": the " + std::string(what) + " \"" + std::string(word) + "\" is longer than the " +
-           std::to_string(longest) + " characters it may have";
+    const std::string where = Where(r.file, r.line);
+    return where + (where.empty() ? "the " : ": the ") + std::string(what) + " \"" + std::string(word) +
+           "\" is longer than the " + std::to_string(longest) + " characters it may have";
 }
 
 // ---- A last line without a line end -----------------------------------------------------------

@@ -47,6 +47,16 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes);
 // "" for a text file (also for one that does not open: its reader names that itself).
 std::string Text_File_Problem(std::string_view name);
 
+// What that check sees of the file's lines on its way, for a reader that then reads it by units
+// and gives the last line's rule: how many lines, and whether the last has no line end (and its
+// text then).
+struct Text_Shape {
+    long long lines = 0;
+    bool unended = false;
+    std::string last;
+};
+std::string Text_File_Problem(std::string_view name, Text_Shape& shape);
+
 // ---- Where a value stands, and the refusal ----------------------------------------------------
 
 // A line of outside text and where it stands (line 0: no file's line, such as a command line).
@@ -61,7 +71,7 @@ inline Record Line_Of(const Text_File& f, std::size_t index)  // index from 0
     return {f.name, static_cast<int>(index) + 1, f.lines[index]};
 }
 
-// "<file>, line <n>" ("<file>" alone for line 0).
+// "<file>, line <n>" ("<file>" alone for line 0, "line <n>" for lines of no file named).
 std::string Where(std::string_view file, int line);
 
 // The refusal of one item: "<file>, line <n>, item <k> (<name>): "<word>" <why>". The item's

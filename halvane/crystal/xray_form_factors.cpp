@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/table_loader.h"
 #include "halvane/crystal/scattering_table_data.h"
@@ -55,7 +56,11 @@ int Species_Charge(std::string_view symbol)
     const auto digits = [](std::string_view d) {
         return !d.empty() && d.size() <= 2 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    const auto value = [](std::string_view d) { return d.empty() ? 1 : std::stoi(std::string(d)); };
+    const auto value = [](std::string_view d) {
+        int n = 1;
+        if (!d.empty()) reading::Number_Problem(d, n);
+        return n;
+    };
     const char last = rest.back(), first = rest.front();
     if ((last == '+' || last == '-') && (rest.size() == 1 || digits(rest.substr(0, rest.size() - 1))))
         return (last == '+' ? 1 : -1) * value(rest.substr(0, rest.size() - 1));

@@ -173,6 +173,26 @@ TEST(Reading, TextIsToldFromBytesOnceAndLineEndsAreOneRule)
     EXPECT_EQ(reading::Text_File_Problem("good.dat"), "");
     EXPECT_EQ(reading::Read_Text_File("good.dat", f), "");
     EXPECT_EQ(f.lines.size(), 2u);
+    // The shape of a file read by units afterwards: its lines, and a last one without its end.
+    reading::Text_Shape shape;
+    EXPECT_EQ(reading::Text_File_Problem("good.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_TRUE(shape.unended);
+    EXPECT_EQ(shape.last, "2");
+    Write_File("ended.dat", "1\r\n2\r\n");
+    EXPECT_EQ(reading::Text_File_Problem("ended.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_FALSE(shape.unended);
+    EXPECT_EQ(shape.last, "");
+    std::string long_last(100000, 'x');
+    Write_File("long.dat", "a\n" + long_last + "\r");
+    EXPECT_EQ(reading::Text_File_Problem("long.dat", shape), "");
+    EXPECT_EQ(shape.lines, 2);
+    EXPECT_EQ(shape.last, long_last);
+    Write_File("empty.dat", "");
+    EXPECT_EQ(reading::Text_File_Problem("empty.dat", shape), "");
+    EXPECT_EQ(shape.lines, 0);
+    EXPECT_FALSE(shape.unended);
     EXPECT_NE(reading::Read_Text_File("missing.dat", f).find("missing.dat"), std::string::npos);
     EXPECT_NE(reading::Read_Text_File(".", f).find("directory"), std::string::npos);
 }
@@ -203,3 +223,37 @@ TEST(Reading, DefaultsKeptTextTellsTheNotesThenTheWarning)
 }
 
 }  // namespace
+
+// Every byte value at every place of an eight-byte word and past it: refused exactly when it is a
+// control byte other than tab, CR, LF and form feed, or DEL, and named at its line.
+TEST(Reading, EveryByteIsToldFromText)
+{
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        const bool text = !((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f);
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string bytes = "abc\ndefghijklmnopqrstu";
+            bytes[at] = static_cast<char>(c);
+            const std::string refusal = halvane::reading::Not_Text_Refusal("f", bytes);
+            EXPECT_EQ(refusal.empty(), text) << b << " at " << at;
+        }
+    }
+}
+
+// Lines of no file named (a command line, lines held in memory) are named by their line alone.
+TEST(Reading, RecordsOfNoFileNamed)
+{
+    namespace rd = halvane::reading;
+    EXPECT_EQ(rd::Where("", 5), "line 5");
+    EXPECT_EQ(rd::Where("", 0), "");
+    EXPECT_EQ(rd::Refusal("", 5, 2, "x", "half", "is not a number"), "line 5, item 2 (x): \"half\" is not a number");
+    EXPECT_EQ(rd::Refusal("", 0, 2, "x", "half", "is not a number"), "item 2 (x): \"half\" is not a number");
+    EXPECT_EQ(rd::Missing_Item_Refusal({"", 3, "ATOM C1 C 0.1"}, 5, "y"), "line 3: \"ATOM C1 C 0.1\" ends before item 5 (y)");
+    EXPECT_EQ(rd::Name_Problem({"", 0, ""}, "label", "Label_of_twenty_one_c", 20),
+              "the label \"Label_of_twenty_one_c\" is longer than the 20 characters it may have");
+    double v = 0, s = 0;
+    EXPECT_EQ(rd::Number_Sigma_Problem("0.1234(5)", v, s), "");
+    EXPECT_DOUBLE_EQ(s, 0.0005);
+    EXPECT_EQ(rd::Number_Sigma_Problem("1.5e-3(2)", v, s), "");
+    EXPECT_DOUBLE_EQ(s, 0.0002);  // the last digit of 1.5e-3 counts 1e-4
+}

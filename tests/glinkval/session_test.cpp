@@ -396,11 +396,12 @@ TEST(Glinkval_Session, ADamagedFileKeepsTheJobShown)
         std::string file, box;
     };
     const Case cases[] = {
-        {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds a byte of no text)"},
+        {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds the byte 0x01, of no text)"},
         {res::Cmd_Open, other + "/folder.kvf", other + "/folder.kvf is a directory, not a file"},
         {res::Cmd_Open, other + "/cut.kvf",
-         "The file " + other + "/cut.kvf: Bad Cell Parameters... (line 2: it gives 2 of the six cell parameters)"},
-        {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds a byte of no text)"},
+         "Bad Cell Parameters... => " + other + "/cut.kvf, line 2: \"Cell 5.6402 5.64\" ends before item 4 (c) => The file " + other +
+             "/cut.kvf ends inside its line 2, \"Cell 5.6402 5.64\", which has no line end: the file was cut"},
+        {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds the byte 0x00, of no text)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

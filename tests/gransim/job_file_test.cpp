@@ -244,8 +244,8 @@ TEST(GransimJobFile, AnUnreadableAtomLineIsRefusedByItsLine)
         std::string atoms;
         const char* message;
     } cases[] = {
-        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:Ti (line 4)"},
-        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:O (line 5)"},
+        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:Ti => r.kvf, line 4: \"ATOM Ti Ti 0 0\" ends before item 6 (z)"},
+        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "The file r.kvf cannot be read. Error reading parameters of atom:O => r.kvf, line 5, item 5 (y): \"x\" is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

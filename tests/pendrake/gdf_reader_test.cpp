@@ -113,8 +113,9 @@ TEST(Pendrake_Gdf, EdgeCases)
          }},
         {"a commented N_POINTS", File({"N_PLOTS 1"}, {{"! N_POINTS 7", "N_POINTS 1", "1 2"}}), "",
          [](const G& g) { EXPECT_EQ(g.PointCounts[0], 1); }},
+        // A keyword is a line's first whole word: SUBTITLE is no TITLE.
         {"the keyword inside a word", File({"SUBTITLE x", "N_PLOTS 1"}, {one}), "",
-         [](const G& g) { EXPECT_EQ(g.GraphTitle.trimmed(), "x"); }},
+         [](const G& g) { EXPECT_EQ(g.GraphTitle.trimmed(), ""); }},
         {"a pie's labels", {"PLOT_TYPE piechart", "N_PLOTS 1", "{/ pie", "N_POINTS 2", "1 30 iron", "2 70", "/}"}, "",
          [](const G& g) {
              EXPECT_EQ(g.PlotKind, "piech");

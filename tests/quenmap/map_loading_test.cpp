@@ -197,7 +197,7 @@ TEST(Quenmap_Map_Loading, DensityMapConversions)
         {"a word that is no number", bad_word, "Error reading the Ascii File in MAP format (data)"},
         {"no GRID line", no_grid, "No GRID line in the MAP file"},
         {"a GRID line short of nine numbers", short_grid, "Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)"},
-        {"no structure", "just a line\n", " Bad Cell Parameters..."},
+        {"no structure", "just a line\n", " Bad Cell Parameters... => no line of the phase begins with CELL"},
     };
     for (const Map_Case& c : cases) {
         SCOPED_TRACE(c.name);

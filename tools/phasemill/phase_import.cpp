@@ -26,13 +26,17 @@ namespace io = halvane::io;
 
 namespace {
 
-constexpr std::size_t Error_Text_Length = 400;
+constexpr std::size_t Error_Text_Length = 1000;
 constexpr float Default_Biso = 1.0f;
 
-void Fail(Phasemill_State& s, std::string_view text)
+void Fail(Phasemill_State& s, std::string_view refusal)
 {
+    // A file read whole but refused here (no atom) may be cut in its last line.
+    std::string text(refusal);
+    if (!sf::Structure_File_Cut_Note.empty() && text.find(sf::Structure_File_Cut_Note) == std::string::npos)
+        text += " => " + sf::Structure_File_Cut_Note;
     s.Import_Error = true;
-    s.Import_Error_Text = std::string(text.substr(0, std::min(text.size(), Error_Text_Length)));
+    s.Import_Error_Text = text.substr(0, std::min(text.size(), Error_Text_Length));
     s.Import_Error_Text.erase(s.Import_Error_Text.find_last_not_of(' ') + 1);
 }
 
@@ -91,6 +95,7 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
 {
     s.Import_Error = false;
     s.Import_Error_Text.clear();
+    sf::Clear_Structure_File_Note();
     // An unknown extension calls no reader: it is refused like a name without one.
     const std::string_view mode = Structure_Mode(name);
     if (mode.empty()) return Fail(s, "Impossible to detect the type of atoms data");
@@ -128,6 +133,7 @@ void Import_Phase(int k, std::string_view name, Phasemill_State& s)
     ph.Phase_Name(k) = name;
     // How the reader took the file's symmetry (a setting it carried the atoms to, above all).
     ph.Phase_Note(k) = sf::Structure_File_Note.trimmed();
+    s.Line_End_Warning[static_cast<std::size_t>(k)] = sf::Structure_File_Warning;
     ph.Nat(k) = n;
     eng::Phase_Atoms& at = job.Atoms;
     // Only an atom the file gives no Biso takes the default; a Biso of 0 is the file's.

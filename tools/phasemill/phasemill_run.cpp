@@ -49,7 +49,7 @@ void Say_What_Was_Written(const Phasemill_State& s)
         Say(" => Phase " + std::to_string(k) + ": " + std::string(ph.Phase_Name(k).trimmed()) + ", space group " +
             std::string(ph.Spg_Symbol(k).trimmed()) + ", " + std::to_string(ph.Nat(k)) + " atoms");
         if (!ph.Phase_Note(k).blank()) Say(" =>   " + std::string(ph.Phase_Note(k).trimmed()));
-        for (const auto* note : {&s.Default_Biso_Note, &s.Neutral_Atom_Note})
+        for (const auto* note : {&s.Line_End_Warning, &s.Default_Biso_Note, &s.Neutral_Atom_Note})
             if (!(*note)[static_cast<std::size_t>(k)].empty()) Say(" =>   " + (*note)[static_cast<std::size_t>(k)]);
     }
     // The job is written for X-rays with no polarisation term, which a user would otherwise
@@ -133,16 +133,18 @@ void Run_Phasemill(const std::vector<std::string>& words)
         Say(usage);
         Stop_With_Prompt();
     }
-    if (s.List_Mode && !Read_File_List(s.File_List[0], s)) {
-        Say(" => " + io::Cannot_Open_Message(s.File_List[0]));
-        halvane::program::Stop_Program(1);
-    }
+    if (s.List_Mode)
+        if (const std::string refusal = Read_File_List(s.File_List[0], s); !refusal.empty()) {
+            Say(" => " + refusal);
+            halvane::program::Stop_Program(1);
+        }
     if (s.List_Mode && s.Phase_Count == 0) {
         Say(" => The file " + s.File_List[0] + " names no structure file: no control file has been written");
         halvane::program::Stop_Program(1);
     }
-    if (!Take_Resolution_Arguments(words, s)) {
+    if (const std::string why = Take_Resolution_Arguments(words, s); !why.empty()) {
         Say(" => Bad number for the IRF file !");
+        Say(" =>   " + why);
         Stop_With_Prompt();
     }
 

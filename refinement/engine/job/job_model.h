@@ -200,7 +200,6 @@ struct Job_Flags {
     Logical Single_Pattern_Layout;
     Text<512> FMT_Line;
     Text<512> FMT_Descriptor;
-    Text<512> FMT_Format;
     Integer N_Patterns = 0;
     Table<Integer, 1> Pattern_Flag{NPATT};      // 1 refined, 0 excluded
     Table<Real, 1> W_PAT{NPATT};

@@ -130,20 +130,23 @@ TEST(PatternFiles, JobKindOverrides)
 TEST(PatternFiles, ResolutionFileNames)
 {
     struct Case {
-        std::string text, error;
+        std::string text;
+        int code;
+        std::vector<std::string> error;
     };
     const Case cases[] = {
-        {"! resolution file\n   inst.irf\n", " The IRF file: inst.irf does not exist! -> Pattern#  1"},
-        {"! resolution file\n", " Error reading the name of resolution file of pattern   1"},
+        {"! resolution file\n   inst.irf\n", Pcr_Reader_Error, {" The IRF file: inst.irf does not exist! -> Pattern#  1"}},
+        {"! resolution file\n", -1,
+         {" Error reading the name of resolution file of pattern   1", " => Non FATAL End of file !,  logical unit:    1"}},
     };
     Work_Dir dir("files_irf");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(c.error[0]);
         Job_Model& m = Fragment(c.text);
         m.Patterns.Res(1) = 1;
         EXPECT_FALSE(Read_Pattern_Files());
-        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
-        EXPECT_EQ(Error_Lines(), std::vector<std::string>{c.error});
+        EXPECT_EQ(m.Error.Read_Error_Code, c.code);
+        EXPECT_EQ(Error_Lines(), c.error);
     }
 }
 
@@ -610,7 +613,10 @@ TEST(ScatteringFactors, TableLimits)
         EXPECT_EQ(Next_Line(), "60 0");
     }
     {
-        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + rows);
+        // Extra pairs of coefficient lines: x, y and a zero third value.
+        std::string pairs;
+        for (int k = 1; k <= 70; ++k) pairs += " " + std::to_string(k) + " 0 0\n";
+        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + pairs);
         m.Patterns.Nsc(1) = 1;
         EXPECT_FALSE(Read_Scattering_Factors());
         EXPECT_EQ(Error_Lines(), std::vector<std::string>{" Too many scattering factor entries"});
@@ -697,7 +703,7 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         ASSERT_FALSE(Error_Lines().empty());
         const std::string first = Error_Lines()[0];
         EXPECT_NE(first.find("line " + std::to_string(c.line) + c.said), std::string::npos) << first;
-        EXPECT_NE(first.find(".pcr"), std::string::npos) << first;
+        EXPECT_NE(first.find("<file>"), std::string::npos) << first;
         (void)m;
     }
     // The edges hold.

@@ -1,8 +1,9 @@
 // brk2k as a process on damaged copies of good jobs (the shipped Fe O O annealing job, which
-// reads its control file and its integrated-intensity file and runs in a blink, and the shipped
-// NaCl and PbSO4 refinements for the X,Y,sigma and GSAS pattern files): every number of the data
-// lines given each value the program cannot hold, and each file cut in the middle of its lines,
-// is refused with status 1, the file and the line named, the control file kept as it was.
+// reads its integrated-intensity file and runs in a blink, and the shipped NaCl and PbSO4
+// refinements for the X,Y,sigma and GSAS pattern files): every number of the data lines given
+// each value the program cannot hold, and each file cut in the middle of its lines, is refused
+// with status 1, the file and the line named, the control file kept as it was. The control file
+// itself is the one damage table's (tests/damage, its fuzz target's block).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -79,12 +80,6 @@ std::vector<Number> Numbers_Of(const std::string& line)
     return numbers;
 }
 
-bool Data_Line(const std::string& line)
-{
-    const std::size_t first = line.find_first_not_of(' ');
-    return first != std::string::npos && line[first] != '!' && line.rfind("COMM", 0) != 0;
-}
-
 }  // namespace
 
 TEST(Brk2k_Damage_Tables, TheGoodJobRuns)
@@ -92,46 +87,6 @@ TEST(Brk2k_Damage_Tables, TheGoodJobRuns)
     bremtok_test::Work_Dir dir("damage_tables_good");
     const Process_Result r = Run_With(Control, Read_File(Example / Control), false);
     EXPECT_EQ(r.status, 0) << r.out;
-}
-
-// The space group line is a symbol, checked by its own reader: its numbers are words of it.
-TEST(Brk2k_Damage_Tables, EveryNumberOfTheControlFileDamaged)
-{
-    bremtok_test::Work_Dir dir("damage_tables_control");
-    const std::vector<std::string> lines = Lines_Of(Read_File(Example / Control));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!Data_Line(lines[i]) || lines[i].find("<--Space group symbol") != std::string::npos) continue;
-        const std::vector<Number> numbers = Numbers_Of(lines[i]);
-        for (std::size_t k = 0; k < numbers.size(); ++k)
-            for (const std::string& value : Damage) {
-                std::vector<std::string> damaged = lines;
-                damaged[i].replace(numbers[k].at, numbers[k].size, value);
-                SCOPED_TRACE("line " + std::to_string(i + 1) + ", number " + std::to_string(k + 1) + ": " + value);
-                const Process_Result r = Run_With(Control, Joined(damaged));
-                EXPECT_EQ(r.status, 1) << r.out;
-                EXPECT_TRUE(Names_Line(r.out, static_cast<int>(i) + 1)) << r.out;
-                EXPECT_NE(r.out.find(Control), std::string::npos) << r.out;
-                EXPECT_NE(r.out.find(value), std::string::npos) << r.out;
-            }
-    }
-}
-
-// A cut line leaves the lines after it out: the reader that wanted them names where the file
-// ends. A cut inside the last line, whose missing numbers read as the zeros they were, cannot
-// be told from a whole file.
-TEST(Brk2k_Damage_Tables, TheControlFileCutInEachLine)
-{
-    bremtok_test::Work_Dir dir("damage_tables_control_cut");
-    const std::vector<std::string> lines = Lines_Of(Read_File(Example / Control));
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        std::vector<std::string> cut(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
-        std::string text = Joined(cut) + lines[i].substr(0, lines[i].size() / 2);
-        SCOPED_TRACE("cut in line " + std::to_string(i + 1));
-        const Process_Result r = Run_With(Control, text);
-        EXPECT_EQ(r.status, 1) << r.out;
-        EXPECT_NE(r.out.find("Error reading the PCR file"), std::string::npos) << r.out;
-    }
 }
 
 // The experiment line is read free; the data lines by the file's format (3i4,2f12.3,i4,3f8.0),
