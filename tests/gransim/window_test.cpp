@@ -713,13 +713,14 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
     const std::string cif = Caf2_Cif;
     Write_File("junk.cif", "\x01\x02 not a crystal \xff\n\n");
     Write_File("cut.cif", cif.substr(0, cif.find("loop_") + 30));
-    Write_File("nothing.cif", "data_nothing\n_cell_length_a 5\n");
+    Write_File("nothing.cif", "data_nothing\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+                              "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\n");
     // The cut file ends in a name of its atom loop, and is refused as cut there.
     const std::pair<const char*, std::string> files[] = {
         {"junk.cif", " cannot be read. The file junk.cif is not a text file (line 1 holds the byte 0x01, of no text)"},
         {"nothing.cif", " cannot be read. Error reading atoms: the file holds no loop of "
                         "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"},
-        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut\n"
+        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut => "
                     "The file cut.cif ends inside its line 11, \"_atom_s\", which has no line end: the file was cut"}};
     for (const auto& [name, reason] : files) {
         SCOPED_TRACE(name);

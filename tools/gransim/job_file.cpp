@@ -273,7 +273,11 @@ void Read_Job_File(Gransim_State& s)
     halvane::symmetry::Space_Group_Type spg;
     halvane::atoms::Atom_List_Type atoms;
     sf::Read_Structure_File(name, cell, spg, atoms, kind == "cif" ? "CIF" : "KVF");
-    if (sf::Structure_File_Error) return refuse(Read_Failure_Text(kind == "cif") + under_cut);
+    // The reader's refusal names a cut line itself; its bare "no atoms" takes the note of one.
+    if (sf::Structure_File_Error) {
+        const std::string why = Read_Failure_Text(kind == "cif");
+        return refuse(why + (why.find(" ends inside its line ") == std::string::npos ? under_cut : ""));
+    }
     if (kind == "kvf") {
         if (const std::string unknown = Unknown_Keyword_Line(file.name, file.lines); !unknown.empty())
             return refuse(unknown + under_cut);
