@@ -185,7 +185,11 @@ std::string Read_ED_Lines(const std::vector<std::string>& records, std::string_v
         else if (keyword == "end_reciprocal_bases") break;
         else if (keyword == "reciprocal_bases") refusal = Read_Plane_Block(file, records, next);
     }
-    if (!refusal.empty()) return refusal;
+    // A block that does not read gives no plane: none half read is ever used.
+    if (!refusal.empty()) {
+        e.N_ED_Planes = 0;
+        return refusal;
+    }
     for (int j = 0; j < e.N_ED_Planes; ++j) {
         ED_Plane& p = e.ED_Planes[static_cast<std::size_t>(j)];
         p.U1_Length *= e.Camera_Constant;

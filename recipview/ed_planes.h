@@ -42,7 +42,7 @@ ED_State& ED();
 // every value through the reading layer: a keyword's value, and a plane line's u1, u2 and angle
 // (its tilt and centring letter may be left out), whole and within their ranges. "" when it
 // read, else the program's own words and the layer's refusal naming the file, the line, the
-// item and the word; the planes are then not scaled, sorted nor used.
+// item and the word, and no plane is kept.
 std::string Read_ED_Lines(const std::vector<std::string>& records, std::string_view file = "ELDFIL");
 // The ELDFIL file, told from bytes: its block read and its planes listed on the console (with
 // the warning of a last line without its line end); ED_Loaded true and Geometry_Code 5. ""
