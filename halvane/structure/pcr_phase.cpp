@@ -151,7 +151,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
                                        {v[3], "alpha", angle}, {v[4], "beta", angle}, {v[5], "gamma", angle}};
         const std::string before = Before_Hash(w(c));
         if (const std::string refusal = Read_Line_Values(before, c, items); !refusal.empty())
-            return Set_Structure_File_Error(" => Problems reading Cell Parameters on PCR file" + refusal);
+            return Set_Structure_File_Error(" => Problems reading Cell Parameters on PCR file, " + refusal);
         cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame);
         if (Cell_Refused(cell)) return;
     }
@@ -177,7 +177,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
             nat_line = c;
             const reading::Item nat[] = {{n_atoms, "Nat", reading::Non_Negative_Range}};
             if (const std::string refusal = Read_Line_Values(w(c), c, nat); !refusal.empty())
-                return Set_Structure_File_Error(" => The PCR file" + refusal);
+                return Set_Structure_File_Error(" => The PCR file, " + refusal);
         }
         break;
     }
@@ -211,7 +211,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
                                        {flag[1], "Fin"}, {flag[2], "N_t"}, {flag[3], "Spc"}};
         skip = true;
         if (const std::string refusal = Read_Line_Values(rest, k, items); !refusal.empty())
-            return Set_Structure_File_Error(" => The PCR file" + refusal);
+            return Set_Structure_File_Error(" => The PCR file, " + refusal);
         atoms::Atom_Type& a = atoms.Atoms[static_cast<std::size_t>(count++)];
         a.Label = label;
         a.Chem_Symbol = Chemical_Symbol_Of(type);
@@ -230,7 +230,7 @@ void Get_Pcr_Phase_Structure(std::span<const std::string> lines, int n_lines, ce
                 k + 2 <= n ? Read_Line_Values(raw(k + 2), k + 2, betas) : ", line " + std::to_string(k + 2) + ": no line";
             if (!refusal.empty())
                 return Set_Structure_File_Error(" => The six betas of atom " + std::string(text::Trimmed(label)) +
-                                                ", in the PCR file" + refusal);
+                                                ", in the PCR file, " + refusal);
             std::copy_n(b.begin(), 6, a.U.begin());
         }
     }

@@ -359,8 +359,10 @@ bool Read_Annealing_Settings()
     Job_Model& job = Job();
     Search_Settings& s = job.Search;
     job.Flags.N_Refined_Params = Highest_Limit_Parameter();
+    // The writer leaves the seed out when it is 0 (a seed from the clock).
+    s.Seed_Random[0] = 0;
     if (!Read_Pcr_Values("fffiiii", {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf, s.Seed_Random[0]},
-                         {.names = "T_ini Anneal Accept NumTemps NumThCyc InitConf Seed_Random"}))
+                         {.required = 6, .names = "T_ini Anneal Accept NumTemps NumThCyc InitConf Seed_Random"}))
         return false;
     s.Seed_Random.fill(s.Seed_Random[0]);
     s.Accept_Negative = s.Accept < 0.0f;

@@ -92,8 +92,10 @@ bool Read_Scale_Lines(int ph, int m)
         // Without domains six scale factors and their count; with them the scale and up to five
         // fractions of domains with their codes, the sixth fraction without one.
         if (domains == 0) {
+            // The writer leaves the count out when it is 0.
+            pp.Num_ScaleFact(ph, m) = 0;
             if (!Read_Pcr_Values("ffffffi", {v(1), v(2), v(3), v(4), v(5), v(12), pp.Num_ScaleFact(ph, m)},
-                                 {.names = "Sc1 Sc2 Sc3 Sc4 Sc5 Sc6 Num_ScaleFact"}))
+                                 {.required = 6, .names = "Sc1 Sc2 Sc3 Sc4 Sc5 Sc6 Num_ScaleFact"}))
                 return false;
         } else if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, false, std::min(domains + 1, 6))) {
             return false;

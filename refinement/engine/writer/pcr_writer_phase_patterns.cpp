@@ -143,7 +143,12 @@ void Put_Scale_Factors(Pcr_Lines& out, int ph, int m)
     out.Text("!  Scale Factors ");
     Out_Items items;
     Append_Values(items, ph, m, {1, 2, 3, 4, 5, 12});
-    // Num_ScaleFact always, 0 too: the reader takes the line whole.
+    if (nsf == 0) {
+        out.Text("!   Sc1        Sc2         Sc3         Sc4         Sc5         Sc6");
+        Append_Codes(items, ph, m, {1, 2, 3, 4, 5, 12});
+        out.Put("(6g12.4,/,6f12.2)", items);
+        return;
+    }
     out.Text("!   Sc1        Sc2         Sc3         Sc4         Sc5         Sc6   Num_ScaleFact");
     items.emplace_back(nsf);
     Append_Codes(items, ph, m, {1, 2, 3, 4, 5, 12});

@@ -44,9 +44,14 @@ void Put_Settings(Pcr_Lines& out)
         out.Put("(4i8)", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef});
     } else if (f.Cry == 3) {
         if (s.Accept_Negative) s.Accept = -std::fabs(s.Accept);
-        // The seed always: the reader takes the line whole (0: a seed from the clock).
-        out.Text("!  T_ini    Anneal   Accept  NumTemps NumThCyc InitConf  Seed_Random");
-        out.Put("(f9.5,f9.4,f9.5,3i9,i13)", {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf, s.Seed_Random[0]});
+        if (s.Seed_Random[0] != 0) {
+            out.Text("!  T_ini    Anneal   Accept  NumTemps NumThCyc InitConf  Seed_Random");
+            out.Put("(f9.5,f9.4,f9.5,3i9,i13)",
+                    {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf, s.Seed_Random[0]});
+        } else {
+            out.Text("!  T_ini    Anneal   Accept  NumTemps NumThCyc InitConf");
+            out.Put("(f9.5,f9.4,f9.5,3i9)", {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf});
+        }
         out.Text("! NCyclM   Nsolu Num_Ref Nscalef  NAlgor");
         out.Put("(5i8)", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor});
         out.Text("! ISwap     Var-Real/Imag");

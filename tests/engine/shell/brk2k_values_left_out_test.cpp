@@ -3,9 +3,10 @@
 // control file and the line, and the control file stays as it was. A value left out was once
 // taken from the words after it (Fe1's x gave y, z and Biso moved up and occupancy 0, written
 // back into the control file; line 6's first flag made Pcr 0 and no file written, without a
-// word): 115 of 181 NaCl copies and 134 of 202 Fe O O copies ran to the end. None of these
-// lines has an item the format lets a user leave out; where a line has (docs/control-file.md),
-// the copies of those items would read, and the table below would name them.
+// word): 115 of 181 NaCl copies and 134 of 202 Fe O O copies ran to the end. Two lines of the
+// annealing job end on an item the format lets a user leave out (docs/control-file.md: the
+// annealing line's Seed_Random, the scale line's Num_ScaleFact): one number fewer there reads as
+// that item left out, which the table names and does not count.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ using bremtok_test::Write_File;
 struct Job_Case {
     std::string folder, code;
     std::vector<std::string> files;  // beside the control file
+    std::set<std::size_t> optional_last = {};  // lines (from 1) ending on an item that may be left out
 };
 
 std::vector<std::string> Lines_Of(const std::string& text)
@@ -83,6 +85,7 @@ TEST_P(Brk2k_Values_Left_Out, EveryCopyIsRefusedNamingTheLine)
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (!Data_Line(lines, k)) continue;
         const std::vector<Number> numbers = Numbers_Of(lines[k]);
+        if (c.optional_last.count(k + 1)) continue;
         for (std::size_t n = 0; n < numbers.size(); ++n) {
             std::vector<std::string> copy = lines;
             copy[k].erase(numbers[n].at, numbers[n].size);
@@ -143,7 +146,7 @@ TEST(Brk2k_Values_Left_Out, TheMeasuredCopiesNameTheItemTheirLineEndsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, Brk2k_Values_Left_Out,
                          testing::Values(Job_Case{"nacl", "nacl", {"nacl.dat"}},
-                                         Job_Case{"fep21c", "fep21c_sa", {"fep21c_sa1.int"}}),
+                                         Job_Case{"fep21c", "fep21c_sa", {"fep21c_sa1.int"}, {30, 49}}),
                          [](const testing::TestParamInfo<Job_Case>& i) { return i.param.code; });
 
 }  // namespace
