@@ -67,13 +67,15 @@ void Key_Values(const reading::Text_File& file, int line, std::string_view rest,
 }
 
 // A data file named by the job, told from bytes and read whole; a file of other bytes than text
-// is refused before any line is read.
+// is refused before any line is read, and one whose last line has no line end is read with the
+// warning on the output screen.
 reading::Text_File Data_File(const std::string& name)
 {
     if (kit::IOsFileSize(name) < 0) Fail(std::string(Not_Found) + "\nFile: " + name);
     reading::Text_File file;
     if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) Fail(refusal);
     if (file.lines.empty()) Fail("No lines could be read for " + name);
+    if (file.unended) io::Write_Record(6, " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
     return file;
 }
 

@@ -82,7 +82,10 @@ float Read_Shorten(const std::string& dimension_file, float current, std::string
         if (note) *note = " => " + refusal + ": the window takes " + io::Format("(f4.2)", {Default_Shorten}) + " of the screen";
         return Default_Shorten;
     }
-    return Shorten_From(file, current, note);
+    const float shorten = Shorten_From(file, current, note);
+    // A whole file without its last line end is read; the pane says where a cut would fall.
+    if (file.unended && note && note->empty()) *note = " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size()));
+    return shorten;
 }
 
 int Window_Side(int screen_pixels, float shorten)

@@ -30,7 +30,7 @@ void Set_Suite_Files(GUI_State& state, std::string_view variable_value);
 float Shorten_From(const halvane::reading::Text_File& dimension_file, float current, std::string* note = nullptr);
 
 // The dimension file's shorten; current when there is no file, Default_Shorten (and the note)
-// when it is no text.
+// when it is no text; a last line without its line end is read, the note warning of it.
 float Read_Shorten(const std::string& dimension_file, float current, std::string* note = nullptr);
 
 // A window side of NINT(screen x shorten) pixels, at least 1.

@@ -95,6 +95,17 @@ TEST(GuiStartUp, ShortenFromTheFirstLineNamingIt)
         EXPECT_EQ(note.empty(), std::string(c.note).empty()) << c.text << note;
         EXPECT_NE(note.find(c.note), std::string::npos) << note;
     }
+    // A file whose last line has no line end is read, and the pane's note says so.
+    {
+        bremtok_test::Work_Dir dir("gui_shorten_unended");
+        bremtok_test::Write_File("bremtok.dim", "MaxPOINT = 70000 !\nshorten = 0.6");
+        std::string note;
+        EXPECT_FLOAT_EQ(Read_Shorten("bremtok.dim", 0.3f, &note), 0.6f);
+        EXPECT_EQ(note, " => bremtok.dim, line 2 has no line end: read as written (a file cut there would end on a shorter value)");
+        bremtok_test::Write_File("bremtok.dim", std::string("shorten = 0.6\n\x01\n", 16));
+        EXPECT_FLOAT_EQ(Read_Shorten("bremtok.dim", 0.3f, &note), 0.7f);
+        EXPECT_NE(note.find("is not a text file (line 2 holds the byte 0x01, of no text)"), std::string::npos) << note;
+    }
     EXPECT_EQ(Window_Side(1920, 0.7f), 1344);
     EXPECT_EQ(Window_Side(1081, 0.5f), 541);
 }
