@@ -152,11 +152,7 @@ void Start_Editor()
     const std::string code = Read_Command_Line(kit::IOsArgument(1));
     Read_Editor_Settings(Settings());
     Open_Main_Window(State());
-    if (const Editor_Settings& st = Settings(); !st.notes.empty()) {
-        std::string said;
-        for (const std::string& note : st.notes) said += note + "\n";
-        halvane::message_boxes::Warning_Message(said + "The settings of these lines keep their defaults.");
-    }
+    if (const std::string said = Settings_Notes(Settings()); !said.empty()) halvane::message_boxes::Warning_Message(said);
     Build_Tools_Menu(Settings());
     Enable_File_Menu(false, State());
     Enable_Main_Buttons(false);

@@ -580,4 +580,15 @@ std::string Cut_Note(const Text_File& file)
     return Cut_Refusal(file.name, static_cast<int>(file.lines.size()), file.lines.back());
 }
 
+// ---- A settings file: its damaged lines keep their defaults ----------------------------------
+
+std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_view warning)
+{
+    std::string said;
+    for (const std::string& note : notes) said += note + "\n";
+    if (!said.empty()) said += "The settings of these lines keep their defaults.";
+    if (!warning.empty()) said += (said.empty() ? "" : "\n") + std::string(warning);
+    return said;
+}
+
 }  // namespace halvane::reading

@@ -206,4 +206,12 @@ std::string Cut_Refusal(std::string_view file, int line, std::string_view text);
 // or on a blank line.
 std::string Cut_Note(const Text_File& file);
 
+// ---- A settings file: its damaged lines keep their defaults ----------------------------------
+
+// A program's settings file is never refused: a line that does not read keeps the value before
+// it, and the user is told. What the program tells, one line each: every note (each names the
+// file and the line), then "The settings of these lines keep their defaults.", then the warning
+// of a last line without its line end; "" when there is nothing to tell.
+std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_view warning);
+
 }  // namespace halvane::reading

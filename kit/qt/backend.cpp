@@ -413,7 +413,7 @@ void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
     auto* split = qobject_cast<QSplitter*>(edit->parentWidget());
     if (!split) return;
     const QFontMetrics fm(edit->font());
-    const int before = edit->property("kit_widest").toInt();
+    const int before = edit->property("kit_widest").value<int>();
     int widest = before;
     for (const QString& line : lines.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     if (widest == before) return;
@@ -630,7 +630,7 @@ protected:
     // A grid that keeps its width (Fit_Columns) asks for no more.
     QSize sizeHint() const override {
         QSize hint = QTableWidget::sizeHint();
-        if (const QVariant kept = property("kit_width_kept"); kept.isValid()) hint.setWidth(std::min(hint.width(), kept.toInt()));
+        if (const QVariant kept = property("kit_width_kept"); kept.isValid()) hint.setWidth(std::min(hint.width(), kept.value<int>()));
         return hint;
     }
 
@@ -824,14 +824,14 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         // The user's opening and closing of branches is kept, so that a refill can restore it.
         const auto expanded = [dialog, id](QTreeWidgetItem* item, bool on) {
             Field* g = Field_Of(dialog, id);
-            const int n = item->data(0, Qt::UserRole).toInt();
+            const int n = item->data(0, Qt::UserRole).value<int>();
             if (g && n >= 1 && n <= static_cast<int>(g->tree.size())) g->tree[static_cast<std::size_t>(n) - 1].expanded = on;
         };
         QObject::connect(w, &QTreeWidget::itemExpanded, [expanded](QTreeWidgetItem* item) { expanded(item, true); });
         QObject::connect(w, &QTreeWidget::itemCollapsed, [expanded](QTreeWidgetItem* item) { expanded(item, false); });
         QObject::connect(w, &QTreeWidget::currentItemChanged, [dialog, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end())
-                it->second->fields[id].value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+                it->second->fields[id].value = item ? item->data(0, Qt::UserRole).value<int>() : 0;
             Changed(dialog, id);
         });
         return w;
@@ -881,7 +881,7 @@ void Put_Choice_Cell(QTableWidget* t, const Field& f, int column, int row) {
     auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1));
     if (!combo) {
         combo = new QComboBox;
-        const int dialog = static_cast<int>(t->property("kit_dialog").toInt()), id = f.tmpl->id;
+        const int dialog = static_cast<int>(t->property("kit_dialog").value<int>()), id = f.tmpl->id;
         QObject::connect(combo, &QComboBox::currentIndexChanged, [dialog, id, row, column](int i) {
             Field* g = Field_Of(dialog, id);
             if (!g || row > g->rows || column > Column_Count(*g)) return;
@@ -2053,7 +2053,7 @@ void Field_Get(Dialog& d, int field) {
         break;
     case Field_Kind::Tree: {
         QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->currentItem();
-        f.value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+        f.value = item ? item->data(0, Qt::UserRole).value<int>() : 0;
         break;
     }
     default:

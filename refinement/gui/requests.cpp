@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "kit/kit.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
@@ -20,16 +20,13 @@ namespace text = halvane::text;
 
 namespace {
 
-constexpr std::size_t Line_Length = 256;
-
-// The first line of the file cut to its record length; blank when it cannot be read.
+// The first line of the file, whole; blank when it cannot be read or is no text (which asks
+// nothing).
 std::string First_Line(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line.substr(0, Line_Length);
+    halvane::reading::Text_File file;
+    if (!halvane::reading::Read_Text_File(name, file).empty() || file.lines.empty()) return {};
+    return file.lines[0];
 }
 
 }  // namespace
@@ -46,7 +43,8 @@ std::string Request_File_Name()
 {
     std::string suite;
     if (!kit::IOsVariable("BREMTOK", suite)) suite.clear();
-    suite = std::string(text::Trimmed(suite.substr(0, Line_Length)));
+    // The folder whole: one cut to a length would name another.
+    suite = std::string(text::Trimmed(suite));
     if (text::Is_Blank(suite)) return "bremtok.tmp";
     return suite + kit::Path_Separator() + "bremtok.tmp";
 }

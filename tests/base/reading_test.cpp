@@ -211,6 +211,17 @@ TEST(Reading, RefusalsNameTheFileTheLineTheItemAndTheWord)
     EXPECT_EQ(reading::Cut_Refusal("d.int", 9, "  1 2 "), "The file d.int ends inside its line 9, \"1 2\", which has no line end: the file was cut");
 }
 
+// A settings file's damaged lines keep their defaults: the user reads each note, what became of
+// their lines, and the warning of an unended last line after them.
+TEST(Reading, DefaultsKeptTextTellsTheNotesThenTheWarning)
+{
+    const std::vector<std::string> notes = {"s.set, line 2: \"Edito\" has no \"=\"", "s.set, line 5: \"LastD\" has no \"=\""};
+    EXPECT_EQ(reading::Defaults_Kept_Text(notes, ""), notes[0] + "\n" + notes[1] + "\nThe settings of these lines keep their defaults.");
+    EXPECT_EQ(reading::Defaults_Kept_Text({}, "s.set, line 9 has no line end"), "s.set, line 9 has no line end");
+    EXPECT_EQ(reading::Defaults_Kept_Text(std::span(notes).first(1), "w"), notes[0] + "\nThe settings of these lines keep their defaults.\nw");
+    EXPECT_EQ(reading::Defaults_Kept_Text({}, ""), "");
+}
+
 }  // namespace
 
 // Every byte value at every place of an eight-byte word and past it: refused exactly when it is a

@@ -104,16 +104,18 @@ std::string Shown(const std::string& said) { return said.size() > 1500 ? said.su
 bool Names(const std::string& said, const std::string& what) { return said.find(what) != std::string::npos; }
 
 // A refusal as the table asks it: not a crash, not success, the file and the line named, the
-// outputs as they were and no temporary left.
+// outputs as they were and no temporary left. Of a settings file whose damaged lines keep their
+// defaults ("kept: defaults"): a read, status 0, with the warning that names them.
 void Expect_Refused(const Reader_Run& r, const Reader_Entry& e, std::optional<int> line, const std::string& value, int& failures)
 {
     const std::string file = fs::path(e.damage).filename().string();
-    bool ok = r.status > 0 && r.status < 128 && Names(r.said, file) && r.changed.empty() && r.leftovers.empty();
+    const bool status_ok = e.kept_defaults ? r.status == 0 : r.status > 0 && r.status < 128;
+    bool ok = status_ok && Names(r.said, file) && r.changed.empty() && r.leftovers.empty();
     if (line) ok = ok && Names(r.said, "line " + std::to_string(*line));
     if (!value.empty()) ok = ok && Names(r.said, '"' + value + '"');
     if (ok) return;
     ++failures;
-    ADD_FAILURE() << "status " << r.status << "; wanted a refusal naming " << file << (line ? ", line " + std::to_string(*line) : "")
+    ADD_FAILURE() << "status " << r.status << (e.kept_defaults ? "; wanted a read with a warning naming " : "; wanted a refusal naming ") << file << (line ? ", line " + std::to_string(*line) : "")
                   << (value.empty() ? "" : " and \"" + value + "\"") << (r.changed.empty() ? "" : "; outputs changed: " + r.changed[0])
                   << (r.leftovers.empty() ? "" : "; left " + r.leftovers[0]) << "\n" << Shown(r.said);
 }
@@ -232,6 +234,23 @@ TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
         EXPECT_TRUE(fs::exists(Source_Dir / "tests/damage/fixtures" / e.fixture / e.damage)) << e.fixture << "/" << e.damage;
         EXPECT_TRUE(fs::exists(Program(e.run[0]))) << e.run[0];
     }
+}
+
+// The block's keys as registry.h's header gives them; "kept" takes only "defaults".
+TEST(DamageRegistry, ABlockReadsItsKeysAndKeptOnlyTakesDefaults)
+{
+    const std::string head = "// Damage table: A settings file\n//   run: reader s.set\n//   fixture: f\n//   damage: s.set\n";
+    const Reader_Entry plain = bremtok_test::Parse_Reader_Block("t", head + "#include <x>\n");
+    EXPECT_TRUE(plain.problems.empty());
+    EXPECT_FALSE(plain.kept_defaults);
+    const Reader_Entry kept = bremtok_test::Parse_Reader_Block("t", head + "//   kept: defaults\n//   texts: 1-2\n");
+    EXPECT_TRUE(kept.problems.empty());
+    EXPECT_TRUE(kept.kept_defaults);
+    EXPECT_EQ(kept.texts, (std::set<int>{1, 2}));
+    EXPECT_EQ(kept.run, (std::vector<std::string>{"reader", "s.set"}));
+    const Reader_Entry wrong = bremtok_test::Parse_Reader_Block("t", head + "//   kept: values\n");
+    EXPECT_FALSE(wrong.kept_defaults);
+    EXPECT_EQ(wrong.problems, std::vector<std::string>{"kept is \"values\", not \"defaults\""});
 }
 
 TEST(DamageRegistry, TheListOfReadersIsTheRegistrys)

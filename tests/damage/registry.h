@@ -12,7 +12,10 @@
 //   //   texts: <lines whose words are text, numbers in them too: a title>   (optional)
 //   //   flowing: <lines whose values run on into the next: a value left out is found later> (optional)
 //   //   optional: <line:n ..., the n-th number of the line, that the format lets a user leave out> (optional)
-//   //   table: <another target whose table reaches this reader too>   (instead of the five above)
+//   //   kept: defaults   (optional) a settings file, never refused: a damaged line keeps its default
+//                    and says so. Each damaged copy is then read, exit 0, with a warning naming
+//                    the file, the line and the value (a byte of no text: "not a text file")
+//   table: <another target whose table reaches this reader too>   (instead of the five above)
 // or
 //   // Damage table: none, <why: no file of a user's reaches it>
 // Line lists are numbers and ranges: "1 3-5".
@@ -39,6 +42,7 @@ struct Reader_Entry {
     std::vector<std::string> outputs;
     std::set<int> texts, flowing;
     std::set<std::pair<int, int>> optional;
+    bool kept_defaults = false;  // "kept: defaults": damage is read and told, not refused
     std::vector<std::string> problems;  // what is wrong with the block itself
 };
 
@@ -105,6 +109,12 @@ inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::str
         else if (key == "texts") e.texts = Line_List(value, e.problems);
         else if (key == "flowing") e.flowing = Line_List(value, e.problems);
         else if (key == "table") e.table = Block_Words(value).empty() ? "" : Block_Words(value)[0];
+        else if (key == "kept") {
+            std::string words;
+            for (const std::string& w : Block_Words(value)) words += (words.empty() ? "" : " ") + w;
+            e.kept_defaults = words == "defaults";
+            if (!e.kept_defaults) e.problems.push_back("kept is \"" + words + "\", not \"defaults\"");
+        }
         else if (key == "optional") {
             for (const std::string& w : Block_Words(value)) {
                 const std::size_t c = w.find(':');

@@ -600,8 +600,9 @@ TEST_F(GuiProgram, ACycleCountTheRefinedFileCannotHoldIsRefused)
     EXPECT_EQ(Read_File(dir.path() / "job" / "pbso4.pcr"), before);
 }
 
-// A control file that is empty or no text is read first: its box says what it is, and neither
-// the data-file selector nor a run follows, from the command line or from Load.
+// A control file that is empty or no text, or whose job line's Job does not read, is read first:
+// its box says what it is, and neither the data-file selector nor a run follows, from the
+// command line or from Load.
 TEST_F(GuiProgram, AnEmptyOrBinaryControlFileIsRefusedBeforeAnyDataFile)
 {
     const struct {
@@ -611,7 +612,9 @@ TEST_F(GuiProgram, AnEmptyOrBinaryControlFileIsRefusedBeforeAnyDataFile)
     } cases[] = {
         {"empty", "", "The file job.pcr contains nothing"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24) + "\n\x10\x20\n",
-         "The file job.pcr is not a text file (line 1 holds a byte of no text)"},
+         "The file job.pcr is not a text file (line 1 holds the byte 0x7f, of no text)"},
+        // A job line whose Job is no number asks for no data file: the scan names it.
+        {"a word for Job", "COMM pbso4\n!Job Npr Nph\n 0x 5 1\n", "job.pcr, line 3, item 1 (Job): \"0x\" is not a number"},
     };
     for (const auto& c : cases)
         for (const bool load : {false, true}) {

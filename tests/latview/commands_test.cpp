@@ -119,9 +119,9 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     latview_test::Write_Text(dir / "words.kvf", atom + "words.hkl\n");
     latview_test::Write_Text(dir / "junk.kvf", atom + "junk.hkl\n");
     const std::pair<const char*, std::string> failed[] = {
-        {"bad.kvf", "Error reading the Wavelength"},
+        {"bad.kvf", "Error reading the Wavelength\nbad.kvf, line 3, item 2: \"2\" stands past the 1 values the line holds"},
         {"words.kvf", "The reflection file words.hkl, line 2: h k l F sigma or h k l Fobs Fcalc sigma expected (not a reflection)"},
-        {"junk.kvf", "The file junk.hkl is not a text file"},
+        {"junk.kvf", "The file junk.hkl is not a text file (line 1 holds the byte 0x7f, of no text)"},
     };
     for (const auto& [file, box] : failed) {
         const std::size_t shown = kit::script::Box_Texts().size();

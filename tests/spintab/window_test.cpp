@@ -123,9 +123,16 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
         {res::Group_Field, "", res::Go_Button, "The symbol or the number of a group must be given"},
         {res::Group_Field, "", res::Family_OG_Button, "The symbol of a Crystallographic Space Group must be given!"},
         {res::Group_Field, "", res::Family_BNS_Button, "The symbol of a Crystallographic Space Group must be given!"},
-        {res::Atom_Field, "0.1 0.2 0.3 1", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        // Numbers typed go through the reading layer: the box names the field, the item and the word.
+        {res::Atom_Field, "0.1 0.2 0.3 1", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z Mx My Mz: \"0.1 0.2 0.3 1\" ends before item 5 (My)"},
+        {res::Atom_Field, "0.1 0.2x 0.3 1 0 0", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z Mx My Mz, item 2 (y): \"0.2x\" is not a number"},
         {res::Axes_Field, "", res::Metrics_Button, "The unit cell parameters must be given"},
-        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"x\" is not a number"},
+        {res::Axes_Field, "5 5.5.5 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"5.5.5\" is not a number"},
+        {res::Axes_Field, "5 5 5 5", res::Metrics_Button,
+         "Bad unit cell parameters!\nthe field a b c, item 4: \"5\" stands past the 3 values the line holds"},
         {res::Number_Field, "0", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
         {res::Number_Field, "1652", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
     };

@@ -330,10 +330,16 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
         {res::Group_Field, "Q 7 7", res::Go_Button, "Q 7 7 is neither a Hermann-Mauguin symbol nor a Hall symbol"},
         {res::Generators_Field, "   ", res::Generators_Button, "You need introduce generators separed by \";\" !"},
         {res::Generators_Field, "x,y", res::Generators_Button, "?"},
-        {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
-        {res::Atom_Field, "0.1 0.2", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z, item 1 (x): \"Enter\" is not a number"},
+        {res::Atom_Field, "0.1 0.2", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z: \"0.1 0.2\" ends before item 3 (z)"},
+        {res::Atom_Field, "0.5x 0 0", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z, item 1 (x): \"0.5x\" is not a number"},
         {res::Axes_Field, "", res::Metrics_Button, ""},
-        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"x\" is not a number"},
+        {res::Axes_Field, "5 5 1001", res::Metrics_Button,
+         "Bad unit cell parameters!\nthe field a b c, item 3 (c): \"1001\" is outside its range above 0, at most 1000 A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -355,7 +361,7 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
     EXPECT_EQ(w.Boxes(), boxes);
     w.Type(res::Angles_Field, "90 x");
     EXPECT_TRUE(w.Press(res::Metrics_Button));
-    EXPECT_EQ(w.Last_Box(), "Bad unit cell angles!");
+    EXPECT_EQ(w.Last_Box(), "Bad unit cell angles!\nthe field alpha beta gamma, item 2 (beta): \"x\" is not a number");
     EXPECT_EQ(w.s.out.text, shown);
 }
 

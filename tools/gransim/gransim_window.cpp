@@ -167,7 +167,8 @@ bool Open_Command(Gransim_State& s)
     next.Supercell = next.Atom_List = next.Reflection_List = false;
     next.Box_Side = 0.5f;
     next.N1 = next.N2 = next.N3 = 1;
-    next.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
+    // The name whole, as chosen: one cut to a length would read another file.
+    next.Input_File = After_Separator(path, s.Sep);
     const std::size_t dot = next.Input_File.rfind('.');
     next.Code = dot == std::string::npos ? next.Input_File : next.Input_File.substr(0, dot);
     Read_Job_File(next);
