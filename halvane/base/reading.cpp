@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <type_traits>
 #include <unistd.h>
 
 #include "halvane/base/format_numbers.h"
@@ -102,14 +103,15 @@ Form Number_Form(std::string_view w)
     return point || exponent ? Form::Real : Form::Integer;
 }
 
-// The word read as a double, its form checked; "" or why not (range not yet applied).
-std::string Read_Double(std::string_view word, bool single, double& value, Form& form)
+// The word read as a double, its form checked; "" or why not (range not yet applied). decimals:
+// the digits implied after the point of a number written without one (a fixed-column field's).
+std::string Read_Double(std::string_view word, bool single, double& value, Form& form, int decimals = 0)
 {
     const std::string_view w = Trim(word);
     form = Number_Form(w);
     if (form == Form::None) return "is not a number";
     if (form == Form::Not_Finite) return "is not a finite number";
-    if (io::detail::Parse_Real(w, 0, 0, single, value) != 0) return "is not a number";
+    if (io::detail::Parse_Real(w, form == Form::Integer ? decimals : 0, 0, single, value) != 0) return "is not a number";
     if (!std::isfinite(value)) return "is past the range of a real";
     return {};
 }
@@ -180,10 +182,18 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
 
 std::string Text_File_Problem(std::string_view name)
 {
+    Text_Ending ending;
+    return Text_File_Problem(name, ending);
+}
+
+std::string Text_File_Problem(std::string_view name, Text_Ending& ending)
+{
+    ending = {};
     const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
     char block[1 << 16];
     long long line = 1;
+    bool any = false;
     std::string refusal;
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -196,10 +206,20 @@ std::string Text_File_Problem(std::string_view name)
             refusal = Not_Text_Text(name, line, static_cast<unsigned char>(b[at]));
             break;
         }
+        any = true;
+        const std::size_t last_end = b.rfind('\n');
         line += std::count(b.begin(), b.end(), '\n');
+        // The text after the last line end so far: the start of the file's last line.
+        if (last_end == std::string_view::npos) ending.last.append(b);
+        else ending.last.assign(b.substr(last_end + 1));
+        if (ending.last.size() > 4096) ending.last.resize(4096);  // enough to show a line
     }
     ::close(fd);
-    return refusal;
+    if (!refusal.empty() || !any) return refusal;
+    ending.unended = !ending.last.empty();
+    ending.lines = ending.unended ? line : line - 1;
+    if (!ending.last.empty() && ending.last.back() == '\r') ending.last.pop_back();
+    return {};
 }
 
 // ---- Where a value stands, and the refusal ----------------------------------------------------
@@ -430,6 +450,175 @@ std::string Read_Items(const Record& r, std::initializer_list<Item> items, const
                        std::size_t* taken)
 {
     return Read_Items(r, std::span<const Item>(items.begin(), items.size()), rules, extra_refused, taken);
+}
+
+// ---- Fixed columns ----------------------------------------------------------------------------
+
+namespace {
+
+template <typename Real>
+std::string Real_Field_Problem(std::string_view field, int decimals, Real& value, const Range& range)
+{
+    if (Trim(field).empty()) return "is blank";
+    double v = 0;
+    Form form{};
+    if (std::string why = Read_Double(field, std::is_same_v<Real, float>, v, form, decimals); !why.empty()) return why;
+    if (std::string why = Range_Problem(v, range); !why.empty()) return why;
+    value = static_cast<Real>(v);
+    return {};
+}
+
+}  // namespace
+
+std::string Field_Problem(std::string_view field, int decimals, float& value, const Range& range)
+{
+    return Real_Field_Problem(field, decimals, value, range);
+}
+
+std::string Field_Problem(std::string_view field, int decimals, double& value, const Range& range)
+{
+    return Real_Field_Problem(field, decimals, value, range);
+}
+
+std::string Field_Problem(std::string_view field, int& value, const Range& range)
+{
+    if (Trim(field).empty()) return "is blank";
+    return Number_Problem(field, value, range);
+}
+
+namespace {
+
+// Whether a word ending before column end (0-based, exclusive) ends where a numeric field ends:
+// right-justified values end there, and two of them may touch.
+bool At_Field_End(std::span<const Column> columns, std::size_t end)
+{
+    std::size_t at = 0;
+    for (const Column& c : columns) {
+        at += static_cast<std::size_t>(c.skip + c.width);
+        if (at == end) return c.target.kind != io::In_Item::Kind::Text;
+        if (at > end) return false;
+    }
+    return false;
+}
+
+// The refusal of a word of a fixed-column record that starts in the columns of a numeric field up
+// to the last'th (all when npos) and runs past them: a value written wider than its field, which
+// pushes the fields after it on, so that what they read is no longer what was written. "" when
+// there is none. Where the record reads (any), a word that ends where a later field ends may be
+// two right-justified values that touch, and passes.
+std::string Wide_Word(const Record& r, std::span<const Column> columns, std::size_t last, bool any = false)
+{
+    const std::string_view t = r.text;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < columns.size() && k <= last; ++k) {
+        const Column& c = columns[k];
+        at += static_cast<std::size_t>(c.skip);
+        const std::size_t first = at, end = at + static_cast<std::size_t>(c.width);
+        at = end;
+        if (c.target.kind == io::In_Item::Kind::Text || first >= t.size()) continue;
+        // The word that starts inside the field (one that starts before it belongs to the field before).
+        std::size_t a = first;
+        while (a < end && a < t.size() && Blank(t[a])) ++a;
+        if (a >= end || a >= t.size() || (a == first && first > 0 && !Blank(t[first - 1]))) continue;
+        std::size_t b = a;
+        while (b < t.size() && !Blank(t[b])) ++b;
+        if (b <= end || (any && At_Field_End(columns, b))) continue;
+        if (!Meant_As_Number(t.substr(a, b - a))) return Refusal(r, static_cast<int>(k) + 1, c.name, t.substr(a, b - a), "is not a number");
+        return Refusal(r, static_cast<int>(k) + 1, c.name, t.substr(a, b - a),
+                       "is wider than its columns " + std::to_string(first + 1) + "-" + std::to_string(end) +
+                           " (the values after it stand out of theirs)");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused)
+{
+    const std::string_view t = r.text;
+    std::size_t at = 0;
+    // A blank field is refused after the fields that follow it: one of them that is no number is
+    // the value to name (a word written off its columns), else the blank columns are.
+    std::string blank;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const Column& c = columns[k];
+        const int item = static_cast<int>(k) + 1;
+        at += static_cast<std::size_t>(c.skip);
+        const std::size_t width = static_cast<std::size_t>(c.width);
+        const std::string_view field = at < t.size() ? t.substr(at, width) : std::string_view();
+        const std::size_t first = at;
+        at += width;
+        using K = io::In_Item::Kind;
+        if (c.target.kind == K::Text) {
+            std::string& s = *static_cast<std::string*>(c.target.target);
+            s.assign(field);
+            s.resize(width, ' ');
+            continue;
+        }
+        if (Trim(field).empty()) {
+            if (c.blank_zero) {
+                if (c.target.kind == K::Integer) *static_cast<int*>(c.target.target) = 0;
+                else if (c.target.kind == K::Real_SP) *static_cast<float*>(c.target.target) = 0.0f;
+                else if (c.target.kind == K::Real_DP) *static_cast<double*>(c.target.target) = 0.0;
+                continue;
+            }
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            if (first >= t.size() || Trim(t.substr(first)).empty()) return Missing_Item_Refusal(r, item, c.name);
+            if (!blank.empty()) continue;
+            blank = Where(r.file, r.line) + ", item " + std::to_string(item);
+            if (!c.name.empty()) blank += " (" + std::string(c.name) + ")";
+            blank += ": its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) + " are blank";
+            continue;
+        }
+        std::string why;
+        switch (c.target.kind) {
+        case K::Integer: why = Field_Problem(field, *static_cast<int*>(c.target.target), c.range); break;
+        case K::Real_SP: why = Field_Problem(field, c.decimals, *static_cast<float*>(c.target.target), c.range); break;
+        case K::Real_DP: why = Field_Problem(field, c.decimals, *static_cast<double*>(c.target.target), c.range); break;
+        default: why = "is no value of a numeric column"; break;
+        }
+        if (!why.empty()) {
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            // A field of two words: the one that is no number, or both (its columns do not fit).
+            const std::vector<Word> words = Words(field, {.commas = false});
+            if (words.size() > 1) {
+                for (const Word& w : words) {
+                    double v = 0;
+                    if (std::string wrong = Field_Problem(w.text, c.decimals, v, c.range); !wrong.empty())
+                        return Refusal(r, item, c.name, w.text, wrong);
+                }
+                return Refusal(r, item, c.name, field,
+                               "holds two values in the columns " + std::to_string(first + 1) + "-" +
+                                   std::to_string(first + width) + " of one (the columns do not fit)");
+            }
+            return Refusal(r, item, c.name, field, why);
+        }
+        // Values stand right-justified in their columns: one that ends short of its field's last
+        // column was moved there (a value left out or cut short before it), or the line was cut.
+        if (at > t.size()) {
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            return Refusal(r, item, c.name, field,
+                           "ends short of its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) +
+                               ": the line ends inside them (cut, or a value before it left out)");
+        }
+        if (Blank(t[at - 1])) {
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            return Refusal(r, item, c.name, field,
+                           "stands off its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) +
+                               " (a value left out or moved before it moves the ones after it)");
+        }
+        // A value that runs on past its field's last column, to where no field ends, is wider than
+        // its field: the fields after it read what it pushed on.
+        if (at < t.size() && !Blank(t[at - 1]) && !Blank(t[at]))
+            if (std::string wide = Wide_Word(r, columns, k, true); !wide.empty()) return wide;
+    }
+    if (!blank.empty()) return blank;
+    if (extra_refused && at < t.size() && !Trim(t.substr(at)).empty()) {
+        if (std::string wide = Wide_Word(r, columns, std::string_view::npos); !wide.empty()) return wide;
+        return Refusal(r, static_cast<int>(columns.size()) + 1, "", Trim(t.substr(at)),
+                       "stands past the " + std::to_string(columns.size()) + " values the line holds");
+    }
+    return {};
 }
 
 // ---- Keywords ---------------------------------------------------------------------------------

@@ -47,6 +47,15 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes);
 // "" for a text file (also for one that does not open: its reader names that itself).
 std::string Text_File_Problem(std::string_view name);
 
+// How such a file ends, told in the same pass: its lines, whether the last has no line end, and
+// then that line's text (the last-line rule of a reader that reads the file by units).
+struct Text_Ending {
+    long long lines = 0;
+    bool unended = false;
+    std::string last;
+};
+std::string Text_File_Problem(std::string_view name, Text_Ending& ending);
+
 // ---- Where a value stands, and the refusal ----------------------------------------------------
 
 // A line of outside text and where it stands (line 0: no file's line, such as a command line).
@@ -157,6 +166,39 @@ std::string Read_Items(const Record& r, std::span<const Item> items, const Word_
                        bool extra_refused = false, std::size_t* taken = nullptr);
 std::string Read_Items(const Record& r, std::initializer_list<Item> items, const Word_Rules& rules = {},
                        bool extra_refused = false, std::size_t* taken = nullptr);
+
+// ---- Fixed columns ----------------------------------------------------------------------------
+
+// Why the text of a numeric field in fixed columns (Fortran's Iw, Fw.d) is no number of the
+// field, "" when it is and value holds it. The text, blanks around it aside, must be one number
+// as Number_Problem takes a word; a real written without a point or an exponent has decimals
+// digits implied after the point (in Fw.1 "123" is 12.3). A blank field "is blank": Fortran
+// reads it as 0, which is how a value left out or a cut line passes as data.
+std::string Field_Problem(std::string_view field, int decimals, float& value, const Range& range = {});
+std::string Field_Problem(std::string_view field, int decimals, double& value, const Range& range = {});
+std::string Field_Problem(std::string_view field, int& value, const Range& range = {});
+
+// One field of a record in fixed columns: where its value goes, its width, the digits implied
+// after the point, its name and range, the columns passed over before it (nX), and whether a
+// blank field reads as 0 (only where the format means it so).
+struct Column {
+    io::In_Item target;
+    int width = 0;
+    int decimals = 0;
+    std::string_view name = {};
+    Range range = {};
+    int skip = 0;
+    bool blank_zero = false;
+};
+
+// The record's fields read into the columns in order. "" when each holds a value of its column,
+// else the first refusal: a record that ends before a field begins "ends before item k (name)"
+// (Missing_Item_Refusal); a blank field "<where>, item k (name): its columns a-b are blank"; a
+// field that is no number of its column, Refusal with the field as written. A field the record
+// ends inside is read as far as it goes (a right-justified value ends at its last column). A
+// text target takes the field as it stands, blank-padded to its width. Text after the last
+// column is refused when extra_refused (a full line of points), as Read_Items refuses a word.
+std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused = false);
 
 // ---- Keywords ---------------------------------------------------------------------------------
 
