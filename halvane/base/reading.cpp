@@ -464,6 +464,9 @@ std::string Real_Field_Problem(std::string_view field, int decimals, Real& value
     Form form{};
     if (std::string why = Read_Double(field, std::is_same_v<Real, float>, v, form, decimals); !why.empty()) return why;
     if (std::string why = Range_Problem(v, range); !why.empty()) return why;
+    // Digits written past 2^31 are an overflow's, whatever the decimals implied after them.
+    if (form == Form::Integer && decimals > 0 && Default_Range(range) && std::fabs(v) * std::pow(10.0, decimals) > Default_Bound)
+        return "is too large to be a value of this field";
     value = static_cast<Real>(v);
     return {};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/diffraction_pattern.h"
 
@@ -20,6 +21,9 @@ inline constexpr std::string_view Counter_Pairs_Layout = "(10(i2,f6.0))";  // GS
 inline constexpr std::string_view Wide_Counter_Pairs_Layout = "(10(i2,f8.0))";  // R7M
 inline constexpr std::string_view Ten_Values_Layout = "(10f8.0)";  // GSAS STD time of flight and ESD, DMC, NLS
 inline constexpr std::string_view Alt_Triples_Layout = "(4(f8.0,f7.4,f5.4))";  // GSAS ALT
+
+// The scattering angle 2theta of a point, in degrees (a scan may start below 0).
+inline constexpr reading::Range Two_Theta_Range{-180.0, 180.0, "-180 to 180 degrees"};
 
 // Points a reader allocates at most: a count beyond it comes from a damaged or hostile header.
 inline constexpr int Max_Pattern_Points = 10'000'000;

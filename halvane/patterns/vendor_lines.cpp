@@ -52,12 +52,19 @@ std::vector<std::string_view> Data_Words(std::string_view line)
 
 Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values, Bad_Word* bad)
 {
+    return Row_Values(line, decimals, {}, values, bad);
+}
+
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::span<const reading::Range> ranges,
+                    std::vector<float>& values, Bad_Word* bad)
+{
     values.clear();
     const std::vector<std::string_view> words = Data_Words(line);
     for (std::size_t k = 0; k < words.size(); ++k) {
         const int d = decimals.empty() ? 0 : decimals[std::min(k, decimals.size() - 1)];
+        const reading::Range range = ranges.empty() ? reading::Range{} : ranges[std::min(k, ranges.size() - 1)];
         float v = 0.0f;
-        std::string why = reading::Field_Problem(words[k], d, v);
+        std::string why = reading::Field_Problem(words[k], d, v, range);
         if (!why.empty()) {
             const bool finite = why == "is not a finite number" || why == "is past the range of a real";
             if (bad) *bad = {k, words[k], words[k].empty() ? "is no value: nothing stands between its separators" : std::move(why)};
@@ -68,10 +75,12 @@ Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::v
     return Row_Read::Numbers;
 }
 
-Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values, Bad_Word* bad)
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values, Bad_Word* bad,
+                 const reading::Range& angle_range)
 {
     const int decimals[] = {angle_decimals, 3};
-    const Row_Read read = Row_Values(line, decimals, values, bad);
+    const reading::Range ranges[] = {angle_range, {}};
+    const Row_Read read = Row_Values(line, decimals, ranges, values, bad);
     if (read == Row_Read::Not_Finite || (read == Row_Read::Numbers && values.size() >= 1 + due)) return read;
     const std::string_view t = text::Trimmed(line);
     if (t.find('\t') != std::string_view::npos || t.size() < 10 || (t.size() - 10) % 11 != 0) return read;
@@ -81,7 +90,8 @@ Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std
     std::vector<float> fixed(1 + counts, 0.0f);
     for (std::size_t k = 0; k <= counts; ++k) {
         const std::string_view field = k == 0 ? t.substr(0, 9) : t.substr(10 + 11 * (k - 1), 11);
-        if (std::string why = reading::Field_Problem(field, k == 0 ? angle_decimals : 3, fixed[k]); !why.empty()) {
+        if (std::string why = reading::Field_Problem(field, k == 0 ? angle_decimals : 3, fixed[k], k == 0 ? angle_range : reading::Range{});
+            !why.empty()) {
             if (why != "is not a finite number" && why != "is past the range of a real") return read;
             if (bad) *bad = {k, text::Trimmed(field), std::move(why)};
             return Row_Read::Not_Finite;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/reading.h"
+
 namespace halvane::patterns {
 
 // ---- Socabim UXD ---------------------------------------------------------------------------
@@ -45,13 +47,16 @@ struct Bad_Word {
 // finite number the program holds (bad, when given, tells which and why).
 Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values,
                     Bad_Word* bad = nullptr);
+// The same with word k held to ranges[k] (the last entry for the words past them).
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::span<const reading::Range> ranges,
+                    std::vector<float>& values, Bad_Word* bad = nullptr);
 
 // The values of a JCP data line, an angle (with angle_decimals implied digits) and at least due
 // counts (at most five, with three), by words as Row_Values reads them; a line in the file's own
 // columns, (f9.d,1x,5f11.3), whose fields run together (a count that fills its eleven) is read by
 // those columns.
 Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values,
-                 Bad_Word* bad = nullptr);
+                 Bad_Word* bad = nullptr, const reading::Range& angle_range = {});
 
 // The words of a line where only the blank separates.
 std::size_t Count_Blank_Words(std::string_view line);

@@ -36,12 +36,15 @@ std::string_view Columns(const std::string& line, std::size_t first, std::size_t
 }
 
 // The number of a key line's value text, named by its key (the words before the value), at line
-// `at`; false (value unchanged) when the text is blank. A value that is no number of its key is
-// refused with the format's words.
+// `at`; false (value unchanged) when the text is blank, unless the value is one the reader needs.
+// A value that is no number of its key is refused with the format's words.
 template <typename T>
-bool Value(std::string_view t, std::string_view key, int at, T& value, reading::Range range = {})
+bool Value(std::string_view t, std::string_view key, int at, T& value, reading::Range range = {}, bool needed = false)
 {
-    if (text::Trimmed(t).empty()) return false;
+    if (text::Trimmed(t).empty()) {
+        if (needed) Data_Refusal_Stop(reading::Missing_Item_Refusal(Data_Record(t, at), 1, key));
+        return false;
+    }
     const reading::Item item[] = {{value, key, range}};
     if (const std::string refusal = reading::Read_Items(Data_Record(t, at), item); !refusal.empty())
         Data_Refusal_Stop(refusal);
@@ -98,14 +101,15 @@ void Read_UDF_File(Integer n)
             Value(value_text(14), "RatioAlpha21", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("DataAngleRange,")) {
-            const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Thmax(n), "Thmax"}};
+            const reading::Item range[] = {{p.Thmin(n), "Thmin", halvane::patterns::Two_Theta_Range},
+                                           {p.Thmax(n), "Thmax", halvane::patterns::Two_Theta_Range}};
             if (const std::string refusal = reading::Read_Items(in.Record(value_text(16)), range, {}, true); !refusal.empty())
                 Data_Refusal_Stop(refusal);
             have_range = true;
             io::Write_Formatted(Listing, "(a,2f10.5)", {" -> Data angle range: ", p.Thmin(n), p.Thmax(n)});
         } else if (line.starts_with("ScanStepSize,")) {
             // The count is computed here, from the range read before.
-            if (!have_range || !Value(value_text(14), "ScanStepSize", in.count, p.Step(n))) Format_Error_Stop();
+            if (!have_range || !Value(value_text(14), "ScanStepSize", in.count, p.Step(n), {}, true)) Format_Error_Stop();
             p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.2f);
             have_count = true;
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
@@ -158,15 +162,16 @@ void Read_CSV_File(Integer n)
             Value(from(25), "Ratio K-Alpha2/K-Alpha1", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("Data angle range")) {
-            const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Thmax(n), "Thmax"}};
+            const reading::Item range[] = {{p.Thmin(n), "Thmin", halvane::patterns::Two_Theta_Range},
+                                           {p.Thmax(n), "Thmax", halvane::patterns::Two_Theta_Range}};
             if (const std::string refusal = reading::Read_Items(in.Record(from(18)), range, {}, true); !refusal.empty())
                 Data_Refusal_Stop(refusal);
             io::Write_Formatted(Listing, "(a,2f10.5)", {" -> Data angle range: ", p.Thmin(n), p.Thmax(n)});
         } else if (line.starts_with("Scan step size")) {
-            Value(from(16), "Scan step size", in.count, p.Step(n));
+            Value(from(16), "Scan step size", in.count, p.Step(n), {}, true);
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
         } else if (line.starts_with("No. of points")) {
-            have_count = Value(from(15), "No. of points", in.count, p.NPTS(n), {1, reading::Default_Bound});
+            have_count = Value(from(15), "No. of points", in.count, p.NPTS(n), {1, reading::Default_Bound}, true);
             io::Write_Formatted(Listing, "(a,i5)", {" -> No. of points: ", p.NPTS(n)});
         } else if (line.starts_with("[Scan points]")) {
             break;
@@ -182,7 +187,8 @@ void Read_CSV_File(Integer n)
     for (Integer i = 1; i <= points; ++i) {
         if (!in.Next(line)) Format_Error_Stop();
         halvane::patterns::Bad_Word bad;
-        const Row_Read read = halvane::patterns::Row_Values(line, Plain, values, &bad);
+        const reading::Range angle[] = {halvane::patterns::Two_Theta_Range, {}};
+        const Row_Read read = halvane::patterns::Row_Values(line, Plain, angle, values, &bad);
         if (columns == 0) columns = std::max<std::size_t>(values.size(), 2);
         Check_Row(in, "CSV", read, bad, values.size(), columns, columns);
         pt.TXV(i, n) = values[0];
@@ -217,16 +223,16 @@ void Read_JCP_File(Integer n)
             Value(from(34), "INTENSITY RATIO ALPHA2/ALPHA1", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("## FIRSTX=")) {
-            Value(from(11), "FIRSTX", in.count, p.Thmin(n));
+            Value(from(11), "FIRSTX", in.count, p.Thmin(n), halvane::patterns::Two_Theta_Range, true);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Initial angle: ", p.Thmin(n)});
         } else if (line.starts_with("## LASTX= ")) {
-            Value(from(11), "LASTX", in.count, p.Thmax(n));
+            Value(from(11), "LASTX", in.count, p.Thmax(n), halvane::patterns::Two_Theta_Range, true);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Final   angle: ", p.Thmax(n)});
         } else if (line.starts_with("## DELTAX=")) {
-            have_step = Value(from(11), "DELTAX", in.count, p.Step(n));
+            have_step = Value(from(11), "DELTAX", in.count, p.Step(n), {}, true);
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
         } else if (line.starts_with("## NPOINTS=")) {
-            have_count = Value(from(12), "NPOINTS", in.count, p.NPTS(n), {1, reading::Default_Bound});
+            have_count = Value(from(12), "NPOINTS", in.count, p.NPTS(n), {1, reading::Default_Bound}, true);
             io::Write_Formatted(Listing, "(a,i5)", {" -> No. of points: ", p.NPTS(n)});
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             const Integer points = p.NPTS(n);
@@ -239,7 +245,7 @@ void Read_JCP_File(Integer n)
                 if (halvane::patterns::Data_Words(line).empty()) continue;  // a blank line holds no count
                 const auto due = static_cast<std::size_t>(std::min<Integer>(5, points - i + 1));
                 halvane::patterns::Bad_Word bad;
-                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values, &bad);
+                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values, &bad, halvane::patterns::Two_Theta_Range);
                 Check_Row(in, "JCP", read, bad, values.size(), 1 + due, 6);
                 for (std::size_t k = 0; k < due; ++k, ++i) {
                     pt.TXV(i, n) = values[0] + static_cast<Real>(k) * p.Step(n);

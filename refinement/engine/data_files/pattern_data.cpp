@@ -68,11 +68,11 @@ void Open_Data_Text()
     }
 }
 
-// A data file whose last line has no line end and that was read to its end: the layer's warning,
-// to the console and the listing.
+// A data file whose last line has no line end, read whole as its format reads it: the layer's
+// warning, to the console and the listing.
 void Warn_Unended_Data()
 {
-    if (!Data_Ending.unended || !io::Is_Unit_Open(Data_Unit) || !io::Last_Record_Unended(Data_Unit)) return;
+    if (!Data_Ending.unended || text::Trimmed(Data_Ending.last).empty()) return;
     const std::string line = " => " + reading::Unended_Line_Warning(Data_Name, static_cast<int>(Data_Ending.lines));
     io::Write_Record(Listing, line);
     Write_Message(line);
@@ -110,8 +110,10 @@ void Close_Or_Keep(Integer n)
             std::string(p.Data_File_Name(n + 1).trimmed()) + std::string(p.Data_File_Ext(n + 1).trimmed());
         keep = here == next;
     }
-    Warn_Unended_Data();
-    if (!keep) io::Close_Unit(Data_Unit);
+    if (!keep) {
+        Warn_Unended_Data();
+        io::Close_Unit(Data_Unit);
+    }
     m.Setup_Work.Data_File_Open = keep;
 }
 

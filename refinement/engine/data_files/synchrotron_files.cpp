@@ -168,7 +168,7 @@ void Read_V6_M73R_File(Integer n)
     Check_Point_Capacity(points);
     p.NPTS(n) = points;
     // Five (2theta, intensity, sigma) triples a line, in (5(f7.2,1x,f8.1,1x,f5.1)).
-    const Point_Field triple[] = {{7, 2, "2theta"}, {8, 1, "intensity", {}, 1}, {5, 1, "sigma", reading::Non_Negative_Range, 1}};
+    const Point_Field triple[] = {{7, 2, "2theta", halvane::patterns::Two_Theta_Range}, {8, 1, "intensity", {}, 1}, {5, 1, "sigma", reading::Non_Negative_Range, 1}};
     Read_Point_Columns(1, points, 5, triple, [&](Integer i, std::size_t k) {
         return k == 0 ? io::In_Item(pt.TXV(i, n)) : k == 1 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n));
     });

@@ -89,8 +89,12 @@ void Line_Values(const std::string& line, std::size_t& columns, bool two_theta, 
 {
     halvane::patterns::Bad_Word bad;
     constexpr int Plain[] = {0};
-    if (halvane::patterns::Row_Values(line, Plain, values, &bad) != halvane::patterns::Row_Read::Numbers)
+    const reading::Range angle[] = {two_theta ? halvane::patterns::Two_Theta_Range : reading::Range{}, {}};
+    if (halvane::patterns::Row_Values(line, Plain, angle, values, &bad) != halvane::patterns::Row_Read::Numbers)
         Data_Refusal_Stop(reading::Refusal(Data_File(), at, static_cast<int>(bad.index) + 1, "", bad.word, bad.why), Uxd_Words);
+    // With a 2theta column a line gives the angle and its counts.
+    if (two_theta && values.size() == 1)
+        Data_Refusal_Stop(reading::Missing_Item_Refusal(Data_Record(line, at), 2, "count"), Uxd_Words);
     if (columns == 0) columns = values.size();
     if (two_theta && !values.empty() && values.size() != columns)
         Uxd_Line_Stop(io::Format("(a,i0,a,i0,a)", {"a line of ", static_cast<Integer>(values.size()), " values where the data have ",

@@ -52,14 +52,14 @@ void Find_Line(std::string& line, std::string_view tag, std::string_view what)
     Xrdml_Stop(what);
 }
 
-// The number between an opening and a closing tag of one line, named by the tag.
+// The angle between an opening and a closing tag of one line, named by the tag.
 Real Tag_Value(std::string& line, std::string_view open, std::string_view close)
 {
     Find_Line(line, open, std::string(open) + " string not found!");
     std::string_view between;
     if (!patterns::Text_Between(line, open, close, between)) Xrdml_Stop(std::string(open) + " holds no number");
     Real v = 0.0f;
-    const reading::Item item[] = {{v, open}};
+    const reading::Item item[] = {{v, open, patterns::Two_Theta_Range}};
     if (const std::string refusal = reading::Read_Items(reading::Record{Data_File(), Line, between}, item, {}, true);
         !refusal.empty())
         Xrdml_Refusal(refusal);
@@ -116,7 +116,8 @@ void Read_XRDML_File(Integer n)
             Xrdml_Refusal(reading::Refusal(r, static_cast<int>(bad.index) + 1, "intensity", bad.word, bad.why));
         if (values.size() != static_cast<std::size_t>(points))
             Xrdml_Refusal(reading::Where(Data_File(), list_lines[k]) + ": the scan holds " + std::to_string(values.size()) +
-                          " intensities where the first holds " + std::to_string(points));
+                          " intensities where the first (line " + std::to_string(list_lines[0]) + ") holds " +
+                          std::to_string(points));
         for (Integer i = 1; i <= points; ++i) pt.Y(i, n) += values[static_cast<std::size_t>(i - 1)];
     }
     Counting_Variances(n);

@@ -107,7 +107,8 @@ TEST(UxdReader, DamagedDataLines)
         {"blanks about a separator", "10;5\n10.5 ; 6\n11;7\n", ""},
         {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", " => scan.uxd, line 5, item 2: \"nan\" is not a finite number"},
         {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", " => scan.uxd, line 5, item 2: \"nan\" is not a finite number"},
-        {"missing count", "10\t5\n10.5\n11\t7\n", at + "a line of 1 values where the data have 2 columns at line 5"},
+        {"missing count", "10\t5\n10.5\n11\t7\n", " => scan.uxd, line 5: \"10.5\" ends before item 2 (count)"},
+        {"first count missing", "10\n10.5\t6\n11\t7\n", " => scan.uxd, line 4: \"10\" ends before item 2 (count)"},
         {"extra count", "10 5\n10.5 6 9\n11 7\n", at + "a line of 3 values where the data have 2 columns at line 5"},
     };
     for (const Case& c : cases) {

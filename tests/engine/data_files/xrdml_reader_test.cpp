@@ -101,10 +101,10 @@ TEST(XrdmlReader, DamagedScans)
         {"tab for a blank", {"1\t2 3", "10 20 30"}, ""},
         {"tabs only", {"1\t2\t3", "10\t20\t30"}, ""},
         {"NaN", {"1 2 3", "10 nan 30"}, "scan.xrdml, line 7, item 2 (intensity): \"nan\" is not a finite number"},
-        {"missing count", {"1 2 3", "10 20"}, "scan.xrdml, line 7: the scan holds 2 intensities where the first holds 3"},
+        {"missing count", {"1 2 3", "10 20"}, "scan.xrdml, line 7: the scan holds 2 intensities where the first (line 6) holds 3"},
         // A "/" among the counts once left the rest of the scan at 0.
         {"slash", {"1 2 3", "10 / 30"}, "scan.xrdml, line 7, item 2 (intensity): \"/\" is not a number"},
-        {"count more", {"1 2 3", "10 20 30 40"}, "scan.xrdml, line 7: the scan holds 4 intensities where the first holds 3"},
+        {"count more", {"1 2 3", "10 20 30 40"}, "scan.xrdml, line 7: the scan holds 4 intensities where the first (line 6) holds 3"},
     };
     for (const Case& c : cases) {
         if (!c.message.empty()) {
@@ -136,7 +136,7 @@ TEST(XrdmlReader, Refusals)
         {axis + "<startPosition>1</startPosition>\n<endPosition>2</endPosition>\n<intensities unit=\"counts\">1 2"
                 "</intensities>\n",
          Prefix + "<startPosition> string not found!"},
-        {Xrdml("1", "2", {"1 2", "3"}), "scan.xrdml, line 7: the scan holds 1 intensities where the first holds 2"},
+        {Xrdml("1", "2", {"1 2", "3"}), "scan.xrdml, line 7: the scan holds 1 intensities where the first (line 6) holds 2"},
         {Xrdml("1", "2", {"7"}), Prefix + "the first scan holds fewer than two intensities"},
         {Xrdml("a", "2", {"1 2"}), "scan.xrdml, line 3, item 1 (<startPosition>): \"a\" is not a number"},
         {"<xrdMeasurement>\n</xrdMeasurement>\n<intensities unit=\"counts\">1 2</intensities>\n",
