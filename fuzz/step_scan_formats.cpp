@@ -59,6 +59,12 @@
 //   damage: code.dat
 //   outputs: code.prf code.cif
 //   texts: 1-4
+// Damage table: brk2k's ISIS multi-bank data file (Ins 14)
+//   run: brk2k code
+//   fixture: brk2k_ins14
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-2 4
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -192,3 +192,106 @@ TEST(Reading, RefusalsNameTheFileTheLineTheItemAndTheWord)
 }
 
 }  // namespace
+
+namespace {
+
+struct Field_Case {
+    const char* field;
+    int decimals;
+    const char* why;  // "" when it reads
+    double value;
+};
+
+TEST(Reading, AFixedColumnFieldIsOneNumberWithItsImpliedDecimals)
+{
+    const Field_Case cases[] = {
+        {"   1234", 3, "", 1.234},  {"  12.5", 3, "", 12.5},      {"   120", 0, "", 120.0},
+        {"  1.5e2", 2, "", 150.0}, {"     ", 0, "is blank", 0}, {"  NaN", 0, "is not a finite number", 0},
+        {"12 34", 0, "is not a number", 0},
+        // Digits past 2^31 are an overflow's whatever the decimals make of them (2147483.648).
+        {"2147483648", 3, "is too large to be a value of this field", 0},
+    };
+    for (const Field_Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        float v = -1;
+        EXPECT_EQ(reading::Field_Problem(c.field, c.decimals, v), c.why);
+        if (*c.why == 0) {
+            EXPECT_FLOAT_EQ(v, static_cast<float>(c.value));
+        }
+    }
+    int n = 0;
+    EXPECT_EQ(reading::Field_Problem("  ", n), "is blank");
+    EXPECT_EQ(reading::Field_Problem(" 7", n), "");
+    EXPECT_EQ(n, 7);
+}
+
+// (i2,f6.0,1x,f5.1): a counter that may be blank, a count, a sigma held to 0 or above.
+struct Columns_Case {
+    const char* line;
+    const char* refusal;  // "" when it reads
+};
+
+TEST(Reading, ARecordInFixedColumnsHoldsItsValuesWholeInTheirColumns)
+{
+    int counters = -1;
+    float count = -1, sigma = -1;
+    const reading::Column columns[] = {{counters, 2, 0, "counters", {0, 99}, 0, true},
+                                       {count, 6, 0, "intensity"},
+                                       {sigma, 5, 1, "sigma", reading::Non_Negative_Range, 1}};
+    const Columns_Case cases[] = {
+        {" 3   120  11.0", ""},
+        {"     120  11.0", ""},   // a blank counter is a 0
+        {" 3100000  11.0", ""},   // a count that fills its columns touches the counter's
+        {" 3   120   110", ""},   // the sigma's implied decimal: 11.0
+        {" 3   120  11.0  7", "d.dat, line 4, item 4: \"7\" stands past the 3 values the line holds"},
+        {" 3        11.0", "d.dat, line 4, item 2 (intensity): its columns 3-8 are blank"},
+        {" 3   120", "d.dat, line 4: \"3   120\" ends before item 3 (sigma)"},
+        {" 3   120  -5.0", "d.dat, line 4, item 3 (sigma): \"-5.0\" is outside its range 0 or above"},
+        {" 3   NaN  11.0", "d.dat, line 4, item 2 (intensity): \"NaN\" is not a finite number"},
+        // A value left out moves the ones after it off their columns; one too wide pushes them on.
+        {"    120  11.0", "d.dat, line 4, item 2 (intensity): \"120\" stands off its columns 3-8"},
+        {" 3   12  11.0", "d.dat, line 4, item 2 (intensity): \"12\" stands off its columns 3-8"},
+        {" 3  1e308 11.0", "d.dat, line 4, item 2 (intensity): \"1e308\" is wider than its columns 3-8"},
+        {" 3 2147483648  11.0", "d.dat, line 4, item 2 (intensity): \"2147483648\" is wider than its columns 3-8"},
+        {" 3   x 3  11.0", "d.dat, line 4, item 2 (intensity): \"x\" is not a number"},
+        {" 3   120  11", "d.dat, line 4, item 3 (sigma): \"11\" ends short of its columns 10-14"},
+    };
+    for (const Columns_Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string r = reading::Read_Columns({"d.dat", 4, c.line}, columns, true);
+        if (*c.refusal == 0) {
+            EXPECT_EQ(r, "");
+        } else {
+            EXPECT_EQ(r.substr(0, std::string(c.refusal).size()), c.refusal);
+        }
+    }
+    EXPECT_EQ(reading::Read_Columns({"d.dat", 4, " 3   120   110"}, columns, true), "");
+    EXPECT_EQ(counters, 3);
+    EXPECT_FLOAT_EQ(sigma, 11.0f);
+    // A text column takes its columns as they stand.
+    std::string code(5, ' ');
+    int sets = 0;
+    const reading::Column header[] = {{code, 5}, {sets, 3}};
+    EXPECT_EQ(reading::Read_Columns({"d.dat", 1, "AUG86  2"}, header, true), "");
+    EXPECT_EQ(code, "AUG86");
+    EXPECT_EQ(sets, 2);
+}
+
+TEST(Reading, AFileReadByUnitsIsToldHowItEnds)
+{
+    Work_Dir dir("reading_text_ending");
+    reading::Text_Ending e;
+    Write_File("whole.dat", "1\n2\n");
+    EXPECT_EQ(reading::Text_File_Problem("whole.dat", e), "");
+    EXPECT_EQ(e.lines, 2);
+    EXPECT_FALSE(e.unended);
+    Write_File("cut.dat", std::string(70000, 'a') + "\n2 3\r\n4 5");
+    EXPECT_EQ(reading::Text_File_Problem("cut.dat", e), "");
+    EXPECT_EQ(e.lines, 3);
+    EXPECT_TRUE(e.unended);
+    EXPECT_EQ(e.last, "4 5");
+    Write_File("bin.dat", "1\n\x01");
+    EXPECT_NE(reading::Text_File_Problem("bin.dat", e), "");
+}
+
+}  // namespace

@@ -64,7 +64,7 @@ void Open_Data_Text()
     Data_Name = std::string(text::Trimmed(io::Unit_File_Name(Data_Unit)));
     if (const std::string refusal = reading::Text_File_Problem(Data_Name, Data_Ending); !refusal.empty()) {
         Value_Stop = true;
-        Data_Stop(" => " + refusal);
+        Data_File_Stop(" => " + refusal);
     }
 }
 
@@ -235,6 +235,8 @@ void Data_File_Stop(std::string_view t)
     std::string text = reading::Naming_File(t.substr(0, t.find_last_not_of(' ') + 1), Data_Name);
     if (Data_Ending.unended && !text::Trimmed(Data_Ending.last).empty())
         text += "\n => " + reading::Cut_Refusal(Data_Name, static_cast<int>(Data_Ending.lines), Data_Ending.last);
+    // The listing holds the reason too: it is what a user reads after the run.
+    if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, text);
     Data_Stop(text);
 }
 

@@ -98,10 +98,12 @@ void Apply_TSAMP_Keyword(std::string_view line, int at, Integer n);
 // Column n (1..MaxPOINT rows) of a per-point table, for the spline and search routines.
 std::span<Real> Point_Column(Table<Real, 2>& t, Integer n);
 
+int Data_Lines_Read();
+
 // The data file on unit 4 line by line, each line blank-padded to 132 characters (whole when
 // longer), counted for the reports.
 struct Data_Lines {
-    int count = 0;
+    int count = Data_Lines_Read();  // the line of the file last read
     // False at the end of the file or on a failed read.
     bool Next(std::string& line);
     // Puts the last line back, so the next read gets it again.
