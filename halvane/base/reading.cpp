@@ -452,6 +452,39 @@ std::string Read_Items(const Record& r, std::initializer_list<Item> items, const
     return Read_Items(r, std::span<const Item>(items.begin(), items.size()), rules, extra_refused, taken);
 }
 
+std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
+                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    thread_local std::string text;
+    const int begun = line + 1;
+    std::size_t k = 0;
+    while (k < items.size()) {
+        if (!next(text)) {
+            const Item& it = items[k];
+            std::string m = Where(file, line + 1) + ": the file ends before this line and value " + std::to_string(k + 1) + " of " +
+                            std::to_string(items.size());
+            if (!it.name.empty()) m += " (" + std::string(it.name) + ")";
+            return m + " of the list begun at line " + std::to_string(begun);
+        }
+        ++line;
+        Split(text, rules, words);
+        for (std::size_t w = 0; w < words.size() && k < items.size(); ++w, ++k) {
+            const Item& it = items[k];
+            std::string why;
+            using K = io::In_Item::Kind;
+            switch (it.target.kind) {
+            case K::Integer: why = Number_Problem(words[w].text, *static_cast<int*>(it.target.target), it.range); break;
+            case K::Real_SP: why = Number_Problem(words[w].text, *static_cast<float*>(it.target.target), it.range); break;
+            case K::Real_DP: why = Number_Problem(words[w].text, *static_cast<double*>(it.target.target), it.range); break;
+            default: why = "is no value of a numeric list"; break;
+            }
+            if (!why.empty()) return Refusal(file, line, static_cast<int>(k) + 1, it.name, words[w].text, why);
+        }
+    }
+    return {};
+}
+
 // ---- Fixed columns ----------------------------------------------------------------------------
 
 namespace {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -166,6 +167,16 @@ std::string Read_Items(const Record& r, std::span<const Item> items, const Word_
                        bool extra_refused = false, std::size_t* taken = nullptr);
 std::string Read_Items(const Record& r, std::initializer_list<Item> items, const Word_Rules& rules = {},
                        bool extra_refused = false, std::size_t* taken = nullptr);
+
+// Items read word by word over as many lines as they need (a list-directed read of a format
+// whose values run on from line to line): next(text) gives the next line of the file, false at
+// its end; line counts the lines read (it names the line of a refusal). Blank lines give no
+// word. "" when every item read, else the refusal: a word that is no value of its item
+// (Refusal, the item numbered by its place in the list), or the file's end before an item
+// ("<file>, line <n>: the file ends before this line and value <k> of <count> (<name>) of the
+// list begun at line <m>"). The rest of the last line is left unread.
+std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
+                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules = {});
 
 // ---- Fixed columns ----------------------------------------------------------------------------
 

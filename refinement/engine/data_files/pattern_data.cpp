@@ -433,50 +433,15 @@ Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding)
     return static_cast<Integer>(points);
 }
 
-namespace {
-
-// The words of a line read free into items from item k on (k is advanced), each a number its item
-// holds: a "/" or a repeat count r*c is no value of a data file (it would fill the points after
-// it with zeros or copies).
-void Take_Free_Words(std::string_view line, int at, std::span<const reading::Item> items, std::size_t& k)
-{
-    thread_local std::vector<reading::Word> words;
-    reading::Split(line, {.comment = "!"}, words);
-    for (const reading::Word& w : words) {
-        if (k >= items.size()) return;
-        const reading::Item& it = items[k];
-        std::string why;
-        switch (it.target.kind) {
-        case io::In_Item::Kind::Integer: why = reading::Number_Problem(w.text, *static_cast<int*>(it.target.target), it.range); break;
-        case io::In_Item::Kind::Real_SP: why = reading::Number_Problem(w.text, *static_cast<float*>(it.target.target), it.range); break;
-        case io::In_Item::Kind::Real_DP: why = reading::Number_Problem(w.text, *static_cast<double*>(it.target.target), it.range); break;
-        default: break;
-        }
-        ++k;
-        if (!why.empty()) Data_Refusal_Stop(reading::Refusal(Data_Name, at, static_cast<int>(k), it.name, w.text, why));
-    }
-}
-
-}  // namespace
-
 // As a list-directed read: from the next line on, words separated by blanks, tabs or commas, blank
-// lines skipped, the rest of the last line unread.
+// lines skipped, the rest of the last line unread. A "/" or a repeat count r*c is no value of a
+// data file (it would fill the points after it with zeros or copies).
 void Read_Free_Values(std::span<const reading::Item> items)
 {
-    std::size_t k = 0;
-    thread_local std::string line;
-    const int begun = Data_Records + 1;
-    while (k < items.size()) {
-        if (io::Read_Record(Data_Unit, line) != 0) {
-            const reading::Item& it = items[k];
-            std::string what = "the file ends before this line and value " + std::to_string(k + 1) + " of " +
-                               std::to_string(items.size());
-            if (!it.name.empty()) what += " (" + std::string(it.name) + ")";
-            Line_Value_Stop(Data_Records + 1, what + " of the list begun at line " + std::to_string(begun));
-        }
-        ++Data_Records;
-        Take_Free_Words(line, Data_Records, items, k);
-    }
+    const std::string refusal = reading::Read_Items_Over_Lines(
+        Data_Name, Data_Records, items, [](std::string& line) { return io::Read_Record(Data_Unit, line) == 0; },
+        {.comment = "!"});
+    if (!refusal.empty()) Data_Refusal_Stop(refusal);
 }
 
 void Read_Free_Line(std::string_view text, int line, std::span<const reading::Item> items)
