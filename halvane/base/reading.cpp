@@ -390,6 +390,20 @@ std::vector<Word> Words(std::string_view text, const Word_Rules& rules)
     return w;
 }
 
+bool Line_Of_Values(std::string_view line, std::size_t values, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(line, rules, words);
+    if (words.size() < 2) return false;
+    const std::size_t seen = std::min(words.size(), values);
+    std::size_t numbers = 0;
+    for (std::size_t k = 0; k < seen; ++k) {
+        double v = 0;
+        if (Number_Problem(words[k].text, v).empty()) ++numbers;
+    }
+    return numbers + 1 >= seen;
+}
+
 // ---- Records of items -------------------------------------------------------------------------
 
 std::string Read_Items(const Record& r, std::span<const Item> items, const Word_Rules& rules, bool extra_refused,

@@ -145,6 +145,11 @@ struct Word {
 void Split(std::string_view text, const Word_Rules& rules, std::vector<Word>& out);
 std::vector<Word> Words(std::string_view text, const Word_Rules& rules = {});
 
+// Whether a line is one of values, one of them perhaps damaged, rather than a remark or a keyword
+// line: two words or more, of which the first `values` (all when not given) are numbers but one
+// at most.
+bool Line_Of_Values(std::string_view line, std::size_t values = std::string_view::npos, const Word_Rules& rules = {});
+
 // ---- Records of items -------------------------------------------------------------------------
 
 // One item of a record: where its value goes (an integer, a real, a text), its name for the

@@ -450,20 +450,6 @@ void Read_Free_Line(std::string_view text, int line, std::span<const reading::It
         Data_Refusal_Stop(refusal);
 }
 
-bool Line_Of_Values(std::string_view line, std::size_t values)
-{
-    thread_local std::vector<reading::Word> words;
-    reading::Split(line, {.comment = "!#"}, words);
-    if (words.size() < 2) return false;
-    const std::size_t seen = std::min(words.size(), values);
-    std::size_t numbers = 0;
-    for (std::size_t k = 0; k < seen; ++k) {
-        float v = 0.0f;
-        if (reading::Number_Problem(words[k].text, v).empty()) ++numbers;
-    }
-    return numbers + 1 >= seen;
-}
-
 int Data_Lines_Read() { return Data_Records; }
 void Count_Data_Lines(int lines) { Data_Records += lines; }
 

@@ -145,10 +145,6 @@ void Read_Free_Values(std::span<const halvane::reading::Item> items);
 // The values of one line (already read, line `line` of the file), which must hold them all.
 void Read_Free_Line(std::string_view text, int line, std::span<const halvane::reading::Item> items);
 
-// Whether a line is one of values (with one of them, perhaps, damaged) rather than a remark: two
-// words or more, of which its first values (all when not given) are numbers but one at most.
-bool Line_Of_Values(std::string_view line, std::size_t values = std::string_view::npos);
-
 // Lines of the data file read so far, and counting those a reader of its own read.
 int Data_Lines_Read();
 void Count_Data_Lines(int lines);

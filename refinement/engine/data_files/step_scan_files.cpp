@@ -67,7 +67,7 @@ void Read_Free_Format_File(Integer n)
         // A line of numbers (one of them perhaps damaged) before any TSAMP keyword is the range
         // line; a remark goes by.
         const std::string_view values = std::string_view(line).substr(0, line.find("TSAMP"));
-        if (Line_Of_Values(values, 3)) {
+        if (reading::Line_Of_Values(values, 3, {.comment = "!#"})) {
             const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Step(n), "Step"}, {p.Thmax(n), "Thmax"}};
             Read_Free_Line(values, in.count, range);
             Apply_TSAMP_Keyword(line, in.count, n);

@@ -137,7 +137,7 @@ void Skip_To_Data(Line_Reader& in)
             return;
         }
         // Remarks between the heading and the points go by; a damaged first point does not.
-        if (Line_Of_Values(line)) Data_Refusal_Stop(Value_Line_Refusal(line, in.count, Point_Names));
+        if (reading::Line_Of_Values(line, std::string_view::npos, {.comment = "!#"})) Data_Refusal_Stop(Value_Line_Refusal(line, in.count, Point_Names));
     }
 }
 
