@@ -182,6 +182,10 @@ std::string Read_Items(const Record& r, std::initializer_list<Item> items, const
 // list begun at line <m>"). The rest of the last line is left unread.
 std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
                                   const std::function<bool(std::string&)>& next, const Word_Rules& rules = {});
+// The same for a run of reals of one name and range (the points of a pattern): no item a value.
+std::string Read_Reals_Over_Lines(std::string_view file, int& line, std::span<float> values, std::string_view name,
+                                  const Range& range, const std::function<bool(std::string&)>& next,
+                                  const Word_Rules& rules = {});
 
 // ---- Fixed columns ----------------------------------------------------------------------------
 

@@ -3,9 +3,13 @@
 // from bytes, and one wording for every refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/work_dir.h"
 #include "halvane/base/reading.h"
@@ -292,6 +296,104 @@ TEST(Reading, AFileReadByUnitsIsToldHowItEnds)
     EXPECT_EQ(e.last, "4 5");
     Write_File("bin.dat", "1\n\x01");
     EXPECT_NE(reading::Text_File_Problem("bin.dat", e), "");
+}
+
+// The plain words of a data file are read in one pass of their own: each value must be the one a
+// correctly rounded reading gives (from_chars here), in single and double precision alike.
+TEST(Reading, PlainDecimalsReadAsTheCorrectlyRoundedValue)
+{
+    std::mt19937 random(220);
+    std::vector<std::string> words = {"0", "-0", "+7", "16777217", "16777216.5", "999999999999999", "-0.000001",
+                                      "0.1", "123456789.0", "3.4028235e38", "00012.50", "5.", ".5"};
+    for (int k = 0; k < 4000; ++k) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        std::string w = random() % 3 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) w += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0) w.insert(w.size() - random() % static_cast<unsigned>(digits), ".");
+        words.push_back(w);
+    }
+    for (const std::string& w : words) {
+        SCOPED_TRACE(w);
+        float f = 0, expected_f = 0;
+        double d = 0, expected_d = 0;
+        const std::string_view word = w[0] == '+' ? std::string_view(w).substr(1) : std::string_view(w);
+        std::from_chars(word.data(), word.data() + word.size(), expected_f);
+        std::from_chars(word.data(), word.data() + word.size(), expected_d);
+        ASSERT_EQ(reading::Number_Problem(w, f, {-FLT_MAX, FLT_MAX}), "");
+        ASSERT_EQ(reading::Number_Problem(w, d, {-DBL_MAX, DBL_MAX}), "");
+        EXPECT_EQ(f, expected_f);
+        EXPECT_EQ(d, expected_d);
+        EXPECT_EQ(std::signbit(f), std::signbit(expected_f));
+    }
+}
+
+// The byte of no text is found wherever it stands in the file (the text is looked at eight bytes
+// at a time), and the lines before it counted.
+TEST(Reading, AByteOfNoTextIsFoundAtAnyPlace)
+{
+    reading::Text_File f;
+    for (std::size_t at = 0; at < 40; ++at) {
+        for (const char bad : {'\x00', '\x01', '\x1b', '\x7f'}) {
+            std::string bytes(48, 'a');
+            for (std::size_t k = 5; k < bytes.size(); k += 11) bytes[k] = '\n';
+            bytes[at] = bad;
+            const long long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n');
+            SCOPED_TRACE(std::to_string(at) + " " + std::to_string(static_cast<int>(bad)));
+            const std::string refusal = reading::Take_Text("t.dat", bytes, f);
+            EXPECT_NE(refusal.find("(line " + std::to_string(line) + " holds the byte"), std::string::npos) << refusal;
+        }
+    }
+    EXPECT_EQ(reading::Take_Text("t.dat", "1\t2\f\r\n\xc3\xa9\xff 3\n", f), "");  // tabs, form feeds, bytes above 127
+}
+
+TEST(Reading, ALineOfValuesIsToldFromARemark)
+{
+    EXPECT_TRUE(reading::Line_Of_Values("10.0 0.05 80.0"));
+    EXPECT_TRUE(reading::Line_Of_Values("10.0 0.O5 80.0"));          // one damaged value is still a line of values
+    EXPECT_FALSE(reading::Line_Of_Values("scan of 12 May, 10 K"));    // words of a remark
+    EXPECT_FALSE(reading::Line_Of_Values("12"));                      // one word is no line of values
+    EXPECT_TRUE(reading::Line_Of_Values("10 0.05 80 TSAMP 300 K", 3)); // words past the first three count not
+    EXPECT_FALSE(reading::Line_Of_Values("! 1 2 3", std::string_view::npos, {.comment = "!"}));
+}
+
+// A list read over lines: words from line to line, blank lines passed, a damaged word or the
+// file's end refused naming the line and the value's place in the list.
+TEST(Reading, AListOverLinesIsReadWordByWordAndRefusedWhereItFails)
+{
+    auto lines_of = [](std::vector<std::string> lines) {
+        return [lines, k = std::size_t{0}](std::string& text) mutable {
+            if (k >= lines.size()) return false;
+            text = lines[k++];
+            return true;
+        };
+    };
+    std::vector<float> y(5);
+    int line = 1;
+    EXPECT_EQ(reading::Read_Reals_Over_Lines("p.dat", line, y, "intensity", {}, lines_of({"1 2, 3", "", "4 5 6 ! rest"}),
+                                             {.comment = "!"}),
+              "");
+    EXPECT_EQ(y, (std::vector<float>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(line, 4);
+    line = 1;
+    EXPECT_EQ(reading::Read_Reals_Over_Lines("p.dat", line, y, "intensity", reading::Non_Negative_Range, lines_of({"1 2", "3 -4 5"})),
+              "p.dat, line 3, item 4 (intensity): \"-4\" is outside its range 0 or above");
+    line = 1;
+    EXPECT_EQ(reading::Read_Reals_Over_Lines("p.dat", line, y, "intensity", {}, lines_of({"1 2", "3"})),
+              "p.dat, line 4: the file ends before this line and value 4 of 5 (intensity) of the list begun at line 2");
+
+    int points = 0;
+    float t = 0;
+    const reading::Item items[] = {{points, "points", {1, 100}}, {t, "temperature"}};
+    line = 0;
+    EXPECT_EQ(reading::Read_Items_Over_Lines("h.dat", line, items, lines_of({"  ", "12", "295.5 7"})), "");
+    EXPECT_EQ(points, 12);
+    EXPECT_EQ(t, 295.5f);
+    line = 0;
+    EXPECT_EQ(reading::Read_Items_Over_Lines("h.dat", line, items, lines_of({"0 1"})),
+              "h.dat, line 1, item 1 (points): \"0\" is outside its range 1 to 100");
+    line = 0;
+    EXPECT_EQ(reading::Read_Items_Over_Lines("h.dat", line, items, lines_of({"12"})),
+              "h.dat, line 2: the file ends before this line and value 2 of 2 (temperature) of the list begun at line 1");
 }
 
 }  // namespace

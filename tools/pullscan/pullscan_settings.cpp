@@ -11,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/sysutil.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
 #include "halvane/patterns/data_records.h"
@@ -265,11 +266,13 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
         // (The numors have their own bound.)
         static constexpr std::array<std::string_view, 5> integers = {"-fmt", "-yc", "-dex", "-cex", "-det"};
         if (std::find(integers.begin(), integers.end(), word) != integers.end())
-            for (const std::string_view w : halvane::patterns::Free_Words(value))
-                if (std::fabs(std::strtod(std::string(w).c_str(), nullptr)) > 2147483647.0) {
+            for (const std::string_view w : halvane::patterns::Free_Words(value)) {
+                double v = 0.0;
+                if (!halvane::reading::Number_Problem(w, v).empty()) {
                     Report_Error("A number given to the option " + word + " is out of range");
                     return false;
                 }
+            }
     }
     auto one = [&](std::string_view message) {
         if (n == 1) return true;

@@ -444,6 +444,14 @@ void Read_Free_Values(std::span<const reading::Item> items)
     if (!refusal.empty()) Data_Refusal_Stop(refusal);
 }
 
+void Read_Free_Reals(std::span<Real> values, std::string_view name, const reading::Range& range)
+{
+    const std::string refusal = reading::Read_Reals_Over_Lines(
+        Data_Name, Data_Records, values, name, range, [](std::string& line) { return io::Read_Record(Data_Unit, line) == 0; },
+        {.comment = "!"});
+    if (!refusal.empty()) Data_Refusal_Stop(refusal);
+}
+
 void Read_Free_Line(std::string_view text, int line, std::span<const reading::Item> items)
 {
     if (const std::string refusal = reading::Read_Items(Data_Record(text, line), items, {.comment = "!"}); !refusal.empty())
@@ -473,10 +481,14 @@ void Constant_Step_Abscissae(Integer n)
 void Counting_Variances(Integer n)
 {
     Pattern_Points& pt = Job().Points;
+    const Integer points = Job().Patterns.NPTS(n);
+    if (points < 1) return;
+    const Real* y = &pt.Y(1, n);
+    Real* var = &pt.VAR(1, n);
     Integer negative = 0;
-    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i) {
-        if (pt.Y(i, n) < 0.0f) ++negative;
-        pt.VAR(i, n) = Count_Variance(pt.Y(i, n));
+    for (Integer i = 0; i < points; ++i) {
+        negative += y[i] < 0.0f ? 1 : 0;
+        var[i] = Count_Variance(y[i]);
     }
     Report_Negative_Points(n, negative);
 }
@@ -489,9 +501,14 @@ Integer Count_Line_Words(std::string_view t)
 void Check_Finite_Points(Integer n)
 {
     const Pattern_Points& pt = Job().Points;
-    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i)
-        if (!std::isfinite(pt.TXV(i, n)) || !std::isfinite(pt.Y(i, n)) || !std::isfinite(pt.VAR(i, n)))
-            Data_File_Stop(io::Format("(a,i0,a)", {" => A value of point ", i, " of the intensity file is out of range"}));
+    const Integer points = Job().Patterns.NPTS(n);
+    if (points < 1) return;
+    const Real* x = &pt.TXV(1, n);
+    const Real* y = &pt.Y(1, n);
+    const Real* var = &pt.VAR(1, n);
+    for (Integer i = 0; i < points; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(var[i]))
+            Data_File_Stop(io::Format("(a,i0,a)", {" => A value of point ", i + 1, " of the intensity file is out of range"}));
 }
 
 void Read_Pattern_Data(Integer n)

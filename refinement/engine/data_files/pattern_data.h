@@ -142,6 +142,8 @@ void Read_Free_Range(Integer n);
 // lines of "!" remarks between them); a word that is no value of its item, or a file that ends
 // first, stops the run naming the line and the value.
 void Read_Free_Values(std::span<const halvane::reading::Item> items);
+// The same for a run of reals of one name and range (the counts of a pattern).
+void Read_Free_Reals(std::span<Real> values, std::string_view name, const halvane::reading::Range& range = {});
 // The values of one line (already read, line `line` of the file), which must hold them all.
 void Read_Free_Line(std::string_view text, int line, std::span<const halvane::reading::Item> items);
 
@@ -182,13 +184,28 @@ template <typename Target>
 void Read_Point_Columns(Integer first, Integer count, Integer per_line, std::span<const Point_Field> layout,
                         Target target, std::string_view words = Format_Words)
 {
+    // The columns of a full line, made once: each line only points them at its points. They are
+    // set field by field in place (a Column built and copied whole per call stalls on its stores).
     thread_local std::vector<halvane::reading::Column> columns;
+    const std::size_t fields = static_cast<std::size_t>(std::max<Integer>(per_line, 0)) * layout.size();
+    if (fields == 0) return;
+    if (columns.size() < fields) columns.resize(fields, Point_Column_Of(target(first, 0), layout[0]));
+    for (std::size_t c = 0; c < fields; ++c) {
+        halvane::reading::Column& column = columns[c];
+        const Point_Field& f = layout[c % layout.size()];
+        column.width = f.width;
+        column.decimals = f.decimals;
+        column.name = f.name;
+        column.range = f.range;
+        column.skip = f.skip;
+        column.blank_zero = f.blank_zero;
+    }
     for (Integer i = first; i < first + count; i += per_line) {
         const Integer last = std::min(first + count - 1, i + per_line - 1);
-        columns.clear();
+        std::size_t c = 0;
         for (Integer j = i; j <= last; ++j)
-            for (std::size_t k = 0; k < layout.size(); ++k) columns.push_back(Point_Column_Of(target(j, k), layout[k]));
-        Read_Point_Line(columns, last - i + 1 == per_line, words);
+            for (std::size_t k = 0; k < layout.size(); ++k) columns[c++].target = target(j, k);
+        Read_Point_Line(std::span<const halvane::reading::Column>(columns.data(), c), last - i + 1 == per_line, words);
     }
 }
 

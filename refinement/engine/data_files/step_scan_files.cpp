@@ -23,10 +23,7 @@ constexpr int Listing = 7;
 void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer count, std::string_view what,
                       reading::Range range = {})
 {
-    std::vector<reading::Item> items;
-    items.reserve(static_cast<std::size_t>(count));
-    for (Integer i = first; i < first + count; ++i) items.push_back({column(i, n), what, range});
-    Read_Free_Values(items);
+    Read_Free_Reals(std::span<Real>(&column(first, n), static_cast<std::size_t>(count)), what, range);
 }
 
 // Ten values a line in fields of eight columns; the block must be complete.
