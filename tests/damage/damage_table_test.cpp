@@ -195,16 +195,26 @@ TEST_P(Damage_Table, Refuses)
 INSTANTIATE_TEST_SUITE_P(Readers, Damage_Table, testing::ValuesIn(Table_Cases()), Case_Name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Damage_Table);
 
-// The architecture's list of readers, as the registry gives it.
+// The architecture's list of readers (docs/readers.md), as the registry gives it.
 std::string Reader_List()
 {
-    std::string out = "| reader | fuzz target | its damage table |\n| --- | --- | --- |\n";
+    std::string out =
+        "# Readers of outside files\n\n"
+        "Made from the fuzz targets' opening comments by `DamageRegistry.TheListOfReadersIsTheRegistrys`\n"
+        "(`BREMTOK_WRITE_READER_LIST=1` writes it): every reader of outside text or bytes, its fuzz target and\n"
+        "how the one damage table (`tests/damage/damage_table_test.cpp`) reaches it.\n\n"
+        "| reader | fuzz target | damage table |\n| --- | --- | --- |\n";
+    std::string none;
     for (const Reader_Entry& e : Registry()) {
-        if (!e.none_reason.empty()) continue;
-        const std::string table = e.table.empty() ? "`Damage_Table` on `" + e.run[0] + "`" : "through `" + e.table + "`";
+        if (!e.problems.empty()) continue;  // named by the test of the blocks
+        if (!e.none_reason.empty()) {
+            none += "| `" + e.target + "` | " + e.none_reason + " |\n";
+            continue;
+        }
+        const std::string table = e.table.empty() ? "run through `" + e.run[0] + "`" : "through `" + e.table + "`";
         out += "| " + e.reader + " | `" + e.target + "` | " + table + " |\n";
     }
-    return out;
+    return out + "\nFuzz targets with no table of their own:\n\n| fuzz target | why |\n| --- | --- |\n" + none;
 }
 
 TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
@@ -225,22 +235,15 @@ TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
     }
 }
 
-TEST(DamageRegistry, TheArchitecturesListOfReadersIsTheRegistrys)
+TEST(DamageRegistry, TheListOfReadersIsTheRegistrys)
 {
-    const fs::path doc = Source_Dir / "docs/ARCHITECTURE.md";
-    std::string text = bremtok_test::Read_File(doc);
-    const std::string begin = "<!-- readers: made from the fuzz targets' blocks by the damage table's test -->\n";
-    const std::string end = "<!-- end of the readers -->\n";
-    const std::size_t a = text.find(begin), b = text.find(end);
-    ASSERT_TRUE(a != std::string::npos && b != std::string::npos && a < b) << "docs/ARCHITECTURE.md has no reader list";
-    const std::string listed = text.substr(a + begin.size(), b - a - begin.size());
-    const std::string made = Reader_List();
+    const fs::path doc = Source_Dir / "docs/readers.md";
+    const std::string listed = bremtok_test::Read_File(doc), made = Reader_List();
     if (listed != made && std::getenv("BREMTOK_WRITE_READER_LIST")) {
-        text.replace(a + begin.size(), b - a - begin.size(), made);
-        bremtok_test::Write_File(doc, text);
+        bremtok_test::Write_File(doc, made);
         return;
     }
-    EXPECT_EQ(listed, made) << "run the test with BREMTOK_WRITE_READER_LIST=1 to write the list";
+    EXPECT_EQ(listed, made) << "run the test with BREMTOK_WRITE_READER_LIST=1 to write docs/readers.md";
 }
 
 }  // namespace
