@@ -561,6 +561,30 @@ bool Line_Of_Values(std::string_view line, std::size_t values, const Word_Rules&
     return numbers + 1 >= seen;
 }
 
+bool Starts_With_Numbers(std::string_view line, std::size_t count, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(line, rules, words);
+    if (words.size() < count) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        double v = 0;
+        if (!Number_Problem(words[k].text, v).empty()) return false;
+    }
+    return true;
+}
+
+std::string First_Word_Refusal(const Record& r, std::span<const std::string_view> names, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(r.text, rules, words);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        double v = 0;
+        if (std::string why = Number_Problem(words[k].text, v); !why.empty())
+            return Refusal(r, static_cast<int>(k) + 1, k < names.size() ? names[k] : "", words[k].text, why);
+    }
+    return {};
+}
+
 // ---- Records of items -------------------------------------------------------------------------
 
 std::string Read_Items(const Record& r, std::span<const Item> items, const Word_Rules& rules, bool extra_refused,

@@ -150,6 +150,13 @@ std::vector<Word> Words(std::string_view text, const Word_Rules& rules = {});
 // at most.
 bool Line_Of_Values(std::string_view line, std::size_t values = std::string_view::npos, const Word_Rules& rules = {});
 
+// Whether the line's first `count` words are numbers (a line of data, not a remark).
+bool Starts_With_Numbers(std::string_view line, std::size_t count, const Word_Rules& rules = {});
+
+// The refusal of the record's first word that is no number, item k named names[k - 1] (none
+// past them); "" when every word is one.
+std::string First_Word_Refusal(const Record& r, std::span<const std::string_view> names, const Word_Rules& rules = {});
+
 // ---- Records of items -------------------------------------------------------------------------
 
 // One item of a record: where its value goes (an integer, a real, a text), its name for the

@@ -354,6 +354,13 @@ TEST(Reading, ALineOfValuesIsToldFromARemark)
     EXPECT_FALSE(reading::Line_Of_Values("12"));                      // one word is no line of values
     EXPECT_TRUE(reading::Line_Of_Values("10 0.05 80 TSAMP 300 K", 3)); // words past the first three count not
     EXPECT_FALSE(reading::Line_Of_Values("! 1 2 3", std::string_view::npos, {.comment = "!"}));
+
+    EXPECT_TRUE(reading::Starts_With_Numbers("20.0 101 x", 2));
+    EXPECT_FALSE(reading::Starts_With_Numbers("20.0 1O1", 2));
+    EXPECT_FALSE(reading::Starts_With_Numbers("20.0", 2));
+    constexpr std::string_view names[] = {"x", "intensity"};
+    EXPECT_EQ(reading::First_Word_Refusal({"a.xy", 7, "20.0 1O1 5"}, names), "a.xy, line 7, item 2 (intensity): \"1O1\" is not a number");
+    EXPECT_EQ(reading::First_Word_Refusal({"a.xy", 7, "20.0 101 5"}, names), "");
 }
 
 // A list read over lines: words from line to line, blank lines passed, a damaged word or the

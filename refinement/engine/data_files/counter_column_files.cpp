@@ -37,17 +37,15 @@ void Counter_Correction(Integer n, Real c, bool any_below)
     Report_Negative_Points(n, negative);
 }
 
-// The counters of a point: two columns (I2), none negative.
-constexpr reading::Range Counters_Range{0, 99, "0 to 99"};
+using halvane::patterns::Counters_Range;
 
 // Pairs of a counter number and its count, ten a line: (10(i2,f6.0)), or (10(i2,f8.0)) when wide.
 void Read_Pairs(Integer n, Integer count, bool wide)
 {
     Pattern_Points& pt = Job().Points;
     // R7M, M73 takes a counter number below 1 for 1: any two columns of a number.
-    const reading::Range counters = wide ? reading::Range{-9, 99, "-9 to 99"} : Counters_Range;
-    const Point_Field pair[] = {{2, 0, "counters", counters, 0, true}, {wide ? 8 : 6, 0, "intensity"}};
-    Read_Point_Columns(1, count, 10, pair,
+    Read_Point_Columns(1, count, 10, wide ? std::span<const Point_Field>(halvane::patterns::Wide_Counter_Pairs)
+                                          : std::span<const Point_Field>(halvane::patterns::Counter_Pairs),
                        [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.IWW(i, n)) : io::In_Item(pt.Y(i, n)); });
 }
 

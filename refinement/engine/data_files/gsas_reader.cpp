@@ -176,11 +176,9 @@ void Read_Standard(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     const Integer npts = p.NPTS(n);
     if (p.Job(n) >= 0) {
         // (10(i2,f6.0)): the counters and the count of each point.
-        const Point_Field pair[] = {{2, 0, "counters", {0, 99, "0 to 99"}, 0, true}, {6, 0, "intensity"}};
-        Read_Records(npts, 10, pair, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.IWW(i, n)) : io::In_Item(pt.Y(i, n)); });
+        Read_Records(npts, 10, patterns::Counter_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.IWW(i, n)) : io::In_Item(pt.Y(i, n)); });
     } else {
-        const Point_Field value[] = {{8, 0, "intensity"}};
-        Read_Records(npts, 10, value, [&](Integer i, std::size_t) { return io::In_Item(pt.Y(i, n)); });
+        Read_Records(npts, 10, patterns::Ten_Values, [&](Integer i, std::size_t) { return io::In_Item(pt.Y(i, n)); });
         for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
     }
     Integer negative = 0;
@@ -205,8 +203,7 @@ void Read_Esd(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     p.Constant_Step(n) = 1;
     const Integer npts = p.NPTS(n);
     // (10f8.0): the count and its sigma of five points.
-    const Point_Field pair[] = {{8, 0, "intensity"}, {8, 0, "sigma", reading::Non_Negative_Range}};
-    Read_Records(npts, 5, pair, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n)); });
+    Read_Records(npts, 5, patterns::Esd_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n)); });
     Real s = 0.0f;
     Integer negative = 0;
     for (Integer i = 1; i <= npts; ++i) {
@@ -230,8 +227,7 @@ void Read_Triplets(Integer n, const Bank& b)
     Pattern_Points& pt = Job().Points;
     const Integer npts = Job().Patterns.NPTS(n);
     // (4(f8.0,f7.4,f5.4)): the time of flight (times 32), the count and its sigma.
-    const Point_Field triple[] = {{8, 0, "time of flight"}, {7, 4, "intensity"}, {5, 4, "sigma", reading::Non_Negative_Range}};
-    Read_Records(npts, 4, triple, [&](Integer i, std::size_t k) {
+    Read_Records(npts, 4, patterns::Alt_Triples, [&](Integer i, std::size_t k) {
         return k == 0 ? io::In_Item(pt.TXV(i, n)) : k == 1 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n));
     });
     for (Integer i = 1; i <= npts; ++i) pt.TXV(i, n) = pt.TXV(i, n) / 32.0f;

@@ -260,6 +260,10 @@ void Read_Data_Columns(Data_Lines& in, std::span<const reading::Column> columns,
     Read_Line_Columns(in.Record(line), columns, extra_refused);
 }
 
+bool Next_Data_Record(std::string& text) { return io::Read_Record(Data_Unit, text) == 0; }
+
+int& Data_Record_Count() { return Data_Records; }
+
 void Read_Point_Line(std::span<const reading::Column> columns, bool full, std::string_view words)
 {
     thread_local std::string record;
@@ -268,20 +272,7 @@ void Read_Point_Line(std::span<const reading::Column> columns, bool full, std::s
                               ": the file ends before this line, before the points its range gives",
                           words);
     ++Data_Records;
-    // After the last point of a line holding fewer than a line may, a writer may pad with zeros;
-    // anything else there is a value wider than its columns, or one too many.
-    bool padded = false;
-    if (!full) {
-        std::size_t end = 0;
-        for (const reading::Column& c : columns) end += static_cast<std::size_t>(c.skip + c.width);
-        thread_local std::vector<reading::Word> tail;
-        reading::Split(end < record.size() ? std::string_view(record).substr(end) : std::string_view(), {}, tail);
-        padded = !tail.empty() && std::all_of(tail.begin(), tail.end(), [](const reading::Word& w) {
-            float v = 1.0f;
-            return reading::Number_Problem(w.text, v).empty() && v == 0.0f;
-        });
-    }
-    if (const std::string refusal = reading::Read_Columns(Data_Record(record, Data_Records), columns, !padded);
+    if (const std::string refusal = halvane::patterns::Point_Line_Refusal(Data_Record(record, Data_Records), columns, full);
         !refusal.empty())
         Data_Refusal_Stop(refusal, words);
 }
@@ -334,13 +325,8 @@ void FindFMT_Failure_Stop()
 
 std::string Value_Line_Refusal(std::string_view line, int at, std::span<const std::string_view> names)
 {
-    thread_local std::vector<reading::Word> words;
-    reading::Split(line, {.comment = "!#"}, words);
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        float v = 0.0f;
-        if (std::string why = reading::Number_Problem(words[k].text, v); !why.empty())
-            return reading::Refusal(Data_Name, at, static_cast<int>(k) + 1, k < names.size() ? names[k] : "", words[k].text, why);
-    }
+    if (std::string refusal = reading::First_Word_Refusal(Data_Record(line, at), names, {.comment = "!#"}); !refusal.empty())
+        return refusal;
     return reading::Where(Data_Name, at) + ": \"" + std::string(text::Trimmed(line)) + "\" does not read as a data line";
 }
 

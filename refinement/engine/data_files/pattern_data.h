@@ -151,27 +151,17 @@ void Read_Free_Line(std::string_view text, int line, std::span<const halvane::re
 int Data_Lines_Read();
 void Count_Data_Lines(int lines);
 
-// A field of a point in fixed columns: its width, the digits implied after the point of a value
-// written without one (Fw.d), its name and range, the columns passed over before it (nX), and
-// whether it may be blank for 0 (the counters of a point, which a writer leaves blank).
-struct Point_Field {
-    int width = 0;
-    int decimals = 0;
-    std::string_view name = {};
-    halvane::reading::Range range = {};
-    int skip = 0;
-    bool blank_zero = false;
-};
+// Fields of points in fixed columns, as the pattern module reads them.
+using halvane::patterns::Point_Field;
+using halvane::patterns::Point_Column_Of;
 
-// The column of a point's field with its target.
-inline halvane::reading::Column Point_Column_Of(halvane::io::In_Item target, const Point_Field& f)
-{
-    return {target, f.width, f.decimals, f.name, f.range, f.skip, f.blank_zero};
-}
+// The next line of unit 4, false at the file's end (the reader of the line counts it in
+// Data_Record_Count, the lines of the data file read so far).
+bool Next_Data_Record(std::string& text);
+int& Data_Record_Count();
 
 // The next line of unit 4 read into the columns (counted); full: the line holds all the points a
-// line may. Nothing may stand after them but, on a line that is not full, zeros a writer padded
-// it with. A failure stops the run with words and the refusal.
+// line may (Point_Line_Refusal's rule). A failure stops the run with words and the refusal.
 void Read_Point_Line(std::span<const halvane::reading::Column> columns, bool full, std::string_view words);
 
 // Reads count points (first..first + count - 1) from the next lines of unit 4, per_line points a
@@ -184,29 +174,9 @@ template <typename Target>
 void Read_Point_Columns(Integer first, Integer count, Integer per_line, std::span<const Point_Field> layout,
                         Target target, std::string_view words = Format_Words)
 {
-    // The columns of a full line, made once: each line only points them at its points. They are
-    // set field by field in place (a Column built and copied whole per call stalls on its stores).
-    thread_local std::vector<halvane::reading::Column> columns;
-    const std::size_t fields = static_cast<std::size_t>(std::max<Integer>(per_line, 0)) * layout.size();
-    if (fields == 0) return;
-    if (columns.size() < fields) columns.resize(fields, Point_Column_Of(target(first, 0), layout[0]));
-    for (std::size_t c = 0; c < fields; ++c) {
-        halvane::reading::Column& column = columns[c];
-        const Point_Field& f = layout[c % layout.size()];
-        column.width = f.width;
-        column.decimals = f.decimals;
-        column.name = f.name;
-        column.range = f.range;
-        column.skip = f.skip;
-        column.blank_zero = f.blank_zero;
-    }
-    for (Integer i = first; i < first + count; i += per_line) {
-        const Integer last = std::min(first + count - 1, i + per_line - 1);
-        std::size_t c = 0;
-        for (Integer j = i; j <= last; ++j)
-            for (std::size_t k = 0; k < layout.size(); ++k) columns[c++].target = target(j, k);
-        Read_Point_Line(std::span<const halvane::reading::Column>(columns.data(), c), last - i + 1 == per_line, words);
-    }
+    const std::string refusal = halvane::patterns::Read_Point_Lines(Data_File(), Data_Record_Count(), first, count, per_line,
+                                                                    layout, Next_Data_Record, target);
+    if (!refusal.empty()) Data_Refusal_Stop(refusal, words);
 }
 
 // TXV(i) = Thmin + (i - 1) Step for the points read.

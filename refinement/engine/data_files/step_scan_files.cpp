@@ -190,7 +190,7 @@ void Read_Variable_Time_File(Integer n)
                         {"   -> THMIN,STEP,THMAX, NPTS: ", p.Thmin(n), p.Step(n), p.Thmax(n), points});
     // The counting times are held in BK until the counts are normalised: five (time, count) pairs
     // a line, in (5(f6.0,f10.0)).
-    Read_Point_Columns(1, points, 5, Counter_Pair, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.BK(i, n)) : io::In_Item(pt.Y(i, n)); });
+    Read_Point_Columns(1, points, 5, halvane::patterns::Time_Count_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.BK(i, n)) : io::In_Item(pt.Y(i, n)); });
     Real sum = 0.0f;
     for (Integer i = 1; i <= points; ++i) {
         if (pt.BK(i, n) < 1.0e-6f) {

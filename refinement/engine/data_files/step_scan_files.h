@@ -1,7 +1,6 @@
 // Readers of the step-scan data files (Ins 0, 5, 8, 11): a short heading, a range line, the counts.
 #pragma once
 
-#include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/job_model.h"
 
 namespace bremtok::engine {
@@ -25,9 +24,5 @@ void Read_DMC_File(Integer n);
 // and count pairs; the counts are normalised to the mean time.
 void Read_Variable_Time_File(Integer n);
 
-// The (counting time, count) pairs of a variable-time file, five a line in (5(f6.0,f10.0)):
-// read so at the start and again at the end of the run, to rescale the calculated profile.
-inline constexpr Point_Field Counter_Pair[] = {{6, 0, "counting time", halvane::reading::Non_Negative_Range},
-                                               {10, 0, "count"}};
 
 }  // namespace bremtok::engine

@@ -114,14 +114,7 @@ Interpolation Read_Inter_Line(std::string_view line, int at)
 }
 
 // A line whose first two words are numbers (a lone "!" or "#" gives none): a data line.
-bool Reads_As_Data(std::string_view line)
-{
-    thread_local std::vector<reading::Word> words;
-    reading::Split(line, {.comment = "!#"}, words);
-    float a = 0.0f, b = 0.0f;
-    return words.size() >= 2 && reading::Number_Problem(words[0].text, a).empty() &&
-           reading::Number_Problem(words[1].text, b).empty();
-}
+bool Reads_As_Data(std::string_view line) { return reading::Starts_With_Numbers(line, 2, {.comment = "!#"}); }
 
 // The first data line is put back; a line of numbers but one (a point with a damaged value) is
 // no remark.

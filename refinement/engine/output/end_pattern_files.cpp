@@ -15,7 +15,6 @@
 #include "halvane/base/units.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/data_files/pattern_data.h"
-#include "refinement/engine/data_files/step_scan_files.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/job/timer.h"
@@ -217,8 +216,8 @@ bool Rescale_By_Counter_File(Integer n)
             const bool kept = i + j < count;
             float& counter = kept ? m.Points.VAR(i + j + 1, n) : spare[static_cast<std::size_t>(2 * j)];
             float& counts = kept ? m.Points.Y(i + j + 1, n) : spare[static_cast<std::size_t>(2 * j + 1)];
-            columns.push_back(Point_Column_Of(counter, Counter_Pair[0]));
-            columns.push_back(Point_Column_Of(counts, Counter_Pair[1]));
+            columns.push_back(Point_Column_Of(counter, halvane::patterns::Time_Count_Pairs[0]));
+            columns.push_back(Point_Column_Of(counts, halvane::patterns::Time_Count_Pairs[1]));
         }
         if (const std::string refusal = reading::Read_Columns(record(++line), columns, true); !refusal.empty()) refuse(refusal);
     }

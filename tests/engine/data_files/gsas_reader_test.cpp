@@ -320,7 +320,7 @@ TEST(GsasReader, RefusedFiles)
         {"ESD with RALF", "t\nBANK 1 1 1 RALF 1 1 0 0 ESD\n", 0, " => Only BINTYP=CONST is allowed for ESD data"},
         {"ALT with LOG6", "t\nBANK 1 2 1 LOG6 1 1 0 0 ALT\n", -1, " => Only BINTYP=RALF or CONST is allowed for ALT data"},
         {"unknown data type", "t\nBANK 1 2 1 CONST 1 1 0 0 FXYE\n", 0, "the data type 'FXYE' is none of STD, ESD and ALT"},
-        {"bank cut short", "t\nBANK 1 30 3 CONST 1000 5\n" + ten + ten, 0, "bad.gsa, line 5: the file ends before this line, before the points its range gives"},
+        {"bank cut short", "t\nBANK 1 30 3 CONST 1000 5\n" + ten + ten, 0, "bad.gsa, line 5: the file ends before this line, before the 30 points its header gives (20 read)"},
         {"next bank inside", "t\nBANK 1 20 2 CONST 1000 5\n" + ten + "BANK 2 10 1 CONST 1000 5\n", 0,
          "bad.gsa, line 4, item 1 (counters): \"BANK\" is not a number"},
         // Blanks would read as zero counts: six points of a record cut to four values.
