@@ -195,6 +195,11 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
         Numor& numor = list.emplace_back();
         Read_Numor(file, instrument, numor, s.information);
         if (s.information) Info_Line(numor, pt::Numor_Error);
+        // A numor whose last line has no line end, read whole: the layer's warning.
+        if (!pt::Numor_Error && !pt::Numor_Warning.empty()) {
+            io::Write_Record(Con, pt::Numor_Warning);
+            io::Write_Record(State.log, pt::Numor_Warning);
+        }
         if (!expanded.empty()) {
             std::error_code ec;
             fs::remove(expanded, ec);
