@@ -282,6 +282,8 @@ bool Read_Calibration(const Run_Settings& s, std::string_view instrument, pt::Ca
         Stop_Unreadable(problem.empty() ? std::string(text::Trimmed(pt::Numor_Error_Message.str())) : problem);
     }
     if (announce) Both(" => Calibration file: " + s.calibration_file);
+    // A calibration whose last line has no line end, read whole: the layer's warning.
+    if (!pt::Numor_Warning.empty()) Both(pt::Numor_Warning);
     return true;
 }
 
