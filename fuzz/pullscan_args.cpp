@@ -1,6 +1,18 @@
 // Fuzz target: Pullscan's option parser, its UB file and its instruction file. Input: the first
 // line is a command line; the rest is read as the UB file of "-mat" and as an instruction file
 // whose gathered lines are parsed in turn.
+//
+// Damage table: Pullscan's instruction file (-fil)
+//   run: Pullscan -fil run.txt
+//   fixture: pullscan_fil
+//   damage: run.txt
+//   outputs: r7m_000001.xys
+// Damage table: Pullscan's UB-matrix file (-mat)
+//   run: Pullscan -ins r7m -num 1 -dir data -mat ub.raf
+//   fixture: pullscan_ub
+//   damage: ub.raf
+//   outputs: r7m_000001.xys
+//   optional: 4:1
 #include <cstdint>
 #include <string>
 #include <vector>
