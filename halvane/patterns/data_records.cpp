@@ -1,10 +1,10 @@
-// The shared parsing core of observed-pattern files: GSAS BANK fields and file-name splitting.
+// The shared parsing core of observed-pattern files: the file read through the reading layer,
+// point lines, GSAS BANK fields and file-name splitting.
 #include "halvane/patterns/data_records.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
@@ -122,28 +122,6 @@ std::vector<std::string_view> Free_Words(std::string_view line)
         at = end;
     }
     return words;
-}
-
-std::optional<std::string_view> First_Bad_Number(std::string_view line)
-{
-    for (const std::string_view word : Free_Words(line)) {
-        float v = 0.0f;
-        if (!Free_Value(word, v) || !std::isfinite(v)) return word;
-    }
-    return std::nullopt;
-}
-
-bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
-
-bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
-
-bool File_Ends_Within_A_Line(int unit)
-{
-    std::ifstream in(io::Unit_File_Name(unit), std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0) return false;
-    in.seekg(-1, std::ios::end);
-    char last = '\n';
-    return in.get(last) && last != '\n';
 }
 
 std::uintmax_t Unit_Bytes_Left(int unit)

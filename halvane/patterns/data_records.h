@@ -1,10 +1,10 @@
 // The parsing core of observed-pattern files shared by the pattern module's readers and the
-// refinement engine's: the fixed-column layouts, point records, GSAS BANK fields, file names.
+// refinement engine's: the file through the reading layer, the point layouts and lines, GSAS
+// BANK fields, file names.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -244,21 +244,8 @@ void Split_File_Name(std::string_view name, std::string& file, std::string& path
 
 namespace halvane::patterns {
 
-// A free-format value (blanks or commas between values, "/" ends the text): false when the
-// text holds no number of the target's kind.
-bool Free_Value(std::string_view text, float& value);
-bool Free_Value(std::string_view text, int& value);
-
-// Whether the file open on unit ends within a line (its last byte no line end): cut there, its
-// last value may stand cut short.
-bool File_Ends_Within_A_Line(int unit);
-
 // The words of a free-format line: runs of characters between blanks, tabs and commas.
 std::vector<std::string_view> Free_Words(std::string_view line);
-
-// The first word of a free-format line that is no finite single-precision number (a word,
-// NaN, Inf, a value beyond the single range), or nothing.
-std::optional<std::string_view> First_Bad_Number(std::string_view line);
 
 // Bytes left in the file open on unit (the largest count when unknown): a bound on what a
 // header's point count may claim.
