@@ -95,7 +95,8 @@ inline std::string Dat_Stop_Text(const std::string& content, int ins, int max_po
 {
     return Stop_Text_Of("data", ".dat", content, ins, max_point);
 }
-inline const std::string Format_Error_Line = " Error on Intensity file, check your instr parameter!\n";
+// The format error's words, which the data file's name or the layer's refusal of a value follows.
+inline const std::string Format_Error_Line = " Error on Intensity file, check your instr parameter!";
 
 // A file of the pattern fixtures, and a value of their reference list.
 inline std::string Pattern_Fixture(const std::string& name)

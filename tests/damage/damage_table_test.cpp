@@ -52,7 +52,7 @@ std::vector<Table_Case> Table_Cases()
 std::string Case_Name(const testing::TestParamInfo<Table_Case>& info)
 {
     static const char* const kinds[] = {"EveryNumberDamaged", "EachNumberLeftOut", "EachLineCut", "LineEndsAndBytes"};
-    return info.param.entry->target + "_" + kinds[static_cast<int>(info.param.kind)];
+    return info.param.entry->name + "_" + kinds[static_cast<int>(info.param.kind)];
 }
 
 fs::path Program(const std::string& name)
@@ -73,7 +73,7 @@ struct Reader_Run {
 // beforehand, the reader run there.
 Reader_Run Run_On(const Reader_Entry& e, const std::string& copy_name, const std::string& text)
 {
-    const fs::path dir = bremtok_test::Fresh_Dir("damage_table/" + e.target, copy_name);
+    const fs::path dir = bremtok_test::Fresh_Dir("damage_table/" + e.name, copy_name);
     for (const auto& f : fs::directory_iterator(Source_Dir / "tests/damage/fixtures" / e.fixture))
         fs::copy(f.path(), dir / f.path().filename(), fs::copy_options::recursive);
     bremtok_test::Write_File(dir / e.damage, text);
@@ -221,10 +221,11 @@ std::string Reader_List()
 
 TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
 {
-    std::set<std::string> targets;
+    std::set<std::string> targets, names;
     for (const Reader_Entry& e : Registry()) targets.insert(e.target);
     for (const Reader_Entry& e : Registry()) {
         SCOPED_TRACE("fuzz/" + e.target + ".cpp");
+        EXPECT_TRUE(names.insert(e.name).second) << "two blocks of the target are named " << e.name;
         for (const std::string& p : e.problems) ADD_FAILURE() << p;
         if (!e.problems.empty() || !e.none_reason.empty()) continue;
         if (!e.table.empty()) {

@@ -44,12 +44,17 @@ TEST(Pendrake_Cut_Files, AGsasFileCutShortIsRefusedWithItsLine)
     const std::size_t before = kit::script::Box_Texts().size();
     u.Open_Pattern(path, Gsas_Button);
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
-    // A title and the BANK record, then ten channels a record (the last one cut in its middle).
+    // A title and the BANK record, then ten channels a record (the last one cut in its middle): the
+    // refusal of the line after the last whole one, and the note of the line cut.
     const std::size_t lines = Lines_In(cut);
-    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: trunc.dat\r Error in Intensity file, the data end at line " +
-                                                            std::to_string(lines) + " after " +
-                                                            std::to_string(10 * (lines - 2)) +
-                                                            " of the 6001 points of its header!"});
+    const std::string last = cut.substr(cut.rfind('\n') + 1);
+    const std::string trimmed = last.substr(last.find_first_not_of(' '));
+    EXPECT_EQ(Boxes_After(before),
+              std::vector<std::string>{"ERROR in file: trunc.dat\r Error in Intensity file, check your instr parameter!\n => " + path +
+                                       ", line " + std::to_string(lines + 1) + ": the file ends before this line, before the 6001 points "
+                                       "its header gives (" + std::to_string(10 * (lines - 2)) + " read)\n => The file " + path +
+                                       " ends inside its line " + std::to_string(lines) + ", \"" +
+                                       trimmed.substr(0, trimmed.find_last_not_of(" \r") + 1) + "\", which has no line end: the file was cut"});
     // The whole file opens.
     u.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", Gsas_Button);
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
@@ -58,17 +63,19 @@ TEST(Pendrake_Cut_Files, AGsasFileCutShortIsRefusedWithItsLine)
 
 TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
 {
+    // The format's words, then the layer's refusal: the file, the line, the item and the word.
+    const std::string xy = " Error reading X,Y, Sigma Ycalc in profile DATA file";
     struct Case {
-        const char *name, *text, *message;
+        const char* name;
+        const char* text;
+        std::string words, where;
     } cases[] = {
-        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n",
-         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 2: \"nan\" is not a number!"},
-        {"inf.xy", "! head\n10.0 100 10\n10.1 110 10\n10.2 inf 10\n",
-         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 4: \"inf\" is not a number!"},
-        {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n",
-         " Error in Intensity file, a value that is not a finite number in line 2: \"1e39\"!"},
+        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n", xy, ", line 2, item 2 (intensity): \"nan\" is not a finite number"},
+        {"inf.xy", "! head\n10.0 100 10\n10.1 110 10\n10.2 inf 10\n", xy,
+         ", line 4, item 2 (intensity): \"inf\" is not a finite number"},
+        {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n", xy, ", line 2, item 2 (intensity): \"1e39\" is past the range of a real"},
         {"nan.uxd", "_2THETA=10\n_STEPSIZE=0.1\n_COUNTS\n 100 110\n 120 NaN\n",
-         " Error on Socabim UXD Intensity file, a value that is not a finite number in line 5: \"NaN\"!"},
+         " Error on Socabim UXD Intensity file, check your instr parameter!", ", line 5, item 2 (count): \"NaN\" is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +85,8 @@ TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
         const std::size_t before = kit::script::Box_Texts().size();
         u.Open_Pattern(path);
         EXPECT_EQ(pd::Loaded().nperfiles, 0);
-        EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: " + std::string(c.name) + "\r" + c.message});
+        EXPECT_EQ(Boxes_After(before),
+                  std::vector<std::string>{"ERROR in file: " + std::string(c.name) + "\r" + c.words + "\n => " + path + c.where});
     }
 }
 

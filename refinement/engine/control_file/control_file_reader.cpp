@@ -402,7 +402,7 @@ void Read_Sections(std::optional<Integer> request)
 // The last line's rule: a file whose last line has no line end is read as written, with a
 // word on it; a refusal from that line on gets the cut's words under it (a file cut there may
 // lack what the refusal misses).
-void Last_Line_Rule(const std::string& file, const halvane::reading::Text_Shape& shape)
+void Last_Line_Rule(const std::string& file, const halvane::reading::Text_Ending& shape)
 {
     const std::string_view last = text::Trimmed(shape.last);
     if (!shape.unended || last.empty()) return;
@@ -424,7 +424,7 @@ void Read_Control_File(std::optional<Integer> request)
     // Text told from bytes before a line is read: a binary file is refused whole, its bytes
     // never shown.
     const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
-    halvane::reading::Text_Shape shape;
+    halvane::reading::Text_Ending shape;
     if (const std::string problem = halvane::reading::Text_File_Problem(file, shape); !problem.empty()) {
         Start_Of_File();
         Set_Pcr_Error({" " + problem});

@@ -399,7 +399,7 @@ bool Read_Head_Lines(std::string_view name, std::size_t n, std::vector<std::stri
 {
     lines.clear();
     refusal.clear();
-    reading::Text_Shape shape;
+    reading::Text_Ending shape;
     refusal = reading::Text_File_Problem(name, shape);
     if (!refusal.empty()) return true;
     int unit = -1;

@@ -90,6 +90,25 @@ TEST(CounterColumnFiles, R7mFixedStep)
     EXPECT_NE(listing.find("\n           text two" + std::string(72, ' ') + "IO:     7\n"), std::string::npos);
     EXPECT_NE(Dat_Stop_Text("d\nt\n7 4711\na\nb\n" + data.substr(0, 300), 2).find(Format_Error_Line),
               std::string::npos);
+    // Its 400 points are too many for the damage table: a blank, a word and a value left out here,
+    // each refused naming the line (the seventh, the second of the points) and the value or the
+    // line's text.
+    const std::string head = "d\nt\n7 4711\na\nb\n";
+    const std::size_t second = data.find('\n') + 1 + 13;  // the third count of the second line of points
+    struct Case {
+        std::string with, message;
+    };
+    const Case cases[] = {
+        {"      ", "data.dat, line 7, item 3 (intensity): its columns 14-19 are blank"},
+        {"   NaN", "data.dat, line 7, item 3 (intensity): \"NaN\" is not a finite number"},
+        {"", "1019.\" ends before item 10 (intensity)"},  // the line's last value is the one it lacks
+    };
+    for (const Case& c : cases) {
+        std::string damaged = data;
+        damaged.replace(second, 6, c.with);
+        const std::string out = Dat_Stop_Text(head + damaged, 2);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
 }
 
 TEST(CounterColumnFiles, M73LinesOfTen)

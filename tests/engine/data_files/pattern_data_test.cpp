@@ -37,7 +37,7 @@ TEST(PatternData, EveryFormatCodeHasAReader)
         std::string message;
     };
     const Case cases[] = {
-        {0, " End of file *.DAT\n"},
+        {0, " End of file *.DAT (file data.dat)\n"},
         {1, " Error on Intensity file, check your instr parameter!\n"},
         {2, " Error on Intensity file, check your instr parameter!\n"},
         {3, " Error on Intensity file, check your instr parameter!\n"},
@@ -47,7 +47,7 @@ TEST(PatternData, EveryFormatCodeHasAReader)
         {6, " Error on Intensity file, check your instr parameter!\n"},
         {7, " Error on Intensity file, check your instr parameter!\n"},
         {8, " Error on Intensity file, check your instr parameter!\n"},
-        {9, " Error on Socabim UXD Intensity file, check your instr parameter!\n"},
+        {9, " Error on Socabim UXD Intensity file, check your instr parameter! (file data.dat)\n"},
         {11, " Error on Intensity file, check your instr parameter!\n"},
         {-11, " Error on Intensity file, check your instr parameter!\n"},
         {14, "ISIS intensity file: no title line"},
