@@ -61,9 +61,9 @@ case "$mode" in
     brk2k="$(pwd)/$build_dir/bin/brk2k"
     rm -rf "$run_dir"
     mkdir -p "$run_dir"
-    cp -r examples/nacl examples/pbso4 "$run_dir"/
+    cp -r examples/nacl examples/pbso4 examples/tof "$run_dir"/
     chmod -R u+w "$run_dir"
-    for job in nacl/nacl pbso4/pbso4 pbso4/pbso4_xn; do
+    for job in nacl/nacl pbso4/pbso4 pbso4/pbso4_xn tof/nacl_tof; do
       dir="$run_dir/$(dirname "$job")"
       name="$(basename "$job")"
       echo "== brk2k $name (in $dir)"

@@ -1,8 +1,9 @@
-// The CIF structure reader on each file of a corpus (scripts/make_cif_bench_file.py and the real
-// files of tests/structure/fixtures), file read included; bench/cif_reader_bench.sh runs it
-// interleaved with gemmi on the same files. Each file is read twice over: as a program meets it,
-// once, with no space group kept from an earlier read (BM_First_Read_Cif), and read again and
-// again (BM_Read_Cif).
+// The structure readers on each file of a corpus (scripts/make_cif_bench_file.py and the real
+// files of tests/structure/fixtures), file read included, each by the reader of its extension
+// (CIF, kvf, SHX .ins or .res); bench/cif_reader_bench.sh runs it interleaved with an earlier
+// build's and with gemmi on the same files. Each file is read twice over: as a program meets it,
+// once, with no space group kept from an earlier read (BM_First_Read_Cif, _Kvf, _Shx), and read
+// again and again (BM_Read_Cif, ...).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,14 +16,14 @@
 
 namespace {
 
-void Read_Cif_Block(benchmark::State& state, const std::string& file, int block, bool first)
+void Read_Block(benchmark::State& state, const std::string& file, const char* mode, int block, bool first)
 {
     for (auto _ : state) {
         if (first) halvane::symmetry::Forget_Kept_SpaceGroups();
         halvane::cells::Cell_Type cell;
         halvane::symmetry::Space_Group_Type spg;
         halvane::atoms::Atom_List_Type atoms;
-        halvane::structure_files::Read_Structure_File(file, cell, spg, atoms, "cif", block);
+        halvane::structure_files::Read_Structure_File(file, cell, spg, atoms, mode, block);
         if (halvane::structure_files::Structure_File_Error) state.SkipWithError("the block did not read");
         else if (atoms.Num_Atoms <= 0 || spg.Multiplicity <= 0) state.SkipWithError("the block gave no atoms or no group");
         benchmark::DoNotOptimize(atoms.Num_Atoms);
@@ -48,9 +49,12 @@ void Register_Corpus()
         if (eq == std::string_view::npos || at == std::string_view::npos || at < eq) continue;
         const std::string name(entry.substr(0, eq)), path(entry.substr(eq + 1, at - eq - 1));
         const int block = std::atoi(std::string(entry.substr(at + 1)).c_str());
+        const bool kvf = path.ends_with(".kvf"), shx = path.ends_with(".ins") || path.ends_with(".res");
+        const char* mode = kvf ? "kvf" : shx ? "shx" : "cif";
+        const std::string kind = kvf ? "Kvf/" : shx ? "Shx/" : "Cif/";
         for (const bool first : {true, false}) {
-            benchmark::RegisterBenchmark(((first ? "BM_First_Read_Cif/" : "BM_Read_Cif/") + name).c_str(),
-                                         [path, block, first](benchmark::State& s) { Read_Cif_Block(s, path, block, first); })
+            benchmark::RegisterBenchmark(((first ? "BM_First_Read_" : "BM_Read_") + kind + name).c_str(),
+                                         [path, mode, block, first](benchmark::State& s) { Read_Block(s, path, mode, block, first); })
                 ->Unit(benchmark::kMillisecond);
         }
     }

@@ -57,7 +57,7 @@ int Grid_Once(const std::vector<pt::SXTAL_Numor_Type>& numors)
 void BM_Hkl_Grid_V24(benchmark::State& state)
 {
     const std::vector<pt::SXTAL_Numor_Type> numors{V24_Numor()};
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     for (auto _ : state)
         if (Grid_Once(numors) != 0) state.SkipWithError("the box lies outside the reach");
     io::Close_Unit(io::Console_Out);
@@ -72,7 +72,7 @@ BENCHMARK(BM_Hkl_Grid_V24)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bremtok_bench::Benchmark_Main(argc, argv, [](const std::string& path) {
-        io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+        (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
         Grid_Once({V24_Numor()});
         io::Close_Unit(io::Console_Out);
         std::filesystem::rename("Z_hkl_000001_000001.bin", path);

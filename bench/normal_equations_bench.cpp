@@ -53,7 +53,7 @@ void BM_Solve_Normal_Equations(benchmark::State& state)
             r.VX(k) = 1.0f;
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous));
+        benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous, false));
     }
 }
 BENCHMARK(BM_Solve_Normal_Equations)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);

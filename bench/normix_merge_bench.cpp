@@ -65,7 +65,7 @@ struct Bench_Run {
     {
         for (int* u : {&job->out, &job->rej}) {
             *u = io::Lowest_Free_Unit();
-            io::Open_Unit(*u, "", {io::Open_Status::Scratch});
+            (void)io::Open_Unit(*u, "", {io::Open_Status::Scratch});
         }
         std::string message;
         nx::Set_Job_Symmetry(*job, message);
@@ -81,7 +81,7 @@ struct Bench_Run {
 void Merge_Stage(benchmark::State& state, int stage)
 {
     const auto base = Bench_Job();
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     halvane::mathgen::Set_Eps(0.01f);
     int groups = 0, lines = 0;
     float r_int = 0.0f;

@@ -81,7 +81,7 @@ void BM_Phase_PDF(benchmark::State& state)
 {
     const Bench_Case& c = Cases[state.range(0)];
     const bool qmax = state.range(1) != 0;
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     Load(c, qmax);
     pd::PDF_Pattern& p = pd::Job().Patterns[0];
     for (auto _ : state) {
@@ -120,7 +120,7 @@ std::string Model_Kvf()
 // the Biso of five atoms, x, y, z and Occ of one; the first fraction.
 void Load_Model()
 {
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     bremtok_bench::Load_PDF_Text(Model_Kvf(), "model");
     io::Close_Unit(io::Console_Out);
     pd::PDF_Job& job = pd::Job();

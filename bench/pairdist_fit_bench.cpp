@@ -44,7 +44,7 @@ void Load()
 int main(int argc, char** argv)
 {
     const int iterations = argc > 1 ? std::atoi(argv[1]) : 10;
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     Load();
     pd::PDF_Job& job = pd::Job();
     pd::PDF_Pattern& p = job.Patterns[0];

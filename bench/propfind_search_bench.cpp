@@ -32,9 +32,9 @@ void Search(benchmark::State& state, const char* file)
 {
     const pf::Sat_Job job = Bench_Job(file);
     namespace io = halvane::io;
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     const int u = 70;
-    io::Open_Unit(u, "", {io::Open_Status::Scratch});
+    (void)io::Open_Unit(u, "", {io::Open_Status::Scratch});
     long long trials = 0;
     std::size_t parents = 0;
     for (auto _ : state) {

@@ -35,7 +35,7 @@ void Shown_Numor()
 void BM_Reciprocal_Grid_128(benchmark::State& state)
 {
     Shown_Numor();
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     for (auto _ : state) pd::Build_Reciprocal_Grid();
     io::Close_Unit(io::Console_Out);
     state.SetItemsProcessed(state.iterations() * Frames * Side * Side);
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     kit::WInitialise();
     return bremtok_bench::Benchmark_Main(argc, argv, [](const std::string& path) {
         Shown_Numor();
-        io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+        (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
         pd::Build_Reciprocal_Grid();
         io::Close_Unit(io::Console_Out);
         const pd::Detector2D_State& s = pd::Detector2D();

@@ -431,7 +431,7 @@ void Reference(benchmark::State& state, bool (*load)())
     for (auto _ : state) {
         Reference_Points(1, profiles);
         std::vector<Real> previous(static_cast<std::size_t>(m.Flags.N_Refined_Params));
-        benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous));
+        benchmark::DoNotOptimize(Solve_Normal_Equations(1.0f, previous, false));
     }
     double worst = 0.0, top = 0.0;
     for (Integer i = 1; i <= m.Patterns.NPTS(1); ++i) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
                                                              : pendrake_test::Fixture_Case(BREMTOK_FIXTURES, name);
     const int n = std::stoi(argv[2]);
     // The fit's console lines would mix with the seconds this prints.
-    halvane::io::Open_Unit(halvane::io::Console_Out, "/dev/null", {halvane::io::Open_Status::Unknown, halvane::io::Open_Action::Write});
+    (void)halvane::io::Open_Unit(halvane::io::Console_Out, "/dev/null", {halvane::io::Open_Status::Unknown, halvane::io::Open_Action::Write});
     kit::WInitialise(argc, argv);
     kit::Register_Menus(bremtok::resources::pendrake::Menus);
     kit::Register_Dialogs(bremtok::resources::pendrake::Dialogs);

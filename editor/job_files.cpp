@@ -22,6 +22,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
+#include "halvane/base/run_lock.h"
 #include "halvane/base/sysutil.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -473,7 +474,10 @@ bool Written_Or_Said(const std::string& file)
     std::string unreadable;
     const bool layout = eng::Job().Flags.Single_Pattern_Layout;
     const std::string reason = Write_Job_To(file, &unreadable);
-    if (reason.empty()) return true;
+    if (reason.empty()) {
+        if (const std::string note = io::Save_During_Run_Note(file); !note.empty()) boxes::Warning_Message(note);
+        return true;
+    }
     if (unreadable.empty()) {
         boxes::Error_Message(reason);
         return false;
@@ -549,7 +553,7 @@ bool Load_Job(Editor_State& s, const std::string& code)
     s.stamp = stamp;
     s.written = Writer_Text();
     Enable_Main_Buttons(true);
-    Enable_File_Menu(true);
+    Enable_File_Menu(true, s);
     Update_View_Menu(s);
     Update_Status_Bar(s);
     Show_Job_Picture(s);
@@ -567,7 +571,7 @@ bool Reload_Job(Editor_State& s)
     Settle_Read_Job(s.code);
     s.saved = false;
     s.written = Writer_Text();
-    Enable_File_Menu(true);
+    Enable_File_Menu(true, s);
     Update_View_Menu(s);
     Update_Status_Bar(s);
     return true;
@@ -595,6 +599,8 @@ bool Save_Job(Editor_State& s)
     // Compared with what a later write would give in the same place, not with the file, whose
     // header names the file itself.
     s.written = Writer_Text();
+    Enable_File_Menu(true, s);
+    Update_View_Menu(s);
     Say_If_Codes_Refine_Nothing();
     return true;
 }
@@ -612,6 +618,8 @@ void Save_Job_As(Editor_State& s)
         s.code = code;
         s.stamp = Stamp_Of(file);
         s.written = Writer_Text();
+        Enable_File_Menu(true, s);
+        Update_View_Menu(s);
         Say_If_Codes_Refine_Nothing();
     }
     Update_Status_Bar(s);
@@ -653,7 +661,7 @@ void Close_Job(Editor_State& s)
     f.Pcr = 1;
     f.Aut = true;
     Enable_Main_Buttons(false);
-    Enable_File_Menu(false);
+    Enable_File_Menu(false, s);
     Update_Status_Bar(s);
     Show_Default_Picture();
 }
@@ -677,7 +685,8 @@ void New_Job(Editor_State& s)
     job.Flags.NCY = New_Job_Cycles;
     s.written = Writer_Text();
     Enable_Main_Buttons(true);
-    Enable_File_Menu(true);
+    Enable_File_Menu(true, s);
+    Update_View_Menu(s);
     Update_Status_Bar(s);
     Show_Default_Picture();
 }
@@ -711,12 +720,17 @@ void Update_Status_Bar(const Editor_State& s)
     kit::WindowOutStatusBar(5, io::Format("(i2,a,i2,a,i2)", {t.hour, ":", t.minute, ":", t.second}));
 }
 
-void Enable_File_Menu(bool state)
+void Enable_File_Menu(bool state, const Editor_State& s)
 {
-    // The unsaved job's view with them: without a job it has nothing to write.
-    constexpr int group[] = {res::Menu_Close, res::Menu_Save,     res::Menu_Save_As,       res::Menu_Reload, res::Menu_Print,
-                             res::Menu_View_Pcr, res::Menu_View_Out, res::Menu_View_Unsaved, res::Menu_Run};
-    Set_Group(group, state);
+    // The unsaved job's view with the job's own commands: without a job it has nothing to write.
+    constexpr int job[] = {res::Menu_Close, res::Menu_Save, res::Menu_Save_As, res::Menu_View_Unsaved};
+    // Those of its file only once it has one (a new job has none until saved); the run also for
+    // a job of patterns, which it saves first.
+    constexpr int file[] = {res::Menu_Reload, res::Menu_Print, res::Menu_View_Pcr, res::Menu_View_Out};
+    const bool has_file = state && !text::Is_Blank(s.code);
+    Set_Group(job, state);
+    Set_Group(file, has_file);
+    kit::WMenuSetState(res::Menu_Run, kit::Item_Enabled, has_file || (state && eng::Job().Flags.N_Patterns >= 1) ? 1 : 0);
 }
 
 void Enable_Main_Buttons(bool state)

@@ -93,7 +93,9 @@ bool Settle_Modified_Job(Editor_State& s);
 void Check_External_Change(Editor_State& s);
 
 void Update_Status_Bar(const Editor_State& s);
-void Enable_File_Menu(bool state);
+// The job's commands by state; those of its file (reload, print, its views, the run) only once it
+// has one.
+void Enable_File_Menu(bool state, const Editor_State& s);
 void Enable_Main_Buttons(bool state);
 
 // The folder of the editor's own scratch files (made once, private to the user).

@@ -34,7 +34,7 @@ void End_Import(Editor_State& s)
     kit::WDialogSelect(res::Dialog_Main);
     const engine::Job_Flags& f = engine::Job().Flags;
     if (!s.job_open || f.N_Patterns < 1 || f.Nph < 1) return;
-    Enable_File_Menu(true);
+    Enable_File_Menu(true, s);
     Enable_Main_Buttons(true);
     // The views follow the job's files: an imported job has none yet.
     Update_View_Menu(s);
@@ -118,6 +118,7 @@ bool Serve_Message(int kind, const kit::Message& m)
                 Open_Manual("dialog_main.htm");
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Patterns) {
                 Edit_Patterns();
+                Enable_File_Menu(s.job_open, s);  // a job of patterns may run
                 Update_Status_Bar(s);
             }
             else if (m.win == res::Dialog_Main && m.value1 == res::Button_Refinement)
@@ -151,13 +152,9 @@ void Start_Editor()
     const std::string code = Read_Command_Line(kit::IOsArgument(1));
     Read_Editor_Settings(Settings());
     Open_Main_Window(State());
-    if (const Editor_Settings& st = Settings(); !st.notes.empty()) {
-        std::string said;
-        for (const std::string& note : st.notes) said += note + "\n";
-        halvane::message_boxes::Warning_Message(said + "The settings of these lines keep their defaults.");
-    }
+    if (const std::string said = Settings_Notes(Settings()); !said.empty()) halvane::message_boxes::Warning_Message(said);
     Build_Tools_Menu(Settings());
-    Enable_File_Menu(false);
+    Enable_File_Menu(false, State());
     Enable_Main_Buttons(false);
     Update_View_Menu(State());
     if (!code.empty()) Load_Job(State(), code);

@@ -9,6 +9,7 @@
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/line_ends.h"
+#include "halvane/base/run_lock.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
@@ -105,6 +106,7 @@ bool Save_Text()
         return false;
     }
     t.saved = plain;
+    if (const std::string note = io::Save_During_Run_Note(t.file); !note.empty()) boxes::Warning_Message(note);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "editor/settings.h"
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -11,6 +12,7 @@
 namespace bremtok::editor {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 namespace menu = resources::lodsen;
 
@@ -63,8 +65,7 @@ bool Take_Line(Editor_Settings& s, const std::string& line, int n)
                          : key == "LastD" ? &s.last_directory
                                           : nullptr;
     if (value && Keyed_Line_Cut(line)) {
-        s.notes.push_back(s.file_read + ", line " + std::to_string(n) + ": \"" + Trim_Value(line) +
-                          "\" has no \"=\" and no value: the line is not read");
+        s.notes.push_back(reading::Where(s.file_read, n) + ": \"" + Trim_Value(line) + "\" has no \"=\" and no value: the line is not read");
     } else if (value) {
         *value = Value_Of(line);
     } else if (key == "Tools" && line.find('=') != std::string::npos) {
@@ -103,29 +104,30 @@ bool Read_Settings_File(Editor_Settings& s, const std::string& file)
     s.tool_count = 0;
     s.tools = {};
     s.notes.clear();
+    s.warning.clear();
     s.file_read = file;
-    int unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    if (file.empty() || unit <= 0 ||
-        io::Open_Unit(unit, file, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+    // No file yet (the first start) is no fault: the values of a missing file.
+    if (file.empty() || !io::File_Reading_Problem(file).empty()) {
         s.bremtok = s.os_tag == "WIND" ? "wbrk2k" : "brk2k";
         return false;
     }
-    std::string record;
-    int n = 0;
-    int status = 0;
-    while ((status = io::Read_Record(unit, record)) == 0) {
-        ++n;
-        // Whole lines: the writer writes every value whole, and a deep last directory must read back.
-        const std::string line = text::Adjust_Left(record);
-        if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
-        if (!Take_Line(s, line, n)) break;
+    reading::Text_File text;
+    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
+        s.notes.push_back(refusal + ": none of its lines is read");
+        return true;
     }
-    if (status != 0 && status != io::Iostat_End)
-        s.notes.push_back(s.file_read + ": it cannot be read after line " + std::to_string(n) + ": the rest of it is not read");
-    io::Close_Unit(unit);
+    for (std::size_t k = 0; k < text.lines.size(); ++k) {
+        // Whole lines: the writer writes every value whole, and a deep last directory must read back.
+        const std::string line = text::Adjust_Left(text.lines[k]);
+        if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
+        if (!Take_Line(s, line, static_cast<int>(k) + 1)) break;
+    }
+    // A last line without its line end is read as written; a cut there would not show.
+    if (text.unended && s.notes.size() == 0) s.warning = reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size()));
     return true;
 }
+
+std::string Settings_Notes(const Editor_Settings& s) { return reading::Defaults_Kept_Text(s.notes, s.warning); }
 
 std::vector<std::string> Settings_Lines(const Editor_Settings& s)
 {

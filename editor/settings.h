@@ -32,9 +32,11 @@ struct Editor_Settings {
     std::array<User_Tool, Max_Tools> tools{};
     // Where the file lives; blank when it has no place (HOME unset on a non-Windows system).
     std::string file;
-    // The file last read, and what of it could not be read (the default kept), for the user.
+    // The file last read, what of it could not be read (the default kept) and the warning of a
+    // last line without its line end, read as written, for the user.
     std::string file_read;
     std::vector<std::string> notes;
+    std::string warning;
 };
 
 // The program's one instance.
@@ -43,10 +45,16 @@ Editor_Settings& Settings();
 // The settings file's path by the OS tag, the suite directory and home (blank: HOME unset).
 std::string Settings_File_Path(const Editor_Settings& s, std::string_view home);
 
-// The lines of a settings file into s (the tools, the four values); the values of a missing
-// file when it cannot be opened. Returns whether the file was read. A key's line without its
-// "=" keeps the value before it, with a note naming the file and the line.
+// The lines of a settings file into s (the tools, the four values), through the reading layer;
+// the values of a missing file when there is none. Returns whether there was a file. Nothing is
+// refused: a key's line without its "=" keeps the value before it, a file of no text every
+// default, each with a note naming the file and the line; a last line without its line end is
+// read, with the warning.
 bool Read_Settings_File(Editor_Settings& s, const std::string& file);
+
+// What the start tells the user of the file read: its notes, that their lines keep their
+// defaults, and the warning; "" when there is nothing to tell.
+std::string Settings_Notes(const Editor_Settings& s);
 
 // The lines Write_Editor_Settings writes.
 std::vector<std::string> Settings_Lines(const Editor_Settings& s);

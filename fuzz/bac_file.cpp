@@ -1,6 +1,14 @@
 // Fuzz entry of brk2k's background file (*.bac, a title line and then the background): the first
 // byte picks the layout, one value per point of a constant step or a position and a value per
 // line, the rest is the file, read onto sixteen points.
+//
+// Damage table: brk2k's background file (.bac, Nba 1)
+//   run: brk2k code
+//   fixture: brk2k_bac
+//   damage: code.bac
+//   outputs: code.prf code.cif
+//   texts: 1
+//   flowing: 2-3
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

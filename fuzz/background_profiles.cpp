@@ -2,6 +2,14 @@
 // number of profiles (1 to 3), the xy layout of Ins 10 (six header lines, a position and a value
 // per point) or the plain one (a title line, then the values), and the rest is every profile's
 // file, read onto eight points and added to a flat background.
+//
+// Damage table: brk2k's additional background profiles (MORE 2 or 3)
+//   run: brk2k code
+//   fixture: brk2k_bkg
+//   damage: code_1.bac
+//   outputs: code.prf code.cif
+//   texts: 1
+//   flowing: 2-3
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -22,7 +22,7 @@ using bremtok_fuzz::Check;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // The console lines go nowhere.
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     static bg::Bodygen_Job job;
     static bg::Converted_Molecules work;
     job = bg::Bodygen_Job{};

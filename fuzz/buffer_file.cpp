@@ -2,6 +2,12 @@
 // it is a small XY file, read in the format the first byte chooses. Whatever the buffer holds,
 // the profile loaded before stays, every profile added holds its points, the count never passes
 // the slots, and the multi-profile title keeps its length.
+//
+// Damage table: Pendrake's buffer file (.buf), the list of data files it opens
+//   run: pendrake_read buf b.buf
+//   fixture: pendrake_buf
+//   damage: b.buf
+//   texts: 1-3
 #include <cstdint>
 #include <fstream>
 #include <string>

@@ -1,5 +1,8 @@
 // Fuzz target: bond-valence and energy-landscape parameter lines given by the user, applied to
 // a small configuration. Input: the lines.
+//
+// Damage table: the user's bond-valence lines (BVPAR, BVELPAR), read in Linkval's input
+//   table: linkval_input
 #include <cmath>
 #include <string>
 #include <vector>

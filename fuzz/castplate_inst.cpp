@@ -1,6 +1,12 @@
 // Fuzz target: Castplate's instrument file (inst_pcr.inf) and .buf list. Input: the lines of
 // either file; they are read as an instrument file and as a list, and each list name gives its
 // file names; the template is then written with the instrument values read.
+//
+// Damage table: Castplate's instrument file (inst_pcr.inf)
+//   run: Castplate m
+//   fixture: castplate_inst
+//   damage: inst_pcr.inf
+//   outputs: m.pcr
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> names = cp::List_From_Lines(lines);
     bremtok_fuzz::Check(names.size() == std::min(lines.size(), cp::Max_List_Names), "list of the first 600 lines");
     for (const auto& t : names) {
-        bremtok_fuzz::Check(t.size() <= cp::Name_Length, "name longer than 132 characters");
         const cp::Mcif_Names n = cp::Names_From(t);
-        bremtok_fuzz::Check(n.mcif.size() <= cp::Name_Length && n.pcr.size() <= cp::Name_Length,
-                            "file name longer than 132 characters");
-        bremtok_fuzz::Check(n.pcr.size() < 4 || n.pcr.find(".pcr") != std::string::npos || n.pcr.size() == cp::Name_Length,
-                            "control file without .pcr");
+        // Names whole: each holds the line's text, never cut.
+        bremtok_fuzz::Check(n.pcr.ends_with(".pcr"), "control file without .pcr");
+        bremtok_fuzz::Check(n.mcif.find(".mcif") != std::string::npos, "magnetic CIF name without .mcif");
     }
 
-    const cp::Pcr_Instrument p = cp::Instrument_From_Lines(lines);
+    std::string refusal;
+    const cp::Pcr_Instrument p = cp::Instrument_From_Lines(lines, &refusal, "inst_pcr.inf");
+    bremtok_fuzz::Check(refusal.empty() || refusal.find("inst_pcr.inf, line ") == 0, "a refusal naming no line");
     halvane::cells::Cell_Type cell;
     halvane::magnetic::Magnetic_Space_Group_Type g;
     halvane::atoms::Magnetic_Atom_List_Type atoms;

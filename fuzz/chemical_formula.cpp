@@ -1,5 +1,8 @@
 // Fuzz target: Parse_Chemical_Formula and Parse_Formula_Group on outside formulas. Input: any
 // text; each line is a formula, parsed with arrays of 20 and of 3 elements.
+//
+// Damage table: the chemical formula of Pairdist's input (CHEM_FORM)
+//   table: pdf_kvf_reader
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 // Fuzz target: the charges of a CIF's atom types over outside text, for the atoms of its first
 // data block, and the charge of every line's first word as a type symbol. Input: the lines of a CIF.
+//
+// Damage table: the charges of a CIF's atom types, read in Linkval's CIF input
+//   table: linkval_input
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,5 +1,13 @@
 // Fuzz target: the CIF readers over outside text: the structure of the first two data blocks,
 // every item reader, the Hermann-Mauguin symbol and the atom loops. Input: the lines of a CIF.
+//
+// Damage table: the CIF structure reader (Read_Cif_Structure, through Read_Structure_File)
+//   run: Phasemill r.cif
+//   fixture: cif
+//   damage: r.cif
+//   outputs: r.pcr
+//   texts: 8
+//   flowing: 16 17
 #include <array>
 #include <string>
 #include <vector>

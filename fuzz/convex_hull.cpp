@@ -6,6 +6,9 @@
 // scale for single precision, "not closed") and nothing drawn, or a closed hull whose faces are
 // consistently oriented (each edge once in each direction, V - E + F = 2) and, on the grid,
 // where the arithmetic is exact, outward with every point inside or on it.
+//
+// Damage table: The structure viewer's convex hull of a polyhedron's ligands
+//   table: vsr_reader
 #include <cmath>
 #include <cstdint>
 #include <map>

@@ -1,5 +1,12 @@
 // Fuzz entry of the intensity-correction file of a pattern: the first byte picks Cor 1 (pairs of
 // abscissa and value) or Cor 2 (kind, model, count and coefficients), the rest is the file.
+//
+// Damage table: brk2k's intensity-correction file (.cor, Cor 1)
+//   run: brk2k code
+//   fixture: brk2k_cor
+//   damage: code.cor
+//   outputs: code.prf code.cif
+//   texts: 1
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,14 @@
 // Fuzz entry of the end-of-run rescaling of an Ins -11 pattern by its counter file: the input is
 // the file (four title lines, the range, then five pairs of counter and count a line), applied
-// to a pattern of sixteen points.
+// to a pattern of sixteen points. The file is the pattern's own data file, which the start of the
+// run reads first.
+//
+// Damage table: brk2k's counter file of an Ins -11 pattern, read again at the end of the run
+//   run: brk2k code
+//   fixture: brk2k_ins-11
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-4
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

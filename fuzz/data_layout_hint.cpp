@@ -1,4 +1,7 @@
 // Fuzz entry of the data-layout hint: the input as a data file that the Ins given did not read.
+//
+// Damage table: brk2k's hint of a data file's layout (after a data file its Ins did not read)
+//   table: xydata_reader
 #include <cstddef>
 #include <cstdint>
 

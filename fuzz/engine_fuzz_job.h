@@ -34,9 +34,9 @@ inline bremtok::engine::Job_Model& Reader_Job(int patterns, int max_point)
         j.Flags.N_Patterns = patterns;
         Allocate_Job_Arrays();
         const io::Open_Options sink{io::Open_Status::Old, io::Open_Action::Write};
-        io::Open_Unit(7, "/dev/null", sink);
-        io::Open_Unit(8, "/dev/null", sink);
-        io::Open_Unit(34, "/dev/null", sink);
+        (void)io::Open_Unit(7, "/dev/null", sink);
+        (void)io::Open_Unit(8, "/dev/null", sink);
+        (void)io::Open_Unit(34, "/dev/null", sink);
         Init_Job();
         j.Flags.Message_Unit = 34;
         return j;

@@ -1,5 +1,7 @@
 // Fuzz entry of the local-frame line of a multipole atom: the input is the line, read against
 // a monoclinic phase of four atoms.
+//
+// Damage table: none, the frame line a control file's multipole atom gives, held as that file's line (table control_file's reader); no job runs on past it: this version has no multipole form factors
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -3,6 +3,9 @@
 // Whatever it holds, a reading keeps the job's limits and lengths: at most 830 atoms, labels of
 // 6 characters, types of 4 (2 from a free-format file), a symbol of 20; a refused reading keeps
 // no atoms, and one that is not refused has its cell.
+//
+// Damage table: Lodsen's free-format import, whose atom and cell lines are the kvf reader's
+//   table: kvf_reader
 #include <cstdint>
 #include <string>
 
@@ -30,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace bremtok::editor;
     const std::string file = bremtok_fuzz::Input_File(data, size, ".txt") + ".txt";
     const std::vector<std::string> lines = Import_File_Lines(file, Free_Format_Line_Length);
-    for (const std::string& l : lines) bremtok_fuzz::Check(l.size() == Free_Format_Line_Length, "a line not of its length");
+    for (const std::string& l : lines) bremtok_fuzz::Check(l.size() >= Free_Format_Line_Length, "a line cut or short of its length");
     const Structure_Reading r = Read_Free_Format_Lines(lines);
     Check_Reading(r, 2);
-    bremtok_fuzz::Check(r.reset_anyway == (r.refusal == "Cannot read Cell parameters!"),
+    bremtok_fuzz::Check(r.reset_anyway == r.refusal.starts_with("Cannot read Cell parameters!"),
                         "an empty job left for another reason");
     const std::vector<std::string> long_lines = Import_File_Lines(file, Cif_Line_Length);
     for (const Structure_Reading& s : {Read_Shx_Lines(long_lines), Read_Cif_Lines(long_lines)}) {

@@ -2,6 +2,12 @@
 // drawn as every plot kind on the headless kit. Whatever the file holds, a read gives its
 // message or a state whose counts fit the arrays, a failed read leaves the state as it was, and
 // every drawing stays inside the arrays.
+//
+// Damage table: Pendrake's generic data file (.gdf)
+//   run: pendrake_read gdf g.gdf
+//   fixture: pendrake_gdf
+//   damage: g.gdf
+//   texts: 1-3
 #include <cstdint>
 #include <string>
 
@@ -32,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pd::Read_Generic_Data_File(name, failure);
     const pd::Generic_Graph_State& g = pd::Generic();
     Check(failure == 0 || failure == 1, "a failure flag besides 0 and 1");
-    Check((failure == 1) == (kit::script::Boxes().size() == 1), "a failure without its one box, or a box on success");
+    // A read may warn of a last line without its line end.
+    Check(failure == 1 ? kit::script::Boxes().size() == 1 : kit::script::Boxes().size() <= 1,
+          "a failure without its one box, or more than a warning on success");
     if (failure == 1) {
         Check(g.CurveCount == -1 && !g.XValues.allocated(), "a failed read changed the state");
         return 0;

@@ -4,6 +4,9 @@
 // within its length, every list within what it holds. The same lines are read as tvk.set for
 // its viewer key, and the key's command words are built. The boxes go to the headless kit; the
 // second writing is checked where the library read the saved files without a box.
+//
+// Damage table: glinkval's reading of a kvf file, Linkval's reading shown in a window
+//   table: linkval_input
 #include <string>
 #include <vector>
 

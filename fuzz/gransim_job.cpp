@@ -1,5 +1,11 @@
 // Fuzz target: Gransim's job file. The input's lines go through the keyword scan, then the
 // input is read as a kvf and as a CIF job file, and a job read is written and read back.
+//
+// Damage table: Gransim's job file (kvf: the structure and Gransim's keyword lines)
+//   run: gransim_open rutile.kvf
+//   fixture: gransim
+//   damage: rutile.kvf
+//   texts: 1 3
 #include <string>
 #include <vector>
 
@@ -27,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gs::Gransim_State s;
     gs::Set_Defaults(s);
     s.Code = "input";
-    gs::Scan_Job_Keywords(lines, s);
-    const std::string unknown = gs::Unknown_Keyword_Line(lines);
-    bremtok_fuzz::Check(unknown.empty() || unknown.starts_with("Line "), "a refusal that names no line");
+    const std::string refused = gs::Scan_Job_Keywords("input.kvf", lines, s);
+    bremtok_fuzz::Check(refused.empty() || refused.starts_with("input.kvf, line "), "a refusal that names no file and line");
+    const std::string unknown = gs::Unknown_Keyword_Line("input.kvf", lines);
+    bremtok_fuzz::Check(unknown.empty() || unknown.starts_with("input.kvf, line "), "a refusal that names no file and line");
     bremtok_fuzz::Check(s.Cond.Title.size() <= gs::Title_Length && s.Output_File.size() <= gs::Name_Length, "text too long");
     bremtok_fuzz::Check(s.Cond.Job == 0 || s.Cond.Job == 1, "a job other than X-rays or neutrons");
 

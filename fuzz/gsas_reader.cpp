@@ -1,4 +1,11 @@
 // Fuzz entry of the GSAS reader: the input as the data file of two patterns read bank after bank.
+//
+// Damage table: brk2k's GSAS data file (Ins 12)
+//   run: brk2k code
+//   fixture: brk2k_gsas
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1
 #include <cstddef>
 #include <cstdint>
 

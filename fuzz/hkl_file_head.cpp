@@ -2,6 +2,13 @@
 // group named on its second line (after a colon, before a semicolon) and the cell written there
 // ("CELL:" and six numbers). Input: the reflection file of the profile-matching (Jbt 3) phase
 // of a fixed rock-salt control file, which names it in a FILE_HKL command.
+//
+// Damage table: the head of a profile-matching phase's reflection file (group and cell)
+//   run: brk2k hkl
+//   fixture: pcr_hkl
+//   damage: phase.hkl
+//   outputs: hkl.prf
+//   texts: 1 3-7
 #include <string>
 
 #include "fuzz/pcr_fuzz_job.h"

@@ -1,5 +1,13 @@
 // Fuzz entry of the integrated-intensity reader: the input as the .int file of a cubic phase,
 // with the first byte choosing the propagation vector, the radiation kind and the phase kind.
+//
+// Damage table: brk2k's integrated-intensity file (.int)
+//   run: brk2k code
+//   fixture: brk2k_int
+//   damage: code1.int
+//   outputs: code.prf code_bad_refl.hkl
+//   texts: 1
+//   optional: 4:4 4:5 4:6
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,11 @@
 // Fuzz target: the peak fitting's resolution-file reader. Whatever the file holds, the record
 // keeps its rows within its room and its flags 0 or 1.
+//
+// Damage table: the peak fitting's resolution file (.irf), loaded by Pendrake's fit set-up
+//   run: pendrake_read irf r.irf
+//   fixture: pendrake_irf
+//   damage: r.irf
+//   texts: 1
 #include <cstdint>
 #include <string>
 

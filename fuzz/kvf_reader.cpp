@@ -1,6 +1,13 @@
 // Fuzz target: the general-input (.kvf) readers over outside text: the structure of the first
 // two phases with their job information, the single-keyword readers, the point list, the
 // molecule blocks, and every line read as an ATOM and a CELL line. Input: the lines of a file.
+//
+// Damage table: the kvf structure reader (Read_KVF_Structure, through Read_Structure_File)
+//   run: Phasemill k.buf
+//   fixture: kvf
+//   damage: r.kvf
+//   outputs: k.pcr
+//   texts: 1 3
 #include <algorithm>
 #include <array>
 #include <string>

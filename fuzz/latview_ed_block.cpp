@@ -2,6 +2,11 @@
 // (Generate_ED_Spots). Input: the ELDFIL file. At most 40 planes are counted, every one used; the
 // spots stay within the resolution sphere, the table's count is the spot count and the planes'
 // first-spot numbers name rows of it (or 0).
+//
+// Damage table: Latview's electron-diffraction file (ELDFIL)
+//   run: latview_open job.kvf
+//   fixture: latview_ed
+//   damage: ed.eld
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -26,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lv::ED() = {};
     lv::Model() = {};
     lv::Reset_Program_State();
-    lv::Read_ED_Lines(records);
+    const std::string refusal = lv::Read_ED_Lines(records, "input.eld");
+    bremtok_fuzz::Check(refusal.empty() || refusal.find("input.eld, line ") != std::string::npos, "a refusal that names no file and line");
     const lv::ED_State& e = lv::ED();
     bremtok_fuzz::Check(e.N_ED_Planes >= 0 && e.N_ED_Planes <= lv::Max_ED_Planes, "a plane count beyond 0..40");
     for (int p = 0; p < e.N_ED_Planes; ++p) bremtok_fuzz::Check(e.ED_Planes[static_cast<std::size_t>(p)].Used, "an unused plane");

@@ -3,6 +3,12 @@
 // data.ref and the angle file data.ang, written in a scratch directory of the target's own (the
 // kvf may name them, or not). The read ends with status 0 or -1 and one error box at most;
 // after a complete read the index limits hold every reflection and the layers lie within them.
+//
+// Damage table: Latview's input file (kvf: the structure and Latview's keyword lines)
+//   run: latview_open job.kvf
+//   fixture: latview
+//   damage: job.kvf
+//   texts: 1 3
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

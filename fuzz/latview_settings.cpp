@@ -2,6 +2,12 @@
 // Input: the file's lines. Every value is taken from a lastd line, in order, left-adjusted with
 // no trailing blank, from its whole line (a deep folder is kept whole); the file written back
 // from the last value gives that value again.
+//
+// Damage table: Latview's settings file (latv.set)
+//   run: latview_settings_read latv.set
+//   fixture: latview_settings
+//   damage: latv.set
+//   kept: defaults
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,6 +1,13 @@
 // Fuzz entry of the Laue block of the control file: the input is the block, read for pattern 1
 // and, when that reads, for pattern 2 (a second Laue pattern of the job). The reflection files
 // it names are looked up in a scratch directory holding "a.int".
+//
+// Damage table: the Laue block of brk2k's control file (Uni 10)
+//   run: brk2k laue
+//   fixture: pcr_laue
+//   damage: laue.pcr
+//   outputs: laue.prf
+//   texts: 1-8 11-42
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

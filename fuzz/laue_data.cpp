@@ -1,6 +1,13 @@
 // Fuzz entry of the Laue intensity reader and the wavelength statistics after it: the input as
 // the one intensity file of a Laue pattern of a cubic phase, the first byte choosing the
 // propagation vector, the multiphase column, the weighting and a d-spacing limit.
+//
+// Damage table: brk2k's Laue intensity file
+//   run: brk2k code
+//   fixture: brk2k_laue
+//   damage: laue.hkl
+//   outputs: code.prf code_bad_refl.hkl
+//   texts: 1
 #include <cstddef>
 #include <cstdint>
 

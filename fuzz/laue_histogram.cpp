@@ -1,4 +1,11 @@
 // Fuzz entry of the incident-spectrum histogram of a Laue pattern: the input is the file.
+//
+// Damage table: brk2k's incident-spectrum histogram of a Laue pattern (W_HISTOGRAM)
+//   run: brk2k code
+//   fixture: brk2k_his
+//   damage: spectrum.his
+//   outputs: code.prf code_bad_refl.hkl
+//   texts: 1
 #include <cstddef>
 #include <cstdint>
 

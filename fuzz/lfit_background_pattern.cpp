@@ -3,7 +3,7 @@
 //
 // Damage table: Layerfit's background pattern (BGRPATT)
 //   run: Layerfit f.lfit
-//   fixture: layerfit_bgr
+//   fixture: layerfit_bgrpatt
 //   damage: p.dat
 //   outputs: f1.out f1.prf f_new.lfit
 //   flowing: 1 2

@@ -3,7 +3,7 @@
 //
 // Damage table: Layerfit's reflection file of a background pattern (BGRPATT)
 //   run: Layerfit f.lfit
-//   fixture: layerfit_bgr
+//   fixture: layerfit_bgrpatt
 //   damage: p.hkl
 //   outputs: f1.out f1.prf f_new.lfit
 #include <fstream>

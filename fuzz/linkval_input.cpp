@@ -2,6 +2,14 @@
 // scanned for its instructions, then, for a small structure, its bond distributions, polyhedra
 // and VESTA file. Input: the file; each line kept whole and padded to 256 as the reader hands
 // lines on.
+//
+// Damage table: Linkval's input (its kvf structure and instructions)
+//   run: Linkval r
+//   fixture: linkval
+//   damage: r.kvf
+//   outputs: r.bvs r_sum.bvs
+//   texts: 1 3
+//   optional: 6:2
 #include <algorithm>
 #include <filesystem>
 #include <random>

@@ -1,6 +1,12 @@
 // Fuzz target: the editor's settings file lodsen.set, read at the start and written at the end.
 // Whatever it holds, at most ten tools are read, every label fits its length, and the file
 // written from what was read reads back the same.
+//
+// Damage table: Lodsen's settings file (lodsen.set)
+//   run: lodsen_settings_read lodsen.set
+//   fixture: lodsen
+//   damage: lodsen.set
+//   kept: defaults
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 // Fuzz target: the mag_structure ... end_mag block reader over outside lines, with and without
 // the Shubnikov group, the domains and a cell; a block read is checked whole and listed.
+//
+// Damage table: none, the library's mag_structure block reader, which no program of the suite calls
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // Fuzz target: the binary copy of the magnetic database read from outside bytes. Input: the
 // bytes of the file; they are read as they are, and once more after the point operators of a
 // copy written from the committed database, so that the input starts at the group blocks.
+//
+// Damage table: none, magnetic_data.bin is a binary copy the suite writes itself; its reader checks every count against the bytes left
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,12 @@
 // Fuzz target: the magnetic CIF reader over outside lines; a structure read is checked whole,
 // written back and read again to the same group.
+//
+// Damage table: the magnetic CIF reader (Read_Magnetic_Cif)
+//   run: Castplate m
+//   fixture: mcif
+//   damage: m.mcif
+//   outputs: m.pcr
+//   texts: 17 18
 #include <cstdio>
 #include <string>
 #include <vector>

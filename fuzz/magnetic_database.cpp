@@ -2,6 +2,8 @@
 // the file. It is read whole; then read as one group description, which, when the reader takes
 // it, stands in for group 1 of the committed database while that group is built in the
 // standard and in a doubled setting, listed and summarised.
+//
+// Damage table: none, the database is the suite's own data file (Docs/magnetic_data.txt in the suite directory), no user's file
 #include <string>
 
 #include "fuzz/fuzz_input.h"

@@ -2,6 +2,14 @@
 // control file. Input: a first line with the mode ("pcr", "database", ...) and, when it holds
 // "uvw", the notation argument; then the lines of the block. A group built is checked whole and
 // then used: orbits, the stabiliser and the moment constraints of a site, and a setting change.
+//
+// Damage table: the magnetic space group lines of a control file's magnetic phase
+//   run: brk2k mnx
+//   fixture: pcr_magnetic
+//   damage: mnx.pcr
+//   outputs: mnx.prf
+//   texts: 1-28 30 35-56
+//   optional: 34:1
 #include <algorithm>
 #include <string>
 #include <vector>

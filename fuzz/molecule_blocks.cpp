@@ -1,6 +1,9 @@
 // Fuzz target: the molecule-block readers over outside text: every block of the lines in
 // memory, up to ten blocks from a unit, a free-atom block from a unit, and the listing of each
 // molecule read. Input: the lines of a file.
+//
+// Damage table: the molecule-block readers, reached through Bodygen's input
+//   table: bodygen_input
 #include <string>
 #include <vector>
 

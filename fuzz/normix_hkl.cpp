@@ -23,7 +23,7 @@ namespace io = halvane::io;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2) return 0;
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     auto job = std::make_unique<nx::Normix_Job>();
     nx::Normix_Settings& s = job->settings;
     s.control_mode = true;

@@ -1,4 +1,12 @@
 // Fuzz entry of the numerical profile reader: the input is the job's .shp file.
+//
+// Damage table: brk2k's numerical peak profile (.shp, Npr 8)
+//   run: brk2k code
+//   fixture: brk2k_shp
+//   damage: code.shp
+//   outputs: code.prf code.cif
+//   texts: 1
+//   flowing: 2-7
 #include <cstddef>
 #include <cstdint>
 

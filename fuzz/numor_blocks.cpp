@@ -1,5 +1,8 @@
 // Fuzz entry of the numor block layout: the input as the lines of a numor; every block the
 // table holds is read by its type's reader, and every first line as a block of each type.
+//
+// Damage table: the numor block layout: every numor's blocks are read by it
+//   table: numor_r7m_reader
 #include "fuzz/numor_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,5 +1,12 @@
 // Fuzz entry of the calibration readers: the first line names the instrument (W4K, H6W, V6,
 // M73), the rest is the calibration file.
+//
+// Damage table: the W4K calibration file of the numors (Pullscan -cal)
+//   run: Pullscan -ins w4k -num 1 -dir data -cal w4k.cal
+//   fixture: pullscan_cal
+//   damage: w4k.cal
+//   outputs: w4k_000001.xys
+//   texts: 1-2
 #include "fuzz/fuzz_input.h"
 #include "halvane/patterns/numor_calibration.h"
 #include "halvane/patterns/numor_records.h"

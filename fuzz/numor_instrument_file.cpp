@@ -1,4 +1,6 @@
 // Fuzz entry of the instrument definition file: the input as the file read into the current instrument.
+//
+// Damage table: none, a 2D-detector instrument file is read only by Pendrake's detector panel, a window program whose readers the table runs later
 #include "fuzz/fuzz_input.h"
 #include "halvane/patterns/numor_instrument.h"
 #include "halvane/patterns/numor_records.h"

@@ -1,6 +1,8 @@
 // Fuzz entry of the instrument-file updater, and of the writers on whatever record a file
 // gives: the input is read as the instrument, written in both forms, and then updated with a
 // new orientation. A refused update leaves the file as it was; a done one keeps every line.
+//
+// Damage table: none, the instrument file is updated only from Pendrake's detector panel, a window program whose readers the table runs later
 #include <fstream>
 #include <iterator>
 

@@ -1,4 +1,7 @@
 // Fuzz entry of the M73 parameter-group reader: the input as an M73 numor file.
+//
+// Damage table: the M73 parameter groups, read by the same block readers
+//   table: numor_r7m_reader
 #include "fuzz/numor_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,5 +1,8 @@
 // Fuzz entry of the V24 frame-numor reader: the input as a frame numor read whole, header only
 // and then by frames, and by a selection that moves forward and back over the frames.
+//
+// Damage table: the V24 frame numor, each frame read by the numors' block readers
+//   table: numor_r7m_reader
 #include <array>
 
 #include "fuzz/numor_fuzz.h"

@@ -1,6 +1,8 @@
 // Fuzz target: the decoding of parameter names over outside text, in a job of two phases and two
 // patterns with atoms, further parameters and special reflections. Input: one name per line.
 // A decoded name must point inside the job, and the name of that place must decode to it again.
+//
+// Damage table: none, parameter names typed into Lodsen's constraint pages, no file's: its window tests reach them
 #include <cstdint>
 #include <string>
 

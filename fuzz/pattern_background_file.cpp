@@ -1,5 +1,12 @@
 // Fuzz entry of the pattern module's background-file reader: the input as a file of background
 // points read in both modes onto a small pattern.
+//
+// Damage table: the pattern module's file of background points (Layerfit's BGRINTER)
+//   run: Layerfit fit.lfit
+//   fixture: layerfit_bgr
+//   damage: back.bgr
+//   outputs: fit.prf fit_new.lfit
+//   texts: 1
 #include "fuzz/pattern_fuzz.h"
 #include "halvane/patterns/pattern_background.h"
 

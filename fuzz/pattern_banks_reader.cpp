@@ -1,4 +1,6 @@
 // Fuzz entry of the pattern module's multi-bank reader: the input as a file split into banks.
+//
+// Damage table: none, no program of the suite reads a file through this reader (brk2k reads its banks with its Ins 14 reader, whose table is step_scan_formats')
 #include <array>
 
 #include "fuzz/pattern_fuzz.h"

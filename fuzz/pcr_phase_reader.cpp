@@ -1,5 +1,12 @@
 // Fuzz target: the control-file phase reader over outside text, phases 1 to 3. Input: the
 // lines of a control file.
+//
+// Damage table: the phase block of a control file read as a structure (Phasemill's list)
+//   run: Phasemill mill.buf
+//   fixture: pcr_phase
+//   damage: phase.pcr
+//   outputs: mill.pcr
+//   texts: 1 3 5 9 10 13 15
 #include <string>
 #include <vector>
 

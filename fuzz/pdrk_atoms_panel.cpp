@@ -2,6 +2,8 @@
 // as the atoms of a fixed cell and group. Input: the panel's text. The splitter keeps at most 400
 // lines of 132 characters and no blank one; the read ends on any text, with its reason or with one
 // atom for each ATOM line.
+//
+// Damage table: none, the atoms panel holds text typed in its dialog (an import fills it through the structure readers): no file is read
 #include <cstdint>
 #include <string>
 #include <vector>

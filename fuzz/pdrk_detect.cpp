@@ -4,6 +4,8 @@
 // y), so equal, unordered, infinite or NaN x and windows of any size come up. Whatever they hold,
 // a failure leaves the result and says why, a success fills the result to its count, no more
 // peaks than window points, and the message keeps its 120 characters.
+//
+// Damage table: none, peak and background detection on the points of a profile already read: no file is read
 #include <cstdint>
 #include <string>
 

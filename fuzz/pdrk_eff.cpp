@@ -2,6 +2,11 @@
 // gives the largest point count (0 to 63), the rest is the file. Whatever it holds, the curves
 // keep that many points, every efficiency is at least 0.0001 and every value is finite; the
 // correction of a loaded profile of that many points changes only its X, Y and variances.
+//
+// Damage table: Pendrake's efficiency file (.eff), read by Apply Eff. Corr.
+//   run: pendrake_read eff e.eff
+//   fixture: pendrake_eff
+//   damage: e.eff
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int nmax = data[0] % 64;
     const std::string name = bremtok_fuzz::Input_File(data + 1, size - 1, ".eff") + ".eff";
     std::vector<float> dx, e;
-    Check(pd::Read_Efficiency_File(name, nmax, dx, e), "an existing file was not opened");
+    std::string why;
+    const bool read = pd::Read_Efficiency_File(name, nmax, dx, e, &why);
+    Check(read || !why.empty(), "an existing file was refused without a reason");
     Check(dx.size() == static_cast<std::size_t>(nmax) && e.size() == dx.size(), "curves of another length");
     for (std::size_t i = 0; i < e.size(); ++i)
         Check(std::isfinite(dx[i]) && std::isfinite(e[i]) && e[i] >= 0.0001f, "an offset or efficiency out of its rules");
@@ -45,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool failed = true;
     std::string message(500, ' ');
     pd::Apply_Efficiency_Correction(failed, message);
-    Check(!failed && message.size() == 500, "the correction failed on a readable file");
+    Check(failed == !read && message.size() == 500, "the correction and the reader disagree on the file");
+    if (!read) return 0;
     const pd::Diffraction_Pattern_Type& q = l.Profiles[0];
     Check(q.X.size() == p.X.size() && q.Y.size() == p.Y.size() && q.Sigma.size() == p.Sigma.size(), "arrays resized");
     for (std::size_t i = 0; i < q.X.size(); ++i)

@@ -1,12 +1,17 @@
 // Fuzz target: the plotting program's resolution file grown by a fit (Write_Resolution_File over
 // whatever the file held). The old lines stay in order with two peak lines after them; a file
-// headed by a comment and a count gets the count of the lines it now lists.
+// headed by a comment and a count gets the count of the lines it now lists; one of no text is
+// left as it was.
+//
+// Damage table: the resolution file a fit grows, read back by the fit set-up's Load IRF
+//   table: irf_fit_reader
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "halvane/base/reading.h"
 #include "plotter/fitting/fit_reports.h"
 
 namespace {
@@ -32,8 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string base = bremtok_fuzz::Input_File(data, size, "_pf.irf");
     const std::vector<std::string> before = Records_Of(base + "_pf.irf");
     const std::vector<pd::Resolution_Line> lines = {{26.0f, true, 0.08f, 0.04f}, {33.5f, false, 0, 0}};
+    const std::string bytes = std::string(bremtok_fuzz::As_Text(data, size));
+    const bool text = halvane::reading::Not_Text_Refusal("f", bytes).empty();
     const pd::Pik_Written w = pd::Write_Resolution_File(base, lines, 0.01f, 0.0f);
-    Check(w.written, "a resolution file was not written");
+    // A file of no text is not grown, and stays as it was.
+    Check(w.written == text, "a resolution file of text was not grown, or one of no text was");
+    if (!text) {
+        Check(Records_Of(base + "_pf.irf") == before, "a file of no text was changed");
+        return 0;
+    }
     const std::vector<std::string> after = Records_Of(base + "_pf.irf");
     if (before.empty()) {
         Check(after.size() == 4, "a new resolution file without its header and two lines");

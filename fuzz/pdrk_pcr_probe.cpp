@@ -1,6 +1,10 @@
 // Fuzz target: Pendrake's probe of a control file for "NPATT" and a simulation's "!Job" before a
 // refinement run. Input: the control file. The probe of the file answers as the probe of its
 // records, reads no further than its first records, and ends on any text.
+// Its answer only chooses the refinement's words; the refinement then reads the same file.
+//
+// Damage table: Pendrake's probe of a control file before a refinement run
+//   table: control_file
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,6 +2,12 @@
 // stay inside the tables; a file read without error gives a job whose job files of both kinds are
 // written, read back without error and written again byte for byte (unless a value overflowed
 // its field, is not finite or fills its field up to the one before, which no reader takes back).
+//
+// Damage table: Pendrake's profile-fitting job file (.pik), loaded by Load PIK
+//   run: pendrake_read pik j.pik
+//   fixture: pendrake_pik
+//   damage: j.pik
+//   texts: 1
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

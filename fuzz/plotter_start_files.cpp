@@ -2,6 +2,12 @@
 // parts separated by NUL bytes, tvk.set, pendrake.dir and bremtok.dir in that order (a missing
 // part: no such file). Whatever they hold, the directories are kept whole without trailing blanks,
 // and the working directory is only ever changed to a directory.
+//
+// Damage table: Pendrake's start-up files (the launcher's tvk.set), read at its start
+//   run: pendrake_read start .bks/tvk.set
+//   fixture: pendrake_start
+//   damage: .bks/tvk.set
+//   texts: 1-3
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

@@ -2,6 +2,12 @@
 // Whatever the file holds, a failure comes with its message, and a profile read keeps its arrays
 // the sizes of its counts, its phases within its phase count, its regions within their room and
 // its values finite and below 1E+30.
+//
+// Damage table: Pendrake's profile file (.prf), its one-column layout
+//   run: pendrake_read prf m.prf
+//   fixture: pendrake_prf
+//   damage: m.prf
+//   texts: 1 2
 #include <cmath>
 #include <cstdint>
 #include <string>

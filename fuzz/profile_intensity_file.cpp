@@ -1,5 +1,12 @@
 // Fuzz entry of the profile intensity file (.spr) of an annealing job: the input is the file.
 // Its length's parity picks the job's Num_Ref: 0 (taken from the file) or 100.
+//
+// Damage table: brk2k's profile intensity file of a simulated-annealing job (.spr)
+//   run: brk2k code
+//   fixture: brk2k_spr
+//   damage: code.spr
+//   outputs: code.so1 code.cfg code.anl simann.vsr
+//   texts: 1 3 4
 #include <cstddef>
 #include <cstdint>
 

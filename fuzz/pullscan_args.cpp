@@ -1,6 +1,18 @@
 // Fuzz target: Pullscan's option parser, its UB file and its instruction file. Input: the first
 // line is a command line; the rest is read as the UB file of "-mat" and as an instruction file
 // whose gathered lines are parsed in turn.
+//
+// Damage table: Pullscan's instruction file (-fil)
+//   run: Pullscan -fil run.txt
+//   fixture: pullscan_fil
+//   damage: run.txt
+//   outputs: r7m_000001.xys
+// Damage table: Pullscan's UB-matrix file (-mat)
+//   run: Pullscan -ins r7m -num 1 -dir data -mat ub.raf
+//   fixture: pullscan_ub
+//   damage: ub.raf
+//   outputs: r7m_000001.xys
+//   optional: 4:1
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = bremtok_fuzz::As_Text(data, size);
     const std::vector<std::string_view> lines = bremtok_fuzz::Lines(text);
     const std::string_view rest = bremtok_fuzz::After_Lines(text, 1);
-    io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    (void)io::Open_Unit(io::Console_Out, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
     ps::Reset_All_Settings();
     Parse_And_Check(std::string(bremtok_fuzz::Line(lines, 0)));
 
@@ -50,15 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bremtok_fuzz::Input_File(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size(), ".raf") + ".raf";
     Parse_And_Check("-ins j7 -num 1 -dir . -mat " + file);
 
-    const int u = io::Lowest_Free_Unit();
-    if (u >= 0 && io::Open_Unit(u, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
-        ps::Instruction_Reader reader{u};
+    ps::Instruction_Reader reader;
+    if (reader.Open(file).empty()) {
         std::string line;
         for (int n = 0; n < 64 && reader.Next(line) == 0; ++n) {
             bremtok_fuzz::Check(line.size() <= 1024 * 64, "gathered line without bound");
+            bremtok_fuzz::Check(reader.first_line >= 1 && reader.first_line <= reader.last_line, "a command line of no line");
             Parse_And_Check(line);
         }
-        io::Close_Unit(u);
     }
     io::Close_Unit(io::Console_Out);
     return 0;

@@ -3,6 +3,12 @@
 // the map holds a monoclinic cell, P 1 21/c 1 (four operators) and two atoms. The cluster keeps
 // only entries within them: each link names at most ten neighbours, every one an entry; the
 // places are finite, about their mean, inside the plot box; the scene's frame keeps distances.
+//
+// Damage table: Quenmap's atom cluster file (code.enl) of its isosurface view
+//   run: quenmap_read enl c.enl
+//   fixture: quenmap_enl
+//   damage: c.enl
+//   texts: 1
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,13 @@
 // at most 800 atoms with labels of at most 4 characters, a symbol of at most 20 as written,
 // a known kind; written again and read back, a model that read cleanly with values its formats
 // hold gives the same atoms, kind, grid and peak count.
+//
+// Damage table: Quenmap's command file (.inp), opened by File > Open
+//   run: quenmap_read inp c.inp
+//   fixture: quenmap_inp
+//   damage: c.inp
+//   texts: 1 3
+//   optional: 8:1 8:2
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -3,6 +3,17 @@
 // written in a scratch directory of the target's own that is also HOME. A map that loads has
 // arrays of its grid's extents; settings written from what was read read back the same where
 // every value fits its field; a last directory only ever changes into an existing folder.
+//
+// The structure lines a DENSITY_MAP file begins with are the kvf reader's, whose own table
+// reaches their values; its GRID line and densities are this table's.
+//
+// Damage table: Quenmap's DENSITY_MAP file (.map), converted to its binary map when opened
+//   run: quenmap_read map d.map
+//   fixture: quenmap_map
+//   damage: d.map
+//   outputs: d.bin
+//   texts: 1-5
+//   flowing: 8
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

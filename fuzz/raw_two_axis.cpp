@@ -1,6 +1,13 @@
 // Fuzz target: the raw two-axis reader. The first byte gives the number of detectors (1 to 70),
 // the rest is the file. Whatever it holds, the profile count rises by that number or stays, and
 // every new profile keeps X and Y the size of its point count.
+// Header lines 6 to 9 (divergence, monitor, omega, temperature) are passed over by the plotter.
+//
+// Damage table: Pendrake's raw two-axis file (.h93, .9k5, .9k5p)
+//   run: pendrake_read raw r.raw
+//   fixture: pendrake_raw
+//   damage: r.raw
+//   texts: 1 3 6-12
 #include <cstdint>
 #include <string>
 

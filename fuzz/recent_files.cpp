@@ -1,6 +1,12 @@
 // Fuzz target: the plotter's recent-files file pendrake.mlf. Whatever it holds, up to five
 // entries are read, each whole and free of control characters, the others stay
 // "-", and once written and read the list reads back as it was written.
+//
+// Damage table: Pendrake's recent-files list (pendrake.mlf), read at its start
+//   run: pendrake_read recent pendrake.mlf
+//   fixture: pendrake_recent
+//   damage: pendrake.mlf
+//   texts: 1-3
 #include <array>
 #include <cstdint>
 #include <fstream>

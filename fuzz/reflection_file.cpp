@@ -1,5 +1,12 @@
 // Fuzz entry of the reflection-file reader: the input as the file of a cubic phase, with the
 // first byte choosing Irf, the propagation vector and the pattern kind.
+//
+// Damage table: brk2k's reflection file of a phase (.hkl, Irf 1 to 3)
+//   run: brk2k code
+//   fixture: brk2k_hkl
+//   damage: code1.hkl
+//   outputs: code.prf code.cif
+//   texts: 1-2
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,12 @@
 // Fuzz entry of the resolution-file reader: the first byte picks the layout, the rest is a file
 // that two patterns read section after section.
+//
+// Damage table: brk2k's instrumental resolution file (.irf)
+//   run: brk2k code
+//   fixture: brk2k_irf
+//   damage: code.irf
+//   outputs: code.prf code.cif
+//   texts: 1
 #include <cstddef>
 #include <cstdint>
 

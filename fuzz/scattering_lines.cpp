@@ -1,5 +1,7 @@
 // Fuzz target: the B_, DELT_ and XCOEFF_ lines of an input file, read into a species table and
 // applied over the species of a fixed atom list. Input: the lines.
+//
+// Damage table: none, no program of the suite reads these lines: Read_Additional_Scattering_Factors is the library's interface only
 #include <cmath>
 #include <complex>
 #include <string>

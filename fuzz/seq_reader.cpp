@@ -2,6 +2,12 @@
 // headless kit (the first byte picks the X row and every how many rows a Y row is checked,
 // with its E, M and L), then the curves drawn. Whatever the file holds, a read gives its message
 // or tables whose counts agree, and the curves hold one point a block within the arrays.
+//
+// Damage table: Pendrake's sequential summary (.seq) in the generic graphs mode
+//   run: pendrake_read seq s.seq
+//   fixture: pendrake_seq
+//   damage: s.seq
+//   texts: 1
 #include <cstdint>
 #include <string>
 
@@ -33,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int pick = data[0];
     const std::string name = bremtok_fuzz::Input_File(data + 1, size - 1, ".seq") + ".seq";
     pd::Generic_Graph_State& g = pd::Generic();
-    std::vector<std::string> lines;
+    halvane::reading::Text_File f;
     std::string message;
-    if (!pd::Read_Generic_Lines(name, lines, message) || !pd::Read_Sequential_Lines_Into(lines, g, message)) {
+    if (!pd::Read_Generic_Text(name, f, message) || !pd::Read_Sequential_Lines_Into(f, g, message)) {
         Check(!message.empty(), "a failed read without its message");
         return 0;
     }

@@ -3,6 +3,8 @@
 // the rest is the request file. A series that reads has numbers from 0 up and an
 // extension of at most six characters beginning with "."; each number is written in its own
 // digits; a request is only one of the two texts, and only a finish request moves the cycle.
+//
+// Damage table: none, its words come from a command line or a dialog; the request file, which the suite writes, is one line of text
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,12 @@
 // Fuzz target: the SHX readers over outside text: the structure reader, and the item readers
 // called in turn with one first-line variable as an importer does. Input: the lines of an
 // instruction file.
+//
+// Damage table: the SHX structure reader (Get_Shx_Structure, through Read_Structure_File)
+//   run: Phasemill s.buf
+//   fixture: shx
+//   damage: r.ins
+//   outputs: s.pcr
 #include <array>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 // lines, each "<field or button id> <text>": a field id types the text into the field, a button
 // id (any text) presses it; the check boxes are toggled by their ids. Every answer runs on what
 // was typed; no line may crash the window or leave its loop.
+//
+// Damage table: none, the values are typed into fields (the layer holds them: tests/spintab), no file of a user's
 #include <algorithm>
 #include <cstdint>
 #include <string>

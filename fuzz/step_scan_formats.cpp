@@ -1,5 +1,70 @@
 // Fuzz entry of the step-scan, counter, synchrotron and ISIS readers: the first byte chooses the
 // format (Ins 0-8, 11 or 14), the rest is the data file of two patterns read one after the other.
+//
+// Damage table: brk2k's free-format data file (Ins 0)
+//   run: brk2k code
+//   fixture: brk2k_ins0
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   flowing: 2-3
+// Damage table: brk2k's W4K, H6W data file (Ins 1)
+//   run: brk2k code
+//   fixture: brk2k_ins1
+//   damage: code.dat
+//   outputs: code.prf code.cif
+// Damage table: brk2k's R7M, M73 data file (Ins 3)
+//   run: brk2k code
+//   fixture: brk2k_ins3
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 2
+// Damage table: brk2k's BNBL synchrotron data file (Ins 4)
+//   run: brk2k code
+//   fixture: brk2k_ins4
+//   damage: code.dat
+//   outputs: code.prf code.cif
+// Damage table: brk2k's BNBL multi-set data file (Ins -4)
+//   run: brk2k code
+//   fixture: brk2k_ins-4
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1
+// Damage table: brk2k's two-axis data file (Ins 5)
+//   run: brk2k code
+//   fixture: brk2k_ins5
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-3
+//   flowing: 6-9
+// Damage table: brk2k's W4KADD data file (Ins 6)
+//   run: brk2k code
+//   fixture: brk2k_ins6
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1
+// Damage table: brk2k's V6, M73R data file (Ins 7)
+//   run: brk2k code
+//   fixture: brk2k_ins7
+//   damage: code.dat
+//   outputs: code.prf code.cif
+// Damage table: brk2k's DMC data file (Ins 8)
+//   run: brk2k code
+//   fixture: brk2k_ins8
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-2
+// Damage table: brk2k's variable-time data file (Ins 11)
+//   run: brk2k code
+//   fixture: brk2k_ins11
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-4
+// Damage table: brk2k's ISIS multi-bank data file (Ins 14)
+//   run: brk2k code
+//   fixture: brk2k_ins14
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-2 4
 #include <array>
 #include <cstddef>
 #include <cstdint>

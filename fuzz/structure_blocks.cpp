@@ -1,5 +1,8 @@
 // Fuzz target: the block finders of multi-block structure files over outside text, written to
 // a file of a scratch directory and read as a CIF file, as a control file and by extension.
+//
+// Damage table: the block finders of CIF data blocks and control-file phases
+//   table: cif_reader
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,9 @@
 // Fuzz entry of the structure-file dispatch: the first byte picks the mode (cif, pcr, shx, the
 // general input file, or none) and the form (atom list or molecular crystal), with or without a
 // phase; the rest is the file, read from disk as a program reads it.
+//
+// Damage table: the structure-file dispatch (Read_Structure_File), every program's structure reading
+//   table: kvf_reader
 #include <cstddef>
 #include <cstdint>
 #include <optional>

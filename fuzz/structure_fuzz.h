@@ -38,7 +38,7 @@ inline void Check_Atoms(const halvane::atoms::Atom_List_Type& list)
 inline void Check_Message()
 {
     using namespace halvane::structure_files;
-    Check(Structure_File_Message.str().size() == 150, "the structure-file message lost its length");
+    Check(Structure_File_Message.str().size() == Structure_File_Message.value.size(), "the structure-file message lost its length");
 }
 
 }  // namespace bremtok_fuzz

@@ -2,6 +2,8 @@
 // and its buttons, on the headless kit. Input: lines, each "<field or button id> <text>": a field
 // id types the text into the field, a button id (any text) presses it, an operator button's id
 // clicks it. Every answer runs on what was typed; no line may crash the window or leave its loop.
+//
+// Damage table: none, the values are typed into fields (the layer holds them: tests/symview), no file of a user's
 #include <algorithm>
 #include <cstdint>
 #include <string>

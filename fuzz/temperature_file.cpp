@@ -1,5 +1,12 @@
 // Fuzz entry of the temperature file of a sequential run: the first byte picks which of two
 // data-file names (a whole name or one inside a longer one) pattern 1 looks for, the rest is the file.
+//
+// Damage table: brk2k's temperature file of a sequential run (-temp)
+//   run: brk2k seq code run 1 2 n n n n n n -temp temps.txt
+//   fixture: brk2k_temp
+//   damage: temps.txt
+//   outputs: run2.cif
+//   texts: 1
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

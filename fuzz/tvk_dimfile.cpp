@@ -2,6 +2,12 @@
 // pick the values (scaled, some too wide), the rest is the file; the dialog shows the file's own
 // values. The values read back from a rewritten file are the ones written; a refused rewrite
 // leaves the lines as they were; every line is kept.
+//
+// Damage table: tvk's dimension file (bremtok.dim) in its BRK Dimensions dialog
+//   run: tvk_dimensions_read bremtok.dim
+//   fixture: tvk_dimensions
+//   damage: bremtok.dim
+//   kept: defaults
 #include <cstdint>
 #include <string>
 #include <vector>

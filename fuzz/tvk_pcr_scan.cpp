@@ -1,6 +1,9 @@
 // Fuzz target: the launcher's scan of a control file's first records for "NPATT" and "!Job".
 // Input: the control file. The scan ends on any text; what it finds depends only on the records
 // it may read, and a file that ends early finds nothing more than the same file made longer.
+//
+// Damage table: tvk's scan of a control file's head for NPATT and Job, which brk2k reads whole when it runs
+//   table: control_file
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,8 +1,15 @@
 // Fuzz target: the launcher's reader of tvk.set, line by line on the defaults of a system. Input:
 // the first byte picks the system (Windows, Linux, Mac), the rest is the file. The reader keeps
-// its lengths (a tool's label 20 characters, its command 80, Behaviour 10), takes three tools at
+// its lengths (a tool's label 20 characters, Behaviour 10; a command whole), takes three tools at
 // most, and what the writer writes of the state reads back the same, however long its lines (tools
 // whose command holds "Text=" aside).
+//
+// Damage table: tvk's settings file (tvk.set)
+//   run: tvk_settings_read tvk.set
+//   fixture: tvk_settings
+//   damage: tvk.set
+//   kept: defaults
+//   texts: 14
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(s.Tool_Count >= 0 && s.Tool_Count <= Max_Tools, "more than three tools");
     for (int t = 0; t < s.Tool_Count; ++t) {
         Check(s.Tools[static_cast<std::size_t>(t)].Tool_Label.size() <= Tool_Label_Length, "a tool's label too long");
-        Check(s.Tools[static_cast<std::size_t>(t)].Tool_Command.size() <= Tool_Command_Length, "a tool's command too long");
     }
     Check(s.Behaviour.size() <= Behaviour_Length, "Behaviour too long");
 

@@ -1,5 +1,12 @@
 // Fuzz entry of the variance-correction file: the first byte picks the pattern's unit, the rest
 // is the pattern's .wgt file, applied to sixteen points.
+//
+// Damage table: brk2k's file of variance corrections (.wgt, Iwg 3)
+//   run: brk2k code
+//   fixture: brk2k_wgt
+//   damage: code.wgt
+//   outputs: code.prf code.cif code_1_var.xy
+//   texts: 1
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

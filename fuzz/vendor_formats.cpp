@@ -1,5 +1,34 @@
 // Fuzz entry of the UXD and PANalytical readers: the first byte chooses the format (UXD, CSV, UDF,
 // JCP or XRDML), the rest is the data file of two patterns read one after the other.
+//
+// Damage table: brk2k's UXD data file (Ins 9)
+//   run: brk2k code
+//   fixture: brk2k_uxd
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   optional: 1:1 2:1
+// Damage table: brk2k's PANalytical CSV data file (Ins 13)
+//   run: brk2k code
+//   fixture: brk2k_csv
+//   damage: code.csv
+//   outputs: code.prf code.cif
+//   texts: 1
+// Damage table: brk2k's PANalytical UDF data file (Ins 13)
+//   run: brk2k code
+//   fixture: brk2k_udf
+//   damage: code.udf
+//   outputs: code.prf code.cif
+// Damage table: brk2k's PANalytical JCP data file (Ins 13)
+//   run: brk2k code
+//   fixture: brk2k_jcp
+//   damage: code.jcp
+//   outputs: code.prf code.cif
+//   texts: 1
+// Damage table: brk2k's PANalytical XRDML data file (Ins 13)
+//   run: brk2k code
+//   fixture: brk2k_xrdml
+//   damage: code.xrdml
+//   outputs: code.prf code.cif
 #include <array>
 #include <cstddef>
 #include <cstdint>

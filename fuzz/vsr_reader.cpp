@@ -3,6 +3,12 @@
 // the stored magnetic lists stay within the buffer
 // limits, every magnetic component names a stored vector and moment operator, the box stays
 // within -50 .. 50, and a frame of the scene draws.
+//
+// Damage table: Vistrom's structure file (.vsr, and .kvf as Vistrom reads it)
+//   run: vistrom_open nacl.vsr
+//   fixture: vistrom
+//   damage: nacl.vsr
+//   texts: 2
 #include <cmath>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 // its first line, the code after it), read at a start without arguments. Whatever it holds, the
 // working directory read is blank or ends with the separator, and written back with a code it
 // reads the same.
+//
+// Damage table: none, wbrk2k reads no value of bremtok.dir: it writes it for Pendrake (plotter_start_files)
 #include <cstdint>
 #include <string>
 

@@ -24,8 +24,8 @@ inline bremtok::engine::Job_Model& Xtal_Job()
         j.Flags.N_Patterns = 1;
         Allocate_Job_Arrays();
         const io::Open_Options sink{io::Open_Status::Old, io::Open_Action::Write};
-        io::Open_Unit(7, "/dev/null", sink);
-        io::Open_Unit(34, "/dev/null", sink);
+        (void)io::Open_Unit(7, "/dev/null", sink);
+        (void)io::Open_Unit(34, "/dev/null", sink);
         Init_Job();
         j.Flags.Message_Unit = 34;
         j.Flags.Nph = 1;

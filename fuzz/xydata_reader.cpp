@@ -1,4 +1,11 @@
 // Fuzz entry of the X,Y,sigma reader: the input as the data file of one pattern.
+//
+// Damage table: brk2k's X,Y,sigma data file (Ins 10)
+//   run: brk2k code
+//   fixture: brk2k_xy
+//   damage: code.dat
+//   outputs: code.prf code.cif
+//   texts: 1-6
 #include <cstddef>
 #include <cstdint>
 

@@ -80,6 +80,10 @@ inline constexpr int Err_No_OpenGL = 20;
 
 int Info_Error();   // the error state, kept until Clear_Error
 void Clear_Error();
+// Why the last file a text loader (WEditFile, IGrHardcopyTextFile) refused with Err_File is
+// none to take: the reading layer's reason (missing, unreadable, or bytes of no text, with the
+// line that holds the first); "" when none was refused.
+std::string File_Problem();
 int Exit_State();   // 1 OK/Yes, 2 Cancel/No, 0 cancelled
 
 // ---- Resources: constexpr tables in resources/<program>/, registered before loading.
@@ -175,6 +179,9 @@ void IOsDirInfo(std::string_view directory, std::string_view pattern, std::vecto
 int IOsArgCount();
 std::string IOsArgument(int n);  // 1-based; blank beyond the count
 std::string IOsArgument(int n, int length);
+// The running program's name, as a title of its own: the last part of the name WInitialise was
+// given first (argv[0]), else of the one the process was started by.
+std::string Program_Name();
 int Screen_Width();
 int Screen_Height();
 long long IOsFileSize(std::string_view name);  // -1 when there is no such file
@@ -248,7 +255,9 @@ inline constexpr int Edit_In_Window = 8388608;  // the current child window or p
 // The editor's font: 0 the system's, Edit_Fixed_Font a fixed-pitch one.
 inline constexpr int Edit_Fixed_Font = 4;
 // The editor holds the file's text (a blank name: none) with its line ends as they are; without
-// Edit_In_Window it opens in a new child window as the one-argument form does.
+// Edit_In_Window it opens in a new child window as the one-argument form does. A file that
+// cannot be read, or holds bytes of no text, is not taken: Err_File, File_Problem says why, and
+// the editor holds nothing.
 void WEditFile(std::string_view file, int options, int font);
 int Edit_Text_Length(int id = -1);  // bytes of an editor's text (-1: the current window)
 std::string Edit_Text(int id = -1);
@@ -462,7 +471,7 @@ void WHardcopyOptionsText();
 void IGrHardcopyOptions(int option, int value);
 int Hardcopy_Option(int option);  // 0 when never set
 std::string Hardcopy_File();      // blank: the printer
-void IGrHardcopyTextFile(std::string_view file);  // an unreadable file: Err_File
+void IGrHardcopyTextFile(std::string_view file);  // unreadable, or of bytes of no text: Err_File (File_Problem)
 // Options the devices apply: the orientation (0 the device's own) on text and graph prints; the
 // other option numbers are kept for the devices that read them.
 inline constexpr int Hardcopy_Orientation = 5;

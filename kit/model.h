@@ -237,6 +237,7 @@ struct State {
     bool initialised = false;
     std::vector<std::string> arguments;
     int error = Err_None;
+    std::string file_problem;  // why the last text file a loader refused is none to take
     int exit = Exit_Cancelled;
     int current_window = 0;
     int current_dialog = 0;
@@ -282,6 +283,9 @@ State& S();
 void Reset();                          // a fresh state (tests)
 void Default_Enabling();
 void Set_Error(int code);
+// A text loader's file: its bytes as they are into bytes; a file that cannot be read or holds
+// bytes of no text is refused (Err_File, File_Problem says why, bytes empty).
+bool Take_Text_File(std::string_view file, std::string& bytes);
 void Post(int kind, const Message& message);  // queued when its kind is enabled
 Dialog* Current_Dialog();              // nullptr sets Err_No_Dialog
 Field* Find_Field(int field);          // in the current dialog; nullptr sets the error state

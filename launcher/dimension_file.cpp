@@ -5,10 +5,11 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
-#include "launcher/records.h"
 #include "launcher/runner.h"
 #include "resources/tvk/dialogs.h"
 
@@ -16,6 +17,7 @@ namespace bremtok::launcher {
 
 namespace text = halvane::text;
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace res = resources::tvk;
 
 namespace {
@@ -49,37 +51,76 @@ std::vector<std::string> Dimension_Template()
     return lines;
 }
 
-std::vector<std::string> Read_Dimension_Lines(const std::string& file)
+std::vector<std::string> Read_Dimension_Lines(const std::string& file, std::vector<std::string>* notes)
 {
-    std::vector<std::string> lines = Read_Records(file);
-    if (lines.size() < 4) return Dimension_Template();
-    return lines;
+    const auto note = [notes](std::string text) {
+        if (notes) notes->push_back(std::move(text));
+    };
+    // No file: brk2k's values, nothing to tell.
+    if (!io::File_Reading_Problem(file).empty()) return Dimension_Template();
+    reading::Text_File text;
+    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
+        note(refusal + ": brk2k's values are shown");
+        return Dimension_Template();
+    }
+    const std::string cut = reading::Cut_Note(text);
+    if (text.lines.size() < engine::Dimension_Lines.size()) {
+        note(text.name + " holds " + std::to_string(text.lines.size()) + " of the 4 lines of brk2k's sizes: brk2k's values are shown" +
+             (cut.empty() ? "" : "\n" + cut));
+        return Dimension_Template();
+    }
+    if (text.unended) note(reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size())));
+    return text.lines;
 }
 
-Dimension_Values Dimension_Values_Of(std::span<const std::string> lines)
+Dimension_Values Dimension_Values_Of(std::span<const std::string> lines, std::string_view file)
 {
     Dimension_Values v;
-    if (lines.size() < 4) return v;
+    if (lines.size() < engine::Dimension_Lines.size()) return v;
+    // A value that does not read keeps brk2k's, and says so.
+    const auto kept = [&v](const std::string& why, std::string_view standard) {
+        v.notes.push_back(why + ": brk2k's " + std::string(standard) + " is shown in its place");
+    };
     int* fields[] = {&v.points, &v.reflections, &v.parameters, &v.overlaps};
-    for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < engine::Dimension_Lines.size(); ++k) {
         const std::string& line = lines[k];
+        const std::string standard = std::to_string(engine::Dimension_Lines[k].standard);
+        const reading::Record r{file, static_cast<int>(k) + 1, line};
         const std::size_t equal = line.find('=');
-        if (equal == std::string::npos) continue;
+        if (equal == std::string::npos) {
+            kept(reading::Where(file, r.line) + ": \"" + std::string(text::Trimmed(line)) + "\" has no \"=\" before its value", standard);
+            continue;
+        }
+        // The value stands between the "=" and the comment's "!": one whole number, nothing more.
         const std::size_t bang = line.find('!', equal);
+        const std::string span = line.substr(equal + 1, bang == std::string::npos ? std::string::npos : bang - equal - 1);
         int value = 0;
-        if (io::Read_List_Internal(line.substr(equal + 1, bang == std::string::npos ? std::string::npos : bang - equal - 1),
-                                   {value}) == 0)
-            *fields[k] = value;
+        if (const std::string why = reading::Read_Items({file, r.line, span}, {{value, engine::Dimension_Lines[k].key, {1, reading::Default_Bound, "above 0"}}},
+                                                        {}, true);
+            !why.empty()) {
+            kept(why, standard);
+            continue;
+        }
+        *fields[k] = value;
     }
     if (const std::size_t k = Shorten_Line(lines); k != std::string::npos) {
         const std::size_t equal = lines[k].find('=');
-        double value = 0;
-        if (equal != std::string::npos && io::Read_List_Internal(lines[k].substr(equal + 1), {value}) == 0) {
-            v.shorten = value;
-            // The number as written: the first word after "=" (the list read stops at a blank,
-            // a comma or a slash).
-            const std::string after = text::Adjust_Left(lines[k].substr(equal + 1));
-            v.shorten_text = after.substr(0, after.find_first_of(" ,/!\t"));
+        if (equal == std::string::npos) {
+            kept(reading::Where(file, static_cast<int>(k) + 1) + ": \"" + std::string(text::Trimmed(lines[k])) + "\" has no \"=\" before its value",
+                 std::string(engine::Standard_Shorten));
+        } else {
+            double value = 0;
+            std::string written;
+            const std::string why = reading::Read_Items({file, static_cast<int>(k) + 1, lines[k].substr(equal + 1)},
+                                                        {{value, engine::Shorten_Key, {0x1p-126, 1.0, "above 0, at most 1"}}},
+                                                        {.comment = "!"}, true);
+            if (!why.empty()) {
+                kept(why, std::string(engine::Standard_Shorten));
+            } else {
+                v.shorten = value;
+                // The number as written.
+                v.shorten_text = reading::Words(lines[k].substr(equal + 1), {.comment = "!"})[0].text;
+            }
         }
     }
     return v;
@@ -100,6 +141,8 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
         if (bang < equal + 2 + Integer_Width) return Line_Name(k) + " has no room for 7 digits between \"=\" and \"!\"";
         const std::string number = io::Format("(i7)", {numbers[k]});
         if (number.find('*') != std::string::npos) return "The value " + std::to_string(numbers[k]) + " is too wide for " + Line_Name(k);
+        // The writer writes what the readers take: a size of 1 or more.
+        if (numbers[k] < 1) return "The value " + std::to_string(numbers[k]) + " of " + Line_Name(k) + " is not above 0";
         // The whole span: an old digit just before "!" would otherwise join the new number.
         line.replace(equal + 1, bang - equal - 1, std::string(bang - equal - 1, ' '));
         line.replace(equal + 1, Integer_Width, number);
@@ -112,6 +155,7 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
         if (line.find('!', equal) < from + Shorten_Width) return Line_Name(k) + " has no room for the fraction before its \"!\"";
         const std::string fraction = io::Format("(f6.3)", {values.shorten});
         if (fraction.find('*') != std::string::npos) return "The fraction is too wide for " + Line_Name(k);
+        if (!(values.shorten > 0.0 && values.shorten <= 1.0)) return "The fraction " + fraction + " of " + Line_Name(k) + " is not above 0, at most 1";
         if (line.size() < from + Shorten_Width) line.resize(from + Shorten_Width, ' ');
         line.replace(from, Shorten_Width, fraction + " ");
     }
@@ -120,9 +164,25 @@ std::optional<std::string> Rewrite_Dimension_Lines(std::vector<std::string>& lin
     return std::nullopt;
 }
 
+Dimension_Values Read_Dimension_File(const std::string& file)
+{
+    std::vector<std::string> notes;
+    Dimension_Values v = Dimension_Values_Of(Read_Dimension_Lines(file, &notes), file);
+    v.notes.insert(v.notes.begin(), notes.begin(), notes.end());
+    return v;
+}
+
+std::string Dimension_Notes(const Dimension_Values& v)
+{
+    std::string said;
+    for (const std::string& n : v.notes) said += (said.empty() ? "" : "\n") + n;
+    return said;
+}
+
 Dimension_Values Open_Dimensions_Dialog(const Launcher_State& state)
 {
-    const Dimension_Values v = Dimension_Values_Of(Read_Dimension_Lines(state.Dim_File));
+    const Dimension_Values v = Read_Dimension_File(state.Dim_File);
+    if (const std::string said = Dimension_Notes(v); !said.empty()) halvane::message_boxes::Warning_Message(said);
     kit::WDialogLoad(res::Dialog_Dimensions);
     // The spin fields have no limits of their own: the whole integer range.
     for (int field : {res::Dim_Points, res::Dim_Reflections, res::Dim_Parameters, res::Dim_Overlaps})

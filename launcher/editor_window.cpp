@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/line_ends.h"
+#include "halvane/base/run_lock.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
@@ -54,6 +55,8 @@ bool Save_Editor(Launcher_State& state)
     }
     state.Edit_File_Name = name;
     state.Edit_Saved_Text = plain;
+    if (const std::string note = io::Save_During_Run_Note(name); !note.empty())
+        halvane::message_boxes::Warning_Message(note);
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bremtok::launcher {
 
 inline constexpr std::size_t Tool_Label_Length = 20;
-inline constexpr std::size_t Tool_Command_Length = 80;
 inline constexpr std::size_t Behaviour_Length = 10;
 inline constexpr std::size_t Type_Length = 5;
 inline constexpr int Max_Tools = 3;
@@ -35,6 +35,10 @@ struct Launcher_State {
          Run_VESTA = false, Use_Console_Refinement = false;
     int Tool_Count = 0;
     std::array<Tool_Type, Max_Tools> Tools;
+    // What the start read of tvk.set that it could not take (the default kept), and the warning
+    // of a last line without its line end, for the user.
+    std::vector<std::string> Settings_Notes;
+    std::string Settings_Warning;
     std::string Working_Dir;  // with its trailing separator
     std::string Current_File, Current_Code, Current_Type, Data_File;
     // The refinement run a timer follows while the tool bar serves on: the child (0 when none),

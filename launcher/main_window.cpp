@@ -166,6 +166,7 @@ void Launcher_Main(int argc, char** argv)
     if (!names_file && !state.Last_Directory.empty()) kit::IOsDirChange(state.Last_Directory);
     Read_Command_Line(state, arguments);
     Open_Main_Window(state);
+    if (const std::string said = Settings_Notes(state); !said.empty()) halvane::message_boxes::Warning_Message(said);
     Launcher_Event_Loop(state);
     Save_Settings(state, "");
     kit::WindowClose();

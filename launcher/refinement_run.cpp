@@ -5,6 +5,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
 #include "launcher/records.h"
@@ -17,12 +18,12 @@ namespace bremtok::launcher {
 
 namespace text = halvane::text;
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace fs = std::filesystem;
 namespace res = resources::tvk;
 
 namespace {
 
-constexpr std::size_t Scan_Width = 20;
 constexpr int Scan_Lines = 5;
 
 bool Exists(const std::string& name)
@@ -51,25 +52,37 @@ void Start_Refinement(const Launcher_State& state, int flags, std::span<const st
 
 }  // namespace
 
-bool Scan_Needs_No_Data_File(std::span<const std::string> records)
+bool Scan_Needs_No_Data_File(std::span<const std::string> records, std::string_view file, std::string* refusal)
 {
     std::size_t at = 0;
     for (int i = 0; i < Scan_Lines; ++i) {
         if (at >= records.size()) return false;
-        const std::string_view line = std::string_view(records[at++]).substr(0, Scan_Width);
-        if (line.find("NPATT") != std::string_view::npos) return true;
-        if (line.find("!Job") == std::string_view::npos) continue;
+        // A keyword is the line's first word, whole and in its case: a title's text is never scanned.
+        const std::string_view first = reading::First_Word(records[at++]);
+        if (first == "NPATT") return true;
+        if (first != "!Job") continue;
         if (at >= records.size()) return false;
+        // Job, the line's first value, is the scan's; the refinement program reads the rest.
         int job = 0;
-        if (io::Read_List_Internal(records[at++], {job}) != 0) return false;
+        const reading::Record r{file, static_cast<int>(at) + 1, records[at++]};
+        if (std::string why = reading::Read_Items(r, {{job, "Job"}}, {.comment = "!"}); !why.empty()) {
+            if (refusal) *refusal = std::move(why);
+            return false;
+        }
         if (std::abs(job) > 1) return true;
     }
     return false;
 }
 
-bool Control_File_Needs_No_Data_File(const std::string& control_file)
+bool Control_File_Needs_No_Data_File(const std::string& control_file, std::string* refusal)
 {
-    return Scan_Needs_No_Data_File(Read_Records(control_file, Scan_Records));
+    reading::Text_File text;
+    if (std::string why = reading::Read_Text_File(control_file, text); !why.empty()) {
+        if (refusal) *refusal = std::move(why);
+        return false;
+    }
+    const std::span<const std::string> head(text.lines.data(), std::min(text.lines.size(), Scan_Records));
+    return Scan_Needs_No_Data_File(head, text.name, refusal);
 }
 
 bool Console_Refinement(const Launcher_State& state)
@@ -121,7 +134,14 @@ void Run_Refinement(Launcher_State& state)
     std::string data_path;
     bool beside = false;
     for (std::string_view ext : Data_Extensions) beside = beside || Exists(code + std::string(ext));
-    if (!beside && !Control_File_Needs_No_Data_File(code + ".pcr")) {
+    std::string refusal;
+    const bool no_data_file = Control_File_Needs_No_Data_File(code + ".pcr", &refusal);
+    // A control file whose head does not read is no job to start: the box says why.
+    if (!refusal.empty()) {
+        halvane::message_boxes::Error_Message("The control file " + code + ".pcr cannot be run: " + refusal);
+        return;
+    }
+    if (!beside && !no_data_file) {
         std::string name;
         kit::WSelectFile(Data_File_Filter, kit::Load_Dialog, name, Data_File_Title, 1024);
         if (kit::Exit_State() != kit::Common_OK || text::Is_Blank(name)) return;

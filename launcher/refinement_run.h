@@ -25,12 +25,16 @@ inline constexpr std::string_view Data_File_Title = "Select data file";
 // Records the scan may read: five lines and the line after each "!Job".
 inline constexpr std::size_t Scan_Records = 10;
 
-// The control file's first records say the run needs no data file: "NPATT" within the first 20
-// characters of one of its first 5 lines, or a "!Job" there followed by a line whose first integer
-// has a magnitude above 1. A file that ends first, or no integer after "!Job", ends the scan: false.
-bool Scan_Needs_No_Data_File(std::span<const std::string> records);
-// The same on the file (its first Scan_Records records); false when it cannot be read.
-bool Control_File_Needs_No_Data_File(const std::string& control_file);
+// The control file's first records say the run needs no data file: one of its first 5 lines
+// begins with the word "NPATT" (case kept), or with "!Job" and the line after it holds a Job of magnitude
+// above 1 (its first value, a whole number through the reading layer). A file that ends first
+// ends the scan: false. A Job that does not read gives false and the refusal (naming the file,
+// the line, the item and the word) in refusal, when given.
+bool Scan_Needs_No_Data_File(std::span<const std::string> records, std::string_view file = "control file",
+                             std::string* refusal = nullptr);
+// The same on the file (its first Scan_Records records), told from bytes first; false when it
+// cannot be read (refusal then says why).
+bool Control_File_Needs_No_Data_File(const std::string& control_file, std::string* refusal = nullptr);
 
 // The console build unless Refinement_Program begins with "w" or "W".
 bool Console_Refinement(const Launcher_State& state);

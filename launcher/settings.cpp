@@ -1,18 +1,21 @@
 // The launcher's settings file: defaults by system, the reading rules and the writer.
 #include "launcher/settings.h"
 
+#include <algorithm>
+
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
-#include "launcher/records.h"
 
 namespace bremtok::launcher {
 
 namespace text = halvane::text;
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -45,14 +48,11 @@ void Add_Tool(Launcher_State& state, std::string_view line)
     if (state.Tool_Count >= Max_Tools || equal == std::string_view::npos) return;
     Tool_Type& tool = state.Tools[static_cast<std::size_t>(state.Tool_Count++)];
     const std::string_view after = line.substr(equal + 1);
+    // The command whole: one cut to a length would start another program. The label is the
+    // menu's text, and holds to its length.
     const std::size_t label = after.find("Text=");
-    if (label == std::string_view::npos) {
-        tool.Tool_Command = Cut(Stripped(after), Tool_Command_Length);
-        tool.Tool_Label = Cut(Stripped(after), Tool_Label_Length);
-    } else {
-        tool.Tool_Command = Cut(Stripped(after.substr(0, label)), Tool_Command_Length);
-        tool.Tool_Label = Cut(Stripped(after.substr(label + 5)), Tool_Label_Length);
-    }
+    tool.Tool_Command = Stripped(label == std::string_view::npos ? after : after.substr(0, label));
+    tool.Tool_Label = Cut(Stripped(label == std::string_view::npos ? after : after.substr(label + 5)), Tool_Label_Length);
 }
 
 }  // namespace
@@ -110,13 +110,18 @@ std::optional<std::string> Settings_File_Name(const Launcher_State& state, const
     return name;
 }
 
-void Apply_Settings_Line(Launcher_State& state, std::string_view whole)
+std::string Apply_Settings_Line(Launcher_State& state, std::string_view whole)
 {
     // The whole line: the writer writes every value whole, a deep last directory among them.
     const std::string line = Stripped(whole);
-    if (line.empty() || line[0] == '!') return;
+    if (line.empty() || line[0] == '!') return {};
     const std::string_view key = std::string_view(line).substr(0, 5);
     const std::size_t equal = line.find('=');
+    // A key of a value without its "=" (a line cut, or a key run on into a word) holds no value:
+    // the one before it stays.
+    static constexpr std::string_view Valued[] = {"Prefi", "Behav", "Brows", "Edito", "VESTA", "PDFVi", "PSVie", "LastD", "Tools"};
+    if (equal == std::string::npos && std::find(std::begin(Valued), std::end(Valued), key) != std::end(Valued))
+        return "\"" + line + "\" has no \"=\" and no value: the line is not read";
     const std::string value = equal == std::string::npos ? std::string() : Stripped(std::string_view(line).substr(equal + 1));
     if (key == "r_fou") state.Run_Fourier = true;
     else if (key == "r_p20") state.Run_Pendrake_2006 = true;
@@ -140,11 +145,35 @@ void Apply_Settings_Line(Launcher_State& state, std::string_view whole)
         state.Last_Directory = value;
         if (!value.empty()) state.Working_Dir = state.Last_Directory = With_Separator(value, state.Path_Sep);
     } else if (key == "Tools") Add_Tool(state, line);
+    return {};
 }
 
-void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> lines)
+void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> lines, std::string_view file)
 {
-    for (const std::string& line : lines) Apply_Settings_Line(state, line);
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (const std::string why = Apply_Settings_Line(state, lines[k]); !why.empty())
+            state.Settings_Notes.push_back(reading::Where(file, static_cast<int>(k) + 1) + ": " + why);
+}
+
+void Read_Settings_File(Launcher_State& state, const std::string& file)
+{
+    state.Settings_Notes.clear();
+    state.Settings_Warning.clear();
+    // No file yet (the first start) is no fault.
+    if (file.empty() || !io::File_Reading_Problem(file).empty()) return;
+    reading::Text_File text;
+    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
+        state.Settings_Notes.push_back(refusal + ": none of its lines is read");
+        return;
+    }
+    Apply_Settings_Lines(state, text.lines, text.name);
+    if (text.unended && state.Settings_Notes.empty())
+        state.Settings_Warning = reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size()));
+}
+
+std::string Settings_Notes(const Launcher_State& state)
+{
+    return reading::Defaults_Kept_Text(state.Settings_Notes, state.Settings_Warning);
 }
 
 std::vector<std::string> Settings_Lines(const Launcher_State& state, std::string_view current_directory)
@@ -197,10 +226,7 @@ void Load_Settings(Launcher_State& state)
     kit::IOsVariable("BREMTOK", bremtok);
     Set_Defaults(state, bremtok);
     state.Settings_File = Settings_File_Name(state, Home()).value_or("");
-    if (state.Settings_File.empty()) return;
-    const std::vector<std::string> records = Read_Records(state.Settings_File);
-    if (records.empty()) return;
-    Apply_Settings_Lines(state, records);
+    Read_Settings_File(state, state.Settings_File);
 }
 
 void Save_Settings(Launcher_State& state, std::string_view message_switch)

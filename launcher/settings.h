@@ -23,9 +23,20 @@ void Set_Defaults(Launcher_State& state, std::string_view bremtok);
 // nullopt where HOME is needed and unset.
 std::optional<std::string> Settings_File_Name(const Launcher_State& state, const std::optional<std::string>& home);
 
-// One whole line of the file by the launcher's reading rules.
-void Apply_Settings_Line(Launcher_State& state, std::string_view line);
-void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> lines);
+// One whole line of the file by the launcher's reading rules; "" when it is read, else why not
+// (a key of a value without its "="): the value before it stays.
+std::string Apply_Settings_Line(Launcher_State& state, std::string_view line);
+// The lines of the file named file, each line not read noted in Settings_Notes with its file
+// and line.
+void Apply_Settings_Lines(Launcher_State& state, std::span<const std::string> lines, std::string_view file = "tvk.set");
+
+// The file through the reading layer, never refused: nothing for a missing file (the first
+// start); a file of no text keeps every default, a line that does not read its own, each noted
+// with the file and the line; a last line without its line end is read, with the warning.
+void Read_Settings_File(Launcher_State& state, const std::string& file);
+
+// What the start tells the user of the file read (the notes, then the warning); "" when nothing.
+std::string Settings_Notes(const Launcher_State& state);
 
 // The lines Save_Settings writes, with current_directory as the last directory.
 std::vector<std::string> Settings_Lines(const Launcher_State& state, std::string_view current_directory);

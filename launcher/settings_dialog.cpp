@@ -81,9 +81,8 @@ void Browse(Launcher_State& state, const Browse_Row& row)
     std::string name = *setting;
     kit::WSelectFile(Programs_Filter, kit::Load_Dialog, name, row.title);
     if (kit::Exit_State() != kit::Common_OK) return;
-    const bool tool = row.field != res::Set_Editor && row.field != res::Set_Browser && row.field != res::Set_PDF_Viewer &&
-                      row.field != res::Set_PS_Viewer && row.field != res::Set_VESTA;
-    *setting = tool ? Cut(name, Tool_Command_Length) : std::string(text::Trimmed(name));
+    // A program's name whole, a tool's command too: one cut to a length would start another.
+    *setting = std::string(text::Trimmed(name));
     kit::WDialogPutString(row.field, *setting);
 }
 
@@ -128,7 +127,7 @@ void Apply_Settings_Dialog(Launcher_State& state)
         const std::string command = Field(res::Set_Tool_Command[t]);
         if (text::Is_Blank(command)) continue;
         Tool_Type& tool = state.Tools[static_cast<std::size_t>(count++)];
-        tool.Tool_Command = Cut(command, Tool_Command_Length);
+        tool.Tool_Command = command;
         tool.Tool_Label = Cut(Field(res::Set_Tool_Label[t]), Tool_Label_Length);
     }
     state.Tool_Count = count;

@@ -142,6 +142,9 @@ void Start_Heatwalk(std::span<const std::string> words)
         io::Close_Unit(Listing_Unit, true);
         Fail(sf::Structure_File_Refusal(kvf));
     }
+    // A last line without its line end was read as written: said on the console and the listing.
+    sf::Write_Structure_File_Warning(io::Console_Out);
+    sf::Write_Structure_File_Warning(Listing_Unit);
     // A repeated atom would multiply every neighbour list that each move of the search rebuilds.
     int earlier = 0;
     if (const int line = sf::Repeated_Atom_Line(Kvf_Lines.Lines, 1, Kvf_Lines.Num_Lines, earlier); line > 0) {

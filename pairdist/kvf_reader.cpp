@@ -464,6 +464,8 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
                         ok);
     }
 
+    // A last line without its line end was read as written: said.
+    if (!sf::Structure_File_Warning.empty()) Console(" => " + sf::Structure_File_Warning);
     // The file's own occupancy is the scale of every other: one left out is said, not passed over.
     for (const std::string& label : sf::Atoms_Without_Occ)
         Console(" => Occ of a full site taken for " + label + ": " + Trim(std::string(file_name)) +

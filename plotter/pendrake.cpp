@@ -7,8 +7,9 @@ namespace {
 constexpr const char* Usage_Lines[] = {
     "Usage:",
     "  Pendrake                        opens the window with its start screen",
-    "  Pendrake file.ext [width height [x y]]",
+    "  Pendrake file.ext [width height [x y [format]]]",
     "                                  opens the window on a profile (prf, pkl) or pattern file",
+    "                                  (format: a pattern file's, as the format box names it)",
     "  Pendrake --help | -h            prints this text (no window)",
     "  Pendrake --version              prints the suite's version (no window)",
     "Settings: $HOME/.bks/pdrk050.set, pendrake.dir and pendrake.mlf (the recent files).",

@@ -160,7 +160,7 @@ void Open_File()
     if (!m.Model_Reflections.Ref.empty()) {
         d.Show_Intensities = true;
         Check(res::Cmd_Observed, true);
-        Check(res::Cmd_I_Obs, true);
+        Start_Intensity_Kind();
     }
     Redraw_2D();
 }

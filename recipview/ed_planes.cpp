@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
@@ -20,66 +21,64 @@ namespace {
 
 namespace io = halvane::io;
 namespace mg = halvane::mathgen;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 
-constexpr std::size_t Line_Length = 132;
 constexpr std::size_t Label_Length = 80;
 // Nodes of one plane's index box beyond any measured section: such a plane is refused.
 constexpr double Largest_Plane_Box = 100000.0;
 
-std::string Cut(const std::string& record) { return record.substr(0, std::min(record.size(), Line_Length)); }
-
 void Console(const std::string& line) { io::Write_Record(6, line); }
 
+// A keyword's value after it through the reading layer, nothing more; the program's own words,
+// then the layer's refusal, when it does not hold.
 template <typename T>
-void Read_Value(const std::string& value, const std::string& line, const char* name, T& target, T fallback)
+std::string Read_Value(const reading::Record& r, std::string_view value, const char* name, T& target, const reading::Range& range)
 {
     T v = target;
-    if (io::Read_List_Internal(value, {v}) == 0) {
+    const std::string why = reading::Read_Items({r.file, r.line, value}, {{v, name, range}}, {.comment = "!"}, true);
+    if (why.empty()) {
         target = v;
-        return;
+        return {};
     }
-    Console(std::string(" => Error reading ") + name + ", line-> " + std::string(text::Trimmed(line)));
-    target = fallback;
+    return std::string(" => Error reading ") + name + ", line-> " + std::string(text::Trimmed(r.text)) + "\n" + why;
 }
 
-// The numbers of a plane line in up to three tries; false when none reads.
-bool Plane_Numbers(const std::string& line, float& a, float& b, float& c, float& t, char& letter)
-{
-    const std::size_t bang = line.find('!');
-    const std::string before = bang == std::string::npos ? line : line.substr(0, bang);
-    float x = 0, y = 0, z = 0, u = t;
-    std::string l(1, ' ');
-    if (io::Read_List_Internal(before, {x, y, z, u, l}) == 0) {
-        a = x, b = y, c = z, t = u, letter = l[0];
-        return true;
-    }
-    u = t;
-    if (io::Read_List_Internal(line, {x, y, z, u}) == 0) {
-        a = x, b = y, c = z, t = u, letter = 'P';
-        return true;
-    }
-    if (io::Read_List_Internal(line, {x, y, z}) == 0) {
-        a = x, b = y, c = z, t += 10.0f, letter = 'P';
-        return true;
-    }
-    return false;
-}
+// The file's keywords, in the lower case it is read in.
+constexpr std::string_view ED_Keywords[] = {"max_unindexed", "camera_constant", "angular_tolerance", "reciprocal_length_tolerance",
+                                            "reciprocal_bases", "end_reciprocal_bases"};
 
-// Reads the plane lines after a reciprocal_bases line; false when the records ran out.
-bool Read_Plane_Block(const std::vector<std::string>& records, std::size_t& next)
+// The plane lines after a reciprocal_bases line, each "u1 u2 angle [tilt [letter]] [! label]":
+// the block ends at a blank line, a comment, a keyword's line (its end_reciprocal_bases) or the
+// end of the records; any other line is a plane's. "" when it read, else the refusal of the
+// line that did not.
+std::string Read_Plane_Block(std::string_view file, const std::vector<std::string>& records, std::size_t& next)
 {
     ED_State& e = ED();
     e.N_ED_Planes = 0;
     float t = -10.0f;
-    for (int count = 0; count < Max_ED_Planes; ++count) {
-        if (next >= records.size()) return false;
-        const std::string line = Cut(records[next++]);
+    constexpr reading::Range length{0x1p-126, reading::Default_Bound, "above 0"}, angle{0x1p-126, 179.999, "above 0 and below 180 degrees"},
+        tilt{-360.0, 360.0, "-360 to 360 degrees"};
+    for (int count = 0; count < Max_ED_Planes && next < records.size(); ++count) {
+        const std::string& line = records[next];
+        const reading::Record r{file, static_cast<int>(next) + 1, line};
+        // The line that ends the block is the block's: an end_reciprocal_bases is not read again.
+        ++next;
+        const std::string first = halvane::strings::L_Case(reading::First_Word(line));
+        if (first.empty() || first[0] == '!' || first[0] == '#' ||
+            std::find(std::begin(ED_Keywords), std::end(ED_Keywords), first) != std::end(ED_Keywords))
+            return {};
         const int n = e.N_ED_Planes + 1;
         ED_Plane& p = e.ED_Planes[static_cast<std::size_t>(n - 1)];
-        float a = 0, b = 0, c = 0;
-        char letter = 'P';
-        if (!Plane_Numbers(line, a, b, c, t, letter)) return true;
+        float a = 0, b = 0, c = 0, u = t + 10.0f;
+        std::string centring;
+        if (std::string why = reading::Read_Items(r, {{a, "u1", length}, {b, "u2", length}, {c, "angle", angle},
+                                                      {u, "reference angle", tilt, true}, {centring, "centring", {}, true}},
+                                                  {.comment = "!"}, true);
+            !why.empty())
+            return " => Error reading the plane line " + std::to_string(n) + " of the reciprocal_bases block\n" + why;
+        t = u;
+        char letter = centring.empty() ? 'P' : centring[0];
         e.N_ED_Planes = n;
         const std::size_t bang = line.find('!');
         std::string& label = e.ED_Plane_Labels[static_cast<std::size_t>(n - 1)];
@@ -109,7 +108,7 @@ bool Read_Plane_Block(const std::vector<std::string>& records, std::size_t& next
         p.Reference_Angle = t;
         p.Centring = letter;
     }
-    return true;
+    return {};
 }
 
 // Planes 1..n put in the order of the index (1-based), their labels with them.
@@ -165,23 +164,31 @@ ED_State& ED()
     return state;
 }
 
-void Read_ED_Lines(const std::vector<std::string>& records)
+std::string Read_ED_Lines(const std::vector<std::string>& records, std::string_view file)
 {
     ED_State& e = ED();
     std::size_t next = 0;
-    while (next < records.size()) {
-        const std::string line = halvane::strings::L_Case(Cut(records[next++]));
-        if (text::Is_Blank(line) || line[0] == '!' || line[0] == '#') continue;
-        const std::size_t blank = line.find(' ');
-        const std::string keyword = line.substr(0, blank);
-        const std::string value = blank == std::string::npos ? std::string() : line.substr(blank);
-        if (keyword == "max_unindexed") Read_Value(value, line, "max_unindexed", e.Max_Unindexed, 0);
-        else if (keyword == "camera_constant") Read_Value(value, line, "camera_constant", e.Camera_Constant, 1.0f);
-        else if (keyword == "angular_tolerance") Read_Value(value, line, "angular_tolerance", e.Angular_Tolerance, 3.0f);
+    std::string refusal;
+    while (next < records.size() && refusal.empty()) {
+        const reading::Record r{file, static_cast<int>(next) + 1, records[next++]};
+        const std::string_view first = reading::First_Word(r.text);
+        if (first.empty() || first[0] == '!' || first[0] == '#') continue;
+        const std::string keyword = halvane::strings::L_Case(first);
+        std::string_view value;
+        reading::Is_Keyword(r.text, first, &value);
+        if (keyword == "max_unindexed") refusal = Read_Value(r, value, "max_unindexed", e.Max_Unindexed, reading::Non_Negative_Range);
+        else if (keyword == "camera_constant") refusal = Read_Value(r, value, "camera_constant", e.Camera_Constant, reading::Positive_Range);
+        else if (keyword == "angular_tolerance")
+            refusal = Read_Value(r, value, "angular_tolerance", e.Angular_Tolerance, {0.0, 180.0, "0 to 180 degrees"});
         else if (keyword == "reciprocal_length_tolerance")
-            Read_Value(value, line, "reciprocal_length_tolerance", e.Reciprocal_Length_Tolerance, 0.002f);
+            refusal = Read_Value(r, value, "reciprocal_length_tolerance", e.Reciprocal_Length_Tolerance, reading::Non_Negative_Range);
         else if (keyword == "end_reciprocal_bases") break;
-        else if (keyword == "reciprocal_bases" && !Read_Plane_Block(records, next)) break;
+        else if (keyword == "reciprocal_bases") refusal = Read_Plane_Block(file, records, next);
+    }
+    // A block that does not read gives no plane: none half read is ever used.
+    if (!refusal.empty()) {
+        e.N_ED_Planes = 0;
+        return refusal;
     }
     for (int j = 0; j < e.N_ED_Planes; ++j) {
         ED_Plane& p = e.ED_Planes[static_cast<std::size_t>(j)];
@@ -190,24 +197,19 @@ void Read_ED_Lines(const std::vector<std::string>& records)
     }
     Sort_Planes();
     for (int j = 0; j < e.N_ED_Planes; ++j) e.ED_Planes[static_cast<std::size_t>(j)].Used = true;
+    return {};
 }
 
-void Read_ED_Block(int unit)
+std::string Read_ED_File(const std::string& name)
 {
-    std::vector<std::string> records;
-    std::string record;
-    while (io::Read_Record(unit, record) == 0) records.push_back(record);
-    Read_ED_Lines(records);
-}
-
-bool Read_ED_File(const std::string& name)
-{
-    int unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    if (io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
-    Read_ED_Block(unit);
-    io::Close_Unit(unit);
+    reading::Text_File file;
+    if (std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) return refusal;
+    if (std::string refusal = Read_ED_Lines(file.lines, file.name); !refusal.empty()) {
+        const std::string cut = reading::Cut_Note(file);
+        return refusal + (cut.empty() ? "" : "\n" + cut);
+    }
     const ED_State& e = ED();
+    if (file.unended) Console(" => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
     Console(" => List of processed Electron Diffraction reciprocal experimental planes");
     Console("   u1-Module    u2-Module (u1^u2)Angle    Ref.Angle    Cent.Type");
     for (int j = 0; j < e.N_ED_Planes; ++j) {
@@ -218,7 +220,7 @@ bool Read_ED_File(const std::string& name)
     Visualiser_Model& m = Model();
     m.ED_Loaded = true;
     m.Geometry_Code = 5;
-    return true;
+    return {};
 }
 
 bool In_View_Box(const Vec3_SP& v)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "recipview/latview_state.h"
@@ -37,14 +38,16 @@ struct ED_State {
 
 ED_State& ED();
 
-// The block from the records of a file, up to its end or an end_reciprocal_bases line; problems
-// go to the console and the reading goes on.
-void Read_ED_Lines(const std::vector<std::string>& records);
-// The same from an open unit.
-void Read_ED_Block(int unit);
-// The ELDFIL file: its block read and its planes listed on the console; ED_Loaded true and
-// Geometry_Code 5. False when the file cannot be opened.
-bool Read_ED_File(const std::string& name);
+// The block from the records of the file named, up to its end or an end_reciprocal_bases line,
+// every value through the reading layer: a keyword's value, and a plane line's u1, u2 and angle
+// (its tilt and centring letter may be left out), whole and within their ranges. "" when it
+// read, else the program's own words and the layer's refusal naming the file, the line, the
+// item and the word, and no plane is kept.
+std::string Read_ED_Lines(const std::vector<std::string>& records, std::string_view file = "ELDFIL");
+// The ELDFIL file, told from bytes: its block read and its planes listed on the console (with
+// the warning of a last line without its line end); ED_Loaded true and Geometry_Code 5. ""
+// when it read, else the refusal.
+std::string Read_ED_File(const std::string& name);
 
 // Every node of every used plane within 1/d_min, tilted about x by its reference angle (then
 // turned by the orientation when given), into the spot table; the planes' +u1 and +u2 spots.

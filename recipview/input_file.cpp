@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,12 @@
 #include "halvane/annealing/structure_factors/scatterer_factors.h"
 #include "halvane/annealing/structure_factors/structure_factor_tables.h"
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/base/words.h"
 #include "halvane/crystal/reflection_generation.h"
 #include "halvane/crystal/reflection_tests.h"
 #include "halvane/fitting/message_boxes.h"
-#include "halvane/structure/file_lines.h"
 #include "halvane/structure/structure_file_dispatch.h"
 #include "halvane/structure/structure_file_state.h"
 #include "kit/kit.h"
@@ -32,16 +29,13 @@ namespace bremtok::latview {
 namespace {
 
 namespace text = halvane::text;
-namespace str = halvane::strings;
+namespace reading = halvane::reading;
 namespace io = halvane::io;
 namespace sfac = halvane::sfac;
 namespace refl = halvane::reflections;
 
-constexpr std::size_t Data_Line_Length = 80;
 constexpr const char* Not_Found = "Reflection file not found. Please check it!";
 constexpr double Largest_Box = 16.0e6;  // index-box points of generated reflections
-using Reals = std::array<float, 20>;
-using Integers = std::array<int, 20>;
 
 // Ends the read after its message was shown in the error box.
 struct Stop {};
@@ -54,100 +48,91 @@ struct Stop {};
 
 std::string Adjusted(std::string_view s) { return std::string(text::Trimmed(text::Adjust_Left(s))); }
 
-// A line the keyword search would take for the keyword.
-bool Line_Holds(const std::string& line, std::string_view keyword)
+// The first line whose first word is the keyword, whole, in any case (a title's text is never
+// scanned), from line from (1-based) on: its number and the text after the keyword; 0 when none.
+int Find(const reading::Text_File& file, std::string_view keyword, std::string_view& rest, int from = 1)
 {
-    const std::string adjusted = Adjusted(line);
-    if (adjusted.empty() || adjusted[0] == '!') return false;
-    return halvane::strings::U_Case(line).find(halvane::strings::U_Case(keyword)) != std::string::npos;
+    for (int n = std::max(from, 1); n <= static_cast<int>(file.lines.size()); ++n)
+        if (reading::Is_Keyword(file.lines[static_cast<std::size_t>(n - 1)], keyword, &rest)) return n;
+    return 0;
 }
 
-// The keyword search from line from on: the rest of the first line holding it and its number.
-bool Find(const std::vector<std::string>& lines, std::string_view keyword, std::string& rest, int from = 1, int* at = nullptr)
+// The values after a keyword on its line into the items, none left out and none more; the
+// program's own message, then the layer's refusal, when they do not hold.
+void Key_Values(const reading::Text_File& file, int line, std::string_view rest, std::string_view message,
+                std::initializer_list<reading::Item> items)
 {
-    const int n = static_cast<int>(lines.size());
-    int i = from;
-    rest.assign(halvane::structure_files::File_Line_Length, ' ');  // the search fills a text of its length
-    str::Find_Key_Text(lines, i, n, keyword, rest);
-    const bool found = i != from || (from >= 1 && from <= n && Line_Holds(lines[static_cast<std::size_t>(from - 1)], keyword));
-    if (found && at) *at = i;
-    return found;
+    if (const std::string why = reading::Read_Items({file.name, line, rest}, items, {.comment = "!"}, true); !why.empty())
+        Fail(std::string(message) + "\n" + why);
 }
 
-// GETNUM's count of the numbers on a text, -1 when it cannot read them.
-int Numbers(std::string_view line, Reals& values, Integers& ivalues)
-{
-    int count = 0;
-    str::GETNUM(line, values, ivalues, count);
-    return str::String_Error ? -1 : count;
-}
-
-// The numbers behind a keyword; -2 when it is absent.
-int Key_Numbers(const std::vector<std::string>& lines, std::string_view keyword, Reals& values, Integers& ivalues,
-                int from = 1, int* at = nullptr)
-{
-    std::string rest;
-    values.fill(0.0f);
-    ivalues.fill(0);
-    if (!Find(lines, keyword, rest, from, at)) return -2;
-    return Numbers(rest, values, ivalues);
-}
-
-// The lines of a data file, each cut to 80 characters; a file of other bytes than text is refused.
-std::vector<std::string> Data_Lines(const std::string& name)
+// A data file named by the job, told from bytes and read whole; a file of other bytes than text
+// is refused before any line is read, and one whose last line has no line end is read with the
+// warning on the output screen.
+reading::Text_File Data_File(const std::string& name)
 {
     if (kit::IOsFileSize(name) < 0) Fail(std::string(Not_Found) + "\nFile: " + name);
-    std::vector<std::string> lines;
-    str::Read_All_File_Lines(name, Data_Line_Length, lines);
-    if (lines.empty()) Fail("No lines could be read for " + name);
-    for (std::string& line : lines) {
-        if (io::Holds_Non_Text_Byte(line)) Fail("The file " + name + " is not a text file");
-        line = std::string(text::Trimmed(line));
-    }
-    return lines;
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) Fail(refusal);
+    if (file.lines.empty()) Fail("No lines could be read for " + name);
+    if (file.unended) io::Write_Record(6, " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
+    return file;
 }
 
-// The reflection file; true when its last line held five numbers.
+// The reflection file: h k l F sigma, or h k l Fobs Fcalc sigma, each value whole; true when
+// its last line held five values.
 bool Read_Reflection_File(const std::string& name)
 {
     Visualiser_Model& m = Model();
     m.HKL_File_Name = name;
-    const std::vector<std::string> lines = Data_Lines(name);
-    refl::Allocate_Reflection_List(m.Model_Reflections, static_cast<int>(lines.size()));
-    int count = 0;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        Reals v{};
-        Integers iv{};
-        count = Numbers(lines[j], v, iv);
-        // A line of other words would put a reflection 0 0 0 into the picture.
-        if (count != 5 && count != 6 && !text::Is_Blank(lines[j]))
-            Fail("The reflection file " + name + ", line " + std::to_string(j + 1) +
-                 ": h k l F sigma or h k l Fobs Fcalc sigma expected (" + lines[j].substr(0, 60) + ")");
-        refl::Reflection_Type& r = m.Model_Reflections.Ref[j];
-        if (count == 5 || count == 6) {
-            r.Hkl = {iv[0], iv[1], iv[2]};
-            r.Fobs = v[3];
-            r.Fcalc = count == 6 ? v[4] : 0.0f;
-            r.SFobs = count == 6 ? v[5] : v[4];
+    const reading::Text_File file = Data_File(name);
+    refl::Allocate_Reflection_List(m.Model_Reflections, static_cast<int>(file.lines.size()));
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < file.lines.size(); ++j) {
+        const reading::Record r = reading::Line_Of(file, j);
+        count = reading::Words(r.text).size();
+        refl::Reflection_Type& ref = m.Model_Reflections.Ref[j];
+        if (count != 0) {
+            // A line of other words would put a reflection 0 0 0 into the picture.
+            if (count != 5 && count != 6)
+                Fail("The reflection file " + name + ", line " + std::to_string(j + 1) +
+                     ": h k l F sigma or h k l Fobs Fcalc sigma expected (" + std::string(text::Trimmed(r.text)).substr(0, 60) + ")");
+            int h = 0, k = 0, l = 0;
+            float f = 0, calc = 0, sigma = 0;
+            const std::string why = count == 6 ? reading::Read_Items(r, {{h, "h"}, {k, "k"}, {l, "l"}, {f, "Fobs"}, {calc, "Fcalc"},
+                                                                        {sigma, "sigma", reading::Non_Negative_Range}})
+                                               : reading::Read_Items(r, {{h, "h"}, {k, "k"}, {l, "l"}, {f, "F"},
+                                                                        {sigma, "sigma", reading::Non_Negative_Range}});
+            if (!why.empty()) Fail("Error reading the reflection file " + name + "\n" + why);
+            ref.Hkl = {h, k, l};
+            ref.Fobs = f;
+            ref.Fcalc = count == 6 ? calc : 0.0f;
+            ref.SFobs = sigma;
         }
-        r.Stl = refl::Get_Hkl_S_I({iv[0], iv[1], iv[2]}, m.Cells[0]);
+        ref.Stl = refl::Get_Hkl_S_I(ref.Hkl, m.Cells[0]);
     }
     return count == 5;
 }
 
+// Observed points: x y z intensity a line; a line that does not begin with a number (a title)
+// is passed over, one that does holds the four values.
 void Read_Observed_Points(const std::string& name)
 {
     Visualiser_Model& m = Model();
     m.Ref_File_Name = name;
-    const std::vector<std::string> lines = Data_Lines(name);
+    const reading::Text_File file = Data_File(name);
     kit::WCursorShape(kit::Cursor_Wait);
     std::vector<std::array<float, 7>> points;
-    for (const std::string& line : lines) {
-        Reals v{};
-        Integers iv{};
-        if (Numbers(line, v, iv) == 4) points.push_back({v[0], v[1], v[2], 0.0f, 0.0f, 0.0f, v[3]});
+    std::string why;
+    for (std::size_t j = 0; j < file.lines.size() && why.empty(); ++j) {
+        const reading::Record r = reading::Line_Of(file, j);
+        if (!reading::Meant_As_Number(reading::First_Word(r.text))) continue;
+        std::array<float, 4> v{};
+        why = reading::Read_Items(r, {{v[0], "x"}, {v[1], "y"}, {v[2], "z"}, {v[3], "intensity"}}, {}, true);
+        if (why.empty()) points.push_back({v[0], v[1], v[2], 0.0f, 0.0f, 0.0f, v[3]});
     }
     kit::WCursorShape(kit::Cursor_Arrow);
+    if (!why.empty()) Fail("Error reading the observed points of " + name + "\n" + why);
     if (points.empty()) Fail("No valid reflections information could be read for " + name);
     m.Observed_Points = std::move(points);
     m.N_Observed = static_cast<int>(m.Observed_Points.size());
@@ -156,32 +141,35 @@ void Read_Observed_Points(const std::string& name)
 void Read_Angle_File(const std::string& name)
 {
     struct Geometry {
-        int numbers;
+        std::size_t numbers;
         std::array<int, 6> slots;  // the record's places of the numbers in order (-1 none)
+        std::array<std::string_view, 6> names;
         const char* message;
     };
     // Records: gamma, nu, omega, chi, phi, detector x, detector y, then the scattering vector.
     static constexpr Geometry Geometries[] = {
-        {3, {2, 3, 4, -1, -1, -1}, "Error reading the angles for (bisecting geometry)"},
-        {4, {0, 2, 3, 4, -1, -1}, "Error reading the angles for (4C+0D)"},
-        {6, {0, 2, 3, 4, 5, 6}, "Error reading the angles for (4C+2D)"},
-        {3, {0, 1, 2, -1, -1, -1}, "Error reading the angles for (NB+0D)"},
-        {5, {0, 1, 2, 5, 6, -1}, "Error reading the angles for (NB+2D)"},
+        {3, {2, 3, 4, -1, -1, -1}, {"omega", "chi", "phi"}, "Error reading the angles for (bisecting geometry)"},
+        {4, {0, 2, 3, 4, -1, -1}, {"gamma", "omega", "chi", "phi"}, "Error reading the angles for (4C+0D)"},
+        {6, {0, 2, 3, 4, 5, 6}, {"gamma", "omega", "chi", "phi", "x", "y"}, "Error reading the angles for (4C+2D)"},
+        {3, {0, 1, 2, -1, -1, -1}, {"gamma", "nu", "omega"}, "Error reading the angles for (NB+0D)"},
+        {5, {0, 1, 2, 5, 6, -1}, {"gamma", "nu", "omega", "x", "y"}, "Error reading the angles for (NB+2D)"},
     };
     Visualiser_Model& m = Model();
     m.HKL_File_Name = name;
-    const std::vector<std::string> lines = Data_Lines(name);
-    m.Angle_Records.assign(lines.size(), {});
-    m.N_Observed = static_cast<int>(lines.size());
+    const reading::Text_File file = Data_File(name);
+    m.Angle_Records.assign(file.lines.size(), {});
+    m.N_Observed = static_cast<int>(file.lines.size());
     const int code = m.Geometry_Code;
     if (code < 0 || code > 5) Fail("Diffractometer Geometry not known!");
     if (code < 5)
-        for (std::size_t j = 0; j < lines.size(); ++j) {
+        for (std::size_t j = 0; j < file.lines.size(); ++j) {
             const Geometry& g = Geometries[code];
-            Reals v{};
-            Integers iv{};
-            if (Numbers(lines[j], v, iv) != g.numbers) Fail(g.message);
-            for (int k = 0; k < g.numbers; ++k) m.Angle_Records[j][static_cast<std::size_t>(g.slots[static_cast<std::size_t>(k)])] = v[static_cast<std::size_t>(k)];
+            std::array<float, 6> v{};
+            std::vector<reading::Item> items;
+            for (std::size_t k = 0; k < g.numbers; ++k) items.push_back({v[k], g.names[k]});
+            if (const std::string why = reading::Read_Items(reading::Line_Of(file, j), items, {}, true); !why.empty())
+                Fail(std::string(g.message) + "\n" + why);
+            for (std::size_t k = 0; k < g.numbers; ++k) m.Angle_Records[j][static_cast<std::size_t>(g.slots[k])] = v[k];
         }
     m.Angles_Loaded = true;
 }
@@ -227,91 +215,87 @@ void Calculate(bool file_read, bool five_numbers, float s_max)
 void Read_Keywords()
 {
     Visualiser_Model& m = Model();
-    std::vector<std::string> lines;
-    {
-        const std::string name(text::Trimmed(m.Input_File_Name));
-        // A file of other bytes than text would read as a bad cell: it is named for what it is.
-        std::ifstream in(name, std::ios::binary);
-        for (std::string line; std::getline(in, line);)
-            if (io::Holds_Non_Text_Byte(line)) Fail("The file " + name + " is not a text file");
-        halvane::structure_files::File_Lines_Type file;
-        halvane::structure_files::Read_Structure_File(name, m.Cells[0], m.Space_Group, m.Model_Atoms, "KVF", std::nullopt,
-                                                      nullptr, &file);
-        if (halvane::structure_files::Structure_File_Error) {
-            std::string message(halvane::structure_files::Structure_File_Message.trimmed());
-            if (message.find(name) == std::string::npos) message += "\nFile: " + name;
-            Fail(message);
-        }
-        lines = std::move(file.Lines);
+    // Text told from bytes before anything is read: a binary file is named for what it is, not
+    // taken for bad cell parameters.
+    reading::Text_File file;
+    const std::string name(text::Trimmed(m.Input_File_Name));
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) Fail(refusal);
+    halvane::structure_files::Read_Structure_File(name, m.Cells[0], m.Space_Group, m.Model_Atoms, "KVF");
+    if (halvane::structure_files::Structure_File_Error) {
+        std::string message(halvane::structure_files::Structure_File_Message.trimmed());
+        if (message.find(name) == std::string::npos) message += "\nFile: " + name;
+        if (const std::string cut = reading::Cut_Note(file); !cut.empty()) message += "\n" + cut;
+        Fail(message);
     }
-    std::string rest;
+    std::string_view rest;
     m.Title.clear();
-    if (Find(lines, "TITLE", rest)) m.Title = Adjusted(rest).substr(0, 80);
+    if (Find(file, "TITLE", rest)) m.Title = Adjusted(rest).substr(0, 80);
 
-    Reals v{};
-    Integers iv{};
+    // Up to three cells, each of its six values; the first is the structure reader's too.
     m.N_Cells = 0;
-    for (int from = 1;;) {
-        int at = 0;
-        const int count = Key_Numbers(lines, "CELL", v, iv, from, &at);
-        if (count == -2) break;
-        if (count != 6) Fail("The number of items for defining the Cell Parameters is wrong");
+    for (int at = Find(file, "CELL", rest); at != 0 && m.N_Cells < 3; at = Find(file, "CELL", rest, at + 1)) {
+        std::array<float, 6> c{};
+        constexpr reading::Range length{0x1p-126, 1000.0, "above 0, at most 1000 A"}, angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
+        Key_Values(file, at, rest, "The number of items for defining the Cell Parameters is wrong",
+                   {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length}, {c[3], "alpha", angle}, {c[4], "beta", angle},
+                    {c[5], "gamma", angle}});
         ++m.N_Cells;
         if (m.N_Cells > 1)
-            halvane::cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, m.Cells[static_cast<std::size_t>(m.N_Cells - 1)]);
-        if (at >= static_cast<int>(lines.size()) || m.N_Cells == 3) break;
-        from = at + 1;
+            halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, m.Cells[static_cast<std::size_t>(m.N_Cells - 1)]);
     }
 
-    if (text::Is_Blank(m.Space_Group.Laue_Class.str()) && Find(lines, "LAUE", rest)) m.Laue_Text = Adjusted(rest).substr(0, 5);
+    if (text::Is_Blank(m.Space_Group.Laue_Class.str()) && Find(file, "LAUE", rest)) m.Laue_Text = Adjusted(rest).substr(0, 5);
     m.Radiation_Text.clear();
-    if (Find(lines, "RADIATION", rest)) m.Radiation_Text = halvane::strings::L_Case(Adjusted(rest)).substr(0, 10);
+    if (Find(file, "RADIATION", rest)) m.Radiation_Text = halvane::strings::L_Case(Adjusted(rest)).substr(0, 10);
 
     m.D_Max = 50.0f;
     m.D_Min = 1.0f;
-    int count = Key_Numbers(lines, "D_MIN", v, iv);
-    if (count == -2) count = Key_Numbers(lines, "DMIN", v, iv);
-    if (count >= 1) m.D_Min = v[0];
-    if (!(m.D_Min > 0.0f) || m.D_Min > 1e6f) Fail("The minimum d-spacing must be a positive number");
+    int at = Find(file, "D_MIN", rest);
+    if (at == 0) at = Find(file, "DMIN", rest);
+    if (at != 0)
+        Key_Values(file, at, rest, "The minimum d-spacing must be a positive number", {{m.D_Min, "d_min", {0x1p-126, 1.0e6, "above 0, at most 1E6"}}});
     const float s_max = 1.0f / m.D_Min;
     m.View_Box = {-s_max, -s_max, -s_max, s_max, s_max, s_max};
 
     m.Wavelength = 1.54056f;
-    count = Key_Numbers(lines, "WAVE", v, iv);
-    if (count == 1) m.Wavelength = v[0];
-    else if (count != -2 && count != 0) Fail("Error reading the Wavelength");
-    else if (count == -2 && Key_Numbers(lines, "LAMBDA", v, iv) >= 1) m.Wavelength = v[0];
+    constexpr reading::Range wavelength{0x1p-126, 100.0, "above 0, below 100"};
+    if (at = Find(file, "WAVE", rest); at != 0) Key_Values(file, at, rest, "Error reading the Wavelength", {{m.Wavelength, "wavelength", wavelength}});
+    else if (at = Find(file, "LAMBDA", rest); at != 0)
+        Key_Values(file, at, rest, "Error reading the Wavelength", {{m.Wavelength, "wavelength", wavelength}});
 
     // An area-detector block ("psd_data") changes nothing here.
     bool file_read = false, five_numbers = false;
-    if (Find(lines, "HKLFIL", rest) && !Adjusted(rest).empty()) {
+    if (Find(file, "HKLFIL", rest) && !Adjusted(rest).empty()) {
         five_numbers = Read_Reflection_File(Adjusted(rest));
         file_read = true;
     }
+    m.Observed_Given = file_read;
     if (m.Model_Atoms.Num_Atoms > 0) {
         m.Radiation_Code = Radiation_Code_Of(m.Radiation_Text);
         Calculate(file_read, five_numbers, s_max);
     }
 
-    if (Find(lines, "REFFIL", rest) && !Adjusted(rest).empty()) Read_Observed_Points(Adjusted(rest));
+    if (Find(file, "REFFIL", rest) && !Adjusted(rest).empty()) Read_Observed_Points(Adjusted(rest));
 
     m.Detector_Distance = 0.0f;
-    count = Key_Numbers(lines, "DETSAMP", v, iv);
-    if (count == 1) m.Detector_Distance = v[0];
-    else if (count > 1 || count == -1) Fail("Error reading the Distance between Detector and Sample");
+    if (at = Find(file, "DETSAMP", rest); at != 0)
+        Key_Values(file, at, rest, "Error reading the Distance between Detector and Sample",
+                   {{m.Detector_Distance, "distance", reading::Non_Negative_Range}});
 
     m.Geometry_Code = -1;
-    count = Key_Numbers(lines, "DIFGEOM", v, iv);
-    if (count == 1) m.Geometry_Code = iv[0];
-    else if (count > 1 || count == -1) Fail("Error reading the Diffractometer Geometry");
+    if (at = Find(file, "DIFGEOM", rest); at != 0)
+        Key_Values(file, at, rest, "Error reading the Diffractometer Geometry", {{m.Geometry_Code, "geometry", {0, 5, "0 to 5"}}});
 
-    if (Find(lines, "ELDFIL", rest) && !Adjusted(rest).empty()) {
+    if (Find(file, "ELDFIL", rest) && !Adjusted(rest).empty()) {
         m.ED_File_Name = Adjusted(rest);
-        if (kit::IOsFileSize(m.ED_File_Name) < 0 || !Read_ED_File(m.ED_File_Name))
-            Fail("Electron diffraction file not found. Please check it!\nFile: " + m.ED_File_Name);
+        if (kit::IOsFileSize(m.ED_File_Name) < 0) Fail("Electron diffraction file not found. Please check it!\nFile: " + m.ED_File_Name);
+        if (const std::string refusal = Read_ED_File(m.ED_File_Name); !refusal.empty()) Fail(refusal);
     }
 
-    if (Find(lines, "ANGFIL", rest) && !Adjusted(rest).empty()) Read_Angle_File(Adjusted(rest));
+    if (Find(file, "ANGFIL", rest) && !Adjusted(rest).empty()) Read_Angle_File(Adjusted(rest));
+    // A whole job whose last line has no line end is read, and the output screen tells where a
+    // cut would fall.
+    if (file.unended) io::Write_Record(6, " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Visualiser_Model {
     halvane::symmetry::Space_Group_Type Space_Group;
     halvane::atoms::Atom_List_Type Model_Atoms;
     halvane::reflections::Reflection_List_Type Model_Reflections;
+    bool Observed_Given = false;  // the reflections are a file's list with its observed values
     std::string Laue_Text, Radiation_Text, Radiation_Code;
     float D_Max = 50.0f;
     float D_Min = 1.0f;
@@ -112,6 +113,9 @@ struct Run_State {
     std::string OS_Tag = "UNIX";
     char Path_Separator = '/';
     std::string Suite_Directory, Start_Directory, Last_Directory, Settings_Path;
+    // What the start could not take of the settings file, and its last line's warning.
+    std::vector<std::string> Settings_Notes;
+    std::string Settings_Warning;
     std::string Command_Directory, Command_File, Export_Base_Name, Editor_File_Name;
     std::string Status_Cell_Text, Status_Group_Text, Status_HKL_Text;
 };

@@ -203,6 +203,7 @@ void Latview_Main(int argc, char** argv)
     Read_Settings();
     Read_Command_Line();
     Open_Main_Window();
+    if (const std::string said = Settings_Notes(); !said.empty()) halvane::message_boxes::Warning_Message(said);
     Run_Message_Loop();
     Write_Settings();
     kit::WindowClose();

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -16,6 +17,7 @@ namespace bremtok::latview {
 namespace {
 
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 std::string Variable(std::string_view name)
 {
@@ -47,19 +49,47 @@ std::string Settings_File_Name(bool writing)
     return home + sep + ".bks" + sep + "latv.set";
 }
 
-std::vector<std::string> Last_Directories(std::span<const std::string> lines)
+std::vector<std::string> Last_Directories(std::span<const std::string> lines, std::string_view file, std::vector<std::string>* notes)
 {
     std::vector<std::string> values;
-    for (const std::string& raw : lines) {
-        const std::string line = text::Adjust_Left(raw);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string line = text::Adjust_Left(lines[k]);
         if (line.empty() || line[0] == '!' || line[0] == ' ') continue;
         if (halvane::strings::L_Case(line.substr(0, 5)) != "lastd") continue;
         const std::size_t equal = line.find('=');
-        values.push_back(equal == std::string::npos ? std::string()
-                                                    : std::string(text::Trimmed(text::Adjust_Left(line.substr(equal + 1)))));
+        // A key without its "=" (a line cut, or run on into a word) holds no value.
+        if (equal == std::string::npos) {
+            if (notes)
+                notes->push_back(reading::Where(file, static_cast<int>(k) + 1) + ": \"" + std::string(text::Trimmed(line)) +
+                                 "\" has no \"=\" and no value: the line is not read");
+            continue;
+        }
+        values.push_back(std::string(text::Trimmed(text::Adjust_Left(line.substr(equal + 1)))));
     }
     return values;
 }
+
+void Read_Settings_File(const std::string& path)
+{
+    Run_State& r = Run();
+    r.Settings_Notes.clear();
+    r.Settings_Warning.clear();
+    // No file yet (the first start) is no fault.
+    if (path.empty() || !halvane::io::File_Reading_Problem(path).empty()) return;
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(path, file); !refusal.empty()) {
+        r.Settings_Notes.push_back(refusal + ": none of its lines is read");
+        return;
+    }
+    for (const std::string& value : Last_Directories(file.lines, file.name, &r.Settings_Notes)) {
+        r.Last_Directory = value;
+        if (!value.empty()) kit::IOsDirChange(value);
+    }
+    if (file.unended && r.Settings_Notes.empty())
+        r.Settings_Warning = reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size()));
+}
+
+std::string Settings_Notes() { return reading::Defaults_Kept_Text(Run().Settings_Notes, Run().Settings_Warning); }
 
 void Read_Settings()
 {
@@ -69,14 +99,7 @@ void Read_Settings()
     r.Path_Separator = kit::Path_Separator();
     r.Settings_Path = Settings_File_Name(false);
     r.Start_Directory = Working_Directory();
-    if (r.Settings_Path.empty() || kit::IOsFileSize(r.Settings_Path) < 0) return;
-    std::vector<std::string> lines;
-    // Lines whole, unpadded: the working directory is written whole, and a deep one must read back.
-    halvane::strings::Read_All_File_Lines_Whole(r.Settings_Path, 0, lines);
-    for (const std::string& value : Last_Directories(lines)) {
-        r.Last_Directory = value;
-        if (!value.empty()) kit::IOsDirChange(value);
-    }
+    Read_Settings_File(r.Settings_Path);
 }
 
 void Write_Settings()

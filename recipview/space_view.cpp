@@ -183,6 +183,15 @@ void Draw_Space_View()
     kit::WBitmapPut(d.View_Bitmap, 0);
 }
 
+void Start_Intensity_Kind()
+{
+    const int kind = Model().Observed_Given ? 0 : 1;
+    Drawing().Intensity_Kind = kind;
+    Check(res::Cmd_I_Obs, kind == 0);
+    Check(res::Cmd_I_Calc, kind == 1);
+    Check(res::Cmd_I_Difference, false);
+}
+
 void Open_In_Space_View()
 {
     Visualiser_Model& m = Model();
@@ -209,7 +218,7 @@ void Open_In_Space_View()
     Fit_Units();
     New_Bitmap();
     Switch_On_Intensities();
-    if (!m.Model_Reflections.Ref.empty()) Check(res::Cmd_I_Obs, true);
+    if (!m.Model_Reflections.Ref.empty()) Start_Intensity_Kind();
     Draw_Space_View();
 }
 

@@ -19,6 +19,10 @@ Cell_Range_Table& Cell_Ranges();
 // window; updates View_Rotation.
 void Draw_Space_View();
 
+// The intensity kind a model opens on, ticked in the menu: the observed values of a file's list,
+// else the calculated ones of reflections made from the atoms.
+void Start_Intensity_Kind();
+
 // Open of a file with a diffractometer geometry: the 3D view with its tool bar and menu states,
 // the spots of the planes or of the angles, the cell axes, drawn.
 void Open_In_Space_View();

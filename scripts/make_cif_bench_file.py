@@ -13,6 +13,10 @@
   make_cif_bench_file.py --special SYMBOL N OUTPUT.cif   as --many, but every second atom on a
       special position: x,0,0, then x,x,x, then 0,y,z, then x,x,z in turn (the same sequence gives
       x, y and z), a read where many operators keep an atom in place.
+  make_cif_bench_file.py --kvf SYMBOL N OUTPUT.kvf   the atoms of --many as a kvf file (CELL,
+      SPGR and ATOM lines of x, y, z, Biso and Occ): the kvf reader's share of the benchmark.
+  make_cif_bench_file.py --shx SYMBOL N OUTPUT.ins   the same as a SHELX file, every operator of
+      the group but the identity a SYMM line (LATT -1), each atom an isotropic atom line.
 Run with /usr/bin/python3.
 """
 import os
@@ -83,9 +87,46 @@ def many_atoms(symbol, count, special=False):
     return "\n".join(lines) + "\n"
 
 
+def sites(count):
+    """The atoms of --many: type and general position of each, the same congruential sequence."""
+    x = 12345
+    types = ["O", "Si", "Al", "Mg"]
+    out = []
+    for k in range(count):
+        xyz = []
+        for _ in range(3):
+            x = (x * 1103515245 + 12345) % 2**31
+            xyz.append(0.02 + 0.96 * x / 2**31)
+        out.append((types[k % len(types)], xyz))
+    return out
+
+
+def kvf_file(symbol, count):
+    import gemmi
+    group = gemmi.SpaceGroup(symbol)
+    lines = ["TITLE many atoms", "CELL 12 12 12 90 90 90", "SPGR %s" % group.hm]
+    lines += ["ATOM %s%d %s %.5f %.5f %.5f 0.79 1.0" % (t, k + 1, t, *xyz) for k, (t, xyz) in enumerate(sites(count))]
+    return "\n".join(lines) + "\n"
+
+
+def shx_file(symbol, count):
+    import gemmi
+    group = gemmi.SpaceGroup(symbol)
+    ops = [op.triplet().upper() for op in group.operations()][1:]
+    types = ["O", "SI", "AL", "MG"]
+    lines = ["TITL many atoms", "CELL 0.71073 12 12 12 90 90 90", "LATT -1"]
+    lines += ["SYMM %s" % op for op in ops]
+    lines += ["SFAC " + " ".join(types), "FVAR 1.0"]
+    lines += ["%s%d %d %.5f %.5f %.5f 11.0 0.0100" % (t, k + 1, types.index(t.upper()) + 1, *xyz)
+              for k, (t, xyz) in enumerate(sites(count))]
+    return "\n".join(lines + ["END"]) + "\n"
+
+
 def main():
     if sys.argv[1] in ("--many", "--special"):
         text = many_atoms(sys.argv[2], int(sys.argv[3]), sys.argv[1] == "--special")
+    elif sys.argv[1] in ("--kvf", "--shx"):
+        text = (kvf_file if sys.argv[1] == "--kvf" else shx_file)(sys.argv[2], int(sys.argv[3]))
     else:
         text = silicon() if sys.argv[1] == "--si" else multi_block()
     with open(sys.argv[-1], "w") as f:

@@ -163,14 +163,20 @@ def write_cu_ka1_f2(anatase):
     idx = flex.miller_index(keys)
     right = f2_at_cu_ka1(anatase, idx)
     wrong = f2_at_cu_ka1(structure(ANATASE_CELL, "I 41/a m d", ANATASE_SITES), idx)
-    d = anatase.unit_cell().d(idx)
-    lines = ["# Written by scripts/make_cif_symmetry_fixtures.py from cctbx (see the script).",
-             "# anatase.cif at Cu Ka1 1.54056 A, 2theta <= 120: h k l d(A) F^2 (origin choice 1, the file's)",
-             "# F^2 (the same sites read in origin choice 2); it1992 f0, Sasaki f' f'', the file's Uiso"]
-    for h, dh, a, b in zip(keys, d, right, wrong):
+    write_f2_table("anatase_f2_cu_ka1.txt",
+                   ["# Written by scripts/make_cif_symmetry_fixtures.py from cctbx (see the script).",
+                    "# anatase.cif at Cu Ka1 1.54056 A, 2theta <= 120: h k l d(A) F^2 (origin choice 1, the file's)",
+                    "# F^2 (the same sites read in origin choice 2); it1992 f0, Sasaki f' f'', the file's Uiso"],
+                   keys, anatase.unit_cell().d(idx), right, wrong)
+
+
+def write_f2_table(name, head, keys, d, first, second):
+    """tests/chains/fixtures/name: the head, then h k l d and two F^2 a line."""
+    lines = list(head)
+    for h, dh, a, b in zip(keys, d, first, second):
         lines.append(f"{h[0]} {h[1]} {h[2]} {dh:.6f} {a:.4f} {b:.4f}")
     os.makedirs(CHAINS, exist_ok=True)
-    with open(os.path.join(CHAINS, "anatase_f2_cu_ka1.txt"), "w") as f:
+    with open(os.path.join(CHAINS, name), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 

@@ -108,8 +108,8 @@ def setting_change(setting):
     unit = {"a": np.array([1, 0, 0]), "b": np.array([0, 1, 0]), "c": np.array([0, 0, 1])}
     p_mat = np.array([eval(v, {}, unit) for v in axes.split(",")]).T
     shift = [Fraction(v) for v in origin.split(",")]
-    # Denominators that hold the inverse of a supercell's basis (determinant 2 or 3).
-    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) * 6 for v in p_mat.flatten()], 6),
+    # Denominators that hold the inverse of a supercell's basis (determinant 2, 3, 4 or 8).
+    m = sgtbx.rt_mx(sgtbx.rot_mx([int(v) * 24 for v in p_mat.flatten()], 24),
                     sgtbx.tr_vec([int(v * 144) for v in shift], 144))
     return sgtbx.change_of_basis_op(m.inverse())
 

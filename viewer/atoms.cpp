@@ -153,7 +153,7 @@ void Set_Atom(int n, const Atom_Changes& c) {
 }
 
 std::vector<Found_Atom> Find_Atoms_By_Label(std::string_view label, bool& found) {
-    const text::Fixed_Text<10> l = label;
+    const text::Fixed_Text<20> l = label;
     return Find_Atoms([&](const Viewer_Atom_Type& a) { return text::Equal(a.Data.Label, l); }, found);
 }
 
@@ -162,14 +162,16 @@ std::vector<Found_Atom> Find_Atoms_By_Species(std::string_view species, bool& fo
     return Find_Atoms([&](const Viewer_Atom_Type& a) { return text::Equal(a.Data.Species, s); }, found);
 }
 
+// "species label" in a column of 13 characters at least: a longer label is shown whole.
 std::vector<std::string> Atom_Name_List() {
+    const auto entry = [](std::string t) {
+        if (t.size() < 13) t.resize(13, ' ');
+        return t;
+    };
     std::vector<std::string> out;
-    for (const Viewer_Atom_Type& a : Atom_List().Atoms) {
-        const text::Fixed_Text<13> t =
-            std::string(text::Trimmed(a.Data.Species)) + " " + std::string(text::Trimmed(a.Data.Label));
-        out.emplace_back(std::string_view(t));
-    }
-    out.emplace_back(std::string_view(text::Fixed_Text<13>("-New atom-")));
+    for (const Viewer_Atom_Type& a : Atom_List().Atoms)
+        out.push_back(entry(std::string(text::Trimmed(a.Data.Species)) + " " + std::string(text::Trimmed(a.Data.Label))));
+    out.push_back(entry("-New atom-"));
     return out;
 }
 
@@ -177,7 +179,10 @@ void Write_Atoms(int unit) {
     for (const Viewer_Atom_Type& a : Atom_List().Atoms) {
         const std::string tail = a.Hidden ? " NODISPLAY" : "          ";
         const Atom_Data& d = a.Data;
-        const std::string head = "ATOM " + std::string(std::string_view(d.Label)) + std::string(std::string_view(d.Species));
+        // A label of the whole field's width stays apart from its species.
+        const std::string label(text::Trimmed(d.Label));
+        const std::string head = "ATOM " + label + std::string(label.size() < 10 ? 10 - label.size() : 1, ' ') +
+                                 std::string(std::string_view(d.Species));
         if (d.Species_Colour_Used)
             halvane::io::Write_Formatted(unit, "(a,3f9.5,a,f6.3,a)",
                                          {head, d.Position[0], d.Position[1], d.Position[2], " RADIUS", d.Radius, tail});

@@ -140,7 +140,7 @@ void Clear_Bond_Rules() {
 std::vector<Bond_Type> Get_Bonds_Of_Atom(std::string_view label, bool& found) {
     std::vector<Bond_Type> out;
     found = false;
-    const text::Fixed_Text<10> l = label;
+    const text::Fixed_Text<20> l = label;
     for (const Bond_Rule_Type& r : Bond_Rules().Rules)
         if (text::Equal(r.Label1, l) && !text::Equal(r.Label2, l) && r.Dmin < Settings().Max_Conn_Distance) {
             found = true;

@@ -28,7 +28,7 @@ struct Moment_Component_Type {
 };
 
 struct Mag_Atom_Type {
-    text::Fixed_Text<10> Label;
+    text::Fixed_Text<20> Label;
     text::Fixed_Text<2> Species;
     math3d::Vec3_SP Position{};
     std::vector<math3d::Vec3_SP> Orbit;  // centring translations outer, operators inner

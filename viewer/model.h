@@ -40,8 +40,8 @@ struct Bond_Type {
 
 // One BOND (labels) or CONN (species) line with what it found and its display list.
 struct Bond_Rule_Type {
-    text::Fixed_Text<10> Label1;
-    text::Fixed_Text<10> Label2;
+    text::Fixed_Text<20> Label1;
+    text::Fixed_Text<20> Label2;
     float Dmin = 0.0f;
     float Dmax = 0.0f;
     bool By_Species = false;

@@ -132,7 +132,9 @@ int Write_Poly_Lines(int unit) {
     for (const Polyhedron_Group_Type& g : Polyhedra().Groups) {
         // A line builds the group of every atom of its label: one line a group. Its colour is
         // written when the polyhedra share one; otherwise each takes its atom's again.
-        std::string line = "POLY " + std::string(std::string_view(g.Label));
+        std::string label(text::Trimmed(g.Label));
+        label.resize(std::max<std::size_t>(label.size() + 1, 10), ' ');
+        std::string line = "POLY " + label;
         const bool shared = !g.Polyhedra.empty() && std::all_of(g.Polyhedra.begin(), g.Polyhedra.end(), [&](const Polyhedron_Type& p) {
             return p.Colour == g.Polyhedra.front().Colour;
         });

@@ -25,7 +25,7 @@ struct Polyhedron_Type {
 };
 
 struct Polyhedron_Group_Type {
-    text::Fixed_Text<10> Label;
+    text::Fixed_Text<20> Label;
     std::vector<Polyhedron_Type> Polyhedra;
     bool Hidden = false;
     kit::gl::List Group_List;

@@ -12,7 +12,7 @@ namespace bremtok::vistrom {
 
 // What an atom is, apart from how it is shown; the finders hand out copies of it.
 struct Atom_Data {
-    text::Fixed_Text<10> Label;
+    text::Fixed_Text<20> Label;
     text::Fixed_Text<2> Species;
     float Radius = 1.0f;
     float Atom_Parameter = 0.0f;

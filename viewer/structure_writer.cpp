@@ -32,9 +32,11 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
-std::string Text(std::string_view s, std::size_t n) {
-    std::string t(s.substr(0, std::min(s.size(), n)));
-    t.resize(n, ' ');
+// A label or species in its column, padded to n, never cut: a label that fills its column or
+// is longer is written whole, with a blank after it, so that the next word stays apart.
+std::string Text(std::string_view s, std::size_t n, bool apart = true) {
+    std::string t(text::Trimmed(s));
+    t.resize(std::max(n, t.size() + (apart && t.size() >= n ? 1 : 0)), ' ');
     return t;
 }
 
@@ -73,7 +75,7 @@ void Write_Magnetic_Section(int unit) {
         }
     for (const Mag_Atom_Type& a : Magnetic_Atoms().Atoms) {
         std::string line = io::Format("(2a,a,3f9.5,a,f5.2,a)",
-                                      {"MATOM ", Text(std::string_view(a.Label), 10), Text(std::string_view(a.Species), 2),
+                                      {"MATOM ", Text(std::string_view(a.Label), 10), Text(std::string_view(a.Species), 2, false),
                                        a.Position[0], a.Position[1], a.Position[2], " SCALE ", a.Scale,
                                        a.Group ? " GROUP" : "      "});
         if (a.Envelope) {
@@ -126,7 +128,7 @@ void Write_Moment_List(int unit) {
     const math3d::Mat3_SP unit_axes =
         Scene().Cell ? Scene().Cell->Unit_Axes : math3d::Mat3_SP{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     for (const Mag_Atom_Type& a : atoms) {
-        io::Write_Formatted(unit, "(3a)", {"Atom : ", Text(std::string_view(a.Label), 10), Text(std::string_view(a.Species), 2)});
+        io::Write_Formatted(unit, "(3a)", {"Atom : ", Text(std::string_view(a.Label), 10), Text(std::string_view(a.Species), 2, false)});
         io::Write_Formatted(unit, "(a)", {std::string(84, '-')});
         io::Write_Formatted(unit, "(a)", {"        x        y        z        Translation    k MSYM     m(a)     m(b)     m(c)     Mtot"});
         for (std::size_t p = 0; p < a.Orbit.size(); ++p) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -128,11 +129,13 @@ void Toggle_Polyhedra()
 void Read_File(const std::string& file, bool take_view) {
     Viewer_State& v = Viewer();
     Quaternion q{};
-    const std::string fault = Read_VSR_File(file, take_view ? &q : nullptr);
+    std::string warning;
+    const std::string fault = Read_VSR_File(file, take_view ? &q : nullptr, std::nullopt, &warning);
     if (!fault.empty()) {
         kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, fault, "Open Vistrom files");
         return;
     }
+    if (!warning.empty()) kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, warning, "Open Vistrom files");
     v.Structure_File = file;
     Title_With_File();
     Polyhedra_Menu_State();
@@ -154,6 +157,15 @@ std::pair<std::int64_t, std::int64_t> File_Stamp(const std::string& name) {
     const auto time = fs::last_write_time(name, e);
     if (e) return {-1, 0};
     return {static_cast<std::int64_t>(size), static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
+// Whether the file's last byte ends a line (an empty file has no line to end).
+bool Ends_With_Line_End(const std::string& name) {
+    std::ifstream in(name, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = 0;
+    return in.get(last) && last == '\n';
 }
 
 void Show_Write_Error() {
@@ -433,11 +445,22 @@ bool Continuous_Turn() {
         kit::WDialogPutString(res::View_File, v.Structure_File);
         return false;
     }
-    const auto [size, time] = File_Stamp(v.Structure_File);
-    if (size < 0 || (size == v.Read_Size && time == v.Read_Time)) return false;
-    Read_VSR_File(v.Structure_File, nullptr, true);
-    v.Read_Size = size;
-    v.Read_Time = time;
+    const std::pair<std::int64_t, std::int64_t> stamp = File_Stamp(v.Structure_File);
+    if (stamp.first < 0 || stamp == std::pair{v.Read_Size, v.Read_Time}) return false;
+    // A file another program is writing is read only once it is whole: unchanged since the
+    // last turn and ending with a line end, or, without one (an editor's save), unchanged for
+    // Unended_Turns turns. A half-written file is never shown.
+    v.Stable_Turns = stamp == std::pair{v.Seen_Size, v.Seen_Time} ? v.Stable_Turns + 1 : 0;
+    std::tie(v.Seen_Size, v.Seen_Time) = stamp;
+    if (v.Stable_Turns < 1 || (v.Stable_Turns < Unended_Turns && !Ends_With_Line_End(v.Structure_File))) return false;
+    std::tie(v.Read_Size, v.Read_Time) = stamp;
+    std::string warning;
+    const std::string fault = Read_VSR_File(v.Structure_File, nullptr, true, &warning);
+    // A whole file that does not read says why, once: the picture stays the last one read.
+    if (!fault.empty() || !warning.empty())
+        kit::WMessageBox(kit::Box_OK, fault.empty() ? kit::Icon_Exclamation : kit::Icon_Stop, 1, fault.empty() ? warning : fault,
+                         "READ CONTINUOUS");
+    if (!fault.empty()) return false;
     Apply_Box_Dialog();
     Polyhedra_Menu_State();
     kit::WDialogSelect(res::Dialog_View);

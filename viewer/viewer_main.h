@@ -26,9 +26,13 @@ struct Viewer_State {
     bool Editor_Open = false;
     int Child_Window = 0;    // the editor or the moment listing
     int Picture_Window = 0;  // the view panel's GL picture, as a GL window
-    // The file as last read in the READ CONTINUOUS mode: size and modification time.
+    // The file as last read in the READ CONTINUOUS mode: size and modification time; as last
+    // seen, and for how many turns since it has stood so.
     std::int64_t Read_Size = -1;
     std::int64_t Read_Time = 0;
+    std::int64_t Seen_Size = -1;
+    std::int64_t Seen_Time = 0;
+    int Stable_Turns = 0;
     std::string Own_Dir;  // private, for the splash picture and the listing, removed at the end
     bool Running = true;
     bool Painted = false;  // the picture's context exists
@@ -46,8 +50,11 @@ void Start_Viewer(int argc, char** argv);
 // One message of the loop (after it the scene is drawn again).
 void Viewer_Message(int kind, const kit::Message& message);
 void Viewer_Command(int command);
-// An idle turn of the READ CONTINUOUS mode: the file is read again when its size or time
-// changed; true when it was.
+// An idle turn of the READ CONTINUOUS mode (a timer's, every 50 ms): the file is read again
+// when its size or time changed and it is whole (unchanged for a turn and ending with a line
+// end, or unchanged for Unended_Turns turns without one); true when it was read. A whole file
+// that is refused, or read with a warning, says so in a box.
+inline constexpr int Unended_Turns = 20;
 bool Continuous_Turn();
 void Redraw();
 // The picture's context made current for the model's list compilations (Stale when it cannot be).

@@ -9,6 +9,7 @@
 
 #include "editor/code_cells.h"
 #include "editor/dialogs/page_loop.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/format.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/job/job_editing.h"
@@ -863,8 +864,12 @@ int Label_Number(std::string_view label, std::string& name)
     if (at == std::string::npos) return -1;
     for (std::size_t i = at; i < t.size(); ++i)
         if (!digit(i)) return -1;
+    // Digits past an integer's room carry no number either.
+    int number = -1;
+    if (!halvane::reading::Number_Problem(std::string_view(t).substr(at), number, halvane::reading::Non_Negative_Range).empty())
+        return -1;
     name = t.substr(0, at);
-    return std::stoi(t.substr(at));
+    return number;
 }
 
 struct Rigid_Block {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "editor/code_cells.h"
 #include "editor/dialogs/page_loop.h"
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/settings.h"
-#include "halvane/base/words.h"
+#include "halvane/base/reading.h"
 #include "halvane/fitting/message_boxes.h"
 #include "refinement/engine/job/job_model.h"
 #include "resources/lodsen/refinement_dialogs.h"
@@ -21,31 +21,61 @@ using engine::Job;
 
 Background_File Read_Background_File(const std::string& file)
 {
+    namespace rd = halvane::reading;
     Background_File b;
-    std::ifstream in(file, std::ios::binary);
-    if (file.find_first_not_of(' ') == std::string::npos || !in) return b;
+    if (file.find_first_not_of(' ') == std::string::npos) return b;
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(file, f); !why.empty()) {
+        // A file that is not there imports nothing; one that cannot be read, or of no text, is said.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) b.error = why;
+        return b;
+    }
     b.opened = true;
-    std::string line;
-    std::array<float, 4> values{};
-    std::array<int, 4> integers{};
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 150) line.resize(150);
-        if (line.empty() || line[0] == ' ' || line[0] == '!') continue;
-        int count = 0;
-        halvane::strings::GETNUM(line, values, integers, count);
-        if (halvane::strings::String_Error || count < 2 || count > 3) continue;
+    const auto refuse = [&](const std::string& why) {
+        const std::string note = rd::Cut_Note(f);
+        b.error = "Error reading the background file " + f.name + "\r" + why + (note.empty() ? "" : "\r" + note);
+        b.positions.clear(), b.heights.clear(), b.codes.clear(), b.any_codes = false;
+        return b;
+    };
+    std::vector<rd::Word> words;
+    std::size_t first = 0, count = 0;  // the first point's line (from 1) and its count of values
+    for (std::size_t k = 0; k < f.lines.size(); ++k) {
+        const std::string& line = f.lines[k];
+        if (line.empty() || line[0] == ' ' || line[0] == '\t' || line[0] == '!') continue;
+        rd::Split(line, {}, words);
+        // A line of words is a remark, unless its words after the first are numbers: a point
+        // whose position is damaged.
+        const auto number = [](const rd::Word& w) {
+            double v = 0;
+            return rd::Number_Problem(w.text, v, {-1e300, 1e300}).empty();
+        };
+        if (!rd::Meant_As_Number(words[0].text) &&
+            (words.size() < 2 || !std::all_of(words.begin() + 1, words.end(), number)))
+            continue;
+        const rd::Record r = rd::Line_Of(f, k);
+        float x = 0, y = 0, code = 0;
+        if (const std::string why = rd::Read_Items(r, {{x, "position"}, {y, "height"}, {code, "codeword", {}, true}}, {}, true);
+            !why.empty())
+            return refuse(why);
+        // Every point holds as many values as the first: a value left out is never taken from
+        // the next column.
+        if (first == 0) first = k + 1, count = words.size();
+        else if (words.size() != count)
+            return refuse(rd::Where(f.name, r.line) + ": \"" + line + "\" holds " +
+                          std::to_string(words.size()) + " values where line " + std::to_string(first) +
+                          ", the first point, holds " + std::to_string(count));
         if (b.positions.size() == static_cast<std::size_t>(engine::IBACP)) {
             b.error = "More than 277 background points in the file: Maximum Number of backg. points/pattern: 277";
-            break;
+            b.positions.clear(), b.heights.clear(), b.codes.clear(), b.any_codes = false;
+            return b;
         }
-        b.positions.push_back(values[0]);
-        b.heights.push_back(values[1]);
-        b.codes.push_back(count == 3 ? values[2] : 0.0f);
-        b.any_codes = b.any_codes || count == 3;
+        b.positions.push_back(x);
+        b.heights.push_back(y);
+        b.codes.push_back(code);
+        b.any_codes = b.any_codes || words.size() == 3;
     }
-    halvane::strings::Clear_String_Error();
-    if (!b.error.empty()) b.positions.clear(), b.heights.clear(), b.codes.clear(), b.any_codes = false;
+    if (f.unended && !f.lines.back().empty()) b.warning = rd::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size()));
     return b;
 }
 
@@ -123,6 +153,10 @@ void Import_Points()
         halvane::message_boxes::Error_Message(b.error);
         kit::WDialogSelect(res::Dialog_Background_Points);
         return;
+    }
+    if (!b.warning.empty()) {
+        halvane::message_boxes::Warning_Message(b.warning);
+        kit::WDialogSelect(res::Dialog_Background_Points);
     }
     Set_Method(b.any_codes || !b.opened);
     Fill_Points(b.positions, b.heights, b.codes);

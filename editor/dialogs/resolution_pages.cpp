@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "editor/dialogs/page_loop.h"
 #include "editor/job_files.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/resolution_geometry.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
@@ -26,6 +28,7 @@ namespace text = halvane::text;
 namespace boxes = halvane::message_boxes;
 namespace res = resources::lodsen;
 namespace geometry = halvane::resolution;
+namespace rd = halvane::reading;
 
 namespace {
 
@@ -40,11 +43,6 @@ std::string Upper(std::string_view s)
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
 
-std::string_view From_Column(std::string_view line, std::size_t column)
-{
-    return column - 1 < line.size() ? line.substr(column - 1) : std::string_view();
-}
-
 bool Angle_Kind(int ireso) { return ireso == -1 || (ireso >= 1 && ireso <= 3); }
 bool Tof_Kind(int ireso) { return ireso == 5 || ireso == 6; }
 
@@ -56,7 +54,11 @@ int Decimals_Of(float v)
     for (int d = 0; d < 8; ++d) {
         char t[64];
         std::snprintf(t, sizeof t, "%.*f", d, static_cast<double>(v));
-        if (std::strtof(t, nullptr) == v) return d;
+        float back = 0.0f;
+        if (halvane::reading::Number_Problem(t, back, {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()})
+                .empty() &&
+            back == v)
+            return d;
     }
     return 8;
 }
@@ -88,42 +90,22 @@ std::string Shown_Format(float v)
     return "(f" + std::to_string(std::max(10, d + 6)) + "." + std::to_string(d) + ")";
 }
 
-// The numbers of a text as the list reader takes them; false when any is missing.
-template <std::size_t N>
-bool Read_Reals(std::string_view rest, std::array<float, N>& out)
+// A keyword line's values through the reading layer, as the fitting's reader takes them: "" when
+// they read, else the refusal naming the file, the line and the word.
+std::string Read_Keyword_Line(const rd::Record& r, int ireso, Irf_Store& s)
 {
-    std::array<float, N> v{};
-    std::vector<io::In_Item> items;
-    for (float& x : v) items.emplace_back(x);
-    if (io::Read_List_Internal(rest, items) != 0) return false;
-    out = v;
-    return true;
-}
-
-bool Read_Real(std::string_view rest, float& out)
-{
-    std::array<float, 1> v{};
-    if (!Read_Reals(rest, v)) return false;
-    out = v[0];
-    return true;
-}
-
-// The first word of a text, its first four characters in upper case; blank when none.
-std::string Read_Word(std::string_view rest)
-{
-    std::string w(16, ' ');
-    if (io::Read_List_Internal(rest, {w}) != 0) return {};
-    return Trim(Upper(Cut(w, 4)));
-}
-
-void Read_Keyword_Line(const std::string& line, int ireso, Irf_Store& s)
-{
-    std::string key = Cut(line, 5);
-    if (const std::size_t blank = key.find(' '); blank != std::string::npos) key.resize(blank);
-    key = Upper(key);
+    const std::string key = plotter::Irf_Keyword(r.text);
+    const std::vector<rd::Word> words = rd::Words(r.text, {.comment = "!"});
+    // Word k after the keyword, blank when the line ends before it.
+    const auto word = [&](std::size_t k) { return k < words.size() ? words[k].text : std::string_view(); };
+    std::string why;
+    const auto reals = [&](std::span<float> out, bool& on, std::size_t required) {
+        why = plotter::Irf_Reals(r, out, required);
+        on = on || why.empty();
+    };
     if (key == "JOBT") {
-        const std::string w = Read_Word(From_Column(line, 5));
-        if (w.empty()) return;
+        if (word(1).empty()) return rd::Missing_Item_Refusal(r, 1, "job");
+        const std::string w = Trim(Upper(Cut(word(1), 4)));
         for (std::size_t k = 0; k < std::size(Job_Words); ++k)
             if (w == Job_Words[k]) s.jobt = static_cast<int>(k) + 1;
         // As brk2k reads it: any word of X-rays but XRC (XRAY, XRD) is X-rays.
@@ -132,54 +114,61 @@ void Read_Keyword_Line(const std::string& line, int ireso, Irf_Store& s)
     } else if (key == "PROF") {
         int code = 0;
         std::array<float, 3> v{};
-        if (io::Read_List_Internal(From_Column(line, 5), {code, v[0], v[1], v[2]}) != 0) return;
+        if (word(1).empty()) return rd::Missing_Item_Refusal(r, 1, "profile");
+        if (std::string e = rd::Number_Problem(word(1), code); !e.empty()) return rd::Refusal(r, 1, "profile", word(1), e);
+        // The profile of code 7 takes no shape values.
+        if (why = plotter::Irf_Reals(r, v, code == 7 ? 0 : 3, 1); !why.empty()) return why;
         s.prof = code;
         s.shapes = v;
         s.prof_on = true;
     } else if (key == "THRG") {
-        s.thrg_on = Read_Reals(From_Column(line, 5), s.range) || s.thrg_on;
+        reals(s.range, s.thrg_on, 3);
     } else if (key == "WAVE") {
-        s.wave_on = Read_Reals(From_Column(line, 5), s.wave) || s.wave_on;
+        reals(s.wave, s.wave_on, 3);
     } else if (key == "GEOM") {
-        const std::string w = Read_Word(From_Column(line, 5));
-        if (w.empty()) return;
-        if (const int g = geometry::Geometry_Of(w); g != 0) s.geom = g;
-        if (Geometry_With_Value(s.geom)) Read_Real(geometry::After_Geometry_Word(line, s.geom), s.geom_value);
+        if (word(1).empty()) return rd::Missing_Item_Refusal(r, 1, "geometry");
+        if (const int g = geometry::Geometry_Of(Trim(Upper(Cut(word(1), 4)))); g != 0) s.geom = g;
+        if (Geometry_With_Value(s.geom)) {
+            if (word(2).empty()) return rd::Missing_Item_Refusal(r, 2, "value");
+            if (std::string e = rd::Number_Problem(word(2), s.geom_value); !e.empty()) return rd::Refusal(r, 2, "value", word(2), e);
+        }
         s.geom_on = true;
     } else if (key == "CTHM") {
-        s.cthm_on = Read_Real(From_Column(line, 5), s.cthm) || s.cthm_on;
+        reals(std::span(&s.cthm, 1), s.cthm_on, 1);
     } else if (key == "RKK") {
-        s.rkk_on = Read_Real(From_Column(line, 4), s.rkk) || s.rkk_on;
+        reals(std::span(&s.rkk, 1), s.rkk_on, 1);
     } else if (key == "ASYM") {
-        s.asym_on = Read_Reals(From_Column(line, 5), s.asym) || s.asym_on;
+        reals(s.asym, s.asym_on, 2);
     } else if (key == "D2TOF") {
-        if (ireso == 5) s.d2tof_on = Read_Reals(From_Column(line, 6), s.d2tof) || s.d2tof_on;
-        else s.d2tof_on = Read_Real(From_Column(line, 6), s.d2tof[0]) || s.d2tof_on;
+        reals(s.d2tof, s.d2tof_on, ireso == 5 ? 2 : 1);
     } else if (key == "TWOTH") {
-        s.twoth_on = Read_Real(From_Column(line, 6), s.twoth) || s.twoth_on;
+        reals(std::span(&s.twoth, 1), s.twoth_on, 1);
     } else if (key == "TOFRG") {
-        s.tofrg_on = Read_Reals(From_Column(line, 6), s.range) || s.tofrg_on;
+        reals(s.range, s.tofrg_on, 3);
     } else if (key == "D2TOT") {
-        s.d2tot_on = Read_Reals(From_Column(line, 6), s.d2tot) || s.d2tot_on;
+        reals(s.d2tot, s.d2tot_on, 4);
     } else if (key == "SIGMA") {
-        s.sigma_on = Read_Reals(From_Column(line, 6), s.sigma) || s.sigma_on;
+        reals(s.sigma, s.sigma_on, 3);
     } else if (key == "GAMMA") {
-        s.gamma_on = Read_Reals(From_Column(line, 6), s.gamma) || s.gamma_on;
+        reals(s.gamma, s.gamma_on, 3);
     } else if (key == "ALFBE") {
-        s.alfbe_on = Read_Reals(From_Column(line, 6), s.alfbe) || s.alfbe_on;
+        reals(s.alfbe, s.alfbe_on, 4);
     } else if (key == "ALFBT") {
-        s.alfbt_on = Read_Reals(From_Column(line, 6), s.alfbt) || s.alfbt_on;
-    } else {
-        const plotter::Irf_Line_Numbers numbers = plotter::Numbers_Of_Irf_Line(line);
+        reals(s.alfbt, s.alfbt_on, 4);
+    } else if (key.empty()) {
+        plotter::Irf_Line_Numbers numbers;
+        if (why = plotter::Irf_Values(r, numbers); !why.empty()) return why;
         const int n = numbers.count;
+        const auto& v = numbers.values;
         if (n == 1) s.points = numbers.integers[0];
-        // The values as brk2k's list reader takes them; rows past the store's room are dropped.
-        if (n == 3 && s.stored < Irf_Max_Table && Read_Reals(line, s.table[static_cast<std::size_t>(s.stored)])) ++s.stored;
-        if (n == 6 && s.uvw_rows < Irf_Max_Rows && Read_Reals(line, s.uvw[static_cast<std::size_t>(s.uvw_rows)])) {
-            ++s.uvw_rows;
+        // Rows past the store's room are dropped.
+        if (n == 3 && s.stored < Irf_Max_Table) s.table[static_cast<std::size_t>(s.stored++)] = {v[0], v[1], v[2]};
+        if (n == 6 && s.uvw_rows < Irf_Max_Rows) {
+            std::copy(v.begin(), v.begin() + 6, s.uvw[static_cast<std::size_t>(s.uvw_rows++)].begin());
             s.uvw_on = true;
         }
     }
+    return why;
 }
 
 // ---- The dialog
@@ -577,18 +566,24 @@ std::vector<std::string> Resolution_Lines(const Irf_Store& s, int ireso)
     return out;
 }
 
-bool Read_Resolution_Lines(std::span<const std::string> lines, int ireso, Irf_Store& s)
+std::string Read_Resolution_Lines(const rd::Text_File& f, int ireso, Irf_Store& s)
 {
     s = Irf_Store{};
-    if (lines.empty()) return false;
-    s.title = Trim(Cut(lines[0], Irf_Line_Length));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string line = Cut(lines[i], Irf_Line_Length);
-        if (text::Is_Blank(line) || line[0] == '!' || line[0] == '#') continue;
-        Read_Keyword_Line(line, ireso, s);
+    if (f.lines.empty()) return f.name + ": the file is empty";
+    for (std::size_t k = 0; k < f.lines.size(); ++k)
+        if (std::string why = rd::Name_Problem(rd::Line_Of(f, k), "line", f.lines[k], plotter::Irf_Line_Room); !why.empty())
+            return why;
+    s.title = Trim(f.lines[0]);
+    for (std::size_t i = 1; i < f.lines.size(); ++i) {
+        const std::string_view first = rd::First_Word(f.lines[i]);
+        if (first.empty() || first[0] == '!' || first[0] == '#') continue;
+        if (std::string why = Read_Keyword_Line(rd::Line_Of(f, i), ireso, s); !why.empty()) {
+            s.points = std::clamp(s.points, 0, s.stored);
+            return why;
+        }
     }
     s.points = std::clamp(s.points, 0, s.stored);
-    return true;
+    return {};
 }
 
 bool Save_Resolution_File(const std::string& name)
@@ -612,17 +607,30 @@ bool Save_Resolution_File(const std::string& name)
     return true;
 }
 
-bool Load_Resolution_File(const std::string& name, int ireso)
+bool Load_Resolution_File(const std::string& name)
 {
     const std::string file = Trim(name) + ".irf";
-    bool opened = false;
-    const std::vector<std::string> lines = File_Lines(file, opened);
-    Irf_Store s;
-    if (!Read_Resolution_Lines(lines, ireso, s)) {
-        boxes::Error_Message("Error reading IRF File!\r" + (opened ? file + ": the file is empty" : Missing_File_Line(file)));
+    // A file of no text, or missing, is said, the form left as it was.
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(file, f); !why.empty()) {
+        boxes::Error_Message("Error reading IRF File!\r" + why);
         return false;
     }
+    const int ireso = f.lines.empty() ? 0 : Resolution_Kind_Of(f.lines[0]);
+    Irf_Store s;
+    if (const std::string why = Read_Resolution_Lines(f, ireso, s); !why.empty()) {
+        const std::string note = rd::Cut_Note(f);
+        boxes::Error_Message("Error reading IRF File!\r" + why + (note.empty() ? "" : "\r" + note));
+        return false;
+    }
+    if (ireso != 0) {
+        kit::WDialogSelect(res::Dialog_Resolution);
+        kit::WDialogPutInteger(res::Irf_Kind, ireso);
+        Set_Kind_Pages(ireso);
+    }
     Show_Store(s, ireso);
+    if (f.unended && !text::Is_Blank(f.lines.back()))
+        boxes::Warning_Message(rd::Unended_Line_Warning(file, static_cast<int>(f.lines.size())));
     return true;
 }
 
@@ -688,15 +696,7 @@ bool Answer_Resolution_Dialog(int kind, const kit::Message& m)
             const std::string name = Name_Field();
             if (name.empty()) boxes::Error_Message("You need introduce the name of the IRF file");
             else if (m.value1 == res::Irf_Save) Save_Resolution_File(name);
-            else {
-                const int ireso = Get_Resolution_Kind(name + ".irf");
-                if (ireso != 0) {
-                    kit::WDialogSelect(res::Dialog_Resolution);
-                    kit::WDialogPutInteger(res::Irf_Kind, ireso);
-                    Set_Kind_Pages(ireso);
-                }
-                Load_Resolution_File(name, ireso);
-            }
+            else Load_Resolution_File(name);
         }
         kit::WDialogSelect(res::Dialog_Resolution);
         return false;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/reading.h"
+
 #include "kit/kit.h"
 
 namespace bremtok::editor {
@@ -43,13 +45,16 @@ int Get_Resolution_Kind(const std::string& file);
 
 // The lines a save writes for the kind.
 std::vector<std::string> Resolution_Lines(const Irf_Store& store, int ireso);
-// A file's lines read back for the kind (the first is the title); false without a first line.
-bool Read_Resolution_Lines(std::span<const std::string> lines, int ireso, Irf_Store& store);
+// A file read back for the kind (its first line is the title): "" when it reads, else the refusal,
+// naming the file, the line and the word (a file without a first line, a line past 150
+// characters, a value that is none or left out).
+std::string Read_Resolution_Lines(const halvane::reading::Text_File& file, int ireso, Irf_Store& store);
 
 // The dialog's file saved as name.irf (a box says why when nothing is written), loaded from
-// name.irf into the dialog for the kind.
+// name.irf into the dialog for the kind its first line names (a box, the form as it was, for a
+// file of no text).
 bool Save_Resolution_File(const std::string& name);
-bool Load_Resolution_File(const std::string& name, int ireso);
+bool Load_Resolution_File(const std::string& name);
 
 // The dialog shown (its pages set for a kind as the spinner sets them), served to its Exit.
 void Show_Resolution_Dialog();

@@ -13,6 +13,7 @@
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_generation.h"
@@ -41,7 +42,8 @@ float Written_Digits(float v)
     for (int digits = 1; digits <= 9; ++digits) {
         char text[32];
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
-        const float f = std::strtof(text, nullptr);
+        float f = v;
+        halvane::reading::Number_Problem(text, f);
         const float up = std::nextafter(std::nextafter(v, HUGE_VALF), HUGE_VALF);
         const float down = std::nextafter(std::nextafter(v, -HUGE_VALF), -HUGE_VALF);
         if (f >= down && f <= up) return f;
@@ -168,7 +170,7 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
     const eng::Job_Flags& f = eng::Job().Flags;
     const bool complete = f.N_Patterns >= 1 && f.Nph >= 1;
     Enable_Main_Buttons(complete);
-    Enable_File_Menu(complete);
+    Enable_File_Menu(complete, s);
     Update_View_Menu(s);
     Update_Status_Bar(s);
     Show_Default_Picture();
@@ -179,23 +181,27 @@ bool Take_Reading(Editor_State& s, const Structure_Reading& r)
     return true;
 }
 
-// ends: the words a last line without its line end may begin with, the file still whole.
 bool Import_Lines(Editor_State& s, const std::string& file, std::size_t length,
-                  Structure_Reading (*read)(std::span<const std::string>), std::initializer_list<std::string_view> ends)
+                  Structure_Reading (*read)(std::span<const std::string>))
 {
     bool unended = false;
-    const std::vector<std::string> lines = Import_File_Lines(file, length, &unended);
+    std::string no_text;
+    const std::vector<std::string> lines = Import_File_Lines(file, length, &unended, &no_text);
+    // Bytes of no text are told before any line is read, never shown.
+    if (!no_text.empty() && kit::IOsFileSize(file) > 0 && halvane::io::File_Reading_Problem(file).empty()) {
+        boxes::Error_Message("This file cannot be imported: " + no_text);
+        return false;
+    }
     if (lines.empty()) {
         boxes::Error_Message("No lines could be read\r" + file + (kit::IOsFileSize(file) == 0 ? ": the file is empty" : ": it cannot be read"));
         return false;
     }
     // The box names the file it refuses: the reader's reason names only its line.
     Structure_Reading r = read(lines);
-    // A file cut inside its last line may read whole with a shorter value: refused, changing nothing.
-    if (const std::string cut = halvane::io::Cut_File_Refusal(file, lines, unended, r.refusal, ends); cut != r.refusal) {
-        r.refusal = cut;
-        r.reset_anyway = false;
-    }
+    // The last-line rule: a last line without its line end is read as any line; a refused file may
+    // be cut there, and says so.
+    if (!r.refusal.empty() && unended && !text::Is_Blank(lines.back()))
+        r.refusal += "\r" + halvane::reading::Cut_Refusal(file, static_cast<int>(lines.size()), lines.back());
     if (!r.refusal.empty() && r.refusal.find(file) == std::string::npos) r.refusal += "\r" + file;
     return Take_Reading(s, r);
 }
@@ -232,7 +238,7 @@ void Undo_Import(Editor_State& s)
         eng::Exchange_Job_Model(std::move(u.job));
         s = u.state;
         Enable_Main_Buttons(s.job_open);
-        Enable_File_Menu(s.job_open);
+        Enable_File_Menu(s.job_open, s);
         Update_View_Menu(s);
         Update_Status_Bar(s);
         if (s.job_open) Show_Job_Picture(s);
@@ -265,7 +271,7 @@ bool Import_Shx(Editor_State& s, const std::string& code)
         boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(stem + ".ins"));
         return false;
     }
-    return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines, {"END", "HKLF", "REM"});
+    return Import_Lines(s, file, Shx_Line_Length, Read_Shx_Lines);
 }
 
 bool Import_Cif(Editor_State& s, const std::string& code)
@@ -276,12 +282,12 @@ bool Import_Cif(Editor_State& s, const std::string& code)
         boxes::Error_Message("The required input file wasn't found\r" + Missing_File_Line(file));
         return false;
     }
-    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines, {"loop_"});
+    return Import_Lines(s, file, Cif_Line_Length, Read_Cif_Lines);
 }
 
 bool Import_Free_Format(Editor_State& s, const std::string& path)
 {
-    return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines, {"END"});
+    return Import_Lines(s, std::string(text::Trimmed(path)), Free_Format_Line_Length, Read_Free_Format_Lines);
 }
 
 bool Import_Shx_File(Editor_State& s)

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/keywords.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
@@ -18,6 +19,7 @@
 #include "halvane/structure/cif_items.h"
 #include "halvane/structure/cif_structure.h"
 #include "halvane/structure/shx_reader.h"
+#include "halvane/structure/kvf_lines.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/set_spacegroup.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -90,12 +92,17 @@ Imported_Atom Atom_Of(const atoms::Atom_Type& a, std::string_view type)
 
 }  // namespace
 
-std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length, bool* unended)
+std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length, bool* unended, std::string* refusal)
 {
-    std::vector<std::string> lines;
-    strings::Read_All_File_Lines(file, length, lines, unended);
-    strings::Clear_String_Error();
-    return lines;
+    // Told from bytes once through the reading layer; each line padded to length, never cut.
+    halvane::reading::Text_File read;
+    const std::string why = halvane::reading::Read_Text_File(file, read);
+    if (refusal) *refusal = why;
+    if (unended) *unended = read.unended;
+    if (!why.empty()) return {};
+    for (std::string& l : read.lines)
+        if (l.size() < length) l.resize(length, ' ');
+    return std::move(read.lines);
 }
 
 std::string Job_Type_Symbol(std::string_view type, std::string_view label)
@@ -264,19 +271,6 @@ bool Find_First_Word(std::span<const std::string> lines, int& i, std::string_vie
     return false;
 }
 
-// The word after the first count numbers of a text when it is meant as a number and is none (a
-// NaN, an infinity, a number with a second sign); blank otherwise, words such as a comment's
-// ending the numbers as before.
-std::string Unread_Number(std::string rest, int count)
-{
-    std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
-    for (int k = 0; k < count && !text::Is_Blank(rest); ++k) strings::Cut_String(rest, nullptr, &word);
-    if (text::Is_Blank(rest)) return {};
-    strings::Cut_String(rest, nullptr, &word);
-    const std::string w = Trim(word);
-    return strings::Is_Meant_As_Number(w) ? w : std::string();
-}
-
 }  // namespace
 
 namespace {
@@ -304,18 +298,26 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
     int i = 1;
     if (Find_First_Word(lines, i, "title", rest)) r.title = rest;
 
-    std::array<float, Max_Numbers> v{};
-    std::array<int, Max_Numbers> iv{};
-    int count = 0;
+    // The cell through the reading layer: six numbers within their ranges, the one that fails named.
     i = 1;
-    if (Find_First_Word(lines, i, "cell", rest)) strings::GETNUM(rest, v, iv, count);
-    if (strings::String_Error || count != 6) {
-        strings::Clear_String_Error();
-        r.refusal = "Cannot read Cell parameters!";
+    std::string cell_refusal = "no line begins with CELL";
+    if (Find_First_Word(lines, i, "cell", rest)) {
+        std::string keyword;
+        auto& c = r.cell;
+        namespace sf = halvane::structure_files;
+        cell_refusal = halvane::reading::Read_Items(
+            {"", i, lines[static_cast<std::size_t>(i - 1)]},
+            {{keyword, "keyword"}, {c[0], "a", sf::Cell_Length_Range}, {c[1], "b", sf::Cell_Length_Range},
+             {c[2], "c", sf::Cell_Length_Range}, {c[3], "alpha", sf::Cell_Angle_Range}, {c[4], "beta", sf::Cell_Angle_Range},
+             {c[5], "gamma", sf::Cell_Angle_Range}},
+            {false, true, false, "!"}, true);
+    }
+    if (!cell_refusal.empty()) {
+        r.cell = {};
+        r.refusal = "Cannot read Cell parameters! " + cell_refusal;
         r.reset_anyway = true;
         return r;
     }
-    std::copy_n(v.begin(), 6, r.cell.begin());
     r.cell_read = true;
     cells::Cell_Type cell;
     if (!Cell_Of(r, cell)) return r;
@@ -332,35 +334,36 @@ Structure_Reading Read_Free_Format_Lines(std::span<const std::string> lines)
         }
     }
 
+    // Each atom line through the kvf ATOM reader: x, y and z needed, Biso and Occ each optional.
     for (i = 1; Find_First_Word(lines, i, "atom", rest); ++i) {
-        std::string label(rest.size(), ' '), type(rest.size(), ' ');
-        strings::Cut_String(rest, nullptr, &label);
-        strings::Cut_String(rest, nullptr, &type);
-        strings::GETNUM(rest, v, iv, count);
-        strings::Clear_String_Error();
-        // An atom line that does not read is no atom to drop in silence, nor a NaN a default.
-        const std::string bad = Unread_Number(rest, count);
-        if (count < 3 || !bad.empty() ||
-            !std::all_of(v.begin(), v.begin() + std::min(count, Max_Numbers), [](float x) { return std::isfinite(x); })) {
-            r.refusal = "This file cannot be imported: line " + std::to_string(i) + ", atom " + Trim(label) +
-                        (!bad.empty() ? ": " + bad + " is not a number"
-                         : count < 3  ? ": no x, y and z"
-                                      : ": a value is no number of single precision");
+        const halvane::reading::Record line{"", i, lines[static_cast<std::size_t>(i - 1)]};
+        halvane::atoms::Atom_Type a;
+        int count = 0;
+        if (std::string problem = halvane::structure_files::Atom_Line_Problem(line, a, count); !problem.empty()) {
+            r.refusal = "This file cannot be imported: " + Reason_Of(problem);
             r.atoms.clear();
             return r;
         }
+        const std::string label(a.Label.trimmed());
+        // A label the control file cannot hold whole is refused, not cut into another's.
+        if (std::string long_label = halvane::reading::Name_Problem(line, "label", label, Label_Length); !long_label.empty()) {
+            r.refusal = "This file cannot be imported: " + long_label;
+            r.atoms.clear();
+            return r;
+        }
+        count = std::min(count, 5);
         if (!Fits_In_Job(r, r.atoms.size() + 1)) {
             r.atoms.clear();
             return r;
         }
         Imported_Atom m;
-        m.label = Cut(text::Trimmed(label), Label_Length);
+        m.label = label;
         // The first two characters as written; none at all, the label's element.
-        m.type = Cut(text::Trimmed(type), 2);
+        m.type = Cut(text::Trimmed(std::string(a.Sfac_Symbol.trimmed())), 2);
         if (text::Is_Blank(m.type)) m.type = Job_Type_Symbol("", m.label);
-        std::copy_n(v.begin(), 3, m.x.begin());
-        m.biso = count >= 4 ? v[3] : 1.0f;
-        m.occ = count >= 5 ? v[4] : 1.0f;
+        m.x = a.X;
+        m.biso = count >= 4 ? a.Biso : 1.0f;
+        m.occ = count >= 5 ? a.Occ : 1.0f;
         r.atoms.push_back(m);
     }
     On_Site_Scale(r);

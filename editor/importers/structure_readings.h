@@ -45,7 +45,8 @@ struct Structure_Reading {
 
 // The lines of a file, each cut or padded to length; empty for a missing or empty file.
 // unended (when given) is set when the last line has no line end.
-std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length, bool* unended = nullptr);
+std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t length, bool* unended = nullptr,
+                                           std::string* refusal = nullptr);
 
 // The readings of the lines of a file (lines 1..lines.size()).
 Structure_Reading Read_Shx_Lines(std::span<const std::string> lines);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
@@ -10,10 +11,8 @@
 #include "fourier/gui/settings.h"
 #include "fourier/gui/view_state.h"
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
-#include "halvane/base/string_error.h"
-#include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/symmetry/symmetry_utilities.h"
 #include "kit/kit.h"
@@ -22,36 +21,50 @@ namespace bremtok::quenmap {
 
 namespace {
 
-constexpr std::size_t Line_Length = 150;
-constexpr int Numbers_Per_Line = 25;
-
 struct Entry {
     int atom = 0, op = 0;
     std::vector<int> neighbours;
     std::string fault;  // why it is skipped, empty when kept
 };
 
-Entry Decode(const std::string& line, int entries_in_file)
+namespace rd = halvane::reading;
+
+// An entry's atom, operator, count of neighbours and the neighbours, each a whole number; why
+// the line is no entry (a value that is none, or left out) in refusal, which refuses the file.
+Entry Decode(const rd::Record& r, int entries_in_file, std::string& refusal)
 {
-    namespace s = halvane::strings;
     Entry e;
-    std::array<float, Numbers_Per_Line> values{};
-    std::array<int, Numbers_Per_Line> numbers{};
-    int count = 0;
-    s::GETNUM(line, values, numbers, count);
-    if (s::String_Error || count < 3) {
-        e.fault = "not three numbers or more";
+    const std::vector<rd::Word> w = rd::Words(r.text);
+    std::vector<int> numbers;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        int v = 0;
+        if (std::string why = rd::Number_Problem(w[k].text, v); !why.empty()) {
+            refusal = rd::Refusal(r, static_cast<int>(k) + 1, "", w[k].text, why);
+            return e;
+        }
+        numbers.push_back(v);
+    }
+    static constexpr std::string_view Names[] = {"atom", "operator", "neighbours"};
+    if (numbers.size() < 3) {
+        refusal = rd::Missing_Item_Refusal(r, static_cast<int>(numbers.size()) + 1, Names[numbers.size()]);
         return e;
     }
     const Map_Model& m = Model();
     const int operators = std::min<int>(m.SpG.Multiplicity, static_cast<int>(m.SpG.Ops.size()));
     e.atom = numbers[0], e.op = numbers[1];
     const int n = numbers[2];
+    if (n >= 0 && n <= Cluster_Max_Neighbours && 3 + static_cast<std::size_t>(n) != numbers.size()) {
+        refusal = numbers.size() < 3 + static_cast<std::size_t>(n)
+                      ? rd::Missing_Item_Refusal(r, static_cast<int>(numbers.size()) + 1, "neighbour")
+                      : rd::Refusal(r, 4 + n, "", w[static_cast<std::size_t>(3 + n)].text,
+                                    "stands past the " + std::to_string(n) + " neighbours the entry gives");
+        return e;
+    }
     if (e.atom < 1 || e.atom > std::min<int>(m.Map_Atoms.Num_Atoms, static_cast<int>(m.Map_Atoms.Atoms.size())))
         e.fault = "no atom " + std::to_string(e.atom);
     else if (e.op < 1 || e.op > operators)
         e.fault = "no operator " + std::to_string(e.op);
-    else if (n < 0 || n > Cluster_Max_Neighbours || 3 + n > count)
+    else if (n < 0 || n > Cluster_Max_Neighbours)
         e.fault = std::to_string(n) + " neighbours";
     for (int k = 0; e.fault.empty() && k < n; ++k) {
         const int j = numbers[static_cast<std::size_t>(3 + k)];
@@ -63,13 +76,13 @@ Entry Decode(const std::string& line, int entries_in_file)
 
 }  // namespace
 
-void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string& file)
+bool Read_Cluster_Lines(const rd::Text_File& f)
 {
-    std::vector<std::string> entry_lines;
-    for (const std::string& line : lines) {
-        const std::string left = halvane::text::Adjust_Left(line.substr(0, std::min(line.size(), Line_Length)));
-        if (left.empty() || left.find_first_not_of(' ') == std::string::npos || left[0] == '!') continue;
-        entry_lines.push_back(left);
+    std::vector<std::size_t> entry_lines;  // indices of the lines that hold entries
+    for (std::size_t k = 0; k < f.lines.size(); ++k) {
+        const std::string_view first = rd::First_Word(f.lines[k]);
+        if (first.empty() || first[0] == '!') continue;
+        entry_lines.push_back(k);
     }
     const int in_file = static_cast<int>(entry_lines.size());
     std::vector<Entry> entries;
@@ -77,7 +90,14 @@ void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string
     int skipped = 0;
     std::string first_fault;
     for (int k = 1; k <= in_file; ++k) {
-        Entry e = Decode(entry_lines[static_cast<std::size_t>(k - 1)], in_file);
+        std::string refusal;
+        Entry e = Decode(rd::Line_Of(f, entry_lines[static_cast<std::size_t>(k - 1)]), in_file, refusal);
+        if (!refusal.empty()) {
+            // A damaged entry would renumber the others: the cluster stays as it was.
+            const std::string note = rd::Cut_Note(f);
+            halvane::message_boxes::Error_Message(refusal + (note.empty() ? "" : "\n" + note));
+            return false;
+        }
         if (!e.fault.empty()) {
             if (skipped++ == 0) first_fault = "entry " + std::to_string(k) + ": " + e.fault;
             continue;
@@ -86,7 +106,7 @@ void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string
         renumbered[static_cast<std::size_t>(k)] = static_cast<int>(entries.size());
     }
     if (skipped > 0)
-        halvane::message_boxes::Error_Message(std::to_string(skipped) + (skipped == 1 ? " entry of " : " entries of ") + file +
+        halvane::message_boxes::Error_Message(std::to_string(skipped) + (skipped == 1 ? " entry of " : " entries of ") + f.name +
                                               " skipped; the first, " + first_fault);
 
     View_State& v = View();
@@ -108,17 +128,23 @@ void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string
     }
     v.Cluster_Loaded = v.Cluster_Count > 0;
     if (v.Cluster_Loaded) Place_Cluster();
+    return true;
 }
 
 void Read_Cluster_File()
 {
     const std::string file = std::string(halvane::text::Trimmed(Main_State().Code_Name)) + ".enl";
-    int n = 0;
-    halvane::strings::Count_File_Lines(file, n);
-    if (n < 2) return;
-    std::vector<std::string> lines;
-    halvane::strings::Read_All_File_Lines(file, Line_Length, lines);
-    Read_Cluster_Lines(lines, file);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(file, f); !why.empty()) {
+        halvane::message_boxes::Error_Message(why);
+        return;
+    }
+    // A file of fewer than two lines leaves the cluster as it was.
+    const bool read = f.lines.size() < 2 || Read_Cluster_Lines(f);
+    if (read && f.unended && !halvane::text::Is_Blank(f.lines.back()))
+        halvane::message_boxes::Warning_Message(rd::Unended_Line_Warning(file, static_cast<int>(f.lines.size())));
 }
 
 void Place_Cluster()

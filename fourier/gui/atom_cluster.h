@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fourier/gui/section_geometry.h"
+#include "halvane/base/reading.h"
 
 namespace bremtok::quenmap {
 
@@ -16,10 +17,12 @@ inline constexpr int Cluster_Max_Neighbours = 10;
 // Reads code.enl and places the cluster. A file of fewer than two lines leaves the cluster as
 // it was; comments ("!" first) and blank lines are no entries. An entry naming an atom or an
 // operator the map does not hold, more than ten neighbours or a neighbour that is no entry is
-// skipped, with one message for the file; the bonds to it go with it.
+// skipped, with one message for the file; the bonds to it go with it. A file of no text, or an
+// entry holding a word, a number that is not whole or fewer values than it gives, is refused
+// whole with a box naming the file, the line and the word (the cluster as it was).
 void Read_Cluster_File();
-// Read_Cluster_File over lines already read (the file's name for the message).
-void Read_Cluster_Lines(const std::vector<std::string>& lines, const std::string& file);
+// Read_Cluster_File over the file already read; false when it was refused.
+bool Read_Cluster_Lines(const halvane::reading::Text_File& f);
 
 // Cluster_Cart from Cluster_Frac about their mean (Cluster_Centre), and the plot box with 20 %
 // of the extent on each side.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <filesystem>
+#include <limits>
 
 #include "fourier/console/fourier_job.h"
 #include "fourier/gui/quenmap_state.h"
@@ -13,6 +14,7 @@
 #include "fourier/gui/text_lines.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -27,6 +29,7 @@ namespace io = halvane::io;
 namespace text = halvane::text;
 namespace strings = halvane::strings;
 namespace fs = std::filesystem;
+namespace rd = halvane::reading;
 
 namespace {
 
@@ -121,26 +124,28 @@ constexpr std::array<std::string_view, 13> Keys = {"titl", "cell", "f000", "spgr
 
 class Reader {
 public:
-    Reader(std::span<const std::string> lines, Map_Model& m) : lines_(lines), m_(m) {}
+    Reader(const rd::Text_File& f, Map_Model& m) : f_(f), m_(m) {}
 
-    // False when a malformed line ends the reading.
-    bool Run()
+    // "" when the commands read, else the refusal of the first malformed line, naming the file,
+    // the line and the item or word.
+    std::string Run()
     {
-        while (next_ < lines_.size()) {
+        while (next_ < f_.lines.size()) {
             // Whole lines, as fourier reads them: a file name deeper than a line of 120 stays whole.
-            std::string line = Left_Adjusted(lines_[next_++]);
+            const int number = static_cast<int>(++next_);
+            std::string line = Left_Adjusted(f_.lines[next_ - 1]);
             if (line.empty() || line[0] == '!') continue;
             const std::string key = Key_Of(line);
-            if (key == "end ") return true;
+            if (key == "end ") return {};
             if (std::find(Keys.begin(), Keys.end(), key) != Keys.end()) ++commands;
             Take_Word(line);
             line = std::string(text::Trimmed(line));
-            if (!Command(key, line)) {
+            if (std::string why = Command(key, {f_.name, number, line}); !why.empty()) {
                 failed_line = next_;
-                return false;
+                return why;
             }
         }
-        return true;
+        return {};
     }
 
     std::vector<halvane::atoms::Atom_Type> atoms;
@@ -148,59 +153,87 @@ public:
     std::size_t failed_line = 0;  // from 1, the malformed line that ended the reading
 
 private:
-    bool Command(const std::string& key, std::string& rest)
+    // Values after the keyword (and after the word that follows it, with skip): every required
+    // one there and whole, none past them.
+    static std::string Values(const rd::Record& r, std::initializer_list<rd::Item> items, std::size_t skip = 0)
     {
-        const Numbers n = Numbers_Of(rest);
-        if (key == "titl") m_.Title = rest.empty() ? std::string(Empty_Title) : std::string(text::Trimmed(Padded(rest, Title_Length)));
-        else if (key == "cell") {
-            if (n.count == 6)
-                for (int i = 0; i < 3; ++i) {
-                    m_.Cell.Cell_Lengths[i] = n.value[i];
-                    m_.Cell.Cell_Angles[i] = n.value[i + 3];
-                }
-        } else if (key == "f000") {
-            if (n.count <= 2) {
-                m_.F000 = n.count >= 1 ? n.value[0] : 0.0f;
-                if (n.count == 2) m_.Scale = n.value[1];
-            }
-        } else if (key == "spgr") m_.Spg_Symbol = std::string(text::Trimmed(Padded(rest, Symbol_Length)));
-        else if (key == "atom") return Atom(rest);
-        else if (key == "four") Fourier(rest);
-        else if (key == "tran") return Transform(rest);
-        else if (key == "refl") return Limits(rest);
-        else if (key == "grid") {
-            if (n.count != 3) return false;
-            for (int i = 0; i < 3; ++i) m_.Grid[i] = n.ivalue[i];
-        } else if (key == "form") return Form(rest);
-        else if (key == "file") File(rest);
-        else if (key == "scan") {
-            if (n.count != 1) return false;
-            m_.N_Peaks = n.ivalue[0];
-        } else if (key == "list") return List(rest);
-        return true;
+        rd::Record rest = r;
+        if (skip > 0) {
+            const std::vector<rd::Word> w = rd::Words(r.text);
+            const std::size_t at = w.size() > skip ? static_cast<std::size_t>(w[skip].column - 1) : r.text.size();
+            rest.text = r.text.substr(at);
+        }
+        return rd::Read_Items(rest, items, {}, true);
     }
 
-    bool Atom(std::string& rest)
+    std::string Command(const std::string& key, const rd::Record& r)
     {
-        const std::string label = Take_Word(rest).substr(0, 4);
-        const Numbers n = Numbers_Of(rest);
-        if (Numbers_Of(label).count > 0 || n.count < 3) return false;
-        if (atoms.size() >= static_cast<std::size_t>(Max_Input_Atoms)) return true;
+        const std::string rest(r.text);
+        constexpr rd::Range Angle{0.0, 180.0, "0 to 180"};
+        if (key == "titl") {
+            if (std::string why = rd::Name_Problem(r, "title", rest, Title_Length); !why.empty()) return why;
+            m_.Title = rest.empty() ? std::string(Empty_Title) : rest;
+        } else if (key == "cell") {
+            auto& l = m_.Cell.Cell_Lengths;
+            auto& a = m_.Cell.Cell_Angles;
+            return Values(r, {{l[0], "a", rd::Positive_Range}, {l[1], "b", rd::Positive_Range}, {l[2], "c", rd::Positive_Range},
+                              {a[0], "alpha", Angle}, {a[1], "beta", Angle}, {a[2], "gamma", Angle}});
+        } else if (key == "f000") {
+            float f000 = 0.0f, scale = m_.Scale;
+            if (std::string why = Values(r, {{f000, "F000", {}, true}, {scale, "scale", {}, true}}); !why.empty()) return why;
+            m_.F000 = f000;
+            m_.Scale = scale;
+        } else if (key == "spgr") {
+            if (std::string why = rd::Name_Problem(r, "symbol", rest, Symbol_Length); !why.empty()) return why;
+            m_.Spg_Symbol = rest;
+        } else if (key == "atom") {
+            return Atom(r);
+        } else if (key == "four") {
+            Fourier(rest);
+        } else if (key == "tran") {
+            return Transform(r);
+        } else if (key == "refl") {
+            return Limits(r);
+        } else if (key == "grid") {
+            constexpr rd::Range Points{1, 1 << 20, "1 to 1048576"};
+            return Values(r, {{m_.Grid[0], "nx", Points}, {m_.Grid[1], "ny", Points}, {m_.Grid[2], "nz", Points}});
+        } else if (key == "form") {
+            return Form(r);
+        } else if (key == "file") {
+            File(rest);
+        } else if (key == "scan") {
+            return Values(r, {{m_.N_Peaks, "peaks"}});
+        } else if (key == "list") {
+            return List(r);
+        }
+        return {};
+    }
+
+    std::string Atom(const rd::Record& r)
+    {
+        const std::vector<rd::Word> w = rd::Words(r.text);
+        if (w.empty()) return rd::Missing_Item_Refusal(r, 1, "label");
+        const std::string_view label = w[0].text;
+        if (rd::Meant_As_Number(label)) return rd::Refusal(r, 1, "label", label, "is a number, not a label");
+        if (std::string why = rd::Name_Problem(r, "label", label, 4); !why.empty()) return why;
         halvane::atoms::Atom_Type a;
         halvane::atoms::Init_Atom(a);
+        float occ = 0.0f;  // none given: fourier's own
+        if (std::string why = Values(r, {{a.X[0], "x"}, {a.X[1], "y"}, {a.X[2], "z"}, {occ, "occupancy", {}, true}}, 1);
+            !why.empty())
+            return why;
+        if (atoms.size() >= static_cast<std::size_t>(Max_Input_Atoms)) return {};
         a.Label = label;
         std::string symbol(2, ' ');
-        halvane::scattering::Get_Chemical_Symbol(label, symbol);
+        halvane::scattering::Get_Chemical_Symbol(std::string(label), symbol);
         a.Chem_Symbol = symbol;
-        for (int i = 0; i < 3; ++i) a.X[i] = n.value[i];
         a.Active = true;
-        if (n.count == 3) a.Occ = 0.0f;
-        if (n.count == 4) a.Occ = n.value[3];
+        a.Occ = occ;
         atoms.push_back(a);
-        return true;
+        return {};
     }
 
-    void Fourier(std::string& rest)
+    void Fourier(std::string rest)
     {
         const std::string word = Key_Of(Take_Word(rest));
         if (word == "fobs") m_.Fourier_Kind = 1;
@@ -214,57 +247,64 @@ private:
         }
     }
 
-    // The matrix is checked and dropped: the model keeps none.
-    bool Transform(std::string& rest)
+    // The matrix is checked and dropped: the model keeps none. Its nine numbers stand on the
+    // line, or three there and three on each of the next two lines, or three on each of the
+    // next three.
+    std::string Transform(const rd::Record& r)
     {
-        if (Key_Of(Take_Word(rest)) != "matr") return true;
-        int more = 0;
-        switch (Numbers_Of(rest).count) {
-        case 9: return true;
-        case 3: more = 2; break;
-        case 0: more = 3; break;
-        default: return true;
+        const std::vector<rd::Word> w = rd::Words(r.text);
+        if (w.empty() || Key_Of(w[0].text) != "matr") return {};
+        std::array<float, 9> v{};
+        const std::size_t given = w.size() - 1;
+        if (given != 0 && given != 3 && given != 9)
+            return rd::Where(r.file, r.line) + ": \"" + std::string(r.text) + "\" holds " + std::to_string(given) +
+                   " numbers where a matrix line holds 0, 3 or 9";
+        const auto row = [&](const rd::Record& line, std::size_t skip, std::size_t first) {
+            return Values(line, {{v[first], "row value 1"}, {v[first + 1], "row value 2"}, {v[first + 2], "row value 3"}}, skip);
+        };
+        if (given == 9)
+            return Values(r, {{v[0]}, {v[1]}, {v[2]}, {v[3]}, {v[4]}, {v[5]}, {v[6]}, {v[7]}, {v[8]}}, 1);
+        if (given == 3)
+            if (std::string why = row(r, 1, 0); !why.empty()) return why;
+        for (std::size_t k = given / 3; k < 3; ++k) {
+            if (next_ >= f_.lines.size())
+                return "The file " + f_.name + " ends before row " + std::to_string(k + 1) + " of the matrix of its line " +
+                       std::to_string(r.line);
+            const std::size_t index = next_++;
+            if (std::string why = row(rd::Line_Of(f_, index), 0, 3 * k); !why.empty()) return why;
         }
-        for (; more > 0; --more) {
-            if (next_ >= lines_.size()) return false;
-            if (Numbers_Of(Padded(lines_[next_++], Input_Line_Length)).count != 3) return false;
-        }
-        return true;
+        return {};
     }
 
-    bool Limits(std::string& rest)
+    std::string Limits(const rd::Record& r)
     {
-        const std::string word = Key_Of(Take_Word(rest));
-        const Numbers n = Numbers_Of(rest);
+        const std::vector<rd::Word> w = rd::Words(r.text);
+        const std::string word = w.empty() ? std::string() : Key_Of(w[0].text);
         if (word == "sran") {
-            if (n.count != 2) return false;
-            m_.S_Max = std::max(n.value[0], n.value[1]);
-            m_.S_Min = std::min(n.value[0], n.value[1]);
+            float a = 0, b = 0;
+            if (std::string why = Values(r, {{a, "from"}, {b, "to"}}, 1); !why.empty()) return why;
+            m_.S_Max = std::max(a, b);
+            m_.S_Min = std::min(a, b);
         } else if (word == "smax" || word == "smin" || word == "sigm") {
-            if (n.count != 1) return false;
-            (word == "smax" ? m_.S_Max : word == "smin" ? m_.S_Min : m_.Sigma_Cut) = n.value[0];
+            return Values(r, {{word == "smax" ? m_.S_Max : word == "smin" ? m_.S_Min : m_.Sigma_Cut, w[0].text}}, 1);
         }
-        return true;
+        return {};
     }
 
-    bool Form(const std::string& rest)
+    std::string Form(const rd::Record& r)
     {
-        std::array<std::string, 15> words;
-        for (std::string& w : words) w.assign(5, ' ');
-        int count = 0;
-        strings::Split_Words(rest, words, count);
-        count = std::min(count, static_cast<int>(words.size()));
-        if (count <= 0) return false;
+        const std::vector<rd::Word> w = rd::Words(r.text);
+        if (w.empty()) return rd::Missing_Item_Refusal(r, 1, "column");
         m_.Column_Order = {};
-        for (int i = 0; i < count; ++i) {
-            const std::string name = strings::L_Case(words[i].substr(0, 2));
+        for (std::size_t i = 0; i < std::min<std::size_t>(w.size(), 15); ++i) {
+            const std::string name = strings::L_Case(Padded(w[i].text, 2));
             for (std::size_t q = 0; q < Column_Names.size(); ++q)
-                if (name == Column_Names[q]) m_.Column_Order[q] = i + 1;
+                if (name == Column_Names[q]) m_.Column_Order[q] = static_cast<int>(i) + 1;
         }
-        return true;
+        return {};
     }
 
-    void File(std::string& rest)
+    void File(std::string rest)
     {
         const std::string word = Key_Of(Take_Word(rest));
         const std::string name = fourier::File_Name_Of(rest);
@@ -278,23 +318,31 @@ private:
         else if (word == "atom") m_.Atom_File = name;
     }
 
-    bool List(std::string& rest)
+    // "list atom", or "list dist" with none, two or three distances.
+    std::string List(const rd::Record& r)
     {
-        const std::string word = Key_Of(Take_Word(rest));
+        const std::vector<rd::Word> w = rd::Words(r.text);
+        const std::string word = w.empty() ? std::string() : Key_Of(w[0].text);
         if (word == "atom") m_.List_Mode |= 1;
         else if (word == "dist") {
             m_.List_Mode |= 2;
-            const Numbers n = Numbers_Of(rest);
-            const float low = std::min(n.value[0], n.value[1]), high = std::max(n.value[0], n.value[1]);
-            if (n.count == 2) m_.List_Dist = {low, high, high};
-            else if (n.count == 3) m_.List_Dist = {low, high, n.value[2]};
-            else if (n.count != 0) return false;
-            m_.List_Dist_Given = n.count;
+            const std::size_t given = w.size() - 1;
+            if (given == 0) {
+                m_.List_Dist_Given = 0;
+                return {};
+            }
+            std::array<float, 3> d{};
+            if (std::string why = Values(r, {{d[0], "distance 1"}, {d[1], "distance 2"}, {d[2], "distance 3", {}, true}}, 1);
+                !why.empty())
+                return why;
+            const float low = std::min(d[0], d[1]), high = std::max(d[0], d[1]);
+            m_.List_Dist = {low, high, given == 3 ? d[2] : high};
+            m_.List_Dist_Given = static_cast<int>(given);
         }
-        return true;
+        return {};
     }
 
-    std::span<const std::string> lines_;
+    const rd::Text_File& f_;
     Map_Model& m_;
     std::size_t next_ = 0;
 };
@@ -309,7 +357,12 @@ std::string Kept_Number_Format(float v, int width, int decimals)
         // Given back by either reader: fourier's may land a bit beside strtof's.
         const std::string text = io::Format(format, {v});
         const Numbers n = Numbers_Of(text);
-        if (std::strtof(text.c_str(), nullptr) == v || (n.count == 1 && n.value[0] == v)) break;
+        float back = 0.0f;
+        const bool same = halvane::reading::Number_Problem(text, back, {-std::numeric_limits<float>::max(),
+                                                                        std::numeric_limits<float>::max()})
+                              .empty() &&
+                          back == v;
+        if (same || (n.count == 1 && n.value[0] == v)) break;
     }
     return format;
 }
@@ -378,13 +431,15 @@ std::vector<std::string> Command_File_Lines(const Map_Model& m, std::string_view
 
 namespace {
 
-// The reading of the lines into the model; the reader that did it, for what it found.
-Reader Read_Into(std::span<const std::string> lines, Map_Model& m)
+// The reading of the file's lines into the model; the reader that did it, for what it found,
+// and its refusal.
+Reader Read_Into(const rd::Text_File& f, Map_Model& m, std::string& why)
 {
     m.Error_Flag = false;
     Reset_Input_Fields(m);
-    Reader reader(lines, m);
-    m.Error_Flag = !reader.Run();
+    Reader reader(f, m);
+    why = reader.Run();
+    m.Error_Flag = !why.empty();
     halvane::atoms::Allocate_Atom_List(static_cast<std::int32_t>(reader.atoms.size()), m.Atoms);
     if (m.Atoms.Num_Atoms == static_cast<std::int32_t>(reader.atoms.size()))
         std::copy(reader.atoms.begin(), reader.atoms.end(), m.Atoms.Atoms.begin());
@@ -393,34 +448,26 @@ Reader Read_Into(std::span<const std::string> lines, Map_Model& m)
 
 }  // namespace
 
-void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m) { Read_Into(lines, m); }
+void Read_Command_Lines(std::span<const std::string> lines, Map_Model& m)
+{
+    std::string why;
+    Read_Into({"", {lines.begin(), lines.end()}, false}, m, why);
+}
 
 namespace {
 
-// The command file's lines read into lines, and why they cannot be a job ("" when they can).
-std::string Read_Job_Lines(std::string_view file, std::vector<std::string>& lines)
+// The command file read into f, and why it cannot be a job ("" when it can): the layer's
+// refusal of its first malformed line, with the cut its last line may show.
+std::string Read_Job_Lines(std::string_view file, rd::Text_File& f)
 {
     const std::string name(text::Trimmed(file));
-    lines.clear();
-    const int unit = io::Lowest_Free_Unit();
-    int status = -1;
-    if (unit >= 0 && io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) == 0) {
-        std::string record;
-        while ((status = io::Read_Record(unit, record)) == 0) lines.push_back(record);
-        io::Close_Unit(unit);
-    }
-    if (status != io::Iostat_End) {
-        const std::string why = io::File_Reading_Problem(name);
-        return "Reading instructions on Input File " + name + (why.empty() ? std::string() : "\n" + why);
-    }
-    for (const std::string& l : lines)
-        if (io::Holds_Non_Text_Byte(l)) return "The file " + name + " is not a text file";
+    if (std::string why = rd::Read_Text_File(name, f); !why.empty()) return "Reading instructions on Input File " + name + "\n" + why;
     Map_Model scratch;
-    const Reader r = Read_Into(lines, scratch);
-    if (r.failed_line > 0)
-        return "The file " + name + ", line " + std::to_string(r.failed_line) + ": the line cannot be read (" +
-               std::string(text::Trimmed(Left_Adjusted(lines[r.failed_line - 1], Input_Line_Length))) + ")";
-    if (r.commands == 0) return "The file " + name + " holds no command of fourier";
+    std::string why;
+    const Reader r = Read_Into(f, scratch, why);
+    const std::string note = rd::Cut_Note(f);
+    if (!why.empty()) return why + (note.empty() ? "" : "\n" + note);
+    if (r.commands == 0) return "The file " + name + " holds no command of fourier" + (note.empty() ? "" : "\n" + note);
     return {};
 }
 
@@ -428,20 +475,32 @@ std::string Read_Job_Lines(std::string_view file, std::vector<std::string>& line
 
 std::string Command_File_Fault(std::string_view file)
 {
-    std::vector<std::string> lines;
-    return Read_Job_Lines(file, lines);
+    rd::Text_File f;
+    return Read_Job_Lines(file, f);
 }
 
 void Read_Input_File(std::string_view file)
 {
     Map_Model& m = Model();
-    std::vector<std::string> lines;
-    if (const std::string fault = Read_Job_Lines(file, lines); !fault.empty()) {
+    rd::Text_File f;
+    if (const std::string fault = Read_Job_Lines(file, f); !fault.empty()) {
         halvane::message_boxes::Error_Message(fault);
         m.Error_Flag = true;
         return;
     }
-    Read_Command_Lines(lines, m);
+    std::string why;
+    Read_Into(f, m, why);
+    if (f.unended && !text::Is_Blank(f.lines.back()))
+        halvane::message_boxes::Warning_Message(rd::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size())));
+}
+
+bool Read_Job_File(std::string_view file, Map_Model& job)
+{
+    rd::Text_File f;
+    if (!Read_Job_Lines(file, f).empty()) return false;
+    std::string why;
+    Read_Into(f, job, why);
+    return !job.Error_Flag;
 }
 
 void Write_Input_File()

@@ -42,4 +42,7 @@ std::string Command_File_Fault(std::string_view file);
 // and Error_Flag and leaves the model as it was.
 void Read_Input_File(std::string_view file);
 
+// The command file `file` read into job when Command_File_Fault takes it, silently; false when not.
+bool Read_Job_File(std::string_view file, Map_Model& job);
+
 }  // namespace bremtok::quenmap

@@ -12,6 +12,7 @@
 #include "fourier/console/binary_map.h"
 #include "fourier/console/fourier_job.h"
 #include "fourier/gui/command_states.h"
+#include "fourier/gui/input_file.h"
 #include "fourier/gui/quenmap_state.h"
 #include "fourier/gui/run_fourier.h"
 #include "fourier/gui/settings.h"
@@ -20,6 +21,7 @@
 #include "fourier/gui/work_map.h"
 #include "halvane/base/binary_record.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_listing.h"
@@ -277,6 +279,27 @@ void Put_Words(const Command_Words& w, Map_Model& m)
     m.F000 = w.F000, m.Scale = w.Scale, m.S_Min = w.S_Min, m.S_Max = w.S_Max, m.Sigma_Cut = w.Sigma_Cut;
 }
 
+// A map opened on its own holds fourier's reading of its job (the sites' occupancies, the third
+// distance it defaults): the job is its command file when the map's folder holds it, else the
+// map's words without what fourier made of them, so that a save writes no job it did not hold.
+void Take_Job_Of_Map(Map_Model& m)
+{
+    namespace fs = std::filesystem;
+    const fs::path named(std::string(text::Trimmed(m.Input_File)));
+    Map_Model job;
+    std::error_code ec;
+    for (const fs::path& file : {fs::path(m.Binary_File).parent_path() / named, named})
+        if (!named.empty() && fs::is_regular_file(file, ec) && Read_Job_File(file.string(), job)) {
+            job.Input_File = m.Input_File;  // the name the map gives its job
+            Put_Words(Words_Of(job), m);
+            m.List_Dist_Given = job.List_Dist_Given;
+            m.Spg_Symbol = job.Spg_Symbol;
+            return;
+        }
+    for (int i = 0; i < m.Atoms.Num_Atoms; ++i) m.Atoms.Atoms[static_cast<std::size_t>(i)].Occ = 0.0f;
+    m.List_Dist_Given = m.List_Dist[2] == 0.0f || m.List_Dist[2] == m.List_Dist[1] ? 2 : 3;
+}
+
 }  // namespace
 
 void Check_Ascii_File()
@@ -287,29 +310,30 @@ void Check_Ascii_File()
 
 namespace {
 
-// The densities as free-format numbers over the lines, at most n of them; false when a word is
-// no number or fewer than n are there.
-bool Read_Densities(std::span<const std::string> lines, std::size_t n, std::vector<float>& values)
+// The densities as free-format numbers over the lines from index first, n of them; "" when all
+// are there, else the refusal naming the file, the line and the word (or the last line, which
+// ends before the density missing).
+std::string Read_Densities(const halvane::reading::Text_File& f, std::size_t first, std::size_t n,
+                           std::vector<float>& values)
 {
+    namespace rd = halvane::reading;
     values.clear();
-    for (const std::string& line : lines) {
-        std::size_t at = 0;
-        while (values.size() < n) {
-            at = line.find_first_not_of(" ,\t", at);
-            if (at == std::string::npos) break;
-            const std::size_t end = std::min(line.find_first_of(" ,\t", at), line.size());
-            std::string word = line.substr(at, end - at);
-            for (char& c : word)
-                if (c == 'd' || c == 'D') c = 'E';
-            char* stop = nullptr;
-            const float v = std::strtof(word.c_str(), &stop);
-            if (stop != word.c_str() + word.size() || !std::isfinite(v)) return false;
+    std::vector<rd::Word> words;
+    std::size_t last = first;
+    for (std::size_t l = first; l < f.lines.size() && values.size() < n; ++l) {
+        rd::Split(f.lines[l], {}, words);
+        if (!words.empty()) last = l;
+        for (const rd::Word& w : words) {
+            if (values.size() == n) break;
+            float v = 0.0f;
+            if (const std::string why = rd::Number_Problem(w.text, v); !why.empty())
+                return rd::Refusal(f.name, static_cast<int>(l) + 1, static_cast<int>(values.size()) + 1, "density", w.text, why);
             values.push_back(v);
-            at = end;
         }
-        if (values.size() == n) return true;
     }
-    return values.size() == n;
+    if (values.size() == n) return {};
+    if (last >= f.lines.size()) return "The file " + f.name + " ends before its densities";
+    return rd::Missing_Item_Refusal(rd::Line_Of(f, last), static_cast<int>(values.size()) + 1, "density");
 }
 
 }  // namespace
@@ -318,52 +342,81 @@ void Convert_Density_Map()
 {
     Map_Model& m = Model();
     namespace sf = halvane::structure_files;
-    sf::Read_Structure_File(m.Map_File, m.Cell, m.SpG, m.Atoms, "kvf");
-    if (sf::Structure_File_Error) return Fail(text::Trimmed(sf::Structure_File_Message.str()));
-    std::vector<std::string> lines;
-    if (!Read_Text_Lines(m.Map_File, lines)) return Fail("Opening the Ascii File");
-    if (lines.size() < 2) return Fail("The MAP file has no title line");
+    namespace rd = halvane::reading;
+    // Told from bytes once, before any line is read: the structure's lines, then the map's.
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(m.Map_File, f); !why.empty())
+        return Fail("Opening the Ascii File\n" + why);
+    const std::vector<std::string>& lines = f.lines;
+    // The structure stands before the GRID line: its reader gets those lines alone.
+    sf::File_Lines_Type structure;
+    for (const std::string& l : lines) {
+        if (rd::Is_Keyword(l, "GRID")) break;
+        structure.Lines.push_back(l);
+    }
+    structure.Num_Lines = static_cast<std::int32_t>(structure.Lines.size());
+    structure.Unended = f.unended && structure.Lines.size() == lines.size();
+    if (structure.Num_Lines == 0) return Fail(rd::Naming_File("The MAP file has no title line", f.name));
+    sf::Read_Structure_File(m.Map_File, m.Cell, m.SpG, m.Atoms, "kvf", std::nullopt, nullptr, &structure);
+    if (sf::Structure_File_Error) {
+        const std::string note = rd::Cut_Note(f);
+        return Fail(rd::Naming_File(text::Trimmed(sf::Structure_File_Message.str()), f.name) + (note.empty() ? "" : "\n" + note));
+    }
+    // A refusal with the system's words first, the layer's after, and the cut a last line may show.
+    const auto refuse = [&](std::string_view what, const std::string& why) {
+        const std::string note = rd::Cut_Note(f);
+        Fail(std::string(what) + (why.empty() ? "" : "\n" + why) + (note.empty() ? "" : "\n" + note));
+    };
+    if (lines.size() < 2) return refuse("The MAP file has no title line", "");
     m.Title = std::string(text::Trimmed(lines[1].substr(0, std::min<std::size_t>(80, lines[1].size()))));
     std::size_t at = 2;
-    while (at < lines.size() && Left_Adjusted(lines[at]).compare(0, 4, "GRID") != 0) ++at;
-    if (at >= lines.size()) return Fail("No GRID line in the MAP file");
+    std::string_view rest;
+    while (at < lines.size() && !rd::Is_Keyword(lines[at], "GRID", &rest)) ++at;
+    if (at >= lines.size()) return refuse("No GRID line in the MAP file", "");
     m.Fourier_Kind = 1;
     m.F000 = 0.0f;
     m.Scale = 1.0f;
     {
-        const std::string grid_line = Left_Adjusted(lines[at]).substr(4, 76);
-        std::array<std::string, 9> words;
-        int count = 0;
-        std::size_t p = 0;
-        while (count < 9 && (p = grid_line.find_first_not_of(" ,\t", p)) != std::string::npos) {
-            const std::size_t end = std::min(grid_line.find_first_of(" ,\t", p), grid_line.size());
-            words[static_cast<std::size_t>(count++)] = grid_line.substr(p, end - p);
-            p = end;
-        }
-        if (count < 9) return Fail("Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)");
-        for (int d = 0; d < 3; ++d) {
-            char* stop = nullptr;
-            const long v = std::strtol(words[static_cast<std::size_t>(d)].c_str(), &stop, 10);
-            m.Grid[static_cast<std::size_t>(d)] = *stop == '\0' && v > 0 && v < (1L << 30) ? static_cast<int>(v) : 0;
+        // ndimx, ndimy, ndimz, then the index ranges 0 to ndim-1 of each, as the maps write them.
+        constexpr rd::Range Extent{1, (1 << 30) - 1, "1 to 1073741823"};
+        std::array<float, 6> ranges{};
+        const rd::Record r{f.name, static_cast<int>(at) + 1, rest};
+        std::size_t taken = 0;
+        const std::string why = rd::Read_Items(r, {{m.Grid[0], "ndimx", Extent}, {m.Grid[1], "ndimy", Extent},
+                                                   {m.Grid[2], "ndimz", Extent}, {ranges[0], "i from"},
+                                                   {ranges[1], "i to"}, {ranges[2], "j from"}, {ranges[3], "j to"},
+                                                   {ranges[4], "k from"}, {ranges[5], "k to"}},
+                                               {}, false, &taken);
+        if (!why.empty()) {
+            m.Grid = {0, 0, 0};
+            return refuse(taken < 3 ? "Opening the Ascii File in MAP format (Grid Dimensions)"
+                                    : "Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)",
+                          why);
         }
     }
     if (m.Grid[0] < 1 || m.Grid[1] < 1 || m.Grid[2] < 1) return Fail("Opening the Ascii File in MAP format (Grid Dimensions)");
     ++at;
-    if (at >= lines.size() || lines[at].compare(0, 11, "DENSITY_MAP") != 0) return Fail("Keyword DENSITY_MAP not provided!");
+    // The keyword stands at the record's start, a whole word.
+    if (at >= lines.size() || lines[at].rfind("DENSITY_MAP", 0) != 0 || rd::First_Word(lines[at]) != "DENSITY_MAP")
+        return refuse("Keyword DENSITY_MAP not provided!", "");
     ++at;
     // Every density takes a character and a separator: a count the rest of the file cannot hold
     // is refused before the array is sized to it.
     std::uint64_t left = 0;
     for (std::size_t l = at; l < lines.size(); ++l) left += lines[l].size() + 1;
     std::vector<float> values;
-    const std::span<const std::string> rest(lines.data() + at, lines.size() - at);
     const std::size_t n = static_cast<std::size_t>(m.Grid[0]) * static_cast<std::size_t>(m.Grid[1]) * static_cast<std::size_t>(m.Grid[2]);
-    if (!Grid_Fits(m.Grid, (left + 1) / 2) || !Read_Densities(rest, n, values))
-        return Fail("Error reading the Ascii File in MAP format (data)");
+    if (!Grid_Fits(m.Grid, (left + 1) / 2))
+        return refuse("Error reading the Ascii File in MAP format (data)",
+                      "The file " + f.name + " cannot hold the " + std::to_string(n) + " densities of its grid");
+    if (const std::string why = Read_Densities(f, at, n, values); !why.empty())
+        return refuse("Error reading the Ascii File in MAP format (data)", why);
     auto job = std::make_unique<fourier::Fourier_Job>();
     fourier::Init_Fourier_Job(*job);
     if (!job->Rho.allocate(m.Grid[0], m.Grid[1], m.Grid[2])) return Fail("Error reading the Ascii File in MAP format (data)");
     std::copy(values.begin(), values.end(), job->Rho.data());
+    if (f.unended && !text::Is_Blank(lines.back()))
+        halvane::message_boxes::Warning_Message(rd::Unended_Line_Warning(f.name, static_cast<int>(lines.size())));
     halvane::maps::Get_Map_Statistics(job->Rho, m.Rho_Max, m.Rho_Min, m.Rho_Average, m.Rho_Sigma);
     m.X_Lim = m.Y_Lim = m.Z_Lim = {0.0f, 1.0f};
     m.Step = {1.0f / static_cast<float>(m.Grid[0]), 1.0f / static_cast<float>(m.Grid[1]), 1.0f / static_cast<float>(m.Grid[2])};
@@ -446,6 +499,7 @@ void Load_Binary_Map(bool just_run)
     // The header names the map as it was written; the one read is the file opened.
     m.Binary_File = Binary_Being_Read;
     if (m.Input_Kind == Kind_Command_File) Put_Words(job, m);
+    if (m.Input_Kind == Kind_Binary_Map) Take_Job_Of_Map(m);
     // The map's group stands for the command file's symbol, so that the input dialog finds it.
     if (m.Spg_Symbol.empty()) m.Spg_Symbol = halvane::strings::U_Case(text::Trimmed(m.SpG.HM_Symbol.str()));
     for (int command : {res::Cmd_Plot, res::Popup_Calculations, res::Popup_Edit, res::Cmd_Save, res::Cmd_Print_File})

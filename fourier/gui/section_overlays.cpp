@@ -94,12 +94,16 @@ void Draw_Section_Frame(const std::array<float, 8>& k)
     const std::string_view format = plane ? "(f6.1)" : "(f4.1)";
     float dx = 0, dy = 0;
     Pixel_Size(dx, dy);
+    // Outside the frame, away from the edge across from them: a section's units run downwards,
+    // a plane's upwards.
+    const float out_v = (k[1] < k[3] ? -15.0f : 15.0f) * std::abs(dy);
+    const float out_u = (k[0] < k[6] ? -15.0f : 15.0f) * std::abs(dx);
     kit::IGrCharJustify('C');
-    kit::IGrCharOut(k[0], k[1] - 15.0f * dy, Number(plane ? v.Plane_U_Min : v.Sec_U_Min, format));
-    kit::IGrCharOut(k[6], k[7] - 15.0f * dy, Number(plane ? v.Plane_U_Max : v.Sec_U_Max, format));
-    kit::IGrCharJustify('R');
-    kit::IGrCharOut(k[0] - 15.0f * dx, k[1], Number(plane ? v.Plane_V_Min : v.Sec_V_Min, format));
-    kit::IGrCharOut(k[2] - 15.0f * dx, k[3], Number(plane ? v.Plane_V_Max : v.Sec_V_Max, format));
+    kit::IGrCharOut(k[0], k[1] + out_v, Number(plane ? v.Plane_U_Min : v.Sec_U_Min, format));
+    kit::IGrCharOut(k[6], k[7] + out_v, Number(plane ? v.Plane_U_Max : v.Sec_U_Max, format));
+    kit::IGrCharJustify(out_u < 0 ? 'R' : 'L');
+    kit::IGrCharOut(k[0] + out_u, k[1], Number(plane ? v.Plane_V_Min : v.Sec_V_Min, format));
+    kit::IGrCharOut(k[2] + out_u, k[3], Number(plane ? v.Plane_V_Max : v.Sec_V_Max, format));
     kit::IGrCharJustify('C');
 }
 

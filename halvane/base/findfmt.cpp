@@ -394,17 +394,27 @@ void FindFMT_Fields(int unit, std::string& line, std::string_view descriptor, st
     std::size_t i = 0;
     for (; i < nf; ++i) {
         const char d = text::To_Upper(descriptor[i]);
-        if (d != 'I' && d != 'F') return fail(Err_Bad_Descriptor, static_cast<int>(p));
+        const int word = Word_Width(d);
+        if (d != 'I' && d != 'F' && word == 0) return fail(Err_Bad_Descriptor, static_cast<int>(p));
         if (i >= fields.size()) return fail(Err_Format_Full, static_cast<int>(p));
         const std::size_t first = p;
-        std::size_t width = 0;
-        const Scan_Error err = Scan_Number(line, n, p, d == 'F', width);
-        if (err.code != 0) return fail(err.code, err.position);
-        if (width == 0) {
-            FindFMT_Error_Code = Err_Empty_Field;
-            return;
+        if (word > 0) {
+            std::size_t blanks = 0;
+            std::size_t width = 0;
+            const Scan_Error err = Scan_Word(line, n, p, word, blanks, width);
+            if (err.code != 0) return fail(err.code, err.position);
+            // A word the line ran out before takes no columns.
+            fields[i] = p > first + blanks ? FindFMT_Field{first + blanks, p - first - blanks} : FindFMT_Field{p, 0};
+        } else {
+            std::size_t width = 0;
+            const Scan_Error err = Scan_Number(line, n, p, d == 'F', width);
+            if (err.code != 0) return fail(err.code, err.position);
+            if (width == 0) {
+                FindFMT_Error_Code = Err_Empty_Field;
+                return;
+            }
+            fields[i] = {first, width};
         }
-        fields[i] = {first, width};
         if (n <= p) {
             ++i;
             break;
@@ -412,7 +422,7 @@ void FindFMT_Fields(int unit, std::string& line, std::string_view descriptor, st
     }
     for (; i < nf; ++i) {
         const char d = text::To_Upper(descriptor[i]);
-        if (d != 'I' && d != 'F') return fail(Err_Bad_Descriptor, static_cast<int>(p));
+        if (d != 'I' && d != 'F' && Word_Width(d) == 0) return fail(Err_Bad_Descriptor, static_cast<int>(p));
         if (i >= fields.size()) return fail(Err_Format_Full, static_cast<int>(p));
         fields[i] = {p, 0};
     }

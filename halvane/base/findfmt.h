@@ -43,17 +43,18 @@ inline FindFMT_Message_Record FindFMT_Messages;
 void FindFMT(int unit, std::string& line, std::string_view descriptor, std::string& format,
              std::optional<int> echo_unit = std::nullopt);
 
-// The columns of a number FindFMT_Fields found in its line: the first (0-based) and the width, 0
-// for a field the line ran out before (FindFMT reads blank columns there: zero).
+// The columns of a field FindFMT_Fields found in its line: the first (0-based) and the width, 0
+// for a field the line ran out before (FindFMT reads blank columns there: zero or a blank word).
 struct FindFMT_Field {
     std::size_t First = 0;
     std::size_t Width = 0;
 };
 
-// FindFMT for a descriptor of numbers (I and F only; another character is an invalid field), with
-// the columns of each field in place of the read format: the same lines read, the same codes,
-// reports and line count as FindFMT with a format long enough. Field k read as "iW" or "fW.0" (W
-// its width) gives what FindFMT's format reads; more fields than fields.size() is code 9.
+// FindFMT with the columns of each field in place of the read format: the same lines read, the
+// same codes, reports and line count as FindFMT with a format long enough. A number field k read
+// as "iW" or "fW.0" (W its width) gives what FindFMT's format reads; a word field holds the word
+// alone, without the blanks before it. More fields than fields.size() is code 9; after a failure
+// the fields before the failing one hold their columns.
 void FindFMT_Fields(int unit, std::string& line, std::string_view descriptor, std::span<FindFMT_Field> fields,
                     std::optional<int> echo_unit = std::nullopt);
 

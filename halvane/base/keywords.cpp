@@ -147,27 +147,43 @@ struct Found_Line {
     std::string rest;  // left-adjusted, in the line's own case
 };
 
-// The search loop shared by every Find_Key routine; false when nothing is found.
+// Whether the line, from its first character that is no blank, begins with the keyword's words,
+// case ignored, the last of them whole (a blank, a tab or the end after it); at: where the words end.
+bool Begins_With_Key(std::string_view line, std::size_t start, std::string_view key, std::size_t& at)
+{
+    if (line.size() - start < key.size()) return false;
+    for (std::size_t c = 0; c < key.size(); ++c) {
+        const char x = line[start + c];
+        if ((x >= 'A' && x <= 'Z' ? static_cast<char>(x + 32) : x) != key[c]) return false;
+    }
+    at = start + key.size();
+    return at == line.size() || line[at] == ' ' || line[at] == '\t';
+}
+
+// The search loop shared by every Find_Key routine; false when nothing is found. A keyword is a
+// line's first word, whole: the CELL of "TITLE an excellent cell" is none, nor is CELLS.
 bool Search_Key(std::span<const std::string> lines, int i, int n, std::string_view keyword,
                 std::optional<std::string_view> comment, std::string_view routine, Found_Line& found)
 {
-    const std::string key = L_Case(text::Adjust_Left(keyword));
+    const std::size_t a = keyword.find_first_not_of(" \t");
+    const std::string key = a == std::string_view::npos ? std::string() : L_Case(text::Trimmed(keyword.substr(a)));
     const long nt = std::min<long>(n, static_cast<long>(lines.size()));
     if (i > nt) return false;
     if (i < 1) {
         Set_String_Error("Start line below 1 in " + std::string(routine));
         return false;
     }
+    if (key.empty()) return false;
     const bool has_comment = comment && !comment->empty();
     for (long j = i; j <= nt; ++j) {
-        const std::string line = text::Adjust_Left(lines[static_cast<std::size_t>(j - 1)]);
-        if (text::Is_Blank(line) || line[0] == '!' || (has_comment && line[0] == (*comment)[0])) continue;
-        const std::size_t p = text::Index(L_Case(line), key);
-        if (p == 0) continue;
-        std::string tail = line.substr(p - 1);
-        Cut_String(tail);
+        const std::string_view line = lines[static_cast<std::size_t>(j - 1)];
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line[start] == '!' || (has_comment && line[start] == (*comment)[0])) continue;
+        std::size_t at = 0;
+        if (!Begins_With_Key(line, start, key, at)) continue;
+        at = std::min(line.size(), line.find_first_not_of(" \t", at));
         found.line = static_cast<int>(j);
-        found.rest = std::move(tail);
+        found.rest.assign(line.substr(at));
         return true;
     }
     return false;

@@ -3,9 +3,10 @@
 //
 // A search covers lines i to min(n, lines.size()) (1-based). Blank lines and lines whose first
 // non-blank character is "!" or the caller's comment character (its first character) are
-// skipped. The keyword is left-adjusted and keeps its full length, trailing blanks included;
-// it matches anywhere in a line, case ignored, and the word holding it is taken off to give
-// the rest. i moves to the found line only when the search succeeds.
+// skipped. A keyword is a line's first word, whole, case ignored (blanks around the keyword
+// aside; a keyword of several words is the line's first words): the CELL of "TITLE an excellent
+// cell" is none, nor is CELLS. What follows it, the blanks after it dropped, is the rest. i
+// moves to the found line only when the search succeeds.
 #pragma once
 
 #include <optional>

@@ -5,10 +5,17 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
+#include <type_traits>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/units.h"
@@ -28,20 +35,48 @@ bool Same_Letters(std::string_view a, std::string_view b)
 
 std::string_view Trim(std::string_view s)
 {
-    const std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
+    std::size_t a = 0, b = s.size();
+    while (a < b && Blank(s[a])) ++a;
+    while (b > a && Blank(s[b - 1])) --b;
+    return s.substr(a, b - a);
 }
 
 std::string Name_Of(std::string_view file) { return std::string(Trim(file)); }
 
-// The position of the first byte of no text, npos when all are text.
-std::size_t First_Non_Text(std::string_view bytes)
+bool Not_Text(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f; }
+
+// The position of the first byte of no text, npos when all are text; lines: the line ends before
+// it (or in all). Eight bytes are looked at at once: only a group holding a control character or
+// a DEL (most often a line end) is looked at byte by byte.
+std::size_t First_Non_Text(std::string_view bytes, long long* lines = nullptr)
 {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f) return i;
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    long long ends = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const std::uint64_t del = x ^ (0x7f * ones);
+        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                if (p[k] == '\n') ++ends;
+                else if (Not_Text(static_cast<unsigned char>(p[k]))) {
+                    if (lines) *lines = ends;
+                    return k;
+                }
+            }
+        }
     }
+    for (; i < n; ++i) {
+        if (p[i] == '\n') ++ends;
+        else if (Not_Text(static_cast<unsigned char>(p[i]))) {
+            if (lines) *lines = ends;
+            return i;
+        }
+    }
+    if (lines) *lines = ends;
     return std::string_view::npos;
 }
 
@@ -78,9 +113,12 @@ Form Number_Form(std::string_view w)
 {
     std::size_t i = 0;
     if (i < w.size() && (w[i] == '+' || w[i] == '-')) ++i;
-    const std::string_view rest = w.substr(i);
-    if (Same_Letters(rest, "nan") || Same_Letters(rest, "inf") || Same_Letters(rest, "infinity")) return Form::Not_Finite;
-    if (rest.size() > 4 && Same_Letters(rest.substr(0, 4), "nan(") && rest.back() == ')') return Form::Not_Finite;
+    if (i < w.size() && w[i] > '9') {  // letters: a NaN or an infinity, or no number
+        const std::string_view rest = w.substr(i);
+        if (Same_Letters(rest, "nan") || Same_Letters(rest, "inf") || Same_Letters(rest, "infinity")) return Form::Not_Finite;
+        if (rest.size() > 4 && Same_Letters(rest.substr(0, 4), "nan(") && rest.back() == ')') return Form::Not_Finite;
+        return Form::None;
+    }
     std::size_t digits = 0;
     bool point = false, exponent = false;
     for (; i < w.size() && w[i] >= '0' && w[i] <= '9'; ++i) ++digits;
@@ -102,23 +140,115 @@ Form Number_Form(std::string_view w)
     return point || exponent ? Form::Real : Form::Integer;
 }
 
-// The word read as a double, its form checked; "" or why not (range not yet applied).
-std::string Read_Double(std::string_view word, bool single, double& value, Form& form)
+// Why a word is no value of a field, told by a code: the words of the refusal are made from it
+// only for a value that fails.
+enum class Why : unsigned char { None, Not_Number, Not_Finite, Past_Real, Too_Large, Outside, Not_Whole, Blank, Too_Large_Int };
+
+std::string Why_Text(Why why, const Range& range)
 {
-    const std::string_view w = Trim(word);
-    form = Number_Form(w);
-    if (form == Form::None) return "is not a number";
-    if (form == Form::Not_Finite) return "is not a finite number";
-    if (io::detail::Parse_Real(w, 0, 0, single, value) != 0) return "is not a number";
-    if (!std::isfinite(value)) return "is past the range of a real";
+    switch (why) {
+    case Why::None: return {};
+    case Why::Not_Number: return "is not a number";
+    case Why::Not_Finite: return "is not a finite number";
+    case Why::Past_Real: return "is past the range of a real";
+    case Why::Too_Large: return "is too large to be a value of this field";
+    case Why::Outside: return "is outside its range " + Range_Text(range);
+    case Why::Not_Whole: return "is not a whole number";
+    case Why::Blank: return "is blank";
+    case Why::Too_Large_Int: return "is too large for an integer";
+    }
     return {};
 }
 
-std::string Range_Problem(double v, const Range& range)
+// The word (blanks around it already dropped) read as a double, its form checked and its range
+// applied. decimals: the digits implied after the point of a number written without one (a
+// fixed-column field's); digits written past 2^31 are an overflow's whatever they make.
+// The most frequent word of a data file, [sign] digits [. digits] of at most 15 digits, read as
+// the full reading reads it (the mantissa and a power of ten exact, one rounding) in one pass:
+// false for any other word, or one that needs more (an implied decimal point, a long mantissa).
+bool Plain_Decimal(std::string_view w, bool single, int decimals, double& value)
 {
-    if (v >= range.low && v <= range.high) return {};
-    if (Default_Range(range)) return "is too large to be a value of this field";
-    return "is outside its range " + Range_Text(range);
+    const std::size_t n = w.size();
+    std::size_t i = 0;
+    const bool negative = n > 0 && w[0] == '-';
+    if (n > 0 && (w[0] == '-' || w[0] == '+')) i = 1;
+    std::uint64_t m = 0;
+    int digits = 0, after = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const unsigned d = static_cast<unsigned char>(w[i]) - static_cast<unsigned>('0');
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+            after += point ? 1 : 0;
+        } else if (w[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15 || (!point && decimals > 0)) return false;
+    static constexpr double Pd[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr float Pf[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    double v = 0;
+    if (!single) v = static_cast<double>(m) / Pd[after];
+    else if (after == 0) v = static_cast<float>(static_cast<double>(m));
+    else if (m <= (std::uint64_t{1} << 24) && after <= 10) v = static_cast<float>(m) / Pf[after];
+    else return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+Why Read_Real(std::string_view w, bool single, int decimals, const Range& range, double& value)
+{
+    if (double v = 0; Plain_Decimal(w, single, decimals, v)) {
+        if (!(v >= range.low && v <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
+        value = v;
+        return Why::None;
+    }
+    const Form form = Number_Form(w);
+    if (form == Form::None) return Why::Not_Number;
+    if (form == Form::Not_Finite) return Why::Not_Finite;
+    double v = 0;
+    if (io::detail::Parse_Real(w, form == Form::Integer ? decimals : 0, 0, single, v) != 0) return Why::Not_Number;
+    if (!std::isfinite(v)) return Why::Past_Real;
+    if (!(v >= range.low && v <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
+    if (form == Form::Integer && decimals > 0 && Default_Range(range) && std::fabs(v) * std::pow(10.0, decimals) > Default_Bound)
+        return Why::Too_Large;
+    value = v;
+    return Why::None;
+}
+
+Why Read_Int(std::string_view w, const Range& range, int& value)
+{
+    const Form form = Number_Form(w);
+    if (form == Form::None) return Why::Not_Number;
+    if (form == Form::Not_Finite) return Why::Not_Finite;
+    if (form == Form::Real) return Why::Not_Whole;
+    std::int64_t n = 0;
+    if (io::detail::Parse_Integer(w, INT32_MIN, INT32_MAX, n) != 0) return Why::Too_Large_Int;
+    const double d = static_cast<double>(n);
+    if (!(d >= range.low && d <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
+    value = static_cast<int>(n);
+    return Why::None;
+}
+
+// The word into an item's target: integers, single and double reals (a text or a logical is no
+// number: Not_Number).
+Why Read_Target(std::string_view w, const io::In_Item& target, int decimals, const Range& range)
+{
+    using K = io::In_Item::Kind;
+    switch (target.kind) {
+    case K::Integer: return Read_Int(w, range, *static_cast<int*>(target.target));
+    case K::Real_SP: {
+        double v = 0;
+        const Why why = Read_Real(w, true, decimals, range, v);
+        if (why == Why::None) *static_cast<float*>(target.target) = static_cast<float>(v);
+        return why;
+    }
+    case K::Real_DP: return Read_Real(w, false, decimals, range, *static_cast<double*>(target.target));
+    default: return Why::Not_Number;
+    }
 }
 
 }  // namespace
@@ -136,32 +266,46 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes)
 std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file)
 {
     file.name = std::string(name);
-    file.lines.clear();
     file.unended = false;
-    if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) return refusal;
-    std::size_t at = 0;
+    if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) {
+        file.lines.clear();
+        return refusal;
+    }
+    // The lines a record already holds take the new ones in their own storage: a reader that
+    // reads file after file into one record allocates nothing for lines it has room for.
+    std::size_t count = 0, at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
         const bool ended = end != std::string_view::npos;
         if (!ended) end = bytes.size();
         std::string_view line = bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        file.lines.emplace_back(line);
+        if (count == file.lines.size()) file.lines.emplace_back();
+        file.lines[count++].assign(line);
         file.unended = !ended;
         at = end + 1;
     }
+    file.lines.resize(count);
     return {};
 }
 
 std::string Read_Text_File(std::string_view name, Text_File& file)
 {
     file.name = std::string(name);
-    file.lines.clear();
     file.unended = false;
-    if (std::string problem = io::File_Reading_Problem(name); !problem.empty()) return problem;
-    std::string bytes;
-    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return io::File_Reading_Problem(name);
+    // Opened first and asked why only when it does not read as a regular file: a reader that
+    // reads file after file pays one open, not a test of the name before it. A pipe does not
+    // block the open.
+    const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        file.lines.clear();
+        const std::string problem = io::File_Reading_Problem(name);
+        return problem.empty() ? "The file " + Name_Of(name) + " cannot be opened" : problem;
+    }
+    thread_local std::string bytes;
+    bytes.clear();
     char block[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -169,6 +313,7 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
         if (n < 0) {
             const std::string reason = std::strerror(errno);
             ::close(fd);
+            file.lines.clear();
             return "The file " + Name_Of(name) + " cannot be read (" + reason + ")";
         }
         if (n == 0) break;
@@ -180,26 +325,44 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
 
 std::string Text_File_Problem(std::string_view name)
 {
+    Text_Ending ending;
+    return Text_File_Problem(name, ending);
+}
+
+std::string Text_File_Problem(std::string_view name, Text_Ending& ending)
+{
+    ending = {};
     const int fd = ::open(Name_Of(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return {};
     char block[1 << 16];
     long long line = 1;
+    bool any = false;
     std::string refusal;
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         const std::string_view b(block, static_cast<std::size_t>(n));
-        const std::size_t at = First_Non_Text(b);
+        long long ends = 0;
+        const std::size_t at = First_Non_Text(b, &ends);
+        line += ends;
         if (at != std::string_view::npos) {
-            line += std::count(b.begin(), b.begin() + static_cast<long>(at), '\n');
             refusal = Not_Text_Text(name, line, static_cast<unsigned char>(b[at]));
             break;
         }
-        line += std::count(b.begin(), b.end(), '\n');
+        any = true;
+        const std::size_t last_end = b.rfind('\n');
+        // The text after the last line end so far: the start of the file's last line.
+        if (last_end == std::string_view::npos) ending.last.append(b);
+        else ending.last.assign(b.substr(last_end + 1));
+        if (ending.last.size() > 4096) ending.last.resize(4096);  // enough to show a line
     }
     ::close(fd);
-    return refusal;
+    if (!refusal.empty() || !any) return refusal;
+    ending.unended = !ending.last.empty();
+    ending.lines = ending.unended ? line : line - 1;
+    if (!ending.last.empty() && ending.last.back() == '\r') ending.last.pop_back();
+    return {};
 }
 
 // ---- Where a value stands, and the refusal ----------------------------------------------------
@@ -207,17 +370,19 @@ std::string Text_File_Problem(std::string_view name)
 std::string Where(std::string_view file, int line)
 {
     std::string w = Name_Of(file);
-    if (line > 0) w += ", line " + std::to_string(line);
+    if (line > 0) w += (w.empty() ? "line " : ", line ") + std::to_string(line);
     return w;
 }
 
 std::string Refusal(std::string_view file, int line, int item, std::string_view name, std::string_view word,
                     std::string_view why)
 {
+    // A value of no file's line (a command line, lines held in memory) is named by its item alone.
     std::string r = Where(file, line);
-    if (item > 0) r += ", item " + std::to_string(item);
-    if (!name.empty()) r += (item > 0 ? " (" : ", ") + std::string(name) + (item > 0 ? ")" : "");
-    r += ": \"";
+    const std::string_view comma = r.empty() ? "" : ", ";
+    if (item > 0) r += std::string(comma) + "item " + std::to_string(item);
+    if (!name.empty()) r += (item > 0 ? std::string(" (") : std::string(comma)) + std::string(name) + (item > 0 ? ")" : "");
+    r += r.empty() ? "\"" : ": \"";
     r += Trim(word);
     r += "\" ";
     r += why;
@@ -237,7 +402,8 @@ std::string Missing_Item_Refusal(const Record& r, int item, std::string_view nam
     std::string_view shown = Trim(r.text);
     const bool long_line = shown.size() > 100;
     if (long_line) shown = shown.substr(0, 100);
-    std::string m = Where(r.file, r.line) + ": \"" + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
+    const std::string where = Where(r.file, r.line);
+    std::string m = where + (where.empty() ? "\"" : ": \"") + std::string(shown) + (long_line ? " ..." : "") + "\" ends before item " +
                     std::to_string(item);
     if (!name.empty()) m += " (" + std::string(name) + ")";
     return m;
@@ -247,36 +413,20 @@ std::string Missing_Item_Refusal(const Record& r, int item, std::string_view nam
 
 std::string Number_Problem(std::string_view word, double& value, const Range& range)
 {
-    double v = 0;
-    Form form{};
-    if (std::string why = Read_Double(word, false, v, form); !why.empty()) return why;
-    if (std::string why = Range_Problem(v, range); !why.empty()) return why;
-    value = v;
-    return {};
+    return Why_Text(Read_Real(Trim(word), false, 0, range, value), range);
 }
 
 std::string Number_Problem(std::string_view word, float& value, const Range& range)
 {
     double v = 0;
-    Form form{};
-    if (std::string why = Read_Double(word, true, v, form); !why.empty()) return why;
-    if (std::string why = Range_Problem(v, range); !why.empty()) return why;
-    value = static_cast<float>(v);
-    return {};
+    const Why why = Read_Real(Trim(word), true, 0, range, v);
+    if (why == Why::None) value = static_cast<float>(v);
+    return Why_Text(why, range);
 }
 
 std::string Number_Problem(std::string_view word, int& value, const Range& range)
 {
-    const std::string_view w = Trim(word);
-    const Form form = Number_Form(w);
-    if (form == Form::None) return "is not a number";
-    if (form == Form::Not_Finite) return "is not a finite number";
-    if (form == Form::Real) return "is not a whole number";
-    std::int64_t n = 0;
-    if (io::detail::Parse_Integer(w, INT32_MIN, INT32_MAX, n) != 0) return "is too large for an integer";
-    if (std::string why = Range_Problem(static_cast<double>(n), range); !why.empty()) return why;
-    value = static_cast<int>(n);
-    return {};
+    return Why_Text(Read_Int(Trim(word), range, value), range);
 }
 
 std::string Number_Sigma_Problem(std::string_view word, double& value, double& sigma, const Range& range)
@@ -310,7 +460,9 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
     double d = 0;
     if (io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
     value = v;
-    sigma = d * std::pow(10.0, -decimals);
+    // Powers of ten by a table where files write them: a call of pow a value cost as much as its reading.
+    static constexpr double Tenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
+    sigma = decimals >= 0 && decimals <= 12 ? d * Tenths[decimals] : d * std::pow(10.0, -decimals);
     return {};
 }
 
@@ -325,42 +477,92 @@ bool Meant_As_Number(std::string_view word)
 
 // ---- Words of a record ------------------------------------------------------------------------
 
+namespace {
+
+bool Comment_Mark(char c, std::string_view marks)
+{
+    for (const char m : marks)
+        if (c == m) return true;
+    return false;
+}
+
+// The words of a record one at a time, as Split gives them, with no vector: where the next starts
+// and whether a comma stands before it.
+struct Word_Scan {
+    std::string_view text;
+    const Word_Rules& rules;
+    std::size_t at = 0;
+    bool after_comma = rules.commas;  // a comma first on the line stands after a null value
+
+    // The characters below 64 that end a word (all separators and most comment marks), as bits.
+    std::uint64_t ends = Ending_Bits(rules);
+    bool high_marks = std::any_of(rules.comment.begin(), rules.comment.end(), [](char c) { return static_cast<unsigned char>(c) >= 64; });
+
+    static std::uint64_t Ending_Bits(const Word_Rules& rules)
+    {
+        std::uint64_t bits = std::uint64_t{1} << ' ';
+        if (rules.tabs) bits |= std::uint64_t{1} << '\t';
+        if (rules.commas) bits |= std::uint64_t{1} << ',';
+        for (const char c : rules.comment)
+            if (static_cast<unsigned char>(c) < 64) bits |= std::uint64_t{1} << static_cast<unsigned char>(c);
+        return bits;
+    }
+    bool Blank_At(std::size_t i) const { return text[i] == ' ' || (rules.tabs && text[i] == '\t'); }
+    bool Ends_Word(char c) const
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 64 ? ((ends >> u) & 1) != 0 : high_marks && Comment_Mark(c, rules.comment);
+    }
+
+    [[gnu::always_inline]] inline bool Next(Word& word)
+    {
+        const std::size_t n = text.size();
+        while (at < n) {
+            while (at < n && Blank_At(at)) ++at;
+            if (at >= n || Comment_Mark(text[at], rules.comment)) {
+                at = n;
+                return false;
+            }
+            if (rules.commas && text[at] == ',') {
+                const bool null_value = after_comma;
+                after_comma = true;
+                ++at;
+                if (null_value) {
+                    word = {text.substr(at - 1, 0), static_cast<int>(at)};
+                    return true;
+                }
+                continue;
+            }
+            const std::size_t start = at;
+            if (rules.quotes && (text[at] == '"' || text[at] == '\'')) {
+                const std::size_t close = text.find(text[at], at + 1);
+                const std::size_t end = close == std::string_view::npos ? n : close;
+                word = {text.substr(at + 1, end - at - 1), static_cast<int>(start) + 1};
+                at = close == std::string_view::npos ? n : close + 1;
+            } else {
+                while (at < n && !Ends_Word(text[at])) ++at;
+                word = {text.substr(start, at - start), static_cast<int>(start) + 1};
+            }
+            after_comma = false;
+            while (at < n && Blank_At(at)) ++at;
+            if (at < n && rules.commas && text[at] == ',') {
+                ++at;
+                after_comma = true;
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void Split(std::string_view text, const Word_Rules& rules, std::vector<Word>& out)
 {
     out.clear();
-    const auto separator = [&](char c) { return c == ' ' || (rules.tabs && c == '\t') || (rules.commas && c == ','); };
-    const auto comment = [&](char c) { return !rules.comment.empty() && rules.comment.find(c) != std::string_view::npos; };
-    const auto blank = [&](char c) { return c == ' ' || (rules.tabs && c == '\t'); };
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    bool after_comma = rules.commas;  // a comma first on the line stands after a null value
-    while (i < n) {
-        while (i < n && blank(text[i])) ++i;
-        if (i >= n || comment(text[i])) return;
-        if (rules.commas && text[i] == ',') {
-            if (after_comma) out.push_back({text.substr(i, 0), static_cast<int>(i) + 1});
-            after_comma = true;
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        if (rules.quotes && (text[i] == '"' || text[i] == '\'')) {
-            const char q = text[i];
-            const std::size_t close = text.find(q, i + 1);
-            const std::size_t end = close == std::string_view::npos ? n : close;
-            out.push_back({text.substr(i + 1, end - i - 1), static_cast<int>(start) + 1});
-            i = close == std::string_view::npos ? n : close + 1;
-        } else {
-            while (i < n && !separator(text[i]) && !comment(text[i])) ++i;
-            out.push_back({text.substr(start, i - start), static_cast<int>(start) + 1});
-        }
-        after_comma = false;
-        while (i < n && blank(text[i])) ++i;
-        if (i < n && rules.commas && text[i] == ',') {
-            ++i;
-            after_comma = true;
-        }
-    }
+    Word_Scan scan{text, rules};
+    Word w;
+    while (scan.Next(w)) out.push_back(w);
 }
 
 std::vector<Word> Words(std::string_view text, const Word_Rules& rules)
@@ -368,6 +570,44 @@ std::vector<Word> Words(std::string_view text, const Word_Rules& rules)
     std::vector<Word> w;
     Split(text, rules, w);
     return w;
+}
+
+bool Line_Of_Values(std::string_view line, std::size_t values, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(line, rules, words);
+    if (words.size() < 2) return false;
+    const std::size_t seen = std::min(words.size(), values);
+    std::size_t numbers = 0;
+    for (std::size_t k = 0; k < seen; ++k) {
+        double v = 0;
+        if (Number_Problem(words[k].text, v).empty()) ++numbers;
+    }
+    return numbers + 1 >= seen;
+}
+
+bool Starts_With_Numbers(std::string_view line, std::size_t count, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(line, rules, words);
+    if (words.size() < count) return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        double v = 0;
+        if (!Number_Problem(words[k].text, v).empty()) return false;
+    }
+    return true;
+}
+
+std::string First_Word_Refusal(const Record& r, std::span<const std::string_view> names, const Word_Rules& rules)
+{
+    thread_local std::vector<Word> words;
+    Split(r.text, rules, words);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        double v = 0;
+        if (std::string why = Number_Problem(words[k].text, v); !why.empty())
+            return Refusal(r, static_cast<int>(k) + 1, k < names.size() ? names[k] : "", words[k].text, why);
+    }
+    return {};
 }
 
 // ---- Records of items -------------------------------------------------------------------------
@@ -390,9 +630,13 @@ std::string Read_Items(const Record& r, std::span<const Item> items, const Word_
         std::string why;
         using K = io::In_Item::Kind;
         switch (it.target.kind) {
-        case K::Integer: why = Number_Problem(w, *static_cast<int*>(it.target.target), it.range); break;
-        case K::Real_SP: why = Number_Problem(w, *static_cast<float*>(it.target.target), it.range); break;
-        case K::Real_DP: why = Number_Problem(w, *static_cast<double*>(it.target.target), it.range); break;
+        case K::Integer:
+        case K::Real_SP:
+        case K::Real_DP: {
+            const Why code = Read_Target(Trim(w), it.target, 0, it.range);
+            if (code != Why::None) why = Why_Text(code, it.range);
+            break;
+        }
         case K::Logical: {
             std::string_view t = w;
             if (!t.empty() && t[0] == '.') t.remove_prefix(1);
@@ -430,6 +674,222 @@ std::string Read_Items(const Record& r, std::initializer_list<Item> items, const
                        std::size_t* taken)
 {
     return Read_Items(r, std::span<const Item>(items.begin(), items.size()), rules, extra_refused, taken);
+}
+
+std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
+                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules)
+{
+    thread_local std::string text;
+    const int begun = line + 1;
+    std::size_t k = 0;
+    while (k < items.size()) {
+        if (!next(text)) {
+            const Item& it = items[k];
+            std::string m = Where(file, line + 1) + ": the file ends before this line and value " + std::to_string(k + 1) + " of " +
+                            std::to_string(items.size());
+            if (!it.name.empty()) m += " (" + std::string(it.name) + ")";
+            return m + " of the list begun at line " + std::to_string(begun);
+        }
+        ++line;
+        Word_Scan scan{text, rules};
+        Word w;
+        for (; k < items.size() && scan.Next(w); ++k) {
+            const Item& it = items[k];
+            if (const Why why = Read_Target(Trim(w.text), it.target, 0, it.range); why != Why::None)
+                return Refusal(file, line, static_cast<int>(k) + 1, it.name, w.text, Why_Text(why, it.range));
+        }
+    }
+    return {};
+}
+
+std::string Read_Reals_Over_Lines(std::string_view file, int& line, std::span<float> values, std::string_view name,
+                                  const Range& range, const std::function<bool(std::string&)>& next, const Word_Rules& rules)
+{
+    thread_local std::string text;
+    const int begun = line + 1;
+    std::size_t k = 0;
+    while (k < values.size()) {
+        if (!next(text)) {
+            std::string m = Where(file, line + 1) + ": the file ends before this line and value " + std::to_string(k + 1) + " of " +
+                            std::to_string(values.size());
+            if (!name.empty()) m += " (" + std::string(name) + ")";
+            return m + " of the list begun at line " + std::to_string(begun);
+        }
+        ++line;
+        Word_Scan scan{text, rules};
+        Word w;
+        for (; k < values.size() && scan.Next(w); ++k) {
+            double v = 0;
+            if (const Why why = Read_Real(rules.quotes ? Trim(w.text) : w.text, true, 0, range, v); why != Why::None)
+                return Refusal(file, line, static_cast<int>(k) + 1, name, w.text, Why_Text(why, range));
+            values[k] = static_cast<float>(v);
+        }
+    }
+    return {};
+}
+
+// ---- Fixed columns ----------------------------------------------------------------------------
+
+namespace {
+
+template <typename Real>
+std::string Real_Field_Problem(std::string_view field, int decimals, Real& value, const Range& range)
+{
+    const std::string_view w = Trim(field);
+    if (w.empty()) return "is blank";
+    double v = 0;
+    const Why why = Read_Real(w, std::is_same_v<Real, float>, decimals, range, v);
+    if (why == Why::None) value = static_cast<Real>(v);
+    return Why_Text(why, range);
+}
+
+}  // namespace
+
+std::string Field_Problem(std::string_view field, int decimals, float& value, const Range& range)
+{
+    return Real_Field_Problem(field, decimals, value, range);
+}
+
+std::string Field_Problem(std::string_view field, int decimals, double& value, const Range& range)
+{
+    return Real_Field_Problem(field, decimals, value, range);
+}
+
+std::string Field_Problem(std::string_view field, int& value, const Range& range)
+{
+    if (Trim(field).empty()) return "is blank";
+    return Number_Problem(field, value, range);
+}
+
+namespace {
+
+// Whether a word ending before column end (0-based, exclusive) ends where a numeric field ends:
+// right-justified values end there, and two of them may touch.
+bool At_Field_End(std::span<const Column> columns, std::size_t end)
+{
+    std::size_t at = 0;
+    for (const Column& c : columns) {
+        at += static_cast<std::size_t>(c.skip + c.width);
+        if (at == end) return c.target.kind != io::In_Item::Kind::Text;
+        if (at > end) return false;
+    }
+    return false;
+}
+
+// The refusal of a word of a fixed-column record that starts in the columns of a numeric field up
+// to the last'th (all when npos) and runs past them: a value written wider than its field, which
+// pushes the fields after it on, so that what they read is no longer what was written. "" when
+// there is none. Where the record reads (any), a word that ends where a later field ends may be
+// two right-justified values that touch, and passes.
+std::string Wide_Word(const Record& r, std::span<const Column> columns, std::size_t last, bool any = false)
+{
+    const std::string_view t = r.text;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < columns.size() && k <= last; ++k) {
+        const Column& c = columns[k];
+        at += static_cast<std::size_t>(c.skip);
+        const std::size_t first = at, end = at + static_cast<std::size_t>(c.width);
+        at = end;
+        if (c.target.kind == io::In_Item::Kind::Text || first >= t.size()) continue;
+        // The word that starts inside the field (one that starts before it belongs to the field before).
+        std::size_t a = first;
+        while (a < end && a < t.size() && Blank(t[a])) ++a;
+        if (a >= end || a >= t.size() || (a == first && first > 0 && !Blank(t[first - 1]))) continue;
+        std::size_t b = a;
+        while (b < t.size() && !Blank(t[b])) ++b;
+        if (b <= end || (any && At_Field_End(columns, b))) continue;
+        if (!Meant_As_Number(t.substr(a, b - a))) return Refusal(r, static_cast<int>(k) + 1, c.name, t.substr(a, b - a), "is not a number");
+        return Refusal(r, static_cast<int>(k) + 1, c.name, t.substr(a, b - a),
+                       "is wider than its columns " + std::to_string(first + 1) + "-" + std::to_string(end) +
+                           " (the values after it stand out of theirs)");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused)
+{
+    const std::string_view t = r.text;
+    std::size_t at = 0;
+    // A blank field is refused after the fields that follow it: one of them that is no number is
+    // the value to name (a word written off its columns), else the blank columns are.
+    std::string blank;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const Column& c = columns[k];
+        const int item = static_cast<int>(k) + 1;
+        at += static_cast<std::size_t>(c.skip);
+        const std::size_t width = static_cast<std::size_t>(c.width);
+        const std::string_view field = at < t.size() ? t.substr(at, width) : std::string_view();
+        const std::size_t first = at;
+        at += width;
+        using K = io::In_Item::Kind;
+        if (c.target.kind == K::Text) {
+            std::string& s = *static_cast<std::string*>(c.target.target);
+            s.assign(field);
+            s.resize(width, ' ');
+            continue;
+        }
+        const std::string_view value = Trim(field);
+        if (value.empty()) {
+            if (c.blank_zero) {
+                if (c.target.kind == K::Integer) *static_cast<int*>(c.target.target) = 0;
+                else if (c.target.kind == K::Real_SP) *static_cast<float*>(c.target.target) = 0.0f;
+                else if (c.target.kind == K::Real_DP) *static_cast<double*>(c.target.target) = 0.0;
+                continue;
+            }
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            if (first >= t.size() || Trim(t.substr(first)).empty()) return Missing_Item_Refusal(r, item, c.name);
+            if (!blank.empty()) continue;
+            blank = Where(r.file, r.line) + ", item " + std::to_string(item);
+            if (!c.name.empty()) blank += " (" + std::string(c.name) + ")";
+            blank += ": its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) + " are blank";
+            continue;
+        }
+        const Why code = Read_Target(value, c.target, c.decimals, c.range);
+        if (code != Why::None) {
+            const std::string why = Why_Text(code, c.range);
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            // A field of two words: the one that is no number, or both (its columns do not fit).
+            const std::vector<Word> words = Words(field, {.commas = false});
+            if (words.size() > 1) {
+                for (const Word& w : words) {
+                    double v = 0;
+                    if (std::string wrong = Field_Problem(w.text, c.decimals, v, c.range); !wrong.empty())
+                        return Refusal(r, item, c.name, w.text, wrong);
+                }
+                return Refusal(r, item, c.name, field,
+                               "holds two values in the columns " + std::to_string(first + 1) + "-" +
+                                   std::to_string(first + width) + " of one (the columns do not fit)");
+            }
+            return Refusal(r, item, c.name, field, why);
+        }
+        // Values stand right-justified in their columns: one that ends short of its field's last
+        // column was moved there (a value left out or cut short before it), or the line was cut.
+        if (at > t.size()) {
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            return Refusal(r, item, c.name, field,
+                           "ends short of its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) +
+                               ": the line ends inside them (cut, or a value before it left out)");
+        }
+        if (Blank(t[at - 1])) {
+            if (std::string wide = Wide_Word(r, columns, k); !wide.empty()) return wide;
+            return Refusal(r, item, c.name, field,
+                           "stands off its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) +
+                               " (a value left out or moved before it moves the ones after it)");
+        }
+        // A value that runs on past its field's last column, to where no field ends, is wider than
+        // its field: the fields after it read what it pushed on.
+        if (at < t.size() && !Blank(t[at - 1]) && !Blank(t[at]))
+            if (std::string wide = Wide_Word(r, columns, k, true); !wide.empty()) return wide;
+    }
+    if (!blank.empty()) return blank;
+    if (extra_refused && at < t.size() && !Trim(t.substr(at)).empty()) {
+        if (std::string wide = Wide_Word(r, columns, std::string_view::npos); !wide.empty()) return wide;
+        return Refusal(r, static_cast<int>(columns.size()) + 1, "", Trim(t.substr(at)),
+                       "stands past the " + std::to_string(columns.size()) + " values the line holds");
+    }
+    return {};
 }
 
 // ---- Keywords ---------------------------------------------------------------------------------
@@ -474,8 +934,9 @@ bool Is_Keyword_Abbreviated(std::string_view line, std::string_view keyword, std
 std::string Name_Problem(const Record& r, std::string_view what, std::string_view word, std::size_t longest)
 {
     if (longest == 0 || word.size() <= longest) return {};
-    return Where(r.file, r.line) + ": the " + std::string(what) + " \"" + std::string(word) + "\" is longer than the " +
-           std::to_string(longest) + " characters it may have";
+    const std::string where = Where(r.file, r.line);
+    return where + (where.empty() ? "the " : ": the ") + std::string(what) + " \"" + std::string(word) +
+           "\" is longer than the " + std::to_string(longest) + " characters it may have";
 }
 
 // ---- A last line without a line end -----------------------------------------------------------
@@ -495,6 +956,17 @@ std::string Cut_Note(const Text_File& file)
 {
     if (!file.unended || file.lines.empty() || Trim(file.lines.back()).empty()) return {};
     return Cut_Refusal(file.name, static_cast<int>(file.lines.size()), file.lines.back());
+}
+
+// ---- A settings file: its damaged lines keep their defaults ----------------------------------
+
+std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_view warning)
+{
+    std::string said;
+    for (const std::string& note : notes) said += note + "\n";
+    if (!said.empty()) said += "The settings of these lines keep their defaults.";
+    if (!warning.empty()) said += (said.empty() ? "" : "\n") + std::string(warning);
+    return said;
 }
 
 }  // namespace halvane::reading

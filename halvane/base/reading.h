@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -47,6 +48,15 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes);
 // "" for a text file (also for one that does not open: its reader names that itself).
 std::string Text_File_Problem(std::string_view name);
 
+// How such a file ends, told in the same pass: its lines, whether the last has no line end, and
+// then that line's text (the last-line rule of a reader that reads the file by units).
+struct Text_Ending {
+    long long lines = 0;
+    bool unended = false;
+    std::string last;
+};
+std::string Text_File_Problem(std::string_view name, Text_Ending& ending);
+
 // ---- Where a value stands, and the refusal ----------------------------------------------------
 
 // A line of outside text and where it stands (line 0: no file's line, such as a command line).
@@ -61,7 +71,7 @@ inline Record Line_Of(const Text_File& f, std::size_t index)  // index from 0
     return {f.name, static_cast<int>(index) + 1, f.lines[index]};
 }
 
-// "<file>, line <n>" ("<file>" alone for line 0).
+// "<file>, line <n>" ("<file>" alone for line 0, "line <n>" for lines of no file named).
 std::string Where(std::string_view file, int line);
 
 // The refusal of one item: "<file>, line <n>, item <k> (<name>): "<word>" <why>". The item's
@@ -135,6 +145,18 @@ struct Word {
 void Split(std::string_view text, const Word_Rules& rules, std::vector<Word>& out);
 std::vector<Word> Words(std::string_view text, const Word_Rules& rules = {});
 
+// Whether a line is one of values, one of them perhaps damaged, rather than a remark or a keyword
+// line: two words or more, of which the first `values` (all when not given) are numbers but one
+// at most.
+bool Line_Of_Values(std::string_view line, std::size_t values = std::string_view::npos, const Word_Rules& rules = {});
+
+// Whether the line's first `count` words are numbers (a line of data, not a remark).
+bool Starts_With_Numbers(std::string_view line, std::size_t count, const Word_Rules& rules = {});
+
+// The refusal of the record's first word that is no number, item k named names[k - 1] (none
+// past them); "" when every word is one.
+std::string First_Word_Refusal(const Record& r, std::span<const std::string_view> names, const Word_Rules& rules = {});
+
 // ---- Records of items -------------------------------------------------------------------------
 
 // One item of a record: where its value goes (an integer, a real, a text), its name for the
@@ -157,6 +179,53 @@ std::string Read_Items(const Record& r, std::span<const Item> items, const Word_
                        bool extra_refused = false, std::size_t* taken = nullptr);
 std::string Read_Items(const Record& r, std::initializer_list<Item> items, const Word_Rules& rules = {},
                        bool extra_refused = false, std::size_t* taken = nullptr);
+
+// Items read word by word over as many lines as they need (a list-directed read of a format
+// whose values run on from line to line): next(text) gives the next line of the file, false at
+// its end; line counts the lines read (it names the line of a refusal). Blank lines give no
+// word. "" when every item read, else the refusal: a word that is no value of its item
+// (Refusal, the item numbered by its place in the list), or the file's end before an item
+// ("<file>, line <n>: the file ends before this line and value <k> of <count> (<name>) of the
+// list begun at line <m>"). The rest of the last line is left unread.
+std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
+                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules = {});
+// The same for a run of reals of one name and range (the points of a pattern): no item a value.
+std::string Read_Reals_Over_Lines(std::string_view file, int& line, std::span<float> values, std::string_view name,
+                                  const Range& range, const std::function<bool(std::string&)>& next,
+                                  const Word_Rules& rules = {});
+
+// ---- Fixed columns ----------------------------------------------------------------------------
+
+// Why the text of a numeric field in fixed columns (Fortran's Iw, Fw.d) is no number of the
+// field, "" when it is and value holds it. The text, blanks around it aside, must be one number
+// as Number_Problem takes a word; a real written without a point or an exponent has decimals
+// digits implied after the point (in Fw.1 "123" is 12.3). A blank field "is blank": Fortran
+// reads it as 0, which is how a value left out or a cut line passes as data.
+std::string Field_Problem(std::string_view field, int decimals, float& value, const Range& range = {});
+std::string Field_Problem(std::string_view field, int decimals, double& value, const Range& range = {});
+std::string Field_Problem(std::string_view field, int& value, const Range& range = {});
+
+// One field of a record in fixed columns: where its value goes, its width, the digits implied
+// after the point, its name and range, the columns passed over before it (nX), and whether a
+// blank field reads as 0 (only where the format means it so).
+struct Column {
+    io::In_Item target;
+    int width = 0;
+    int decimals = 0;
+    std::string_view name = {};
+    Range range = {};
+    int skip = 0;
+    bool blank_zero = false;
+};
+
+// The record's fields read into the columns in order. "" when each holds a value of its column,
+// else the first refusal: a record that ends before a field begins "ends before item k (name)"
+// (Missing_Item_Refusal); a blank field "<where>, item k (name): its columns a-b are blank"; a
+// field that is no number of its column, Refusal with the field as written. A field the record
+// ends inside is read as far as it goes (a right-justified value ends at its last column). A
+// text target takes the field as it stands, blank-padded to its width. Text after the last
+// column is refused when extra_refused (a full line of points), as Read_Items refuses a word.
+std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused = false);
 
 // ---- Keywords ---------------------------------------------------------------------------------
 
@@ -195,5 +264,13 @@ std::string Cut_Refusal(std::string_view file, int line, std::string_view text);
 // there may lack what the refusal misses): Cut_Refusal of that line; "" when the file ends whole
 // or on a blank line.
 std::string Cut_Note(const Text_File& file);
+
+// ---- A settings file: its damaged lines keep their defaults ----------------------------------
+
+// A program's settings file is never refused: a line that does not read keeps the value before
+// it, and the user is told. What the program tells, one line each: every note (each names the
+// file and the line), then "The settings of these lines keep their defaults.", then the warning
+// of a last line without its line end; "" when there is nothing to tell.
+std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_view warning);
 
 }  // namespace halvane::reading

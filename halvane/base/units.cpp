@@ -26,6 +26,7 @@ struct Unit {
     std::string name;         // the name the caller gave
     std::string temp_name;    // a file written whole: the temporary written until close
     Whole_Kind kind = Whole_Kind::Output;  // and what it is to the run
+    std::optional<File_Stamp> only_over;   // replaces its target only while the target is this file
     bool scratch = false;
     bool can_read = true;
     bool can_write = true;
@@ -271,8 +272,33 @@ int Open_Unit(int unit, std::string_view file_name, const Open_Options& options)
     return 0;
 }
 
+namespace {
+
+File_Stamp Stamp_Of(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+File_Stamp Stamp_Of_File(std::string_view file_name)
+{
+    struct stat st{};
+    return ::stat(std::string(file_name).c_str(), &st) == 0 ? Stamp_Of(st) : File_Stamp{};
+}
+
+File_Stamp Stamp_Of_Unit(int unit)
+{
+    const auto it = Table().find(unit);
+    struct stat st{};
+    if (it == Table().end() || !it->second.stream || ::fstat(::fileno(it->second.stream), &st) != 0) return {};
+    return Stamp_Of(st);
+}
+
 // The unit form of whole_file.h stands here, beside the table it fills.
-int Open_Whole_File(int unit, std::string_view file_name, Whole_Kind kind)
+int Open_Whole_File(int unit, std::string_view file_name, Whole_Kind kind, std::optional<File_Stamp> only_over)
 {
     Failure_Reason().clear();
     if (!Valid_Unit(unit)) return Open_Failed(Iostat_Bad_Unit, EBADF);
@@ -281,6 +307,7 @@ int Open_Whole_File(int unit, std::string_view file_name, Whole_Kind kind)
     u.name = std::string(file_name);
     u.can_read = false;
     u.kind = kind;
+    u.only_over = only_over;
     std::error_code ec;
     if (kind == Whole_Kind::Listing && std::filesystem::is_directory(u.name, ec))
         return Open_Failed(Iostat_Open_Failed, EISDIR);
@@ -357,8 +384,8 @@ int Close_Unit(int unit, bool delete_file)
         if (!commit || status != 0) {
             End_Beside(u.temp_name, u.name, false);
         } else {
-            status = End_Beside(u.temp_name, u.name, true, u.kind);
-            if (status != 0) error = errno != 0 ? errno : EIO;
+            status = End_Beside(u.temp_name, u.name, true, u.kind, u.only_over);
+            if (status != 0 && status != Iostat_Target_Changed) error = errno != 0 ? errno : EIO;
         }
     } else if (delete_file && !u.scratch && !u.name.empty()) {
         std::remove(u.name.c_str());

@@ -32,6 +32,7 @@ inline constexpr int Iostat_Read_Failed = 106;
 inline constexpr int Iostat_Write_Failed = 107;
 inline constexpr int Iostat_Seek_Failed = 108;
 inline constexpr int Iostat_Wrong_Action = 109;
+inline constexpr int Iostat_Target_Changed = 110;  // a whole file's target saved by another meanwhile
 
 enum class Open_Status { Old, New, Replace, Unknown, Scratch };
 enum class Open_Action { Read, Write, Readwrite };
@@ -48,7 +49,7 @@ struct Open_Options {
 // Connects a unit to a named file. Returns 0 or a positive status (a directory is never opened,
 // nor for reading, or as an old file, anything but a regular file, such as a named pipe:
 // Iostat_Open_Failed, with the reason "Not a regular file").
-int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
+[[nodiscard]] int Open_Unit(int unit, std::string_view file_name, const Open_Options& options);
 
 // "The file <name> cannot be opened (<reason>)", the reason being Open_Failure_Reason's (left
 // out when there is none): the message of a program whose open of a file failed.
@@ -100,7 +101,8 @@ int Attach_Unit(int unit, std::FILE* stream, bool owned, std::string_view name =
 
 // Disconnects a unit; the console units return to the console. With delete_file the file is removed.
 // Returns Iostat_Write_Failed when any write on the unit failed (a file written whole is then
-// dropped) or the close did.
+// dropped) or the close did; Iostat_Target_Changed when a whole file's target was saved anew
+// since its writer read it (Open_Whole_File's only_over), the target then kept.
 int Close_Unit(int unit, bool delete_file = false);
 
 // Flushes and closes every unit, as at the end of a program. With drop_whole_files (a program

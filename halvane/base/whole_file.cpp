@@ -159,11 +159,15 @@ int Begin_Beside(const std::string& target, std::string& temp)
     return fd;
 }
 
-int End_Beside(const std::string& temp, const std::string& target, bool commit, Whole_Kind kind)
+int End_Beside(const std::string& temp, const std::string& target, bool commit, Whole_Kind kind,
+               std::optional<File_Stamp> only_over)
 {
     int status = 0;
     const std::string file = Resolved_Target(target);
-    if (!commit || std::rename(temp.c_str(), file.c_str()) != 0) {
+    if (commit && only_over && Stamp_Of_File(file) != *only_over) {
+        std::remove(temp.c_str());
+        status = Iostat_Target_Changed;
+    } else if (!commit || std::rename(temp.c_str(), file.c_str()) != 0) {
         const int why = errno;
         std::remove(temp.c_str());
         errno = why;  // the rename's reason, for the caller's message

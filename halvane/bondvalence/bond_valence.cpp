@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
@@ -56,7 +57,13 @@ void Store_Pair(int i, int a, float d0, float b0, int ref)
     Pair_Ref(i, a) = Pair_Ref(a, i) = ref;
 }
 
-std::string_view Label4(const atoms::Atom_Type& a) { return std::string_view(a.Label.str()).substr(0, 4); }
+// The label in a listing's column of four, never cut: Tisi1 and Tisi2 would read as one atom.
+std::string Label4(const atoms::Atom_Type& a)
+{
+    std::string label(a.Label.trimmed());
+    if (label.size() < 4) label.resize(4, ' ');
+    return label;
+}
 
 std::string_view Reference_Text(int ref)
 {
@@ -189,8 +196,8 @@ void Get_Bond_Valence(float d0, float b0, float d, float sigma_d, float& s, floa
 
 namespace {
 
-// At most max_words blank-separated words of a user line, each cut to width characters.
-std::vector<std::string> User_Words(const std::string& line, std::size_t max_words, std::size_t width)
+// At most max_words blank-separated words of a user line, each whole.
+std::vector<std::string> User_Words(const std::string& line, std::size_t max_words)
 {
     std::vector<std::string> w;
     std::size_t p = 0;
@@ -198,18 +205,14 @@ std::vector<std::string> User_Words(const std::string& line, std::size_t max_wor
         p = line.find_first_not_of(" \t", p);
         if (p == std::string::npos) break;
         const auto e = line.find_first_of(" \t", p);
-        w.push_back(line.substr(p, std::min(width, e - p)));
+        w.push_back(line.substr(p, e == std::string::npos ? std::string::npos : e - p));
         p = e;
     }
     return w;
 }
 
-bool Read_Real(const std::string& word, float& x)
-{
-    char* end = nullptr;
-    x = std::strtof(word.c_str(), &end);
-    return end != word.c_str() && *end == '\0' && std::isfinite(x);
-}
+// A user line's number through the reading layer: "" when the word is one whole number, else why.
+std::string Real_Problem(const std::string& word, float& x) { return reading::Number_Problem(word, x); }
 
 // Species numbers of the first two words (last equal species wins) ordered lo <= hi, or the
 // failure message.
@@ -246,15 +249,19 @@ void Apply_BV_User_Lines(const Bond_Valence_Config_Type& config, std::span<const
                          const std::function<bool(int, int)>& only = {})
 {
     for (const auto& line : user_lines) {
-        const auto w = User_Words(line, 5, 10);
+        // Words whole: a number cut to a width would read as another.
+        const auto w = User_Words(line, 5);
         if (w.empty()) continue;
         if (w.size() < 3) return Fail("Cation-Anion D0,b parameters must be provided");
         int lo = 0, hi = 0;
         if (!User_Pair(config, w, lo, hi)) return;
         float d0 = 0.0f, b0 = 0.37f;
-        if (!Read_Real(w[2], d0)) return Fail("The d0 of a user bond-valence line is not a number");
-        if (w.size() >= 4 && (!Read_Real(w[3], b0) || b0 == 0.0f))
-            return Fail("The B0 of a user bond-valence line is not a non-zero number");
+        if (const std::string why = Real_Problem(w[2], d0); !why.empty())
+            return Fail("The d0 of a user bond-valence line is not a number: \"" + w[2] + "\" " + why);
+        if (w.size() >= 4)
+            if (const std::string why = Real_Problem(w[3], b0); !why.empty() || b0 == 0.0f)
+                return Fail("The B0 of a user bond-valence line is not a non-zero number: \"" + w[3] + "\" " +
+                            (why.empty() ? "is 0" : why));
         if (!only || only(lo, hi)) Store_Pair(lo, hi, d0, b0, 0);
     }
 }
@@ -353,15 +360,15 @@ const Atomic_Properties_Type* Properties_Row(std::string_view key)
 void Set_BVEL_User_Parameters(const Bond_Valence_Config_Type& config, std::span<const std::string> user_lines)
 {
     for (const auto& line : user_lines) {
-        const auto w = User_Words(line, 9, 12);
+        const auto w = User_Words(line, 9);
         if (w.empty()) continue;
         if (w.size() < 8) return Fail("Cation-Anion {Nc,R0,D0,Rmin,alpha} parameters must be provided");
         int lo = 0, hi = 0;
         if (!User_Pair(config, w, lo, hi)) return;
         float v[6];
         for (int k = 0; k < 6; ++k)
-            if (!Read_Real(w[2 + k], v[k]))
-                return Fail("A value of a user energy-landscape line is not a number: " + w[2 + k]);
+            if (const std::string why = Real_Problem(w[2 + k], v[k]); !why.empty())
+                return Fail("A value of a user energy-landscape line is not a number: \"" + w[2 + k] + "\" " + why);
         Store_BVEL_Pair(lo, hi, v[0], v[1], v[2], v[3], v[4], v[5], 0);
     }
 }
@@ -617,7 +624,7 @@ void Calc_BVS(Bond_Valence_Config_Type& config, int lun, const BVS_Options& opti
         Write_Formatted(lun, "(a,f8.3)", {" Deviation from the Equal Valence Rule    (r2):", r2});
         Write_Record(lun, " {r2=<sij-<sij>>rms}");
         if (have_summary)
-            Write_Formatted(sum_unit, "(4x,a4,4x,f6.2,f8.4,a,i4,a,f14.3,2f12.3,a,i3,a)",
+            Write_Formatted(sum_unit, "(4x,a,4x,f6.2,f8.4,a,i4,a,f14.3,2f12.3,a,i3,a)",
                             {Label4(atom), eff, d_av, "(", sigma_av, ")", distortion, q, sv, "(", sigma_sum, ")"});
     }
     const double na = std::max(config.Num_Atoms, 1);

@@ -1,14 +1,18 @@
 // The condition texts and the probing of integral, zonal and serial reflection conditions.
 #include "halvane/crystal/reflection_conditions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "halvane/base/error_pair.h"
 #include "halvane/base/format.h"
+#include "halvane/base/fractions.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/reflection_tests.h"
 #include "halvane/crystal/reflection_type.h"
@@ -168,6 +172,124 @@ std::array<bool, 6> Integral_Holds(const Space_Group_Type& spg)
     };
 }
 
+// The condition a centring vector t puts on every reflection, h.t integral: c.h = m n, with c
+// taken among the forms u c (u prime to m, coefficients in (-m/2, m/2]) that has the fewest
+// negative terms, so that one condition has one form: (2/3,1/3,1/3) gives -h+k+l=3n as row 6.
+struct Lattice_Condition {
+    std::array<int, 3> c{};
+    int m = 1;
+    std::vector<math3d::Vec3_SP> vectors;  // the centring vectors that give it
+    bool operator==(const Lattice_Condition& o) const { return c == o.c && m == o.m; }
+};
+
+// A translation in 24ths (the library's centrings are), each in [0, 24).
+using Tr24 = std::array<int, 3>;
+Tr24 In_24ths(const math3d::Vec3_SP& t)
+{
+    Tr24 n{};
+    for (std::size_t i = 0; i < 3; ++i) n[i] = static_cast<int>(((std::lround(t[i] * 24.0f) % 24) + 24) % 24);
+    return n;
+}
+
+Lattice_Condition Condition_Of(const math3d::Vec3_SP& t)
+{
+    const Tr24 n = In_24ths(t);
+    const int g = std::gcd(std::gcd(n[0], n[1]), std::gcd(n[2], 24));
+    Lattice_Condition best;
+    best.m = 24 / g;
+    int best_negative = 4, best_size = 0;
+    for (int u = 1; u < best.m; ++u) {
+        if (std::gcd(u, best.m) != 1) continue;
+        std::array<int, 3> c{};
+        int negative = 0, size = 0;
+        for (int i = 0; i < 3; ++i) {
+            c[i] = (u * n[i] / g) % best.m;
+            if (2 * c[i] > best.m) c[i] -= best.m;
+            negative += c[i] < 0 ? 1 : 0;
+            size += std::abs(c[i]);
+        }
+        if (negative < best_negative || (negative == best_negative && size < best_size)) {
+            best.c = c;
+            best_negative = negative;
+            best_size = size;
+        }
+    }
+    return best;
+}
+
+// "-2h+2k+l=6n".
+std::string Expression(const Lattice_Condition& l)
+{
+    std::string e;
+    for (int i = 0; i < 3; ++i) {
+        const int c = l.c[static_cast<std::size_t>(i)];
+        if (c == 0) continue;
+        if (c < 0) e += '-';
+        else if (!e.empty()) e += '+';
+        if (std::abs(c) != 1) e += std::to_string(std::abs(c));
+        e += "hkl"[i];
+    }
+    return e + "=" + std::to_string(l.m) + "n";
+}
+
+// The translations the group's centring vectors add to those of the numbered rows that hold, as
+// few conditions as say them all: a vector whose condition follows from those before it (from
+// the group they generate) gives none. The coarsest first, so that the supercell 2a,2b,2c of an
+// F lattice gives h+k=4n and h+l=4n after rows 1 to 5, and R -3 c in a,b,2c l=2n and h-k+l=3n
+// (-2h+2k+l=6n of (2/3,1/3,1/6) follows).
+std::vector<Lattice_Condition> Other_Lattice_Conditions(const Space_Group_Type& spg, const std::array<bool, 6>& holds)
+{
+    std::vector<Lattice_Condition> found;
+    const int n = std::min(spg.Num_Centring, static_cast<int>(spg.Centring_Vectors.size()));
+    for (int i = 1; i < n; ++i) {
+        const math3d::Vec3_SP& t = spg.Centring_Vectors[static_cast<std::size_t>(i)];
+        Lattice_Condition l = Condition_Of(t);
+        if (l.m == 1) continue;
+        const auto same = std::find(found.begin(), found.end(), l);
+        if (same != found.end()) {
+            same->vectors.push_back(t);
+            continue;
+        }
+        l.vectors.push_back(t);
+        found.push_back(std::move(l));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Lattice_Condition& a, const Lattice_Condition& b) { return a.m < b.m; });
+
+    std::set<Tr24> generated{{0, 0, 0}};
+    const auto add = [&generated](const Tr24& g) {
+        const std::vector<Tr24> before(generated.begin(), generated.end());
+        for (int j = 1; j < 24; ++j)
+            for (const Tr24& e : before)
+                generated.insert({(e[0] + j * g[0]) % 24, (e[1] + j * g[1]) % 24, (e[2] + j * g[2]) % 24});
+    };
+    // The centrings of rows 1 to 4 and 6 (row 5 holds with rows 1 to 3).
+    static constexpr Tr24 rows[] = {{12, 12, 0}, {0, 12, 12}, {12, 0, 12}, {12, 12, 12}, {0, 0, 0}, {16, 8, 8}};
+    for (std::size_t r = 0; r < 6; ++r)
+        if (holds[r]) add(rows[r]);
+    std::vector<Lattice_Condition> kept;
+    for (Lattice_Condition& l : found) {
+        const Tr24 t = In_24ths(l.vectors.front());
+        if (generated.count(t)) continue;
+        add(t);
+        kept.push_back(std::move(l));
+    }
+    return kept;
+}
+
+// The text of a lattice condition after its indices: "lattice centring vector (1/2,0,0)".
+std::string Lattice_Cause(const Lattice_Condition& l)
+{
+    std::string t = l.vectors.size() == 1 ? "lattice centring vector" : "lattice centring vectors";
+    constexpr std::size_t Shown = 3;
+    for (std::size_t i = 0; i < std::min(l.vectors.size(), Shown); ++i) {
+        std::string v(40, ' ');
+        strings::Get_Vector_Text_Denom24(l.vectors[i], v);
+        t += (i == 0 ? " " : ", ") + std::string(text::Trimmed(v));
+    }
+    if (l.vectors.size() > Shown) t += " and " + std::to_string(l.vectors.size() - Shown) + " more";
+    return t;
+}
+
 void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
 {
     Section_Lines p{out};
@@ -179,6 +301,13 @@ void Integral_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
             p.Condition(row);
             any = true;
         }
+    // Unnumbered, their texts under those of the numbered rows.
+    for (const Lattice_Condition& l : Other_Lattice_Conditions(spg, holds)) {
+        const std::string e = Expression(l);
+        out.push_back(io::Format("(t11,a,a,a,a)", {"(h k l)", std::string(e.size() < 10 ? 10 - e.size() : 1, ' '), e,
+                                                   " : " + Lattice_Cause(l)}));
+        any = true;
+    }
     if (!any) p.Free("     =====>>> no general reflection condition");
 }
 
@@ -330,7 +459,8 @@ bool Has_Screw(const Space_Group_Type& spg, int axis, int modulus)
 
 // The zonal or integral condition, among those that hold, that gives the serial row: its text
 // after the indices ("(010) glide plane with c/2 translation (c)").
-std::string Cause_Of(const Serial_Row& r, const std::array<bool, 6>& integral, const std::array<bool, 40>& zonal)
+std::string Cause_Of(const Serial_Row& r, const std::array<bool, 6>& integral, const std::array<bool, 40>& zonal,
+                     const std::vector<Lattice_Condition>& lattice)
 {
     // Row as the report numbers it, the axes it restricts with modulus 2 (bits 1 a, 2 b, 4 c),
     // then those it restricts with modulus 4.
@@ -344,14 +474,25 @@ std::string Cause_Of(const Serial_Row& r, const std::array<bool, 6>& integral, c
         {29, 0, 4}, {30, 4, 0}, {31, 0, 4}, {32, 1, 0}, {33, 0, 1}, {34, 1, 0}, {35, 0, 1}, {36, 2, 0}, {37, 0, 2},
         {38, 2, 0}, {39, 0, 2}};
     const int bit = 1 << r.axis;
-    for (const Implies& e : table) {
-        // The integral rows stand at row - 1, the zonal ones at their row.
-        const bool holds = e.row <= 6 ? integral[static_cast<std::size_t>(e.row - 1)] : zonal[static_cast<std::size_t>(e.row)];
-        if (!holds || !((r.modulus == 2 ? e.axes2 : r.modulus == 4 ? e.axes4 : 0) & bit)) continue;
-        const std::string_view t = Condition_Texts[e.row - 1].trimmed();
-        const std::size_t colon = t.find(" : ");
-        return std::string(colon == std::string_view::npos ? t : t.substr(colon + 3));
+    const auto cause = [&](bool integral_rows) -> std::optional<std::string> {
+        for (const Implies& e : table) {
+            if ((e.row <= 6) != integral_rows) continue;
+            // The integral rows stand at row - 1, the zonal ones at their row.
+            const bool holds = e.row <= 6 ? integral[static_cast<std::size_t>(e.row - 1)] : zonal[static_cast<std::size_t>(e.row)];
+            if (!holds || !((r.modulus == 2 ? e.axes2 : r.modulus == 4 ? e.axes4 : 0) & bit)) continue;
+            const std::string_view t = Condition_Texts[e.row - 1].trimmed();
+            const std::size_t colon = t.find(" : ");
+            return std::string(colon == std::string_view::npos ? t : t.substr(colon + 3));
+        }
+        return std::nullopt;
+    };
+    if (std::optional<std::string> c = cause(true)) return *c;
+    // The other lattice conditions before the glide planes: on the row they leave a = M n.
+    for (const Lattice_Condition& l : lattice) {
+        const int along = l.m / std::gcd(l.c[static_cast<std::size_t>(r.axis)], l.m);
+        if (along % r.modulus == 0) return Lattice_Cause(l);
     }
+    if (std::optional<std::string> c = cause(false)) return *c;
     // A rhombohedral centring gives 000l: l=3n on hexagonal axes.
     if (r.modulus == 3 && integral[5]) {
         const std::string_view t = Condition_Texts[5].trimmed();
@@ -396,6 +537,7 @@ void Serial_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
     // plane (00l: l=2n of P 21/c from its c glide): the line names that cause, not a screw axis.
     std::array<bool, 6> integral{};
     std::array<bool, 40> zonal{};
+    std::vector<Lattice_Condition> lattice;
     bool causes_known = false;
     for (int row : rows) {
         const Serial_Row r = Serial_Row_Of(row);
@@ -406,9 +548,10 @@ void Serial_Lines(const Space_Group_Type& spg, std::vector<std::string>& out)
         if (!causes_known) {
             integral = Integral_Holds(spg);
             zonal = Zonal_Holds(spg);
+            lattice = Other_Lattice_Conditions(spg, integral);
             causes_known = true;
         }
-        const std::string cause = Cause_Of(r, integral, zonal);
+        const std::string cause = Cause_Of(r, integral, zonal, lattice);
         const std::string_view own = Condition_Texts[row - 1].trimmed();
         const std::size_t colon = own.find(" : ");
         const std::string line = std::string(own.substr(0, colon == std::string_view::npos ? own.size() : colon + 3)) +

@@ -6,7 +6,9 @@
 // -6..6, is systematically absent (Is_Hkl_Absent_I). Which conditions are put to the test
 // depends only on the leading word of Crystal_System, the first character of Lattice_Symbol
 // ("h": hexagonal indices) and whether Laue_Class begins with "6/m". Conditions that imply one
-// another are all reported.
+// another are all reported. A centring vector whose condition (h.t integral) is none of the
+// numbered centring rows that hold, as in a supercell setting, has its own unnumbered line
+// after them: "(h k l)       h=2n : lattice centring vector (1/2,0,0)".
 #pragma once
 
 #include <array>
@@ -39,7 +41,8 @@ void Write_Reflection_Conditions(const symmetry::Space_Group_Type& spg, std::opt
 
 // One section of the report each: an empty line, the title, a rule and an empty line (each a
 // free-form line with one leading blank), then a line "     #nn: text" of 90 characters for
-// every condition that holds, in row order, or the section's closing line when none holds.
+// every condition that holds, in row order (the integral section then the lines of other
+// centring vectors), or the section's closing line when none holds.
 // Without a unit nothing is written. These read the table and do not fill it.
 void Write_Integral_Conditions(const symmetry::Space_Group_Type& spg, std::optional<int> unit = std::nullopt);
 void Write_Zonal_Conditions(const symmetry::Space_Group_Type& spg, std::optional<int> unit = std::nullopt);

@@ -20,7 +20,8 @@ void Error_Message(std::string_view text, std::optional<int> unit = std::nullopt
 // Console: Print_Info_Line. GUI: an information box, then the lines on the unit.
 void Info_Message(std::string_view text, std::optional<int> unit = std::nullopt);
 
-// GUI only. The answer of a question or stop box is the kit's exit state (1 Yes, 2 No).
+// GUI only. The answer of a question box is the kit's exit state (1 Yes, 2 No). A stop box tells
+// a refusal under one OK, titled by the program (kit::Program_Name) when no title is given.
 void Warning_Message(std::string_view text, std::optional<int> unit = std::nullopt);
 void Question_Message(std::string_view text, std::optional<std::string_view> title = std::nullopt);
 void Stop_Message(std::string_view text, std::optional<std::string_view> title = std::nullopt);
@@ -35,6 +36,6 @@ inline constexpr std::size_t Title_Length = 80;
 bool Info_Window_Open();
 int Info_Window_Handle();  // -1 when closed
 const std::string& Question_Title();  // of the last question box, cut at Title_Length
-const std::string& Stop_Title();
+const std::string& Stop_Title();      // the title given to the last stop box, cut so
 
 }  // namespace halvane::message_boxes

@@ -61,6 +61,18 @@ void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
         const auto k = static_cast<std::size_t>(index[i] - 1);
         e[i] = {g.Ops[k], g.MOps[k], g.Op_Symbols[k], g.MOp_Symbols[k]};
     }
+    // An operator given twice makes the counts below hold for a list that is no group.
+    for (std::size_t i = 0; i < un; ++i)
+        for (std::size_t j = i + 1; j < un; ++j) {
+            const auto& a = e[i];
+            const auto& b = e[j];
+            int k = 0;
+            if (a.op.Rot == b.op.Rot && a.mop.Rot == b.mop.Rot && Time_Reversal(a.mop) == Time_Reversal(b.mop) &&
+                Is_Centring_Translation({b.op.Tr[0] - a.op.Tr[0], b.op.Tr[1] - a.op.Tr[1], b.op.Tr[2] - a.op.Tr[2]}, {}, 0, k)) {
+                Set_Magnetic_Error(" The operator " + std::string(b.sym.trimmed()) + " is given twice in the mCIF file");
+                return;
+            }
+        }
     // The identity first, the time-reversed inversion at the origin second.
     if (!(e[0].op.Rot == Identity && Zero(e[0].op.Tr))) {
         std::size_t found = 0;
@@ -227,6 +239,25 @@ void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
     };
     for (const auto& x : e)
         if (!in_full(x.op.Rot, x.op.Tr, x.mop.Rot, Time_Reversal(x.mop))) return not_group(x);
+    // Nor the products of the centrings: the translations, plain and time-reversed, must add to
+    // one of them and be kept by each operator's rotation, or the list built on them depends on
+    // the order they were given in (a file read back in the canonical order then fails).
+    auto in_centrings = [&](const Vec3_SP& t, int tr) { return tr == 1 ? is_lattice(t) : is_anti(t); };
+    for (const auto& c : e) {
+        if (c.op.Rot != Identity) continue;
+        const int tc = Time_Reversal(c.mop);
+        for (const auto& d : e)
+            if (d.op.Rot == Identity &&
+                !in_centrings({c.op.Tr[0] + d.op.Tr[0], c.op.Tr[1] + d.op.Tr[1], c.op.Tr[2] + d.op.Tr[2]},
+                              tc * Time_Reversal(d.mop)))
+                return not_group(d);
+        for (std::size_t i = 0; i < M; ++i) {
+            Vec3_SP t{};
+            for (std::size_t p = 0; p < 3; ++p)
+                for (std::size_t q = 0; q < 3; ++q) t[p] += static_cast<float>(full[i].op.Rot[p][q]) * c.op.Tr[q];
+            if (!in_centrings(t, tc)) return not_group(c);
+        }
+    }
     for (std::size_t i = 0; i < M; ++i)
         for (std::size_t j = 0; j < M; ++j) {
             const auto& A = full[i];

@@ -8,6 +8,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -28,10 +29,19 @@ constexpr int Max_Translations = 192;
 const char* const No_Symbol = " The Magnetic Space Group symbol is not provided in the PCR file! ";
 const char* const No_Operators = " The number of symmetry operators is not provided in the PCR file! ";
 
+std::string& Refusal_Text()
+{
+    static std::string refusal;
+    return refusal;
+}
+
 // The block's lines, 132 columns each.
 struct Block {
     std::span<const std::string> lines;
     int first, last;
+    Group_Lines_Source source;
+
+    reading::Record Record_Of(int k, std::string_view text) const { return {source.file, source.line_of_first + k - 1, text}; }
 
     std::string Line(int k) const
     {
@@ -54,15 +64,24 @@ bool Fail(std::string_view message)
     return false;
 }
 
-// Reads the reals of a vector line; false when three do not read.
-bool Read_Vector(const std::string& line, math3d::Vec3_SP& v)
+// The items of line k read through the reading layer (list-directed: blanks and commas
+// separate); false with the form's message and the layer's refusal.
+bool Read_Line_Items(const Block& b, int k, std::initializer_list<reading::Item> items, std::string_view message)
 {
-    float x = 0, y = 0, z = 0;
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos || line[first] == ',' || line[first] == '/') return false;
-    if (io::Read_List_Internal(line, {x, y, z}) != 0) return false;
-    v = {x, y, z};
-    return true;
+    const std::string line = b.Line(k);
+    std::string refusal = reading::Read_Items(b.Record_Of(k, text::Trimmed(line)), items);
+    if (refusal.empty()) return true;
+    Refusal_Text() = std::move(refusal);
+    return Fail(message);
+}
+
+// The time inversion of an operator: a whole number, read through the layer.
+bool Read_Time_Inversion(const Block& b, int k, std::string_view word, int& time)
+{
+    const std::string why = reading::Number_Problem(word, time);
+    if (why.empty()) return true;
+    Refusal_Text() = reading::Refusal(b.Record_Of(k, ""), 0, "time inversion", word, why);
+    return false;
 }
 
 // The line cut before a "!" that is past its first column.
@@ -84,9 +103,10 @@ bool Read_Vectors(const Block& b, int& current, const char* header, int n, std::
         }
     if (h == 0) return Fail(missing);
     for (int k = 1; k <= n; ++k) {
-        const std::string line = b.Line(h + k);
-        if (!Read_Vector(line, out[offset + static_cast<std::size_t>(k - 1)]))
-            return Fail(" Error reading a translation vector in line: " + std::string(text::Trimmed(line)));
+        math3d::Vec3_SP& v = out[offset + static_cast<std::size_t>(k - 1)];
+        if (!Read_Line_Items(b, h + k, {{v[0], "x"}, {v[1], "y"}, {v[2], "z"}},
+                             " Error reading a translation vector in line: " + std::string(text::Trimmed(b.Line(h + k)))))
+            return false;
     }
     current = h + n + 1;
     return true;
@@ -101,10 +121,30 @@ bool Explicit_Form(const Block& b, Magnetic_Space_Group_Type& g, bool uvw_asked)
     g.BNS_Symbol = text::Trimmed(j > 1 ? head.substr(0, j - 1) : std::string());
     // The number ends at the arrow "<--" before "Magnetic Space", however many blanks stand
     // around it: the arrow is no part of it.
+    // "number:" written with no number after it: the number left out.
+    if (j > 0 && i >= j + 7) {
+        std::string after = Columns_Of(head, j + 7, i - 1);
+        if (const std::size_t arrow = after.find('<'); arrow != std::string::npos) after.resize(arrow);
+        if (text::Is_Blank(after)) {
+            Refusal_Text() = reading::Refusal(b.Record_Of(b.first, ""), 0, "BNS number", "number:", "stands with no number after it");
+            return Fail(" The number of the Magnetic Space Group in the PCR file is not one");
+        }
+    }
     if (i >= j + 11) {
         std::string number = Columns_Of(head, j + 7, i - 1);
         if (const std::size_t arrow = number.find('<'); arrow != std::string::npos) number.resize(arrow);
         g.BNS_Number = text::Trimmed(number);
+        // The BNS number is two whole numbers and a point between (2.7): a number as written.
+        const std::string_view bns = text::Trimmed(number);
+        const std::size_t point = bns.find('.');
+        int part = 0;
+        if (!bns.empty() && (point == std::string_view::npos ||
+                             !reading::Number_Problem(bns.substr(0, point), part, reading::Positive_Range).empty() ||
+                             !reading::Number_Problem(bns.substr(point + 1), part, reading::Positive_Range).empty())) {
+            Refusal_Text() = reading::Refusal(b.Record_Of(b.first, ""), 0, "BNS number", bns,
+                                              "is not a number of a magnetic group (two whole numbers and a point)");
+            return Fail(" The number of the Magnetic Space Group in the PCR file is not one");
+        }
     }
 
     if (b.last < b.first + 1) return Fail(No_Operators);
@@ -127,10 +167,9 @@ bool Explicit_Form(const Block& b, Magnetic_Space_Group_Type& g, bool uvw_asked)
             g.Trn_From_Parent = Columns_Of(line, q + 22, Columns);
         if (text::Index(line, "N_Clat") > 0) {
             const std::string numbers = b.Line(k + 1);
-            const std::size_t f = numbers.find_first_not_of(' ');
-            if (f == std::string::npos || numbers[f] == ',' || numbers[f] == '/' ||
-                io::Read_List_Internal(numbers, {nsym, cen, n_clat, n_ant}) != 0)
-                return Fail(" Error reading Nsym, Cen, N_Clat and N_Ant in line: " + std::string(text::Trimmed(numbers)));
+            if (!Read_Line_Items(b, k + 1, {{nsym, "Nsym"}, {cen, "Cen"}, {n_clat, "N_Clat"}, {n_ant, "N_Ant"}},
+                                 " Error reading Nsym, Cen, N_Clat and N_Ant in line: " + std::string(text::Trimmed(numbers))))
+                return false;
             current = k + 2;
             break;
         }
@@ -199,11 +238,11 @@ bool Explicit_Form(const Block& b, Magnetic_Space_Group_Type& g, bool uvw_asked)
         if (layout == 2) {
             const std::size_t c = rest.rfind(',');
             g.Op_Symbols[e] = c == std::string::npos ? rest : rest.substr(0, c);
-            time_read = c != std::string::npos && Read_Free_Integer(rest.substr(c + 1), time);
+            time_read = c != std::string::npos && Read_Time_Inversion(b, k, text::Trimmed(rest.substr(c + 1)), time);
         } else {
             g.Op_Symbols[e] = words[0];
             g.MOp_Symbols[e] = words[1];
-            if (layout == 4) time_read = Read_Free_Integer(words[2], time);
+            if (layout == 4) time_read = Read_Time_Inversion(b, k, text::Trimmed(words[2]), time);
         }
         if (!time_read) return Fail(" Error reading the time inversion in line: " + std::string(text::Trimmed(raw)));
         g.MOps[e].Phase = static_cast<float>(time);
@@ -318,14 +357,17 @@ bool Database_Form(const Block& b, Magnetic_Space_Group_Type& g)
 
 }  // namespace
 
+const std::string& Magnetic_Group_Refusal() { return Refusal_Text(); }
+
 void Set_Magnetic_Group_From_Pcr(std::span<const std::string> lines, int first, int last,
                                  Magnetic_Space_Group_Type& MGp, std::string_view mode,
-                                 std::optional<std::string_view> notation)
+                                 std::optional<std::string_view> notation, const Group_Lines_Source& source)
 {
     MGp = Magnetic_Space_Group_Type{};
     Reset_Magnetic_Space_Group(MGp);
+    Refusal_Text().clear();
     std::string m(text::Trimmed(strings::L_Case(mode.substr(0, std::min<std::size_t>(mode.size(), 8)))));
-    const Block b{lines, first, last};
+    const Block b{lines, first, last, source};
     if (m != "database")
         for (int k = first; k <= last; ++k)
             if (text::Index(strings::L_Case(b.Line(k)), "transform from standard:") > 0) {

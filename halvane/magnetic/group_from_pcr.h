@@ -20,9 +20,22 @@ namespace halvane::magnetic {
 // present (callers pass "uvw") the moment texts use u,v,w. MGp starts from its declared values
 // and the reset. Failures set Mag_Error (which is not cleared on entry) with the messages of
 // the explicit and the database form, and those of Set_Magnetic_Group_BNS.
+// The numbers of the explicit form (the BNS number, the counts, the vectors, the time inversions)
+// are read through the reading layer, each whole: one that does not hold, or is left out, fails
+// with the form's message and Magnetic_Group_Refusal naming the value; source says where the
+// lines stand (the file, and its line number of lines[0]; none: the lines' own numbers).
+struct Group_Lines_Source {
+    std::string_view file;
+    int line_of_first = 1;
+};
 void Set_Magnetic_Group_From_Pcr(std::span<const std::string> lines, int first, int last,
                                  Magnetic_Space_Group_Type& MGp, std::string_view mode,
-                                 std::optional<std::string_view> notation = std::nullopt);
+                                 std::optional<std::string_view> notation = std::nullopt,
+                                 const Group_Lines_Source& source = {});
+
+// The reading layer's words on the value that failed the last call (the file, the line, the
+// item and the word as written), "" when no value did.
+const std::string& Magnetic_Group_Refusal();
 
 // The text with each lower-case x, y, z written u, v, w (mxmymz false) or mx, my, mz (true),
 // blanks dropped; other characters as they are.

@@ -99,7 +99,8 @@ bool Integral(const Mat3_SP& m, Mat3_I& out)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const float r = std::round(m[i][j]);
-            if (std::fabs(m[i][j] - r) > Eps_Integral) return false;
+            // An entry past the integers is no integer matrix's (and its conversion undefined).
+            if (!(std::fabs(r) < 2147483647.0f) || std::fabs(m[i][j] - r) > Eps_Integral) return false;
             out[i][j] = static_cast<std::int32_t>(r);
         }
     return true;

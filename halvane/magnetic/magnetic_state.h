@@ -8,7 +8,7 @@
 namespace halvane::magnetic {
 
 inline bool Mag_Error = false;
-inline Error_Message Mag_Error_Message;
+inline Path_Error_Message Mag_Error_Message;
 
 inline void Clear_Magnetic_Error() { Clear_Error(Mag_Error, Mag_Error_Message); }
 inline void Set_Magnetic_Error(std::string_view text) { Set_Error(Mag_Error, Mag_Error_Message, text); }

@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/structure/structure_file_state.h"
 #include "halvane/base/words.h"
 #include "halvane/magnetic/magnetic_state.h"
+#include "halvane/structure/cif_values.h"
 
 namespace halvane::magnetic {
 namespace {
@@ -63,9 +65,37 @@ bool Is(const std::string& name, std::initializer_list<std::string_view> names)
 
 const char* Cell_Names[6] = {"'a'", "'b'", "'c'", "'alpha'", "'beta'", "'gamma'"};
 
+// A CIF value that stands for none: unknown ("?") or inapplicable (".").
+bool Unknown(std::string_view value)
+{
+    const std::string_view v = text::Trimmed(value);
+    return v == "?" || v == ".";
+}
+
+// Why a magnetic group's BNS or OG number is none: whole numbers above 0 parted by points, the
+// first a space group's (BNS "62.448", OG "194.9.1502"); blank when it is one.
+std::string Group_Number_Problem(std::string_view number, std::size_t parts)
+{
+    const std::string why = "is no magnetic group number (" + std::to_string(parts) + " whole numbers: " +
+                            (parts == 2 ? "62.448" : "194.9.1502") + ")";
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < parts; ++k) {
+        const std::size_t dot = k + 1 < parts ? number.find('.', at) : number.size();
+        if (dot == std::string_view::npos) return why;
+        const std::string_view part = number.substr(at, dot - at);
+        int n = 0;
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos ||
+            !reading::Number_Problem(part, n, {1, k == 0 ? 230.0 : reading::Default_Bound}).empty())
+            return why;
+        at = dot + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
-bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Group_Type& g, Mcif_Content& c)
+bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Group_Type& g, Mcif_Content& c,
+                       std::string_view file_name)
 {
     const std::size_t n = lines.size();
     auto fail = [](std::string_view text) {
@@ -73,16 +103,22 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
         return false;
     };
     // Data lines from k to the first blank line or the end; k ends on the blank line.
-    auto data = [&](std::size_t& k, std::vector<std::string>& store) {
+    auto data = [&](std::size_t& k, std::vector<std::string>& store, std::vector<int>* at = nullptr) {
         store.clear();
-        while (k < n && !Blank(lines[k])) store.push_back(Cut132(lines[k++]));
+        if (at) at->clear();
+        while (k < n && !Blank(lines[k])) {
+            if (at) at->push_back(static_cast<int>(k) + 1);
+            store.push_back(Cut132(lines[k++]));
+        }
     };
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& raw = lines[i];
         if (Blank(raw) || Has(raw, "!") || Has(raw, "#")) continue;
         const std::string line = Left(Cut132(raw));
         const auto blank = line.find(' ');
-        const std::string name = strings::L_Case(line.substr(0, blank));
+        std::string name = strings::L_Case(line.substr(0, blank));
+        // A dotted name of the core dictionary is read as the name it stands for.
+        if (const std::string_view read = structure_files::Cif_Name_Of_Alias(name); !read.empty()) name = strings::L_Case(read);
         const std::string value = blank == std::string::npos ? std::string() : Left(line.substr(blank + 1));
         if (name == "loop_") {
             std::size_t k = i + 1;
@@ -212,7 +248,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 if (col.x == 0 || col.y == 0 || col.z == 0) return fail(" Error reading the asymmetric unit of magnetic atoms");
                 col.words = next - 1;
                 c.atom_columns = col;
-                data(k, c.atoms);
+                data(k, c.atoms, &c.atom_lines);
                 // A loop that ends with its names is a file cut there: its atoms are lost.
                 if (c.atoms.empty())
                     return fail(" Error reading the asymmetric unit of magnetic atoms: the loop ends with its names, in line " +
@@ -221,7 +257,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 for (int h = 0; h < 3; ++h, ++k)
                     if (!Has(header(k), "_atom_site_moment_crystalaxis")) return fail(" Error reading the magnetic_atom_site_moment loop");
                 c.moment_words = 4;
-                data(k, c.moments);
+                data(k, c.moments, &c.moment_lines);
                 if (c.moments.empty())
                     return fail(" Error reading the magnetic_atom_site_moment loop: it ends with its names, in line " +
                                 std::to_string(k));
@@ -231,7 +267,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                     if (!Has(header(k), "_atom_site_moment.crystalaxis")) return fail(" Error reading the magnetic_atom_site_moment loop");
                 c.moment_words = 4;
                 for (; k < n && Has(header(k), "_atom_site_moment."); ++k) ++c.moment_words;
-                data(k, c.moments);
+                data(k, c.moments, &c.moment_lines);
                 if (c.moments.empty())
                     return fail(" Error reading the magnetic_atom_site_moment loop: it ends with its names, in line " +
                                 std::to_string(k));
@@ -250,17 +286,22 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
             g.Parent_Symbol = Quoted(value);
         } else if (Is(name, {"_parent_space_group.it_number", "_parent_space_group_it_number"})) {
             int number = 0;
-            if (io::Read_List_Internal(lower, {number}) != 0) return fail(" Error reading the number of the parent space group");
+            if (std::string why = reading::Number_Problem(Unquoted(value), number, {0, 230, "0 (none) to 230"}); !why.empty())
+                return fail(" Error reading the number of the parent space group => " +
+                            reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.Parent_Number = number;
-        } else if (Is(name, {"_space_group.magn_number_bns", "_magnetic_space_group_bns_number"})) {
-            g.BNS_Number = value.substr(0, std::min<std::size_t>(value.size(), 15));
-        } else if (name == "_space_group_magn.number_bns") {
+        } else if (Is(name, {"_space_group.magn_number_bns", "_magnetic_space_group_bns_number", "_space_group_magn.number_bns"})) {
+            // "?" and "." give no number (the group named by its symbol).
+            if (std::string why = Unknown(value) ? std::string() : Group_Number_Problem(Unquoted(value), 2); !why.empty())
+                return fail(" Error reading the BNS number of the magnetic space group => " +
+                            reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.BNS_Number = Unquoted(value);
         } else if (Is(name, {"_space_group.magn_name_bns", "_magnetic_space_group_bns_name", "_space_group_magn.name_bns"})) {
             g.BNS_Symbol = Unquoted(value);  // the engine's writer gives the symbol without quotes
-        } else if (Is(name, {"_space_group.magn_number_og", "_magnetic_space_group_og_number"})) {
-            g.OG_Number = value.substr(0, std::min<std::size_t>(value.size(), 15));
-        } else if (name == "_space_group_magn.number_og") {
+        } else if (Is(name, {"_space_group.magn_number_og", "_magnetic_space_group_og_number", "_space_group_magn.number_og"})) {
+            if (std::string why = Unknown(value) ? std::string() : Group_Number_Problem(Unquoted(value), 3); !why.empty())
+                return fail(" Error reading the OG number of the magnetic space group => " +
+                            reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, Unquoted(value), why));
             g.OG_Number = Unquoted(value);
         } else if (Is(name, {"_space_group.magn_name_og", "_magnetic_space_group_og_name", "_space_group_magn.name_og"})) {
             g.OG_Symbol = Quoted(value);
@@ -277,24 +318,18 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 {"_cell_angle_beta", "_magnetic_cell_angle_beta"}, {"_cell_angle_gamma", "_magnetic_cell_angle_gamma"}};
             for (int p = 0; p < 6; ++p) {
                 if (name != cell_items[p][0] && name != cell_items[p][1]) continue;
-                std::array<float, 6> v{}, s{};
-                int count = 0;
-                strings::Get_Values_With_Sigma(value, v, s, count);
                 // The value as written follows each refusal: "?" or a word cut in the middle of a
                 // number reads as some other number, or as none.
-                const std::string written = ": " + std::string(name) + " " + std::string(text::Trimmed(value));
-                if (strings::String_Error)
-                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) + " -> " +
-                                std::string(strings::String_Error_Message.trimmed()) + written);
-                if (!std::isfinite(v[0]) || !std::isfinite(s[0]))
-                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
-                                " -> not a finite number" + written);
-                if (count != 1 || !structure_files::Whole_Number_Word(text::Trimmed(value)))
-                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) +
-                                " -> not one number" + written);
-                c.cell[static_cast<std::size_t>(p)] = v[0];
-                c.cell_text[static_cast<std::size_t>(p)] = std::string(text::Trimmed(value));
-                c.cell_std[static_cast<std::size_t>(p)] = s[0];
+                const std::string word(text::Trimmed(value));
+                double v = 0, sd = 0;
+                const std::string why = word.empty() ? std::string("gives no value") : reading::Number_Sigma_Problem(word, v, sd);
+                if (!why.empty())
+                    return fail(" Error reading the magnetic unit cell parameter " + std::string(Cell_Names[p]) + " => " +
+                                (word.empty() ? reading::Missing_Item_Refusal({file_name, static_cast<int>(i) + 1, line}, 2, name)
+                                              : reading::Refusal(file_name, static_cast<int>(i) + 1, 0, name, word, why)));
+                c.cell[static_cast<std::size_t>(p)] = static_cast<float>(v);
+                c.cell_text[static_cast<std::size_t>(p)] = word;
+                c.cell_std[static_cast<std::size_t>(p)] = static_cast<float>(sd);
                 if (p == 0) g.Magnetic_Cell = true;
                 break;
             }

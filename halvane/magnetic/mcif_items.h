@@ -29,6 +29,7 @@ struct Mcif_Content {
     std::array<float, 6> cell_std{};
     std::array<std::string, 6> cell_text;  // each cell value as written
     std::vector<std::string> irreps, kvecs, atom_types, constraints, ops, centrings, atoms, moments;
+    std::vector<int> atom_lines, moment_lines;  // the line (from 1) of each row of atoms and moments
     bool underscore_ops = false;   // ops holds underscore-dialect lines (id, operator, moment, sign)
     bool ops_without_moments = false;        // operator lines carry no moment part
     bool centrings_without_moments = false;
@@ -40,6 +41,10 @@ struct Mcif_Content {
 
 // The first pass over the lines (TABs already blanks): single items into g (whose fields the
 // reader has reset), loops into content. False with Mag_Error set on a bad item or header.
-bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Group_Type& g, Mcif_Content& content);
+// Items are found by their names or the core dictionary's dotted names that stand for them
+// (_cell.length_a); numbers are read through the reading layer, a refusal naming the file (as
+// given), the line, the item and the word.
+bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Group_Type& g, Mcif_Content& content,
+                       std::string_view file_name = {});
 
 }  // namespace halvane::magnetic

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/fractions.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/string_basics.h"
@@ -109,7 +110,7 @@ bool Split_Sign(const std::string& word, std::string& op, int& t)
     if (c == std::string::npos) return false;
     op = word.substr(0, c);
     t = 0;
-    return io::Read_List_Internal(word.substr(c + 1), {t}) == 0 && (t == 1 || t == -1);
+    return reading::Number_Problem(word.substr(c + 1), t, {-1, 1}).empty() && (t == 1 || t == -1);
 }
 
 std::string Chemical_Symbol(const std::string& w)
@@ -124,21 +125,23 @@ std::string Chemical_Symbol(const std::string& w)
 // A value that must read as one number of magnitude below bound, so that a damaged word never
 // enters a structure as 0 nor overflows a template's field. CIF's "?" and "." stand for 0 where
 // unknown may be (a displacement or a moment), never for a coordinate.
-bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma, bool unknown = true)
+// why (when given) gets the reading layer's reason.
+bool Checked_Value_Sigma(const std::string& word, float bound, float& value, float& sigma, bool unknown = true,
+                         std::string* why = nullptr)
 {
     value = sigma = 0.0f;
-    if (word == "?" || word == ".") return unknown;
-    std::array<float, 6> v{}, s{};
-    int count = 0;
-    strings::Get_Values_With_Sigma(word, v, s, count);
-    const bool ok = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::abs(v[0]) < bound &&
-                    structure_files::Whole_Number_Word(word);
-    strings::Clear_String_Error();
-    if (ok) {
-        value = v[0];
-        sigma = s[0];
+    if (word == "?" || word == ".") {
+        if (!unknown && why) *why = "gives no value";
+        return unknown;
     }
-    return ok;
+    double v = 0, s = 0;
+    std::string problem = reading::Number_Sigma_Problem(word, v, s, {-bound, bound});
+    if (problem.empty() && !(std::fabs(s) < bound)) problem = "has a deviation past its range";
+    if (why) *why = problem;
+    if (!problem.empty()) return false;
+    value = static_cast<float>(v);
+    sigma = static_cast<float>(s);
+    return true;
 }
 
 bool Read(std::span<const std::string> file_lines, std::string_view file_name, cells::Cell_Type& cell,
@@ -162,7 +165,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         break;
     }
     Mcif_Content c;
-    if (!Scan_Magnetic_Cif(lines, g, c)) return false;
+    if (!Scan_Magnetic_Cif(lines, g, c, Trim(std::string(file_name)))) return false;
 
     // A template's F11.6 cell fields hold lengths below 10000 A.
     static constexpr const char* Cell_Items[6] = {"_cell_length_a", "_cell_length_b", "_cell_length_c",
@@ -203,7 +206,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         int t = 0;
         if (c.underscore_ops) {
             const std::string after = After_First_Word(After_First_Word(rest));
-            if (io::Read_List_Internal(after, {t}) != 0 || (t != 1 && t != -1)) return time_error(line);
+            if (!reading::Number_Problem(First_Word(after), t, {-1, 1}).empty() || (t != 1 && t != -1)) return time_error(line);
         } else {
             std::string head;
             if (!Split_Sign(op, head, t)) return time_error(line);
@@ -268,7 +271,7 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         const auto& col = c.irrep_columns;
         auto integer = [](const std::string& w) {
             int v = 0;
-            return io::Read_List_Internal(w, {v}) == 0 ? v : 0;
+            return reading::Number_Problem(w, v).empty() ? v : 0;
         };
         for (std::size_t r = 0; r < nr; ++r) {
             const Words w(c.irreps[r]);
@@ -309,6 +312,12 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         strings::Get_Matrix_From_Triple(Trim(strings::Remove_Blanks(expr)), m, "abc");
         if (strings::String_Error) return Fail(" Error reading the propagation vector loop");
         g.Kvec[kk] = {m(0, 0), m(1, 1), m(2, 2)};
+        // A propagation vector stands within the reciprocal cell: a component beyond 1 is none
+        // (nor could it be written back).
+        for (const float c : g.Kvec[kk])
+            if (!(std::fabs(c) <= 1.0f))
+                return Fail(" Error reading the propagation vector loop: a component of " + Trim(g.Kvec_Label[kk].value) +
+                            " is beyond 1");
     }
 
     // Atoms.
@@ -330,40 +339,46 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
             a.Chem_Symbol = Chemical_Symbol(w[1]);
             a.Sfac_Symbol = a.Chem_Symbol.trimmed();
         }
-        const auto field_error = [&](const char* field) {
-            return Fail(" Error reading the " + std::string(field) + " of atom #" + std::to_string(i + 1) +
-                        " in line: " + Trim(Left(c.atoms[i])));
+        const int line = i < c.atom_lines.size() ? c.atom_lines[i] : 0;
+        std::string why;
+        const auto field_error = [&](const char* field, int column) {
+            return Fail(" Error reading the " + std::string(field) + " of atom #" + std::to_string(i + 1) + " => " +
+                        reading::Refusal(file_name, line, column, field, w[column], why));
         };
         // A row short of its loop's values gives its words to the wrong columns.
         if (w.count != col.words)
             return Fail(" Error reading atom #" + std::to_string(i + 1) + ": " + std::to_string(w.count) + " values for the " +
-                        std::to_string(col.words) + " of its loop in line: " + Trim(Left(c.atoms[i])));
+                        std::to_string(col.words) + " of its loop => " +
+                        (w.count < col.words ? reading::Missing_Item_Refusal({file_name, line, c.atoms[i]}, w.count + 1, "")
+                                             : reading::Refusal(file_name, line, col.words + 1, "", w[col.words + 1],
+                                                                "stands past the values of its loop")));
         const std::array<int, 3> xyz{col.x, col.y, col.z};
         for (std::size_t k = 0; k < 3; ++k)
-            if (!Checked_Value_Sigma(w[xyz[k]], Max_Mcif_Coordinate, a.X[k], a.X_Std[k], false))
-                return field_error(k == 0 ? "x coordinate" : k == 1 ? "y coordinate" : "z coordinate");
+            if (!Checked_Value_Sigma(w[xyz[k]], Max_Mcif_Coordinate, a.X[k], a.X_Std[k], false, &why))
+                return field_error(k == 0 ? "x coordinate" : k == 1 ? "y coordinate" : "z coordinate", xyz[k]);
         if (col.u) {
             float u = 0, su = 0;
-            if (!Checked_Value_Sigma(w[col.u], Max_Mcif_Coordinate / Eight_Pi2, u, su)) return field_error("Uiso");
+            if (!Checked_Value_Sigma(w[col.u], Max_Mcif_Coordinate / Eight_Pi2, u, su, true, &why)) return field_error("Uiso", col.u);
             a.U_Equiv = u;
             a.Biso = Eight_Pi2 * u;
             a.Biso_Std = Eight_Pi2 * su;
         } else if (col.b) {
-            if (!Checked_Value_Sigma(w[col.b], Max_Mcif_Coordinate, a.Biso, a.Biso_Std)) return field_error("Biso");
+            if (!Checked_Value_Sigma(w[col.b], Max_Mcif_Coordinate, a.Biso, a.Biso_Std, true, &why)) return field_error("Biso", col.b);
             a.U_Equiv = a.Biso / Eight_Pi2;
         } else {
             a.Biso = a.Biso_Std = a.U_Equiv = 0.0f;
         }
         a.U_Kind = "u_ij";
         if (col.occ) {
-            if (!Checked_Value_Sigma(w[col.occ], Max_Mcif_Coordinate, a.Occ, a.Occ_Std, false)) return field_error("occupancy");
+            if (!Checked_Value_Sigma(w[col.occ], Max_Mcif_Coordinate, a.Occ, a.Occ_Std, false, &why))
+                return field_error("occupancy", col.occ);
         } else {
             a.Occ = 1.0f;
             a.Occ_Std = 0.0f;
         }
         int m = 0;
         // A multiplicity the group cannot give (or none that reads) is counted instead.
-        if (col.mult && io::Read_List_Internal(w[col.mult], {m}) == 0 && m >= 1 && m <= g.Multiplicity) {
+        if (col.mult && reading::Number_Problem(w[col.mult], m).empty() && m >= 1 && m <= g.Multiplicity) {
             a.Mult = m;
         } else {
             // No readable multiplicity: the orbit counted, modulo primitive translations.
@@ -388,17 +403,22 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     // Moments.
     for (std::size_t m = 0; m < c.moments.size(); ++m) {
         const Words w(c.moments[m]);
+        const int line = m < c.moment_lines.size() ? c.moment_lines[m] : 0;
         if (w.count != c.moment_words)
             return Fail(" Error reading magnetic moment #" + io::Format("(i4)", {static_cast<int>(m + 1)}) +
-                        " -> 4 items expected in this line: 'Label mx my mz', read: " + Trim(Left(c.moments[m])));
+                        " -> 4 items expected in this line: 'Label mx my mz', read: " + Trim(Left(c.moments[m])) + " => " +
+                        (w.count < c.moment_words ? reading::Missing_Item_Refusal({file_name, line, c.moments[m]}, w.count + 1, "")
+                                                  : reading::Refusal(file_name, line, c.moment_words + 1, "", w[c.moment_words + 1],
+                                                                     "stands past the values of its loop")));
         const std::string label = w[1].substr(0, 10);
         for (auto& a : al.Atoms) {
             if (a.Label.trimmed() != label) continue;
             for (int k = 0; k < 3; ++k) {
+                std::string why;
                 if (!Checked_Value_Sigma(w[k + 2], Max_Mcif_Moment, a.SkR[0][static_cast<std::size_t>(k)],
-                                         a.SkR_Std[0][static_cast<std::size_t>(k)], false))
-                    return Fail(" Error reading m" + std::string(1, "xyz"[k]) + " of magnetic moment #" +
-                                std::to_string(m + 1) + " in line: " + Trim(Left(c.moments[m])));
+                                         a.SkR_Std[0][static_cast<std::size_t>(k)], false, &why))
+                    return Fail(" Error reading m" + std::string(1, "xyz"[k]) + " of magnetic moment #" + std::to_string(m + 1) +
+                                " => " + reading::Refusal(file_name, line, k + 2, "m" + std::string(1, "xyz"[k]), w[k + 2], why));
                 a.SkI[0][static_cast<std::size_t>(k)] = 0.0f;
                 a.SkI_Std[0][static_cast<std::size_t>(k)] = 0.0f;
             }
@@ -464,11 +484,15 @@ void Read_Magnetic_Cif(std::string_view file_name, cells::Cell_Type& cell, Magne
     Read_Magnetic_Cif_Lines(file.Lines, file_name, cell, g, atom_list);
     // A file that gave no line says why, rather than what its lines lack.
     if (structure_files::Structure_File_Error) return Set_Magnetic_Error(structure_files::Structure_File_Message.trimmed());
-    // A cut inside the last line may leave a shorter moment (-1.52 read as -1.5); a loop_ last
-    // opens nothing.
-    const std::string reader = Mag_Error ? std::string(Mag_Error_Message.trimmed()) : std::string();
-    if (const std::string cut = io::Cut_File_Refusal(file_name, file.Lines, file.Unended, reader, {"loop_"}); cut != reader)
-        Set_Magnetic_Error(cut);
+    // The last-line rule: a last line without its line end is read as any line; a file read whole
+    // is said to end so (Structure_File_Warning), a refused one may be cut there.
+    structure_files::Clear_Structure_File_Note();
+    if (!file.Unended || file.Lines.empty() || text::Is_Blank(file.Lines.back())) return;
+    const std::string name = Trim(std::string(file_name));
+    const int last = static_cast<int>(file.Lines.size());
+    if (Mag_Error)
+        return Set_Magnetic_Error(std::string(Mag_Error_Message.trimmed()) + " => " + reading::Cut_Refusal(name, last, file.Lines.back()));
+    structure_files::Structure_File_Warning = reading::Unended_Line_Warning(name, last);
 }
 
 void Read_Magnetic_Cif_Lines(std::span<const std::string> lines, std::string_view file_name, cells::Cell_Type& cell,

@@ -2,6 +2,7 @@
 // constraints, operators, atom sites and moments, each line composed by the shared formatter.
 #include "halvane/magnetic/mcif_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "halvane/base/format.h"
@@ -40,6 +41,14 @@ std::string Value_Sigma(float v, float s)
 
 // A text in a field of w characters (Aw): its first w characters, or padded on the left.
 std::string Field(const std::string& t, int w) { return io::Format("(a" + std::to_string(w) + ")", {t}); }
+
+// A field after the line's last one, a blank between them where neither ends or starts with one
+// (a symbol that fills its field, Ho3+, before a negative x): the reader splits at blanks.
+void Add_Field(std::string& line, const std::string& field)
+{
+    if (!line.empty() && line.back() != ' ' && !field.empty() && field.front() != ' ') line += ' ';
+    line += field;
+}
 
 }  // namespace
 
@@ -124,11 +133,19 @@ bool Write_Magnetic_Cif_File(int unit, const cells::Cell_Type& cell, const Magne
         w("");
     }
 
-    if (g.Num_Kvec > 0) {
+    // A loop is written only with a row: the reader refuses a loop that ends on its names.
+    const std::size_t n_kvec = std::min(static_cast<std::size_t>(std::max(g.Num_Kvec, 0)), g.Kvec.size());
+    const int n_atoms = std::min<int>(al.Num_Atoms, static_cast<int>(al.Atoms.size()));
+    const auto any_atom = [&](const auto& holds) {
+        for (int i = 0; i < n_atoms; ++i)
+            if (holds(i)) return true;
+        return false;
+    };
+    if (n_kvec > 0) {
         w("loop_");
         w("_magnetic_propagation_vector_seq_id");
         w("_magnetic_propagation_vector_kxkykz");
-        for (std::size_t k = 0; k < static_cast<std::size_t>(g.Num_Kvec) && k < g.Kvec.size(); ++k) {
+        for (std::size_t k = 0; k < n_kvec; ++k) {
             std::string v(40, ' ');
             strings::Get_Vector_Text_Denom24(g.Kvec[k], v);
             const std::string t = Trim(v);
@@ -137,15 +154,14 @@ bool Write_Magnetic_Cif_File(int unit, const cells::Cell_Type& cell, const Magne
         }
     }
 
-    if (g.Constraints_Given) {
+    const auto constrained = [&](int i) { return al.Atoms[static_cast<std::size_t>(i)].Info.len_trim() > 7; };
+    if (g.Constraints_Given && any_atom(constrained)) {
         w("");
         w("loop_");
         w("_magnetic_atom_site_moment_symmetry_constraints_label");
         w("_atom_site_magnetic_moment_symmetry_constraints_mxmymz");
-        for (int i = 0; i < al.Num_Atoms && static_cast<std::size_t>(i) < al.Atoms.size(); ++i) {
-            const auto& a = al.Atoms[static_cast<std::size_t>(i)];
-            if (a.Info.len_trim() > 7) w(Trim(a.Info.value));
-        }
+        for (int i = 0; i < n_atoms; ++i)
+            if (constrained(i)) w(Trim(al.Atoms[static_cast<std::size_t>(i)].Info.value));
     }
 
     for (const char* l : {"", "loop_", "_space_group.magn_symop_id", "_space_group.magn_symop_operation_xyz",
@@ -158,33 +174,35 @@ bool Write_Magnetic_Cif_File(int unit, const cells::Cell_Type& cell, const Magne
         w(io::Format("(i3)", {i + 1}) + " " + Trim(g.Op_Symbols[k].value) + "," + sign + " " + Trim(g.MOp_Symbols[k].value));
     }
 
-    for (const char* l : {"", "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x",
-                          "_atom_site_fract_y", "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "_atom_site_occupancy",
-                          "_atom_site_symmetry_multiplicity", "_atom_site_Wyckoff_label"})
-        w(l);
+    if (n_atoms > 0)
+        for (const char* l : {"", "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x",
+                              "_atom_site_fract_y", "_atom_site_fract_z", "_atom_site_U_iso_or_equiv",
+                              "_atom_site_occupancy", "_atom_site_symmetry_multiplicity", "_atom_site_Wyckoff_label"})
+            w(l);
     constexpr float Eight_Pi2 = 78.95683f;
-    const int n_atoms = std::min<int>(al.Num_Atoms, static_cast<int>(al.Atoms.size()));
     for (int i = 0; i < n_atoms; ++i) {
         const auto& a = al.Atoms[static_cast<std::size_t>(i)];
         const float F = a.Mult != 0 ? static_cast<float>(g.Multiplicity) / static_cast<float>(a.Mult) : 0.0f;
         std::string line = a.Label.value.substr(0, 6) + "  " + a.Sfac_Symbol.value;
         for (int k = 0; k < 3; ++k)
-            line += Field(Value_Sigma(a.X[static_cast<std::size_t>(k)], a.X_Std[static_cast<std::size_t>(k)]), 13);
-        line += Field(Value_Sigma(a.Biso / Eight_Pi2, a.Biso_Std / Eight_Pi2), 11);
-        line += Field(Value_Sigma(a.Occ * F, a.Occ_Std * F), 11);
-        line += io::Format("(i4)", {a.Mult}) + " " + a.Site_Letter.value;
+            Add_Field(line, Field(Value_Sigma(a.X[static_cast<std::size_t>(k)], a.X_Std[static_cast<std::size_t>(k)]), 13));
+        Add_Field(line, Field(Value_Sigma(a.Biso / Eight_Pi2, a.Biso_Std / Eight_Pi2), 11));
+        Add_Field(line, Field(Value_Sigma(a.Occ * F, a.Occ_Std * F), 11));
+        Add_Field(line, io::Format("(i4)", {a.Mult}) + " " + a.Site_Letter.value);
         w(line);
     }
 
-    for (const char* l : {"", "loop_", "_atom_site_moment_label", "_atom_site_moment_crystalaxis_x",
-                          "_atom_site_moment_crystalaxis_y", "_atom_site_moment_crystalaxis_z"})
-        w(l);
+    const auto magnetic = [&](int i) { return al.Atoms[static_cast<std::size_t>(i)].Moment >= 0.01f; };
+    if (any_atom(magnetic))
+        for (const char* l : {"", "loop_", "_atom_site_moment_label", "_atom_site_moment_crystalaxis_x",
+                              "_atom_site_moment_crystalaxis_y", "_atom_site_moment_crystalaxis_z"})
+            w(l);
     for (int i = 0; i < n_atoms; ++i) {
         const auto& a = al.Atoms[static_cast<std::size_t>(i)];
-        if (a.Moment < 0.01f) continue;
+        if (!magnetic(i)) continue;
         std::string line = Field(a.Label.value, 8);
         for (int k = 0; k < 3; ++k)
-            line += Field(Value_Sigma(a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]), 12);
+            Add_Field(line, Field(Value_Sigma(a.SkR[0][static_cast<std::size_t>(k)], a.SkR_Std[0][static_cast<std::size_t>(k)]), 12));
         w(line);
     }
     w("");

@@ -1,10 +1,10 @@
-// The shared parsing core of observed-pattern files: GSAS BANK fields and file-name splitting.
+// The shared parsing core of observed-pattern files: the file read through the reading layer,
+// point lines, GSAS BANK fields and file-name splitting.
 #include "halvane/patterns/data_records.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "halvane/base/fixed_text.h"
@@ -111,54 +111,6 @@ bool Read_Padded(int unit, std::string& record, std::size_t length)
 
 namespace halvane::patterns {
 
-void Data_Block_Error(int line, int status, int points, int count)
-{
-    const std::string read = std::to_string(points) + " of the " + std::to_string(count) + " points of its header";
-    if (status == io::Iostat_End)
-        Set_Patterns_Error(" Error in Intensity file, the data end at line " + std::to_string(line - 1) + " after " +
-                           read + "!");
-    else
-        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) +
-                           " holds a value that cannot be read, after " + read + "!");
-}
-
-void Point_Field_Error(int line, int point, std::string_view field, bool cut)
-{
-    const std::string at = " Error in Intensity file, line " + std::to_string(line) + ", point " + std::to_string(point);
-    const std::string written(text::Trimmed(text::Adjust_Left(field)));
-    if (cut && written.empty())
-        Set_Patterns_Error(at + ": the line ends before its value!");
-    else if (cut)
-        Set_Patterns_Error(at + ": the line ends within its value \"" + written + "\"!");
-    else
-        Set_Patterns_Error(at + ": \"" + written + "\" is not a finite number!");
-}
-
-void Trailing_Text_Error(int line, std::string_view text)
-{
-    Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": \"" + std::string(text::Trimmed(text)) +
-                       "\" stands after its last point!");
-}
-
-std::string_view Point_Field(std::string_view record, int k, int width)
-{
-    const auto from = static_cast<std::size_t>(k) * static_cast<std::size_t>(width);
-    if (from >= record.size()) return {};
-    return record.substr(from, static_cast<std::size_t>(width));
-}
-
-void Unread_Point_Error(std::string_view record, int line, int first, int width, int points, int count)
-{
-    for (int k = 0; k * width < static_cast<int>(record.size()); ++k) {
-        const std::string_view field = Point_Field(record, k, width);
-        if (field.find_first_not_of(" 0123456789+-.eEdD") != std::string_view::npos) {
-            Point_Field_Error(line, first + k, field, false);
-            return;
-        }
-    }
-    Data_Block_Error(line, 1, points, count);
-}
-
 std::vector<std::string_view> Free_Words(std::string_view line)
 {
     std::vector<std::string_view> words;
@@ -170,67 +122,6 @@ std::vector<std::string_view> Free_Words(std::string_view line)
         at = end;
     }
     return words;
-}
-
-std::optional<std::string_view> First_Bad_Number(std::string_view line)
-{
-    for (const std::string_view word : Free_Words(line)) {
-        float v = 0.0f;
-        if (!Free_Value(word, v) || !std::isfinite(v)) return word;
-    }
-    return std::nullopt;
-}
-
-bool Free_Value(std::string_view text, float& value) { return io::Read_List_Internal(text, {value}) == 0; }
-
-bool Free_Value(std::string_view text, int& value) { return io::Read_List_Internal(text, {value}) == 0; }
-
-bool Counted_Free_Reader::Read(std::vector<std::variant<float*, int*>> targets, std::string_view what)
-{
-    words_.clear();
-    next_ = 0;
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-        while (next_ >= words_.size()) {
-            if (io::Read_Record(unit_, record_) != 0) {
-                Set_Patterns_Error(" Error in Intensity file, the file ends at line " + std::to_string(line_) + " after " +
-                                   std::to_string(k) + " of the " + std::to_string(targets.size()) + " values of " +
-                                   std::string(what) + "!");
-                return false;
-            }
-            ++line_;
-            words_.clear();
-            for (const std::string_view w : Free_Words(record_)) words_.emplace_back(w);
-            next_ = 0;
-        }
-        const std::string& word = words_[next_++];
-        bool ok = false;
-        if (float* const* x = std::get_if<float*>(&targets[k])) ok = Free_Value(word, **x) && std::isfinite(**x);
-        else ok = Free_Value(word, *std::get<int*>(targets[k]));
-        if (!ok) {
-            Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line_) + ": \"" + word + "\" of " + std::string(what) +
-                               (std::holds_alternative<int*>(targets[k]) ? " is not a whole number!" : " is not a finite number!"));
-            return false;
-        }
-    }
-    return true;
-}
-
-bool Counted_Free_Reader::Cut_Within_Last()
-{
-    std::string after;
-    if (io::Read_Record(unit_, after) == 0 || !File_Ends_Within_A_Line(unit_)) return false;
-    Set_Patterns_Error(" Error in Intensity file, the file ends within line " + std::to_string(line_) + ": \"" +
-                       std::string(text::Trimmed(record_)) + "\"!");
-    return true;
-}
-
-bool File_Ends_Within_A_Line(int unit)
-{
-    std::ifstream in(io::Unit_File_Name(unit), std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0) return false;
-    in.seekg(-1, std::ios::end);
-    char last = '\n';
-    return in.get(last) && last != '\n';
 }
 
 std::uintmax_t Unit_Bytes_Left(int unit)
@@ -253,6 +144,63 @@ void Store_Points(Diffraction_Pattern_Type& p, const std::vector<float>& y, cons
     p.Num_Points = n;
     std::copy(y.begin(), y.end(), p.Y.begin());
     if (x) std::copy(x->begin(), x->begin() + static_cast<std::ptrdiff_t>(y.size()), p.X.begin());
+}
+
+}  // namespace halvane::patterns
+
+namespace halvane::patterns {
+
+Pattern_Text_File& Pattern_Text()
+{
+    static Pattern_Text_File file;
+    return file;
+}
+
+bool Begin_Pattern_Text(std::string_view name)
+{
+    Pattern_Text_File& f = Pattern_Text();
+    f.name = std::string(text::Trimmed(name));
+    Patterns_Warning.clear();
+    if (const std::string refusal = reading::Text_File_Problem(f.name, f.ending); !refusal.empty()) {
+        f.ending = {};
+        Set_Patterns_Error(" " + refusal);
+        return false;
+    }
+    return true;
+}
+
+void End_Pattern_Text()
+{
+    const Pattern_Text_File& f = Pattern_Text();
+    if (!f.ending.unended || text::Trimmed(f.ending.last).empty()) return;
+    const int line = static_cast<int>(f.ending.lines);
+    if (Patterns_Error) {
+        const std::string said(text::Trimmed(Patterns_Error_Message.str()));
+        Set_Patterns_Error(said + "\n => " + reading::Cut_Refusal(f.name, line, f.ending.last));
+    } else {
+        Patterns_Warning = " => " + reading::Unended_Line_Warning(f.name, line);
+    }
+}
+
+void Refuse_Pattern(std::string_view words, std::string_view refusal)
+{
+    Set_Patterns_Error(std::string(words) + "\n => " + reading::Naming_File(refusal, Pattern_Text().name));
+}
+
+std::string Point_Line_Refusal(const reading::Record& r, std::span<const reading::Column> columns, bool full)
+{
+    bool padded = false;
+    if (!full) {
+        std::size_t end = 0;
+        for (const reading::Column& c : columns) end += static_cast<std::size_t>(c.skip + c.width);
+        thread_local std::vector<reading::Word> tail;
+        reading::Split(end < r.text.size() ? r.text.substr(end) : std::string_view(), {}, tail);
+        padded = !tail.empty() && std::all_of(tail.begin(), tail.end(), [](const reading::Word& w) {
+            float v = 1.0f;
+            return reading::Number_Problem(w.text, v).empty() && v == 0.0f;
+        });
+    }
+    return reading::Read_Columns(r, columns, !padded);
 }
 
 }  // namespace halvane::patterns

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,12 +38,15 @@ struct Diffraction_Pattern_Type {
     std::vector<int> Contributions;
 };
 
-// The module's error pair, shared by every routine of the pattern module.
+// The module's error pair, shared by every routine of the pattern module. The message holds a
+// reader's refusal whole: the format's words, then the file, the line, the item and the word.
 inline bool Patterns_Error = false;
-inline Error_Message Patterns_Error_Message;
+inline text::Fixed_Text<2048> Patterns_Error_Message;
+// What a whole read left to say (a last line without a line end), "" when nothing.
+inline std::string Patterns_Warning;
 
 void Clear_Patterns_Error();
-// Sets the pair (flag true, message cut or padded to 150 characters).
+// Sets the pair (flag true, message cut or padded to its 2048 characters).
 void Set_Patterns_Error(std::string_view message);
 
 // Allocates and clears the seven arrays for Num_Points points (n replaces Num_Points when

@@ -6,8 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
-#include "halvane/base/string_error.h"
-#include "halvane/base/words.h"
+#include "halvane/base/reading.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
 
@@ -27,20 +26,27 @@ std::optional<std::string> After_Keyword(const std::string& record, std::string_
     return text::Adjust_Left(from < record.size() ? std::string_view(record).substr(from) : std::string_view{});
 }
 
-float Free_Real_After(const std::string& record, std::string_view keyword)
+// The value after keyword (TSAMP) when one is written there: 0 when the text after it is no
+// number meant, false with the error set when it is one that does not read.
+bool Free_Real_After(const std::string& record, int line, std::string_view keyword, float& value)
 {
+    value = 0.0f;
     const auto rest = After_Keyword(record, keyword, 0);
-    float t = 0.0f;
-    if (!rest || io::Read_List_Internal(*rest, {t}) != 0) t = 0.0f;
-    return t;
+    if (!rest || !reading::Meant_As_Number(reading::First_Word(*rest))) return true;
+    const reading::Item item[] = {{value, keyword}};
+    if (const std::string refusal = reading::Read_Items(Pattern_Record(*rest, line), item); !refusal.empty()) {
+        Refuse_Pattern(" Error in Intensity file, the " + std::string(keyword) + " value does not read!", refusal);
+        return false;
+    }
+    return true;
 }
 
-void Comment_Keywords(const std::string& record, Diffraction_Pattern_Type& p, bool& title_set)
+bool Comment_Keywords(const std::string& record, int line, Diffraction_Pattern_Type& p, bool& title_set)
 {
     if (auto v = After_Keyword(record, "Legend_X", 1)) p.X_Label = *v;
     if (auto v = After_Keyword(record, "Legend_Y", 1)) p.Y_Label = *v;
     if (auto v = After_Keyword(record, "Scattering variable:", 0)) p.Scattering_Variable = *v;
-    if (text::Index(record, "TSAMP") != 0) p.T_Sample = Free_Real_After(record, "TSAMP");
+    if (text::Index(record, "TSAMP") != 0 && !Free_Real_After(record, line, "TSAMP", p.T_Sample)) return false;
     for (std::string_view key : {"TITLE", "Title:"}) {
         const std::size_t at = text::Index(record, key);
         if (at == 0) continue;
@@ -48,15 +54,19 @@ void Comment_Keywords(const std::string& record, Diffraction_Pattern_Type& p, bo
         p.Title = from < record.size() ? text::Trimmed(std::string_view(record).substr(from)) : std::string_view{};
         title_set = true;
     }
+    return true;
 }
 
 // The BANK form: a bank number and the point count in columns 5-41, X_Min and Step in 47-90.
-bool Bank_Range(const std::string& record, Diffraction_Pattern_Type& p)
+bool Bank_Range(const std::string& record, int line, Diffraction_Pattern_Type& p)
 {
     int bank = 0, points = 0;
-    if (io::Read_List_Internal(std::string_view(record).substr(4, 37), {bank, points}) != 0 ||
-        io::Read_List_Internal(std::string_view(record).substr(46, 44), {p.X_Min, p.Step}) != 0) {
-        Set_Patterns_Error(" Error in Intensity file, the BANK record does not give the points, start and step!");
+    const reading::Item counts[] = {{bank, "bank"}, {points, "points", {1, reading::Default_Bound}}};
+    const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step"}};
+    std::string refusal = reading::Read_Items(Pattern_Record(std::string_view(record).substr(4, 37), line), counts);
+    if (refusal.empty()) refusal = reading::Read_Items(Pattern_Record(std::string_view(record).substr(46, 44), line), range);
+    if (!refusal.empty()) {
+        Refuse_Pattern(" Error in Intensity file, the BANK record does not give the points, start and step!", refusal);
         return false;
     }
     p.Num_Points = points;
@@ -75,7 +85,6 @@ void Read_Pattern_Free(int unit, Diffraction_Pattern_Type& p)
     bool title_set = false;
     int plain = 0;
     std::string record;
-    std::array<std::string, 10> words;
     int line = 0;
     for (;;) {
         if (!Read_Padded(unit, record, Record_Length)) {
@@ -85,46 +94,37 @@ void Read_Pattern_Free(int unit, Diffraction_Pattern_Type& p)
         ++line;
         record = text::Adjust_Left(record);
         if (record[0] == '!' || record[0] == '#') {
-            Comment_Keywords(record, p, title_set);
+            if (!Comment_Keywords(record, line, p, title_set)) return;
             continue;
         }
         if (record.compare(0, 4, "BANK") == 0) {
-            if (!Bank_Range(record, p)) return;
+            if (!Bank_Range(record, line, p)) return;
             break;
         }
-        for (std::string& w : words) w.assign(20, ' ');
-        int count = 0;
-        strings::Split_Words(record, words, count);
-        bool range = false;
-        if (count >= 3) {
-            const std::string joined = std::string(text::Trimmed(words[0])) + " " + std::string(text::Trimmed(words[1])) +
-                                       " " + std::string(text::Trimmed(words[2]));
-            std::array<float, 25> values{};
-            std::array<int, 25> ivalues{};
-            int numbers = 0;
-            strings::GETNUM(joined, values, ivalues, numbers);
-            if (numbers == 3) {
-                p.X_Min = values[0];
-                p.Step = values[1];
-                p.X_Max = values[2];
-                if (!(p.Step > 1.0e-6f)) {
-                    Set_Patterns_Error(" Error in Intensity file, Step value was zero!");
-                    return;
-                }
-                p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.0f, true);
-                const std::string third(text::Trimmed(words[2]));
-                const std::size_t at = text::Index(record, third);
-                const std::size_t from = at + third.size();  // two characters after the word's last
-                if (!title_set && at != 0 && from < record.size() && !text::Is_Blank(record.substr(from)))
-                    p.Title = text::Trimmed(record.substr(from));
-                range = true;
-            } else if (text::Index(record, "TSAMP") != 0) {
-                p.T_Sample = Free_Real_After(record, "TSAMP");
+        // A line of numbers (one of them perhaps damaged) before any TSAMP keyword is the range,
+        // its title after the third; a remark goes by.
+        const std::string_view values = std::string_view(record).substr(0, record.find("TSAMP"));
+        if (reading::Line_Of_Values(values, 3)) {
+            const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step"}, {p.X_Max, "X_Max"}};
+            std::size_t taken = 0;
+            if (const std::string refusal = reading::Read_Items(Pattern_Record(values, line), range, {}, false, &taken);
+                !refusal.empty()) {
+                Refuse_Pattern(" Error in Intensity file, Problems reading 2Theta_ini, Step, 2Theta_end !", refusal);
+                return;
             }
-        } else if (text::Index(record, "TSAMP") != 0) {
-            p.T_Sample = Free_Real_After(record, "TSAMP");
+            if (!(p.Step > 1.0e-6f)) {
+                Set_Patterns_Error(" Error in Intensity file, Step value was zero!");
+                return;
+            }
+            p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.0f, true);
+            const std::vector<reading::Word> words = reading::Words(values);
+            const std::size_t from = static_cast<std::size_t>(words[2].column - 1) + words[2].text.size() + 1;
+            if (!title_set && from < record.size() && !text::Is_Blank(record.substr(from)))
+                p.Title = text::Trimmed(record.substr(from));
+            if (text::Index(record, "TSAMP") != 0 && !Free_Real_After(record, line, "TSAMP", p.T_Sample)) return;
+            break;
         }
-        if (range) break;
+        if (text::Index(record, "TSAMP") != 0 && !Free_Real_After(record, line, "TSAMP", p.T_Sample)) return;
         if (!title_set) {
             p.Title = text::Trimmed(record);
             title_set = true;
@@ -140,28 +140,14 @@ void Read_Pattern_Free(int unit, Diffraction_Pattern_Type& p)
     }
     if (Too_Many_Points(p.Num_Points)) return;
     Allocate_Diffraction_Pattern(p);
-    // The counts, word by word over the lines after the range, each a finite number: the error
-    // names the line and the value as written, or where the data end.
-    const std::string wrong = " Error in Intensity file, Number of intensities values is wrong!!";
-    const auto npts = static_cast<std::size_t>(p.Num_Points);
-    std::size_t got = 0;
-    while (got < npts) {
-        if (io::Read_Record(unit, record) != 0) {
-            Set_Patterns_Error(wrong + " (the data end at line " + std::to_string(line) + " after " + std::to_string(got) +
-                               " of the " + std::to_string(npts) + " points of its range)");
-            return;
-        }
-        ++line;
-        for (const std::string_view word : Free_Words(record)) {
-            if (got == npts) break;
-            float y = 0.0f;
-            if (!Free_Value(word, y) || !std::isfinite(y)) {
-                Set_Patterns_Error(wrong + " (line " + std::to_string(line) + ": \"" + std::string(word) +
-                                   "\" is not a finite number)");
-                return;
-            }
-            p.Y[got++] = y;
-        }
+    // The counts, word by word over the lines after the range: the refusal names the line and
+    // the value as written, or where the data end.
+    const std::string refusal = reading::Read_Reals_Over_Lines(
+        Pattern_Text().name, line, std::span<float>(p.Y.data(), static_cast<std::size_t>(p.Num_Points)), "intensity", {},
+        [unit](std::string& text) { return io::Read_Record(unit, text) == 0; }, {.comment = "!"});
+    if (!refusal.empty()) {
+        Refuse_Pattern(" Error in Intensity file, Number of intensities values is wrong!!", refusal);
+        return;
     }
     for (int i = 0; i < p.Num_Points; ++i) {
         // A negative count is an observation whose variance is its size.

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
@@ -17,6 +17,7 @@ namespace halvane::patterns {
 namespace {
 
 constexpr std::size_t Record_Length = 80;
+constexpr std::string_view Data_Words = " Error in Intensity file, check your instr parameter!";
 
 struct Bank_Values {
     int bank = 0, nchan = 0, nrec = 0;
@@ -25,40 +26,41 @@ struct Bank_Values {
     int fields = 0;
 };
 
+// The names of the BANK record's fields, in order.
+constexpr std::array<std::string_view, 9> Bank_Field_Names = {"BANK",   "NCHAN",  "NREC",   "BINTYP", "BCOEF1",
+                                                              "BCOEF2", "BCOEF3", "BCOEF4", "TYPE"};
+constexpr std::string_view Gsas_Words = " => Error in the input GSAS-file: a number of the BANK record cannot be read!";
+
+// Field k (from 0) of the BANK record as a number of its range: false with the refusal set.
 template <typename T>
-bool Field_Number(std::string_view record, const std::vector<Bank_Field>& f, std::size_t k, T& v)
+bool Field_Number(std::string_view record, int line, const std::vector<Bank_Field>& f, std::size_t k, T& v,
+                  const reading::Range& range = {})
 {
-    if (k >= f.size() || io::Read_List_Internal(Bank_Field_Text(record, f[k]), {v}) != 0) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    if (k >= f.size()) {
+        Refuse_Pattern(Gsas_Words, reading::Missing_Item_Refusal(Pattern_Record(record, line), static_cast<int>(k) + 1,
+                                                                 Bank_Field_Names[k]));
+        return false;
+    }
+    const std::string_view word = Bank_Field_Text(record, f[k]);
+    if (const std::string why = reading::Number_Problem(word, v, range); !why.empty()) {
+        Refuse_Pattern(Gsas_Words, reading::Refusal(Pattern_Text().name, line, static_cast<int>(k) + 1, Bank_Field_Names[k], word, why));
+        return false;
+    }
     return true;
 }
 
-// The names of the BANK record's fields, in order.
-constexpr std::array<std::string_view, 8> Bank_Field_Names = {"BANK", "NCHAN", "NREC", "BINTYP", "BCOEF1", "BCOEF2", "BCOEF3", "BCOEF4"};
-
-// False, with the index of the field that does not read, when a number of the record does not.
-bool Read_Bank_Values(std::string_view record, Bank_Values& b, std::size_t& bad)
+// The values of the BANK record: false with the refusal set when a number of it does not read.
+bool Read_Bank_Values(std::string_view record, int line, Bank_Values& b)
 {
     const std::vector<Bank_Field> f = Split_Bank_Fields(record);
     b.fields = static_cast<int>(f.size());
-    bad = 1;
-    if (!Field_Number(record, f, 1, b.nchan)) return false;
-    bad = 2;
-    if (f.size() > 2 && !Field_Number(record, f, 2, b.nrec)) return false;
+    if (!Field_Number(record, line, f, 1, b.nchan, Point_Count_Range)) return false;
+    if (f.size() > 2 && !Field_Number(record, line, f, 2, b.nrec)) return false;
     if (f.size() > 3) b.bintyp = std::string(Bank_Field_Text(record, f[3]).substr(0, 8));
-    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k) {
-        bad = k;
-        if (!Field_Number(record, f, k, b.coef[k - 4])) return false;
-    }
+    for (std::size_t k = 4; k < std::min<std::size_t>(f.size(), 8); ++k)
+        if (!Field_Number(record, line, f, k, b.coef[k - 4])) return false;
     b.type = f.size() > 8 ? std::string(Bank_Field_Text(record, f[8]).substr(0, 8)) : std::string("STD");
     return true;
-}
-
-// Point i (from 1) as read: its count and deviation, and its position when the file gives it.
-bool Finite_Point(const Diffraction_Pattern_Type& p, int i, bool with_x)
-{
-    const auto k = static_cast<std::size_t>(i - 1);
-    return std::isfinite(p.Y[k]) && std::isfinite(p.Sigma[k]) && (!with_x || std::isfinite(p.X[k]));
 }
 
 void Constant_Range(Diffraction_Pattern_Type& p, const Bank_Values& b, float divisor)
@@ -79,14 +81,15 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
     const float divisor = mode ? 1.0f : 100.0f;
     if (mode && text::Len_Trim(*mode) > 3) {
         int k = 1;
-        if (io::Read_List_Internal(mode->substr(3), {k}) == 0) wanted = k;
+        if (reading::Number_Problem(mode->substr(3), k).empty()) wanted = k;
     }
 
     std::string record;
     bool found = false;
-    int line = 0;
-    for (int k = 0; k < 7 && Read_Padded(unit, record, Record_Length); ++k) {
-        ++line;
+    Pattern_Lines in{unit};
+    int& line = in.line;
+    for (int k = 0; k < 7 && in.Next(record); ++k) {
+        record.resize(std::max(record.size(), Record_Length), ' ');
         if (k == 0) p.Title = record;
         if (record.compare(0, 4, "BANK") == 0) {
             found = true;
@@ -97,33 +100,28 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
         Set_Patterns_Error(" => Error in the input GSAS-file: BANK not found!");
         return;
     }
+    // Each BANK record is read whole before its number is compared: one left out would shift
+    // the fields after it into the bank number.
     Bank_Values b;
     for (;;) {
+        b = Bank_Values{};
         const std::vector<Bank_Field> f = Split_Bank_Fields(record);
-        if (!Field_Number(record, f, 0, b.bank)) {
-            Set_Patterns_Error(" => Error in the input GSAS-file: the BANK record gives no bank number!");
-            return;
-        }
+        if (!Field_Number(record, line, f, 0, b.bank) || !Read_Bank_Values(record, line, b)) return;
         if (b.bank == wanted) break;
         found = false;
-        while (Read_Padded(unit, record, Record_Length)) {
-            ++line;
+        while (in.Next(record)) {
+            record.resize(std::max(record.size(), Record_Length), ' ');
             if (record.compare(0, 4, "BANK") == 0) {
                 found = true;
                 break;
             }
         }
         if (!found) {
-            Set_Patterns_Error(io::Format("(a,i2,a)", {" Error in Intensity file, BANK number: ", wanted, " not found!"}));
+            Refuse_Pattern(io::Format("(a,i2,a)", {" Error in Intensity file, BANK number: ", wanted, " not found!"}),
+                           reading::Where(Pattern_Text().name, line) + ": the file ends with no BANK record of bank " +
+                               std::to_string(wanted));
             return;
         }
-    }
-    if (std::size_t bad = 0; !Read_Bank_Values(record, b, bad)) {
-        const std::vector<Bank_Field> f = Split_Bank_Fields(record);
-        const std::string written = bad < f.size() ? std::string(Bank_Field_Text(record, f[bad])) : std::string();
-        Set_Patterns_Error(" => Error in the input GSAS-file: a number of the BANK record cannot be read! (line " +
-                           std::to_string(line) + ", " + std::string(Bank_Field_Names[bad]) + " \"" + written + "\")");
-        return;
     }
     p.Num_Points = b.nchan;
     if (p.Num_Points <= 0) {
@@ -134,7 +132,9 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
     const std::string type(text::Trimmed(b.type));
     const bool needs_coefficients = type == "STD" || type == "ESD" || type == "ALT";
     if (needs_coefficients && (b.fields < 6)) {
-        Set_Patterns_Error(" => Error in the input GSAS-file: the BANK record lacks BINTYP or a coefficient!");
+        Refuse_Pattern(" => Error in the input GSAS-file: the BANK record lacks BINTYP or a coefficient!",
+                       reading::Missing_Item_Refusal(Pattern_Record(record, line), b.fields + 1,
+                                                     Bank_Field_Names[static_cast<std::size_t>(b.fields)]));
         return;
     }
     Allocate_Diffraction_Pattern(p);
@@ -148,33 +148,23 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             return;
         }
         Constant_Range(p, b, divisor);
+        const auto at = [](int i) { return static_cast<std::size_t>(i - 1); };
         if (type == "ESD") {
-            if (!Read_Checked_Points(
-                    unit, line + 1, p.Num_Points, 5, Ten_Values_Layout, 16,
-                    [&](int i, std::vector<io::In_Item>& l) {
-                        l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                        l.emplace_back(p.Sigma[static_cast<std::size_t>(i - 1)]);
-                    },
-                    [&](int i) { return Finite_Point(p, i, false); }))
+            if (!in.Points(Data_Words, p.Num_Points, 5, Esd_Pairs, [&](int i, std::size_t k) {
+                    return k == 0 ? io::In_Item(p.Y[at(i)]) : io::In_Item(p.Sigma[at(i)]);
+                }))
                 return;
             for (float& s : p.Sigma) s = s * s;
         } else {
             std::vector<int> counters(npts, 1);
             if (mode) {
-                if (!Read_Checked_Points(
-                        unit, line + 1, p.Num_Points, 10, Ten_Values_Layout, 8,
-                        [&](int i, std::vector<io::In_Item>& l) { l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]); },
-                        [&](int i) { return Finite_Point(p, i, false); }))
+                if (!in.Points(Data_Words, p.Num_Points, 10, Ten_Values, [&](int i, std::size_t) { return io::In_Item(p.Y[at(i)]); }))
                     return;
             } else {
                 std::fill(counters.begin(), counters.end(), 0);
-                if (!Read_Checked_Points(
-                        unit, line + 1, p.Num_Points, 10, Counter_Pairs_Layout, 8,
-                        [&](int i, std::vector<io::In_Item>& l) {
-                            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-                            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-                        },
-                        [&](int i) { return Finite_Point(p, i, false); }))
+                if (!in.Points(Data_Words, p.Num_Points, 10, Counter_Pairs, [&](int i, std::size_t k) {
+                        return k == 0 ? io::In_Item(counters[at(i)]) : io::In_Item(p.Y[at(i)]);
+                    }))
                     return;
             }
             for (std::size_t i = 0; i < npts; ++i)
@@ -191,15 +181,10 @@ void Read_Pattern_GSAS(int unit, Diffraction_Pattern_Type& p, std::optional<std:
             Set_Patterns_Error(" => Error in the input GSAS-file: a RALF bank needs at least two channels!");
             return;
         }
-        if (!Read_Checked_Points(
-                unit, line + 1, p.Num_Points, 4, Alt_Triples_Layout, 20,
-                [&](int i, std::vector<io::In_Item>& l) {
-                    const auto k = static_cast<std::size_t>(i - 1);
-                    l.emplace_back(p.X[k]);
-                    l.emplace_back(p.Y[k]);
-                    l.emplace_back(p.Sigma[k]);
-                },
-                [&](int i) { return Finite_Point(p, i, true); }))
+        if (!in.Points(Data_Words, p.Num_Points, 4, Alt_Triples, [&](int i, std::size_t k) {
+                const auto at = static_cast<std::size_t>(i - 1);
+                return k == 0 ? io::In_Item(p.X[at]) : k == 1 ? io::In_Item(p.Y[at]) : io::In_Item(p.Sigma[at]);
+            }))
             return;
         for (float& x : p.X) x *= 0.03125f;
         if (ralf) {

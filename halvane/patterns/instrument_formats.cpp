@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
@@ -20,8 +20,6 @@ constexpr std::size_t Record_Length = 180;
 constexpr std::string_view Instr_Error = " Error in Intensity file, check your instr parameter!";
 constexpr std::string_view Instr_Error_Head = " Error in  Intensity file, check your instr parameter!";
 constexpr std::string_view No_Points = " Error in Intensity file, Number of points negative or zero!";
-// End record of the W4K counts: its first intensity is -1000.
-constexpr int W4K_End = 1;
 
 void Constant_Positions(Diffraction_Pattern_Type& p)
 {
@@ -37,26 +35,14 @@ void Counter_Variances(Diffraction_Pattern_Type& p, const std::vector<int>& coun
     }
 }
 
-// Pairs of counter number and intensity, ten a record of width columns each from line
-// first_line, for the pattern's points, each checked (its line, point and value refused).
-bool Read_Counter_Pairs(int unit, Diffraction_Pattern_Type& p, std::vector<int>& counters, int first_line,
-                        std::string_view layout, int width)
+// Pairs of counter number and intensity, ten a line, for the pattern's points.
+bool Read_Counter_Pairs(Pattern_Lines& in, Diffraction_Pattern_Type& p, std::vector<int>& counters,
+                        std::span<const Point_Field> pair)
 {
-    return Read_Checked_Points(
-        unit, first_line, p.Num_Points, 10, layout, width,
-        [&](int i, std::vector<io::In_Item>& l) {
-            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-        },
-        [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
-}
-
-template <typename... T>
-bool Read_Record_As(int unit, std::string_view format, T&... values)
-{
-    std::string record;
-    if (io::Read_Record(unit, record) != 0) return false;
-    return io::Read_Internal(record, format, {values...}) == 0;
+    return in.Points(Instr_Error, p.Num_Points, 10, pair, [&](int i, std::size_t k) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        return k == 0 ? io::In_Item(counters[at]) : io::In_Item(p.Y[at]);
+    });
 }
 
 bool Check_Allocation(Diffraction_Pattern_Type& p)
@@ -70,27 +56,21 @@ bool Check_Allocation(Diffraction_Pattern_Type& p)
     return true;
 }
 
-// Free-format values from the unit (over as many records as they need).
-bool Read_Free(int unit, std::vector<io::In_Item> items) { return io::Read_List(unit, items) == 0; }
-
 }  // namespace
 
 void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
+    Pattern_Lines in{unit};
     std::string record;
-    if (!Read_Padded(unit, record, Record_Length)) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
+    if (!in.Required(record, Instr_Error)) return;
     p.Title = record;
     float m1 = 0.0f, m2 = 0.0f;
-    if (!Read_Record_As(unit, "(16x,f8.3)", p.Step) || !Read_Record_As(unit, "(f8.3)", p.X_Min) ||
-        !Read_Record_As(unit, "(2f8.0)", m1, m2)) {
-        Set_Patterns_Error(Instr_Error);
+    if (!in.Columns(Instr_Error, {{p.Step, 8, 3, "Step", reading::Positive_Range, 16}}) ||
+        !in.Columns(Instr_Error, {{p.X_Min, 8, 3, "X_Min"}}) ||
+        !in.Columns(Instr_Error, {{m1, 8, 0, "monitor 1"}, {m2, 8, 0, "monitor 2"}}))
         return;
-    }
     p.Monitor = m1;
     // Room for a span of 180 in x, ten points a count record.
     const int records = Point_Count(18.0f / p.Step, true);
@@ -104,28 +84,30 @@ void Read_Pattern_W4K(int unit, Diffraction_Pattern_Type& p)
     }
     Allocate_Diffraction_Pattern(p, 10 * records);
     std::vector<int> counters(p.Y.size(), 0);
-    const auto r = Read_Point_Records(
-        unit, 1, 10 * records, 10, Counter_Pairs_Layout,
-        [&](int i, std::vector<io::In_Item>& l) {
-            l.emplace_back(counters[static_cast<std::size_t>(i - 1)]);
-            l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-        },
-        [&](const std::string& record, int first, int last) {
-            if (std::abs(p.Y[static_cast<std::size_t>(first - 1)] + 1000.0f) < 0.001f) return W4K_End;
-            // The counts start on the fifth line.
-            return Check_Point_Fields(record, 5 + (first - 1) / 10, first, last, 10, 8,
-                                      [&](int i) { return std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); });
-        });
-    if (r.status == Point_Refused) return;
-    if (r.status > 0 && r.status != W4K_End) {
-        Unread_Point_Error(r.record, 5 + r.records - 1, r.points + 1, 8, r.points, 10 * records);
-        return;
+    // Each count record is read on its own: the one whose first intensity is -1000 ends them.
+    std::vector<reading::Column> columns;
+    for (int j = 0; j < 10; ++j)
+        for (const Point_Field& f : Counter_Pairs) columns.push_back(Point_Column_Of(counters[0], f));
+    int counted = 0;
+    for (int r = 0; r < records; ++r) {
+        const int first = 10 * r + 1;
+        std::string text;
+        if (!in.Next(text)) break;
+        float head = 0.0f;
+        if (reading::Field_Problem(text.size() > 2 ? std::string_view(text).substr(2, 6) : std::string_view(), 0, head).empty() &&
+            std::abs(head + 1000.0f) < 0.001f)
+            break;
+        for (int j = 0; j < 10; ++j) {
+            const auto at = static_cast<std::size_t>(first - 1 + j);
+            columns[static_cast<std::size_t>(2 * j)].target = counters[at];
+            columns[static_cast<std::size_t>(2 * j + 1)].target = p.Y[at];
+        }
+        if (const std::string refusal = Point_Line_Refusal(Pattern_Record(text, in.line), columns, true); !refusal.empty()) {
+            Refuse_Pattern(Instr_Error, refusal);
+            return;
+        }
+        ++counted;
     }
-    if (r.status != 0 && r.status != W4K_End) {
-        Set_Patterns_Error(Instr_Error);
-        return;
-    }
-    const int counted = r.status == W4K_End ? r.records - 1 : r.records;
     // The last record counted gives no points.
     p.Num_Points = 10 * counted - 10;
     if (p.Num_Points <= 0) {
@@ -142,14 +124,15 @@ void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
-    // The range by words, over as many lines as it takes, then ten (counter, count) pairs of 8
-    // columns a line.
-    Counted_Free_Reader in(unit, 0);
-    if (!in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range")) return;
+    // The range by words, over as many lines as it takes (the format lets it span them), then ten
+    // (counter, count) pairs of 8 columns a line.
+    Pattern_Lines in{unit};
+    const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step", reading::Positive_Range}, {p.X_Max, "X_Max"}};
+    if (!in.Free(Instr_Error, range)) return;
     p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.5f, false);
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
-    if (!Read_Counter_Pairs(unit, p, counters, in.Line() + 1, Counter_Pairs_Layout, 8)) return;
+    if (!Read_Counter_Pairs(in, p, counters, Counter_Pairs)) return;
     p.Title = " No title: data format -> old W4K";
     Counter_Variances(p, counters, 1.0f);
     Constant_Positions(p);
@@ -159,35 +142,36 @@ void Read_Pattern_W4K_Old(int unit, Diffraction_Pattern_Type& p)
 void Read_Pattern_R7M(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
+    Pattern_Lines in{unit};
     std::string first, second, third;
-    if (!Read_Padded(unit, first, Record_Length) || !Read_Padded(unit, second, Record_Length) ||
-        !Read_Padded(unit, third, Record_Length)) {
-        Set_Patterns_Error(Instr_Error_Head);
+    if (!in.Required(first, Instr_Error_Head) || !in.Required(second, Instr_Error_Head) || !in.Required(third, Instr_Error_Head))
         return;
-    }
     p.Title = std::string(text::Trimmed(second)) + " " + std::string(text::Trimmed(third));
     float unused = 0.0f;
-    if (!Read_Record_As(unit, "(f13.0,10x,f8.3,45x,4f9.3)", p.Monitor, p.X_Min, p.Step, p.T_Setting, unused,
-                        p.T_Sample) ||
-        !Read_Record_As(unit, "(i4)", p.Num_Points)) {
-        Set_Patterns_Error(Instr_Error);
+    if (!in.Columns(Instr_Error, {{p.Monitor, 13, 0, "monitor"},
+                                  {p.X_Min, 8, 3, "X_Min", {}, 10},
+                                  {p.Step, 9, 3, "Step", reading::Positive_Range, 45},
+                                  {p.T_Setting, 9, 3, "T_Setting"},
+                                  {unused, 9, 3, "regulation"},
+                                  {p.T_Sample, 9, 3, "T_Sample"}}) ||
+        !in.Columns(Instr_Error, {{p.Num_Points, 4, 0, "points", Point_Count_Range}}))
         return;
-    }
     if (!Check_Allocation(p)) return;
     std::vector<int> counters(p.Y.size(), 0);
     // The counts start on the sixth line, ten (counter, count) pairs of 10 columns a line.
-    if (!Read_Counter_Pairs(unit, p, counters, 6, Wide_Counter_Pairs_Layout, 10)) return;
+    if (!Read_Counter_Pairs(in, p, counters, Wide_Counter_Pairs)) return;
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     // A record of text must close the counts (blank records do not count).
     std::string closing;
     bool closed = false;
-    while (Read_Padded(unit, closing, Record_Length))
+    while (in.Next(closing))
         if (!text::Is_Blank(closing)) {
             closed = true;
             break;
         }
     if (!closed) {
-        Set_Patterns_Error(Instr_Error);
+        Refuse_Pattern(Instr_Error, reading::Where(Pattern_Text().name, in.line + 1) +
+                                        ": the file ends before this line, the record of text that closes the counts");
         return;
     }
     Counter_Variances(p, counters, 1.0f);
@@ -199,56 +183,48 @@ void Read_Pattern_H97(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     const std::string error = std::string(Instr_Error) + " ";
+    Pattern_Lines in{unit};
     std::string record;
-    const bool first = Read_Padded(unit, record, Record_Length);
-    p.Title = record;
-    if (!first || !Read_Padded(unit, record, Record_Length) || !Read_Padded(unit, record, Record_Length)) {
-        Set_Patterns_Error(error);
+    const bool first = in.Next(record);
+    p.Title = text::Pad(record, Record_Length);
+    if (!first) {
+        Refuse_Pattern(error, reading::Where(Pattern_Text().name, 1) + ": the file ends before this line, the title");
         return;
     }
-    int lines = 3;
+    if (!in.Required(record, error) || !in.Required(record, error)) return;
     do {
-        if (!Read_Padded(unit, record, Record_Length)) {
-            Set_Patterns_Error(error);
-            return;
-        }
-        ++lines;
+        if (!in.Required(record, error)) return;
     } while (text::Adjust_Left(record)[0] == '!');
     io::Backspace_Unit(unit);
-    // The values read by words, each with its line.
-    Counted_Free_Reader in(unit, lines - 1);
+    --in.line;
+    // The header and the range, a line each; the counts (and deviations) word by word.
     int flag = 0;
     float m1 = 0.0f, m2 = 0.0f;
-    if (!in.Read({&p.Num_Points, &p.T_Sample, &p.T_Setting, &flag, &m1, &m2},
-                 "the points, temperatures, deviations flag and monitors") ||
-        !in.Read({&p.X_Min, &p.Step, &p.X_Max}, "the range"))
-        return;
+    const reading::Item header[] = {{p.Num_Points, "points", Point_Count_Range},
+                                    {p.T_Sample, "T_Sample"},
+                                    {p.T_Setting, "T_Setting"},
+                                    {flag, "deviations flag"},
+                                    {m1, "monitor 1"},
+                                    {m2, "monitor 2"}};
+    const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step"}, {p.X_Max, "X_Max"}};
+    if (!in.Record_Items(error, header) || !in.Record_Items(error, range)) return;
     p.Monitor = m1;
-    if (p.Num_Points < 1) {
-        Set_Patterns_Error(No_Points);
-        return;
-    }
     // The counts are in the file: a count beyond it allocates nothing.
     if (static_cast<std::uintmax_t>(p.Num_Points) > Unit_Bytes_Left(unit)) {
-        Set_Patterns_Error(" Error in Intensity file, the file ends at line " + std::to_string(in.Line()) + " before the " +
-                           std::to_string(p.Num_Points) + " counts of its header!");
+        Refuse_Pattern(error, reading::Where(Pattern_Text().name, in.line) + ": the file ends before the " +
+                                  std::to_string(p.Num_Points) + " counts of its header");
         return;
     }
     if (!Check_Allocation(p)) return;
-    std::vector<std::variant<float*, int*>> items;
-    for (float& y : p.Y) items.emplace_back(&y);
-    if (!in.Read(items, "the counts")) return;
+    const auto points = static_cast<std::size_t>(p.Num_Points);
+    if (!in.Free_Reals(error, std::span<float>(p.Y.data(), points), "intensity")) return;
     if (flag != 0) {
-        items.clear();
-        for (float& s : p.Sigma) items.emplace_back(&s);
-        if (!in.Read(items, "the deviations")) return;
+        if (!in.Free_Reals(error, std::span<float>(p.Sigma.data(), points), "sigma", reading::Non_Negative_Range)) return;
         for (float& s : p.Sigma) s = s * s < 1.0e-6f ? 1.0f : s * s;
     } else {
         const float f = m1 > 1.0f && m2 > 1.0f ? m1 / m2 : 1.0f;
-        for (int i = 0; i < p.Num_Points; ++i)
-            p.Sigma[static_cast<std::size_t>(i)] = f * std::abs(p.Y[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < points; ++i) p.Sigma[i] = f * std::abs(p.Y[i]);
     }
-    if (in.Cut_Within_Last()) return;
     Constant_Positions(p);
     Set_Intensity_Range(p);
 }
@@ -257,20 +233,13 @@ void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
+    Pattern_Lines in{unit};
     std::string record;
-    if (!Read_Padded(unit, record, Record_Length)) {
-        Set_Patterns_Error(" Error in Intensity file (first line), check your instr parameter!");
-        return;
-    }
-    p.Title = record;
-    if (!Read_Padded(unit, record, Record_Length)) {
-        Set_Patterns_Error(" Error in Intensity file (second line), check your instr parameter!");
-        return;
-    }
-    if (!Read_Free(unit, {p.X_Min, p.Step, p.X_Max})) {
-        Set_Patterns_Error(" Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!");
-        return;
-    }
+    if (!in.Required(record, " Error in Intensity file (first line), check your instr parameter!")) return;
+    p.Title = text::Pad(record, Record_Length);
+    if (!in.Required(record, " Error in Intensity file (second line), check your instr parameter!")) return;
+    const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step"}, {p.X_Max, "X_Max"}};
+    if (!in.Record_Items(" Error reading 2theta_min,step,2theta_max (third line), check your instr parameter!", range)) return;
     p.Num_Points = Point_Count((p.X_Max - p.X_Min) / p.Step + 1.005f, false);
     if (p.Num_Points < 20) {
         Set_Patterns_Error(" Number of points too low! check your instr parameter!");
@@ -278,26 +247,22 @@ void Read_Pattern_DMC(int unit, Diffraction_Pattern_Type& p)
     }
     if (Too_Many_Points(p.Num_Points)) return;
     Allocate_Diffraction_Pattern(p);
-    auto column = [&](std::vector<float>& v) {
-        return [&v](int i, std::vector<io::In_Item>& l) { l.emplace_back(v[static_cast<std::size_t>(i - 1)]); };
+    // The intensities start on the fourth line, ten of eight columns a line; the standard
+    // deviations follow the same way when any line follows them.
+    const auto column = [](std::vector<float>& v) {
+        return [&v](int i, std::size_t) { return io::In_Item(v[static_cast<std::size_t>(i - 1)]); };
     };
-    // The intensities start on the fourth line; an early end would leave the points after it at 0.
-    const auto finite = [](const std::vector<float>& v) {
-        return [&v](int i) { return std::isfinite(v[static_cast<std::size_t>(i - 1)]); };
-    };
-    if (!Read_Checked_Points(unit, 4, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Y), finite(p.Y))) return;
-    const int records = (p.Num_Points + 9) / 10;
-    // Standard deviations follow when the next record reads as ten values.
-    std::array<float, 10> probe{};
+    if (!in.Points(Instr_Error, p.Num_Points, 10, Ten_Values, column(p.Y))) return;
     bool sigmas = false;
-    if (io::Read_Record(unit, record) == 0) {
-        std::vector<io::In_Item> l(probe.begin(), probe.end());
-        sigmas = io::Read_Internal(record, Ten_Values_Layout, l) == 0;
-        io::Backspace_Unit(unit);
-    }
+    while (in.Next(record))
+        if (!text::Is_Blank(record)) {
+            sigmas = true;
+            io::Backspace_Unit(unit);
+            --in.line;
+            break;
+        }
     if (sigmas) {
-        if (!Read_Checked_Points(unit, 4 + records, p.Num_Points, 10, Ten_Values_Layout, 8, column(p.Sigma), finite(p.Sigma)))
-            return;
+        if (!in.Points(Instr_Error, p.Num_Points, 10, Ten_Sigmas, column(p.Sigma))) return;
         for (float& s : p.Sigma) s = s * s;
     } else {
         // Counting statistics; a negative count has the variance of its size.

@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
@@ -38,23 +39,6 @@ bool Next_Record(int unit, std::string& record, int& line)
     return true;
 }
 
-// A data record that does not give a point of three finite numbers, line `line` of the file.
-void Point_Fault(const std::string& record, int line, int bank, int point)
-{
-    const std::string head = " Error reading an ISIS profile DATA file";
-    const std::string written(text::Trimmed(text::Adjust_Left(record)));
-    const auto words = Free_Words(written);
-    const auto bad = First_Bad_Number(written);
-    if (bad && words.size() >= 3 && bad->data() <= words[2].data())
-        Set_Patterns_Error(head + ": a value that is not a finite number in bank " + std::to_string(bank) + ", point " +
-                           std::to_string(point) + " (line " + std::to_string(line) + ": \"" + std::string(*bad) + "\")");
-    else if (bad && words.size() < 3)
-        Set_Patterns_Error(head + ", line " + std::to_string(line) + ": \"" + std::string(*bad) + "\" is not a finite number");
-    else
-        Set_Patterns_Error(head + ", line " + std::to_string(line) + " holds " + std::to_string(words.size()) +
-                           " of the 3 values of a point: \"" + written + "\"");
-}
-
 bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, float fac_y, bool& at_bank, int bank, int& line)
 {
     std::string record;
@@ -63,22 +47,12 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
     p.Step = 0.0f;
     const int capacity = static_cast<int>(p.X.size());
     at_bank = false;
-    std::string last;
-    // The file cut within its last point: that point's last value may stand cut short.
-    const auto cut = [&] {
-        if (k == 0 || !File_Ends_Within_A_Line(unit)) return false;
-        Set_Patterns_Error(" Error reading an ISIS profile DATA file: the file ends within line " + std::to_string(line) + ": \"" +
-                           std::string(text::Trimmed(text::Adjust_Left(last))) + "\"");
-        return true;
-    };
     bool ended = false;
     for (int r = 0; r < records + (ralf ? 1 : 0); ++r) {
         if (!Next_Record(unit, record, line)) {
-            if (cut()) return false;
             ended = true;
             break;
         }
-        last = record;
         if (Bank_Record(record)) {
             at_bank = true;
             break;
@@ -86,10 +60,12 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
         if (ralf && text::Is_Blank(record)) break;
         if (Comment(record)) continue;
         if (k >= capacity) break;
+        // A point a line: its position, intensity and standard deviation.
         float x = 0.0f, y = 0.0f, s = 0.0f;
-        if (io::Read_List_Internal(record, {x, y, s}) != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) ||
-            Free_Words(record).size() < 3) {
-            Point_Fault(record, line, bank, k + 1);
+        const reading::Item point[] = {{x, "time of flight"}, {y, "intensity"}, {s, "sigma", reading::Non_Negative_Range}};
+        if (const std::string refusal = reading::Read_Items(Pattern_Record(record, line), point); !refusal.empty()) {
+            Refuse_Pattern(" Error reading an ISIS profile DATA file, bank " + std::to_string(bank) + ", point " + std::to_string(k + 1),
+                           refusal);
             return false;
         }
         if (std::abs(x) < 0.1f && y < 0.1f && s < 0.1f) break;
@@ -106,11 +82,7 @@ bool Read_Bank(int unit, Diffraction_Pattern_Type& p, int records, bool ralf, fl
     }
     // The bank read to its count: the record after it is the next BANK record, or none.
     if (!at_bank && !ended) {
-        if (!Next_Record(unit, record, line)) {
-            if (cut()) return false;
-        } else {
-            at_bank = Bank_Record(record);
-        }
+        if (Next_Record(unit, record, line)) at_bank = Bank_Record(record);
     }
     if (ralf) {
         for (int j = 0; j < m; ++j) {
@@ -186,10 +158,9 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
             // A scale that does not read would leave every bank at the default one.
             const std::string_view value = std::string_view(record).substr(at + 4);
             float f = fac_y;
-            if (io::Read_List_Internal(value, {f}) != 0 || !std::isfinite(f) || !(f > 0.0f)) {
-                const auto bad = First_Bad_Number(value);
-                Set_Patterns_Error(" Error reading an ISIS profile DATA file, line " + std::to_string(line) + ": fac_y \"" +
-                                   std::string(bad ? *bad : text::Trimmed(text::Adjust_Left(value))) + "\" is not a positive number");
+            const reading::Item item[] = {{f, "fac_y", reading::Positive_Range}};
+            if (const std::string refusal = reading::Read_Items(Pattern_Record(value, line), item); !refusal.empty()) {
+                Refuse_Pattern(" Error reading an ISIS profile DATA file", refusal);
                 count = 0;
                 return;
             }
@@ -208,7 +179,7 @@ void Read_Pattern_Banks(int unit, std::span<Diffraction_Pattern_Type> patterns, 
         return;
     }
     const bool allocation_failed = Patterns_Error;
-    const Error_Message allocation_message = Patterns_Error_Message;
+    const auto allocation_message = Patterns_Error_Message;
     bool at_bank = true;
     for (int i = 0; i < count; ++i) {
         Diffraction_Pattern_Type& p = patterns[static_cast<std::size_t>(i)];
@@ -242,6 +213,11 @@ void Read_Multiple_Pattern_File(std::string_view file_name, std::span<Diffractio
     const std::string name(text::Trimmed(file_name));
     const int unit = Open_Data_File(name, " Error opening the file ");
     if (unit == 0) return;
+    if (!Begin_Pattern_Text(name)) {
+        io::Close_Unit(unit);
+        count = 0;
+        return;
+    }
     std::string file, path;
     Split_File_Name(name, file, path);
     for (Diffraction_Pattern_Type& p : patterns) {
@@ -264,6 +240,7 @@ void Read_Multiple_Pattern_File(std::string_view file_name, std::span<Diffractio
         }
     }
     if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" Problems closing data file");
+    End_Pattern_Text();
 }
 
 }  // namespace halvane::patterns

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/patterns/numor_records.h"
 
 namespace halvane::patterns {
@@ -56,13 +57,30 @@ bool Marker_Ok(std::span<const std::string> lines, int first, Numor_Block type)
     return false;
 }
 
-// The ten 8-column fields of a counts or integer line; false after setting the error.
-bool Read_Ten_Integers(std::span<const std::string> lines, int i, std::array<int, 10>& v)
+// The refusal of a value of line i: the system's words, then the layer's refusal.
+std::string Unreadable_Message(int i, std::string_view refusal)
+{
+    return " Unreadable numbers at line " + std::to_string(i + Numor_Line_Offset) + " of the numor\n => " + std::string(refusal);
+}
+
+// The values of a counts line, up to ten in its (10i8) fields, of which the first `required` are
+// the block's (the others may be left out for 0). Such values never fill their eight columns:
+// they are read by words, so that one written wider than its field is refused whole rather than
+// read as two. False after setting the error, which the numor readers find in Cut_Block_Message
+// too (the next block's reading clears the pair).
+bool Read_Ten_Integers(std::span<const std::string> lines, int i, std::array<int, 10>& v, int required)
 {
     v.fill(0);
-    if (io::Read_Internal(Line_At(lines, i), "(10i8)", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]}) == 0)
-        return true;
-    Set_Numor_Error(" Unreadable numbers at line " + std::to_string(i) + " of the numor");
+    std::array<reading::Item, 10> items{
+        reading::Item{v[0], ""}, reading::Item{v[1], ""}, reading::Item{v[2], ""}, reading::Item{v[3], ""},
+        reading::Item{v[4], ""}, reading::Item{v[5], ""}, reading::Item{v[6], ""}, reading::Item{v[7], ""},
+        reading::Item{v[8], ""}, reading::Item{v[9], ""}};
+    for (int k = required; k < 10; ++k) items[static_cast<std::size_t>(k)].optional = true;
+    const std::string refusal =
+        reading::Read_Items({Numor_Text().name, i + Numor_Line_Offset, Line_At(lines, i)}, items, {.commas = false}, true);
+    if (refusal.empty()) return true;
+    Set_Numor_Error(Unreadable_Message(i, refusal));
+    if (Cut_Block_Message.empty()) Cut_Block_Message = Unreadable_Message(i, refusal);
     return false;
 }
 
@@ -78,7 +96,14 @@ bool Copy_Text(std::span<const std::string> lines, int first, int last, int n_t,
     N_Block_Text = static_cast<int>(Block_Text.size());
     for (int i = 1; i <= n_t; ++i) {
         if (i > room) {
-            if (checked) Set_Numor_Error(past_message);
+            if (checked) {
+                const std::string message = std::string(past_message) + "\n => " +
+                                            reading::Where(Numor_Text().name, first + 1 + Numor_Line_Offset) +
+                                            ": the counts line gives " + std::to_string(n_t) + " text lines, the block holds " +
+                                            std::to_string(room);
+                Set_Numor_Error(message);
+                if (Cut_Block_Message.empty()) Cut_Block_Message = message;
+            }
             return !checked;
         }
         Block_Text[static_cast<std::size_t>(i - 1)] = text::Pad(Line_At(lines, first + 1 + i), Numor_Line_Length);
@@ -86,74 +111,42 @@ bool Copy_Text(std::span<const std::string> lines, int first, int last, int n_t,
     return true;
 }
 
-// The data lines of an F, I or J block: per_line values a line, the last line the remainder.
-// field_fault(text) tells why one field's columns do not read as a value of the block's kind
-// (empty when they do).
-template <typename T, typename Read_Line, typename Field_Fault>
+// The data lines of an F, I or J block: per_line values a line, the last line the remainder, in
+// fields of equal width read through the layer (a field blank, cut, wider than its columns or
+// holding two values is refused, a word past the line's values too), the reals with decimals
+// implied digits after a point not written.
+template <typename T>
 void Read_Data_Lines(std::span<const std::string> lines, int first, int last, int n, int n_t, int per_line,
-                     std::vector<T>& values, Read_Line read_line, Field_Fault field_fault)
+                     std::vector<T>& values, int decimals)
 {
     if (n <= 0) return;
     values.assign(static_cast<std::size_t>(n), T{});
     const int end = std::min(last, static_cast<int>(lines.size()));
-    const int on_last = n - per_line * ((n + per_line - 1) / per_line - 1);
-    // The values stand in fields of equal width: a line that ends before its last field was cut,
-    // and its blank fields would read as 0.
-    const std::size_t width = Numor_Line_Length / static_cast<std::size_t>(per_line);
+    const int width = static_cast<int>(Numor_Line_Length) / per_line;
     std::size_t next = 0;
-    std::string cut_value;  // the line and the start of the value the file ends within
-    int last_written = static_cast<int>(lines.size());
-    while (last_written > 0 && text::Is_Blank(Line_At(lines, last_written))) --last_written;
-    std::array<T, 10> line_values{};
-    const auto unreadable = [](int i, std::string_view what) {
-        const std::string message = " Unreadable numbers at line " + std::to_string(i) + " of the numor" + std::string(what);
-        Set_Numor_Error(message);
-        if (Cut_Block_Message.empty()) Cut_Block_Message = message;
-    };
+    std::vector<reading::Column> columns;
     for (int i = first + n_t + 2; i <= end && next < values.size(); ++i) {
-        const std::string_view line = Line_At(lines, i);
-        const std::size_t used = text::Len_Trim(line);
-        // A value too wide for its field moves the others out of their columns.
-        if (used > width * static_cast<std::size_t>(per_line)) {
-            unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(line.substr(width * static_cast<std::size_t>(per_line))))) +
-                              "\" stands after its last value");
+        const std::size_t needed = std::min(static_cast<std::size_t>(per_line), values.size() - next);
+        columns.clear();
+        for (std::size_t k = 0; k < needed; ++k)
+            columns.push_back({values[next + k], width, std::is_floating_point_v<T> ? decimals : 0});
+        const std::string refusal =
+            reading::Read_Columns({Numor_Text().name, i + Numor_Line_Offset, Line_At(lines, i)}, columns, true);
+        if (!refusal.empty()) {
+            const std::string message = Unreadable_Message(i, refusal);
+            Set_Numor_Error(message);
+            if (Cut_Block_Message.empty()) Cut_Block_Message = message;
             return;
         }
-        // The file's last line may end within a field: cut there, that field is no value.
-        const bool file_end = i == last_written;
-        const std::size_t fields = file_end ? used / width : (used + width - 1) / width;
-        const int needed = std::min<int>(i == last ? on_last : per_line, static_cast<int>(values.size() - next));
-        // Counts stand right-justified: a line of them that ends within a field holds a value
-        // too wide for its columns, which moved the others along.
-        if (!std::is_floating_point_v<T> && used % width != 0 && (!file_end || fields >= static_cast<std::size_t>(needed))) {
-            unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(line))) + "\" stands out of its columns of " +
-                              std::to_string(width));
-            return;
-        }
-        if (file_end && used % width != 0)
-            cut_value = ", line " + std::to_string(i) + " ends within the value \"" +
-                        std::string(text::Trimmed(text::Adjust_Left(line.substr(fields * width)))) + "\"";
-        for (std::size_t m = 0; m < fields; ++m) {
-            const std::string_view field = line.substr(m * width, width);
-            if (text::Is_Blank(field)) continue;
-            if (const std::string fault = field_fault(field); !fault.empty()) {
-                unreadable(i, ": \"" + std::string(text::Trimmed(text::Adjust_Left(field))) + "\" " + fault);
-                return;
-            }
-        }
-        if (!read_line(line, line_values)) {
-            unreadable(i, "");
-            return;
-        }
-        const int whole = static_cast<int>(std::min(fields, static_cast<std::size_t>(needed)));
-        for (int m = 0; m < whole; ++m) values[next++] = line_values[static_cast<std::size_t>(m)];
-        if (whole < needed) break;
+        next += needed;
     }
     // A file cut within the block: the counts it lacks are no zeros. The next block's reading
     // clears the error pair, so the numor readers find it in Cut_Block_Message too.
     if (next < values.size()) {
         const std::string message = " The numor ends within a block of " + std::to_string(n) + " values: " +
-                                    std::to_string(next) + " of them are in the file" + cut_value;
+                                    std::to_string(next) + " of them are in the file\n => " +
+                                    reading::Where(Numor_Text().name, end + 1 + Numor_Line_Offset) +
+                                    ": the block ends before this line, before its value " + std::to_string(next + 1);
         Set_Numor_Error(message);
         if (Cut_Block_Message.empty()) Cut_Block_Message = message;
     }
@@ -170,7 +163,7 @@ bool Read_Value_Counts(std::span<const std::string> lines, int first, int& n, in
         if (Cut_Block_Message.empty()) Cut_Block_Message = message;
         return false;
     }
-    if (!Read_Ten_Integers(lines, first + 1, c)) return false;
+    if (!Read_Ten_Integers(lines, first + 1, c, 2)) return false;
     n = c[0];
     n_t = c[1];
     if (n > Max_Block_Values) {
@@ -181,6 +174,12 @@ bool Read_Value_Counts(std::span<const std::string> lines, int first, int& n, in
 }
 
 }  // namespace
+
+reading::Text_File& Numor_Text()
+{
+    static reading::Text_File file;
+    return file;
+}
 
 void Count_Numor_Blocks(std::span<const std::string> lines, int nlines)
 {
@@ -225,6 +224,17 @@ void Locate_Numor_Blocks(std::span<const std::string> lines, int nlines)
     }
 }
 
+void Check_Numor_Blocks(std::span<const std::string> lines)
+{
+    // Every block read once, whatever its reader takes of it: a value that does not read is
+    // refused in any block, the first in Cut_Block_Message.
+    for (int t = Block_R; t <= Block_V; ++t)
+        for (int k = 1; Block_First_Line(static_cast<Numor_Block>(t), k) > 0; ++k)
+            Read_Numor_Block(lines, static_cast<Numor_Block>(t), k);
+    Reset_Block_State(true, true);
+    Clear_Numor_Error();
+}
+
 int Block_First_Line(Numor_Block type, int k)
 {
     if (!Block_Lines.allocated() || type < 1 || type > 7 || k < 1 || k > Block_Lines.extent(2)) return 0;
@@ -244,7 +254,7 @@ void Read_R_Type_Block(std::span<const std::string> lines, int first, int last, 
     Reset_Block_State(false, false);
     if (!Marker_Ok(lines, first, Block_R)) return;
     std::array<int, 10> c{};
-    if (!Read_Ten_Integers(lines, first + 1, c)) return;
+    if (!Read_Ten_Integers(lines, first + 1, c, 3)) return;
     numor = c[0];
     third = c[2];
     Copy_Text(lines, first, last, c[1], true, "  Impossible to read a line for this block!");
@@ -258,7 +268,7 @@ void Read_A_Type_Block(std::span<const std::string> lines, int first, int last, 
     Reset_Block_State(false, false);
     if (!Marker_Ok(lines, first, Block_A)) return;
     std::array<int, 10> c{};
-    if (!Read_Ten_Integers(lines, first + 1, c)) return;
+    if (!Read_Ten_Integers(lines, first + 1, c, 2)) return;
     nchars = c[0];
     const int n_t = std::max(c[1], 0);
     if (!Copy_Text(lines, first, last, n_t, true, " Impossible to read a line for this block!")) return;
@@ -282,7 +292,7 @@ void Read_S_Type_Block(std::span<const std::string> lines, int first, int last, 
     Reset_Block_State(false, false);
     if (!Marker_Ok(lines, first, Block_S)) return;
     std::array<int, 10> c{};
-    if (!Read_Ten_Integers(lines, first + 1, c)) return;
+    if (!Read_Ten_Integers(lines, first + 1, c, 6)) return;
     v1 = c[0];
     v2 = c[1];
     v3 = c[2];
@@ -293,10 +303,11 @@ void Read_S_Type_Block(std::span<const std::string> lines, int first, int last, 
 
 namespace {
 
-// The F, I and J readers: marker, counts line, text lines, then per_line values a line.
+// The F, I and J readers: marker, counts line, text lines, then per_line values a line (the
+// reals with decimals implied digits after a point not written).
 template <typename T>
-void Read_Value_Block(std::span<const std::string> lines, int first, int last, Numor_Block type, int per_line,
-                      std::string_view format, std::string_view field_format, std::vector<T>& values, int& count)
+void Read_Value_Block(std::span<const std::string> lines, int first, int last, Numor_Block type, int per_line, int decimals,
+                      std::vector<T>& values, int& count)
 {
     Clear_Numor_Error();
     Reset_Block_State(type != Block_F, type == Block_F);
@@ -305,45 +316,24 @@ void Read_Value_Block(std::span<const std::string> lines, int first, int last, N
     if (!Read_Value_Counts(lines, first, n, n_t)) return;
     Copy_Text(lines, first, last, n_t, false, {});
     count = std::max(n, 0);
-    Read_Data_Lines(
-        lines, first, last, n, std::max(n_t, 0), per_line, values,
-        [&](std::string_view line, std::array<T, 10>& v) {
-            const std::array<io::In_Item, 10> items{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
-            return io::Read_Internal(line, format, std::span(items.data(), static_cast<std::size_t>(per_line))) == 0;
-        },
-        [&](std::string_view field) -> std::string {
-            constexpr std::string_view not_finite = "is not a finite number";
-            T v{};
-            if (io::Read_Internal(field, field_format, {v}) == 0) {
-                if constexpr (std::is_floating_point_v<T>)
-                    if (!std::isfinite(v)) return std::string(not_finite);
-                return {};
-            }
-            // A count written with a fraction is a number, only not a count.
-            if constexpr (!std::is_floating_point_v<T>) {
-                double real = 0.0;
-                if (io::Read_Internal(field, "(f16.0)", {real}) == 0 && std::isfinite(real) && real != std::trunc(real))
-                    return "is not a whole number";
-            }
-            return std::string(not_finite);
-        });
+    Read_Data_Lines(lines, first, last, n, std::max(n_t, 0), per_line, values, decimals);
 }
 
 }  // namespace
 
 void Read_F_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_F, 5, "(5f16.8)", "(f16.8)", Block_Reals, N_Block_Reals);
+    Read_Value_Block(lines, first, last, Block_F, 5, 8, Block_Reals, N_Block_Reals);
 }
 
 void Read_I_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_I, 10, "(10i8)", "(i8)", Block_Ints, N_Block_Ints);
+    Read_Value_Block(lines, first, last, Block_I, 10, 0, Block_Ints, N_Block_Ints);
 }
 
 void Read_J_Type_Block(std::span<const std::string> lines, int first, int last)
 {
-    Read_Value_Block(lines, first, last, Block_J, 8, "(8i10)", "(i10)", Block_Ints, N_Block_Ints);
+    Read_Value_Block(lines, first, last, Block_J, 8, 0, Block_Ints, N_Block_Ints);
 }
 
 void Read_V_Type_Block(std::span<const std::string> lines, int first, int last)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "halvane/base/arrays.h"
+#include "halvane/base/reading.h"
 
 namespace halvane::patterns {
 
@@ -33,8 +34,19 @@ inline arrays::Array<int, 3> Block_Lines;
 // the numor readers refuse such a numor whole, whatever block they read after it.
 inline std::string Cut_Block_Message;
 
+// The numor file being read, as the reading layer took it: its name names the refusals of its
+// values, its ending tells a cut last line.
+reading::Text_File& Numor_Text();
+// The lines of the file before the first of the lines a block reader is given (a frame of a
+// frame numor), so that its refusals name the file's own line.
+inline int Numor_Line_Offset = 0;
+
 // Values a block may hold: a larger count comes from a damaged counts line.
 inline constexpr int Max_Block_Values = 50'000'000;
+
+// Reads every block Locate_Numor_Blocks found, for the refusal of a value in any of them (in
+// Cut_Block_Message); the block state and the error pair are left clear.
+void Check_Numor_Blocks(std::span<const std::string> lines);
 
 // Lines 1..nlines are lines[0..nlines-1]; nlines beyond the array is cut to it.
 void Count_Numor_Blocks(std::span<const std::string> lines, int nlines);

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "halvane/base/format.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/sorting.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
-#include "halvane/base/words.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/numor_records.h"
 
@@ -39,6 +38,8 @@ void Release(Calibration_Record_Type& cal)
     cal.active.deallocate();
 }
 
+void Warn_Unended();
+
 // Negative efficiencies switch their points off; the file was read whole.
 void Finish(Calibration_Record_Type& cal)
 {
@@ -46,47 +47,87 @@ void Finish(Calibration_Record_Type& cal)
         for (int p = 1; p <= cal.n_points; ++p)
             if (cal.efficiency(p, d) < 0.0f) cal.active(p, d) = false;
     Calibration_Loaded = true;
+    Warn_Unended();
 }
 
-// The numbers of a line, at most N of them counted (one more marks a line too long).
+// The calibration file as the layer read it: its name names the refusals.
+reading::Text_File& Calibration_Text()
+{
+    static reading::Text_File file;
+    return file;
+}
+
+// The numbers of a line (0-based index i of the file), at most N of them counted (one more
+// marks a line too long); a word that is no number makes the line hold none of the counts asked
+// for (count -1), its refusal in why.
 template <std::size_t N>
 struct Numbers {
     std::array<float, N + 1> values{};
     std::array<int, N + 1> ints{};
     int count = 0;
-    // A value that is no finite number makes the line hold none of the counts asked for.
-    explicit Numbers(std::string_view line)
+    std::string why;
+    Numbers(std::string_view line, std::size_t i)
     {
-        strings::GETNUM(line, values, ints, count);
-        for (int k = 0; k < std::min<int>(count, static_cast<int>(N)); ++k)
-            if (!std::isfinite(values[static_cast<std::size_t>(k)])) count = -1;
+        const std::vector<reading::Word> words = reading::Words(line);
+        for (std::size_t k = 0; k < words.size() && k <= N; ++k) {
+            double v = 0;
+            if (std::string problem = reading::Number_Problem(words[k].text, v); !problem.empty()) {
+                why = reading::Refusal(Calibration_Text().name, static_cast<int>(i) + 1, static_cast<int>(k) + 1, "",
+                                       words[k].text, problem);
+                count = -1;
+                return;
+            }
+            values[k] = static_cast<float>(v);
+            ints[k] = std::isfinite(v) && std::abs(v) < 2147483647.0 ? static_cast<int>(v) : 0;
+            ++count;
+        }
     }
 };
 
-// Where a refusal stands: line i (0-based) with its first word that is no finite number, or its
-// text, as written.
+// Where a refusal stands: line i (0-based) with its first word that is no number, or its text,
+// as written, under the calibration's words; the note of a cut last line after it.
 std::string At_Line(const std::vector<std::string>& lines, std::size_t i)
 {
-    if (i >= lines.size()) return " (the file ends at line " + std::to_string(lines.size()) + ")";
-    const std::string line(text::Trimmed(text::Adjust_Left(lines[i])));
-    if (const auto bad = First_Bad_Number(line))
-        return " (line " + std::to_string(i + 1) + ": \"" + std::string(*bad) + "\" is not a finite number)";
-    return " (line " + std::to_string(i + 1) + ": \"" + line + "\")";
+    const reading::Text_File& file = Calibration_Text();
+    std::string at;
+    if (i >= lines.size()) {
+        at = reading::Where(file.name, static_cast<int>(lines.size()) + 1) + ": the file ends before this line";
+    } else {
+        const Numbers<64> v(lines[i], i);
+        at = v.count < 0 ? v.why
+                         : reading::Where(file.name, static_cast<int>(i) + 1) + ": \"" +
+                               std::string(text::Trimmed(text::Adjust_Left(lines[i]))) + "\" does not give the values of its line";
+    }
+    std::string out = "\n => " + at;
+    if (const std::string cut = reading::Cut_Note(file); !cut.empty()) out += "\n => " + cut;
+    return out;
 }
 
-bool Load_Lines(std::string_view file_name, std::string_view instrument, std::vector<std::string>& lines)
+// The file's lines (padded); false after setting words, with the layer's refusal under them when
+// the file is no text.
+bool Load_Lines(std::string_view file_name, const std::string& words, std::vector<std::string>& lines)
 {
     Clear_Numor_Error();
     Calibration_Loaded = false;
-    int n = 0;
-    strings::Count_File_Lines(text::Trimmed(file_name), n);
-    if (n < 1) {
-        Set_Numor_Error(" Problems reading Calibration File for " + std::string(instrument) + " Instrument");
+    Numor_Warning.clear();
+    // The file told from bytes before a line is read: one of no text is refused, named.
+    reading::Text_File& file = Calibration_Text();
+    const std::string refusal = reading::Read_Text_File(text::Trimmed(file_name), file);
+    if (!refusal.empty() || file.lines.empty()) {
+        Set_Numor_Error(words + (refusal.empty() ? std::string() : "\n => " + refusal));
         return false;
     }
-    lines.assign(static_cast<std::size_t>(n), std::string(512, ' '));
-    strings::Read_File_Lines(text::Trimmed(file_name), n, lines);
+    lines.clear();
+    for (const std::string& l : file.lines) lines.push_back(text::Pad(l, std::max<std::size_t>(l.size(), 512)));
     return true;
+}
+
+// A calibration read whole from a file whose last line has no line end: the layer's warning.
+void Warn_Unended()
+{
+    const reading::Text_File& file = Calibration_Text();
+    if (file.unended && !file.lines.empty() && !text::Trimmed(file.lines.back()).empty())
+        Numor_Warning = " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size()));
 }
 
 // Index (0-based) of the first line holding the section word, lines.size() when none.
@@ -97,37 +138,17 @@ std::size_t Section(const std::vector<std::string>& lines, std::string_view word
     return lines.size();
 }
 
-// Values read by words from the records of unit after line `line` (counted on), starting on a
-// new record as a list-directed read does; false with why (the line and the value as written, or
+// Values read by words from the lines after line `line` (counted on), starting on a new line as a
+// list-directed read does: "" or the layer's refusal (the line and the value as written, or
 // where the file ends).
-bool Read_Cell_Values(int unit, int& line, std::vector<float>& values, std::string& why)
+std::string Read_Cell_Values(int& line, std::vector<float>& values, std::string_view name)
 {
-    std::vector<std::string_view> words;
-    std::string record;
-    std::size_t next = 0;
-    for (float& v : values) {
-        while (next >= words.size()) {
-            if (io::Read_Record(unit, record) != 0) {
-                why = " (the file ends at line " + std::to_string(line) + ")";
-                return false;
-            }
-            ++line;
-            words = Free_Words(record);
-            next = 0;
-        }
-        const std::string_view word = words[next++];
-        if (!Free_Value(word, v) || !std::isfinite(v)) {
-            why = " (line " + std::to_string(line) + ": \"" + std::string(word) + "\" is not a finite number)";
-            return false;
-        }
-    }
-    // The file cut within the line of the last value: that value may stand cut short. A record
-    // after it is given back to the next read.
-    std::string after;
-    if (io::Read_Record(unit, after) == 0) return io::Backspace_Unit(unit) == 0;
-    if (!File_Ends_Within_A_Line(unit)) return true;
-    why = " (the file ends within line " + std::to_string(line) + ": \"" + std::string(text::Trimmed(record)) + "\")";
-    return false;
+    const reading::Text_File& file = Calibration_Text();
+    return reading::Read_Reals_Over_Lines(file.name, line, values, name, {}, [&](std::string& text) {
+        if (line >= static_cast<int>(file.lines.size())) return false;
+        text = file.lines[static_cast<std::size_t>(line)];
+        return true;
+    });
 }
 
 }  // namespace
@@ -136,15 +157,15 @@ void Read_W4K_Calibration(std::string_view file_name, Calibration_Record_Type& c
 {
     cal = Calibration_Record_Type{};
     std::vector<std::string> lines;
-    if (!Load_Lines(file_name, "W4K", lines)) return;
+    if (!Load_Lines(file_name, " Problems reading Calibration File for W4K Instrument", lines)) return;
     Prepare(cal, "W4K", 25, 1, true);
-    const Numbers<25> positions(lines.size() > 2 ? lines[2] : std::string());
+    const Numbers<25> positions(lines.size() > 2 ? lines[2] : std::string(), 2);
     if (positions.count != 25) {
         Set_Numor_Error(" Problems reading Positions of Detectors for W4K Instrument" + At_Line(lines, 2));
         return;
     }
     std::copy_n(positions.values.begin(), 25, cal.positions.begin());
-    const Numbers<25> eff(lines.size() > 3 ? lines[3] : std::string());
+    const Numbers<25> eff(lines.size() > 3 ? lines[3] : std::string(), 3);
     if (eff.count != 25) {
         Set_Numor_Error(" Problems reading Efficiency values for Detectors of W4K Instrument" + At_Line(lines, 3));
         return;
@@ -157,7 +178,7 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
 {
     cal = Calibration_Record_Type{};
     std::vector<std::string> lines;
-    if (!Load_Lines(file_name, "H6W", lines)) return;
+    if (!Load_Lines(file_name, " Problems reading Calibration File for H6W Instrument", lines)) return;
     Prepare(cal, "H6W", 128, 128, false);
     auto fail = [&](std::string_view message) {
         Set_Numor_Error(message);
@@ -171,7 +192,7 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
     std::size_t filled = 0;
     while (filled < 128) {
         if (++i >= lines.size()) return fail_at(angles_message, i);
-        const Numbers<6> v(lines[i]);
+        const Numbers<6> v(lines[i], i);
         if (v.count < 1 || v.count > 6 || filled + static_cast<std::size_t>(v.count) > 128) return fail_at(angles_message, i);
         for (int k = 0; k < v.count; ++k) cal.positions[filled++] = v.values[static_cast<std::size_t>(k)];
     }
@@ -180,7 +201,7 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
     if (i == lines.size()) return fail(" Problems reading Zones values for Detectors in H6W Instrument");
     for (int pair = 1; pair <= 64; ++pair) {
         if (++i >= lines.size()) return fail_at(" Problems reading active zones for Detectors in H6W Instrument", i);
-        const Numbers<4> v(lines[i]);
+        const Numbers<4> v(lines[i], i);
         const int a = v.ints[0], b = v.ints[1], c = v.ints[2], d = v.ints[3];
         if (v.count != 4 || a < 1 || b > 128 || c < 129 || d > 256)
             return fail_at(" Problems reading active zones for Detectors in H6W Instrument", i);
@@ -195,7 +216,7 @@ void Read_H6W_Calibration(std::string_view file_name, Calibration_Record_Type& c
     std::size_t used = 0;
     for (int det = 1; det <= 128;) {
         if (++i >= lines.size()) return fail_at(eff_message, i);
-        const Numbers<6> v(lines[i]);
+        const Numbers<6> v(lines[i], i);
         if (v.count != 6 && v.count != 2) return fail_at(eff_message, i);
         if (used + static_cast<std::size_t>(v.count) > buffer.size()) return fail_at(eff_message, i);
         for (int k = 0; k < v.count; ++k) buffer[used++] = v.values[static_cast<std::size_t>(k)];
@@ -214,7 +235,7 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
 {
     cal = Calibration_Record_Type{};
     std::vector<std::string> lines;
-    if (!Load_Lines(file_name, "V6", lines)) return;
+    if (!Load_Lines(file_name, " Problems reading Calibration File for V6 Instrument", lines)) return;
     Prepare(cal, "V6", 9, 64, true);
     auto fail = [&](std::string_view message) {
         Set_Numor_Error(message);
@@ -232,7 +253,7 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
     for (int det = 0; det < 9;) {
         if (++i >= lines.size()) return fail_at(angles_message, i);
         if (!data_line(i, line)) continue;
-        const Numbers<3> v(line);
+        const Numbers<3> v(line, i);
         if (v.count != 2) return fail_at(angles_message, i);
         cal.positions[static_cast<std::size_t>(det++)] = v.values[1];
     }
@@ -241,7 +262,7 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
     if (i == lines.size()) return fail(eff_message);
     while (++i < lines.size()) {
         if (!data_line(i, line)) continue;
-        const Numbers<3> v(line);
+        const Numbers<3> v(line, i);
         const int d = v.ints[0], p = v.ints[1];
         if (v.count != 3 || d < 1 || d > 9 || p < 1 || p > 64) return fail_at(eff_message, i);
         cal.efficiency(p, d) = v.values[2];
@@ -252,41 +273,41 @@ void Read_V6_Calibration(std::string_view file_name, Calibration_Record_Type& ca
 void Read_M73_Calibration(std::string_view file_name, Calibration_Record_Type& cal)
 {
     cal = Calibration_Record_Type{};
-    Clear_Numor_Error();
-    Calibration_Loaded = false;
     const std::string name(text::Trimmed(file_name));
-    const int unit = io::Lowest_Free_Unit();
-    if (unit <= 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        Set_Numor_Error(" Problems reading Calibration File: " + name + ", for M73 Instrument");
-        return;
-    }
-    struct Closer {
-        int unit;
-        ~Closer() { io::Close_Unit(unit); }
-    } closer{unit};
-    std::string first;
-    int cells = 0;
-    const bool have_line = io::Read_Record(unit, first) == 0;
-    first = text::Pad(first, 160);
+    std::vector<std::string> lines;
+    if (!Load_Lines(file_name, " Problems reading Calibration File: " + name + ", for M73 Instrument", lines)) return;
+    // The number of cells in brackets on the first line.
+    const std::string& first = lines[0];
     const std::size_t open = first.find('('), close = first.find(')');
-    if (!have_line || open == std::string::npos || close == std::string::npos || close < open ||
-        io::Read_List_Internal(first.substr(open + 1, close - open - 1), {cells}) != 0 || cells < 1 ||
-        cells > Max_Numor_Cells) {
-        Set_Numor_Error(" Problem reading the number of points of the M73 detector in calibration file: " + name);
+    int cells = 0;
+    std::string why = open == std::string::npos || close == std::string::npos || close < open
+                          ? reading::Where(Calibration_Text().name, 1) + ": \"" + std::string(text::Trimmed(first)) +
+                                "\" gives no number of cells in brackets"
+                          : std::string();
+    if (why.empty()) {
+        const reading::Item item[] = {{cells, "cells", {1, static_cast<double>(Max_Numor_Cells)}}};
+        why = reading::Read_Items({Calibration_Text().name, 1, std::string_view(first).substr(open + 1, close - open - 1)}, item, {},
+                                  true);
+    }
+    if (!why.empty()) {
+        Set_Numor_Error(" Problem reading the number of points of the M73 detector in calibration file: " + name + "\n => " + why);
         return;
     }
     Prepare(cal, "M73", cells, 1, true);
     M73_Cell_Order.assign(static_cast<std::size_t>(cells), 0);
     // Positions, then efficiencies from a new line, each value with its line.
     int line = 1;
-    std::string why;
-    if (!Read_Cell_Values(unit, line, cal.positions, why)) {
-        Set_Numor_Error(" Problem reading cell positions of M73 detector in calibration file: " + name + why);
+    const auto cut = [] {
+        const std::string note = reading::Cut_Note(Calibration_Text());
+        return note.empty() ? std::string() : "\n => " + note;
+    };
+    if (why = Read_Cell_Values(line, cal.positions, "cell position"); !why.empty()) {
+        Set_Numor_Error(" Problem reading cell positions of M73 detector in calibration file: " + name + "\n => " + why + cut());
         return;
     }
     std::vector<float> efficiencies(static_cast<std::size_t>(cells), 0.0f);
-    if (!Read_Cell_Values(unit, line, efficiencies, why)) {
-        Set_Numor_Error(" Problem reading efficiencies of M73 detector in calibration file: " + name + why);
+    if (why = Read_Cell_Values(line, efficiencies, "efficiency"); !why.empty()) {
+        Set_Numor_Error(" Problem reading efficiencies of M73 detector in calibration file: " + name + "\n => " + why + cut());
         return;
     }
     for (int c = 1; c <= cells; ++c) cal.efficiency(1, c) = efficiencies[static_cast<std::size_t>(c - 1)];
@@ -297,6 +318,7 @@ void Read_M73_Calibration(std::string_view file_name, Calibration_Record_Type& c
         else e = 1.0f / e;
     }
     Calibration_Loaded = true;
+    Warn_Unended();
 }
 
 void Read_Calibration_File(std::string_view file_name, std::string_view instrument, Calibration_Record_Type& cal)

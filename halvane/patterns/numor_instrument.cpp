@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/numor_records.h"
@@ -13,33 +14,46 @@ namespace halvane::patterns {
 
 namespace {
 
-// The lines of the file, cut to 120 characters, shifted left, comments and empty lines dropped.
+// The lines of the file, cut to 120 characters, shifted left, comments and empty lines dropped,
+// each with its line of the file for the refusals.
 struct Instrument_Lines {
+    std::string name;
     std::vector<std::string> lines;
+    std::vector<int> numbers;
     std::size_t next = 0;
+    int at = 0;  // the line of the file last given
     bool get(std::string& line)
     {
         if (next >= lines.size()) return false;
+        at = numbers[next];
         line = lines[next++];
         return true;
     }
 };
 
-// Reads the items in free format from the text, taking further lines while the record is short.
-bool Read_Record_Items(Instrument_Lines& in, std::string text, std::span<const io::In_Item> items, bool continue_lines)
+// The items read by words from the text through the layer, taking further lines while the
+// record is short (continue_lines): "" or the refusal of the word that is no value of its item.
+std::string Read_Record_Items(Instrument_Lines& in, std::string text, std::span<const io::In_Item> items, bool continue_lines)
 {
+    std::vector<reading::Item> wanted;
+    for (const io::In_Item& t : items) wanted.push_back({t, ""});
+    const int first = in.at;
     for (;;) {
-        if (io::Read_List_Internal(text, items) == 0) return true;
+        std::size_t taken = 0;
+        const std::string refusal = reading::Read_Items({in.name, in.at, text}, wanted, {}, false, &taken);
+        if (refusal.empty()) return {};
         std::string more;
-        if (!continue_lines || !in.get(more)) return false;
+        // Only a record short of its items goes on to the next line.
+        if (taken < reading::Words(text).size() || !continue_lines || !in.get(more))
+            return first == in.at ? refusal : refusal + " (the record begun at line " + std::to_string(first) + ")";
         text += " " + more;
     }
 }
 
-bool Read_Block_Record(Instrument_Lines& in, std::span<const io::In_Item> items)
+std::string Read_Block_Record(Instrument_Lines& in, std::span<const io::In_Item> items)
 {
     std::string line;
-    if (!in.get(line)) return false;
+    if (!in.get(line)) return reading::Where(in.name, in.at + 1) + ": the file ends before this line, which its block gives";
     return Read_Record_Items(in, line, items, true);
 }
 
@@ -72,18 +86,23 @@ void Set_Current_UB_Matrix(float wave, const math3d::Mat3_SP& ub, const std::opt
 void Read_Current_Instrm(std::string_view file_name)
 {
     const std::string name(text::Trimmed(file_name));
-    const int unit = io::Lowest_Free_Unit();
-    if (unit <= 0 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        Set_Numor_Error("Error opening the file: " + name);
+    // The file told from bytes before a line is read: one of no text is refused, named.
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) {
+        Set_Numor_Error("Error opening the file: " + name + (refusal.find("not a text file") == std::string::npos
+                                                               ? std::string()
+                                                               : "\n => " + refusal));
         return;
     }
     Instrument_Lines in;
-    for (std::string rec; io::Read_Record(unit, rec) == 0;) {
+    in.name = name;
+    for (std::size_t k = 0; k < file.lines.size(); ++k) {
+        const std::string& rec = file.lines[k];
         std::string line(text::Trimmed(text::Adjust_Left(rec.substr(0, std::min<std::size_t>(rec.size(), 120)))));
         if (line.empty() || line[0] == '!' || line[0] == '#') continue;
         in.lines.push_back(line);
+        in.numbers.push_back(static_cast<int>(k) + 1);
     }
-    io::Close_Unit(unit);
 
     Instrument_Type& ins = Current_Instrument;
     ins.det_offset = {};
@@ -97,7 +116,13 @@ void Read_Current_Instrm(std::string_view file_name)
     int n_ang = 0, n_disp = 0, h = 32, v = 32;
     std::optional<float> wave;
     math3d::Mat3_SP ub{}, setting{};
-    auto fail = [&](std::string_view suffix) { Set_Numor_Error("Error in file: " + name + std::string(suffix)); };
+    std::string refusal;  // the layer's words of the last read that failed
+    auto fail = [&](std::string_view suffix) {
+        std::string text = "Error in file: " + name + std::string(suffix);
+        if (!refusal.empty()) text += "\n => " + refusal;
+        if (const std::string cut = reading::Cut_Note(file); !cut.empty() && !refusal.empty()) text += "\n => " + cut;
+        Set_Numor_Error(text);
+    };
 
     std::string line;
     while (in.get(line)) {
@@ -105,8 +130,12 @@ void Read_Current_Instrm(std::string_view file_name)
         const std::string key = strings::U_Case(line.substr(0, blank));
         const std::string value = blank == std::string::npos ? std::string() : text::Adjust_Left(line.substr(blank + 1));
         const std::string_view val = text::Trimmed(value);
+        // The values after the keyword, all of them on its line.
         auto numbers = [&](std::initializer_list<io::In_Item> items) {
-            return io::Read_List_Internal(val, items) == 0;
+            std::vector<reading::Item> wanted;
+            for (const io::In_Item& t : items) wanted.push_back({t, key});
+            refusal = reading::Read_Items({name, in.at, val}, wanted);
+            return refusal.empty();
         };
         if (key == "INFO") {
             ins.info = val;
@@ -116,7 +145,7 @@ void Read_Current_Instrm(std::string_view file_name)
             // The name is cut to its field after the code, so a 15-character name stays whole.
             const std::string g(val);
             int code = 0;
-            if (io::Read_List_Internal(g.substr(0, g.find(' ')), {code}) != 0) code = 0;
+            if (!reading::Number_Problem(g.substr(0, g.find(' ')), code).empty()) code = 0;
             ins.geom_code = code;
             const std::size_t b = g.find(' ');
             ins.geom = b == std::string::npos ? std::string() : text::Adjust_Left(g.substr(b + 1));
@@ -132,8 +161,9 @@ void Read_Current_Instrm(std::string_view file_name)
             const std::string t = ins.det_type.str();
             if (const std::size_t p = t.find("ipsd"); p != std::string::npos) {
                 int ipsd = 0;
-                if (io::Read_List_Internal(t.substr(p + 4), {ipsd}) != 0 || text::Is_Blank(t.substr(p + 4)))
-                    return fail(", reading the type of detector (ipsd)");
+                const reading::Item item[] = {{ipsd, "ipsd"}};
+                refusal = reading::Read_Items({name, in.at, t.substr(p + 4)}, item);
+                if (!refusal.empty()) return fail(", reading the type of detector (ipsd)");
                 ins.ipsd = ipsd;
                 // The kind is kept in ipsd alone, so a written file reads back to the same record.
                 ins.det_type = text::Trimmed(t.substr(0, p));
@@ -159,7 +189,7 @@ void Read_Current_Instrm(std::string_view file_name)
         } else if (key == "UBMAT") {
             for (auto& row : ub) {
                 const std::array<io::In_Item, 3> items{row[0], row[1], row[2]};
-                if (!Read_Block_Record(in, items)) return fail(", reading the UB-matrix");
+                if (refusal = Read_Block_Record(in, items); !refusal.empty()) return fail(", reading the UB-matrix");
             }
             ub_read = true;
         } else if (key == "SETTING") {
@@ -172,23 +202,28 @@ void Read_Current_Instrm(std::string_view file_name)
             setting_read = true;
         } else if (key == "NUM_ANG" || key == "NUM_DISP") {
             int count = 0;
-            if (!numbers({count})) continue;
+            if (!numbers({count})) return fail(key == "NUM_ANG" ? ", reading the number of angular motors"
+                                                               : ", reading the number of displacement motors");
             const bool ang = key == "NUM_ANG";
-            if (count > (ang ? Max_Angular_Motors : Max_Displacement_Motors))
+            if (count > (ang ? Max_Angular_Motors : Max_Displacement_Motors)) {
+                refusal = reading::Where(name, in.at) + ": " + std::to_string(count) + " motors";
                 return fail(ang ? ", more than 15 angular motors" : ", more than 10 displacement motors");
+            }
             (ang ? ins.num_ang : ins.num_disp) = count;
             (ang ? n_ang : n_disp) = count;
         } else if (key == "ANG_LIMITS" || key == "DISP_LIMITS") {
             const bool ang = key == "ANG_LIMITS";
             const int count = ang ? n_ang : n_disp;
-            if (count == 0)
+            if (count == 0) {
+                refusal = reading::Where(name, in.at) + ": the limits come before the number of motors";
                 return fail(ang ? ", Number of angular motors missing!" : ", Number of displacement motors missing!");
+            }
             for (int j = 0; j < count; ++j) {
                 std::string motor(12, ' ');
                 auto& limits = ang ? ins.ang_limits[static_cast<std::size_t>(j)] : ins.disp_limits[static_cast<std::size_t>(j)];
                 float& offset = ang ? ins.ang_offsets[static_cast<std::size_t>(j)] : ins.disp_offsets[static_cast<std::size_t>(j)];
                 const std::array<io::In_Item, 4> items{motor, limits[0], limits[1], offset};
-                if (!Read_Block_Record(in, items))
+                if (refusal = Read_Block_Record(in, items); !refusal.empty())
                     return fail(ang ? ", reading the angular limits" : ", reading the displacement limits");
                 (ang ? ins.ang_names[static_cast<std::size_t>(j)] : ins.disp_names[static_cast<std::size_t>(j)]) = motor;
             }
@@ -198,14 +233,16 @@ void Read_Current_Instrm(std::string_view file_name)
         } else if (key == "DET_ALPHAS") {
             ins.det_alphas.deallocate();
             const int hh = std::max(h, 0), vv = std::max(v, 0);
-            if (!Numor_Shape_Ok(hh, vv) || !ins.det_alphas.allocate(hh, vv))
+            if (!Numor_Shape_Ok(hh, vv) || !ins.det_alphas.allocate(hh, vv)) {
+                refusal.clear();
                 return fail(", reading the efficiency of 2D-detector");
+            }
             ins.det_alphas.fill(0.0f);
             std::vector<float> row(static_cast<std::size_t>(hh));
             std::vector<io::In_Item> items;
             for (float& x : row) items.emplace_back(x);
             for (int i = 1; i <= vv; ++i) {
-                if (!Read_Block_Record(in, items)) return fail(", reading the efficiency of 2D-detector");
+                if (refusal = Read_Block_Record(in, items); !refusal.empty()) return fail(", reading the efficiency of 2D-detector");
                 // Square detectors as the files are written (record i is first index i);
                 // other shapes record by record along the second index.
                 for (int k = 1; k <= hh; ++k) {

@@ -24,6 +24,7 @@ bool Load_M73(std::string_view file_name, std::vector<std::string>& lines)
         return false;
     }
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     return true;
 }
 

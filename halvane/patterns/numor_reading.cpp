@@ -4,6 +4,7 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 
 namespace halvane::patterns::numor_detail {
@@ -11,17 +12,36 @@ namespace halvane::patterns::numor_detail {
 bool Load_Numor_Lines(std::string_view file_name, std::string_view problem, std::vector<std::string>& lines)
 {
     lines.clear();
-    int n = 0;
-    strings::Count_File_Lines(text::Trimmed(file_name), n);
-    if (n < 1) {
-        Set_Numor_Error(std::string(problem) + std::string(text::Trimmed(file_name)));
+    Numor_Warning.clear();
+    Numor_Line_Offset = 0;
+    // The file told from bytes once, before any line is read: one of no text is refused, named.
+    reading::Text_File& file = Numor_Text();
+    const std::string name(text::Trimmed(file_name));
+    const std::string refusal = reading::Read_Text_File(name, file);
+    if (!refusal.empty() || file.lines.empty()) {
+        file.unended = false;
+        Set_Numor_Error(std::string(problem) + name + (refusal.empty() || refusal.find("not a text file") == std::string::npos
+                                                           ? std::string()
+                                                           : "\n => " + refusal));
         return false;
     }
     // Room past the 80 columns, so that a line too long (a value too wide for its field) is seen.
-    lines.assign(static_cast<std::size_t>(n), std::string(2 * Numor_Line_Length, ' '));
-    strings::Read_File_Lines(text::Trimmed(file_name), n, lines);
-    Count_Numor_Blocks(lines, n);
+    lines.reserve(file.lines.size());
+    for (const std::string& l : file.lines) lines.push_back(text::Pad(l, std::max(l.size(), 2 * Numor_Line_Length)));
+    Count_Numor_Blocks(lines, static_cast<int>(lines.size()));
     return true;
+}
+
+void End_Numor_Text()
+{
+    const reading::Text_File& file = Numor_Text();
+    if (!file.unended || file.lines.empty() || text::Trimmed(file.lines.back()).empty()) return;
+    if (Numor_Error) {
+        const std::string said(text::Trimmed(Numor_Error_Message.str()));
+        if (said.find("which has no line end") == std::string::npos) Set_Numor_Error(said + "\n => " + reading::Cut_Note(file));
+    } else {
+        Numor_Warning = " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size()));
+    }
 }
 
 int Int_Value(int n) { return n >= 1 && n <= static_cast<int>(Block_Ints.size()) ? Block_Ints[n - 1] : 0; }

@@ -13,9 +13,14 @@
 
 namespace halvane::patterns::numor_detail {
 
-// The file as 80-character lines with its blocks counted; false after setting
-// problem + the trimmed name when the file is missing or empty.
+// The file as 80-character lines with its blocks counted, told from bytes before any line is
+// read; false after setting problem + the trimmed name when the file is missing or empty (and
+// the layer's refusal under them when it is no text).
 bool Load_Numor_Lines(std::string_view file_name, std::string_view problem, std::vector<std::string>& lines);
+
+// After a numor's reader: under a refusal, the note that the file's last line has no line end;
+// after a whole read of such a file, the layer's warning in Numor_Warning.
+void End_Numor_Text();
 
 // Value n (from 1) of the last I/J or F block; 0 past its values.
 int Int_Value(int n);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct SXTAL_Numor_Type {
 // The module's error pair, shared by every routine of the numor and instrument module.
 inline bool Numor_Error = false;
 inline Path_Error_Message Numor_Error_Message;
+// What a whole read of a numor left to say (a last line without a line end), "" when nothing.
+inline std::string Numor_Warning;
 // True only while a numor dispatcher runs a reader for a caller that wants the header alone.
 inline bool Header_Only = false;
 

@@ -38,6 +38,7 @@ void Read_Member_Numor(std::string_view file_name, SXTAL_Numor_Type& numor, cons
     if (!Load_Numor_Lines(file_name, " Problems trying to read the Numor for " + name + " Instrument in file ", lines))
         return;
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     if (Read_A_Block(lines, 1).text.substr(0, 4).find(name) == std::string::npos) {
         Set_Numor_Error("This numor does not correspond with " + name + " Format");
         return;
@@ -102,8 +103,10 @@ void Read_SXTAL_Numor(std::string_view file_name, std::string_view instrument, S
     else if (key == "Y83") Read_Y83_Numor(name, numor);
     else if (key == "V24") Read_V24_Numor(name, numor, frames);
     else Set_Numor_Error(" Not Implemented for the SXTAL Instrument name: " + std::string(text::Trimmed(instrument)));
-    // A numor cut within a block is refused whole, whatever block its reader read after it.
-    if (!Numor_Error && !Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
+    // A numor cut within a block, or with a value that does not read, is refused whole for that,
+    // whatever its reader made of it after.
+    if (!Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
+    End_Numor_Text();
 }
 
 }  // namespace halvane::patterns

@@ -76,6 +76,7 @@ bool Read_V24_Header(const std::string& name, Frame_File& file, SXTAL_Numor_Type
     const std::vector<std::string> lines = file.Lines(header_lines);
     Count_Numor_Blocks(lines, header_lines);
     Locate_Numor_Blocks(lines, header_lines);
+    Check_Numor_Blocks(lines);
     if (Read_A_Block(lines, 1).text.substr(0, 4).find("V24") == std::string::npos) {
         Set_Numor_Error("This numor does not match with V24 Format");
         return false;
@@ -93,6 +94,14 @@ void Read_V24_Numor(std::string_view file_name, SXTAL_Numor_Type& numor, std::op
     const std::string name(text::Trimmed(file_name));
     if (!Exists(name)) {
         Set_Numor_Error(" The file " + name + " does not exist.");
+        return;
+    }
+    // The file told from bytes before any frame is read: one of no text is refused, named.
+    Numor_Text() = reading::Text_File{};
+    Numor_Text().name = name;
+    Numor_Line_Offset = 0;
+    if (const std::string refusal = reading::Text_File_Problem(name); !refusal.empty()) {
+        Set_Numor_Error(" The file " + name + " cannot be read\n => " + refusal);
         return;
     }
     Frame_File file{Open_Frame_Numor(name)};
@@ -135,14 +144,19 @@ void Read_V24_Numor(std::string_view file_name, SXTAL_Numor_Type& numor, std::op
         const int column = static_cast<int>(i) + 1;
         file.Move_To(header + (r - 1LL) * length);
         const std::vector<std::string> lines = file.Lines(length);
+        Numor_Line_Offset = static_cast<int>(header + (r - 1LL) * length);
         // Frames of another length than the first would be read shifted.
         if (lines.front().compare(0, 10, "SSSSSSSSSS") != 0) {
+            // The frames are of other lengths than the first: what a frame read of blocks cut by
+            // that is no refusal of its own.
+            Cut_Block_Message.clear();
             Set_Numor_Error(" Frame " + Frame_Number_Text(r) + " of Numor:" + Numor_Name(numor.Numor) +
                             " does not start at its marker line");
             return;
         }
         Count_Numor_Blocks(lines, static_cast<int>(length));
         Locate_Numor_Blocks(lines, static_cast<int>(length));
+        Check_Numor_Blocks(lines);
         Read_Numor_Block(lines, Block_F, 1);
         if (N_Block_Reals < 1 || N_Block_Reals != numor.N_Angles + 3) {
             Set_Numor_Error("Problem reading Time, Monitor, Counts, Angles parameters in the Frame: " +
@@ -161,6 +175,7 @@ void Read_V24_Numor(std::string_view file_name, SXTAL_Numor_Type& numor, std::op
         for (int j = 1; j <= numor.N_Pixels; ++j) numor.Counts(j, column) = static_cast<float>(Int_Value(j));
         Clear_Numor_Error();
     }
+    Numor_Line_Offset = 0;
 }
 
 }  // namespace halvane::patterns

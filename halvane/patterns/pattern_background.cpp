@@ -10,6 +10,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
@@ -159,21 +160,26 @@ void Read_Background_File(std::string_view file, std::string_view mode, Diffract
     if (unit == 0) return;
     auto finish = [&] {
         if (io::Close_Unit(unit) != 0) Set_Patterns_Error(" Problems closing data file");
+        End_Pattern_Text();
     };
+    if (!Begin_Pattern_Text(name)) return finish();
     std::string line;
     int n = 0;
     while (Read_Padded(unit, line, Line_Length))
         if (Data_Line(line)) ++n;
     io::Rewind_Unit(unit);
     std::vector<float> u(static_cast<std::size_t>(n) + 1, 0.0f), v(static_cast<std::size_t>(n) + 1, 0.0f);
-    int filled = 0;
-    while (filled < n && Read_Padded(unit, line, Line_Length)) {
+    // A point a line, its position and background, nothing after them but a comment.
+    int filled = 0, at = 0;
+    while (filled < n && io::Read_Record(unit, line) == 0) {
+        ++at;
         if (!Data_Line(line)) continue;
         const auto k = static_cast<std::size_t>(filled);
-        if (io::Read_List_Internal(line, {u[k], v[k]}) != 0) {
-            Set_Patterns_Error(" Error reading background file!");
-            finish();
-            return;
+        const reading::Item point[] = {{u[k], "position"}, {v[k], "background"}};
+        if (const std::string refusal = reading::Read_Items(Pattern_Record(line, at), point, {.comment = "!#"}, true);
+            !refusal.empty()) {
+            Refuse_Pattern(" Error reading background file!", refusal);
+            return finish();
         }
         ++filled;
     }

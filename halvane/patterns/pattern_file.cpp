@@ -133,6 +133,10 @@ void Read_Pattern_File(std::string_view file_name, Diffraction_Pattern_Type& p, 
     const std::string name_trimmed(text::Trimmed(file_name));
     const int unit = Open_Data_File(name_trimmed, " Error opening the file: ");
     if (unit == 0) return;
+    if (!Begin_Pattern_Text(name_trimmed)) {
+        io::Close_Unit(unit);
+        return;
+    }
     Name_Pattern(p, name_trimmed);
 
     std::string name = "DEFAULT";
@@ -158,6 +162,7 @@ void Read_Pattern_File(std::string_view file_name, Diffraction_Pattern_Type& p, 
         p.Sigma_Is_Variance = false;
     }
     if (close_failed) Set_Patterns_Error(" Problems closing the data file: " + name_trimmed);
+    End_Pattern_Text();
 }
 
 }  // namespace halvane::patterns

@@ -34,6 +34,7 @@ void Read_W4K_Numor(std::string_view file_name, Powder_Numor_Type& numor)
         return;
     }
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     numor.Numor = Read_R_Numor(lines);
     if (const auto a1 = Read_A_Block(lines, 1); a1.nchars >= 1) {
         numor.Instrument = Instrument_Of(a1.text);
@@ -100,6 +101,7 @@ void Read_R7M_Numor(std::string_view file_name, Powder_Numor_Type& numor)
         return;
     }
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     Init_Powder_Numor(numor);
     numor.Scan_Type = "2theta";
     numor.N_Frames = 1;
@@ -201,6 +203,7 @@ void Read_H6W_Numor(std::string_view file_name, Powder_Numor_Type& numor)
     std::vector<std::string> lines;
     if (!Load_Numor_Lines(file_name, " Problems trying to read the Numor for H6W Instrument in file ", lines)) return;
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     const auto a1 = Read_A_Block(lines, 1);
     if (!Contains(Upper(a1.text.substr(0, 4)), "H6W")) {
         Set_Numor_Error("This numor does not correspond to H6W Format");
@@ -267,6 +270,7 @@ void Read_V6_Numor(std::string_view file_name, Powder_Numor_Type& numor)
     std::vector<std::string> lines;
     if (!Load_Numor_Lines(file_name, " Problems trying to read the Numor for V6 Instrument in file ", lines)) return;
     Locate_Numor_Blocks(lines, static_cast<int>(lines.size()));
+    Check_Numor_Blocks(lines);
     const auto a1 = Read_A_Block(lines, 1);
     if (!Contains(Upper(a1.text.substr(0, 4)), "V6")) {
         Set_Numor_Error("This numor does not correspond with V6 Format");
@@ -344,8 +348,10 @@ void Read_Powder_Numor(std::string_view file_name, std::string_view instrument, 
     else if (key == "V6") Read_V6_Numor(path, numor);
     else if (key == "M73") Read_M73_Numor(path, numor);
     else Set_Numor_Error(" Not Implemented for the Powder Instrument name: " + std::string(text::Trimmed(instrument)));
-    // A numor cut within a block is refused whole, whatever block its reader read after it.
-    if (!Numor_Error && !Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
+    // A numor cut within a block, or with a value that does not read, is refused whole for that,
+    // whatever its reader made of it after.
+    if (!Cut_Block_Message.empty()) Set_Numor_Error(Cut_Block_Message);
+    End_Numor_Text();
 }
 
 }  // namespace halvane::patterns

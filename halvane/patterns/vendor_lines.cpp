@@ -7,6 +7,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 
 namespace halvane::patterns {
@@ -49,36 +50,53 @@ std::vector<std::string_view> Data_Words(std::string_view line)
     return words;
 }
 
-Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values)
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values, Bad_Word* bad)
+{
+    return Row_Values(line, decimals, {}, values, bad);
+}
+
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::span<const reading::Range> ranges,
+                    std::vector<float>& values, Bad_Word* bad)
 {
     values.clear();
     const std::vector<std::string_view> words = Data_Words(line);
     for (std::size_t k = 0; k < words.size(); ++k) {
         const int d = decimals.empty() ? 0 : decimals[std::min(k, decimals.size() - 1)];
-        const std::string format = "(f" + std::to_string(std::max<std::size_t>(words[k].size(), 1)) + "." + std::to_string(d) + ")";
+        const reading::Range range = ranges.empty() ? reading::Range{} : ranges[std::min(k, ranges.size() - 1)];
         float v = 0.0f;
-        if (words[k].empty() || io::Read_Internal(words[k], format, {v}) != 0) return Row_Read::Not_A_Number;
-        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+        std::string why = reading::Field_Problem(words[k], d, v, range);
+        if (!why.empty()) {
+            const bool finite = why == "is not a finite number" || why == "is past the range of a real";
+            if (bad) *bad = {k, words[k], words[k].empty() ? "is no value: nothing stands between its separators" : std::move(why)};
+            return finite ? Row_Read::Not_Finite : Row_Read::Not_A_Number;
+        }
         values.push_back(v);
     }
     return Row_Read::Numbers;
 }
 
-Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values)
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values, Bad_Word* bad,
+                 const reading::Range& angle_range)
 {
     const int decimals[] = {angle_decimals, 3};
-    const Row_Read read = Row_Values(line, decimals, values);
+    const reading::Range ranges[] = {angle_range, {}};
+    const Row_Read read = Row_Values(line, decimals, ranges, values, bad);
     if (read == Row_Read::Not_Finite || (read == Row_Read::Numbers && values.size() >= 1 + due)) return read;
     const std::string_view t = text::Trimmed(line);
     if (t.find('\t') != std::string_view::npos || t.size() < 10 || (t.size() - 10) % 11 != 0) return read;
     const std::size_t counts = (t.size() - 10) / 11;
     if (counts < due || counts > 5) return read;
+    // The file's own columns, (f9.d,1x,5f11.3).
     std::vector<float> fixed(1 + counts, 0.0f);
-    std::vector<io::In_Item> items(fixed.begin(), fixed.end());
-    const std::string format = "(f9." + std::to_string(angle_decimals) + ",1x," + std::to_string(counts) + "f11.3)";
-    if (io::Read_Internal(t, format, items) != 0) return read;
-    for (const float v : fixed)
-        if (!std::isfinite(v)) return Row_Read::Not_Finite;
+    for (std::size_t k = 0; k <= counts; ++k) {
+        const std::string_view field = k == 0 ? t.substr(0, 9) : t.substr(10 + 11 * (k - 1), 11);
+        if (std::string why = reading::Field_Problem(field, k == 0 ? angle_decimals : 3, fixed[k], k == 0 ? angle_range : reading::Range{});
+            !why.empty()) {
+            if (why != "is not a finite number" && why != "is past the range of a real") return read;
+            if (bad) *bad = {k, text::Trimmed(field), std::move(why)};
+            return Row_Read::Not_Finite;
+        }
+    }
     values = fixed;
     return Row_Read::Numbers;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "halvane/base/reading.h"
+
 namespace halvane::patterns {
 
 // ---- Socabim UXD ---------------------------------------------------------------------------
@@ -31,16 +33,30 @@ std::vector<std::string_view> Data_Words(std::string_view line);
 // What the words of a data line gave as numbers.
 enum class Row_Read { Numbers, Not_A_Number, Not_Finite };
 
+// The word of a data line that did not read: its place (from 0), the word as written, and why in
+// the reading layer's words ("is not a number", "is not a finite number", ...).
+struct Bad_Word {
+    std::size_t index = 0;
+    std::string_view word;
+    std::string why;
+};
+
 // The words of a data line (Data_Words) as numbers, each read as the fixed column of the format
 // would read it: word k with decimals[k] implied digits when it holds no point (the last entry
-// for the words past them). Stops at the first word that is not a finite number.
-Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values);
+// for the words past them), through the reading layer. Stops at the first word that is not a
+// finite number the program holds (bad, when given, tells which and why).
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::vector<float>& values,
+                    Bad_Word* bad = nullptr);
+// The same with word k held to ranges[k] (the last entry for the words past them).
+Row_Read Row_Values(std::string_view line, std::span<const int> decimals, std::span<const reading::Range> ranges,
+                    std::vector<float>& values, Bad_Word* bad = nullptr);
 
 // The values of a JCP data line, an angle (with angle_decimals implied digits) and at least due
 // counts (at most five, with three), by words as Row_Values reads them; a line in the file's own
 // columns, (f9.d,1x,5f11.3), whose fields run together (a count that fills its eleven) is read by
 // those columns.
-Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values);
+Row_Read Jcp_Row(std::string_view line, std::size_t due, int angle_decimals, std::vector<float>& values,
+                 Bad_Word* bad = nullptr, const reading::Range& angle_range = {});
 
 // The words of a line where only the blank separates.
 std::size_t Count_Blank_Words(std::string_view line);

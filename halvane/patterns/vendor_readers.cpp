@@ -40,29 +40,34 @@ bool Next_Non_Blank(int unit, std::string& line, int& lines)
     return false;
 }
 
-enum class Uxd_Values { Read, End, Unreadable, Columns };
-
-// The values of one data line into y; End when the data end at this line (a comment or a
-// keyword line, as a second range begins), Unreadable with bad the word that is no finite number.
-// A line of a file with an angle column gives the words of the first data line, or a count would
-// stand at another angle.
-Uxd_Values Uxd_Line(std::string_view line, std::size_t columns, bool angle, std::vector<float>& y, std::string& bad)
+// The values of one data line into y (after its angle, when the file has an angle column):
+// false with the refusal set. A line of a file with an angle column gives the words of the first
+// data line, or a count would stand at another angle.
+bool Uxd_Line(std::string_view line, int at, std::size_t columns, bool angle, std::vector<float>& y)
 {
-    const std::string first(text::Trimmed(text::Adjust_Left(line)));
-    if (first.starts_with(';') || first.starts_with('_')) return Uxd_Values::End;
-    const auto words = Data_Words(line);
-    std::vector<float> values;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        float v = 0.0f;
-        if (!Free_Value(words[w], v) || !std::isfinite(v)) {
-            bad = words[w];
-            return Uxd_Values::Unreadable;
-        }
-        if (!(angle && w == 0)) values.push_back(v);
+    Bad_Word bad;
+    constexpr int Plain[] = {0};
+    const reading::Range ranges[] = {angle ? Two_Theta_Range : reading::Range{}, {}};
+    thread_local std::vector<float> values;
+    if (Row_Values(line, Plain, ranges, values, &bad) != Row_Read::Numbers) {
+        Refuse_Pattern(Instr_Error, reading::Refusal(Pattern_Text().name, at, static_cast<int>(bad.index) + 1,
+                                                     angle && bad.index == 0 ? "2theta" : "count", bad.word, bad.why));
+        return false;
     }
-    if (angle && words.size() != columns) return Uxd_Values::Columns;
-    y.insert(y.end(), values.begin(), values.end());
-    return Uxd_Values::Read;
+    if (angle && values.size() < columns) {
+        Refuse_Pattern(Instr_Error, reading::Missing_Item_Refusal(Pattern_Record(line, at), static_cast<int>(values.size()) + 1,
+                                                                  values.size() == 0 ? "2theta" : "count"));
+        return false;
+    }
+    if (angle && values.size() > columns) {
+        const auto words = Data_Words(line);
+        Refuse_Pattern(Instr_Error, reading::Refusal(Pattern_Text().name, at, static_cast<int>(columns) + 1, "", words[columns],
+                                                     "stands past the " + std::to_string(columns) +
+                                                         " values of the first data line"));
+        return false;
+    }
+    y.insert(y.end(), values.begin() + (angle ? 1 : 0), values.end());
+    return true;
 }
 
 }  // namespace
@@ -103,14 +108,13 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
         else continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        const std::string_view value = text::Trimmed(std::string_view(line).substr(eq + 1));
-        // An unreadable header value would leave the scan undefined.
-        const bool ok = target ? Free_Value(value, *target) && std::isfinite(*target) : Free_Value(value, *count);
-        if (Blank_Line(value) || !ok) {
-            const std::string key(text::Trimmed(std::string_view(line).substr(0, eq)));
-            Set_Patterns_Error(" Error on Socabim UXD Intensity file, line " + std::to_string(lines) + ": " + key +
-                               (Blank_Line(value) ? " gives no value!"
-                                                  : " \"" + std::string(value) + "\" is not a " + (target ? "finite number!" : "count!")));
+        // An unreadable header value, or none, would leave the scan undefined.
+        const std::string_view key = text::Trimmed(std::string_view(line).substr(0, eq));
+        const reading::Record r = Pattern_Record(std::string_view(line).substr(eq + 1), lines);
+        const std::string refusal = target ? reading::Read_Items(r, {{*target, key}})
+                                           : reading::Read_Items(r, {{*count, key, Point_Count_Range}});
+        if (!refusal.empty()) {
+            Refuse_Pattern(Mode_Error, refusal);
             return;
         }
         if (target == &step_time) have_time = true;
@@ -146,42 +150,22 @@ void Read_UXD_Pattern(int unit, Diffraction_Pattern_Type& p)
     }
     const bool angle = Uxd_Angle_Column(kind);
     if (angle && columns < 2) {
-        Set_Patterns_Error(" Error on Socabim UXD Intensity file, line " + std::to_string(lines) + " gives no count after its angle: \"" +
-                           std::string(text::Trimmed(line)) + "\"!");
+        Refuse_Pattern(Instr_Error, reading::Missing_Item_Refusal(Pattern_Record(line, lines), 2, "count"));
         return;
     }
-    // Growing storage: a header count (or the 160-degree rule) allocates nothing.
+    // Growing storage: a header count (or the 160-degree rule) allocates nothing. The data end at
+    // the file's end, or at a comment or keyword line (as a second range begins).
     std::vector<float> y;
-    bool ended = false;
-    std::string last;
     do {
         if (Blank_Line(line)) continue;
-        last = line;
-        std::string bad;
-        const Uxd_Values read = Uxd_Line(line, columns, angle, y, bad);
-        if (read == Uxd_Values::End) {
-            ended = true;
-            break;
-        }
-        if (read != Uxd_Values::Read) {
-            const std::string what = read == Uxd_Values::Unreadable
-                                         ? "a value that is not a finite number in line " + std::to_string(lines) + ": \"" + bad + "\""
-                                         : "line " + std::to_string(lines) + " does not give the " +
-                                               std::to_string(columns) + " columns of the first data line";
-            Set_Patterns_Error(" Error on Socabim UXD Intensity file, " + what + "!");
-            return;
-        }
+        const std::string_view first = reading::First_Word(line);
+        if (first.starts_with(';') || first.starts_with('_')) break;
+        if (!Uxd_Line(line, lines, columns, angle, y)) return;
         if (y.size() > static_cast<std::size_t>(Max_Pattern_Points)) {
             Too_Many_Points(Max_Pattern_Points + 1);
             return;
         }
     } while (Next_Record(unit, line, lines));
-    // The data running to a file cut within its last line: that line's last value may be cut short.
-    if (!ended && File_Ends_Within_A_Line(unit)) {
-        Set_Patterns_Error(" Error on Socabim UXD Intensity file, the file ends within line " + std::to_string(lines) + ": \"" +
-                           std::string(text::Trimmed(last)) + "\"!");
-        return;
-    }
     Store_Points(p, y);
     p.X_Max = p.X_Min + static_cast<float>(p.Num_Points - 1) * p.Step;
     for (std::size_t i = 0; i < y.size(); ++i) {
@@ -195,48 +179,31 @@ void Read_Time_Variable_Pattern(int unit, Diffraction_Pattern_Type& p)
 {
     Clear_Patterns_Error();
     Reset_Conditions(p);
+    Pattern_Lines in{unit};
     std::string line;
-    if (!Read_Padded(unit, line, 180)) {
-        Set_Patterns_Error(Time_Error);
-        return;
-    }
-    p.Title = line;
+    if (!in.Required(line, Time_Error)) return;
+    p.Title = text::Pad(line, 180);
     for (int skip = 0; skip < 3; ++skip)
-        if (io::Read_Record(unit, line) != 0) {
-            Set_Patterns_Error(Time_Error);
-            return;
-        }
-    // The range on line 5: three finite numbers, as written.
-    if (!Read_Padded(unit, line, 180)) {
-        Set_Patterns_Error(Time_Error);
-        return;
-    }
-    if (io::Read_List_Internal(line, {p.X_Min, p.Step, p.X_Max}) != 0 || First_Bad_Number(line) || Free_Words(line).size() < 3) {
-        const auto bad = First_Bad_Number(line);
-        Set_Patterns_Error(" Error in Intensity file, line 5: \"" +
-                           std::string(bad ? *bad : text::Trimmed(text::Adjust_Left(line))) +
-                           (bad ? "\" is not a finite number" : "\" does not give the start, the step and the end") + "!");
-        return;
-    }
+        if (!in.Required(line, Time_Error)) return;
+    // The range on line 5, then five (time, count) points a line from line 6, each of 16 columns.
+    const reading::Item range[] = {{p.X_Min, "X_Min"}, {p.Step, "Step"}, {p.X_Max, "X_Max"}};
+    if (!in.Record_Items(Time_Error, range)) return;
     const double count = std::floor((static_cast<double>(p.X_Max) - p.X_Min) / p.Step + 1.5);
     // Five points a record of at least one byte: a larger count is not in the file.
     const double room = 5.0 * static_cast<double>(Unit_Bytes_Left(unit));
     if (!std::isfinite(count) || count < 1.0 || count > room || count > Max_Pattern_Points) {
-        Set_Patterns_Error(Time_Error);
+        Refuse_Pattern(Time_Error, reading::Where(Pattern_Text().name, in.line) + ": the range gives no count of points the file " +
+                                       "can hold");
         return;
     }
     p.Num_Points = static_cast<int>(count);
     Allocate_Diffraction_Pattern(p);
     if (Patterns_Error) return;
     std::vector<float> t(p.Y.size(), 0.0f);
-    // Five (time, count) points a record from line 6, each of 16 columns.
-    if (!Read_Checked_Points(
-            unit, 6, p.Num_Points, 5, "(5(f6.0,f10.0))", 16,
-            [&](int i, std::vector<io::In_Item>& l) {
-                l.emplace_back(t[static_cast<std::size_t>(i - 1)]);
-                l.emplace_back(p.Y[static_cast<std::size_t>(i - 1)]);
-            },
-            [&](int i) { return std::isfinite(t[static_cast<std::size_t>(i - 1)]) && std::isfinite(p.Y[static_cast<std::size_t>(i - 1)]); }))
+    if (!in.Points(Time_Error, p.Num_Points, 5, Time_Count_Pairs, [&](int i, std::size_t k) {
+            const auto at = static_cast<std::size_t>(i - 1);
+            return k == 0 ? io::In_Item(t[at]) : io::In_Item(p.Y[at]);
+        }))
         return;
     double sum = 0.0;
     for (std::size_t i = 0; i < t.size(); ++i) {

@@ -1,12 +1,14 @@
 // Column files of x, intensity and standard deviation: XYDATA, free-header and G(r) flavours.
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/interpolation.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 #include "halvane/patterns/pattern_readers.h"
@@ -53,33 +55,30 @@ struct Inter_Values {
     int mode = 0;
 };
 
-bool Read_Inter(int unit, int line, Inter_Values& v)
+// The INTER record: the multipliers of x and y, the interpolation mode and its step after the
+// keyword. One that does not give them refuses the file: a default taken in their place would
+// scale or space the whole pattern.
+bool Read_Inter(const std::string& record, int line, Inter_Values& v)
 {
-    io::Backspace_Unit(unit);
-    strings::Reset_FindFMT(line - 1);
-    std::string record(Record_Length, ' ');
-    std::string format(80, ' ');
-    strings::FindFMT(unit, record, "5ffif", format);
-    std::string key(5, ' ');
-    float xm = v.x_mul, ym = v.y_mul, st = v.step;
-    int mode = v.mode;
-    // Values that cannot be read, or are no finite numbers, refuse the file: a default taken in
-    // their place would scale or space the whole pattern.
-    if (strings::FindFMT_Error_Code != 0 || io::Read_Internal(record, text::Trimmed(format), {key, xm, ym, mode, st}) != 0 ||
-        !std::isfinite(xm) || !std::isfinite(ym) || !std::isfinite(st) || Free_Words(record).size() < 5) {
-        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": \"" +
-                           std::string(text::Trimmed(record)) +
-                           "\" does not give the INTER multipliers of x and y, the mode and the step!");
+    std::string_view rest;
+    reading::Is_Keyword(record, reading::First_Word(record), &rest);
+    const reading::Item items[] = {{v.x_mul, "x multiplier"},
+                                   {v.y_mul, "y multiplier"},
+                                   {v.mode, "interpolation mode"},
+                                   {v.step, "interpolation step"}};
+    if (const std::string refusal = reading::Read_Items(Pattern_Record(rest, line), items, {.comment = "!"}); !refusal.empty()) {
+        Refuse_Pattern(" Error in Intensity file, the INTER record does not give the multipliers of x and y, the mode "
+                       "and the step!",
+                       refusal);
         return false;
     }
-    v.x_mul = xm;
-    v.y_mul = ym;
-    v.mode = mode;
-    v.step = st;
     if (!(v.x_mul > 0.0f)) v.x_mul = 1.0f;
     if (!(v.y_mul > 0.0f)) v.y_mul = 1.0f;
     return true;
 }
+
+constexpr std::string_view Point_Names[] = {"x", "intensity", "sigma", "ycalc"};
+constexpr std::string_view Gr_Names[] = {"r", "G(r)", "dr", "sigma"};
 
 }  // namespace
 
@@ -98,17 +97,14 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
     // Records after the last "#L r(A)" record (or all of them), and the header records of G(r).
     std::string record;
     int total = 0, h = 1;
-    bool columns_record = false;
     while (Read_Padded(unit, record, Record_Length)) {
         ++total;
         if (text::Index(record, "#L r(A)") != 0) {
             h = total;
             total = 0;
-            columns_record = true;
         }
     }
     const int N = total;
-    const int file_lines = columns_record ? h + N : N;
     if (N < 1) {
         Set_Patterns_Error(" Error in Intensity/Profile file, Number of points negative or zero!");
         return;
@@ -133,8 +129,7 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
             return;
         }
         ++line;
-        float a = 0.0f, b = 0.0f;
-        const bool headless = record.compare(0, 6, "XYDATA") != 0 && io::Read_List_Internal(record, {a, b}) == 0;
+        const bool headless = record.compare(0, 6, "XYDATA") != 0 && reading::Starts_With_Numbers(record, 2, {.comment = "!#"});
         if (headless) {
             // A file without a header starts with its first point, which is data, not a title.
             io::Backspace_Unit(unit);
@@ -156,12 +151,18 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                 head.Add(record);
                 if (Label_Keywords(record, p)) continue;
                 if (record[0] == '!' || record[0] == '#') continue;
-                if (io::Read_List_Internal(record, {a, b}) == 0) {
+                if (reading::Starts_With_Numbers(record, 2, {.comment = "!#"})) {
                     io::Backspace_Unit(unit);
                     --line;
-                    strings::Reset_FindFMT(line);
                     head.Drop_Last(record);
                     break;
+                }
+                // Remarks between the title and the points go by; a damaged first point does not.
+                if (reading::Line_Of_Values(record, std::string_view::npos, {.comment = "!#"})) {
+                    Refuse_Pattern(" Error reading X,Y, Sigma Ycalc in profile DATA file",
+                                   reading::First_Word_Refusal(Pattern_Record(record, line), Point_Names, {.comment = "!#"}));
+                    give_header();
+                    return;
                 }
             }
         } else if (!headless) {
@@ -178,95 +179,78 @@ void Read_Pattern_XYSigma(int unit, Diffraction_Pattern_Type& p, bool gr, std::s
                 ++keyword_records;
                 if (Label_Keywords(record, p)) continue;
                 if (record.compare(0, 5, "INTER") == 0) {
-                    if (!Read_Inter(unit, line, inter)) {
-                        if (!Patterns_Error) Set_Patterns_Error(" Error reading");
+                    if (!Read_Inter(record, line, inter)) {
                         give_header();
                         return;
                     }
                 } else if (record.compare(0, 4, "TEMP") == 0) {
-                    // A temperature that does not read is refused, not taken as 0 K.
+                    // A temperature left out or that does not read is refused, not taken as 0 K.
                     float t = 0.0f;
-                    const std::string value(text::Trimmed(text::Adjust_Left(std::string_view(record).substr(4, 76))));
-                    if (!value.empty() && (io::Read_List_Internal(value, {t}) != 0 || !std::isfinite(t))) {
-                        Set_Patterns_Error(" Error in Intensity file, line " + std::to_string(line) + ": TEMP \"" +
-                                           value + "\" is not a number!");
+                    const std::string_view after = std::string_view(record).substr(4, 76);
+                    const reading::Item item[] = {{t, "temperature"}};
+                    if (const std::string refusal = reading::Read_Items(Pattern_Record(after, line), item); !refusal.empty()) {
+                        Refuse_Pattern(" Error in Intensity file, the TEMP record does not give the temperature!", refusal);
                         give_header();
                         return;
                     }
                     p.T_Sample = p.T_Setting = t;
                 }
             }
-            strings::Reset_FindFMT(line);
         }
         if (inter.mode == 0) p.Constant_Step = false;
         else if (inter.mode == 1 || inter.mode == 2) p.Constant_Step = true;
     }
     give_header();
-    strings::Reset_FindFMT(line);
 
     Allocate_Diffraction_Pattern(p, N);
     float sum_var = 0.0f;
     p.Step = 0.0f;
     int j = 0;
-    std::string data(Record_Length, ' ');
-    std::string format(80, ' ');
     // Every data line holds as many values as the first: a line cut short or holding a lone
     // angle would give its missing values as zeros.
     std::size_t columns = 0;
-    std::string first_line, first_data;
-    for (int k = 0; k < N; ++k) {
-        strings::FindFMT(unit, data, "ffff", format);
-        if (strings::FindFMT_Error_Code == -1) break;
-        const std::string at_line = "line " + std::to_string(strings::FindFMT_Line_Count);
-        if (strings::FindFMT_Error_Code != 0) {
-            const auto bad = First_Bad_Number(data);
-            Set_Patterns_Error(" Error reading X,Y, Sigma Ycalc in profile DATA file, " + at_line +
-                               (bad ? ": \"" + std::string(*bad) + "\" is not a number!" : "!"));
-            return;
-        }
-        const std::size_t values = std::min<std::size_t>(Free_Words(data).size(), 4);
+    int first_line = 0;
+    const std::span<const std::string_view> names(gr ? Gr_Names : Point_Names);
+    std::vector<reading::Word> words;
+    for (int k = 0; k < N && io::Read_Record(unit, record) == 0;) {
+        ++line;
+        reading::Split(record, {.comment = "!#"}, words);
+        if (words.empty()) continue;  // a blank line, or a remark
+        ++k;
+        const std::size_t values = words.size();
         if (columns == 0) {
-            columns = values;
-            first_line = at_line;
-            first_data = text::Trimmed(data);
+            columns = std::min<std::size_t>(values, 4);
+            first_line = line;
         }
-        if (values < std::max<std::size_t>(columns, 2) || values > columns) {
-            const bool this_one = values < columns || values < 2;
-            Set_Patterns_Error(" Error in Intensity file, " + (this_one ? at_line : first_line) + " holds " +
-                               std::to_string(this_one ? values : columns) + " of the " +
-                               std::to_string(std::max<std::size_t>(this_one ? columns : values, 2)) +
-                               " values of a data line: \"" + (this_one ? std::string(text::Trimmed(data)) : first_data) +
-                               "\"!");
+        std::array<float, 4> v{};
+        for (std::size_t c = 0; c < std::min<std::size_t>(values, 4); ++c)
+            if (const std::string why = reading::Number_Problem(words[c].text, v[c]); !why.empty()) {
+                Refuse_Pattern(" Error reading X,Y, Sigma Ycalc in profile DATA file",
+                               reading::Refusal(Pattern_Text().name, line, static_cast<int>(c) + 1, names[c], words[c].text, why));
+                return;
+            }
+        if (values > columns) {
+            Refuse_Pattern(" Error in Intensity file, check your instr parameter!",
+                           reading::Refusal(Pattern_Text().name, line, static_cast<int>(columns) + 1, "", words[columns].text,
+                                            "stands past the " + std::to_string(columns) + " values of the first point (line " +
+                                                std::to_string(first_line) + ")"));
             return;
         }
-        float x = 0.0f, y = 0.0f, s = 0.0f, c = 0.0f, dr = 0.0f;
-        const int status = gr ? io::Read_Internal(data, text::Trimmed(format), {x, y, dr, s})
-                              : io::Read_Internal(data, text::Trimmed(format), {x, y, s, c});
-        if (status != 0) {
-            Set_Patterns_Error(" Error in Intensity file, check your instr parameter!");
+        if (values < std::max<std::size_t>(columns, 2)) {
+            Refuse_Pattern(" Error in Intensity file, check your instr parameter!",
+                           reading::Missing_Item_Refusal(Pattern_Record(record, line), static_cast<int>(values) + 1,
+                                                         names[values]));
             return;
         }
-        // The spacing column of G(r) is not kept, but one that is no number is no whole line.
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s) || !std::isfinite(c) || !std::isfinite(dr)) {
-            const auto bad = First_Bad_Number(data);
-            Set_Patterns_Error(" Error in Intensity file, a value that is not a finite number in line " +
-                               std::to_string(strings::FindFMT_Line_Count) + (bad ? ": \"" + std::string(*bad) + "\"!" : "!"));
-            return;
-        }
+        const float x = v[0], y = v[1], s = gr ? v[3] : v[2], c = gr ? 0.0f : v[3];
         if (j >= 10 && std::abs(x) < 1.0e-6f && y < 1.0e-6f && s < 1.0e-6f) break;
-        // The file cut within its last point: a value of it may stand cut short.
-        if (strings::FindFMT_Line_Count == file_lines && File_Ends_Within_A_Line(unit)) {
-            Set_Patterns_Error(" Error in Intensity file, the file ends within " + at_line + ": \"" + std::string(text::Trimmed(data)) +
-                               "\"!");
-            return;
-        }
         const auto i = static_cast<std::size_t>(j++);
         p.X[i] = inter.x_mul * x;
         p.Y[i] = inter.y_mul * y;
         p.Ycalc[i] = inter.y_mul * c;
-        const float v = (inter.y_mul * s) * (inter.y_mul * s);
-        sum_var += v;
-        p.Sigma[i] = v < 1.0e-6f ? 1.0f : v;
+        const float var = (inter.y_mul * s) * (inter.y_mul * s);
+        sum_var += var;
+        p.Sigma[i] = var < 1.0e-6f ? 1.0f : var;
         if (j >= 2) p.Step += p.X[i] - p.X[i - 1];
     }
     const int n = j;

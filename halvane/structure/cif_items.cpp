@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/words.h"
@@ -65,8 +66,14 @@ bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::strin
 {
     rest.clear();
     const std::string key = strings::L_Case(text::Trimmed(tag));
+    // The item is found by its name or a dotted name of the core dictionary that stands for it.
+    const std::span<const std::string> aliases = Cif_Aliases_Of(key);
     const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) {
-        return Holds_Item(raw, Cif_Line_Start(raw), key, prefix);
+        const std::size_t at = Cif_Line_Start(raw);
+        if (Holds_Item(raw, at, key, prefix)) return true;
+        for (const std::string& a : aliases)
+            if (Holds_Item(raw, at, a, prefix)) return true;
+        return false;
     });
     if (j == 0) return false;
     // Cut_String of the working line, in one pass: the words after the first, tabs as blanks,
@@ -165,72 +172,105 @@ bool Is_Count(std::string_view tail, float& value)
 
 }  // namespace
 
-void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
-                  std::array<float, 6>* sigmas)
+namespace {
+
+constexpr std::array<std::string_view, 6> Cell_Tags = {"_cell_length_a",   "_cell_length_b",   "_cell_length_c",
+                                                       "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+
+// The line of each cell item from i on (0 when absent), found in one pass, by its name or a
+// dotted name standing for it.
+std::array<long, 6> Cell_Item_Lines(std::span<const std::string> lines, int i, int n)
 {
-    static constexpr std::array<std::string_view, 6> tags = {"_cell_length_a",   "_cell_length_b",
-                                                              "_cell_length_c",   "_cell_angle_alpha",
-                                                              "_cell_angle_beta", "_cell_angle_gamma"};
-    cell = {1, 1, 1, 90, 90, 90};
-    std::array<float, 6> sig{};
-    const int entry = i;
-    // Each item's first line found in one pass: each item is then read from there, as a search
-    // from the entry would find it.
     std::array<long, 6> at{};
-    std::size_t left = tags.size();
-    Scan_Item_Lines(lines, entry, n, [&](const std::string& raw, long j) {
+    static const std::array<std::vector<std::string>, 6> keys = [] {
+        std::array<std::vector<std::string>, 6> k;
+        for (std::size_t t = 0; t < Cell_Tags.size(); ++t) {
+            k[t].push_back(std::string(Cell_Tags[t]));
+            for (const std::string& a : Cif_Aliases_Of(Cell_Tags[t])) k[t].push_back(a);
+        }
+        return k;
+    }();
+    std::size_t left = Cell_Tags.size();
+    Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long j) {
         const std::size_t start = Cif_Line_Start(raw);
         // Every tag begins with its underscore.
         if (start == std::string::npos || raw[start] != '_') return false;
-        for (std::size_t k = 0; k < tags.size(); ++k)
-            if (at[k] == 0 && Holds_Item(raw, start, tags[k], false)) {
-                at[k] = j;
-                --left;
-            }
+        for (std::size_t k = 0; k < Cell_Tags.size(); ++k)
+            if (at[k] == 0)
+                for (const std::string& key : keys[k])
+                    if (Holds_Item(raw, start, key, false)) {
+                        at[k] = j;
+                        --left;
+                        break;
+                    }
         return left == 0;
     });
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-        i = entry;
+    return at;
+}
+
+// The value word of the item of line j: what follows the item's name up to a comment.
+std::string Item_Word(std::span<const std::string> lines, long j)
+{
+    const std::string& raw = lines[static_cast<std::size_t>(j - 1)];
+    const std::size_t start = Cif_Line_Start(raw);
+    std::size_t p = start;
+    while (p < raw.size() && raw[p] != ' ' && raw[p] != '\t') ++p;
+    const std::string rest = text::Adjust_Left(raw.substr(std::min(p, raw.size())));
+    std::string value = rest.substr(0, rest.find('#'));
+    std::replace(value.begin(), value.end(), '\t', ' ');
+    return std::string(text::Trimmed(value));
+}
+
+}  // namespace
+
+void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
+                  std::array<float, 6>* sigmas)
+{
+    cell = {1, 1, 1, 90, 90, 90};
+    std::array<float, 6> sig{};
+    const int entry = i;
+    const std::array<long, 6> at = Cell_Item_Lines(lines, entry, n);
+    for (std::size_t k = 0; k < Cell_Tags.size(); ++k) {
         if (at[k] == 0) continue;
-        int from = static_cast<int>(at[k]);
-        std::array<float, 2> v{}, s{};
-        bool moved = false;
-        const int count = Item_Numbers(lines, from, n, tags[k], v, s, true, &moved);
-        if (moved) i = from;
-        if (count == 1) {
-            cell[k] = v[0];
-            sig[k] = s[0];
-        }
-        if (Structure_File_Error) break;
+        double v = 0, s = 0;
+        // "." reads as 0, as the format's number reader reads it; any other value that does not
+        // read leaves the default (Cif_Cell_Refusal names it).
+        const std::string word = Item_Word(lines, at[k]);
+        if (word != "." && !reading::Number_Sigma_Problem(word, v, s).empty()) continue;
+        cell[k] = static_cast<float>(v);
+        sig[k] = static_cast<float>(s);
     }
+    i = at[5] > 0 ? static_cast<int>(at[5]) : entry;
     if (sigmas) *sigmas = sig;
 }
 
-std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n)
+std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n, std::array<float, 6>* cell,
+                             std::array<float, 6>* sigmas)
 {
-    // No crystal's cell reaches a length of 10^5 A; a larger value is a damaged one.
-    constexpr float Cell_Value_Bound = 1.0e5f;
-    static constexpr std::array<std::string_view, 6> tags = {"_cell_length_a",   "_cell_length_b",
-                                                              "_cell_length_c",   "_cell_angle_alpha",
-                                                              "_cell_angle_beta", "_cell_angle_gamma"};
-    for (std::size_t k = 0; k < tags.size(); ++k) {
-        int j = first;
-        std::string rest;
-        // An item left out keeps its default, as the reader has always read such files.
-        if (!Find_Cif_Item(lines, j, n, tags[k], rest)) continue;
-        std::string value(text::Trimmed(rest));
-        value = text::Trimmed(value.substr(0, value.find('#')));
-        std::array<float, 2> v{}, s{};
-        int count = 0;
-        if (!value.empty() && value != "?" && value != ".") strings::Get_Values_With_Sigma(value, v, s, count);
-        const bool read = !strings::String_Error && count == 1 && std::isfinite(v[0]) && std::isfinite(s[0]) &&
-                          Whole_Number_Word(value);
-        strings::Clear_String_Error();
-        if (read && std::fabs(v[0]) < Cell_Value_Bound) continue;
-        return " => Line " + std::to_string(j) + " of the CIF file: " + std::string(tags[k]) +
-               (value.empty() || value == "?" || value == "." ? " gives no value"
-                : read                                          ? " " + value + " is out of range"
-                                                                : " " + value + " is not a number");
+    const std::array<long, 6> at = Cell_Item_Lines(lines, first, n);
+    if (cell) *cell = {1, 1, 1, 90, 90, 90};
+    if (sigmas) *sigmas = {};
+    for (std::size_t k = 0; k < Cell_Tags.size(); ++k) {
+        // A length left out is never taken as 1 A; an angle left out is the core dictionary's 90.
+        if (at[k] == 0) {
+            if (k >= 3) continue;
+            return " => The CIF file gives no " + std::string(Cell_Tags[k]) +
+                   (Structure_File_Name.empty() ? std::string() : " (file " + Structure_File_Name + ")") +
+                   ": a cell length is never taken as 1 A";
+        }
+        const std::string word = Item_Word(lines, at[k]);
+        const reading::Record r{Structure_File_Name, static_cast<int>(at[k]), lines[static_cast<std::size_t>(at[k] - 1)]};
+        const std::string where = " => Line " + std::to_string(at[k]) + " of the CIF file: " + std::string(Cell_Tags[k]);
+        if (word.empty() || word == "?" || word == ".")
+            return where + " gives no value => " +
+                   (word.empty() ? reading::Missing_Item_Refusal(r, 2, Cell_Tags[k])
+                                 : reading::Refusal(r, 0, Cell_Tags[k], word, "gives no value"));
+        double v = 0, s = 0;
+        if (std::string why = reading::Number_Sigma_Problem(word, v, s, k < 3 ? Cell_Length_Range : Cell_Angle_Range); !why.empty())
+            return where + " " + word + (why.find("range") != std::string::npos ? " is out of range" : " is not a number") + " => " +
+                   reading::Refusal(r, 0, Cell_Tags[k], word, why);
+        if (cell) (*cell)[k] = static_cast<float>(v);
+        if (sigmas) (*sigmas)[k] = static_cast<float>(s);
     }
     return {};
 }
@@ -352,14 +392,15 @@ void Take_Symops(std::span<const std::string_view> values, std::span<const int> 
 
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops)
 {
+    for (std::string& s : ops) text::Assign(s, "");
     Get_Cif_Symops(Cif_Tokens(lines, i, n), i, n_ops, ops);
 }
 
 void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
                     std::vector<int>* op_lines)
 {
+    // Only the texts read are written: a 1536-text array blanked at every read cost more than it.
     n_ops = 0;
-    for (std::string& s : ops) text::Assign(s, "");
     if (op_lines) op_lines->clear();
     Cif_Loop loop;
     // The values stay in their tokens: a 192-operator loop copied each twice.

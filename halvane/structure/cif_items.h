@@ -58,9 +58,13 @@ bool Cif_Symbol_Value(std::string_view value, std::string& inner);
 void Get_Cif_Cell(std::span<const std::string> lines, int& i, int n, std::array<float, 6>& cell,
                   std::array<float, 6>* sigmas = nullptr);
 
-// The refusal of a cell item the file gives as no one finite number ("?" included), named with
-// its line and value; blank when every cell item given reads.
-std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n);
+// The cell of lines first to n read through the reading layer: the refusal of a cell length
+// the file does not give (never taken as 1 A), or of a cell item given as no one number within
+// its range ("?" and "." included), named with its file, line and value; blank when the cell
+// reads, cell and sigmas (when given) then holding it. An angle left out is 90 degrees, the core
+// dictionary's default. Each item is found by its name or a dotted name standing for it.
+std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int n, std::array<float, 6>* cell = nullptr,
+                             std::array<float, 6>* sigmas = nullptr);
 
 // "_chemical_name_common", else "_chemical_name_systematic"; "; ?" and "#" give blank, quotes
 // are taken off when paired.
@@ -95,8 +99,9 @@ void Get_Cif_Temp(std::span<const std::string> lines, int& i, int n, float& temp
 // n_ops = ops.size() + 1, with every element filled.
 void Get_Cif_Symops(std::span<const std::string> lines, int& i, int n, int& n_ops, std::span<std::string> ops);
 
-// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once;
-// op_lines, when given, receives the line of each operator kept, so that a reader can name it.
+// The same over tokens = Cif_Tokens(lines, i, n), which a reader of several items makes once,
+// the texts past n_ops left as they were; op_lines, when given, receives the line of each
+// operator kept, so that a reader can name it.
 void Get_Cif_Symops(std::span<const Cif_Token> tokens, int& i, int& n_ops, std::span<std::string> ops,
                     std::vector<int>* op_lines = nullptr);
 

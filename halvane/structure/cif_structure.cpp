@@ -338,9 +338,7 @@ void Read_Cif_Structure(std::span<const std::string> lines, int n, cells::Cell_T
 
     std::array<float, 6> c{}, sc{};
     int i = first;
-    Get_Cif_Cell(lines, i, last, c, &sc);
-    if (Structure_File_Error) return;
-    if (const std::string refusal = Cif_Cell_Refusal(lines, first, last); !refusal.empty())
+    if (const std::string refusal = Cif_Cell_Refusal(lines, first, last, &c, &sc); !refusal.empty())
         return Set_Structure_File_Error(refusal);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{sc[0], sc[1], sc[2]}, math3d::Vec3_SP{sc[3], sc[4], sc[5]});

@@ -25,7 +25,44 @@ bool Equal_Lower(std::string_view s, std::string_view lower)
     return true;
 }
 
+struct Alias {
+    std::string_view alias, name;
+};
+constexpr Alias Aliases[] = {
+#include "halvane/structure/cif_aliases.inc"
+};
+
 }  // namespace
+
+std::string_view Cif_Name_Of_Alias(std::string_view tag)
+{
+    if (tag.find('.') == std::string_view::npos) return {};
+    for (const Alias& a : Aliases)
+        if (a.alias.size() == tag.size() && Equal_Lower(tag, Lower(a.alias))) return a.name;
+    return {};
+}
+
+std::span<const std::string> Cif_Aliases_Of(std::string_view name)
+{
+    // Each name read today with its dotted names in lower case, made once.
+    struct Entry {
+        std::string name;
+        std::vector<std::string> aliases;
+    };
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        for (const Alias& a : Aliases) {
+            const std::string n = Lower(a.name);
+            auto at = std::find_if(t.begin(), t.end(), [&](const Entry& e) { return e.name == n; });
+            if (at == t.end()) at = t.insert(t.end(), Entry{n, {}});
+            at->aliases.push_back(Lower(a.alias));
+        }
+        return t;
+    }();
+    for (const Entry& e : table)
+        if (e.name.size() == name.size() && Equal_Lower(name, e.name)) return e.aliases;
+    return {};
+}
 
 std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first, int last)
 {
@@ -88,6 +125,9 @@ void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::ve
                 while (e < l.size() && !Blank(l[e])) ++e;
                 t.text.assign(l, p, e - p);
                 t.bare = true;
+                // A dotted name of the core dictionary is read as the name it stands for.
+                if (l[p] == '_')
+                    if (const std::string_view name = Cif_Name_Of_Alias(t.text); !name.empty()) t.text = name;
                 p = e;
             }
         }

@@ -26,6 +26,15 @@ std::vector<Cif_Token> Cif_Tokens(std::span<const std::string> lines, int first,
 // The same into out, whose storage a reader keeps from one file to the next.
 void Cif_Tokens(std::span<const std::string> lines, int first, int last, std::vector<Cif_Token>& out);
 
+// The name the readers read for a dotted name of the core dictionary that stands for it
+// ("_cell.length_a" gives "_cell_length_a", from cctbx's table of equivalent items,
+// cif_aliases.inc), case ignored; blank for any other word. The tokens carry these names in
+// the place of the dotted ones, and the item search finds an item by either.
+std::string_view Cif_Name_Of_Alias(std::string_view tag);
+
+// The dotted names that stand for a name the readers read, in lower case (none for most names).
+std::span<const std::string> Cif_Aliases_Of(std::string_view name);
+
 // A bare token naming an item ("_..."), and one of the words that end a loop's values
 // ("loop_", "data_...", "save_...", "global_", "stop_"), case ignored.
 bool Is_Cif_Tag(const Cif_Token& t);

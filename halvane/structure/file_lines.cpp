@@ -4,19 +4,38 @@
 #include <string>
 
 #include "halvane/base/fixed_text.h"
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 
 namespace halvane::structure_files {
 
+bool Read_Whole_Lines(std::string_view file_name, std::size_t width, std::vector<std::string>& lines, bool& unended)
+{
+    // Kept per thread: a program that reads file after file reads into the same storage.
+    thread_local reading::Text_File read;
+    const std::string name(text::Trimmed(file_name));
+    unended = false;
+    const std::string refusal = reading::Read_Text_File(name, read);
+    if (!refusal.empty() || read.lines.empty()) {
+        lines.clear();
+        // Bytes of no text are told as such; a file missing, unreadable or empty says why.
+        const bool no_text = !refusal.empty() && io::File_Reading_Problem(name).empty();
+        Set_Structure_File_Error(no_text ? refusal : io::Nothing_Read_Message(name));
+        return false;
+    }
+    // The lines read become the caller's, padded where they stand; the caller's old storage is
+    // the next reading's.
+    for (std::string& l : read.lines)
+        if (l.size() < width) l.resize(width, ' ');
+    lines.swap(read.lines);
+    unended = read.unended;
+    return true;
+}
+
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file)
 {
     file = File_Lines_Type{};
-    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, file.Lines, &file.Unended);
-    if (file.Lines.empty()) {
-        Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
-        return;
-    }
+    if (!Read_Whole_Lines(file_name, File_Line_Length, file.Lines, file.Unended)) return;
     file.Num_Lines = static_cast<std::int32_t>(file.Lines.size());
 }
 

@@ -21,10 +21,16 @@ struct File_Lines_Type {
     bool Unended = false;
 };
 
-// Frees the record and fills it with the lines of the file (trailing carriage returns off).
-// An empty file, and one that cannot be read, leave the record empty with the error
-// io::Nothing_Read_Message gives ("The file <name> contains nothing", or why it cannot be read).
+// Frees the record and fills it with the lines of the file (trailing carriage returns off),
+// read through the reading layer: bytes of no text refuse the file before any line is read
+// ("The file <name> is not a text file ..."). An empty file, and one that cannot be read, leave
+// the record empty with the error io::Nothing_Read_Message gives ("The file <name> contains
+// nothing", or why it cannot be read).
 void File_To_Line_List(std::string_view file_name, File_Lines_Type& file);
+
+// The same into lines of at least width characters (each padded, never cut), and whether the last
+// line had no line end; false, with the error set as above, when the file gives no line.
+bool Read_Whole_Lines(std::string_view file_name, std::size_t width, std::vector<std::string>& lines, bool& unended);
 
 // A line padded to at least width characters, never cut.
 std::string Whole_Line(std::string_view line, std::size_t width = File_Line_Length);

@@ -6,6 +6,7 @@
 
 #include "halvane/base/fractions.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/structure/atom_symbols.h"
@@ -14,63 +15,25 @@ namespace halvane::structure_files {
 
 namespace {
 
-// Takes the first word off rest (which stays left-adjusted) and returns it whole.
-std::string Take_Word(std::string& rest)
-{
-    std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
-    strings::Cut_String(rest, nullptr, &word);
-    return std::string(text::Trimmed(word));
-}
-
 // The first four characters of a text, blank-padded and upper-cased.
 std::string Head4(std::string_view s) { return strings::U_Case(text::Pad(s.substr(0, std::min<std::size_t>(4, s.size())), 4)); }
 
 bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
-// The first word of the numbers of a line (up to a "!" or a "#") that does not read as a number
-// with its standard deviation: where Get_Values_With_Sigma stopped. Blank when none.
-std::string Unread_Word(std::string_view numbers)
-{
-    std::string rest(numbers.substr(0, std::min(numbers.find_first_of("!#"), numbers.size())));
-    std::array<float, 1> v{}, s{};
-    while (!text::Is_Blank(rest)) {
-        const std::string word = Take_Word(rest);
-        int n = 0;
-        strings::Get_Values_With_Sigma(word, v, s, n);
-        const bool bad = strings::String_Error || n != 1;
-        strings::Clear_String_Error();
-        if (bad) return word;
-    }
-    return {};
-}
-
 // The words that may follow an atom's numbers on a line that a viewer reads too.
 bool Line_Keyword(std::string_view word)
 {
-    const std::string w = strings::U_Case(word);
     for (const std::string_view k : {"COLOR", "RADIUS", "NODISPLAY", "EDGE", "EDGECOL"})
-        if (w == k) return true;
+        if (word.size() == k.size() && strings::U_Case(word) == k) return true;
     return false;
 }
 
-// The fields of the numbers of an ATOM line, in order.
-constexpr std::array<std::string_view, 7> Atom_Fields = {"x", "y", "z", "Biso", "Occ", "Moment", "Charge"};
-
-// The refusal of the first word among an ATOM line's numbers (up to a "!" or a "#") that is no
-// whole number and no keyword of the line; blank when there is none. A word that ends the
-// numbers early would give its field and those after it their defaults.
-std::string Damaged_Field(std::string_view numbers, const std::string& label)
-{
-    std::string rest(numbers.substr(0, std::min(numbers.find_first_of("!#"), numbers.size())));
-    for (std::size_t field = 0; field < Atom_Fields.size() && !text::Is_Blank(rest); ++field) {
-        const std::string word = Take_Word(rest);
-        if (Whole_Number_Word(word)) continue;
-        // Missing coordinates have their own refusals; one that reads in part has none.
-        if (Line_Keyword(word) || (field < 3 && !strings::Is_Meant_As_Number(word))) return {};
-        return "The " + std::string(Atom_Fields[field]) + " of atom " + label + " is " + word + ", which is not a number";
-    }
-    return {};
-}
+// The fields of the numbers of an ATOM line, in order; the last three are read and not used.
+constexpr std::array<std::string_view, 10> Atom_Fields = {"x", "y", "z", "Biso", "Occ", "Moment", "Charge", "", "", ""};
+// A kvf line's words: blanks and tabs part them, a "!" or a "#" ends the numbers.
+constexpr reading::Word_Rules Kvf_Words{false, true, false, "!#"};
+// No coordinate, displacement or occupancy reaches it (2147483648 is a damaged value).
+constexpr reading::Range Atom_Range{-Atom_Value_Bound, Atom_Value_Bound, "of size below 10^6"};
 
 // The charge written in a species such as Fe3+, O2-, K+1 or Fe+3 (0 when none).
 float Species_Charge(const std::string& sp5)
@@ -102,118 +65,161 @@ float Species_Charge(const std::string& sp5)
 
 }  // namespace
 
-void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
+std::string Atom_Line_Problem(const reading::Record& r, atoms::Atom_Type& atom, int& numbers)
 {
-    Clear_Structure_File_Error();
     atoms::Init_Atom(atom);
+    numbers = 0;
+    const std::string_view line = r.text;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) atom.Info = line.substr(hash + 1);
-
-    std::string rest(line);
-    if (Head4(Take_Word(rest)) != "ATOM") return Set_Structure_File_Error(" Error reading the ATOM keyword");
-    atom.Label = text::Pad(Take_Word(rest), 5);
-    const std::string species = text::Pad(Take_Word(rest), 5);
+    thread_local std::vector<reading::Word> w;
+    reading::Split(line, Kvf_Words, w);
+    if (w.empty() || Head4(w[0].text) != "ATOM") return " Error reading the ATOM keyword";
+    if (w.size() < 2) return " Error reading the ATOM keyword => " + reading::Missing_Item_Refusal(r, 2, "label");
+    // The label whole: cut, Tisit1 and Tisit2 would be one atom.
+    if (std::string long_label = reading::Name_Problem(r, "label", w[1].text, atom.Label.value.size()); !long_label.empty())
+        return " Error reading the ATOM keyword => " + long_label;
+    atom.Label = w[1].text;
+    const std::string label(w[1].text);
+    if (w.size() < 3) return "Error reading parameters of atom:" + label + " => " + reading::Missing_Item_Refusal(r, 3, "species");
+    const std::string species = text::Pad(w[2].text.substr(0, std::min<std::size_t>(5, w[2].text.size())), 5);
     atom.Chem_Symbol = Chemical_Symbol_Of(species);
     atom.Sfac_Symbol = species.substr(0, 4);
 
-    std::array<float, 11> v{}, s{};
-    int n = 0;
-    strings::Get_Values_With_Sigma(rest, v, s, n);
-    // A word meant as a number that is none (NaN, a cut sigma) ends the reading: the parameters
-    // after it would stay 0, and the atom would be taken with a Biso or an occupancy the file
-    // does not give. Other words after the numbers (a viewer's RADIUS ...) end them.
-    if (strings::String_Error && n <= 10 && !text::Is_Blank(rest)) {
-        strings::Clear_String_Error();
-        if (const std::string word = Unread_Word(rest); strings::Is_Meant_As_Number(word))
-            return Set_Structure_File_Error("The word " + word + " of atom " + std::string(atom.Label.trimmed()) +
-                                            " is not a number");
+    std::array<float, Atom_Fields.size()> v{}, sd{};
+    std::size_t k = 3;
+    for (; k < w.size() && !Line_Keyword(w[k].text); ++k) {
+        const int item = static_cast<int>(k) + 1;
+        if (numbers == static_cast<int>(Atom_Fields.size()))
+            return "Error reading parameters of atom:" + label + " => " +
+                   reading::Refusal(r, item, "", w[k].text, "stands past the ten numbers an ATOM line holds");
+        double value = 0, sigma = 0;
+        const std::string_view field = Atom_Fields[static_cast<std::size_t>(numbers)];
+        if (std::string why = reading::Number_Sigma_Problem(w[k].text, value, sigma, Atom_Range); !why.empty())
+            return "Error reading parameters of atom:" + label + " => " + reading::Refusal(r, item, field, w[k].text, why);
+        if (std::fabs(sigma) >= Atom_Value_Bound)
+            return "Error reading parameters of atom:" + label + " => " +
+                   reading::Refusal(r, item, field, w[k].text, "has a deviation of size 10^6 or more");
+        v[static_cast<std::size_t>(numbers)] = static_cast<float>(value);
+        sd[static_cast<std::size_t>(numbers)] = static_cast<float>(sigma);
+        ++numbers;
     }
-    if (const std::string damaged = Damaged_Field(rest, std::string(atom.Label.trimmed())); !damaged.empty())
-        return Set_Structure_File_Error(damaged);
-    if (n == 0 || n > 10) return Set_Structure_File_Error("Error reading parameters of atom:" + atom.Label.str());
-    if (n < 3) return Set_Structure_File_Error("Error reading Coordinates of atom:" + atom.Label.str());
-    // A number beyond the single-precision range reads as infinite: no position, no parameter.
-    for (int k = 0; k < n; ++k)
-        if (!std::isfinite(v[static_cast<std::size_t>(k)]) || !std::isfinite(s[static_cast<std::size_t>(k)]))
-            return Set_Structure_File_Error("A parameter of atom " + std::string(atom.Label.trimmed()) +
-                                            " is not a number of single precision");
-    for (int k = 0; k < std::min<int>(n, static_cast<int>(Atom_Fields.size())); ++k)
-        if (std::fabs(v[static_cast<std::size_t>(k)]) >= Atom_Value_Bound)
-            return Set_Structure_File_Error("The " + std::string(Atom_Fields[static_cast<std::size_t>(k)]) + " of atom " +
-                                            std::string(atom.Label.trimmed()) + " is out of range");
-    if (n == 3) Atoms_Without_Biso.push_back(std::string(atom.Label.trimmed()));
-    if (n < 5) Atoms_Without_Occ.push_back(std::string(atom.Label.trimmed()));
-    for (int k = 0; k < 3; ++k) {
-        atom.X[k] = v[k];
-        atom.X_Std[k] = s[k];
+    if (numbers < 3)
+        return (numbers == 0 ? "Error reading parameters of atom:" : "Error reading Coordinates of atom:") + label + " => " +
+               reading::Missing_Item_Refusal(r, numbers + 4, Atom_Fields[static_cast<std::size_t>(numbers)]);
+    if (numbers == 3) Atoms_Without_Biso.push_back(std::string(atom.Label.trimmed()));
+    if (numbers < 5) Atoms_Without_Occ.push_back(std::string(atom.Label.trimmed()));
+    for (std::size_t c = 0; c < 3; ++c) {
+        atom.X[c] = v[c];
+        atom.X_Std[c] = sd[c];
     }
-    if (n > 3) {
+    if (numbers > 3) {
         atom.Biso = v[3];
-        atom.Biso_Std = s[3];
+        atom.Biso_Std = sd[3];
     }
-    if (n > 4) {
+    if (numbers > 4) {
         atom.Occ = v[4];
-        atom.Occ_Std = s[4];
+        atom.Occ_Std = sd[4];
     }
-    if (n > 5) atom.Moment = v[5];
-    if (n > 6) atom.Charge = v[6];
+    if (numbers > 5) atom.Moment = v[5];
+    if (numbers > 6) atom.Charge = v[6];
     if (std::abs(atom.Charge) < 1.0e-5f) atom.Charge = Species_Charge(species);
+    return {};
+}
+
+void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom)
+{
+    Clear_Structure_File_Error();
+    int numbers = 0;
+    if (std::string problem = Atom_Line_Problem({Structure_File_Name, 0, line}, atom, numbers); !problem.empty())
+        Set_Structure_File_Error(problem);
+}
+
+std::string Aniso_Line_Problem(const reading::Record& r, atoms::Atom_Type& atom, std::string_view kind)
+{
+    atom.U_Kind = kind;
+    const std::string system =
+        "  Error reading the anisotropic thermal parameters of atom:" + std::string(atom.Label.trimmed()) + " => ";
+    thread_local std::vector<reading::Word> w;
+    reading::Split(r.text, Kvf_Words, w);
+    static constexpr std::array<std::string_view, 6> components = {"11", "22", "33", "12", "13", "23"};
+    const std::string letter = kind == "beta" ? "beta" : kind == "b_ij" ? "B" : "U";
+    atoms::Tensor6_SP u{}, us{};
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const std::string name = letter + std::string(components[c]);
+        if (c + 1 >= w.size()) return system + reading::Missing_Item_Refusal(r, static_cast<int>(c) + 2, name);
+        double value = 0, sigma = 0;
+        if (std::string why = reading::Number_Sigma_Problem(w[c + 1].text, value, sigma, Atom_Range); !why.empty())
+            return system + reading::Refusal(r, static_cast<int>(c) + 2, name, w[c + 1].text, why);
+        if (!std::isfinite(static_cast<float>(sigma)))
+            return system + reading::Refusal(r, static_cast<int>(c) + 2, name, w[c + 1].text, "has a deviation past the range of a real");
+        u[c] = static_cast<float>(value);
+        us[c] = static_cast<float>(sigma);
+    }
+    if (w.size() > 7) return system + reading::Refusal(r, 8, "", w[7].text, "stands past the six values the line holds");
+    atom.U = u;
+    atom.U_Std = us;
+    atom.Thermal_Kind = "aniso";
+    return {};
 }
 
 void Read_Aniso_Line(std::string_view line, atoms::Atom_Type& atom, std::string_view kind)
 {
     Clear_Structure_File_Error();
-    atom.U_Kind = kind;
-    std::string rest(line);
-    Take_Word(rest);
-    std::array<float, 7> v{}, s{};
-    int n = 0;
-    strings::Get_Values_With_Sigma(rest, v, s, n);
-    const bool unread = strings::String_Error;
-    strings::Clear_String_Error();
-    if (n != 6 || unread || !std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); }) ||
-        !std::all_of(s.begin(), s.begin() + 6, [](float x) { return std::isfinite(x); })) {
-        return Set_Structure_File_Error("  Error reading the anisotropic thermal parameters of atom:" +
-                                        atom.Label.str());
-    }
-    std::copy_n(v.begin(), 6, atom.U.begin());
-    std::copy_n(s.begin(), 6, atom.U_Std.begin());
-    atom.Thermal_Kind = "aniso";
+    if (std::string problem = Aniso_Line_Problem({Structure_File_Name, 0, line}, atom, kind); !problem.empty())
+        Set_Structure_File_Error(problem);
 }
 
 namespace {
 
-// The reader's message with the number of the line it could not read.
-void Name_The_Line(long line)
-{
-    const std::string message = Structure_File_Message.str();
-    Set_Structure_File_Error(message.substr(0, text::Len_Trim(message)) + " (line " + std::to_string(line) + ")");
-}
-
 // The walk shared by both overloads: each ATOM line read (with its anisotropic line when
 // wanted) goes to take(atom), which returns false when there is no room for it. A line that
-// does not read ends the walk with the error and its line number: an atom dropped in silence
-// would change the structure without a word.
+// does not read ends the walk with its refusal: an atom dropped in silence would change the
+// structure without a word. Biso and Occ may be left out, but alike on every ATOM line of the
+// walk: a line that gives fewer of them than another is refused, as a value left out in it
+// would have moved the values after it into other fields (x's value read as y).
 template <class Take>
 void Walk_Atom_Lines(std::span<const std::string> lines, int first, int last, bool aniso, Take&& take)
 {
     const long nl = static_cast<long>(lines.size());
     const long end = std::min<long>(last, nl);
+    struct Counted {
+        long line = 0;
+        int numbers = 0;
+    };
+    Counted fewest, most;  // the lines that give the fewest and the most of x, y, z, Biso, Occ
     for (long i = std::max(first, 1); i <= end; ++i) {
         const std::string& raw = lines[static_cast<std::size_t>(i - 1)];
         if (Head4(raw) != "ATOM") continue;
         atoms::Atom_Type a;
-        Read_Atom_Line(raw, a);
-        if (Structure_File_Error) return Name_The_Line(i);
+        int numbers = 0;
+        if (std::string problem = Atom_Line_Problem({Structure_File_Name, static_cast<int>(i), raw}, a, numbers); !problem.empty())
+            return Set_Structure_File_Error(problem);
+        // An atom read clears what came before it (the group read from operators, not a symbol).
+        Clear_Structure_File_Error();
+        numbers = std::min(numbers, 5);
+        if (fewest.line == 0 || numbers < fewest.numbers) fewest = {i, numbers};
+        if (most.line == 0 || numbers > most.numbers) most = {i, numbers};
         if (aniso && i < nl) {
-            const std::string next = text::Adjust_Left(lines[static_cast<std::size_t>(i)]);
-            const std::string key = Head4(next);
+            const std::string& next = lines[static_cast<std::size_t>(i)];
+            const std::string key = Head4(text::Adjust_Left(next));
             if (key == "U_IJ" || key == "B_IJ" || key == "BETA") {
-                Read_Aniso_Line(next, a, strings::L_Case(key));
-                if (Structure_File_Error) return Name_The_Line(i + 1);
+                if (std::string problem = Aniso_Line_Problem({Structure_File_Name, static_cast<int>(i) + 1, next}, a, strings::L_Case(key));
+                    !problem.empty())
+                    return Set_Structure_File_Error(problem);
             }
         }
         if (!take(a)) return;
     }
+    if (fewest.numbers == most.numbers) return;
+    const std::string& raw = lines[static_cast<std::size_t>(fewest.line - 1)];
+    atoms::Atom_Type a;
+    int numbers = 0;
+    Atom_Line_Problem({Structure_File_Name, static_cast<int>(fewest.line), raw}, a, numbers);
+    Set_Structure_File_Error("Error reading parameters of atom:" + std::string(a.Label.trimmed()) + " => " +
+                             reading::Missing_Item_Refusal({Structure_File_Name, static_cast<int>(fewest.line), raw},
+                                                           fewest.numbers + 4, Atom_Fields[static_cast<std::size_t>(fewest.numbers)]) +
+                             ", which line " + std::to_string(most.line) +
+                             " gives: Biso and Occ are given on every ATOM line or on none, as a value left out would move the others");
 }
 
 }  // namespace
@@ -256,7 +262,7 @@ int Repeated_Atom_Line(std::span<const std::string> lines, int first, int last, 
 {
     earlier = 0;
     const bool saved_flag = Structure_File_Error;
-    const Error_Message saved_message = Structure_File_Message;
+    const Path_Error_Message saved_message = Structure_File_Message;
     // Only what the comparison needs: a long list of atoms costs little before its repeat.
     struct Seen {
         int line;

@@ -15,6 +15,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/structure/structure_file_state.h"
 
@@ -28,22 +29,32 @@ struct Point_List_Type {
     std::vector<math3d::Vec3_SP> Coords;
 };
 
-// "ATOM label species x y z [Biso [Occ [Moment [Charge ...]]]] [# info]": label cut to 5,
-// numbers as value(sigma), at most ten. Without a charge on the line (|charge| < 1e-5) the
-// charge comes from the species (Fe3+, O2-, K+1, Fe+3). Errors: " Error reading the ATOM
-// keyword", "Error reading parameters of atom:<label>", "Error reading Coordinates of
-// atom:<label>", and the first of these two for a line of more than ten numbers.
+// "ATOM label species x y z [Biso [Occ [Moment [Charge ...]]]] [# info]": the label whole (at
+// most 20 characters), numbers as value(sigma), each a whole number of size below 10^6, at most
+// ten; viewer words (COLOR, RADIUS, ...) end them. Without a charge on the line (|charge| <
+// 1e-5) the charge comes from the species (Fe3+, O2-, K+1, Fe+3). The refusal (blank when the
+// line reads) is the format's message, " Error reading the ATOM keyword", "Error reading
+// parameters of atom:<label>" or "Error reading Coordinates of atom:<label>", then " => " and
+// the reading layer's, which names the record's file, line, item and word. numbers: how many
+// the line gave.
+std::string Atom_Line_Problem(const reading::Record& r, atoms::Atom_Type& atom, int& numbers);
+
+// The same into the error pair, the line of no file's line number (Structure_File_Name names it).
 void Read_Atom_Line(std::string_view line, atoms::Atom_Type& atom);
 
 // "U_IJ|B_IJ|BETA u11 u22 u33 u12 u13 u23": U_Kind becomes kind; exactly six values (with
-// sigmas) make the atom "aniso", stored as written. Any other count: "  Error reading the
-// anisotropic thermal parameters of atom:<label>".
+// sigmas) make the atom "aniso", stored as written. Any other count, or a word that is no
+// number: "  Error reading the anisotropic thermal parameters of atom:<label>" and the layer's
+// refusal after it.
+std::string Aniso_Line_Problem(const reading::Record& r, atoms::Atom_Type& atom, std::string_view kind);
 void Read_Aniso_Line(std::string_view line, atoms::Atom_Type& atom, std::string_view kind);
 
 // Every ATOM line from first to last beginning in column 1, each with the U_IJ, B_IJ or BETA
-// line that follows it (looked at also past last); lines that fail are left out. The list
-// must already hold a record for every ATOM line; one more sets " Too many ATOM lines for the
-// atom list" and stops there. Num_Atoms becomes the number read.
+// line that follows it (looked at also past last). A line that does not read stops the walk with
+// its refusal, and so does a line that gives fewer of x, y, z, Biso and Occ than another ATOM line
+// of the walk (a value left out there would move the others). The list must already hold a
+// record for every ATOM line; one more sets " Too many ATOM lines for the atom list" and stops
+// there. Num_Atoms becomes the number read.
 void Get_Atoms_From_Lines(std::span<const std::string> lines, int first, int last, atoms::Atom_List_Type& list);
 
 // The same walk into labels (cut to 12), tags 0 and coordinates, without anisotropic lines.

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/cell_vectors.h"
@@ -30,38 +30,6 @@ std::string Operator_Text(std::string_view line, std::size_t column)
     const std::string left = text::Adjust_Left(line);
     const std::string tail = left.size() >= column ? left.substr(column - 1) : std::string();
     return text::Pad(text::Adjust_Left(tail), 40);
-}
-
-// Where the CELL line of the range fails, as " (line N: ...)": its first word that is no
-// finite number, or the count of its values; blank when the range has no CELL line.
-std::string Cell_Line_Fault(std::span<const std::string> lines, int first, int last)
-{
-    static constexpr std::array<std::string_view, 6> names = {"a", "b", "c", "alpha", "beta", "gamma"};
-    const long end = std::min<long>(last, static_cast<long>(lines.size()));
-    for (long k = std::max(first, 1); k <= end; ++k) {
-        std::string rest(lines[static_cast<std::size_t>(k - 1)]);
-        std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
-        strings::Cut_String(rest, nullptr, &word);
-        if (strings::L_Case(text::Trimmed(word)) != "cell") continue;
-        rest.resize(std::min(rest.size(), rest.find_first_of("!#")));
-        const std::string where = " (line " + std::to_string(k) + ": ";
-        std::size_t count = 0;
-        while (!text::Is_Blank(rest)) {
-            std::string w(std::max<std::size_t>(rest.size(), 1), ' ');
-            strings::Cut_String(rest, nullptr, &w);
-            const std::string shown(text::Trimmed(w));
-            if (count < names.size() && (!Whole_Number_Word(shown) || strings::Is_Non_Finite_Number(shown)))
-                return where + "the " + std::string(names[count]) + " " + shown + " is not a number)";
-            // No crystal's cell has a length of 10^5 A (a larger angle is no angle, refused as such).
-            if (count < 3 && std::fabs(std::strtod(shown.c_str(), nullptr)) >= 1.0e5)
-                return where + "the " + std::string(names[count]) + " " + shown + " is out of range)";
-            ++count;
-        }
-        // Another line holding the keyword is the one read.
-        if (count == names.size()) return {};
-        return where + "it gives " + std::to_string(count) + " of the six cell parameters)";
-    }
-    return {};
 }
 
 }  // namespace
@@ -95,24 +63,35 @@ void Get_KVF_Cell(std::span<const std::string> lines, int first, int last, cells
                   std::optional<std::string_view> frame)
 {
     Clear_Structure_File_Error();
-    std::array<float, 7> v{}, s{};
-    int n = 0;
-    int i = first;
-    strings::Find_Key_Values_Sigma(lines, i, last, "cell", v, s, n);
-    if (n != 6) return Set_Structure_File_Error(" Bad Cell Parameters..." + Cell_Line_Fault(lines, first, last));
-    if (!std::all_of(v.begin(), v.begin() + 6, [](float x) { return std::isfinite(x); }))
-        return Set_Structure_File_Error(" Bad Cell Parameters: a value is not a number of single precision" +
-                                        Cell_Line_Fault(lines, first, last));
-    // Six values read, but a word that only begins as a number (".6.0") gave one of them.
-    if (const std::string fault = Cell_Line_Fault(lines, first, last);
-        fault.find("is not a number") != std::string::npos || fault.find("is out of range") != std::string::npos)
-        return Set_Structure_File_Error(" Bad Cell Parameters..." + fault);
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    long k = std::max(first, 1);
+    while (k <= end && !reading::Is_Keyword(lines[static_cast<std::size_t>(k - 1)], "cell")) ++k;
+    if (k > end) return Set_Structure_File_Error(" Bad Cell Parameters... => no line of the phase begins with CELL");
+    const reading::Record r{Structure_File_Name, static_cast<int>(k), lines[static_cast<std::size_t>(k - 1)]};
+    thread_local std::vector<reading::Word> w;
+    reading::Split(r.text, {false, true, false, "!#"}, w);
+    std::array<float, 6> v{}, s{};
+    for (std::size_t c = 0; c < 6; ++c) {
+        const int item = static_cast<int>(c) + 2;
+        if (c + 1 >= w.size())
+            return Set_Structure_File_Error(" Bad Cell Parameters... => " + reading::Missing_Item_Refusal(r, item, Cell_Names[c]));
+        double value = 0, sigma = 0;
+        const reading::Range& range = c < 3 ? Cell_Length_Range : Cell_Angle_Range;
+        if (std::string why = reading::Number_Sigma_Problem(w[c + 1].text, value, sigma, range); !why.empty())
+            return Set_Structure_File_Error(" Bad Cell Parameters... => " + reading::Refusal(r, item, Cell_Names[c], w[c + 1].text, why));
+        v[c] = static_cast<float>(value);
+        s[c] = static_cast<float>(sigma);
+    }
+    // A seventh number is no cell's; a viewer's words may follow the six (DISPLAY ...).
+    if (w.size() > 7 && reading::Meant_As_Number(w[7].text))
+        return Set_Structure_File_Error(" Bad Cell Parameters... => " +
+                                        reading::Refusal(r, 8, "", w[7].text, "stands past the six cell parameters"));
     cells::Set_Crystal_Cell({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
     // The refusal shows the cell as read, and its line.
-    if (Cell_Refused(cell) && i >= 1) {
+    if (Cell_Refused(cell)) {
         const std::string message(Structure_File_Message.trimmed());
-        Set_Structure_File_Error(" Line " + std::to_string(i) + ":" + message);
+        Set_Structure_File_Error(" Line " + std::to_string(k) + ":" + message);
     }
 }
 

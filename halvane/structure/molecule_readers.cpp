@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -250,9 +251,10 @@ bool Read_Block(Line_Source& src, const std::string& header, bool from_file, Mol
         if (strings::String_Error) return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
         const Words numbers = Split(rest);
         for (int q = 0; q < std::min<int>(numbers.count, Max_Words); ++q) {
-            const std::string word(text::Trimmed(numbers.w[static_cast<std::size_t>(q)]));
-            const double value = std::strtod(word.c_str(), nullptr);
-            if (!structure_files::Whole_Number_Word(word) || !(std::fabs(value) < structure_files::Atom_Value_Bound))
+            double value = 0;
+            if (!reading::Number_Problem(numbers.w[static_cast<std::size_t>(q)], value,
+                                         {-structure_files::Atom_Value_Bound, structure_files::Atom_Value_Bound})
+                     .empty())
                 return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
         }
         if (n.count >= 9) return Fail("Error reading the atoms in the molecule: ", name);

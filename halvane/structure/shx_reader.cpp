@@ -8,11 +8,13 @@
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
 #include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/crystal/cell_vectors.h"
 #include "halvane/structure/atom_symbols.h"
+#include "halvane/structure/file_lines.h"
 #include "halvane/structure/origin_shift.h"
 #include "halvane/symmetry/listed_operators.h"
 #include "halvane/symmetry/operator_text.h"
@@ -36,29 +38,8 @@ int Key_Numbers(std::span<const std::string> lines, int& first, int last, std::s
     return n;
 }
 
-// One number read from a word, and whether the word is exactly one number.
-bool Number(std::string_view word, float& value, int& integer)
-{
-    std::array<float, 2> v{};
-    std::array<int, 2> iv{};
-    int n = 0;
-    strings::GETNUM(word, v, iv, n);
-    value = v[0];
-    integer = iv[0];
-    return n == 1 && !strings::String_Error;
-}
-
-// Exactly `count` numbers on a whole line, into v.
-bool Line_Numbers(std::string_view line, int count, std::span<float> v)
-{
-    std::array<float, 16> w{};
-    std::array<int, 16> iw{};
-    int n = 0;
-    strings::GETNUM(line, w, iw, n);
-    if (n != count || strings::String_Error) return false;
-    std::copy_n(w.begin(), count, v.begin());
-    return true;
-}
+// The SHX file's words: blanks and tabs part them, a "!" begins a comment.
+constexpr reading::Word_Rules Shx_Words{false, true, false, "!"};
 
 // An instruction line ending in " =" goes on at the next line: the text with its continuation
 // lines appended and their "=" marks dropped, each appended line cut to width. k (1-based) ends
@@ -122,12 +103,12 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
                symmetry::Space_Group_Type& spg, symmetry::Listed_Carry& carry)
 {
     std::vector<symmetry::Symmetry_Operator_Type> generators;
+    generators.reserve(texts.size() + 4);
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        bool valid = false;
-        symmetry::Get_Operator_Type_Xyz(texts[k], valid);
+        // Each text parsed once; an operator is a rotation of determinant +-1.
         symmetry::Symmetry_Operator_Type op;
-        if (valid) symmetry::Read_File_Operator(texts[k], op.Rot, op.Tr);
-        if (!valid || symmetry::Symmetry_Error) {
+        symmetry::Read_File_Operator(texts[k], op.Rot, op.Tr);
+        if (symmetry::Symmetry_Error || std::abs(math3d::Determinant_3x3_I(op.Rot)) != 1) {
             symmetry::Clear_Symmetry_Error();
             Set_Structure_File_Error(" => Line " + std::to_string(k < at.size() ? at[k] : 0) +
                                      " of the SHX file: SYMM " + std::string(text::Trimmed(texts[k])) +
@@ -160,8 +141,10 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     }
     // Coset representatives times the centrings and the inversion give the group; a list whose
     // products bring new rotations or lattice translations is not one, and says so.
+    // With the inversion (LATT above 0) the identity the file never lists brings -1 too.
     const auto rotations_of = [](std::span<const symmetry::Symmetry_Operator_Type> ops, bool with_inverse) {
         std::vector<math3d::Mat3_I> r{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+        if (with_inverse) r.push_back({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
         for (const auto& op : ops) {
             r.push_back(op.Rot);
             if (with_inverse) {
@@ -199,40 +182,96 @@ bool Shx_Group(std::span<const std::string> texts, const std::vector<int>& at, i
     return true;
 }
 
-// The refusal of a CELL line that is not the wavelength and six finite numbers, with its line and
-// the word as written; blank when it reads. A cell of zeros shown for it would hide the word.
-std::string Shx_Cell_Refusal(std::span<const std::string> lines, int last)
+// The CELL line read through the reading layer: the wavelength and the six cell values into
+// wavelength and c; blank when it reads, else the refusal with its line and the word as written.
+// Without a CELL line the cell of zeros is refused as no cell.
+std::string Shx_Cell_Refusal(std::span<const std::string> lines, int last, std::array<float, 6>& c)
+{
+    c = {};
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = 1; k <= end; ++k) {
+        const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+        if (!reading::Is_Keyword(line, "CELL")) continue;
+        const reading::Record r{Structure_File_Name, static_cast<int>(k), line};
+        const std::string where = " => Line " + std::to_string(k) + " of the SHX file: CELL ";
+        thread_local std::vector<reading::Word> w;
+        reading::Split(line, Shx_Words, w);
+        static constexpr std::array<std::string_view, 7> names = {"wavelength", "a", "b", "c", "alpha", "beta", "gamma"};
+        // A wavelength of 0 stands in files of no diffraction experiment.
+        static constexpr reading::Range wavelength{0.0, 99999.999, "0 to 10^5"};
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            const int item = static_cast<int>(j) + 2;
+            if (j + 1 >= w.size())
+                return where + "gives " + std::to_string(w.size() - 1) + " numbers: the wavelength and the six cell parameters are wanted => " +
+                       reading::Missing_Item_Refusal(r, item, names[j]);
+            float value = 0.0f;
+            const reading::Range& range = j == 0 ? wavelength : j < 4 ? Cell_Length_Range : Cell_Angle_Range;
+            if (std::string why = reading::Number_Problem(w[j + 1].text, value, range); !why.empty())
+                return where + "the " + std::string(names[j]) + " " + std::string(w[j + 1].text) +
+                       (why.find("range") != std::string::npos ? " is out of range => " : " is not a number => ") +
+                       reading::Refusal(r, item, names[j], w[j + 1].text, why);
+            if (j > 0) c[j - 1] = value;
+        }
+        if (w.size() > 8)
+            return where + "gives more than 7 numbers: the wavelength and the six cell parameters are wanted => " +
+                   reading::Refusal(r, 9, "", w[8].text, "stands past the seven values the line holds");
+        return {};
+    }
+    return {};
+}
+
+// The ZERR line read through the reading layer: Z and the six deviations of the cell into s;
+// blank when it reads or there is none, else the refusal naming the line and the word.
+std::string Shx_Zerr_Refusal(std::span<const std::string> lines, int last, std::array<float, 6>& s)
 {
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
     for (long k = 1; k <= end; ++k) {
-        std::string rest(lines[static_cast<std::size_t>(k - 1)]);
-        std::string word(std::max<std::size_t>(rest.size(), 1), ' ');
-        strings::Cut_String(rest, nullptr, &word);
-        if (strings::U_Case(text::Trimmed(word)) != "CELL") continue;
-        const std::string where = " => Line " + std::to_string(k) + " of the SHX file: CELL ";
-        rest.resize(std::min(rest.size(), rest.find('!')));
-        std::vector<std::string> words(8, std::string(rest.size() + 1, ' '));
-        int n = 0;
-        strings::Split_Words(rest, words, n);
-        const bool too_many = strings::String_Error;
-        strings::Clear_String_Error();
-        static constexpr std::array<std::string_view, 7> names = {"wavelength", "a", "b", "c", "alpha", "beta", "gamma"};
-        for (int j = 0; j < std::min(n, 7); ++j) {
-            const std::string shown(text::Trimmed(words[static_cast<std::size_t>(j)]));
-            float value = 0.0f;
-            int integer = 0;
-            if (strings::Is_Non_Finite_Number(shown) || !Number(shown, value, integer) || !std::isfinite(value) ||
-                !Whole_Number_Word(shown))
-                return where + "the " + std::string(names[static_cast<std::size_t>(j)]) + " " + shown + " is not a number";
-            if (std::fabs(value) >= 1.0e5f)
-                return where + "the " + std::string(names[static_cast<std::size_t>(j)]) + " " + shown + " is out of range";
+        const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+        if (!reading::Is_Keyword(line, "ZERR")) continue;
+        const reading::Record r{Structure_File_Name, static_cast<int>(k), line};
+        thread_local std::vector<reading::Word> w;
+        reading::Split(line, Shx_Words, w);
+        static constexpr std::array<std::string_view, 7> names = {"Z", "sa", "sb", "sc", "salpha", "sbeta", "sgamma"};
+        const std::string where = " => Line " + std::to_string(k) + " of the SHX file: ZERR => ";
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            if (j + 1 >= w.size()) return where + reading::Missing_Item_Refusal(r, static_cast<int>(j) + 2, names[j]);
+            float v = 0.0f;
+            if (std::string why = reading::Number_Problem(w[j + 1].text, v, reading::Non_Negative_Range); !why.empty())
+                return where + reading::Refusal(r, static_cast<int>(j) + 2, names[j], w[j + 1].text, why);
+            if (j > 0) s[j - 1] = v;
         }
-        if (n != 7 || too_many)
-            return where + "gives " + (too_many ? std::string("more than 8") : std::to_string(n)) +
-                   " numbers: the wavelength and the six cell parameters are wanted";
+        if (w.size() > 8) return where + reading::Refusal(r, 9, "", w[8].text, "stands past the seven values the line holds");
         return {};
     }
-    // Without a CELL line the cell of zeros is refused as no cell.
+    return {};
+}
+
+// Every FVAR line's values (and those of the lines it runs on to with "=") read through the
+// reading layer: blank when each is a number, else the refusal naming the line and the word.
+std::string Shx_Fvar_Refusal(std::span<const std::string> lines, int last)
+{
+    const long end = std::min<long>(last, static_cast<long>(lines.size()));
+    for (long k = 1; k <= end; ++k) {
+        if (!reading::Is_Keyword(lines[static_cast<std::size_t>(k - 1)], "FVAR")) continue;
+        for (bool first = true, goes_on = true; goes_on && k <= end; ++k, first = false) {
+            const std::string& line = lines[static_cast<std::size_t>(k - 1)];
+            const reading::Record r{Structure_File_Name, static_cast<int>(k), line};
+            thread_local std::vector<reading::Word> w;
+            reading::Split(line, Shx_Words, w);
+            goes_on = !w.empty() && w.back().text == "=";
+            const std::size_t values = w.size() - (goes_on ? 1 : 0);
+            if (first && values < 2)
+                return " => Line " + std::to_string(k) + " of the SHX file: FVAR gives no value => " +
+                       reading::Missing_Item_Refusal(r, 2, "osf");
+            for (std::size_t j = first ? 1 : 0; j < values; ++j) {
+                float v = 0.0f;
+                if (std::string why = reading::Number_Problem(w[j].text, v); !why.empty())
+                    return " => Line " + std::to_string(k) + " of the SHX file: FVAR => " +
+                           reading::Refusal(r, static_cast<int>(j) + 1, j == 1 && first ? "osf" : "free variable", w[j].text, why);
+            }
+            if (!goes_on) break;
+        }
+    }
     return {};
 }
 
@@ -275,12 +314,16 @@ void Get_Shx_Latt(std::span<const std::string> lines, int& first, int last, int&
         std::string number = text::Adjust_Left(rest);
         number.resize(std::min(number.size(), number.find('!')));
         number = text::Trimmed(number);
-        const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
-        const bool whole = number.size() == digits + 1 && number[digits] >= '1' && number[digits] <= '7';
-        if (!whole)
+        const reading::Record r{Structure_File_Name, static_cast<int>(k), lines[static_cast<std::size_t>(k - 1)]};
+        int n = 0;
+        std::string why = number.empty() ? "gives no value" : reading::Number_Problem(number, n, {-7, 7, "1 to 7 or -1 to -7"});
+        if (why.empty() && n == 0) why = "is outside its range 1 to 7 or -1 to -7";
+        if (!why.empty())
             return Set_Structure_File_Error(" => Line " + std::to_string(k) + " of the SHX file: LATT " + number +
-                                            " is no lattice number (1 to 7, negative without the inversion)");
-        latt = (number[0] == '-' ? -1 : 1) * (number[digits] - '0');
+                                            " is no lattice number (1 to 7, negative without the inversion) => " +
+                                            (number.empty() ? reading::Missing_Item_Refusal(r, 2, "latt")
+                                                            : reading::Refusal(r, 2, "latt", number, why)));
+        latt = n;
         first = static_cast<int>(k);
         return;
     }
@@ -364,10 +407,15 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
     std::vector<atoms::Atom_Type> work;
     std::vector<Atom_Source> sources;
     const long end = std::min<long>(last, static_cast<long>(lines.size()));
-    std::vector<std::string> w(15, std::string(30, ' '));
+    std::vector<reading::Word> words;
+    std::vector<std::string> w;
     // A plain value and flag: GCC 12 warns on an optional's payload here (maybe-uninitialized).
     float part_sof = 0.0f;
     bool part_sof_given = false;
+    // The names of an atom line's numbers, by the count of its words.
+    static constexpr std::array<std::string_view, 12> iso_names = {"label", "sfac", "x", "y", "z", "sof", "Uiso", "", "", "", "", ""};
+    static constexpr std::array<std::string_view, 12> aniso_names = {"label", "sfac", "x", "y", "z", "sof",
+                                                                    "U11", "U22", "U33", "U23", "U13", "U12"};
     for (long k = std::max(first, 1); k <= end; ++k) {
         const std::string& raw = lines[static_cast<std::size_t>(k - 1)];
         const long at = k;
@@ -375,11 +423,12 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             Continued_Text(text::Pad(raw.substr(0, std::min<std::size_t>(80, raw.size())), 80), lines, k, end, 80);
         const bool joined = k != at;
         if (text::Is_Blank(line)) continue;
-        int nw = 0;
-        strings::Split_Words(line, w, nw);
-        const bool too_many_words = strings::String_Error;
-        strings::Clear_String_Error();
-        if (nw >= 1 && Shx_Instruction(w[0])) {
+        reading::Split(line, Shx_Words, words);
+        w.assign(words.size(), {});
+        for (std::size_t j = 0; j < words.size(); ++j) w[j] = words[j].text;
+        const int nw = static_cast<int>(w.size());
+        if (nw == 0) continue;
+        if (Shx_Instruction(w[0])) {
             const std::string key = strings::U_Case(text::Trimmed(w[0]));
             // Nothing after END is read, nor the reflection data after HKLF.
             if (key == "END" || key == "HKLF") break;
@@ -387,32 +436,48 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             // PART n sof: the sof (a free-variable code too) replaces the atoms' own until the next PART.
             part_sof_given = false;
             float value = 0.0f;
-            int integer = 0;
-            if (nw >= 3 && Number(w[2], value, integer) && value != 0.0f) {
+            if (nw >= 3 && reading::Number_Problem(w[2], value).empty() && value != 0.0f) {
                 part_sof = value;
                 part_sof_given = true;
             }
             continue;
         }
-        if (nw >= 1 && Residual_Peak(w[0])) continue;
+        if (Residual_Peak(w[0])) continue;
         // A label followed by a number is an atom: it reads whole, or the file is refused with
         // the line and what is wrong in it (an atom dropped in silence changes the structure).
         float value = 0.0f;
-        int integer = 0;
         const std::string label(text::Trimmed(w[0]));
+        const reading::Record r{Structure_File_Name, static_cast<int>(at), raw};
         // A word alone is no instruction and no atom: a line cut after its label.
         if (nw == 1)
             return Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: " + label +
-                                            " stands alone: it is no instruction, and an atom would give its numbers");
-        if (!Number(w[1], value, integer)) continue;
+                                            " stands alone: it is no instruction, and an atom would give its numbers => " +
+                                            reading::Missing_Item_Refusal(r, 2, "sfac"));
+        if (!reading::Number_Problem(w[1], value).empty() && !reading::Meant_As_Number(w[1])) {
+            // A word where an atom's SFAC number stands, its x, y and z after it, is no instruction.
+            float x = 0.0f;
+            const bool atom_numbers = nw >= 5 && std::all_of(w.begin() + 2, w.begin() + 5, [&](const std::string& word) {
+                return reading::Number_Problem(word, x).empty();
+            });
+            if (!atom_numbers) continue;
+            return Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " names SFAC " +
+                                            w[1] + ", which is not a number => " +
+                                            reading::Refusal(r, 2, "sfac", w[1], "is not a number"));
+        }
         const auto refuse = [&](const std::string& why) {
             Set_Structure_File_Error(" => Line " + std::to_string(at) + " of the SHX file: atom " + label + " " + why);
         };
-        if (too_many_words || nw > 12 || nw == 11)
-            return refuse("holds " + std::string(too_many_words ? "more than 15" : std::to_string(nw)) + " words" +
-                          (joined ? " with its continuation" : "") + ": no atom line has that many");
-        if (nw < 5) return refuse("is cut: it gives no x, y and z");
-        if (nw == 5) return refuse("is cut: it gives no occupancy after its x, y and z");
+        // The format's lines hold 80 characters: a value past them is never read cut.
+        if (Runs_Past(raw, 80)) return Set_Structure_File_Error(Line_Too_Long(static_cast<int>(at), Structure_File_Name, 80));
+        if (std::string long_label = reading::Name_Problem(r, "label", label, 20); !long_label.empty())
+            return refuse("has too long a label => " + long_label);
+        if (nw > 12 || nw == 11)
+            return refuse("holds " + std::to_string(nw) + " words" + (joined ? " with its continuation" : "") +
+                          ": no atom line has that many => " +
+                          reading::Refusal(r, nw, "", w[static_cast<std::size_t>(nw - 1)], "stands past the values of an atom line"));
+        if (nw < 5)
+            return refuse("is cut: it gives no x, y and z => " + reading::Missing_Item_Refusal(r, nw + 1, iso_names[static_cast<std::size_t>(nw)]));
+        if (nw == 5) return refuse("is cut: it gives no occupancy after its x, y and z => " + reading::Missing_Item_Refusal(r, 6, "sof"));
 
         // Words 2 to `numeric` must each be one number.
         int numeric = 5;
@@ -421,30 +486,52 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
         else if (nw == 9) numeric = 8;
         else if (nw == 10) numeric = 9;
         else if (nw == 12) numeric = 12;
+        const auto& names = nw >= 9 ? aniso_names : iso_names;
         std::array<float, 12> v{};
-        std::array<int, 12> iv{};
         for (int j = 1; j < numeric; ++j) {
             const std::string& word = w[static_cast<std::size_t>(j)];
-            const std::string shown(text::Trimmed(word));
-            if (strings::Is_Non_Finite_Number(word)) return refuse("holds " + shown + ", which is no number of single precision");
-            if (!Number(word, v[j], iv[j]) || !Whole_Number_Word(shown)) return refuse("holds " + shown + ", which is not a number");
             // The occupancy's codes are checked against the free variables below.
-            if (j != 5 && std::fabs(v[j]) >= Atom_Value_Bound) return refuse("holds " + shown + ", which is out of range");
+            const reading::Range range = j == 5 ? reading::Range{-3.4e38, 3.4e38} : reading::Range{-Atom_Value_Bound, Atom_Value_Bound, "of size below 10^6"};
+            if (std::string why = reading::Number_Problem(word, v[static_cast<std::size_t>(j)], range); !why.empty())
+                return refuse("holds " + word + ", which is " + (why == "is not a finite number" || why == "is past the range of a real"
+                                                                       ? "no number of single precision"
+                                                                       : why.find("range") != std::string::npos ? "out of range" : "not a number") +
+                              " => " + reading::Refusal(r, j + 1, names[static_cast<std::size_t>(j)], word, why));
         }
 
         atoms::Atom_Type a;
         std::array<float, 4> next{};
         if (nw == 9 || nw == 10) {
             const bool wrapped = nw == 9 || text::Trimmed(w[9]) == "=";
-            if (joined || !wrapped) return refuse("is cut: its U values do not follow");
-            if (k >= end) return refuse("goes on at a line the file does not hold");
+            if (joined || !wrapped)
+                return refuse("is cut: its U values do not follow => " +
+                              reading::Missing_Item_Refusal(r, nw + 1, aniso_names[static_cast<std::size_t>(std::min(nw, 11))]));
+            if (k >= end)
+                return refuse("goes on at a line the file does not hold => " +
+                              reading::Refusal(r, nw, "", w[static_cast<std::size_t>(nw - 1)], "continues the line past the end of the file"));
             const std::string& more = lines[static_cast<std::size_t>(k)];
+            const reading::Record m{Structure_File_Name, static_cast<int>(k) + 1, more};
             const int wanted = nw == 9 ? 4 : 3;
-            if (const std::string bad = strings::First_Non_Finite_Word(more); !bad.empty())
-                return refuse("holds " + bad + " on line " + std::to_string(k + 1) + ", which is no number of single precision");
-            if (!Line_Numbers(more, wanted, next))
-                return refuse("goes on at line " + std::to_string(k + 1) + ", which does not hold its " +
-                              std::to_string(wanted) + " other U values");
+            thread_local std::vector<reading::Word> u;
+            reading::Split(more, Shx_Words, u);
+            for (int j = 0; j < wanted; ++j) {
+                const std::string_view name = aniso_names[static_cast<std::size_t>(12 - wanted + j)];
+                if (static_cast<std::size_t>(j) >= u.size())
+                    return refuse("goes on at line " + std::to_string(k + 1) + ", which does not hold its " + std::to_string(wanted) +
+                                  " other U values => " + reading::Missing_Item_Refusal(m, j + 1, name));
+                if (std::string why = reading::Number_Problem(u[static_cast<std::size_t>(j)].text, next[static_cast<std::size_t>(j)],
+                                                     {-Atom_Value_Bound, Atom_Value_Bound, "of size below 10^6"});
+                    !why.empty())
+                    return refuse("holds " + std::string(u[static_cast<std::size_t>(j)].text) + " on line " + std::to_string(k + 1) +
+                                  (why == "is not a finite number" || why == "is past the range of a real"
+                                       ? ", which is no number of single precision => "
+                                       : ", which is not a U value => ") +
+                                  reading::Refusal(m, j + 1, name, u[static_cast<std::size_t>(j)].text, why));
+            }
+            if (u.size() > static_cast<std::size_t>(wanted))
+                return refuse("goes on at line " + std::to_string(k + 1) + ", which holds more than its " + std::to_string(wanted) +
+                              " other U values => " +
+                              reading::Refusal(m, wanted + 1, "", u[static_cast<std::size_t>(wanted)].text, "stands past the U values"));
             a.U[0] = v[6];
             a.U[1] = v[7];
             if (nw == 9) {
@@ -464,11 +551,12 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
             a.U = {v[6], v[7], v[8], v[11], v[10], v[9]};
             a.Thermal_Kind = "aniso";
         }
-        const int sfac = iv[1];
+        const int sfac = std::fabs(v[1]) < 1.0e6f ? static_cast<int>(v[1]) : 0;
         if (v[1] != static_cast<float>(sfac) || sfac < 1 || static_cast<std::size_t>(sfac) > sfac_names.size() ||
             text::Is_Blank(sfac_names[static_cast<std::size_t>(sfac - 1)]))
-            return refuse("names SFAC " + std::string(text::Trimmed(w[1])) + ", which the SFAC line does not give");
-        a.Label = text::Pad(label, 4);
+            return refuse("names SFAC " + std::string(text::Trimmed(w[1])) + ", which the SFAC line does not give => " +
+                          reading::Refusal(r, 2, "sfac", w[1], "names no entry of the SFAC line"));
+        a.Label = label;
         a.Chem_Symbol = Chemical_Symbol_Of(sfac_names[static_cast<std::size_t>(sfac - 1)]);
         a.X = {v[2], v[3], v[4]};
         std::string occupancy = nw >= 6 ? std::string(text::Trimmed(w[5])) : std::string();
@@ -504,7 +592,9 @@ void Get_Shx_Atoms(std::span<const std::string> lines, int first, int last, int 
                                                       : "no free variable the FVAR line gives";
                 Set_Structure_File_Error(" => Line " + std::to_string(sources[j].line) + " of the SHX file: the occupancy " +
                                          sources[j].occupancy + " of atom " + std::string(a.Label.trimmed()) +
-                                         " refers to " + which);
+                                         " refers to " + which + " => " +
+                                         reading::Refusal(Structure_File_Name, sources[j].line, 6, "sof", sources[j].occupancy,
+                                                          "refers to a free variable no FVAR line gives"));
                 work.resize(j);
                 break;
             }
@@ -557,10 +647,11 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     int first = 1;
     const int last = n_lines;
 
-    if (const std::string refusal = Shx_Cell_Refusal(lines, last); !refusal.empty())
-        return Set_Structure_File_Error(refusal);
     std::array<float, 6> c{}, s{};
-    Get_Shx_Cell(lines, first, last, c, &s);
+    if (const std::string refusal = Shx_Cell_Refusal(lines, last, c); !refusal.empty())
+        return Set_Structure_File_Error(refusal);
+    if (const std::string refusal = Shx_Zerr_Refusal(lines, last, s); !refusal.empty()) return Set_Structure_File_Error(refusal);
+    if (const std::string refusal = Shx_Fvar_Refusal(lines, last); !refusal.empty()) return Set_Structure_File_Error(refusal);
     cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, cell, frame ? *frame : "A",
                             math3d::Vec3_SP{s[0], s[1], s[2]}, math3d::Vec3_SP{s[3], s[4], s[5]});
     if (Cell_Refused(cell)) return;
@@ -568,8 +659,12 @@ void Get_Shx_Structure(std::span<const std::string> lines, int n_lines, cells::C
     Get_Shx_Latt(lines, first, last, latt);
     if (Structure_File_Error) return;
 
-    // Lines read before their repeats are dropped: a whole list written twice fits.
-    std::vector<std::string> texts(8 * Max_Operators, std::string(80, ' '));
+    // Lines read before their repeats are dropped: a whole list written twice fits. Room is made
+    // for the SYMM lines the file has, not for the most it may have.
+    const std::size_t symm_lines = static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.begin() + std::min<long>(last, static_cast<long>(lines.size())),
+        [](const std::string& l) { return reading::Is_Keyword(l, "SYMM"); }));
+    std::vector<std::string> texts(std::min(symm_lines, 8 * Max_Operators), std::string(80, ' '));
     std::vector<int> at;
     int n_texts = 0;
     Get_Shx_Symm(lines, first, last, n_texts, texts, &at);

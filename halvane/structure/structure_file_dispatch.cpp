@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "halvane/base/keywords.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/structure/cif_structure.h"
@@ -28,14 +28,15 @@ std::string Mode_Key(std::optional<std::string_view> mode)
 
 bool Kvf_Key(const std::string& key) { return key != "cif" && key != "pcr" && key != "shx"; }
 
-// The working lines of the call: the caller's lines when given and not empty, else the
-// file's (copied back into the caller's record when one was given), each of 132 characters;
-// a kvf line longer than that is kept whole. False when the file holds nothing.
-bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool kvf, std::vector<std::string>& work,
+// The working lines of the call: the caller's lines when given and not empty, else the file's
+// (copied back into the caller's record when one was given), each padded to 132 characters and
+// never cut (a value past column 132 is a value of its line). A control file's phase is read by
+// its own rules, on 132 columns. False when the file holds nothing or is no text.
+bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool pcr, std::vector<std::string>& work,
                    bool& unended)
 {
-    auto working = [kvf](std::string_view line) {
-        return kvf ? Whole_Line(line, Working_Line_Length) : text::Pad(line, Working_Line_Length);
+    auto working = [pcr](std::string_view line) {
+        return pcr ? text::Pad(line, Working_Line_Length) : Whole_Line(line, Working_Line_Length);
     };
     if (file_lines && file_lines->Num_Lines != 0) {
         work.clear();
@@ -46,31 +47,21 @@ bool Working_Lines(std::string_view file_name, File_Lines_Type* file_lines, bool
         unended = file_lines->Unended && n == file_lines->Lines.size();
         return true;
     }
-    // Without a caller's copy, the file's lines are read on 132 columns at once: cutting or
-    // padding a line to 256 columns first changes nothing of its first 132.
-    if (!file_lines && !kvf) {
-        strings::Read_All_File_Lines(text::Trimmed(file_name), Working_Line_Length, work, &unended);
-        if (work.empty()) {
-            Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
-            return false;
-        }
+    if (!file_lines) {
+        if (!Read_Whole_Lines(file_name, Working_Line_Length, work, unended)) return false;
+        if (pcr)
+            for (std::string& line : work) line.resize(Working_Line_Length);
         return true;
     }
-    // The caller's copy keeps every line whole; only the structure's own reading is on 132 columns.
+    // The caller's copy keeps every line whole on 256 columns.
     std::vector<std::string> whole;
-    strings::Read_All_File_Lines_Whole(text::Trimmed(file_name), File_Line_Length, whole, &unended);
-    if (whole.empty()) {
-        Set_Structure_File_Error(io::Nothing_Read_Message(file_name));
-        return false;
-    }
+    if (!Read_Whole_Lines(file_name, File_Line_Length, whole, unended)) return false;
     work.clear();
     work.reserve(whole.size());
     for (const std::string& line : whole) work.push_back(working(line));
-    if (file_lines) {
-        file_lines->Num_Lines = static_cast<std::int32_t>(whole.size());
-        file_lines->Lines = std::move(whole);
-        file_lines->Unended = unended;
-    }
+    file_lines->Num_Lines = static_cast<std::int32_t>(whole.size());
+    file_lines->Lines = std::move(whole);
+    file_lines->Unended = unended;
     return true;
 }
 
@@ -204,18 +195,22 @@ void Dispatch(const std::string& key, const std::vector<std::string>& work, cell
     else Read_KVF_Structure(work, n, cell, spg, atoms, frame, phase, job);
 }
 
-// A file cut inside its last line of data may read whole with a shorter value (an occupancy of
-// 10.25 cut to 10) or lose what followed: refused as cut, unless the reader refused that line
-// itself. A SHX file may end on END, HKLF or REM, a CIF on loop_, a general input file on
-// END; a control file's phase is read by its own rules.
-void Refuse_Cut_File(std::string_view file_name, const std::string& key, const std::vector<std::string>& work, bool unended)
+// The last-line rule: a last line without a line end is read as any line. When the reader took
+// the file whole it says so (Structure_File_Warning: a file cut there would end on a shorter
+// value); when it refused the file, the refusal says under it that the file may be cut there. A
+// control file's phase is read by its own rules.
+void Last_Line_Rule(std::string_view file_name, const std::string& key, const std::vector<std::string>& work, bool unended)
 {
-    if (!unended || key == "pcr") return;
-    const std::string reader = Structure_File_Error ? Structure_File_Message.str() : std::string();
-    const std::string refusal = key == "shx" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"END", "HKLF", "REM"})
-                                : key == "cif" ? io::Cut_File_Refusal(file_name, work, unended, reader, {"loop_"})
-                                               : io::Cut_File_Refusal(file_name, work, unended, reader, {"END"});
-    if (refusal != reader) Set_Structure_File_Error(" => " + refusal);
+    if (!unended || key == "pcr" || work.empty() || text::Is_Blank(work.back())) return;
+    const int line = static_cast<int>(work.size());
+    const std::string name(text::Trimmed(file_name));
+    const std::string cut = reading::Cut_Refusal(name, line, work.back());
+    if (!Structure_File_Error) {
+        Structure_File_Warning = reading::Unended_Line_Warning(name, line);
+        Structure_File_Cut_Note = cut;
+        return;
+    }
+    Set_Structure_File_Error(std::string(Structure_File_Message.trimmed()) + " => " + cut);
 }
 
 }  // namespace
@@ -232,15 +227,21 @@ void Read_Structure_File(std::string_view file_name, cells::Cell_Type& cell, sym
     Clear_Structure_File_Note();
     // Kept per thread: a program that reads file after file fills the same lines' storage.
     thread_local std::vector<std::string> work;
+    Structure_File_Name = text::Trimmed(file_name);
     const std::string key = Mode_Key(mode);
     const bool given = file_lines && file_lines->Num_Lines != 0;
+    // The counts below read the file's records: a file of no text is refused before them.
+    if (Structure_Atom_Limit > 0 && !given)
+        if (const std::string no_text = reading::Text_File_Problem(text::Trimmed(file_name)); !no_text.empty())
+            return Set_Structure_File_Error(no_text);
     if (Kvf_Key(key) && !given && !Kvf_Atom_Count_Allowed(file_name, phase)) return;
     if (key == "cif" && !given && !Cif_Atom_Count_Allowed(file_name, phase)) return;
     bool unended = false;
-    if (Working_Lines(file_name, file_lines, Kvf_Key(key), work, unended)) {
+    if (Working_Lines(file_name, file_lines, key == "pcr", work, unended)) {
         Dispatch(key, work, cell, spg, atoms, phase, job, frame);
-        Refuse_Cut_File(file_name, key, work, unended);
+        Last_Line_Rule(file_name, key, work, unended);
     }
+    Structure_File_Name.clear();
     // A large file's lines are not held on to.
     constexpr std::size_t Kept_Lines = 20000;
     if (work.size() > Kept_Lines) std::vector<std::string>().swap(work);
@@ -257,12 +258,14 @@ void Read_Structure_File(std::string_view file_name, Molecular_Crystal_Type& cry
     std::vector<std::string> work;
     const std::string key = Mode_Key(mode);
     bool unended = false;
-    if (!Working_Lines(file_name, file_lines, Kvf_Key(key), work, unended)) return;
+    Structure_File_Name = text::Trimmed(file_name);
+    if (!Working_Lines(file_name, file_lines, key == "pcr", work, unended)) return Structure_File_Name.clear();
     atoms::Atom_List_Type free_atoms;
     Dispatch(key, work, crystal.Cell, crystal.Group, free_atoms, phase, job, frame);
     if (Kvf_Key(key))
         Read_KVF_Molecules(work, static_cast<int>(work.size()), crystal, phase);
-    Refuse_Cut_File(file_name, key, work, unended);
+    Last_Line_Rule(file_name, key, work, unended);
+    Structure_File_Name.clear();
     if (Structure_File_Error) return;
     crystal.N_Free = free_atoms.Num_Atoms;
     if (free_atoms.Num_Atoms > 0)

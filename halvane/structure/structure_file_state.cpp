@@ -14,6 +14,12 @@ void Write_Structure_File_Note(int unit)
     io::Write_Formatted(unit, "(a,a)", {" => ", std::string(Structure_File_Note.trimmed())});
 }
 
+void Write_Structure_File_Warning(int unit)
+{
+    if (Structure_File_Warning.empty()) return;
+    io::Write_Formatted(unit, "(a,a)", {" => ", Structure_File_Warning});
+}
+
 std::string Structure_File_Refusal(std::string_view file_name)
 {
     const std::string message(Structure_File_Message.trimmed());

@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include <array>
+
 #include "halvane/base/error_pair.h"
+#include "halvane/base/reading.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -14,7 +17,8 @@
 namespace halvane::structure_files {
 
 inline bool Structure_File_Error = false;
-inline Error_Message Structure_File_Message;
+// Long enough for a refusal that names the file, the line, the item and the word as written.
+inline Path_Error_Message Structure_File_Message;
 inline void Clear_Structure_File_Error()
 {
     Clear_Error(Structure_File_Error, Structure_File_Message);
@@ -23,6 +27,10 @@ inline void Set_Structure_File_Error(std::string_view text)
 {
     Set_Error(Structure_File_Error, Structure_File_Message, text);
 }
+
+// The file whose lines the readers read, as Read_Structure_File was given it, for the records
+// their refusals name (reading::Record); blank outside such a reading.
+inline std::string Structure_File_Name;
 
 // The reader's message for the user: the readers name the line and the reason, the caller the
 // file: " (file <name>)" follows when the message does not name it already. Not cut to 150.
@@ -40,15 +48,26 @@ inline std::vector<std::string> Atoms_Without_Biso;
 // The same of the atoms of a general input file whose line gives no occupancy (the reader puts
 // the full site's in its place).
 inline std::vector<std::string> Atoms_Without_Occ;
+// The warning of a file read whole whose last line has no line end (reading::Unended_Line_Warning):
+// a program that read the file says it on its console or listing. Blank for a file that ends whole.
+inline std::string Structure_File_Warning;
+// With it, the note a program adds under its own refusal of what was read (no atom, say): the
+// file may be cut in that line (reading::Cut_Refusal).
+inline std::string Structure_File_Cut_Note;
 inline void Clear_Structure_File_Note()
 {
     Structure_File_Note = "";
+    Structure_File_Warning.clear();
+    Structure_File_Cut_Note.clear();
     Atoms_Without_Biso.clear();
     Atoms_Without_Occ.clear();
 }
 
 // Writes the note as one record of the unit through the formatter; nothing when it is blank.
 void Write_Structure_File_Note(int unit);
+
+// The same of the warning of a last line without its line end.
+void Write_Structure_File_Warning(int unit);
 
 // The most atoms the caller can use: a file that gives more is refused with their number before
 // any atom is kept, so that a huge list costs no memory. 0 (the default) sets no limit. The
@@ -82,6 +101,12 @@ bool Metric_Refused(const cells::Cell_Type& cell, const symmetry::Space_Group_Ty
 // No coordinate, occupancy or displacement of an atom reaches this: a larger value is a damaged
 // one (2147483648 from an integer overflow), not a parameter, and the readers refuse it.
 inline constexpr float Atom_Value_Bound = 1.0e6f;
+
+// The values a file's cell may give: no crystal's cell reaches a length of 10^5 A, and an angle
+// lies between 0 and 180 degrees.
+inline constexpr reading::Range Cell_Length_Range{0x1p-126, 99999.999, "above 0 and below 10^5"};
+inline constexpr reading::Range Cell_Angle_Range{0x1p-126, 179.99999, "between 0 and 180"};
+inline constexpr std::array<std::string_view, 6> Cell_Names = {"a", "b", "c", "alpha", "beta", "gamma"};
 
 // A word written whole as one number, with a deviation in brackets or none: "0.6", "-1.5e-3",
 // "0.123(4)". A word that only begins as one (".6.0", "O.60") is none: the number readers stop

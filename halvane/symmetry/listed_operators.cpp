@@ -364,9 +364,20 @@ bool Rotations_In_Reach(std::span<const Symmetry_Operator_Type> ops)
 std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops)
 {
     std::vector<std::size_t> first;
+    first.reserve(ops.size());
     std::size_t kept = 0;
+    // Operators in exact form are told apart by their keys, once each: comparing every pair of
+    // a 192-operator list cost more than reading it. Key equality is Same for them.
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(2 * ops.size());
+    bool exact = true;
     for (std::size_t k = 0; k < ops.size(); ++k) {
-        if (Listed(std::span<const Symmetry_Operator_Type>(ops).first(kept), ops[k])) continue;
+        Exact_Operator e;
+        std::uint64_t key = 0;
+        if (exact && !(Exact_Form(ops[k], e) && Key(e, key))) exact = false;
+        const bool repeated = exact ? !seen.insert(key).second
+                                    : Listed(std::span<const Symmetry_Operator_Type>(ops).first(kept), ops[k]);
+        if (repeated) continue;
         first.push_back(k);
         ops[kept++] = ops[k];
     }

@@ -265,14 +265,13 @@ int Read_Operator_Form(std::string_view text, int start, Operator_Form& form, bo
 
 }  // namespace
 
-void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, math3d::Vec3_SP* tr,
-                       std::optional<bool> determinant_test)
+namespace {
+
+// The rotation and translation of an operator's form as read (read: its fields read), and the
+// checks of Read_Xyz_Operator.
+void Take_Operator_Form(std::string_view text, const Operator_Form& form, int read, math3d::Mat3_I& rot,
+                        math3d::Vec3_SP* tr, std::optional<bool> determinant_test)
 {
-    Clear_Symmetry_Error();
-    rot = {};
-    if (tr) *tr = {};
-    Operator_Form form;
-    const int read = Read_Operator_Form(text, start, form);
     // After a failure the fields read so far, that which failed among them, stay as read.
     for (std::size_t r = 0; r < 3; ++r) {
         for (std::size_t j = 0; j < 3; ++j) {
@@ -292,13 +291,30 @@ void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, ma
     }
 }
 
+}  // namespace
+
+void Read_Xyz_Operator(std::string_view text, int start, math3d::Mat3_I& rot, math3d::Vec3_SP* tr,
+                       std::optional<bool> determinant_test)
+{
+    Clear_Symmetry_Error();
+    rot = {};
+    if (tr) *tr = {};
+    Operator_Form form;
+    const int read = Read_Operator_Form(text, start, form);
+    Take_Operator_Form(text, form, read, rot, tr, determinant_test);
+}
+
 void Read_File_Operator(std::string_view text, math3d::Mat3_I& rot, math3d::Vec3_SP& tr)
 {
-    Read_Xyz_Operator(text, 1, rot, &tr);
-    if (Symmetry_Error) return;
+    // The text is parsed once: a 192-operator file read each text twice.
+    Clear_Symmetry_Error();
+    rot = {};
+    tr = {};
     Operator_Form form;
     bool rest = false;
-    Read_Operator_Form(text, 1, form, &rest);
+    const int read = Read_Operator_Form(text, 1, form, &rest);
+    Take_Operator_Form(text, form, read, rot, &tr, std::nullopt);
+    if (Symmetry_Error) return;
     if (rest) return Set_Symmetry_Error(" More than three fields in operator string");
     // The old notation "-y*x-y*z" is the control file's own: no file writes it.
     if (form.star_ends) return Set_Symmetry_Error(" Invalid character... * in operator string");

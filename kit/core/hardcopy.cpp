@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
@@ -62,9 +60,8 @@ std::string Hardcopy_File() { return S().hardcopy_file; }
 
 void IGrHardcopyTextFile(std::string_view file) {
     const std::string name(halvane::text::Trimmed(file));
-    std::ifstream in(name, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) return Set_Error(Err_File);
+    std::string text;
+    if (!Take_Text_File(name, text)) return;
     const std::string& pdf = S().hardcopy_file;
     Record("print " + name + (pdf.empty() ? "" : " to " + pdf));
     const bool printed = pdf.empty() ? backend::Print_Text(text, {})

@@ -1,5 +1,6 @@
 // Operating-system services of the kit: environment, directories, arguments and files.
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -95,6 +96,12 @@ std::string IOsArgument(int n, int length) {
     std::string a = IOsArgument(n);
     Cut_To(a, length);
     return a;
+}
+
+std::string Program_Name() {
+    const auto& a = S().arguments;
+    const std::string started = a.empty() || a.front().empty() ? std::string(program_invocation_short_name) : a.front();
+    return std::filesystem::path(started).filename().string();
 }
 
 int Screen_Width() {

@@ -1,6 +1,12 @@
 // The kit's shared state: errors, exit state, resources and the message queue.
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
+
+#include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
+#include "halvane/base/units.h"
 
 #include "kit/model.h"
 #include "kit/script.h"
@@ -58,6 +64,23 @@ void Reset() {
 
 void Set_Error(int code) { S().error = code; }
 
+bool Take_Text_File(std::string_view file, std::string& bytes) {
+    State& s = S();
+    const std::string name(halvane::text::Trimmed(file));
+    bytes.clear();
+    s.file_problem = halvane::io::File_Reading_Problem(name);
+    if (s.file_problem.empty()) {
+        std::ifstream in{name, std::ios::binary};
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Text told from bytes once, as it is read: the editor and the printer take no other.
+        s.file_problem = in.bad() ? "The file " + name + " cannot be read" : halvane::reading::Not_Text_Refusal(name, bytes);
+    }
+    if (s.file_problem.empty()) return true;
+    bytes.clear();
+    Set_Error(Err_File);
+    return false;
+}
+
 void Post(int kind, const Message& message) {
     State& s = S();
     if (kind < 1 || kind > Message_Kinds || !s.enabled[kind]) return;
@@ -105,6 +128,8 @@ using namespace model;
 
 int Info_Error() { return S().error; }
 void Clear_Error() { S().error = Err_None; }
+std::string File_Problem() { return S().file_problem; }
+
 int Exit_State() { return S().exit; }
 
 void Register_Dialogs(std::span<const Dialog_Template> dialogs) {

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
-#include <sstream>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/whole_file.h"
 #include "kit/gl.h"
 #include "kit/kit.h"
@@ -503,74 +502,116 @@ int W3dSave(std::string_view file_name) {
     return status;
 }
 
-bool W3d_Read(std::string_view file_name, W3d_Model& model, std::string& reason) {
-    std::ifstream in{std::string(file_name)};
-    if (!in) {
-        reason = "cannot open " + std::string(file_name);
-        return false;
+namespace {
+
+// The w3d file's lines in order, each read through the reading layer; the first refusal is kept.
+struct W3d_Lines {
+    halvane::reading::Text_File file;
+    std::size_t next = 0;
+    std::string refusal;
+
+    // The next line, or the refusal of a file that ends before it.
+    const std::string* Line(std::string_view what) {
+        if (!refusal.empty()) return nullptr;
+        if (next < file.lines.size()) return &file.lines[next++];
+        refusal = "The file " + file.name + " ends before its " + std::string(what);
+        return nullptr;
     }
+    halvane::reading::Record Record() const { return {file.name, static_cast<int>(next), file.lines[next - 1]}; }
+    // The next line's whole numbers, as many as items, nothing more.
+    bool Values(std::string_view what, std::span<const halvane::reading::Item> items) {
+        if (!Line(what)) return false;
+        refusal = halvane::reading::Read_Items(Record(), items, {}, true);
+        return refusal.empty();
+    }
+    bool Floats(std::string_view what, std::span<float> v) {
+        std::vector<halvane::reading::Item> items;
+        for (float& x : v) items.push_back({x, what});
+        return Values(what, items);
+    }
+    // A count after its section's name: "vertices 12".
+    bool Count(std::string_view key, std::size_t& n) {
+        const std::string* line = Line(key);
+        if (!line) return false;
+        std::string_view rest;
+        int count = 0;
+        if (!halvane::reading::Is_Keyword(*line, key, &rest)) {
+            refusal = halvane::reading::Where(file.name, static_cast<int>(next)) + ": \"" + *line + "\" is not the " + std::string(key) + " line";
+            return false;
+        }
+        refusal = halvane::reading::Read_Items({file.name, static_cast<int>(next), rest}, {{count, key, halvane::reading::Non_Negative_Range}}, {}, true);
+        n = static_cast<std::size_t>(count);
+        return refusal.empty();
+    }
+};
+
+}  // namespace
+
+bool W3d_Read(std::string_view file_name, W3d_Model& model, std::string& reason) {
+    W3d_Lines in;
+    if (std::string problem = halvane::reading::Read_Text_File(file_name, in.file); !problem.empty()) return reason = problem, false;
     model = W3d_Model{};
-    std::string line, word;
-    auto header = [&](const char* key, std::size_t& n) {
-        std::istringstream h(std::getline(in, line) ? line : "");
-        return h >> word >> n && word == key;
-    };
-    auto floats = [&](float* out, std::size_t n) {
-        std::istringstream v(std::getline(in, line) ? line : "");
-        for (std::size_t i = 0; i < n; ++i)
-            if (!(v >> out[i])) return false;
-        return true;
-    };
+    const auto fail = [&] { return reason = in.refusal, false; };
+    const std::string* head = in.Line("w3d line");
+    if (!head || *head != "w3d 1") return reason = "The file " + in.file.name + " is not a w3d file", false;
     std::size_t n = 0;
-    if (!std::getline(in, line) || line != "w3d 1" || !header("materials", n)) return reason = "not a w3d file", false;
+    if (!in.Count("materials", n)) return fail();
     for (std::size_t k = 0; k < n; ++k) {
-        int number, red, green, blue;
-        if (!(in >> number >> red >> green >> blue)) return reason = "bad material", false;
+        int number = 0, red = 0, green = 0, blue = 0;
+        constexpr halvane::reading::Range part{0, 255, "0 to 255"};
+        if (!in.Values("material", {{{number, "material"}, {red, "red", part}, {green, "green", part}, {blue, "blue", part}}})) return fail();
         model.material_rgb.push_back(red + 256 * green + 65536 * blue);
     }
-    in >> std::ws;
-    if (!header("vertices", n)) return reason = "no vertices", false;
+    if (!in.Count("vertices", n)) return fail();
     for (std::size_t k = 0; k < n; ++k) {
         float v[3];
-        if (!floats(v, 3)) return reason = "bad vertex", false;
+        if (!in.Floats("vertex", v)) return fail();
         model.x.push_back(v[0]), model.y.push_back(v[1]), model.z.push_back(v[2]);
     }
-    if (!header("facets", n)) return reason = "no facets", false;
+    if (!in.Count("facets", n)) return fail();
     for (std::size_t k = 0; k < n; ++k) {
+        // material, count, then as many vertex numbers.
+        if (!in.Line("facet")) return fail();
         W3d_Facet f;
-        std::size_t count = 0;
-        if (!(in >> f.material >> count)) return reason = "bad facet", false;
-        f.vertices.resize(count);
-        for (int& v : f.vertices)
-            if (!(in >> v)) return reason = "bad facet", false;
+        int count = 0;
+        in.refusal = halvane::reading::Read_Items(in.Record(), {{f.material, "material"}, {count, "count", halvane::reading::Non_Negative_Range}});
+        if (in.refusal.empty()) {
+            std::vector<halvane::reading::Item> items = {{f.material, "material"}, {count, "count"}};
+            f.vertices.resize(static_cast<std::size_t>(count));
+            for (int& v : f.vertices) items.push_back({v, "vertex"});
+            in.refusal = halvane::reading::Read_Items(in.Record(), items, {}, true);
+        }
+        if (!in.refusal.empty()) return fail();
         model.facets.push_back(std::move(f));
     }
-    in >> std::ws;
-    if (!header("solids", n)) return reason = "no solids", false;
+    if (!in.Count("solids", n)) return fail();
     for (std::size_t k = 0; k < n; ++k) {
         W3d_Solid s;
-        std::size_t points = 0;
-        if (!(in >> s.material >> s.segments >> points)) return reason = "bad solid", false;
-        std::getline(in, line);
-        if (!floats(s.transform.data(), 16)) return reason = "bad solid", false;
-        for (std::size_t p = 0; p < points; ++p) {
+        int points = 0;
+        if (!in.Values("solid", {{{s.material, "material"}, {s.segments, "segments"}, {points, "points", halvane::reading::Non_Negative_Range}}}) ||
+            !in.Floats("transform", s.transform))
+            return fail();
+        for (int p = 0; p < points; ++p) {
             float rh[2];
-            if (!floats(rh, 2)) return reason = "bad solid", false;
+            if (!in.Floats("radius and height", rh)) return fail();
             s.radius.push_back(rh[0]), s.height.push_back(rh[1]);
         }
         model.solids.push_back(std::move(s));
     }
-    if (!header("texts", n)) return reason = "no texts", false;
+    if (!in.Count("texts", n)) return fail();
     for (std::size_t k = 0; k < n; ++k) {
         W3d_Text t;
-        float v[6];
-        if (!(in >> t.material >> t.justification)) return reason = "bad text", false;
-        if (!floats(v, 6) || !floats(t.transform.data(), 16) || !std::getline(in, t.text))
-            return reason = "bad text", false;
-        t.width = v[0], t.height = v[1], t.depth = v[2], t.x = v[3], t.y = v[4], t.z = v[5];
+        if (!in.Values("text", {{{t.material, "material"}, {t.justification, "justification"}, {t.width, "width"}, {t.height, "height"},
+                                 {t.depth, "depth"}, {t.x, "x"}, {t.y, "y"}, {t.z, "z"}}}) ||
+            !in.Floats("transform", t.transform))
+            return fail();
+        const std::string* text = in.Line("text");
+        if (!text) return fail();
+        t.text = *text;
         model.texts.push_back(std::move(t));
     }
-    if (!std::getline(in, line) || line != "end") return reason = "no end", false;
+    const std::string* end = in.Line("end line");
+    if (!end || *end != "end") return reason = in.refusal.empty() ? "The file " + in.file.name + " has no end line" : in.refusal, false;
     return true;
 }
 

@@ -1,10 +1,8 @@
 // Windows, panes, child windows, the status bar, the cursor, help and menus.
 #include <algorithm>
-#include <charconv>
-#include <fstream>
-#include <iterator>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "kit/model.h"
 
 namespace kit {
@@ -387,11 +385,7 @@ void WEditFile(std::string_view file, int options, int font) {
     w.edit_font = font;
     w.edit_text.clear();
     Record("edit " + std::string(file));
-    if (!halvane::text::Is_Blank(file)) {
-        std::ifstream in{std::string(file), std::ios::binary};
-        if (in) w.edit_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        else Set_Error(Err_File);
-    }
+    if (!halvane::text::Is_Blank(file)) Take_Text_File(file, w.edit_text);
     backend::Window_Changed(id);
 }
 
@@ -528,19 +522,15 @@ void WMenuToolbarRemove(int bar) {
 bool Picture_Size(std::span<const char* const> picture, int& width, int& height) {
     width = height = 0;
     if (picture.empty() || !picture[0]) return false;
-    const std::string_view head(picture[0]);
-    int values[2] = {0, 0};
-    std::size_t at = 0;
-    for (int& v : values) {
-        at = head.find_first_not_of(' ', at);
-        if (at == std::string_view::npos) return false;
-        const auto [end, ec] = std::from_chars(head.data() + at, head.data() + head.size(), v);
-        if (ec != std::errc()) return false;
-        at = static_cast<std::size_t>(end - head.data());
-    }
-    width = values[0];
-    height = values[1];
-    return width > 0 && height > 0;
+    // The picture's first line: width, height, then its colours' count and characters a pixel.
+    int w = 0, h = 0;
+    if (!halvane::reading::Read_Items({"picture", 1, picture[0]}, {{w, "width", halvane::reading::Positive_Range},
+                                                                   {h, "height", halvane::reading::Positive_Range}})
+             .empty())
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace kit

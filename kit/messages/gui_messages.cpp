@@ -47,10 +47,9 @@ std::string Joined(std::string_view head, std::string_view tail)
     return std::string(head) + std::string(Trimmed(tail));
 }
 
-void Ask(int icon, std::string_view text, std::optional<std::string_view> title, std::string& kept)
+std::string Kept_Title(std::optional<std::string_view> title)
 {
-    kept = title ? std::string(title->substr(0, Title_Length)) : std::string();
-    kit::WMessageBox(kit::Box_Yes_No, icon, 1, text, kept);
+    return title ? std::string(title->substr(0, Title_Length)) : std::string();
 }
 
 }  // namespace
@@ -83,12 +82,16 @@ void Error_Message(std::string_view text, std::optional<int> unit, std::optional
 
 void Question_Message(std::string_view text, std::optional<std::string_view> title)
 {
-    Ask(kit::Icon_Question, text, title, question_title);
+    question_title = Kept_Title(title);
+    kit::WMessageBox(kit::Box_Yes_No, kit::Icon_Question, 1, text, question_title);
 }
 
 void Stop_Message(std::string_view text, std::optional<std::string_view> title)
 {
-    Ask(kit::Icon_Stop, text, title, stop_title);
+    // A refusal asks nothing: one OK, under the program's name unless the caller titles it.
+    stop_title = Kept_Title(title);
+    const std::string shown = text::Is_Blank(stop_title) ? kit::Program_Name() : stop_title;
+    kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, text, shown);
 }
 
 void Write_Info_Window(std::string_view text, std::optional<int> mode)

@@ -387,17 +387,23 @@ QWidget* Pane_Widget(int id, int kind) {
     return edit;
 }
 
-// The panes take the widths the program asked for, in proportion to the splitter's width;
-// a resize of the window keeps the proportions.
-void Apply_Pane_Sizes(QSplitter* split) {
+// The widths the program asked for its panes, in the splitter's order.
+QList<int> Asked_Pane_Sizes(QSplitter* split) {
     QList<int> sizes;
     for (int i = 0; i < split->count(); ++i) {
         int width = 0;
         for (const auto& [id, w] : S().windows)
             if (w.pane && w.widget == split->widget(i)) width = w.width;
         sizes << std::max(1, width);
-        split->setStretchFactor(i, std::max(1, width));
     }
+    return sizes;
+}
+
+// The panes take the widths the program asked for, in proportion to the splitter's width;
+// a resize of the window keeps the proportions.
+void Apply_Pane_Sizes(QSplitter* split) {
+    const QList<int> sizes = Asked_Pane_Sizes(split);
+    for (int i = 0; i < sizes.size(); ++i) split->setStretchFactor(i, sizes[i]);
     split->setSizes(sizes);
 }
 
@@ -407,14 +413,16 @@ void Fit_Pane_To_Lines(QPlainTextEdit* edit, const QString& lines) {
     auto* split = qobject_cast<QSplitter*>(edit->parentWidget());
     if (!split) return;
     const QFontMetrics fm(edit->font());
-    const int before = edit->property("kit_widest").toInt();
+    const int before = edit->property("kit_widest").value<int>();
     int widest = before;
     for (const QString& line : lines.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
     if (widest == before) return;
     edit->setProperty("kit_widest", widest);
     const int need = widest + 2 * static_cast<int>(std::ceil(edit->document()->documentMargin())) + 2 * edit->frameWidth() +
                      edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit) + edit->cursorWidth() + 2;
-    QList<int> sizes = split->sizes();
+    // Before its window shows the splitter is a stand-in 100 pixels wide: a line measured against
+    // it would take three quarters of the window. The widths asked for are the window's own.
+    QList<int> sizes = split->isVisible() ? split->sizes() : Asked_Pane_Sizes(split);
     const int at = split->indexOf(edit);
     int total = 0;
     for (int s : sizes) total += s;
@@ -539,6 +547,17 @@ void Changed(int dialog, int field) {
     Post(Field_Changed, m);
 }
 
+// Which columns hold numbers ('N', else '-'): the column fit keeps room for one there, typed yet
+// or not.
+QString Number_Columns(const Field& grid) {
+    QString kinds;
+    for (int c = 1; c <= Column_Count(grid); ++c) {
+        const Column_Kind k = Kind_Of_Column(grid, c);
+        kinds += k == Column_Kind::Real || k == Column_Kind::Integer ? 'N' : '-';
+    }
+    return kinds;
+}
+
 QStringList Headings(const Field& grid) {
     QStringList headings;
     for (int c = 1; c <= Column_Count(grid); ++c) headings << QString::fromStdString(Heading(grid, c));
@@ -592,6 +611,8 @@ class Grid_Table : public QTableWidget {
 public:
     Grid_Table(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
         setItemDelegate(new Cell_Delegate(this));
+        // A value wider than its column shows cut on its line: wrapped, "0.5" read "0." over "5".
+        setWordWrap(false);
         // The columns kept while the user worked in the grid fit again once the focus leaves it.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
             const auto inside = [this](const QWidget* w) { return w && (w == this || isAncestorOf(w)); };
@@ -604,6 +625,13 @@ protected:
     void leaveEvent(QEvent* e) override {
         QTableWidget::leaveEvent(e);
         qt::Contents_Changed(this);
+    }
+
+    // A grid that keeps its width (Fit_Columns) asks for no more.
+    QSize sizeHint() const override {
+        QSize hint = QTableWidget::sizeHint();
+        if (const QVariant kept = property("kit_width_kept"); kept.isValid()) hint.setWidth(std::min(hint.width(), kept.value<int>()));
+        return hint;
     }
 
     QSize viewportSizeHint() const override {
@@ -772,6 +800,7 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         auto* w = new Grid_Table(0, Column_Count(f), parent);
         w->setProperty("kit_dialog", dialog);  // for the lists of its choice cells
         w->setHorizontalHeaderLabels(Headings(f));
+        w->setProperty("kit_number_columns", Number_Columns(f));
         // As large as its rows and columns where the dialog has room; it scrolls beyond.
         w->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         w->horizontalHeader()->setStretchLastSection(true);
@@ -795,14 +824,14 @@ QWidget* Make_Field(Dialog& d, Field& f, QWidget* parent) {
         // The user's opening and closing of branches is kept, so that a refill can restore it.
         const auto expanded = [dialog, id](QTreeWidgetItem* item, bool on) {
             Field* g = Field_Of(dialog, id);
-            const int n = item->data(0, Qt::UserRole).toInt();
+            const int n = item->data(0, Qt::UserRole).value<int>();
             if (g && n >= 1 && n <= static_cast<int>(g->tree.size())) g->tree[static_cast<std::size_t>(n) - 1].expanded = on;
         };
         QObject::connect(w, &QTreeWidget::itemExpanded, [expanded](QTreeWidgetItem* item) { expanded(item, true); });
         QObject::connect(w, &QTreeWidget::itemCollapsed, [expanded](QTreeWidgetItem* item) { expanded(item, false); });
         QObject::connect(w, &QTreeWidget::currentItemChanged, [dialog, id](QTreeWidgetItem* item, QTreeWidgetItem*) {
             if (auto it = S().dialogs.find(dialog); it != S().dialogs.end())
-                it->second->fields[id].value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+                it->second->fields[id].value = item ? item->data(0, Qt::UserRole).value<int>() : 0;
             Changed(dialog, id);
         });
         return w;
@@ -852,7 +881,7 @@ void Put_Choice_Cell(QTableWidget* t, const Field& f, int column, int row) {
     auto* combo = qobject_cast<QComboBox*>(t->cellWidget(row - 1, column - 1));
     if (!combo) {
         combo = new QComboBox;
-        const int dialog = static_cast<int>(t->property("kit_dialog").toInt()), id = f.tmpl->id;
+        const int dialog = static_cast<int>(t->property("kit_dialog").value<int>()), id = f.tmpl->id;
         QObject::connect(combo, &QComboBox::currentIndexChanged, [dialog, id, row, column](int i) {
             Field* g = Field_Of(dialog, id);
             if (!g || row > g->rows || column > Column_Count(*g)) return;
@@ -1916,6 +1945,7 @@ void Field_Put(Dialog& d, int field) {
         auto* t = static_cast<QTableWidget*>(w);
         t->setColumnCount(Column_Count(f));
         t->setHorizontalHeaderLabels(Headings(f));
+        t->setProperty("kit_number_columns", Number_Columns(f));
         t->setRowCount(f.rows);
         QStringList labels;
         for (const auto& l : f.row_labels) labels << QString::fromStdString(l);
@@ -2023,7 +2053,7 @@ void Field_Get(Dialog& d, int field) {
         break;
     case Field_Kind::Tree: {
         QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->currentItem();
-        f.value = item ? item->data(0, Qt::UserRole).toInt() : 0;
+        f.value = item ? item->data(0, Qt::UserRole).value<int>() : 0;
         break;
     }
     default:

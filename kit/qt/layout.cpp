@@ -116,10 +116,16 @@ void Fit_Columns(QTableWidget* t) {
     // Each column as wide as its heading and values; the grid as wide as its columns with room
     // for its scroll bar, which may come with rows, where the screen allows.
     int columns = 0;
+    // A column of numbers has room for one of eight digits and a sign before any is typed: an
+    // empty form's cell columns stood as narrow as their headings ("a", "N1").
+    const QString numbers = t->property("kit_number_columns").toString();
+    const int number = t->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0000")) + 12;
     for (int c = 0; c < t->columnCount(); ++c) {
         if (t->isColumnHidden(c)) continue;
-        int need = std::min(std::max(t->horizontalHeader()->sectionSizeHint(c),
-                                     static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c)), cap);
+        int need = std::min(std::max({t->horizontalHeader()->sectionSizeHint(c),
+                                      static_cast<QAbstractItemView*>(t)->sizeHintForColumn(c),
+                                      c < numbers.size() && numbers[c] == 'N' ? number : 0}),
+                            cap);
         // While the user works in the grid, a column never narrows: one that shrank as a value
         // was typed would move the cells under the pointer; with the pointer on the grid it does
         // not widen either, until the pointer or the focus leaves it (a value shows cut short
@@ -132,7 +138,15 @@ void Fit_Columns(QTableWidget* t) {
         columns += need;
     }
     const int header = t->verticalHeader()->isHidden() ? 0 : t->verticalHeader()->sizeHint().width();
-    t->setMinimumWidth(std::min(columns + header + 2 * t->frameWidth() + Scroll_Bar_Extent(t), room.width() * 4 / 5));
+    int width = std::min(columns + header + 2 * t->frameWidth() + Scroll_Bar_Extent(t), room.width() * 4 / 5);
+    // In a main window's form, shown, a grid keeps the width it was shown at: a longer value or
+    // row label widens its column inside it, under its own scroll bar, and the window stays as
+    // the user placed it (glinkval's grew from 958 to 1171 pixels with its atom lines).
+    if (t->isVisible() && t->window() == Main_Window() && t->minimumWidth() > 0) {
+        width = std::min(width, t->minimumWidth());
+        t->setProperty("kit_width_kept", width);
+    }
+    t->setMinimumWidth(width);
     // However little room the dialog leaves, a grid shows its heading and a few rows.
     const int rows = std::min(t->rowCount(), 3);
     int height = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();

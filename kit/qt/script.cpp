@@ -185,7 +185,7 @@ void Expand_Tree_Item(int dialog, int field, int item, bool expanded) {
     auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
     if (!t) return;
     for (QTreeWidgetItemIterator it(t); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == item) (*it)->setExpanded(expanded);
+        if ((*it)->data(0, Qt::UserRole).value<int>() == item) (*it)->setExpanded(expanded);
 }
 
 void Click_Cell(int dialog, int field, int column, int row) {
@@ -217,7 +217,7 @@ void Choose_Tree_Item(int dialog, int field, int item) {
     auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
     if (!t) return;
     for (QTreeWidgetItemIterator it(t); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == item) t->setCurrentItem(*it);
+        if ((*it)->data(0, Qt::UserRole).value<int>() == item) t->setCurrentItem(*it);
 }
 
 void Mouse(int window, int kind, int x, int y, int button, int keys) {
@@ -372,7 +372,7 @@ bool Tree_Item_Expanded(int dialog, int field, int item) {
     auto* t = qobject_cast<QTreeWidget*>(Field_Widget(dialog, field));
     if (!t) return false;
     for (QTreeWidgetItemIterator it(t); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == item) return (*it)->isExpanded();
+        if ((*it)->data(0, Qt::UserRole).value<int>() == item) return (*it)->isExpanded();
     return false;
 }
 
@@ -786,7 +786,7 @@ std::vector<Tool_Shown> Tool_Bar(int bar, int window) {
     for (QAction* a : b->actions()) {
         Tool_Shown t;
         if (!a->isSeparator()) {
-            t.command = a->data().toInt();
+            t.command = a->data().value<int>();
             t.tip = a->toolTip().toStdString();
             if (!a->icon().isNull()) {
                 const QSize size = a->icon().actualSize(b->iconSize());
@@ -812,7 +812,7 @@ std::vector<int> Tool_Buttons_Out_Of_View(int window) {
             // A button the bar put behind its overflow button is hidden in the bar.
             const bool whole = button && button->isVisibleTo(bar) &&
                                shown.contains(QRect(button->mapTo(main, QPoint(0, 0)), button->size()));
-            if (!whole) hidden.push_back(a->data().toInt());
+            if (!whole) hidden.push_back(a->data().value<int>());
         }
     }
     return hidden;

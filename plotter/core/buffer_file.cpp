@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -73,15 +74,15 @@ void Read_Buffer_File(std::string_view name)
     const std::string_view format = Data_Format_Names[static_cast<std::size_t>(index - 1)];
     const std::size_t last = buffer.rfind(sep);
     const std::string directory = last == std::string::npos ? std::string() : buffer.substr(0, last);
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 0 || io::Open_Unit(unit, buffer, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        Error_Message("Unable to read buffer file ");
+    // Told from bytes before a name is taken; a last line cut there may name another file.
+    halvane::reading::Text_File f;
+    if (const std::string why = halvane::reading::Read_Text_File(buffer, f); !why.empty()) {
+        Error_Message("Unable to read buffer file \r" + why);
         return;
     }
+    const std::string cut = halvane::reading::Cut_Note(f);
     std::vector<std::string> lines;
-    for (std::string record; io::Read_Record(unit, record) == 0;) lines.push_back(text::Adjust_Left(record));
-    io::Close_Unit(unit);
+    for (const std::string& record : f.lines) lines.push_back(text::Adjust_Left(record));
     std::size_t next = 0;
     for (; next < lines.size() && !text::Is_Blank(lines[next]); ++next) {
         const std::string& line = lines[next];
@@ -90,6 +91,8 @@ void Read_Buffer_File(std::string_view name)
         if (column == 0) break;
         Preferences().G2D_Title_Multi = Cut(line.size() > column ? std::string_view(line).substr(column) : "", 50);
     }
+    if (next >= lines.size() || text::Is_Blank(lines[next]))
+        return Error_Message("Unable to read buffer file \r" + f.name + " names no data file" + (cut.empty() ? "" : "\r" + cut));
     for (; next < lines.size() && !text::Is_Blank(lines[next]); ++next) {
         const std::string& line = lines[next];
         if (l.nperfiles + 1 > Max_Profiles) {
@@ -100,15 +103,18 @@ void Read_Buffer_File(std::string_view name)
         const std::size_t at = line.rfind(sep);
         const std::string line_directory = at == std::string::npos ? std::string() : line.substr(0, at);
         const std::string file_name = Trim(text::Adjust_Left(at == std::string::npos ? line : line.substr(at + 1)));
-        const std::string file =
-            text::Is_Blank(line_directory) ? Trim(directory) + std::string(1, sep) + file_name : Trim(line);
+        // A bare name stands in the buffer's folder: the working one when the buffer was named bare.
+        const std::string file = !text::Is_Blank(line_directory) ? Trim(line)
+                                 : text::Is_Blank(directory)       ? file_name
+                                                                   : Trim(directory) + std::string(1, sep) + file_name;
         io::Write_Formatted(6, "(2a)", {" Reading file: ", file});
         Diffraction_Pattern_Type& p = l.Profiles[static_cast<std::size_t>(l.nperfiles - 1)];
         p = Diffraction_Pattern_Type{};  // the reader sets only what the file gives
         patterns::Clear_Patterns_Error();
         patterns::Read_Pattern_File(file, p, format);
         if (patterns::Patterns_Error) {
-            Error_Message("ERROR Opening file: " + file_name + "\r" + Trim(patterns::Patterns_Error_Message.str()));
+            Error_Message("ERROR Opening file: " + file_name + "\r" + Trim(patterns::Patterns_Error_Message.str()) +
+                          (cut.empty() || next + 1 != lines.size() ? "" : "\r" + cut));
             // The earlier buffers' profiles are no part of this failure.
             for (; l.nperfiles > before; --l.nperfiles) {
                 Free_Profile_Data(l.Profiles[static_cast<std::size_t>(l.nperfiles - 1)]);
@@ -122,6 +128,8 @@ void Read_Buffer_File(std::string_view name)
         Register_Profile(file_name, "ERROR Opening file: ", file_name, line_directory, "DATA", "");
     }
     Openers().Uniform_Profiles = before == 0 && l.nperfiles >= 2;
+    if (!cut.empty() && l.nperfiles > before)
+        halvane::message_boxes::Warning_Message(halvane::reading::Unended_Line_Warning(buffer, static_cast<int>(lines.size())));
 }
 
 void Open_File_By_Extension(std::string_view name)

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "halvane/base/reading.h"
 
 namespace bremtok::plotter {
 
@@ -38,16 +41,31 @@ struct Irf_Fit_Parameters {
 int Irf_Kind_Of_Title(std::string_view first_line);
 
 // The numbers of a line without a keyword, as both readers of these files take them: their
-// count (0 when a word is no number, or beyond eight words) and values.
+// count and values.
 struct Irf_Line_Numbers {
     int count = 0;
     std::array<float, 8> values{};
     std::array<int, 8> integers{};
 };
-Irf_Line_Numbers Numbers_Of_Irf_Line(std::string_view line);
+
+// The two readers' ways through the reading layer. A keyword is a line's first word, in upper
+// case, when it is one of the format's; "" for any other line, which is a line of values.
+std::string Irf_Keyword(std::string_view line);
+// The reals after the line's keyword and its first `after` values into out: the first
+// `required` must be there, those after them are read when given. "" when they read, else the
+// refusal naming the file, the line and the word (or the value missing).
+std::string Irf_Reals(const halvane::reading::Record& r, std::span<float> out, std::size_t required, std::size_t after = 0);
+// A line of values: each word a number, 1, 3 or 6 of them (the table's count, its points,
+// the rows of six); "" and the numbers, else the refusal.
+std::string Irf_Values(const halvane::reading::Record& r, Irf_Line_Numbers& numbers);
+// Lines longer than the 150 characters of the format are refused, never cut.
+inline constexpr std::size_t Irf_Line_Room = 150;
 
 // Reads name (name.irf when it holds no ".") into the record: 0 after a reading, 1 when the file
-// cannot be opened or has no first line, with the message for the error box.
-int Read_IRF_Fit_Parameters(std::string_view name, Irf_Fit_Parameters& record, std::string& message);
+// cannot be read, has no first line or holds a value that is none, with the message for the
+// error box (the system's words, then the reading layer's refusal). A last line without its line
+// end read whole sets warning (when given) to the layer's warning.
+int Read_IRF_Fit_Parameters(std::string_view name, Irf_Fit_Parameters& record, std::string& message,
+                            std::string* warning = nullptr);
 
 }  // namespace bremtok::plotter

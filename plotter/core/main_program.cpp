@@ -89,16 +89,13 @@ constexpr const char* Data_Extensions[] = {"dat", "xys", "xy", "uxd", "xrdml", "
 
 }  // namespace
 
-void Open_Command_Line_File(std::string_view name)
+void Open_Command_Line_File(std::string_view name, std::string_view format)
 {
     const Start_Config_Type& c = Start_Config();
     if (!c.Start_Directory.blank()) kit::IOsDirChange(c.Start_Directory.trimmed());
     const std::size_t point = name.rfind('.');
-    if (point == std::string_view::npos) {
-        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1, "ERROR: Unknown Data File format", "Pendrake-2006");
-        return;
-    }
-    const std::string extension(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
+    const std::string extension =
+        point == std::string_view::npos ? std::string() : std::string(text::Trimmed(halvane::strings::L_Case(name.substr(point + 1, 6))));
     // Whole, as a selector names its files: the recent-files list opens it from any folder.
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(std::string(name), ec).lexically_normal();
@@ -108,9 +105,15 @@ void Open_Command_Line_File(std::string_view name)
         Plot_ReMake();
         return;
     }
+    const int named = Data_Format_Named(format);
+    if (!text::Trimmed(format).empty() && named == 0)
+        kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1,
+                         "Unknown data format " + std::string(text::Trimmed(format)) + ": it is asked for " +
+                             std::string(text::Trimmed(name)),
+                         "Pendrake-2006");
     for (const char* e : Data_Extensions)
         if (extension == e) {
-            Open_Data_Files(path);
+            Open_Data_Files(path, named != 0 ? std::optional<int>(named) : std::nullopt);
             Plot_ReMake();
             return;
         }
@@ -146,6 +149,7 @@ void Start_Up()
     if (arguments >= 3) width = Dimension(2, width), height = Dimension(3, height);
     // Arguments 4 and 5 place the window's top left on the screen, so that a program that starts
     // this one keeps its own title bar and menu in view; otherwise the window manager places it.
+    // Argument 6 names the data file's format, so that a program that wrote it is not asked.
     int x = -1, y = -1;
     if (arguments >= 5) x = Dimension(4, -1), y = Dimension(5, -1);
     const Start_Config_Type& c = Start_Config();
@@ -171,7 +175,7 @@ void Start_Up()
     Set_Mode_None();
     Draw_Welcome_Screen();
     kit::WindowSelect(0);
-    if (!file.empty()) Open_Command_Line_File(file);
+    if (!file.empty()) Open_Command_Line_File(file, arguments >= 6 ? Unquoted(kit::IOsArgument(6, 20)) : std::string());
 }
 
 namespace {

@@ -16,8 +16,8 @@ void Start_Up();
 void Route_Message(int kind, const kit::Message& message);
 
 // The command-line file as the main program opens it: the quotes taken off, then by its
-// extension (prf, pkl; the data extensions), "ERROR: Unknown Data File format" without a point,
-// nothing for any other extension.
-void Open_Command_Line_File(std::string_view name);
+// extension (prf, pkl; the data extensions, in format when it names one of Data_Format_Names),
+// else "ERROR: Unknown Data File format" with the file's name and the extensions read.
+void Open_Command_Line_File(std::string_view name, std::string_view format = {});
 
 }  // namespace bremtok::pendrake

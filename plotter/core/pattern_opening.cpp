@@ -2,8 +2,10 @@
 #include "plotter/core/pattern_opening.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -46,6 +48,17 @@ Diffraction_Pattern_Type& Slot(int k) { return Loaded().Profiles[static_cast<std
 Profile_Info& Info_Slot(int k) { return Loaded().Profile_Infos[static_cast<std::size_t>(k - 1)]; }
 
 // The slot given back: its arrays released so that a refused file leaves nothing behind.
+// What no format's reader can tell of a file it cannot begin: a folder, no regular file, one that
+// cannot be read, or an empty one; "" for anything else (a missing file its reader names).
+std::string Unreadable_Pattern(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "";
+    std::string problem = io::File_Reading_Problem(path);
+    if (problem.empty() && std::filesystem::file_size(path, ec) == 0 && !ec) problem = "The file " + path + " is empty";
+    return problem;
+}
+
 void Give_Back()
 {
     Loaded_Profiles& l = Loaded();
@@ -183,7 +196,15 @@ void Sort_By_File_Name(std::vector<std::string>& names)
     std::stable_sort(names.begin(), names.end(), before);
 }
 
-void Open_Data_Files(std::string_view names)
+int Data_Format_Named(std::string_view name)
+{
+    const std::string upper = halvane::strings::U_Case(text::Trimmed(name));
+    for (std::size_t i = 0; i < Data_Format_Names.size(); ++i)
+        if (halvane::strings::U_Case(Data_Format_Names[i]) == upper) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void Open_Data_Files(std::string_view names, std::optional<int> format_given)
 {
     Loaded_Profiles& l = Loaded();
     const Start_Config_Type& c = Start_Config();
@@ -219,6 +240,7 @@ void Open_Data_Files(std::string_view names)
         extension = extension.substr(0, extension.find('\0'));
         index = Format_For_Extension(extension);
     }
+    if (index == 0 && format_given) index = *format_given;
     if (index == 0 && !Choose_Data_Format(index)) return;
     if (index == 0) index = 1;
     Openers().Data_Format_Index = index;
@@ -236,6 +258,11 @@ void Open_Data_Files(std::string_view names)
             break;
         }
         const std::string path = Trim(directory) + sep + name;
+        if (const std::string problem = Unreadable_Pattern(path); !problem.empty()) {
+            Error_Message("ERROR in file: " + name + "\r" + problem);
+            if (index != 14) break;
+            continue;
+        }
         if (index != 14) {
             ++l.nperfiles;
             patterns::Clear_Patterns_Error();
@@ -286,12 +313,14 @@ void Open_Prf_File(std::string_view name)
     ++l.nperfiles;
     bool failed = true;
     std::string message(600, ' ');
-    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true);
+    std::string warning;
+    Read_Prf_File(file, Slot(l.nperfiles), Info_Slot(l.nperfiles), failed, message, true, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         Give_Back();
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     Diffraction_Pattern_Type& p = Slot(l.nperfiles);
     Show_Prf_Profile(p);
     Main_Plot_Type& plot = Main_Plot();
@@ -335,13 +364,14 @@ void Open_Raw_Data_File(std::string_view name)
     Loaded_Profiles& l = Loaded();
     const int before = l.nperfiles;
     bool failed = true;
-    std::string message(600, ' ');
-    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message);
+    std::string message(600, ' '), warning;
+    Read_Raw_Two_Axis_File(file, detectors, l.nperfiles, failed, message, &warning);
     if (failed) {
         Error_Message(text::Trimmed(message));
         l.nperfiles = before;
         return;
     }
+    if (!warning.empty()) halvane::message_boxes::Warning_Message(warning);
     for (int k = before + 1; k <= l.nperfiles; ++k) {
         int status = -1;
         std::string refusal(200, ' ');
@@ -397,33 +427,36 @@ void Read_Recent_Files()
     io::Read_Bytes(unit, bytes, &count);
     io::Close_Unit(unit);
     bytes.resize(count);
+    // Told from bytes before any line is read: a list that is no text gives no name.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::string refusal = halvane::reading::Not_Text_Refusal(path, text); !refusal.empty()) {
+        Error_Message("ERROR in file: " + path + "\r" + refusal);
+        return;
+    }
     // A line ends at a line feed, a carriage return and line feed, or a carriage return alone
-    // (the list written on an old Mac).
+    // (the list written on an old Mac); each name is taken whole.
     auto& entries = Start_Config().Recent_Files;
     std::size_t next = 0;
-    int line_number = 0, left_out = 0;
+    int line_number = 0;
+    bool unended = false;
     for (std::size_t at = 0; at < bytes.size() && next < entries.size();) {
         std::size_t end = at;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        const std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
+        entries[next++] = std::string(text.substr(at, end - at));
         ++line_number;
-        if (std::any_of(line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
-            if (left_out == 0) left_out = line_number;
-            continue;
-        }
-        entries[next++] = line;
+        unended = end == bytes.size();
+        at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     }
-    if (left_out > 0)
-        Error_Message("ERROR in file: " + path + "\rLine " + std::to_string(left_out) +
-                      " holds a control character: it is left out of the recent files");
+    if (unended && !text::Is_Blank(entries[next - 1]))
+        halvane::message_boxes::Warning_Message(halvane::reading::Unended_Line_Warning(path, line_number));
 }
 
 void Write_Recent_Files()
 {
     std::vector<std::string> lines;
     for (const auto& entry : Start_Config().Recent_Files) lines.emplace_back(text::Trimmed(entry));
-    if (const std::string path = Recent_List_Path(); !path.empty()) io::Write_Whole_File(path, lines);
+    if (const std::string path = Recent_List_Path(); !path.empty() && io::Write_Whole_File(path, lines) != 0)
+        Error_Message("Unable to write the recent files list\n" + io::Write_Failure_Message(path));
 }
 
 }  // namespace bremtok::pendrake

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,10 @@ bool Register_Profile(std::string_view name, std::string_view prefix, std::strin
 void Sort_By_File_Name(std::vector<std::string>& names);
 
 // Command 40014 (a blank name: the multi-file selector), the command line and the recent files.
-void Open_Data_Files(std::string_view names);
+// format_given: the index of Data_Format_Names the files are in (from 1), which then is not asked.
+void Open_Data_Files(std::string_view names, std::optional<int> format_given = std::nullopt);
+// The index of a format's name (case ignored) in Data_Format_Names, from 1; 0 for none.
+int Data_Format_Named(std::string_view name);
 // Command 40016 after its selector, the command line and the recent files.
 void Open_Prf_File(std::string_view name);
 // Command 40157 after its selector.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -12,6 +11,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
@@ -371,34 +371,37 @@ bool Read_Classic(int u, Diffraction_Pattern_Type& p, Profile_Info& info, bool& 
     return true;
 }
 
-bool Read_One_Column(int u, Diffraction_Pattern_Type& p, Profile_Info& info, bool& failed, std::string& message)
+// The point lines of the one-column layout: x, Iobs, Icalc, sigma, a dummy and h k l.
+bool Read_One_Column(const halvane::reading::Text_File& f, Diffraction_Pattern_Type& p, Profile_Info& info,
+                     bool& failed, std::string& message)
 {
-    // Blank lines are not data: counted out in the first pass, passed over in the second.
-    std::string rec;
+    namespace rd = halvane::reading;
+    // Blank lines are not data: counted out first, passed over in the reading.
     int n = 0;
-    while (io::Read_Record(u, rec) == 0)
-        if (!text::Is_Blank(rec)) ++n;
+    for (std::size_t k = 2; k < f.lines.size(); ++k)
+        if (!text::Is_Blank(f.lines[k])) ++n;
     prf::Allocate_Points(p, n, true, false);
     info.Num_Refl = n;
     info.Num_Phases = 1;
     if (n >= 1) prf::Allocate_Reflections(info, n);
-    io::Rewind_Unit(u);
-    io::Read_Record(u, rec);
-    io::Read_Record(u, rec);
-    for (int i = 1; i <= n; ++i) {
-        do {
-            if (io::Read_Record(u, rec) != 0) rec = "?";
-        } while (text::Is_Blank(rec));
-        const auto j = static_cast<std::size_t>(i - 1);
+    constexpr rd::Range Index{-128, 127, "-128 to 127"};
+    int i = 0;
+    for (std::size_t k = 2; k < f.lines.size(); ++k) {
+        if (text::Is_Blank(f.lines[k])) continue;
+        const auto j = static_cast<std::size_t>(i++);
         float unused = 0.0f;
-        int h = 0, k = 0, l = 0;
-        if (io::Read_List_Internal(rec, {p.X[j], p.Y[j], p.Ycalc[j], p.Sigma[j], unused, h, k, l}) != 0)
+        int h = 0, kk = 0, l = 0;
+        const std::string why = rd::Read_Items(rd::Line_Of(f, k),
+                                               {{p.X[j], "x"}, {p.Y[j], "Iobs"}, {p.Ycalc[j], "Icalc"},
+                                                {p.Sigma[j], "Sigma", rd::Non_Negative_Range}, {unused, "Dummy"},
+                                                {h, "h", Index}, {kk, "k", Index}, {l, "l", Index}},
+                                               {}, true);
+        if (!why.empty())
             return Fail(failed, message,
-                        io::Format("(a,i6,a)", {"ERROR: Reading numeric line #", i, " in one-column file"}));
-        if (!prf::Indices_Fit(h, k, l)) return Fail(failed, message, "ERROR: Miller indices beyond -128 to 127");
+                        io::Format("(a,i6,a)", {"ERROR: Reading numeric line #", i, " in one-column file"}) + "\r" + why);
         info.Refl_Pos(i) = p.X[j];
-        info.Refl_Label(i) = prf::Label_Head(h, k, l, info.Refl_Phase(i));
-        info.Refl_Code(i) = prf::Code_Of(h, k, l, 1);
+        info.Refl_Label(i) = prf::Label_Head(h, kk, l, info.Refl_Phase(i));
+        info.Refl_Code(i) = prf::Code_Of(h, kk, l, 1);
     }
     prf::State().Prf_Current_Phase = 1;
     if (n >= 1) {
@@ -429,38 +432,32 @@ int First_Damaged_Value(const Diffraction_Pattern_Type& p, const Profile_Info& i
     return 0;
 }
 
-// Whether a word of the file reads wholly as a damaged number ("NaN", "-inf", "1e308", "1D40").
-bool Damaged_Word(std::string word)
+// Why a word of the file reads wholly as a damaged number ("NaN", "-inf", "1e308", "1D40"), ""
+// when it does not: a word that is no number at all ("2Theta" of a heading) is the layout's to
+// refuse.
+std::string Damage_Of(std::string_view word)
 {
-    if (!word.empty() && word.front() == '+') word.erase(0, 1);
-    for (char& c : word)
-        if (c == 'd' || c == 'D') c = 'e';
+    if (!halvane::reading::Meant_As_Number(word)) return {};
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (end != word.data() + word.size() || word.empty()) return false;
-    if (ec != std::errc::result_out_of_range) return Damaged(v);
-    // Beyond the double's range: too large, unless the exponent is negative (a value near zero).
-    const std::size_t e = word.find_first_of("eE");
-    return e == std::string::npos ? word.find('.') == std::string::npos : word.compare(e + 1, 1, "-") != 0;
+    const std::string why = halvane::reading::Number_Problem(word, v, {-std::numeric_limits<double>::max(),
+                                                                       std::numeric_limits<double>::max()});
+    if (why.empty()) return Damaged(v) ? "is of 1E+30 or more" : "";
+    return why == "is not a number" ? "" : why;
 }
 
-// The number and text of the first line after the title holding a damaged number; 0 when the
-// value lies where no word shows it (fields that touch).
-int Damaged_Line(int u, std::string& line)
+// The number of the first line after the title holding a damaged number, with the refusal of
+// that word; 0 when the value lies where no word shows it (fields that touch).
+int Damaged_Line(const halvane::reading::Text_File& f, std::string& refusal)
 {
-    io::Rewind_Unit(u);
-    std::string rec;
-    for (int n = 1; io::Read_Record(u, rec) == 0; ++n) {
-        if (n == 1) continue;
-        std::size_t at = 0;
-        while ((at = rec.find_first_not_of(" \t,", at)) != std::string::npos) {
-            const std::size_t end = std::min(rec.find_first_of(" \t,", at), rec.size());
-            if (Damaged_Word(rec.substr(at, end - at))) {
-                line = rec;
-                return n;
+    std::vector<halvane::reading::Word> words;
+    for (std::size_t k = 1; k < f.lines.size(); ++k) {
+        halvane::reading::Split(f.lines[k], {}, words);
+        for (const halvane::reading::Word& w : words)
+            if (const std::string why = Damage_Of(w.text); !why.empty()) {
+                const int line = static_cast<int>(k) + 1;
+                refusal = halvane::reading::Refusal(f.name, line, 0, "", w.text, why);
+                return line;
             }
-            at = end;
-        }
     }
     return 0;
 }
@@ -493,16 +490,16 @@ void Locate_Failure(int u, const std::string& name, std::string& message)
 // A file holding a damaged number after its title is refused with the line that holds it,
 // whether its layout stopped there (a list-directed read refuses "NaN"), took it, or would
 // stop its reading there in silence; a damaged value in fields that touch, by its number.
-void Refuse_Damaged_Values(int u, const std::string& name, const Diffraction_Pattern_Type& p, const Profile_Info& info,
-                           bool& failed, std::string& message)
+void Refuse_Damaged_Values(const halvane::reading::Text_File& f, const Diffraction_Pattern_Type& p,
+                           const Profile_Info& info, bool& failed, std::string& message)
 {
-    std::string line;
-    const int n = Damaged_Line(u, line);
+    std::string refusal;
+    const int n = Damaged_Line(f, refusal);
     const int point = n == 0 && !failed ? First_Damaged_Value(p, info) : 0;
     if (n == 0 && point == 0) return;
-    const std::string where =
-        n > 0 ? "line " + std::to_string(n) + " of " + name + ":\r" + std::string(text::Trimmed(line.substr(0, 120)))
-              : "value " + std::to_string(point) + " of " + name;
+    const std::string where = n > 0 ? "line " + std::to_string(n) + " of " + f.name + ":\r" +
+                                          std::string(text::Trimmed(f.lines[static_cast<std::size_t>(n - 1)])) + "\r" + refusal
+                                    : "value " + std::to_string(point) + " of " + f.name;
     Fail(failed, message, "ERROR: a value that is not a finite number, or of 1E+30 or more, in " + where);
 }
 
@@ -516,8 +513,9 @@ float Prf_Position_Shift(float x, float zero, float c_cos, float c_sin, bool zer
 }
 
 void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern, Profile_Info& info, bool& failed,
-                   std::string& message, bool locate)
+                   std::string& message, bool locate, std::string* warning)
 {
+    namespace rd = halvane::reading;
     prf::Reader_State& s = prf::State();
     // The initial state of both records, texts and numbers included.
     pattern = Diffraction_Pattern_Type{};
@@ -538,49 +536,64 @@ void Read_Prf_File(std::string_view file_name, Diffraction_Pattern_Type& pattern
         Fail(failed, message, "Error open file\r" + prf::Open_Problem(name));
         return;
     }
+    // Text told from bytes before any line is read; the layouts of fixed columns then read the
+    // unit, the others these lines.
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(name, f); !why.empty()) {
+        Fail(failed, message, why);
+        return;
+    }
     const int u = file.unit;
     const auto [directory, bare] = prf::Split_Name(name);
     info.Directory = directory;
     info.File_Name = bare;
     info.File_Kind = "PRF";
 
+    // A refusal of the file whole, with the cut its last line may show under it.
+    const auto refuse = [&](std::string_view why, bool where_known) {
+        Fail(failed, message, why);
+        if (locate && !where_known) Locate_Failure(u, name, message);
+        if (const std::string note = rd::Cut_Note(f); !note.empty())
+            text::Assign(message, std::string(text::Trimmed(message)) + "\r" + note);
+    };
+    // The layouts read their lines on 256 columns: a longer one is refused, never cut.
+    for (std::size_t k = 0; k < f.lines.size(); ++k)
+        if (const std::string why = rd::Name_Problem(rd::Line_Of(f, k), "line", f.lines[k], Line_Length); !why.empty())
+            return refuse(why, true);
     std::string& line = s.Prf_Line;
-    if (Read_Line(u, line, Line_Length) != 0) {
-        Fail(failed, message, "ERROR: Reading line 1");
-        if (locate) Locate_Failure(u, name, message);
-        return;
-    }
-    if (line.compare(0, 4, "IGOR") == 0) {
-        Fail(failed, message, "ERROR: file type IGOR");
-        return;
-    }
+    if (Read_Line(u, line, Line_Length) != 0) return refuse("ERROR: Reading line 1", false);
+    if (line.compare(0, 4, "IGOR") == 0) return refuse("ERROR: file type IGOR", true);
     std::string title = text::Adjust_Left(line);
     if (title.compare(0, 6, "Title:") == 0) title.erase(0, 6);
     pattern.Title = text::Trimmed(title);
     if (const std::size_t at = title.find("TEMP:"); at != std::string::npos)
         if (io::Read_List_Internal(After(title, at + 5), {pattern.T_Sample}) != 0) pattern.T_Sample = 0.0f;
 
-    if (Read_Line(u, line, Line_Length) != 0) {
-        Fail(failed, message, "ERROR: Reading line 2");
-        if (locate) Locate_Failure(u, name, message);
-        return;
-    }
+    if (Read_Line(u, line, Line_Length) != 0) return refuse("ERROR: Reading line 2", false);
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && name.compare(dot, 4, ".pkl") == 0)
         line = text::Pad("pklt", Line_Length);
 
     const std::string_view key = std::string_view(line).substr(0, 4);
+    bool located = false;  // the layout's refusal names its line itself
     if (key == "pklt")
         Read_Pkl(u, pattern, info, failed, message);
     else if (key == "3111")
         Read_Classic(u, pattern, info, failed, message);
     else if (key == " Sin")
-        Read_One_Column(u, pattern, info, failed, message);
+        located = !Read_One_Column(f, pattern, info, failed, message);
     else if (key == "# R ")
         prf::Read_Pair_Distribution(u, pattern, info, failed, message);
     else
         prf::Read_General_Columns(u, pattern, info, failed, message);
-    if (failed && locate) Locate_Failure(u, name, message);
-    Refuse_Damaged_Values(u, name, pattern, info, failed, message);
+    if (!located) Refuse_Damaged_Values(f, pattern, info, failed, message);
+    if (failed) {
+        if (!located && locate && text::Trimmed(message).find("ERROR: a value that is not") != 0)
+            Locate_Failure(u, name, message);
+        if (const std::string note = rd::Cut_Note(f); !note.empty())
+            text::Assign(message, std::string(text::Trimmed(message)) + "\r" + note);
+    } else if (warning && f.unended && !f.lines.empty() && !text::Is_Blank(f.lines.back())) {
+        *warning = rd::Unended_Line_Warning(name, static_cast<int>(f.lines.size()));
+    }
 }
 
 }  // namespace bremtok::pendrake

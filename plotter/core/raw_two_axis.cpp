@@ -1,5 +1,5 @@
-// The raw two-axis reader: a 12-line header of wavelength, efficiencies and offsets, a counting
-// pass over the steps, then the profiles of all detectors filled in one data pass.
+// The raw two-axis reader: a 12-line header of wavelength, efficiencies and offsets, then the
+// steps, each value read whole through the reading layer before a profile is touched.
 #include "plotter/core/raw_two_axis.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "plotter/core/prf_reader_parts.h"
@@ -20,8 +21,6 @@ namespace bremtok::pendrake {
 namespace io = halvane::io;
 
 namespace {
-
-constexpr std::size_t Line_Length = 575;
 
 // The message of each header line that must be present (none for lines 3 and 11).
 constexpr std::array<const char*, 12> Header_Messages = {
@@ -39,19 +38,12 @@ constexpr std::array<const char*, 12> Header_Messages = {
     "ERROR: Reading line #12: descriptors",
 };
 
-int Read_Line(int unit, std::string& into) { return prf::Read_Line(unit, into, Line_Length); }
-
-bool Read_Reals(std::string_view text, std::vector<float>& values)
+// Reals of the record into values in order, all required; words after them are left.
+std::string Read_Reals(const halvane::reading::Record& r, std::vector<float>& values, std::string_view name)
 {
-    std::vector<io::In_Item> items;
-    for (float& v : values) items.emplace_back(v);
-    return io::Read_List_Internal(text, items) == 0;
-}
-
-std::string_view After_Colon(std::string_view line)
-{
-    const std::size_t colon = line.find(':');
-    return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+    std::vector<halvane::reading::Item> items;
+    for (float& v : values) items.push_back({v, name});
+    return halvane::reading::Read_Items(r, items);
 }
 
 }  // namespace
@@ -62,7 +54,8 @@ bool& Efficiency_Correction()
     return flag;
 }
 
-void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool& failed, std::string& message)
+void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool& failed, std::string& message,
+                            std::string* warning)
 {
     failed = true;
     auto fail = [&](std::string_view why) { text::Assign(message, why); };
@@ -70,39 +63,53 @@ void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool&
     std::error_code ec;
     if (name.empty() || !std::filesystem::exists(name, ec))
         return fail(prf::Not_Found(name));
-    prf::Unit_Guard file;
-    halvane::strings::Get_Free_Unit(file.unit);
-    if (file.unit < 1 || io::Open_Unit(file.unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        file.unit = -1;
-        return fail("Error open file\r" + prf::Open_Problem(name));
-    }
-    const int u = file.unit;
+    // Told from bytes once, before a line is read.
+    namespace rd = halvane::reading;
+    rd::Text_File f;
+    if (const std::string why = rd::Read_Text_File(name, f); !why.empty()) return fail("Error open file\r" + why);
     const auto [directory, bare] = prf::Split_Name(name);
+    // The header's message, the layer's refusal and the cut a last line may show under it.
+    const auto refuse = [&](std::string_view what, const std::string& why) {
+        const std::string note = rd::Cut_Note(f);
+        fail(std::string(what) + (why.empty() ? "" : "\r" + why) + (note.empty() ? "" : "\r" + note));
+    };
 
+    if (n < 0 || count < 0 || count + static_cast<long long>(n) > Max_Profiles)
+        return fail("ERROR: more than 2000 profiles would be loaded");
     const auto detectors = static_cast<std::size_t>(std::max(n, 0));
     float lambda = 0.0f;
     std::vector<float> efficiency(detectors, 1.0f), offset(detectors, 0.0f);
-    std::string line;
     for (std::size_t k = 0; k < Header_Messages.size(); ++k) {
-        if (Read_Line(u, line) != 0) {
-            if (Header_Messages[k]) return fail(Header_Messages[k]);
+        if (k >= f.lines.size()) {
+            if (Header_Messages[k]) return refuse(Header_Messages[k], "");
             continue;
         }
-        if (k == 1 && line.find("lambda :") != std::string::npos)
-            if (io::Read_List_Internal(After_Colon(line), {lambda}) != 0) lambda = 0.0f;
-        if (k == 3) {
-            if (!Read_Reals(line, efficiency)) std::fill(efficiency.begin(), efficiency.end(), 1.0f);
+        const rd::Record r = rd::Line_Of(f, k);
+        std::string why;
+        if (k == 1)
+            if (const std::size_t colon = r.text.find("lambda :"); colon != std::string_view::npos)
+                why = rd::Read_Items({r.file, r.line, r.text.substr(colon + 8)}, {{lambda, "lambda"}});
+        if (k == 3) why = Read_Reals(r, efficiency, "efficiency");
+        if (k == 4) why = Read_Reals(r, offset, "shift");
+        if (!why.empty()) return refuse(Header_Messages[k], why);
+        if (k == 3)
             for (float& e : efficiency)
                 if (e <= 0.0f || !Efficiency_Correction()) e = 1.0f;
-        }
-        if (k == 4) Read_Reals(line, offset);
     }
-    if (n < 0 || count < 0 || count + static_cast<long long>(n) > Max_Profiles)
-        return fail("ERROR: more than 2000 profiles would be loaded");
-
-    std::size_t points = 0;
-    while (Read_Line(u, line) == 0)
-        if (!text::Is_Blank(line)) ++points;
+    // A step: its angle and the count of every detector, then a further value when given.
+    std::vector<std::size_t> steps;
+    for (std::size_t k = Header_Messages.size(); k < f.lines.size(); ++k)
+        if (!text::Is_Blank(f.lines[k])) steps.push_back(k);
+    const std::size_t points = steps.size();
+    std::vector<float> angles(points, 0.0f), counts(points * detectors, 0.0f);
+    for (std::size_t j = 0; j < points; ++j) {
+        float further = 0.0f;
+        std::vector<rd::Item> items{{angles[j], "2theta"}};
+        for (std::size_t d = 0; d < detectors; ++d) items.push_back({counts[j * detectors + d], "count"});
+        items.push_back({further, "further", {}, true});
+        if (const std::string why = rd::Read_Items(rd::Line_Of(f, steps[j]), items); !why.empty())
+            return refuse(io::Format("(a,i6)", {"ERROR: Reading the step #", static_cast<int>(j + 1)}), why);
+    }
 
     Loaded_Profiles& l = Loaded();
     for (std::size_t d = 0; d < detectors; ++d) {
@@ -120,25 +127,10 @@ void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool&
         info.File_Name = bare;
         info.Directory = directory;
         info.File_Kind = "RAW";
-    }
-
-    io::Rewind_Unit(u);
-    for (std::size_t k = 0; k < Header_Messages.size(); ++k) Read_Line(u, line);
-    float angle = 0.0f, further = 0.0f;
-    std::vector<float> counts(detectors, 0.0f);
-    std::vector<io::In_Item> items{angle};
-    for (float& c : counts) items.emplace_back(c);
-    items.emplace_back(further);
-    std::size_t j = 0;
-    while (j < points && Read_Line(u, line) == 0) {
-        if (text::Is_Blank(line)) continue;
-        io::Read_List_Internal(line, items);
-        for (std::size_t d = 0; d < detectors; ++d) {
-            Diffraction_Pattern_Type& p = l.Profiles[static_cast<std::size_t>(count) + d];
-            p.X[j] = angle - offset[d];
-            p.Y[j] = counts[d] / efficiency[d];
+        for (std::size_t j = 0; j < points; ++j) {
+            p.X[j] = angles[j] - offset[d];
+            p.Y[j] = counts[j * detectors + d] / efficiency[d];
         }
-        ++j;
     }
 
     for (std::size_t d = 0; d < detectors; ++d) {
@@ -154,6 +146,8 @@ void Read_Raw_Two_Axis_File(std::string_view file_name, int n, int& count, bool&
     }
     count += n;
     failed = false;
+    if (warning && f.unended && !text::Is_Blank(f.lines.back()))
+        *warning = rd::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size()));
 }
 
 }  // namespace bremtok::pendrake

@@ -7,6 +7,7 @@
 
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
@@ -94,17 +95,6 @@ bool File_Exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
-// Opens an existing file for reading on a free unit; -1 when it cannot be opened.
-int Open_Old(const std::string& path)
-{
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 0) return -1;
-    if (io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
-        return -1;
-    return unit;
-}
-
 std::string Cut(const std::string& line, std::size_t length) { return line.substr(0, std::min(line.size(), length)); }
 
 void Change_Directory(std::string_view directory)
@@ -187,13 +177,23 @@ void Init_Directories()
     }
     if (c.Settings_Directory.blank()) return;
     const std::string settings = std::string(c.Settings_Directory.trimmed()) + sep;
-    std::string line;
+    // Each file told from bytes before a line is taken; one of no text, or unreadable, is said
+    // and gives nothing; a last line without its line end is taken with the layer's warning.
+    const auto read = [](const std::string& path, halvane::reading::Text_File& f) {
+        if (const std::string why = halvane::reading::Read_Text_File(path, f); !why.empty()) {
+            halvane::message_boxes::Error_Message(why);
+            return false;
+        }
+        if (f.unended && !text::Is_Blank(f.lines.back()))
+            halvane::message_boxes::Warning_Message(halvane::reading::Unended_Line_Warning(path, static_cast<int>(f.lines.size())));
+        return true;
+    };
+    halvane::reading::Text_File f;
     if (const std::string tvk = settings + "tvk.set"; File_Exists(tvk)) {
-        const int u = Open_Old(tvk);
-        if (u < 0) return;
+        if (!read(tvk, f)) return;
         // Lines whole: the launcher writes its working directory whole, and a deep one must read back.
-        while (io::Read_Record(u, line) == 0) {
-            line = text::Adjust_Left(line);
+        for (const std::string& record : f.lines) {
+            const std::string line = text::Adjust_Left(record);
             if (text::Is_Blank(line) || line[0] == '!') continue;
             if (halvane::strings::U_Case(Cut(line, 5)) != "LASTD") continue;
             const std::size_t eq = line.find('=');
@@ -201,31 +201,25 @@ void Init_Directories()
             Change_Directory(c.Last_Directory);
             break;
         }
-        io::Close_Unit(u);
     } else if (const std::string dir = settings + "pendrake.dir"; File_Exists(dir)) {
-        const int u = Open_Old(dir);
-        if (u < 0) return;
-        if (io::Read_Record(u, line) == 0) {
-            c.Last_Directory = text::Trimmed(line);
+        if (!read(dir, f)) return;
+        if (!f.lines.empty()) {
+            c.Last_Directory = text::Trimmed(f.lines[0]);
             Change_Directory(c.Last_Directory);
         }
-        io::Close_Unit(u);
     }
     if (const std::string last = settings + "bremtok.dir"; File_Exists(last)) {
-        const int u = Open_Old(last);
-        if (u < 0) return;
-        std::string first, second;
-        const bool one = io::Read_Record(u, first) == 0;
+        if (!read(last, f)) return;
+        const std::string first = f.lines.size() >= 1 ? f.lines[0] : std::string();
+        const std::string second = f.lines.size() >= 2 ? f.lines[1] : std::string();
         // The refinement program writes its code whole, a full path of any depth among them.
-        const bool two = one && io::Read_Record(u, second) == 0;
-        if (!two || text::Is_Blank(second))
+        if (f.lines.size() < 2 || text::Is_Blank(second))
             c.Last_Control_File = "";
         else if (second.find(c.Separator) != std::string::npos)
             c.Last_Control_File = text::Trimmed(second);
         else  // blanks before a name are no part of a path
             c.Last_Control_File = std::string(text::Trimmed(text::Adjust_Left(first))) +
                                   std::string(text::Trimmed(text::Adjust_Left(second)));
-        io::Close_Unit(u);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "plotter/core/axis_titles.h"
@@ -860,7 +861,9 @@ void Shut_Down()
     c.Last_Directory = here;
     if (!c.Settings_Directory.blank()) {
         const std::string records[] = {std::string(text::Trimmed(c.Last_Directory))};
-        halvane::io::Write_Whole_File(std::string(c.Settings_Directory.trimmed()) + c.Separator + "pendrake.dir", records);
+        const std::string file = std::string(c.Settings_Directory.trimmed()) + c.Separator + "pendrake.dir";
+        if (halvane::io::Write_Whole_File(file, records) != 0)
+            boxes::Error_Message("Unable to write the last directory\n" + halvane::io::Write_Failure_Message(file));
     }
     Write_Recent_Files();
     Write_Missing_Preferences();

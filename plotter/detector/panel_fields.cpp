@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/reading.h"
 #include "halvane/fitting/message_boxes.h"
 #include "halvane/patterns/numor_directories.h"
 #include "halvane/patterns/numor_instrument.h"
@@ -31,8 +32,8 @@ int Numor_Of(std::string_view name)
     const std::string n(text::Trimmed(name));
     if (n.empty() || n.size() > 10 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return -1;
-    const long long v = std::stoll(n);
-    return v > INT_MAX ? -1 : static_cast<int>(v);
+    int v = -1;
+    return halvane::reading::Number_Problem(n, v, {0, INT_MAX}).empty() ? v : -1;
 }
 
 // A folder typed into the data directory's field: each key sends a change, so only the name of

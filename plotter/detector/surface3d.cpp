@@ -157,6 +157,37 @@ void Open_Surface_Window()
         kit::WindowOpenChild({.x = x, .y = 40, .width = width, .height = height, .title = "3D Plot"}, kit::Child_OpenGL);
 }
 
+float Surface_Fitting_Distance(const Surface_View_State& v, float start, std::array<float, 6> box, int width, int height)
+{
+    // The kit's eye looks at the origin with +y up; the drawing's uniform scale changes no angle.
+    const float aspect = width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const float room = 0.95f * std::tan(15.0f * std::numbers::pi_v<float> / 180.0f);
+    const std::array<float, 3> to_eye = {v.view[8], v.view[9], v.view[10]};
+    const auto dot = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    // The side axis, f x (0, 1, 0), and the up axis, s x f, of the view.
+    const std::array<float, 3> f = {-to_eye[0], -to_eye[1], -to_eye[2]};
+    std::array<float, 3> side = {-f[2], 0.0f, f[0]};
+    const float norm = std::hypot(side[0], side[2]);
+    if (!(norm > 1e-6f)) return start;
+    side = {side[0] / norm, 0.0f, side[2] / norm};
+    const std::array<float, 3> up = {side[1] * f[2] - side[2] * f[1], side[2] * f[0] - side[0] * f[2], side[0] * f[1] - side[1] * f[0]};
+    float d = std::max(start, 1.0f);
+    for (; d < Surface_Farthest; d *= 1.1f) {
+        bool whole = true;
+        for (int corner = 0; corner < 8 && whole; ++corner) {
+            const std::array<float, 3> p = {box[corner & 1] - v.target[0] - d * to_eye[0],
+                                            box[2 + ((corner >> 1) & 1)] - v.target[1] - d * to_eye[1],
+                                            box[4 + ((corner >> 2) & 1)] - d * to_eye[2]};
+            const float depth = dot(p, f);
+            whole = depth > 0.0f && std::abs(dot(p, side)) <= room * aspect * depth && std::abs(dot(p, up)) <= room * depth;
+        }
+        if (whole) return d;
+    }
+    return Surface_Farthest;
+}
+
 void Turn_Surface(Surface_View_State& v, int x, int y, int w)
 {
     if (w > 0) {
@@ -235,8 +266,18 @@ bool Start_Surface_3D()
     // by Surface_Start_Tilt, as a drag down would turn it.
     v.view = Rotation(Surface_Start_Tilt, 1);
     v.turning = false;
-    Set_Surface_View(std::min(Surface_Start_Distance(std::max(highest / divisor, static_cast<float>(std::max(nx, ny)))),
-                              Surface_Farthest));
+    // From as far as the whole zone needs in the window: at three times its height alone a
+    // peak's top stood above the window.
+    float low = 0.0f;
+    for (const float z : zone_z) low = std::min(low, z);
+    int width = 0, height = 0;
+    kit::gl::Size(s.Surface3DWindow, width, height);
+    const float start = std::min(Surface_Start_Distance(std::max(highest / divisor, static_cast<float>(std::max(nx, ny)))),
+                                 Surface_Farthest);
+    const std::array<float, 6> box = {static_cast<float>(v.first_column), static_cast<float>(v.last_column),
+                                      static_cast<float>(v.first_row),    static_cast<float>(v.last_row),
+                                      low,                                highest / divisor};
+    Set_Surface_View(Surface_Fitting_Distance(v, start, box, width, height));
     Draw();
     kit::WMessageEnable(kit::Mouse_Button_Down, true);
     kit::WMessageEnable(kit::Mouse_Move, true);

@@ -33,6 +33,10 @@ float Surface_Start_Distance(float largest);
 // The divisor of the zone's values, so that its highest stands at most three times the zone's
 // larger side (in cells) above the plane: 1 for a zone already lower than that.
 float Surface_Height_Divisor(float highest, int columns, int rows);
+// The least distance from start on (by tenths, up to Surface_Farthest) at which the box of the
+// zone's cells x0..x1, y0..y1 and heights z0..z1, seen as v's eye looks at its target over the
+// kit's 30 degrees, lies whole in a window of width x height pixels: a peak's top is not cut.
+float Surface_Fitting_Distance(const Surface_View_State& v, float start, std::array<float, 6> box, int width, int height);
 // The eye's direction after a drag from (x0, y0) to (x, y) in a window w pixels high.
 void Turn_Surface(Surface_View_State& v, int x, int y, int w);
 // One wheel notch: forwards (kit::Wheel_Forwards) nearer, backwards farther, within the limits.

@@ -39,11 +39,10 @@ void Set_Wavelengths()
     const int type = Detection().peak_type;
     if (type >= 2 && type <= 4) {
         j.lambda = {Doublets[static_cast<std::size_t>(type - 2)].lambda1, Doublets[static_cast<std::size_t>(type - 2)].lambda2};
-        j.ratio = 0.5f;
     } else {
         j.lambda = {Profile_1().Conversion_Constants[0], Profile_1().Conversion_Constants[0]};
-        j.ratio = 1.0f;
     }
+    j.ratio = Ratio_For(j.lambda);
 }
 
 // The dialog, then the detection in mode over the plot window; false with message on a cancel

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 
@@ -73,80 +75,111 @@ void Put_Background_And_Peaks(int globals, const std::array<const char*, N>& nam
     Fit_Vector().Num_Par = globals + nbac + static_cast<int>(N) * k;
 }
 
-std::vector<std::string> Lines_Of(std::ifstream& in)
-{
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(std::move(l));
-    }
-    return lines;
-}
-
-// Reads the job file's lines in order, each failure with its message.
+// Reads the job file's lines in order, each value through the reading layer; each failure's
+// message says where it met it: the layer's refusal (the file, the line, the item and the word),
+// or where the file ended before the line the reader wanted.
 class Pik_Reader {
 public:
-    Pik_Reader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit Pik_Reader(const halvane::reading::Text_File& f) : file_(f.name), f_(f) {}
 
-    bool Data(std::initializer_list<io::In_Item> items) { return Next_Data_Line(lines_, pos_, line_) && Read(items); }
-    bool Read(std::initializer_list<io::In_Item> items) const { return io::Read_List_Internal(line_, items) == 0; }
+    bool Data(std::initializer_list<io::In_Item> items)
+    {
+        why_.clear();
+        ended_ = !Next_Data_Line(f_.lines, pos_, line_);
+        return !ended_ && Read(items);
+    }
+    // The line's values in order; words after them (the labels of the format) are left.
+    bool Read(std::initializer_list<io::In_Item> items)
+    {
+        std::vector<halvane::reading::Item> wanted;
+        for (const io::In_Item& i : items) wanted.push_back({i});
+        why_ = halvane::reading::Read_Items({file_, static_cast<int>(pos_), line_}, wanted);
+        return why_.empty();
+    }
     bool Raw()
     {
-        if (pos_ >= lines_.size()) return false;
-        line_ = lines_[pos_++].substr(0, Line_Length);
+        if (pos_ >= f_.lines.size()) return false;
+        line_ = f_.lines[pos_++].substr(0, Line_Length);
         return true;
     }
-    std::string With_Line(std::string_view message) const { return std::string(message) + std::string(text::Trimmed(line_)); }
     const std::string& Line() const { return line_; }
+    std::size_t Number() const { return pos_; }
+
+    // The message, the line's text after it when with_line, and the place: the layer's refusal,
+    // the line read, or where the file ended; the cut a last line may show under it.
+    std::string Fail(std::string_view message, bool with_line = false) const
+    {
+        std::string m(text::Trimmed(message));
+        if (with_line && !ended_) m += " " + std::string(text::Trimmed(line_));
+        m += "\r" + (ended_ ? Ending() : why_.empty() ? At(pos_) : why_);
+        const std::string note = halvane::reading::Cut_Note(f_);
+        return note.empty() ? m : m + "\r" + note;
+    }
+    std::string At(std::size_t number) const { return "Line " + std::to_string(number) + " of " + file_; }
 
 private:
-    std::vector<std::string> lines_;
+    std::string Ending() const
+    {
+        return f_.lines.empty() ? file_ + " is empty" : file_ + " ends after line " + std::to_string(f_.lines.size());
+    }
+
+    std::string file_;
+    const halvane::reading::Text_File& f_;
     std::size_t pos_ = 0;
     std::string line_;
+    std::string why_;
+    bool ended_ = false;
 };
 
 // Reads the job file; the message of the first failure, empty on success.
-std::string Read_Pik(const std::string& name)
+std::string Read_Pik(const std::string& name, std::string* warning = nullptr)
 {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return "ERROR opening the file: " + std::string(text::Trimmed(name));
-    Pik_Reader r(Lines_Of(in));
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return "ERROR opening the file: " + std::string(text::Trimmed(name));
+    halvane::reading::Text_File f;
+    if (const std::string problem = halvane::reading::Read_Text_File(std::string(text::Trimmed(name)), f); !problem.empty())
+        return problem;
+    if (warning && f.unended && !text::Is_Blank(f.lines.back()))
+        *warning = halvane::reading::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size()));
+    Pik_Reader r(f);
     Fit_Job& j = Job();
     Fit_Peak_Table& t = Fit_Peaks();
     Fit_Region& g = t.region;
     halvane::lsq::LSQ_Conditions_Type& c = Fit_Conditions();
-    if (!r.Data({})) return "  => Error in pik input file at reading TITLE !";
+    if (!r.Data({})) return r.Fail("  => Error in pik input file at reading TITLE !");
     j.title = r.Line();
     const bool cw = r.Raw() && r.Line().find("Ang_init") != std::string::npos;
 
     int nbac = j.nbac, npeaks = t.npeaks_fit, unused = 0, constr = 0;
     const bool counts_read = r.Data({g.xl_fit, g.xr_fit, nbac, npeaks, c.Maxfun, unused, j.jobt, unused, c.Weight,
                                      c.Corrmax, constr, c.Percent});
-    if (!counts_read) return " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! ";
+    if (!counts_read) return r.Fail(" => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! ");
+    const std::string counts_line = r.At(r.Number());
     if (c.Corrmax < 1) c.Corrmax = 50;
     if (constr != 0) c.Constr = true;
     const bool instrument = cw ? r.Data({j.lambda[0], j.lambda[1]}) : r.Data({j.d2tof});
-    if (!instrument) return " => Error at reading: Lambda1,Lambda2 or d2tof ! ";
+    if (!instrument) return r.Fail(" => Error at reading: Lambda1,Lambda2 or d2tof ! ");
     // Counts outside the tables are refused before anything is read into them.
-    if (nbac > Max_Job_Background) return " => Error: too many background parameters ! ";
-    if (nbac < 0) return " => Error: negative number of background parameters ! ";
-    if (npeaks > Max_Picks) return " => Error: too many peak parameters ! ";
-    if (npeaks < 0) return " => Error: negative number of peak parameters ! ";
+    const auto refuse = [&counts_line](std::string_view message) { return std::string(message) + "\r" + counts_line; };
+    if (nbac > Max_Job_Background) return refuse(" => Error: too many background parameters !");
+    if (nbac < 0) return refuse(" => Error: negative number of background parameters !");
+    if (npeaks > Max_Picks) return refuse(" => Error: too many peak parameters !");
+    if (npeaks < 0) return refuse(" => Error: negative number of peak parameters !");
     j.nbac = nbac;
     t.npeaks_fit = npeaks;
 
     if (cw) {
-        if (!r.Data({j.ratio, j.ratio_code})) return r.With_Line(" => Error at reading Ka2/Ka1 ratio: ");
+        if (!r.Data({j.ratio, j.ratio_code})) return r.Fail(" => Error at reading Ka2/Ka1 ratio:", true);
         for (std::size_t i = 0; i < 2; ++i)
-            if (!r.Data({j.asym[i], j.asym_code[i]})) return r.With_Line(" => Error at reading asymmetry parameter: ");
+            if (!r.Data({j.asym[i], j.asym_code[i]})) return r.Fail(" => Error at reading asymmetry parameter:", true);
     }
     for (std::size_t i = 0; i < 6; ++i)
-        if (!r.Data({j.glob[i], j.glob_code[i]})) return r.With_Line(" => Error at reading global parameter: ");
+        if (!r.Data({j.glob[i], j.glob_code[i]})) return r.Fail(" => Error at reading global parameter:", true);
     Background_Points& b = Background();
     for (std::size_t i = 0; i < Index(nbac); ++i)
-        if (!r.Data({b.bkg_x[i], b.bkg_y[i], j.bg_code[i]}))
-            return r.With_Line(" => Error at reading background parameter: ");
+        if (!r.Data({b.bkg_x[i], b.bkg_y[i], j.bg_code[i]})) return r.Fail(" => Error at reading background parameter:", true);
     b.nbkg = nbac;
+    j.background_read = true;
     if (nbac >= 1) {
         g.xl_fit = std::min(g.xl_fit, b.bkg_x[0]);
         g.xr_fit = std::max(g.xr_fit, b.bkg_x[Index(nbac - 1)]);
@@ -156,7 +189,7 @@ std::string Read_Pik(const std::string& name)
         const bool read = cw ? r.Data({p.x, p.height, p.fwhm, p.eta, p.code_x, p.code_int, p.code_width, p.code_4})
                              : r.Data({p.x, p.height, p.fwhm, p.x_half, p.y_half, p.eta, p.code_x, p.code_int,
                                        p.code_width, p.code_4, p.code_5, p.code_6});
-        if (!read) return r.With_Line(" => Error at reading peak parameter: ");
+        if (!read) return r.Fail(" => Error at reading peak parameter:", true);
         p.use = 1;
         p.area = true;
     }
@@ -227,7 +260,7 @@ std::vector<std::string> Job_Lines(bool cw, float chi2, std::string_view title)
 Pik_Written Write_Job(const std::string& file, bool cw, float chi2, std::string_view title)
 {
     const std::vector<std::string> lines = Job_Lines(cw, chi2, title);
-    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file};
+    if (io::Write_Whole_File(file, lines, io::Whole_Kind::Users_File) != 0) return {false, file, "The job file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 
@@ -245,11 +278,15 @@ Fit_Job& Job() { return Records().job; }
 halvane::lsq::LSQ_Conditions_Type& Fit_Conditions() { return Records().conditions; }
 halvane::lsq::LSQ_State_Vector_Type& Fit_Vector() { return Records().vector; }
 
+float Ratio_For(const std::array<float, 2>& lambda) { return std::fabs(lambda[0] - lambda[1]) >= 1e-6f ? 0.5f : 1.0f; }
+
 void Reset_Fit_Job()
 {
     Fit_Job& j = Job();
     j.ncycles = 30;
     j.job_ready = false;
+    j.background_read = false;
+    j.bg_code = Fit_Job{}.bg_code;
     j.d2tof = 0;
     j.asym = {};
     j.asym_code = {};
@@ -316,8 +353,12 @@ bool Next_Data_Line(const std::vector<std::string>& lines, std::size_t& pos, std
 
 void Read_Pik_File(std::string_view name, bool& error)
 {
-    const std::string message = Read_Pik(std::string(name));
-    if (message.empty()) return;
+    std::string warning;
+    const std::string message = Read_Pik(std::string(name), &warning);
+    if (message.empty()) {
+        if (!warning.empty()) boxes::Warning_Message(warning);
+        return;
+    }
     boxes::Error_Message(message);
     error = true;
 }

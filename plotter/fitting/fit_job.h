@@ -36,17 +36,29 @@ struct Fit_Job {
     float lambda_ratio = 1;
     float d2tof = 0;
     int nbac = 0;
-    std::array<int, Max_Picks> bg_code{};
+    // Refined unless the user fixes them: a clicked height is only a start.
+    std::array<int, Max_Picks> bg_code = [] {
+        std::array<int, Max_Picks> codes{};
+        codes.fill(1);
+        return codes;
+    }();
     bool make_irf = false, make_ipc = false;
     bool plot_peaks = false, save_calc = false;
     bool from_pik = false, int_fitted = false, job_ready = false, tof_first = false;
+    // The background points are a job file's table: the set-up keeps them, two points included,
+    // rather than rebuilding them from picks the file never held.
+    bool background_read = false;
 };
 Fit_Job& Job();
 halvane::lsq::LSQ_Conditions_Type& Fit_Conditions();
 halvane::lsq::LSQ_State_Vector_Type& Fit_Vector();
 
+// The Ka2/Ka1 area ratio that goes with a job's wavelengths: the usual 0.5 for a doublet, 1 for
+// one line (a single-wavelength fit fixes it at 0).
+float Ratio_For(const std::array<float, 2>& lambda);
+
 // The job's share of clearing the fitting table: cycles 30, d2tof, the asymmetry and global
-// values and codes 0, job_ready false. Called beside Reset_Fit_Peaks.
+// values and codes 0, background codes 1, job_ready false. Called beside Reset_Fit_Peaks.
 void Reset_Fit_Job();
 
 // The refined vector's deviations times sqrt(chi2), chi2 the fit's chi-square over m - n: the

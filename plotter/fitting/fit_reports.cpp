@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/value_sigma.h"
@@ -181,7 +183,7 @@ Fit_Listing Open_Fit_Listing(Fit_Kind kind, std::string_view stem, std::string_v
     int u = -1;
     halvane::strings::Get_Free_Unit(u);
     if (u < 0 || io::Open_Whole_File(u, listing.file) != 0) {
-        listing.message = "The fit listing could not be written: " + listing.file;
+        listing.message = "The fit listing could not be written: " + listing.file + "\r" + io::Write_Failure_Message(listing.file);
         return listing;
     }
     listing.unit = u;
@@ -237,7 +239,7 @@ void Close_Fit_Report(Fit_Kind kind, Fit_Listing& listing, std::string_view lsq_
     Peak_Rows(listing.unit, l, listing.npk);
     halvane::lsq::Write_Fit_Results(chi2, 0.0f, obs.Count(), obs.x, obs.y, obs.yc, obs.w, listing.unit, Fit_Conditions(),
                                     Fit_Vector());
-    io::Close_Unit(listing.unit);
+    if (io::Close_Unit(listing.unit) != 0) boxes::Error_Message(io::Write_Failure_Message(listing.file));
     listing.unit = -1;
 }
 
@@ -306,7 +308,10 @@ std::vector<std::string> Resolution_Records(std::span<const std::string> old_rec
     } else {
         // The count stands on the line after the header; a file without one is only grown.
         int n = 0;
-        const bool counted = out.size() >= 2 && !out[0].empty() && out[0][0] == '!' && io::Read_List_Internal(out[1], {n}) == 0;
+        const std::vector<halvane::reading::Word> count = out.size() >= 2 ? halvane::reading::Words(out[1])
+                                                                          : std::vector<halvane::reading::Word>{};
+        const bool counted = !out[0].empty() && out[0][0] == '!' && !count.empty() &&
+                             halvane::reading::Number_Problem(count[0].text, n).empty();
         if (counted) out[1] = count_line(static_cast<int>(out.size() - 2 + lines.size()));
     }
     for (const Resolution_Line& r : lines) {
@@ -319,15 +324,16 @@ std::vector<std::string> Resolution_Records(std::span<const std::string> old_rec
 Pik_Written Write_Resolution_File(std::string_view stem, std::span<const Resolution_Line> lines, float s_l, float d_l)
 {
     const std::string file = std::string(stem) + "_pf.irf";
-    std::vector<std::string> old;
-    if (std::ifstream in(file, std::ios::binary); in)
-        for (std::string l; std::getline(in, l);) {
-            // Every carriage return that ends a line is its end, not text kept.
-            while (!l.empty() && l.back() == '\r') l.pop_back();
-            old.push_back(std::move(l));
-        }
-    if (io::Write_Whole_File(file, Resolution_Records(old, lines, s_l, d_l)) != 0)
-        return {false, file, "The resolution file could not be written: " + file};
+    // The old lines kept as they are; a file of no text is not grown (its bytes are no lines).
+    halvane::reading::Text_File old;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        if (const std::string why = halvane::reading::Read_Text_File(file, old); !why.empty())
+            return {false, file, "The resolution file could not be written: " + file + "\r" + why};
+    for (std::string& l : old.lines)
+        while (!l.empty() && l.back() == '\r') l.pop_back();  // every carriage return ending a line is its end
+    if (io::Write_Whole_File(file, Resolution_Records(old.lines, lines, s_l, d_l)) != 0)
+        return {false, file, "The resolution file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 
@@ -349,7 +355,7 @@ Pik_Written Write_Single_Peak_File()
         lines.push_back(io::Format("(f12.4,17f12.2)", items));
     }
     const std::string file = "peklor_obscalc.xyy";
-    if (io::Write_Whole_File(file, lines) != 0) return {false, file, "The single-peak file could not be written: " + file};
+    if (io::Write_Whole_File(file, lines) != 0) return {false, file, "The single-peak file could not be written: " + file + "\r" + io::Write_Failure_Message(file)};
     return {true, file, {}};
 }
 

@@ -140,13 +140,13 @@ bool Gather_Job(bool& cancel)
 }
 
 // The background of the job: the range's two ends with the levels under every other detected
-// peak between them, or the table as it stands with the range following it.
+// peak between them, or the table as it stands (a job file's always) with the range following it.
 void Rebuild_Background()
 {
     Background_Points& b = Background();
     Fit_Region& g = Fit_Peaks().region;
     Fit_Job& j = Job();
-    if (b.nbkg == 1 || b.nbkg == 2) {
+    if ((b.nbkg == 1 || b.nbkg == 2) && !j.background_read) {
         const Peak_List& l = Peaks();
         const int m = std::clamp(l.npeaks, 0, Max_Picks) / 2;
         b.bkg_x[0] = g.xl_fit;
@@ -277,9 +277,10 @@ bool Choose_Resolution_File(const Setup_Kind& k, plotter::Irf_Fit_Parameters& ir
     }
     kit::WDialogPutString(k.irf_field, name);
     if (text::Trimmed(name).empty()) return false;
-    std::string message;
-    const int error = plotter::Read_IRF_Fit_Parameters(text::Trimmed(name), irf, message);
+    std::string message, warning;
+    const int error = plotter::Read_IRF_Fit_Parameters(text::Trimmed(name), irf, message, &warning);
     if (error != 0) boxes::Error_Message(message);
+    else if (!warning.empty()) boxes::Warning_Message(warning);
     kit::WDialogSelect(k.dialog);
     return error == 0;
 }
@@ -431,15 +432,16 @@ bool Confirm_TOF(bool& cancel)
     return true;
 }
 
-// A job nothing has set yet starts from the pattern's wavelengths (else the spectral lines'), a
-// doublet at the usual area ratio, and a pseudo-Voigt whose mixing is refined.
+// A job nothing has set yet starts from the pattern's wavelengths (else the spectral lines') at
+// their ratio, and a pseudo-Voigt whose mixing is refined.
 void Seed_CW_Start(Fit_Job& j)
 {
     if (!(j.lambda[0] > 0)) {
         const auto& c = Loaded().Profiles[0].Conversion_Constants;
         if (c[0] > 0) j.lambda = {c[0], c[1] > 0 ? c[1] : c[0]};
         else j.lambda = {Spectral().Lambda1, Spectral().Lambda2};
-        if (j.ratio == 0 && std::fabs(j.lambda[0] - j.lambda[1]) >= 1e-6f) j.ratio = 0.5f;
+        // A ratio given before the wavelengths (a single-peak detection's) belongs to no line pair.
+        j.ratio = Ratio_For(j.lambda);
     }
     const bool profile_set = std::any_of(j.glob.begin(), j.glob.end(), [](float v) { return v != 0; }) ||
                              std::any_of(j.glob_code.begin(), j.glob_code.end(), [](int c) { return c != 0; });
@@ -459,6 +461,7 @@ void Background_From_Picked_Ends()
     b.bkg_x[0] = g.xl_fit, b.bkg_y[0] = g.yl_fit;
     b.bkg_x[1] = g.xr_fit, b.bkg_y[1] = g.yr_fit;
     b.nbkg = 2;
+    Job().background_read = false;
 }
 
 bool Open_Peklor_Setup(bool& cancel)

@@ -6,6 +6,7 @@
 #include "kit/kit.h"
 #include "plotter/generic/generic_mode.h"
 #include "plotter/generic/generic_state.h"
+#include "plotter/plot/plot_export.h"
 
 namespace bremtok::pendrake {
 
@@ -35,7 +36,8 @@ void Export_Generic_Graph_To(std::string_view kind, const std::string& file)
     kit::IGrHardcopyEnd();
     if (kit::Info_Error() != kit::Err_None) {
         kit::Clear_Error();
-        halvane::message_boxes::Error_Message("The graphic could not be written to " + file);
+        halvane::message_boxes::Error_Message("The graphic could not be written to " + file + " (" +
+                                              Picture_Write_Reason(file) + ")");
     }
 }
 

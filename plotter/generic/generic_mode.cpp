@@ -1,6 +1,8 @@
 // The generic graphs window: reset, start screen, the loop and the dispatch of its commands.
 #include "plotter/generic/generic_mode.h"
 
+#include <algorithm>
+
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/fitting/message_boxes.h"
@@ -132,8 +134,16 @@ void Open_Generic_File(int& status)
     std::string name;
     kit::IOsDirName(name);
     name = std::string(text::Trimmed(name)) + kit::Path_Separator() + ".gdf";
-    kit::WSelectFile("Generic Data Files|*.gdf;*.seq|", kit::Load_Dialog, name, "Generic Data Files");
+    // Several files chosen together are said, not cut to the first: the window shows one graph.
+    kit::WSelectFile("Generic Data Files|*.gdf;*.seq|", kit::Load_Dialog | kit::Multi_File, name, "Generic Data Files");
     if (kit::Exit_State() != kit::Common_OK) {
+        status = 1;
+        return;
+    }
+    if (const std::size_t first = name.find('\0'); first != std::string::npos) {
+        std::string names = name.substr(first + 1);
+        std::replace(names.begin(), names.end(), '\0', ' ');
+        boxes::Error_Message("Trying to select more than one file!\rThe generic graphics window shows one file at a time: " + names);
         status = 1;
         return;
     }

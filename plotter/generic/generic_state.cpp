@@ -53,16 +53,33 @@ void Allocate_Generic_Arrays(Generic_Graph_State& g, int points, int sets)
     }
 }
 
-bool Read_Generic_Lines(const std::string& file, std::vector<std::string>& lines, std::string& message)
+bool Read_Generic_Text(const std::string& file, halvane::reading::Text_File& f, std::string& message)
 {
-    int count = 0;
-    strings::Count_File_Lines(file, count);
-    if (count < 1) {
-        message = "No lines could be read";
+    namespace rd = halvane::reading;
+    const std::string_view none = "No lines could be read";
+    if (const std::string why = rd::Read_Text_File(file, f); !why.empty()) {
+        message = std::string(none) + "\r" + why;
         return false;
     }
-    lines.assign(static_cast<std::size_t>(count), std::string(Generic_Line_Length, ' '));
-    strings::Read_File_Lines(file, count, lines);
+    if (f.lines.empty()) {
+        message = std::string(none) + "\rThe file " + f.name + " is empty";
+        return false;
+    }
+    for (std::size_t k = 0; k < f.lines.size(); ++k)
+        if (const std::string why = rd::Name_Problem(rd::Line_Of(f, k), "line", f.lines[k], Generic_Line_Length);
+            !why.empty()) {
+            message = why;
+            return false;
+        }
+    return true;
+}
+
+bool Read_Generic_Lines(const std::string& file, std::vector<std::string>& lines, std::string& message)
+{
+    halvane::reading::Text_File f;
+    if (!Read_Generic_Text(file, f, message)) return false;
+    lines = std::move(f.lines);
+    for (std::string& l : lines) l.resize(Generic_Line_Length, ' ');
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "halvane/base/arrays.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 
 namespace bremtok::pendrake {
 
@@ -47,7 +48,11 @@ void Reset_Generic_State();
 void Free_Generic_Tables();
 // Data arrays of points x sets, all zero.
 void Allocate_Generic_Arrays(Generic_Graph_State& g, int points, int sets);
-// The lines of a file, each cut or padded to 132 characters; false with the message when it has none.
+// The file read as text (bytes of no text refused before any line), each line at most 132
+// characters: a longer one is refused, never cut. False with the message when it cannot be
+// read, holds no line or holds a longer one.
+bool Read_Generic_Text(const std::string& file, halvane::reading::Text_File& f, std::string& message);
+// The same lines, each padded to 132 characters.
 bool Read_Generic_Lines(const std::string& file, std::vector<std::string>& lines, std::string& message);
 
 // A reader's lines kept in g; false with the message when there are none.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "halvane/base/keywords.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
@@ -55,12 +54,11 @@ long long Quantity_Line(const Generic_Graph_State& g, int block, int k)
     return first + (k <= Fixed_Quantities ? k + 3 : 3LL * g.PhaseCount + k);
 }
 
+// A value the reading checked, or 0 where no word stands.
 float Word_Value(const std::vector<std::string>& words, std::size_t word)
 {
-    if (words.size() < word) return 0;
     float v = 0;
-    kit::IStringToReal(words[word - 1], v);
-    kit::Clear_Error();  // an unreadable word reads as the kit gives it, without a message
+    if (words.size() >= word) halvane::reading::Number_Problem(words[word - 1], v);
     return v;
 }
 
@@ -76,12 +74,68 @@ float Quantity_Error(const Generic_Graph_State& g, int block, int k)
 
 }  // namespace
 
-bool Read_Sequential_Lines_Into(const std::vector<std::string>& lines, Generic_Graph_State& g, std::string& message)
+namespace {
+
+namespace rd = halvane::reading;
+
+// The one integer after the first line of first..last (1-based) whose first word is the
+// keyword (lines beginning with "!" are remarks); 0 when none is, else its line, with why set
+// when its value does not read.
+int Key_Count(const rd::Text_File& f, int first, int last, std::string_view keyword, int& value, std::string& why)
 {
-    auto Fail = [&](const char* m) {
-        message = m;
+    std::string_view rest;
+    for (int i = first; i <= last && i <= static_cast<int>(f.lines.size()); ++i)
+        if (rd::Is_Keyword(f.lines[static_cast<std::size_t>(i - 1)], keyword, &rest)) {
+            why = rd::Read_Items({f.name, i, rest}, {{value, keyword, rd::Non_Negative_Range}}, {}, true);
+            return i;
+        }
+    return 0;
+}
+
+// Every value of the quantity lines of a block whole, where the curves will take them: "" or
+// the refusal naming the file, the line and the word.
+std::string Block_Values(const rd::Text_File& f, const Generic_Graph_State& g, int block, int patterns)
+{
+    const int last = g.BlockTable[static_cast<std::size_t>(block - 1)][1];
+    for (int k = 1; k <= g.QuantityCount; ++k) {
+        const long long line = Quantity_Line(g, block, k);
+        if (line > last) return rd::Where(f.name, last) + ": the block ends before the line of " +
+                                std::string(g.QuantityNames[static_cast<std::size_t>(k - 1)].trimmed());
+        const rd::Record r = rd::Line_Of(f, static_cast<std::size_t>(line - 1));
+        const std::vector<std::string> words = Words_Of(g.FileLines, line);
+        // PARVAL, the file's number, then a temperature and a numor each pattern; GLOBAL_CHI_2
+        // and its value; else a number, a name, a value and its deviation.
+        const std::size_t count = k == 1 ? 2 + 2 * static_cast<std::size_t>(patterns) : k == 2 ? 2 : 4;
+        for (std::size_t w = 1; w < count; ++w) {
+            if (w >= words.size()) return rd::Missing_Item_Refusal(r, static_cast<int>(w) + 1, "");
+            if (k > 2 && w == 1) continue;  // the name
+            float v = 0;
+            if (std::string why = rd::Number_Problem(words[w], v); !why.empty())
+                return rd::Refusal(r, static_cast<int>(w) + 1, "", words[w], why);
+        }
+        if (words.size() > count)
+            return rd::Refusal(r, static_cast<int>(count) + 1, "", words[count],
+                               "stands past the " + std::to_string(count) + " words the line holds");
+        if (k > 2) {
+            int number = 0;
+            if (std::string why = rd::Number_Problem(words[0], number); !why.empty()) return rd::Refusal(r, 1, "", words[0], why);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Read_Sequential_Lines_Into(const rd::Text_File& f, Generic_Graph_State& g, std::string& message)
+{
+    // The system's message, the layer's refusal under it and the cut a last line may show.
+    auto Fail = [&](std::string_view m, const std::string& why = {}) {
+        const std::string note = rd::Cut_Note(f);
+        message = std::string(m) + (why.empty() ? "" : "\r" + why) + (note.empty() ? "" : "\r" + note);
         return false;
     };
+    std::vector<std::string> lines = f.lines;
+    for (std::string& l : lines) l.resize(Generic_Line_Length, ' ');
     if (!Keep_File_Lines(lines, g, message)) return false;
     const int n = g.LineCount;
     g.BlockTable.clear();
@@ -93,37 +147,63 @@ bool Read_Sequential_Lines_Into(const std::vector<std::string>& lines, Generic_G
     for (std::size_t b = 0; b + 1 < g.BlockTable.size(); ++b) g.BlockTable[b][1] = g.BlockTable[b + 1][0] - 1;
     const int first = g.BlockTable[0][0], last = g.BlockTable[0][1];
     if (g.GraphTitle.trimmed().empty()) {
-        std::string rest(Generic_Line_Length, ' ');
-        int at = first;
-        strings::Find_Key_Text(lines, at, last, "NEW_REFINEMENT", rest);
-        g.GraphTitle = rest;
+        std::string_view rest;
+        if (rd::Is_Keyword(f.lines[static_cast<std::size_t>(first - 1)], "NEW_REFINEMENT", &rest)) g.GraphTitle = rest;
     }
-    int parameters = 0, patterns = 0, phases = 0, at = 0;
-    if (!One_Key_Number(lines, first, last, "NUMPAR", parameters, at)) return Fail("Error reading the number of Parameters!");
-    if (!One_Key_Number(lines, first, last, "N_PATT", patterns, at)) return Fail("Error reading the number of Patterns!");
-    if (!One_Key_Number(lines, first, last, "NPHASE", phases, at)) return Fail("Error reading the number of Phases!");
+    // The counts of every block, each as block 1 gives them: a block of another layout would
+    // give its values from other lines.
+    int parameters = 0, patterns = 0, phases = 0;
+    struct Count {
+        std::string_view key, message;
+        int* value;
+    } const counts[] = {{"NUMPAR", "Error reading the number of Parameters!", &parameters},
+                        {"N_PATT", "Error reading the number of Patterns!", &patterns},
+                        {"NPHASE", "Error reading the number of Phases!", &phases}};
+    for (int b = 1; b <= g.BlockCount; ++b)
+        for (const Count& c : counts) {
+            const auto& [from, to] = g.BlockTable[static_cast<std::size_t>(b - 1)];
+            int value = 0;
+            std::string why;
+            const int at = Key_Count(f, from, to, c.key, value, why);
+            if (at == 0) return Fail(c.message, rd::Where(f.name, from) + ": the block begun here has no " + std::string(c.key) + " line");
+            if (!why.empty()) return Fail(c.message, why);
+            if (b == 1) *c.value = value;
+            else if (value != *c.value)
+                return Fail(c.message, rd::Where(f.name, at) + ": " + std::string(c.key) + " " + std::to_string(value) +
+                                           " where the first block gives " + std::to_string(*c.value));
+        }
     g.PhaseCount = phases;
     // A count the file cannot hold would size the names past it: its lines are missing.
-    if (parameters < 0 || parameters > n) return Fail("Error reading the Plot Parameters!");
+    if (parameters > n) return Fail("Error reading the Plot Parameters!");
     g.QuantityNames.assign(static_cast<std::size_t>(parameters + Fixed_Quantities), {});
     g.QuantityNames[0] = "Temperature";
     g.QuantityNames[1] = "Global Chi**2";
     int names = 2;
-    std::array<float, 10> values{};
-    std::array<int, 10> ivalues{};
-    int count = 0, chi = first;
-    strings::Find_Key_Values(lines, chi, last, "GLOBAL_CHI_2", values, ivalues, count);
+    int chi = first;
+    while (chi <= last && !rd::Is_Keyword(f.lines[static_cast<std::size_t>(chi - 1)], "GLOBAL_CHI_2")) ++chi;
+    if (chi > last) return Fail("Error reading the Phase Parameters!", rd::Where(f.name, first) + ": the block begun here has no GLOBAL_CHI_2 line");
+    // Each quantity's line: its number, name, value and deviation.
+    const auto four_words = [&](long long line, std::vector<std::string>& words) {
+        words = Words_Of(lines, line);
+        if (words.size() == 4) return std::string();
+        if (line < 1 || line > n) return "The file " + f.name + " ends before its line " + std::to_string(line);
+        return rd::Where(f.name, static_cast<int>(line)) + ": \"" + std::string(text::Trimmed(f.lines[static_cast<std::size_t>(line - 1)])) +
+               "\" holds " + std::to_string(words.size()) + " words where a quantity's line holds 4 (number, name, value, deviation)";
+    };
+    std::vector<std::string> words;
     for (int p = 1; p <= 3; ++p) {
-        const auto words = Words_Of(lines, static_cast<long long>(chi) + p);
-        if (words.size() != 4) return Fail("Error reading the Phase Parameters!");
+        if (const std::string why = four_words(static_cast<long long>(chi) + p, words); !why.empty())
+            return Fail("Error reading the Phase Parameters!", why);
         g.QuantityNames[static_cast<std::size_t>(names++)] = words[1].substr(0, words[1].find(':'));
     }
     for (int p = 1; p <= parameters; ++p) {
-        const auto words = Words_Of(lines, static_cast<long long>(chi) + 3LL * phases + p);
-        if (words.size() != 4) return Fail("Error reading the Plot Parameters!");
+        if (const std::string why = four_words(static_cast<long long>(chi) + 3LL * phases + p, words); !why.empty())
+            return Fail("Error reading the Plot Parameters!", why);
         g.QuantityNames[static_cast<std::size_t>(names++)] = words[1];
     }
     g.QuantityCount = names;
+    for (int b = 1; b <= g.BlockCount; ++b)
+        if (const std::string why = Block_Values(f, g, b, patterns); !why.empty()) return Fail("Error reading the Plot Parameters!", why);
     for (auto* v : {&g.XSelect, &g.YSelect, &g.ErrSelect, &g.MarkerSelect, &g.LegendSelect})
         v->assign(static_cast<std::size_t>(names), 0);
     g.XSelect[0] = 1;
@@ -286,17 +366,25 @@ bool Serve_Curve_Dialog(Generic_Graph_State& g)
     return true;
 }
 
+bool Read_Sequential_File(const std::string& file, Generic_Graph_State& g)
+{
+    rd::Text_File f;
+    std::string message;
+    if (!Read_Generic_Text(file, f, message) || !Read_Sequential_Lines_Into(f, g, message)) {
+        boxes::Error_Message(message);
+        return false;
+    }
+    if (f.unended && !text::Is_Blank(f.lines.back()))
+        boxes::Warning_Message(rd::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size())));
+    return true;
+}
+
 void Read_Sequential_Summary(const std::string& file, bool read_file, int& failure)
 {
     failure = 1;
     Generic_Graph_State fresh = Generic();
     if (read_file) {
-        std::vector<std::string> lines;
-        std::string message;
-        if (!Read_Generic_Lines(file, lines, message) || !Read_Sequential_Lines_Into(lines, fresh, message)) {
-            boxes::Error_Message(message);
-            return;
-        }
+        if (!Read_Sequential_File(file, fresh)) return;
     } else if (fresh.QuantityCount < 1 || fresh.BlockCount < 1) {
         return boxes::Error_Message("No Sequential Blocks was found!");
     }

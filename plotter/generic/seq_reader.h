@@ -11,8 +11,13 @@
 namespace bremtok::pendrake {
 
 // The file's lines read into g's tables (blocks, phases, quantities, fresh selections); false
-// with the message of the first fault.
-bool Read_Sequential_Lines_Into(const std::vector<std::string>& lines, Generic_Graph_State& g, std::string& message);
+// with the message of the first fault, the reading layer's refusal under it: every block gives
+// the counts of the first (NUMPAR, N_PATT, NPHASE, a keyword a line's first word) and each value
+// its curves take whole.
+bool Read_Sequential_Lines_Into(const halvane::reading::Text_File& f, Generic_Graph_State& g, std::string& message);
+// The named file read into g as above; false after the error box (a warning box for a whole last
+// line without its line end).
+bool Read_Sequential_File(const std::string& file, Generic_Graph_State& g);
 // The curves of the selections: the abscissa the checked X row (none: the block number), each
 // checked Y row a curve, its values and errors at block 1's offsets in every block (lines past
 // the file give 0).

@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/gl.h"
 #include "kit/kit.h"
@@ -287,7 +288,8 @@ void Model3D_Save_W3D() {
     s.w3d_name = name;
     if (kit::W3dSave(Model3D_W3d_Name(name)) != 0) {
         kit::Clear_Error();
-        boxes::Error_Message("The 3D model file could not be written: " + Model3D_W3d_Name(name));
+        boxes::Error_Message("The 3D model file could not be written: " + Model3D_W3d_Name(name) + "\r" +
+                             halvane::io::Write_Failure_Message(Model3D_W3d_Name(name)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -44,25 +45,38 @@ Multiply_Totals& Totals()
     return totals;
 }
 
-bool Read_Efficiency_File(std::string_view file_name, int nmax, std::vector<float>& dx, std::vector<float>& e)
+bool Read_Efficiency_File(std::string_view file_name, int nmax, std::vector<float>& dx, std::vector<float>& e,
+                          std::string* why, std::string* warning)
 {
+    namespace rd = halvane::reading;
     nmax = std::max(nmax, 0);
     dx.assign(static_cast<std::size_t>(nmax), 0.0f);
     e.assign(static_cast<std::size_t>(nmax), 1.0f);
-    int unit = 0;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 1 || io::Open_Unit(unit, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
-    for (int entry = 0; entry < nmax; ++entry) {
+    rd::Text_File f;
+    std::string refusal = rd::Read_Text_File(file_name, f);
+    int entry = 0;
+    for (std::size_t k = 0; refusal.empty() && k < f.lines.size() && entry < nmax; ++k) {
+        if (text::Is_Blank(f.lines[k])) continue;
+        ++entry;
         int i = 0;
         float d = 0.0f, v = 1.0f;
-        if (io::Read_List(unit, {i, d, v}) != 0 || !std::isfinite(d) || !std::isfinite(v)) break;
-        if (i < 1 || i > nmax) continue;
+        refusal = rd::Read_Items(rd::Line_Of(f, k), {{i, "index"}, {d, "dx"}, {v, "e"}});
+        if (!refusal.empty() || i < 1 || i > nmax) continue;
         dx[static_cast<std::size_t>(i - 1)] = d;
         e[static_cast<std::size_t>(i - 1)] = v;
     }
-    io::Close_Unit(unit);
+    if (!refusal.empty()) {
+        // The curves stay as at the start.
+        dx.assign(static_cast<std::size_t>(nmax), 0.0f);
+        e.assign(static_cast<std::size_t>(nmax), 1.0f);
+        if (const std::string note = rd::Cut_Note(f); !note.empty()) refusal += "\r" + note;
+        if (why) *why = refusal;
+        return false;
+    }
     for (float& v : e)
         if (v < 0.0001f) v = 1.0f;
+    if (warning && f.unended && !f.lines.empty() && !text::Is_Blank(f.lines.back()))
+        *warning = rd::Unended_Line_Warning(f.name, static_cast<int>(f.lines.size()));
     return true;
 }
 
@@ -89,11 +103,13 @@ void Apply_Efficiency_Correction(bool& failed, std::string& message)
     kit::WSelectFile("Input Efficiency File |*.eff;*.xy|", kit::Load_Dialog, name, "Select Eff files to open", 256);
     if (kit::Exit_State() != kit::Common_OK) return;
     std::vector<float> dx, e;
-    if (!Read_Efficiency_File(text::Trimmed(name), nmax, dx, e)) {
+    std::string why, warning;
+    if (!Read_Efficiency_File(text::Trimmed(name), nmax, dx, e, &why, &warning)) {
         failed = true;
-        text::Assign(message, "ERROR opening the file " + std::string(text::Trimmed(name)));
+        text::Assign(message, "ERROR opening the file " + std::string(text::Trimmed(name)) + "\r" + why);
         return;
     }
+    if (!warning.empty()) boxes::Warning_Message(warning);
     failed = false;
     for (int k = 0; k < l.nperfiles; ++k) {
         Diffraction_Pattern_Type& p = l.Profiles[static_cast<std::size_t>(k)];

@@ -22,10 +22,13 @@ struct Efficiency_Entry {
 };
 
 // Offsets and efficiencies of points 1..nmax (dx 0 and e 1 where no line names the point) from
-// a file of free-format "index, dx, e" entries in any order: at most nmax entries, up to the
-// first that cannot be read (or holds no finite number); an index outside 1..nmax is ignored;
-// an e below 0.0001 becomes 1. False when the file cannot be opened (the curves then as at start).
-bool Read_Efficiency_File(std::string_view file_name, int nmax, std::vector<float>& dx, std::vector<float>& e);
+// a file of free-format "index, dx, e" entries in any order, one a line: at most nmax entries;
+// an index outside 1..nmax is ignored; an e below 0.0001 becomes 1. False when the file cannot
+// be read or an entry is damaged or short of a value (the curves then as at start), why (when
+// given) the refusal naming the file, the line and the word; warning: a whole last line without
+// its line end.
+bool Read_Efficiency_File(std::string_view file_name, int nmax, std::vector<float>& dx, std::vector<float>& e,
+                          std::string* why = nullptr, std::string* warning = nullptr);
 
 // The entries as lines of an integer of 5 columns and two reals of 14 with 5 decimals, written
 // whole; false when the file could not be written (an old one then stays).

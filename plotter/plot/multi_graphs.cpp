@@ -388,7 +388,7 @@ Contour_Mouse_State& Contour_Mouse()
 
 struct Rotate_Mouse_State {
     bool rot_drag = false;
-    float rot_gx = 0, rot_gy = 0;
+    int rot_x = 0, rot_y = 0;  // the pointer's last pixel
 };
 Rotate_Mouse_State& Rotate_Mouse()
 {
@@ -514,7 +514,7 @@ void MouseMovement_graph3d(int kind, const kit::Message& m)
     if (kind == kit::Mouse_Button_Down) {
         kit::WMessageEnable(kit::Mouse_Button_Up, true);
         r.rot_drag = true;
-        r.rot_gx = m.gx, r.rot_gy = m.gy;
+        r.rot_x = m.x, r.rot_y = m.y;
         return;
     }
     if (kind == kit::Mouse_Button_Up) {
@@ -523,19 +523,13 @@ void MouseMovement_graph3d(int kind, const kit::Message& m)
         return;
     }
     if (kind != kit::Mouse_Move || !r.rot_drag) return;
-    // One degree a move, however far: no change counts as left or down.
-    if (m.gx > r.rot_gx) {
-        if (a.rotation_3d < 180) a.rotation_3d += 1;
-    } else if (a.rotation_3d > -180) {
-        a.rotation_3d -= 1;
-    }
-    if (m.gy > r.rot_gy) {
-        if (a.elevation_3d < 45) a.elevation_3d += 1;
-    } else if (a.elevation_3d > 0) {
-        a.elevation_3d -= 1;
-    }
+    // In proportion to the window, however many moves it takes: a drag across its whole width
+    // turns 180 degrees, up its whole height raises the eye 90 (within the clamps).
+    const float width = static_cast<float>(kit::Window_Width(0)), height = static_cast<float>(kit::Window_Height(0));
+    if (width > 0) a.rotation_3d = std::clamp(a.rotation_3d + 180 * static_cast<float>(m.x - r.rot_x) / width, -180.0f, 180.0f);
+    if (height > 0) a.elevation_3d = std::clamp(a.elevation_3d + 90 * static_cast<float>(r.rot_y - m.y) / height, 0.0f, 45.0f);
     Show_Angles();
-    r.rot_gx = m.gx, r.rot_gy = m.gy;
+    r.rot_x = m.x, r.rot_y = m.y;
     const Main_Plot_Type& s = Main_Plot();
     if (s.mode.trimmed() == "graph3d")
         plot_graph3d(Loaded().nperfiles, s.xmin_dat, s.xmax_dat, s.ymin_dat, s.ymax_dat, a.rotation_3d, a.elevation_3d);

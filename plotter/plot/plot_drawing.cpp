@@ -472,11 +472,6 @@ std::pair<float, float> Show_Fit_Curve(Diffraction_Pattern_Type& profile, float 
     return {ymin, ymax};
 }
 
-void Drop_Fit_Curve()
-{
-    if (Main_Plot().fit_curve) Find_Prf_Profile();
-}
-
 namespace {
 
 // The y range of every loaded profile, and the difference and tick rows' places under it.
@@ -497,6 +492,17 @@ void Y_Data_Limits()
 }
 
 }  // namespace
+
+// The fit's room for its difference curve goes with it: the full view is the counts' again.
+void Drop_Fit_Curve()
+{
+    Main_Plot_Type& s = Main_Plot();
+    if (!s.fit_curve) return;
+    Find_Prf_Profile();
+    if (Loaded().nperfiles == 0) return;
+    Y_Data_Limits();
+    if (s.PRF_loaded) Tick_Rows(s.dif_span);
+}
 
 void Refit_Y_Axis()
 {

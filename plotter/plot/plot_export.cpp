@@ -2,8 +2,12 @@
 // target and renames; a device that cannot write says so in a box and leaves the file as it was.
 #include "plotter/plot/plot_export.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +25,17 @@ namespace bremtok::pendrake {
 
 namespace res = bremtok::resources::pendrake;
 namespace boxes = halvane::message_boxes;
+
+std::string Picture_Write_Reason(std::string_view file)
+{
+    namespace fs = std::filesystem;
+    const fs::path target{std::string(text::Trimmed(file))};
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) return std::strerror(EISDIR);
+    return "its device wrote nothing";
+}
 
 namespace {
 
@@ -50,7 +65,8 @@ void Copy_Plot(const std::string& file, int width = 0, int height = 0)
     if (kit::Info_Error() != kit::Err_None) {
         kit::Clear_Error();
         boxes::Error_Message(file.empty() ? std::string("The plot could not be printed")
-                                          : "The graphic could not be written to " + file);
+                                          : "The graphic could not be written to " + file + " (" +
+                                                Picture_Write_Reason(file) + ")");
     }
 }
 

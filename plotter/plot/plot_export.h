@@ -26,4 +26,9 @@ void Export_Plot(int device);
 // The copy alone, into a named file.
 void Export_Plot_To(int device, const std::string& file);
 
+// Why a picture was not written to file, in the system's words ("Permission denied" for a folder
+// the user may not write, "No such file or directory" for one that is missing), else that its
+// device wrote nothing: the reason each export box gives after the file.
+std::string Picture_Write_Reason(std::string_view file);
+
 }  // namespace bremtok::pendrake

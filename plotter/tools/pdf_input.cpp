@@ -266,7 +266,7 @@ void Serve_Pdf_Input_Dialog(std::string& file_name, int& status)
         const std::string name(text::Trimmed(Field_Text(res::Pdf_Output)));
         read.output_name = name;
         if (!Write_Pdf_Kvf(name, read, imported)) {
-            boxes::Error_Message("The file " + name + " could not be written");
+            boxes::Error_Message("The file " + name + " could not be written\r" + io::Write_Failure_Message(name));
             continue;
         }
         s = std::move(read);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
@@ -64,8 +65,10 @@ bool Probe_Needs_Data_Word(std::span<const std::string> records)
     for (int read = 0; read < 6 && at < records.size(); ++read) {
         if (record(at++).find("!Job") == std::string_view::npos) continue;
         if (at >= records.size()) return true;
+        // The job number whole: a damaged one is the refinement's to refuse, with its line.
+        const std::vector<halvane::reading::Word> words = halvane::reading::Words(record(at++));
         int job = 0;
-        if (io::Read_List_Internal(record(at++), {job}) != 0) continue;
+        if (words.empty() || !halvane::reading::Number_Problem(words[0].text, job).empty()) continue;
         if (std::abs(job) == 2 || std::abs(job) == 3) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/kit.h"
@@ -154,7 +155,8 @@ void Serve_Sequential_Dialog(std::vector<std::string>& words, int& status, std::
                 const std::string script = Script_Name(s.control, os);
                 const std::string line = Script_Line(words, os);
                 if (io::Write_Whole_File(script, std::span(&line, 1)) != 0)
-                    boxes::Error_Message("The script file " + script + " could not be written");
+                    boxes::Error_Message("The script file " + script + " could not be written\r" +
+                                         io::Write_Failure_Message(script));
             }
             status = 0;
             message = " ";

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halvane/base/program.h"
 
@@ -31,6 +32,7 @@ struct GUI_State {
     int output_pane = 0;
     int plot_pane = 0;
     int message_unit = Pane_Unit;
+    std::vector<std::string> finish_lines;  // what the last job's listing said of the finish request that ended it
 };
 
 GUI_State& GUI();

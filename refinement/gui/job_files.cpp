@@ -12,6 +12,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
@@ -21,29 +22,43 @@
 namespace bremtok::gui {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 using engine::Job;
 
 namespace {
 
-bool Getline(std::istream& in, std::string& line)
+// The job line's values the scans read, in their order: Job first, then as far as Uni (Cry and
+// Uni name a job brk2k reads no data file for). The refinement program reads the rest.
+constexpr std::array<std::string_view, 16> Job_Items = {"Job", "Npr", "Nph", "Nba", "Nex", "Nsc", "Nor", "Dum",
+                                                        "Iwg", "Ilo", "Ias", "Res", "Ste", "Nre", "Cry", "Uni"};
+
+// The job line's first values through the reading layer: Job alone (a multi-pattern file's),
+// or every one of Job_Items; "" when they hold, else the refusal.
+std::string Job_Values(const reading::Record& r, std::span<int> values)
 {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    std::vector<reading::Item> items;
+    for (std::size_t k = 0; k < values.size(); ++k) items.push_back({values[k], Job_Items[k]});
+    return reading::Read_Items(r, items, {.comment = "!"});
 }
 
-bool First_Integer(std::string_view line, int& value) { return io::Read_List_Internal(line, {value}) == 0; }
+// A control file's keyword stands first on its line, whole, in its case.
+bool First_Word_Is(std::string_view line, std::string_view word) { return reading::First_Word(line) == word; }
 
-// A job line's Cry (15th) and Uni (16th) values name a job brk2k reads no data file for: a Laue
-// job or a single-crystal calculation.
-bool Reads_No_Data(std::string_view job_line)
+bool Calculation_Job(int job) { return job == 2 || job == 3 || job == -2 || job == -3; }
+
+// A single-pattern job line: its Job, and (but for a calculation's, which reads no data file)
+// whether its Cry (15th) or Uni (16th) names a job brk2k reads no data file for, a Laue job or
+// a single-crystal calculation.
+std::string Read_Job_Line(const reading::Record& r, int& job, bool& reads_no_data)
 {
-    std::array<int, 16> v{};
-    std::vector<io::In_Item> items;
-    for (int& x : v) items.emplace_back(x);
-    if (io::Read_List_Internal(job_line, items) != 0) return false;
-    return v[14] == 4 || v[15] == 10;
+    std::array<int, Job_Items.size()> v{};
+    if (std::string why = Job_Values(r, std::span(v).first(1)); !why.empty()) return why;
+    job = v[0];
+    if (Calculation_Job(job)) return {};
+    if (std::string why = Job_Values(r, v); !why.empty()) return why;
+    reads_no_data = v[14] == 4 || v[15] == 10;
+    return {};
 }
 
 // A control file that names something other than a file: the box says what it is.
@@ -67,6 +82,16 @@ bool Exists_Here(const std::string& name)
 std::string Open_Reason(const std::string& name, int error)
 {
     return "\nThe file " + name + " cannot be opened (" + std::strerror(error) + ")";
+}
+
+// The control file told from bytes and read whole, said before any data file is asked for: ""
+// when it reads and holds a line, else why not (nothing in it, or bytes of no text, where the
+// reader would say only that it ends early).
+std::string Read_Control_File(const std::string& name, reading::Text_File& text)
+{
+    if (std::string refusal = reading::Read_Text_File(name, text); !refusal.empty()) return refusal;
+    if (text.lines.empty()) return io::Nothing_Read_Message(name);
+    return {};
 }
 
 void Set_Data_File(const Data_File& d)
@@ -146,43 +171,53 @@ std::string Without_Pcr_Extension(std::string_view name)
     return std::string(name);
 }
 
-Head_Scan Scan_Head(std::istream& in)
+Head_Scan Scan_Head(const reading::Text_File& file)
 {
     Head_Scan scan;
-    std::string line;
-    for (int i = 0; i < 10 && Getline(in, line); ++i) {
-        if (line.find("NPATT") != std::string::npos) {
+    const std::vector<std::string>& lines = file.lines;
+    for (std::size_t n = 0, read = 0; read < 10 && n < lines.size(); ++n, ++read) {
+        // A keyword is the line's first word, whole: a title's text is never scanned.
+        if (First_Word_Is(lines[n], "NPATT")) {
             scan.multi_pattern = true;
             break;
         }
-        if (line.find("!Job") == std::string::npos) continue;
+        if (!First_Word_Is(lines[n], "!Job")) continue;
+        if (++n >= lines.size()) break;
+        ++read;  // the line read for Job is one of the ten
         int job = 0;
-        if (Getline(in, line) && First_Integer(line, job) && (job == 2 || job == 3 || job == -2 || job == -3)) {
+        bool reads_no_data = false;
+        scan.refusal = Read_Job_Line({file.name, static_cast<int>(n) + 1, lines[n]}, job, reads_no_data);
+        if (!scan.refusal.empty()) break;
+        if (Calculation_Job(job)) {
             scan.multi_pattern = true;
             scan.data_file_is_code = true;
             break;
         }
-        if (Reads_No_Data(line)) {
+        if (reads_no_data) {
             scan.reads_no_data = true;
             break;
         }
-        ++i;  // the line read for Job is one of the ten
     }
     return scan;
 }
 
-Control_Scan Scan_Control(std::istream& in)
+Control_Scan Scan_Control(const reading::Text_File& file)
 {
     Control_Scan scan;
-    std::string line;
-    if (!Getline(in, line)) return scan;
+    const std::vector<std::string>& lines = file.lines;
+    if (lines.empty()) return scan;
     scan.title_read = true;
-    while (Getline(in, line)) {
-        const bool npatt = line.starts_with("NPATT");
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        const bool npatt = First_Word_Is(line, "NPATT");
         if (npatt) scan.multi_pattern = true;
-        if (npatt || line.starts_with("!") || line.starts_with("W_PAT")) continue;
-        scan.job_read = First_Integer(line, scan.job);
-        scan.reads_no_data = !scan.multi_pattern && Reads_No_Data(line);
+        if (npatt || line.starts_with("!") || First_Word_Is(line, "W_PAT")) continue;
+        const reading::Record r{file.name, static_cast<int>(n) + 1, line};
+        // A multi-pattern file's first data line holds its own flags: Job is its first value.
+        std::array<int, 1> job{};
+        scan.refusal = scan.multi_pattern ? Job_Values(r, job) : Read_Job_Line(r, job[0], scan.reads_no_data);
+        scan.job_read = scan.refusal.empty();
+        if (scan.job_read) scan.job = job[0];
         return scan;
     }
     return scan;
@@ -242,11 +277,19 @@ bool Select_Job_Files(GUI_State& state, int& job)
     state.multi_pattern = false;
     if (Refuse_Not_A_File(name, "error opening")) return true;
     bool reads_no_data = false;
-    std::ifstream in(name);
-    if (const int error = errno; !in) {
+    reading::Text_File text;
+    if (const int error = (errno = 0, std::ifstream(name) ? 0 : errno); error != 0) {
         Show_Error_Message("! error opening the " + name + " file !" + Open_Reason(name, error));
+    } else if (const std::string problem = Read_Control_File(name, text); !problem.empty()) {
+        Show_Error_Message("! Error reading the " + name + " file !\n" + problem);
+        return true;
     } else {
-        const Control_Scan scan = Scan_Control(in);
+        const Control_Scan scan = Scan_Control(text);
+        // A job line that does not read is no job to ask a data file for.
+        if (!scan.refusal.empty()) {
+            Show_Error_Message("! Error reading the " + name + " file !\n" + scan.refusal);
+            return true;
+        }
         if (!scan.title_read || !scan.job_read) Show_Error_Message("! Error reading the " + name + " file !");
         if (scan.job_read) job = scan.job;
         state.multi_pattern = scan.multi_pattern;
@@ -276,11 +319,18 @@ bool Command_Line_Files(GUI_State& state, std::span<const std::string> words)
     const std::string pcr = code + ".pcr";
     // Its box says all: the run would only say it again.
     if (Refuse_Not_A_File(pcr, "Error opening")) return false;
-    std::ifstream in(pcr);
-    if (const int error = errno; !in) {
+    reading::Text_File text;
+    if (const int error = (errno = 0, std::ifstream(pcr) ? 0 : errno); error != 0) {
         Show_Error_Message("! Error opening the " + pcr + " file !" + Open_Reason(pcr, error));
+    } else if (const std::string problem = Read_Control_File(pcr, text); !problem.empty()) {
+        Show_Error_Message("! Error reading the " + pcr + " file !\n" + problem);
+        return false;
     } else {
-        const Head_Scan scan = Scan_Head(in);
+        const Head_Scan scan = Scan_Head(text);
+        if (!scan.refusal.empty()) {
+            Show_Error_Message("! Error reading the " + pcr + " file !\n" + scan.refusal);
+            return false;
+        }
         state.multi_pattern = scan.multi_pattern;
         if (scan.data_file_is_code || scan.reads_no_data) files.Data_File_Name(1).assign(code);
         if (scan.reads_no_data) return true;

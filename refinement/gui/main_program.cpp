@@ -58,11 +58,14 @@ void Set_Job_Loaded(GUI_State& state)
     kit::WMenuSetState(menu::Menu_Edit_Pcr, kit::Item_Enabled, 1);
 }
 
-// The series of the command-line text, from the command line or from Run.
+// The series of the command-line text, from the command line, Load or Run (a blank text asks
+// for it in the Sequential dialog). It ends a run: a redraw titles the plot with the cycle of its
+// last drawing, not the engine's counter.
 void Start_Series(GUI_State& state)
 {
     if (state.command_line_text.find("multi_pattern") != std::string::npos) state.multi_pattern = true;
     Run_Until_Stop(state, [&] { GUI_Run_Driver(state, state.command_line_text); });
+    Mark_New_Run();
 }
 
 }  // namespace
@@ -127,7 +130,6 @@ void GUI_Start_Run(GUI_State& state)
     }
     if (state.sequential_mode == 1) {
         Start_Series(state);
-        Mark_New_Run();
         return;
     }
     for (const std::string& line : GUI_Banner_Lines(state)) engine::Write_Message(line);
@@ -135,7 +137,10 @@ void GUI_Start_Run(GUI_State& state)
     // pattern 1's name, which a single-pattern job reads anyway.
     Job().Flags.Data_File_Given = false;
     Job().Flags.Seq_Count = 0;
+    state.finish_lines.clear();
     Run_Until_Stop(state, [] { engine::Run_Job(0, 1); });
+    // The pane's last words, after the engine's "Normal end": the user cut this run short.
+    for (const std::string& line : state.finish_lines) engine::Write_Message(line);
     Mark_New_Run();
 }
 
@@ -194,7 +199,7 @@ bool Serve_Message(GUI_State& state, int kind, const kit::Message& m)
         case menu::Menu_Load:
             if (state.sequential_mode == 1) {
                 state.command_line_text.clear();
-                Run_Until_Stop(state, [&] { GUI_Run_Driver(state, state.command_line_text); });
+                Start_Series(state);
                 Set_Job_Loaded(state);
             } else {
                 // An unreadable control file leaves Job as the last Load read it.

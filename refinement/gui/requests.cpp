@@ -1,16 +1,18 @@
 // Finish and stop requests: the first line of bremtok.tmp, read after each cycle.
 #include "refinement/gui/requests.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/reading.h"
 #include "kit/kit.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
+#include "refinement/gui/gui_state.h"
 
 namespace bremtok::gui {
 
@@ -18,16 +20,13 @@ namespace text = halvane::text;
 
 namespace {
 
-constexpr std::size_t Line_Length = 256;
-
-// The first line of the file cut to its record length; blank when it cannot be read.
+// The first line of the file, whole; blank when it cannot be read or is no text (which asks
+// nothing).
 std::string First_Line(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line.substr(0, Line_Length);
+    halvane::reading::Text_File file;
+    if (!halvane::reading::Read_Text_File(name, file).empty() || file.lines.empty()) return {};
+    return file.lines[0];
 }
 
 }  // namespace
@@ -44,7 +43,8 @@ std::string Request_File_Name()
 {
     std::string suite;
     if (!kit::IOsVariable("BREMTOK", suite)) suite.clear();
-    suite = std::string(text::Trimmed(suite.substr(0, Line_Length)));
+    // The folder whole: one cut to a length would name another.
+    suite = std::string(text::Trimmed(suite));
     if (text::Is_Blank(suite)) return "bremtok.tmp";
     return suite + kit::Path_Separator() + "bremtok.tmp";
 }
@@ -78,6 +78,13 @@ void GUI_Note_Standing_Request()
     }
 }
 
+std::vector<std::string> Finish_Lines(int cycle, int cycles, std::string_view request_file)
+{
+    return {" => The user ended the refinement at cycle " + std::to_string(cycle) + " of " + std::to_string(cycles) +
+                ": BREMTOK FINISH REQUIRED in " + std::string(request_file),
+            "    Its values are those of cycle " + std::to_string(cycle) + ": it did not run to convergence"};
+}
+
 void GUI_Check_Stop_Request(engine::Integer& cycle)
 {
     const std::string name = Request_File_Name();
@@ -85,7 +92,16 @@ void GUI_Check_Stop_Request(engine::Integer& cycle)
     if (!std::filesystem::is_regular_file(name, ec)) return;
     switch (Request_Of_Line(First_Line(name))) {
         case Request::Stop: engine::Error_Stop("BREMTOK INTERRUPTED", false); break;
-        case Request::Finish: cycle = engine::Job().Flags.NCY + 1; break;
+        case Request::Finish: {
+            // The listing and the summary say it where the cycles end: a run cut short reads
+            // otherwise as one that ran its course.
+            GUI().finish_lines = Finish_Lines(cycle, std::max(engine::Job().Flags.NCY, 1), name);
+            for (const std::string& line : GUI().finish_lines)
+                for (int unit : {engine::Listing_Unit, engine::Summary_Unit})
+                    if (halvane::io::Is_Unit_Open(unit)) halvane::io::Write_Record(unit, line);
+            cycle = engine::Job().Flags.NCY + 1;
+            break;
+        }
         case Request::None: break;
     }
 }

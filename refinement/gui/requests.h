@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "refinement/engine/job/job_model.h"
 
@@ -17,9 +18,14 @@ Request Request_Of_Line(std::string_view first_line);
 // BREMTOK + separator + "bremtok.tmp" when BREMTOK is not blank, else "bremtok.tmp".
 std::string Request_File_Name();
 
+// What a run ended by a finish request says of it, in the listing, the summary and the pane:
+// the cycle it ended at, of how many, and the request that ended it.
+std::vector<std::string> Finish_Lines(int cycle, int cycles, std::string_view request_file);
+
 // Body of the engine's Check_Stop_Request hook, called after a cycle when pattern 1's Ls2 is
-// -4: a finish request sets cycle to NCY + 1, a stop request shows its box and the run goes on.
-// The file is left where it is.
+// -4: a finish request writes Finish_Lines in the listing and the summary, keeps them in the
+// window's state for the pane's end and sets cycle to NCY + 1; a stop request shows its box and the run goes
+// on. The file is left where it is.
 void GUI_Check_Stop_Request(engine::Integer& cycle);
 
 // Body of the engine's Note_Standing_Request hook: a request already in the file when the job

@@ -10,6 +10,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "kit/kit.h"
 #include "refinement/engine/job/job_model.h"
 #include "refinement/engine/output/whole_file.h"
@@ -17,6 +18,7 @@
 namespace bremtok::gui {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 
 GUI_State& GUI()
@@ -52,22 +54,20 @@ void Set_Suite_Files(GUI_State& state, std::string_view variable_value)
     state.dimension_file = state.suite_directory + "bremtok.dim";
 }
 
-float Shorten_From(std::istream& in, float current, std::string* note)
+float Shorten_From(const reading::Text_File& file, float current, std::string* note)
 {
-    std::string line;
-    while (std::getline(in, line)) {
-        // A file with CR LF ends reads as one with LF ends.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::size_t n = 0; n < file.lines.size(); ++n) {
+        const std::string& line = file.lines[n];
         if (line.find("shorten") == std::string::npos) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return current;
+        // A share of the screen: above 0, at most the whole of it; a value that is none keeps
+        // the default, and says so.
         float value = Default_Shorten;
-        const bool read = io::Read_List_Internal(std::string_view(line).substr(eq + 1), {value}) == 0;
-        // A share of the screen: above 0, at most the whole of it.
-        if (read && std::isfinite(value) && value > 0.0f && value <= 1.0f) return value;
-        if (note)
-            *note = " => bremtok.dim: \"" + std::string(text::Trimmed(text::Adjust_Left(line))) +
-                    "\" is no share of the screen: " + io::Format("(f4.2)", {Default_Shorten}) + " taken";
+        const std::string why = reading::Read_Items({file.name, static_cast<int>(n) + 1, std::string_view(line).substr(eq + 1)},
+                                                    {{value, "shorten", {0x1p-126, 1.0, "above 0, at most 1"}}}, {.comment = "!"});
+        if (why.empty()) return value;
+        if (note) *note = " => " + why + ": the window takes " + io::Format("(f4.2)", {Default_Shorten}) + " of the screen";
         return Default_Shorten;
     }
     return current;
@@ -77,9 +77,15 @@ float Read_Shorten(const std::string& dimension_file, float current, std::string
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(dimension_file, ec)) return current;
-    std::ifstream in(dimension_file);
-    if (!in) return Default_Shorten;
-    return Shorten_From(in, current, note);
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(dimension_file, file); !refusal.empty()) {
+        if (note) *note = " => " + refusal + ": the window takes " + io::Format("(f4.2)", {Default_Shorten}) + " of the screen";
+        return Default_Shorten;
+    }
+    const float shorten = Shorten_From(file, current, note);
+    // A whole file without its last line end is read; the pane says where a cut would fall.
+    if (file.unended && note && note->empty()) *note = " => " + reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size()));
+    return shorten;
 }
 
 int Window_Side(int screen_pixels, float shorten)

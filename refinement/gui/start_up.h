@@ -2,10 +2,10 @@
 // window's share of the screen, the working directory and the last-directory file.
 #pragma once
 
-#include <istream>
 #include <string>
 #include <string_view>
 
+#include "halvane/base/reading.h"
 #include "refinement/gui/gui_state.h"
 
 namespace bremtok::gui {
@@ -24,19 +24,22 @@ std::string With_Separator(std::string_view directory, char separator);
 void Set_Suite_Files(GUI_State& state, std::string_view variable_value);
 
 // The first line holding "shorten" decides: no "=" there keeps current, else the real after the
-// first "=" (Default_Shorten when it does not read, or is no share of the screen: not above 0
-// or above 1, not a number; note then says so). No such line keeps current.
-float Shorten_From(std::istream& dimension_file, float current, std::string* note = nullptr);
+// first "=" through the reading layer (Default_Shorten when it does not read, or is no share of
+// the screen: not above 0 or above 1; note then says so, naming the file, the line and the
+// word). No such line keeps current.
+float Shorten_From(const halvane::reading::Text_File& dimension_file, float current, std::string* note = nullptr);
 
-// The dimension file's shorten; current when the file cannot be read.
+// The dimension file's shorten; current when there is no file, Default_Shorten (and the note)
+// when it is no text; a last line without its line end is read, the note warning of it.
 float Read_Shorten(const std::string& dimension_file, float current, std::string* note = nullptr);
 
 // A window side of NINT(screen x shorten) pixels, at least 1.
 int Window_Side(int screen_pixels, float shorten);
 
-// The working directory and the last-directory file, as the arguments decide: with arguments
-// the current directory and a fresh empty file; without, the file's first line (the file made
-// when missing). Sets last_directory_kept when the file could be written or read.
+// The working directory (the current one: a series typed in the dialog names the files there)
+// and the last-directory file, which the window program only writes, for the plotter: with
+// arguments a fresh empty file; without, the file as it is (made when missing). Sets
+// last_directory_kept when the file could be written or opened.
 void Set_Working_Directory(GUI_State& state, bool have_arguments, const std::string& current_directory);
 
 // The last-directory file's two lines, the working directory and the code (both trimmed),

@@ -78,7 +78,7 @@ inline constexpr kit::Field_Template Phase_Page_Fields[] = {
 };
 
 inline constexpr kit::Field_Template Dialog_104_Fields[] = {
-    {-1, kit::Field_Kind::Label, "Stop Criterium of Covergence"},
+    {-1, kit::Field_Kind::Label, "Stop Criterium of Convergence"},
     {Refinement_Cycles, kit::Field_Kind::Spinner, "Cycles of Refinement:"},
     {Refinement_Eps, kit::Field_Kind::Real, "Forced Termination when  shifts <"},
     {-2, kit::Field_Kind::Label, " x  E.S.D."},

@@ -32,6 +32,7 @@ bool Read_One(const std::string& name, const std::string& format, hp::Diffractio
                                : " => ERROR: no observed points in the file " + name);
         return false;
     }
+    if (!hp::Patterns_Warning.empty()) Say(hp::Patterns_Warning);
     if (p.Num_Points > st::MAX_SPEC) {
         Say(" => ERROR: more than 200001 observed points in the file " + name);
         return false;
@@ -104,7 +105,12 @@ bool Read_Observed_Data(Lfit_State& s, hp::Diffraction_Pattern_Type& p, st::Stac
         Say(" => Reading Background file=" + name);
         hp::Clear_Patterns_Error();
         hp::Read_Background_File(name, std::string(tx::Trimmed(s.bgr_mode)), p);
-        if (hp::Patterns_Error) Say(" " + std::string(hp::Patterns_Error_Message.trimmed()));
+        // A background that does not read would leave the fit on none: the run stops.
+        if (hp::Patterns_Error) {
+            Say(" " + std::string(hp::Patterns_Error_Message.trimmed()));
+            return false;
+        }
+        if (!hp::Patterns_Warning.empty()) Say(hp::Patterns_Warning);
     }
     if (s.n_bgr_patt >= 1 && !Read_Background_Patterns(s, p.Num_Points)) return false;
     return true;

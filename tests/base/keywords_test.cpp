@@ -72,14 +72,15 @@ TEST(FindKey, WhereTheKeywordMatches)
 {
     struct Case { std::vector<std::string> lines; std::string key; int found; std::string rest; };
     const Case cases[] = {
-        {Lines({"XSPGR P 1"}), "spgr", 1, "P 1"},                   // inside a longer word
-        {Lines({"Bond angle 3"}), "bond angle", 1, "angle 3"},     // only the first word goes
-        {Lines({"title Fe2O3 at 10K"}), "10k", 1, ""},
-        {Lines({"cell"}, 4), "cell ", 0, ""},                       // no blank left behind it
-        {Lines({"cell"}, 8), "cell ", 1, ""},                       // the padding blanks count
-        {Lines({"cell 5 6"}), "cell  ", 0, ""},
-        {Lines({"cell 5 6", "cell  7"}), "cell  ", 2, "7"},
-        {Lines({"cellx 5", "cell 6", "cell  7"}), "  cell", 3, "7"},         // left-adjusted: blanks move behind
+        {Lines({"XSPGR P 1"}), "spgr", 0, ""},                     // inside a longer word: none
+        {Lines({"CELLS 1", "cell 2"}), "cell", 2, "2"},             // whole: CELLS is no CELL
+        {Lines({"TITLE an excellent cell 5 5 5", "CELL 4 4 4"}), "cell", 2, "4 4 4"},  // a title is never scanned
+        {Lines({"title Fe2O3 at 10K"}), "10k", 0, ""},
+        {Lines({"Bond angle 3"}), "bond angle", 1, "3"},           // a keyword of two words: the line's first two
+        {Lines({"cell"}, 4), "cell ", 1, ""},                       // blanks around the keyword aside
+        {Lines({"cell 5 6", "cell  7"}), "cell  ", 1, "5 6"},
+        {Lines({"cellx 5", "cell 6", "cell  7"}), "  cell", 2, "6"},
+        {Lines({"cell\t5 6"}), "cell", 1, "5 6"},                   // a tab ends the word too
         {Lines({"   ", "!cell 1", "x", "Wave 1.54  "}), "WAVE", 4, "1.54"},
         {Lines({"abc"}), "abcd", 0, ""},
     };
@@ -94,21 +95,31 @@ TEST(FindKey, WhereTheKeywordMatches)
 
 TEST(FindKey, CommentCharacter)
 {
-    const auto lines = Lines({"  # scale 1", "scale 2"});
+    // A keyword after a comment mark is no line's first word, whatever the comment character.
+    const auto lines = Lines({"  # scale 1", "%scale 3", "scale 2"});
     struct Case { std::optional<std::string_view> comment; int found; std::string rest; };
     const Case cases[] = {
-        {std::nullopt, 1, "1"},
-        {"#", 2, "2"},
-        {"#!", 2, "2"},   // only the first character counts
-        {"%", 1, "1"},
-        {"", 1, "1"},
+        {std::nullopt, 3, "2"},
+        {"#", 3, "2"},
+        {"#!", 3, "2"},
+        {"%", 3, "2"},
+        {"", 3, "2"},
     };
     for (const Case& c : cases) {
         int i = 1;
         std::string rest(6, ' ');
-        Find_Key_Text(lines, i, 2, "scale", rest, c.comment);
+        Find_Key_Text(lines, i, 3, "scale", rest, c.comment);
         EXPECT_EQ(i, c.found);
         EXPECT_EQ(rest, Pad(c.rest, 6));
+    }
+    // The comment character passes over a line that begins with it, whatever its first word.
+    const auto marked = Lines({"!#scale 1", "#scale 4"});
+    for (const auto& [comment, found] : {std::pair<std::optional<std::string_view>, int>{std::nullopt, 2}, {"#", 1}}) {
+        int i = 1;
+        std::string rest(6, ' ');
+        Find_Key_Text(marked, i, 2, "#scale", rest, comment);
+        EXPECT_EQ(i, found);
+        EXPECT_EQ(rest, Pad(found == 2 ? "4" : "", 6));
     }
 }
 

@@ -27,7 +27,7 @@ struct Record_File {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         for (const auto& r : records) out << r << '\n';
         out.close();
-        io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read});
+        EXPECT_EQ(io::Open_Unit(unit, path, {io::Open_Status::Old, io::Open_Action::Read}), 0) << path;
     }
     ~Record_File()
     {

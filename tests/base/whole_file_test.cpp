@@ -317,13 +317,13 @@ TEST(Whole_File, AnEndingSignalAtTheCreationOfATemporaryRemovesIt)
         void (*write)(int signal_number);
     };
     const Form forms[] = {
-        {"a unit", [](int s) { Signal_When_Made = s; io::Open_Whole_File(30, "out.txt"); }},
-        {"records", [](int s) { Signal_When_Made = s; io::Write_Whole_File("out.txt", std::vector<std::string>{"new"}); }},
+        {"a unit", [](int s) { Signal_When_Made = s; (void)io::Open_Whole_File(30, "out.txt"); }},
+        {"records", [](int s) { Signal_When_Made = s; (void)io::Write_Whole_File("out.txt", std::vector<std::string>{"new"}); }},
         {"bytes",
-         [](int s) { Signal_When_Made = s; io::Write_Whole_Bytes("out.txt", std::vector<unsigned char>{'n', '\n'}); }},
+         [](int s) { Signal_When_Made = s; (void)io::Write_Whole_Bytes("out.txt", std::vector<unsigned char>{'n', '\n'}); }},
         {"a writer's own file", [](int s) {
              Signal_When_Made = s;
-             io::Write_Beside("out.txt", [](const std::string& path) {
+             (void)io::Write_Beside("out.txt", [](const std::string& path) {
                  Write_File(path, "new\n");
                  ::raise(Signal_When_Made.exchange(0));
                  return true;

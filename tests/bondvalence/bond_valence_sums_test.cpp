@@ -68,7 +68,7 @@ bv::Bond_Valence_Config_Type Sums(const std::array<float, 6>& p, const std::stri
     bv::Set_BV_Parameter_Tables(config);
     EXPECT_FALSE(bv::BV_Error_Flag) << bv::BV_Error_Text.str();
     const int lun = io::Lowest_Free_Unit();
-    io::Open_Unit(lun, Tmp(code + ".bvl"), {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(lun, Tmp(code + ".bvl"), {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     bv::BVS_Options options;
     options.file_code = Tmp(code);
     bv::Calc_BVS(config, lun, options);

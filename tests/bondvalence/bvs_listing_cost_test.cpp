@@ -96,7 +96,7 @@ bv::Bond_Valence_Config_Type Rock_Salt()
 void Write_Listing(bv::Bond_Valence_Config_Type& config, const std::string& code)
 {
     const int lun = io::Lowest_Free_Unit();
-    io::Open_Unit(lun, code + ".bvl", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(lun, code + ".bvl", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     bv::BVS_Options options;
     options.file_code = code;
     bv::Calc_BVS(config, lun, options);
@@ -180,7 +180,7 @@ TEST(BvsListing, RecordsOfTheListingAndTheSummaryFile)
     // tolerance of 0 acts as 20 percent.
     config.Tolerance = 0.0f;
     const int again = io::Lowest_Free_Unit();
-    io::Open_Unit(again, code + "_ext.bvl", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(again, code + "_ext.bvl", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     options.num_user_lines = 0;
     bv::Calc_BVS(config, again, options);
     io::Close_Unit(again);

@@ -86,7 +86,7 @@ TEST(EnergyLandscapeSetUp, FailuresAndUserLines)
         {{{"U", 6}, {"O", -2}}, {"U+6 O-2 6 2.0 5.5 1.0 2.2"}, false,
          "Cation-Anion {Nc,R0,D0,Rmin,alpha} parameters must be provided"},
         {{{"U", 6}, {"O", -2}}, {"U+6 O-2 6 2.0 5.5 1.0 2.2 x"}, false,
-         "A value of a user energy-landscape line is not a number: x"},
+         "A value of a user energy-landscape line is not a number: \"x\" is not a number"},
         {{{"Fe", 3}, {"S", -2}}, {}, true, " Bond-Valence parameters not found for pair: FE+3-S-2"},
         {{{"Fe", 3}, {"N", -3}}, {}, true, " Bond-Valence parameters not found for pair: FE+3-N-3"},
         {{{"Li", 1}, {"P", -3}}, {}, true, " Anion not found on the internal list: P-3"},

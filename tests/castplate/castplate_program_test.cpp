@@ -8,6 +8,7 @@
 
 #include "castplate/mcif_references.h"
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 
 namespace {
@@ -146,7 +147,7 @@ TEST(CastplateProgram, ListsBlankLinesAndLimits)
     // A list that cannot be opened.
     p = Castplate({"none.buf"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The file none.buf cannot be opened (No such file or directory)\n")) << p.out;
+    EXPECT_TRUE(Has(p.out, " => The file none.buf does not exist\n")) << p.out;
 }
 
 TEST(CastplateProgram, NoArgumentAndUnwritableFiles)
@@ -176,8 +177,16 @@ TEST(CastplateProgram, NoArgumentAndUnwritableFiles)
     fs::create_directory("inst_pcr.inf");
     p = Castplate({"b"}, dir.path());
     EXPECT_EQ(p.status, 1);
-    EXPECT_TRUE(Has(p.out, " => The instrument file inst_pcr.inf cannot be read: the default instrument values are used\n"));
-    EXPECT_TRUE(Has(Read_File("b.pcr"), "\n 1.560000 1.560000 "));
+    // An instrument file that does not read writes no template: the earlier one stays.
+    const std::string earlier = Read_File("b.pcr");
+    EXPECT_TRUE(Has(p.out, " => The instrument file inst_pcr.inf cannot be read: ")) << p.out;
+    EXPECT_EQ(Read_File("b.pcr"), earlier);
+    fs::remove("inst_pcr.inf");
+    Write_File("inst_pcr.inf", "lambda 1.56\nthrange 5 NaN 120\n");
+    p = Castplate({"b"}, dir.path());
+    EXPECT_EQ(p.status, 1);
+    EXPECT_TRUE(Has(p.out, "inst_pcr.inf, line 2, item 3 (step): \"NaN\" is not a finite number")) << p.out;
+    EXPECT_EQ(Read_File("b.pcr"), earlier);
 }
 
 TEST(CastplateProgram, InstrumentFileInTheWorkingDirectory)
@@ -191,6 +200,35 @@ TEST(CastplateProgram, InstrumentFileInTheWorkingDirectory)
     EXPECT_TRUE(Has(pcr, "\n 2.400000 2.400000   0.00000"));
     EXPECT_TRUE(Has(pcr, "      5.0000      0.0500    120.0000    0.000  0.000\n"));
     EXPECT_TRUE(Has(pcr, "\n   2.000         130.000       1\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// Names whole: a code of 130 characters (a file of 135) is read and written as given; cut to a
+// length, it named another file.
+TEST(CastplateProgram, LongNamesAreTakenWhole)
+{
+    bremtok_test::Work_Dir dir("castplate_prog_long_names");
+    const std::string code(130, 'n');
+    Copy_Mcif("magnetic.example.NiO.mcif", code + ".mcif");
+    const auto p = Castplate({code}, dir.path());
+    EXPECT_EQ(p.status, 0) << p.out;
+    EXPECT_TRUE(fs::is_regular_file(code + ".pcr")) << p.out;
+}
+
+// A group number that is no number (NaN) is refused with its line, and no template is written:
+// it gave an empty "number:" in the control file.
+TEST(CastplateProgram, AGroupNumberThatIsNoNumberIsRefused)
+{
+    bremtok_test::Work_Dir dir("castplate_prog_bns_nan");
+    Copy_Mcif("magnetic.example.NiO.mcif", "n.mcif");
+    Write_File("n.mcif", bremtok_test::Edited(Read_File("n.mcif"), {{"_space_group.magn_number_BNS   15.90", "_space_group.magn_number_BNS   NaN"}}));
+    const auto p = Castplate({"n"}, dir.path());
+    EXPECT_EQ(p.status, 1) << p.out;
+    EXPECT_TRUE(Has(p.out, "n.mcif, line 87, _space_group.magn_number_bns: \"NaN\" is no magnetic group number")) << p.out;
+    EXPECT_FALSE(fs::exists("n.pcr"));
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ inline std::string Template_Of(const std::string& path, const std::string& code)
     if (halvane::magnetic::Mag_Error) return "";
     const int u = io::Lowest_Free_Unit();
     EXPECT_EQ(io::Open_Unit(u, "template.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
-    bremtok::castplate::Write_Mag_Pcr_Template(code, u, cell, g, atoms);
+    bremtok::castplate::Pcr_Instrument instrument;
+    EXPECT_EQ(bremtok::castplate::Read_Instrument_File(bremtok::castplate::Instrument_File_Name, instrument), "");
+    bremtok::castplate::Write_Mag_Pcr_Template(code, u, cell, g, atoms, instrument);
     io::Close_Unit(u);
     return bremtok_test::Read_File("template.out");
 }

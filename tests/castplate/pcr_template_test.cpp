@@ -219,8 +219,8 @@ TEST(CastplateTemplate, InstrumentFileLines)
         {"other words, comments, blanks", {"! lambda 3", "", "lambdax 3", "wavelength 3"}, d.lambda, d.thmin, d.step,
          d.thmax, d.u, d.y, 0},
         {"keyword alone", {"lambda"}, d.lambda, d.thmin, d.step, d.thmax, d.u, d.y, 0},
-        {"value past column 180", {"lambda" + std::string(180, ' ') + "3.0"}, d.lambda, d.thmin, d.step, d.thmax, d.u,
-         d.y, 0},
+        // Lines are read whole: a value past column 180 is the line's.
+        {"value past column 180", {"lambda" + std::string(180, ' ') + "3.0"}, 3.0f, d.thmin, d.step, d.thmax, d.u, d.y, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,16 +239,21 @@ TEST(CastplateTemplate, InstrumentFileOnDisk)
 {
     bremtok_test::Work_Dir dir("castplate_template_inst");
     cp::Pcr_Instrument p;
-    EXPECT_TRUE(cp::Read_Instrument_File("inst_pcr.inf", p));
+    EXPECT_EQ(cp::Read_Instrument_File("inst_pcr.inf", p), "");
     EXPECT_EQ(p.lambda, 1.56f);
     bremtok_test::Write_File("inst_pcr.inf", "lambda 1.2\r\nthrange 5 0.05 120\n");
-    EXPECT_TRUE(cp::Read_Instrument_File("inst_pcr.inf", p));
+    EXPECT_EQ(cp::Read_Instrument_File("inst_pcr.inf", p), "");
     EXPECT_EQ(p.lambda, 1.2f);
     EXPECT_EQ(p.thmax, 120.0f);
+    // A value that does not read is refused with its file, line, item and word, never a default.
+    bremtok_test::Write_File("inst_pcr.inf", "lambda 1.2\nthrange 5 half 120\n");
+    EXPECT_EQ(cp::Read_Instrument_File("inst_pcr.inf", p), "inst_pcr.inf, line 2, item 3 (step): \"half\" is not a number");
+    bremtok_test::Write_File("inst_pcr.inf", "lambda 1.2\nthrange 5 0.05\n");
+    EXPECT_EQ(cp::Read_Instrument_File("inst_pcr.inf", p), "inst_pcr.inf, line 2: \"thrange 5 0.05\" ends before item 4 (thmax)");
     // A file that cannot be read: the defaults, and the failure told.
     std::filesystem::remove("inst_pcr.inf");
     std::filesystem::create_directory("inst_pcr.inf");
-    EXPECT_FALSE(cp::Read_Instrument_File("inst_pcr.inf", p));
+    EXPECT_NE(cp::Read_Instrument_File("inst_pcr.inf", p), "");
     EXPECT_EQ(p.lambda, 1.56f);
 }
 

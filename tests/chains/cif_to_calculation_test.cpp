@@ -106,6 +106,59 @@ TEST(CifToCalculation, PhasemillControlFileCalculatesTheCifsStructureFactors)
     EXPECT_GT(R_Factor(listed, refs, true), 0.5);  // the same sites about the other origin
 }
 
+// The file's ions where the scattering tables have them: cuprite's Cu1+ and O2- are written as
+// Cu+1 and O-2 and the calculation gives cctbx's F^2 of the ions (its 1 1 0, 191 with them and
+// 150 with neutral atoms, 28 % apart); an ion the tables lack is taken as its atom, saying so.
+TEST(CifToCalculation, TheFilesIonsAreKept)
+{
+    Work_Dir dir("chain_cif_ions_" + std::to_string(::getpid()));
+    Copy_In("tests/chains/fixtures/cu2o_ions.cif", "cu2o.cif");
+    const Process_Result made = Run_Program(BREMTOK_CHAIN_PHASEMILL, {"cu2o.cif"});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    EXPECT_EQ(made.out.find("neutral"), std::string::npos) << made.out;
+    const std::string pcr = Read_File("cu2o.pcr");
+    EXPECT_NE(pcr.find("\nCu1    Cu+1 "), std::string::npos) << pcr;
+    EXPECT_NE(pcr.find("\nO1     O-2  "), std::string::npos) << pcr;
+    Make_Calculation("cu2o.pcr", 5);
+    const Process_Result run = Run_Program(BREMTOK_BRK2K, {"cu2o"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    std::map<Hkl, std::pair<double, double>> refs;  // with the ions, with neutral atoms
+    for (const std::string& line : Fixture_Lines("cu2o_f2_cu_ka1.txt")) {
+        const auto w = Words(line);
+        ASSERT_EQ(w.size(), 6u) << line;
+        std::array<int, 3> h{std::stoi(w[0]), std::stoi(w[1]), std::stoi(w[2])};
+        refs[h] = {std::stod(w[4]), std::stod(w[5])};
+    }
+    Expect_Cases(refs, 18, "cu2o_f2_cu_ka1.txt");
+    std::map<Hkl, double> listed;
+    for (const std::string& line : Lines_Of(Read_File("cu2o.hkl"))) {
+        const auto w = Words(line);
+        if (w.size() != 9 || line[0] == '>' || line[0] == '!' || w[0] == "h") continue;
+        std::array<int, 3> h{std::abs(std::stoi(w[0])), std::abs(std::stoi(w[1])), std::abs(std::stoi(w[2]))};
+        std::sort(h.rbegin(), h.rend());
+        ASSERT_TRUE(refs.count(h)) << line;
+        listed[h] = std::stod(w[8]);
+    }
+    ASSERT_TRUE(listed.count({1, 1, 0}));
+    EXPECT_NEAR(listed.at({1, 1, 0}), refs.at({1, 1, 0}).first, 0.01 * refs.at({1, 1, 0}).first);
+    double num = 0, den = 0;
+    for (const auto& [h, f2] : listed) {
+        num += std::fabs(f2 - refs.at(h).first);
+        den += refs.at(h).first;
+    }
+    EXPECT_LT(num / den, 0.01);
+
+    // Cu3+ is no ion of the tables: Cu, said.
+    Write_File("cu2o.cif", Edited(Read_File("cu2o.cif"), {{"Cu1 Cu1+ ", "Cu1 Cu3+ "}}));
+    const Process_Result neutral = Run_Program(BREMTOK_CHAIN_PHASEMILL, {"cu2o.cif"});
+    ASSERT_EQ(neutral.status, 0) << neutral.out << neutral.err;
+    EXPECT_NE(neutral.out.find(" =>   Cu3+ (Cu1) taken as the neutral atom Cu: the scattering tables have no such ion"),
+              std::string::npos)
+        << neutral.out;
+    EXPECT_NE(Read_File("cu2o.pcr").find("\nCu1    Cu      "), std::string::npos);
+}
+
 TEST(CifToCalculation, AnOriginOutsideInternationalTablesIsWrittenInTheTablesSetting)
 {
     for (const Origin_Choice_File& f : Origin_Choice_Files("EXTRA")) {

@@ -17,6 +17,7 @@
 #include "refinement/engine/peak_shapes/axial_divergence.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/reflections/generate_reflections.h"
+#include "refinement/engine/reflections/reflection_entry.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/job_arrays.h"
 #include "refinement/engine/job/job_model.h"
@@ -286,7 +287,7 @@ inline bremtok::engine::Job_Model& Build_CW_Job(const CW_Description& s)
 
     eng::Generate_Reflections(1, s.max_reflx, 1);
     const int nref = m.Reflections.Nref_Phase(1, 1);
-    for (int k = 1; k <= nref; ++k) m.Reflections.REFS(k, 3, 1) *= static_cast<float>(m.Reflections.MLT(k, 1));
+    eng::Scale_By_Multiplicity(1, 0, nref);
     eng::Init_Asymmetry_Quadrature();
 
     // The flags the driver derives before its first cycle.

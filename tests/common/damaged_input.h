@@ -97,7 +97,7 @@ inline void Check_Damaged_Run(const std::string& program, const Damaged_Case& c,
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const Process_Result r = Run_Process_Limited(argv, {dir.path().string(), answers, env});
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << "wanted: " << c.message << "\n" << r.out;
     for (const auto& [name, text] : earlier) EXPECT_EQ(Read_File(name), text) << name;
     EXPECT_EQ(Directory_Names(), before);
 }

@@ -53,7 +53,7 @@ inline std::set<Job_Operator> Job_Phase_Operators(const bremtok::engine::Job_Mod
 }
 
 struct Job_Atom_Reference {
-    std::string label, element;  // a blank element is not checked
+    std::string label, element;  // a blank element is not checked; an ion's type is checked by its element
     std::array<double, 3> x{};
     double occ = 0, biso = 0;
     int nt = 0;
@@ -66,7 +66,9 @@ inline void Expect_Job_Atom(const bremtok::engine::Job_Model& m, int s, const Jo
     SCOPED_TRACE(a.label);
     EXPECT_EQ(m.Atoms.Atom(s).trimmed(), a.label);
     if (!a.element.empty()) {
-        EXPECT_EQ(m.Atoms.Typ(s).trimmed(), a.element);
+        // A type keeps the file's ion as the scattering tables write it: Cu+1, O-2.
+        const std::string type(m.Atoms.Typ(s).trimmed());
+        EXPECT_EQ(type.substr(0, type.find_first_of("+-")), a.element);
     }
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.Atoms.Atom_Par(s, c + 1), a.x[static_cast<std::size_t>(c)], 1e-5);
     EXPECT_NEAR(m.Atoms.Atom_Par(s, 5), a.occ, 1e-5);

@@ -41,8 +41,8 @@ inline bremtok::engine::Job_Model& Pattern_Job(int patterns, int max_point = 800
     // No range asked of the data (the reset's Thmax would cut what the readers read).
     m.Patterns.Thmax.fill(0.0f);
     namespace io = halvane::io;
-    io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write});
-    io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     return m;
 }
 
@@ -95,7 +95,8 @@ inline std::string Dat_Stop_Text(const std::string& content, int ins, int max_po
 {
     return Stop_Text_Of("data", ".dat", content, ins, max_point);
 }
-inline const std::string Format_Error_Line = " Error on Intensity file, check your instr parameter!\n";
+// The format error's words, which the data file's name or the layer's refusal of a value follows.
+inline const std::string Format_Error_Line = " Error on Intensity file, check your instr parameter!";
 
 // A file of the pattern fixtures, and a value of their reference list.
 inline std::string Pattern_Fixture(const std::string& name)

@@ -38,12 +38,19 @@ inline void Open_Pcr_Fragment(const std::string& name, const std::string& fragme
     job.Patterns.Npr(1) = 7;
 }
 
-// The job's reading error lines, trimmed, one per element.
+// The job's reading error lines, trimmed, one per element; the fragment's file is "<file>" in
+// them (its folder is the test run's).
 inline std::vector<std::string> Error_Lines()
 {
     const bremtok::engine::Job_Error& e = bremtok::engine::Job().Error;
+    const std::string file = halvane::io::Unit_File_Name(bremtok::engine::Pcr_Unit);
     std::vector<std::string> lines;
-    for (int k = 1; k <= e.N_Error_Lines; ++k) lines.emplace_back(e.Error_Lines(k).trimmed());
+    for (int k = 1; k <= e.N_Error_Lines; ++k) {
+        std::string l(e.Error_Lines(k).trimmed());
+        if (!file.empty())
+            for (std::size_t at = l.find(file); at != std::string::npos; at = l.find(file, at)) l.replace(at, file.size(), "<file>");
+        lines.push_back(l);
+    }
     return lines;
 }
 

@@ -1,18 +1,22 @@
-// The steps of docs/tutorial.md taken as a user takes them, in a copy of examples/tutorial, from
-// the page's own blocks in its order: each edit block ("text file=NAME edit=WHAT") applied to its
-// file, each console command of an "sh" block run, and the file each window command opens kept
-// as it is at that step. The figures the tutorial quotes are made from these runs as blocks
-// "<!-- figures: NAME -->" (common/example_figures.h).
+// The steps of docs/tutorial.md taken as a user takes them, from the page's own blocks in its
+// order: each "cp -r examples/NAME ..." a copy of that example folder to work in, each edit block
+// ("text file=NAME edit=WHAT") applied to its file there, each console command of an "sh" block
+// run there, and the file each window command opens kept as it is at that step. The figures the
+// tutorial quotes are made from these runs as blocks "<!-- figures: NAME -->"
+// (common/example_figures.h).
 #pragma once
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/example_figures.h"
@@ -35,10 +39,13 @@ struct Tutorial_Run {
     std::string phasemill_pcr;                                // the control file Phasemill wrote
     std::map<int, std::pair<double, double>> refined;        // the last stage's values, by number
     std::vector<std::pair<std::string, std::string>> console;  // each command run and its console
+    std::vector<std::vector<std::string>> files;              // beside each: the folder's files after it
     std::vector<Tutorial_Window> windows;                    // in the page's order
     std::vector<std::string> appended;                       // the texts the edits wrote at line ends
     std::vector<std::pair<std::string, int>> edits;          // each edit block applied, the items it changed
-    std::filesystem::path dir;
+    std::filesystem::path dir;                               // the copy of examples/tutorial
+    std::map<std::string, std::filesystem::path> folders;    // every example folder copied, by name
+    std::map<std::string, std::pair<double, double>> tof;    // the time-of-flight job's last values, by name
 };
 
 namespace tutorial_detail {
@@ -113,6 +120,41 @@ inline Process_Result Run_In(const std::filesystem::path& dir, const std::vector
     return Run_Process(words, o);
 }
 
+// A copy of the example folder to work in, its files writable as a user's copy is.
+inline std::filesystem::path Copy_Example(const std::filesystem::path& examples, const std::string& name,
+                                          const std::filesystem::path& work)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = work / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(examples / name)) {
+        if (!e.is_regular_file()) continue;
+        fs::copy_file(e.path(), dir / e.path().filename());
+        fs::permissions(dir / e.path().filename(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    return dir;
+}
+
+inline std::vector<std::string> File_Names(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The final values and deviations of a listing by the parameters' names, the phase and pattern
+// marks left out ("Alpha1_ph1_pat1" is "Alpha1").
+inline std::map<std::string, std::pair<double, double>> Named_Values(const std::string& listing)
+{
+    std::map<std::string, std::pair<double, double>> v;
+    const std::regex line(R"( ->  Parameter number\s+\d+ :\s+(\S+?)(_ph\d+)?(_pat\d+)?\s+([-+0-9.Ee]+)\s*\( \+/-\s*([-+0-9.Ee]+)\s*\))");
+    for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
+        v[(*it)[1].str()] = {std::stod((*it)[4].str()), std::stod((*it)[5].str())};
+    return v;
+}
+
 // "converged at cycle 7", or "not converged: the 10 cycles ran out", as the console says.
 inline std::string Convergence(const std::string& console)
 {
@@ -149,6 +191,28 @@ inline const std::map<int, std::pair<const char*, double>>& Tutorial_Truths()
     return t;
 }
 
+// The values of the time-of-flight bank's calculation, examples/tof/nacl_tof_calc.pcr, by the
+// names the refinement lists, in the order the page's table gives them.
+inline const std::vector<std::tuple<const char*, const char*, double>>& Tof_Truths()
+{
+    static const std::vector<std::tuple<const char*, const char*, double>> t = {
+        {"Scale", "scale", 30.0},          {"Bck_0", "background B0", 50.0},  {"Bck_1", "background B1", 4.0},
+        {"Zero", "Zero (us)", 5.0},        {"Cell_A", "a (A)", 5.6402},       {"Sig-1", "Sig-1 (us^2/A^2)", 20.0},
+        {"Sig-0", "Sig-0 (us^2)", 10.0},   {"Alpha1", "Alpha1 (A/us)", 0.6},  {"Beta0", "Beta0 (1/us)", 0.03},
+        {"Beta1", "Beta1 (A^4/us)", 0.004}, {"Biso_Na", "B(Na) (A^2)", 1.1},  {"Biso_Cl", "B(Cl) (A^2)", 0.9}};
+    return t;
+}
+
+// The largest |refined - simulated| / sigma over the values with a simulated one.
+inline double Worst_Deviation(const std::map<std::string, std::pair<double, double>>& refined)
+{
+    double worst = 0.0;
+    for (const auto& [name, label, truth] : Tof_Truths())
+        if (const auto it = refined.find(name); it != refined.end() && it->second.second > 0.0)
+            worst = std::max(worst, std::abs(it->second.first - truth) / it->second.second);
+    return worst;
+}
+
 inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::filesystem::path& examples,
                                  const std::filesystem::path& work, const Tutorial_Programs& programs)
 {
@@ -156,42 +220,49 @@ inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::f
     using namespace tutorial_detail;
     using namespace figures_detail;
     Tutorial_Run run;
-    run.dir = work;
     fs::remove_all(work);
     fs::create_directories(work);
-    for (const char* f : {"rutile.cif", "rutile.dat"}) {
-        fs::copy_file(examples / "tutorial" / f, work / f);
-        fs::permissions(work / f, fs::perms::owner_write, fs::perm_options::add);
-    }
+    fs::path here = work;  // the folder the page works in
     const std::map<std::string, std::string> console_programs = {
         {"Phasemill", programs.phasemill}, {"brk2k", programs.brk2k}, {"fourier", programs.fourier}};
-    int refinements = 0, maps = 0;
+    int refinements = 0, maps = 0, tof_stages = 0;
     for (const Page_Block& block : Fenced_Blocks(Read_File(page))) {
         if (!run.figures.failure.empty()) break;
         if (const std::string file = Info_Value(block.info, "file"); !file.empty()) {
             const std::string name = Info_Value(block.info, "edit");
             if (name.empty()) continue;
-            std::vector<std::string> lines = Lines_Of(Read_File(work / file));
+            std::vector<std::string> lines = Lines_Of(Read_File(here / file));
             const std::string at = Info_Value(block.info, "line");
             int changed = 0;
             const std::string why = Apply_Edit(lines, block.text, at.empty() ? 0 : std::stoi(at), run.appended, changed);
             if (!why.empty()) run.figures.failure += "edit " + name + " of " + file + ": " + why + "\n";
             std::string text;
             for (const std::string& l : lines) text += l + "\n";
-            Write_File(work / file, text);
+            Write_File(here / file, text);
             run.edits.emplace_back(name, changed);
             continue;
         }
         if (block.info != "sh") continue;
         for (const std::string& command : Lines_Of(block.text)) {
             const std::vector<std::string> words = Words_Of(command);
-            if (words.empty() || words[0] == "cp") continue;  // the copy the run starts in
+            if (words.empty()) continue;
+            if (words[0] == "cp") {  // "cp -r examples/NAME /tmp/ && cd /tmp/NAME": work in a copy of NAME
+                const auto from = std::find_if(words.begin(), words.end(), [](const std::string& w) { return w.rfind("examples/", 0) == 0; });
+                if (from == words.end() || !fs::is_directory(examples / from->substr(9))) {
+                    run.figures.failure += command + ": no example folder\n";
+                    break;
+                }
+                const std::string name = from->substr(9);
+                here = run.folders[name] = Copy_Example(examples, name, work);
+                if (name == "tutorial") run.dir = here;
+                continue;
+            }
             if (words[0] == "Pendrake" || words[0] == "Quenmap" || words[0] == "Vistrom") {
-                if (words.size() != 2 || !fs::is_regular_file(work / words[1])) {
+                if (words.size() != 2 || !fs::is_regular_file(here / words[1])) {
                     run.figures.failure += command + ": no such file\n";
                     break;
                 }
-                run.windows.push_back({words[0], words[1], Read_File(work / words[1]), Read_File(work / "rutile.sum")});
+                run.windows.push_back({words[0], words[1], Read_File(here / words[1]), Read_File(here / "rutile.sum")});
                 continue;
             }
             if (!console_programs.count(words[0])) {
@@ -200,14 +271,15 @@ inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::f
             }
             std::vector<std::string> argv = words;
             argv[0] = console_programs.at(words[0]);
-            const Process_Result r = Run_In(work, argv);
+            const Process_Result r = Run_In(here, argv);
             run.console.emplace_back(command, r.out);
+            run.files.push_back(File_Names(here));
             if (r.status != 0) {
                 run.figures.failure += command + ": status " + std::to_string(r.status) + "\n" + r.out;
                 break;
             }
             if (words[0] == "Phasemill") {
-                run.phasemill_pcr = Read_File(work / "rutile.pcr");
+                run.phasemill_pcr = Read_File(here / "rutile.pcr");
                 // The lines of Phasemill's file that the edits change, as it wrote them.
                 const std::vector<std::string> lines = Lines_Of(run.phasemill_pcr);
                 std::string quoted;
@@ -215,14 +287,33 @@ inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::f
                     for (const char* head : {"!Job", "!Ipr", "! Lambda1", "!NCY"})
                         if (lines[i].rfind(head, 0) == 0) quoted += lines[i] + "\n" + lines[i + 1] + "\n";
                 run.figures.blocks["phasemill"] = "```\n" + lines.front() + "\n" + quoted + "```\n";
-            } else if (words[0] == "brk2k" && ++refinements <= 3) {
-                const std::string sum = Read_File(work / "rutile.sum");
+            } else if (words[0] == "brk2k" && words.size() == 2 && words[1] == "nacl_tof" && ++tof_stages <= 2) {
+                const std::string sum = Read_File(here / "nacl_tof.sum");
+                const std::string factors = Factors(sum, 1) + ", R_Bragg " + Word_After(sum, "Bragg R-factor:") + " (" +
+                                            Convergence(r.out) + ").\n";
+                run.tof = Named_Values(Read_File(here / "nacl_tof.out"));
+                std::string table;
+                if (tof_stages == 2) {
+                    table = "| | refined | simulated |\n|---|---|---|\n";
+                    for (const auto& [name, label, truth] : Tof_Truths()) {
+                        const auto it = run.tof.find(name);
+                        char sim[32];
+                        std::snprintf(sim, sizeof sim, "%g", truth);
+                        table += std::string("| ") + label + " | " +
+                                 (it == run.tof.end() ? std::string("?") : With_Esd(it->second.first, it->second.second)) +
+                                 " | " + sim + " |\n";
+                    }
+                    table += "\n";
+                }
+                run.figures.blocks["tof_stage" + std::to_string(tof_stages)] = table + factors;
+            } else if (words[0] == "brk2k" && words.size() == 2 && words[1] == "rutile" && ++refinements <= 3) {
+                const std::string sum = Read_File(here / "rutile.sum");
                 const std::string stage = "stage" + std::to_string(refinements);
                 const std::string factors = Factors(sum, 1) + ", R_Bragg " + Word_After(sum, "Bragg R-factor:") + " (" +
                                             Convergence(r.out) + ").\n";
                 run.figures.blocks[stage] = factors;
                 if (refinements == 3) {
-                    run.refined = Final_Values(Read_File(work / "rutile.out"));
+                    run.refined = Final_Values(Read_File(here / "rutile.out"));
                     std::string table = "| | refined | simulated |\n|---|---|---|\n";
                     for (const auto& [k, truth] : Tutorial_Truths()) {
                         const auto it = run.refined.find(k);
@@ -236,7 +327,7 @@ inline Tutorial_Run Run_Tutorial(const std::filesystem::path& page, const std::f
                 }
             } else if (words[0] == "fourier") {
                 // The difference map first, then the Fo map of the same reflections.
-                run.figures.blocks[++maps == 1 ? "fourier" : "fourier_fobs"] = Peak_Table(Read_File(work / "rutile.fout"));
+                run.figures.blocks[++maps == 1 ? "fourier" : "fourier_fobs"] = Peak_Table(Read_File(here / "rutile.fout"));
             }
         }
     }

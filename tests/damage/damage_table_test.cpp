@@ -52,7 +52,7 @@ std::vector<Table_Case> Table_Cases()
 std::string Case_Name(const testing::TestParamInfo<Table_Case>& info)
 {
     static const char* const kinds[] = {"EveryNumberDamaged", "EachNumberLeftOut", "EachLineCut", "LineEndsAndBytes"};
-    return info.param.entry->target + "_" + kinds[static_cast<int>(info.param.kind)];
+    return info.param.entry->name + "_" + kinds[static_cast<int>(info.param.kind)];
 }
 
 fs::path Program(const std::string& name)
@@ -73,7 +73,7 @@ struct Reader_Run {
 // beforehand, the reader run there.
 Reader_Run Run_On(const Reader_Entry& e, const std::string& copy_name, const std::string& text)
 {
-    const fs::path dir = bremtok_test::Fresh_Dir("damage_table/" + e.target, copy_name);
+    const fs::path dir = bremtok_test::Fresh_Dir("damage_table/" + e.name, copy_name);
     for (const auto& f : fs::directory_iterator(Source_Dir / "tests/damage/fixtures" / e.fixture))
         fs::copy(f.path(), dir / f.path().filename(), fs::copy_options::recursive);
     bremtok_test::Write_File(dir / e.damage, text);
@@ -104,16 +104,18 @@ std::string Shown(const std::string& said) { return said.size() > 1500 ? said.su
 bool Names(const std::string& said, const std::string& what) { return said.find(what) != std::string::npos; }
 
 // A refusal as the table asks it: not a crash, not success, the file and the line named, the
-// outputs as they were and no temporary left.
+// outputs as they were and no temporary left. Of a settings file whose damaged lines keep their
+// defaults ("kept: defaults"): a read, status 0, with the warning that names them.
 void Expect_Refused(const Reader_Run& r, const Reader_Entry& e, std::optional<int> line, const std::string& value, int& failures)
 {
     const std::string file = fs::path(e.damage).filename().string();
-    bool ok = r.status > 0 && r.status < 128 && Names(r.said, file) && r.changed.empty() && r.leftovers.empty();
+    const bool status_ok = e.kept_defaults ? r.status == 0 : r.status > 0 && r.status < 128;
+    bool ok = status_ok && Names(r.said, file) && r.changed.empty() && r.leftovers.empty();
     if (line) ok = ok && Names(r.said, "line " + std::to_string(*line));
     if (!value.empty()) ok = ok && Names(r.said, '"' + value + '"');
     if (ok) return;
     ++failures;
-    ADD_FAILURE() << "status " << r.status << "; wanted a refusal naming " << file << (line ? ", line " + std::to_string(*line) : "")
+    ADD_FAILURE() << "status " << r.status << (e.kept_defaults ? "; wanted a read with a warning naming " : "; wanted a refusal naming ") << file << (line ? ", line " + std::to_string(*line) : "")
                   << (value.empty() ? "" : " and \"" + value + "\"") << (r.changed.empty() ? "" : "; outputs changed: " + r.changed[0])
                   << (r.leftovers.empty() ? "" : "; left " + r.leftovers[0]) << "\n" << Shown(r.said);
 }
@@ -219,10 +221,11 @@ std::string Reader_List()
 
 TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
 {
-    std::set<std::string> targets;
+    std::set<std::string> targets, names;
     for (const Reader_Entry& e : Registry()) targets.insert(e.target);
     for (const Reader_Entry& e : Registry()) {
         SCOPED_TRACE("fuzz/" + e.target + ".cpp");
+        EXPECT_TRUE(names.insert(e.name).second) << "two blocks of the target are named " << e.name;
         for (const std::string& p : e.problems) ADD_FAILURE() << p;
         if (!e.problems.empty() || !e.none_reason.empty()) continue;
         if (!e.table.empty()) {
@@ -232,6 +235,23 @@ TEST(DamageRegistry, EveryFuzzTargetNamesItsReaderAndAFixtureThatStands)
         EXPECT_TRUE(fs::exists(Source_Dir / "tests/damage/fixtures" / e.fixture / e.damage)) << e.fixture << "/" << e.damage;
         EXPECT_TRUE(fs::exists(Program(e.run[0]))) << e.run[0];
     }
+}
+
+// The block's keys as registry.h's header gives them; "kept" takes only "defaults".
+TEST(DamageRegistry, ABlockReadsItsKeysAndKeptOnlyTakesDefaults)
+{
+    const std::string head = "// Damage table: A settings file\n//   run: reader s.set\n//   fixture: f\n//   damage: s.set\n";
+    const Reader_Entry plain = bremtok_test::Parse_Reader_Block("t", head + "#include <x>\n");
+    EXPECT_TRUE(plain.problems.empty());
+    EXPECT_FALSE(plain.kept_defaults);
+    const Reader_Entry kept = bremtok_test::Parse_Reader_Block("t", head + "//   kept: defaults\n//   texts: 1-2\n");
+    EXPECT_TRUE(kept.problems.empty());
+    EXPECT_TRUE(kept.kept_defaults);
+    EXPECT_EQ(kept.texts, (std::set<int>{1, 2}));
+    EXPECT_EQ(kept.run, (std::vector<std::string>{"reader", "s.set"}));
+    const Reader_Entry wrong = bremtok_test::Parse_Reader_Block("t", head + "//   kept: values\n");
+    EXPECT_FALSE(wrong.kept_defaults);
+    EXPECT_EQ(wrong.problems, std::vector<std::string>{"kept is \"values\", not \"defaults\""});
 }
 
 TEST(DamageRegistry, TheListOfReadersIsTheRegistrys)

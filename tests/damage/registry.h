@@ -12,13 +12,19 @@
 //   //   texts: <lines whose words are text, numbers in them too: a title>   (optional)
 //   //   flowing: <lines whose values run on into the next: a value left out is found later> (optional)
 //   //   optional: <line:n ..., the n-th number of the line, that the format lets a user leave out> (optional)
-//   //   table: <another target whose table reaches this reader too>   (instead of the five above)
+//   //   kept: defaults   (optional) a settings file, never refused: a damaged line keeps its default
+//                    and says so. Each damaged copy is then read, exit 0, with a warning naming
+//                    the file, the line and the value (a byte of no text: "not a text file")
+//   table: <another target whose table reaches this reader too>   (instead of the five above)
 // or
 //   // Damage table: none, <why: no file of a user's reaches it>
-// Line lists are numbers and ranges: "1 3-5".
+// Line lists are numbers and ranges: "1 3-5". A target that reads several formats of their own
+// gives a block for each, one after the other in the same comment; its table cases are then
+// named after the fixture folder's last part (<target>_<folder>), where one block keeps <target>.
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +37,7 @@ namespace bremtok_test {
 
 struct Reader_Entry {
     std::string target;       // the fuzz target (its file's name without .cpp)
+    std::string name;         // the table's name for it: the target, or <target>_<folder> of one of several
     std::string reader;       // what the architecture calls it
     std::string none_reason;  // set for a target with no table
     std::string table;        // a target whose table reaches it
@@ -39,6 +46,7 @@ struct Reader_Entry {
     std::vector<std::string> outputs;
     std::set<int> texts, flowing;
     std::set<std::pair<int, int>> optional;
+    bool kept_defaults = false;  // "kept: defaults": damage is read and told, not refused
     std::vector<std::string> problems;  // what is wrong with the block itself
 };
 
@@ -66,21 +74,24 @@ inline std::set<int> Line_List(const std::string& s, std::vector<std::string>& p
     return lines;
 }
 
-inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::string& source)
+// The blocks of a target's opening comment, in order (one entry with a problem when it has none).
+inline std::vector<Reader_Entry> Parse_Reader_Blocks(const std::string& target, const std::string& source)
 {
-    Reader_Entry e;
-    e.target = target;
+    std::vector<Reader_Entry> entries;
     std::istringstream in(source);
-    bool inside = false, found = false;
+    bool inside = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("//", 0) != 0) {
-            if (found) break;
+            if (!entries.empty()) break;
             continue;
         }
         std::string body = line.substr(2);
         const std::string head = " Damage table: ";
         if (body.rfind(head, 0) == 0) {
-            found = inside = true;
+            inside = true;
+            entries.emplace_back();
+            Reader_Entry& e = entries.back();
+            e.target = e.name = target;
             const std::string rest = body.substr(head.size());
             if (rest.rfind("none, ", 0) == 0) e.none_reason = rest.substr(6);
             else e.reader = rest;
@@ -96,6 +107,7 @@ inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::str
             inside = false;
             continue;
         }
+        Reader_Entry& e = entries.back();
         const std::string key = Block_Words(body.substr(0, colon)).empty() ? "" : Block_Words(body.substr(0, colon))[0];
         const std::string value = body.substr(colon + 1);
         if (key == "run") e.run = Block_Words(value);
@@ -105,6 +117,12 @@ inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::str
         else if (key == "texts") e.texts = Line_List(value, e.problems);
         else if (key == "flowing") e.flowing = Line_List(value, e.problems);
         else if (key == "table") e.table = Block_Words(value).empty() ? "" : Block_Words(value)[0];
+        else if (key == "kept") {
+            std::string words;
+            for (const std::string& w : Block_Words(value)) words += (words.empty() ? "" : " ") + w;
+            e.kept_defaults = words == "defaults";
+            if (!e.kept_defaults) e.problems.push_back("kept is \"" + words + "\", not \"defaults\"");
+        }
         else if (key == "optional") {
             for (const std::string& w : Block_Words(value)) {
                 const std::size_t c = w.find(':');
@@ -118,13 +136,36 @@ inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::str
             inside = false;
         }
     }
-    if (!found) e.problems.push_back("no \"Damage table:\" block in its opening comment");
-    else if (e.none_reason.empty() && e.table.empty() && (e.run.empty() || e.fixture.empty() || e.damage.empty()))
-        e.problems.push_back("its block needs run, fixture and damage (or table, or none)");
-    return e;
+    if (entries.empty()) {
+        entries.emplace_back();
+        entries.back().target = entries.back().name = target;
+        entries.back().problems.push_back("no \"Damage table:\" block in its opening comment");
+        return entries;
+    }
+    for (Reader_Entry& e : entries)
+        if (e.none_reason.empty() && e.table.empty() && (e.run.empty() || e.fixture.empty() || e.damage.empty()))
+            e.problems.push_back("its block needs run, fixture and damage (or table, or none)");
+    if (entries.size() > 1)
+        for (Reader_Entry& e : entries) {
+            if (e.fixture.empty()) {
+                e.problems.push_back("one of several blocks names no fixture");
+                continue;
+            }
+            std::string part = e.fixture.substr(e.fixture.find_last_of('/') + 1);
+            for (char& c : part)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            e.name = target + "_" + part;
+        }
+    return entries;
 }
 
-// Every fuzz target of the source tree, with its block.
+// The first block of a target (the only one of most).
+inline Reader_Entry Parse_Reader_Block(const std::string& target, const std::string& source)
+{
+    return Parse_Reader_Blocks(target, source).front();
+}
+
+// Every fuzz target of the source tree, with its blocks.
 inline std::vector<Reader_Entry> Reader_Registry(const std::filesystem::path& source_dir)
 {
     std::vector<Reader_Entry> entries;
@@ -136,7 +177,7 @@ inline std::vector<Reader_Entry> Reader_Registry(const std::filesystem::path& so
         std::ifstream in(f);
         std::stringstream text;
         text << in.rdbuf();
-        entries.push_back(Parse_Reader_Block(f.stem().string(), text.str()));
+        for (Reader_Entry& e : Parse_Reader_Blocks(f.stem().string(), text.str())) entries.push_back(std::move(e));
     }
     return entries;
 }

@@ -86,7 +86,8 @@ inline void Run_Case(const Derivative_Case& c)
     // Reflections far beyond the pattern reach it only with the ends of their windows, where the
     // cut makes the pattern jump as the widths move: they are left without intensity.
     for (int k = 1; k <= m.Reflections.Nref_Phase(1, 1); ++k)
-        if (m.Reflections.REFS(k, 2, 1) > c.desc.thmax + 5.0f) m.Reflections.REFS(k, 3, 1) = 0.0f;
+        if (m.Reflections.REFS(k, 2, 1) > c.desc.thmax + 5.0f)
+            m.Reflections.REFS(k, 3, 1) = m.Reflections.Position_Free_Factor(k, 1) = 0.0f;
     Order_Reflections(1, m.Patterns.NPTS(1));
     for (const auto& [name, err] : Column_Errors(c.desc)) {
         const auto l = c.loose.find(name);

@@ -28,9 +28,9 @@ inline void Open_Setup_Units()
 {
     namespace io = halvane::io;
     for (int u : {3, 7, 8}) io::Close_Unit(u);
-    io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write});
-    io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write});
-    io::Open_Unit(3, "symmetry.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(7, "listing.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(8, "summary.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(3, "symmetry.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
 }
 
 // A job of `patterns` patterns and `phases` phases after the job reset, its units open.

@@ -1,5 +1,6 @@
-// The shipped example of every companion program run in a folder the user may not write: each run
-// ends in error, and its console names the file it could not write with the system's reason.
+// The shipped example of every console program that writes run in a folder the user may not
+// write: each run ends in error, and its console names the file it could not write with the
+// system's reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,17 @@ TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
         // The list is refused once: the session's next lines are no file names, and the run ends in error.
         {"keltam", BREMTOK_PROG_KELTAM, {}, "si_session.txt", " => Error writing file: si_reflections.txt" + denied},
         {"linkval", BREMTOK_PROG_LINKVAL, {"rutile"}, "", " => The file rutile.bvs cannot be opened (Permission denied)\n"},
+        // brk2k names the listing it cannot run without on the error stream.
+        {"nacl", BREMTOK_BRK2K, {"nacl"}, "", "Cannot open unit 7, file 'nacl.out': Permission denied\n"},
+        {"fourier", BREMTOK_PROG_FOURIER, {"pbso4"}, "", "Opening the Output File: pbso4.fout (Permission denied)\n"},
+        {"pairdist", BREMTOK_PROG_PAIRDIST, {"cu", "calc"}, "", " => The file cu_pdf.out cannot be opened (Permission denied)\n"},
+        {"layerfit", BREMTOK_PROG_LAYERFIT, {"mg_hcp.lfit"}, "",
+         " => ERROR: The file mg_hcp1.out cannot be opened (Permission denied)\n"},
+        {"propfind", BREMTOK_PROG_PROPFIND, {"satellites"}, "",
+         " => The file satellites.kup cannot be opened (Permission denied)\n"},
+        {"phasemill", BREMTOK_PROG_PHASEMILL, {"anatase.cif"}, "", " => Error opening file: anatase.pcr (Permission denied)\n"},
+        // Every description it gives goes to its results file: without it the session is refused.
+        {"shubdex", BREMTOK_PROG_SHUBDEX, {}, "pnma_session.txt", " => Error writing file: shubdex_results.txt" + denied},
     };
     for (const Refused_Run& r : runs) {
         SCOPED_TRACE(r.folder);
@@ -67,7 +79,7 @@ TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
         const bremtok_test::Process_Result p = bremtok_test::Run_Process(argv, o);
         fs::permissions(dir, perms::all);
         EXPECT_NE(p.status, 0) << p.out << p.err;
-        EXPECT_NE(p.out.find(r.said), std::string::npos) << p.out;
+        EXPECT_NE((p.out + p.err).find(r.said), std::string::npos) << p.out << p.err;
         // The next session lines are not taken for names.
         EXPECT_EQ(p.out.find("Error writing file: 0"), std::string::npos) << p.out;
     }

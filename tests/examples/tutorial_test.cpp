@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/tof_starts.h"
 #include "common/tutorial_run.h"
 
 namespace fs = std::filesystem;
@@ -170,7 +171,7 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     const bremtok_test::Tutorial_Run run = Run_Page(Page(), "tutorial");
     ASSERT_EQ(run.figures.failure, "");
     const auto doc = bremtok_test::Figure_Blocks_Of(bremtok_test::Read_File(Page()));
-    EXPECT_EQ(doc.size(), run.figures.blocks.size());
+    EXPECT_EQ(doc.size(), run.figures.blocks.size() + 1);  // and the rough starts' table, below
     for (const auto& [name, text] : run.figures.blocks) {
         ASSERT_TRUE(doc.count(name)) << name;
         EXPECT_EQ(doc.at(name), text) << name << ": run build/tests/update_example_figures to write the run's figures";
@@ -179,7 +180,8 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     // nothing else: a line of the page that no longer shows the file as the run left it shows here.
     const std::vector<std::pair<std::string, int>> edits = {
         {"title", 6}, {"cthm", 1},   {"cycles", 3}, {"background", 2}, {"scale", 1}, {"zero", 1},   {"cell", 2},
-        {"widths", 4}, {"atoms", 3}, {"background", 2}, {"output", 1}, {"drawing", 0}, {"fobs", 1}};
+        {"widths", 4}, {"atoms", 3}, {"background", 2}, {"output", 1}, {"drawing", 0}, {"fobs", 1},
+        {"tof_widths", 2}, {"tof_rates", 3}, {"tof_atoms", 2}};
     EXPECT_EQ(run.edits, edits);
 
     // What the rewrite changes on its own, as the page says after the first stage: Ls2 4 with a
@@ -246,6 +248,111 @@ TEST(Tutorial, ConsoleStepsGiveTheFiguresItQuotes)
     std::smatch oxygen;
     ASSERT_TRUE(std::regex_search(fobs, oxygen, std::regex(R"(Pk_\d+ +0\.30\d\d +0\.30\d\d +0\.0000 +\S+ +(\S+))"))) << fobs;
     EXPECT_EQ(std::lround(std::stod(oxygen[1].str())), std::stol(said[1].str())) << fobs;
+}
+
+// The time-of-flight walk (section 8): the calculation writes the resolution table the page names
+// beside its profile, the shipped counts are that profile's with Poisson noise, the second stage
+// brings every value back within three deviations, and the weights of the observed counts
+// (Iwg 0) take the background about one count lower than those of the calculated ones.
+TEST(Tutorial, TimeOfFlightStepsDoWhatThePageSays)
+{
+    const bremtok_test::Tutorial_Run run = Run_Page(Page(), "tutorial_tof");
+    ASSERT_EQ(run.figures.failure, "");
+    ASSERT_TRUE(run.folders.count("tof"));
+    const fs::path dir = run.folders.at("tof");
+    std::size_t calc = 0;
+    while (calc < run.console.size() && run.console[calc].first != "brk2k nacl_tof_calc") ++calc;
+    ASSERT_LT(calc, run.console.size());
+    const std::vector<std::string>& written = run.files[calc];
+    for (const char* f : {"TOF_irf_file.irf", "nacl_tof_calc.prf"})
+        EXPECT_NE(std::find(written.begin(), written.end(), f), written.end()) << f;
+    const std::string irf = bremtok_test::Read_File(dir / "TOF_irf_file.irf");
+    EXPECT_NE(irf.find("LIST_SIG_GAM_ALF_BET_SHIFT"), std::string::npos) << irf.substr(0, 400);
+
+    // The counts against the calculated profile: the same points, the scatter of Poisson counts.
+    std::vector<double> ycal;
+    bool table = false;
+    for (const std::string& l : bremtok_test::Lines_Of(bremtok_test::Read_File(dir / "nacl_tof_calc.prf"))) {
+        const std::vector<std::string> f = Split(l, '\t');
+        if (!table) {
+            table = f.size() >= 3 && f[1] == "Yobs" && f[2] == "Ycal";
+            continue;
+        }
+        double t = 0.0, y = 0.0;
+        if (f.size() < 3 || !Number(f[0], t) || !Number(f[2], y)) break;
+        ycal.push_back(y);
+    }
+    std::istringstream data(bremtok_test::Read_File(dir / "nacl_tof.dat"));
+    double first = 0.0, step = 0.0, last = 0.0;
+    std::string title;
+    ASSERT_TRUE(data >> first >> step >> last && std::getline(data, title));
+    std::vector<double> counts;
+    for (double c; data >> c;) counts.push_back(c);
+    ASSERT_EQ(counts.size(), ycal.size());
+    EXPECT_EQ(static_cast<std::size_t>(std::lround((last - first) / step)) + 1, counts.size());
+    double misfit = 0.0, sum_counts = 0.0, sum_cal = 0.0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        misfit += (counts[i] - ycal[i]) * (counts[i] - ycal[i]) / ycal[i];
+        sum_counts += counts[i];
+        sum_cal += ycal[i];
+    }
+    EXPECT_NEAR(misfit / static_cast<double>(counts.size()), 1.0, 0.08);
+    EXPECT_NEAR(sum_counts, sum_cal, 4.0 * std::sqrt(sum_cal));
+
+    ASSERT_EQ(run.tof.size(), bremtok_test::Tof_Truths().size());
+    for (const auto& [name, label, truth] : bremtok_test::Tof_Truths()) {
+        ASSERT_TRUE(run.tof.count(name)) << name;
+        const auto [value, sigma] = run.tof.at(name);
+        EXPECT_LT(std::abs(value - truth), 3.0 * sigma) << label << " " << value << " +- " << sigma;
+    }
+
+    // The second stage's file refined again with Iwg 0.
+    std::string pcr = bremtok_test::Read_File(dir / "nacl_tof.pcr");
+    const std::string job = "\n  -1   9   0   0   0   0   1   0", observed = "\n  -1   9   0   0   0   0   0   0";
+    ASSERT_NE(pcr.find(job), std::string::npos) << pcr.substr(0, 600);
+    pcr.replace(pcr.find(job), job.size(), observed);
+    bremtok_test::Write_File(dir / "nacl_tof.pcr", pcr);
+    const bremtok_test::Process_Result again = bremtok_test::tutorial_detail::Run_In(dir, {BREMTOK_BRK2K, "nacl_tof"});
+    ASSERT_EQ(again.status, 0) << again.out;
+    const auto low = bremtok_test::tutorial_detail::Named_Values(bremtok_test::Read_File(dir / "nacl_tof.out"));
+    ASSERT_TRUE(low.count("Bck_0"));
+    const double drop = run.tof.at("Bck_0").first - low.at("Bck_0").first;
+    EXPECT_GT(drop, 0.5);
+    EXPECT_LT(drop, 1.5);
+    EXPECT_GT(drop, 3.0 * low.at("Bck_0").second);
+}
+
+// The table of rough starts is that of runs from them: each start as a process, as the page
+// describes it.
+TEST(Tutorial, RoughTimeOfFlightStartsEndAsTheTableSays)
+{
+    const auto doc = bremtok_test::Figure_Blocks_Of(bremtok_test::Read_File(Page()));
+    ASSERT_TRUE(doc.count("tof_starts"));
+    const std::string block = bremtok_test::Tof_Starts_Block(Page(), BREMTOK_EXAMPLES,
+                                                             fs::path(bremtok_test::Temp_Dir()) / "tof_starts", BREMTOK_BRK2K);
+    EXPECT_EQ(doc.at("tof_starts"), block) << "run build/tests/update_example_figures to write the run's figures";
+    // Every start comes back in the two stages, and from below and from above some do not at once.
+    int starts = 0, at_once = 0;
+    for (const std::string& row : bremtok_test::Lines_Of(block)) {
+        if (row.rfind("| -", 0) != 0 && row.rfind("| +", 0) != 0) continue;
+        const std::vector<std::string> cells = Split(row, '|');
+        ASSERT_EQ(cells.size(), 5u) << row;
+        EXPECT_EQ(cells[4].rfind(" converged at cycles ", 0), 0u) << row;
+        ++starts;
+        if (cells[2].rfind(" converged", 0) == 0) ++at_once;
+    }
+    EXPECT_NE(block.find("| -0.10 % (5.63456 A) | stops at cycle"), std::string::npos) << block;
+    EXPECT_NE(block.find("| +0.10 % (5.64584 A) | stops at cycle"), std::string::npos) << block;
+    // The README's limit says as much.
+    const std::vector<std::string> counts = {"none", "one", "two", "three", "four", "five", "six"};
+    ASSERT_EQ(starts, 6);
+    ASSERT_LT(at_once, static_cast<int>(counts.size()));
+    const std::string readme = bremtok_test::Read_File(fs::path(BREMTOK_SOURCE) / "README.md");
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(readme, said, std::regex(R"(refined at once\s+comes back from (\w+) of (\w+) starts)")));
+    EXPECT_EQ(said[1].str(), counts[static_cast<std::size_t>(at_once)]);
+    EXPECT_EQ(said[2].str(), counts[static_cast<std::size_t>(starts)]);
+    EXPECT_NE(readme.find("come back from all six"), std::string::npos);
 }
 
 // Where the page names an item by its place ("set `Cthm` (the sixth item) to `0.8000`"), the block

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/tof_starts.h"
 #include "common/tutorial_run.h"
 
 int main()
@@ -23,7 +24,10 @@ int main()
         std::fprintf(stderr, "%s", tutorial.figures.failure.c_str());
         return 1;
     }
-    for (const auto& [file, blocks] : {std::pair{readme, runs.blocks}, std::pair{doc, tutorial.figures.blocks}}) {
+    std::map<std::string, std::string> page_blocks = tutorial.figures.blocks;
+    page_blocks["tof_starts"] = bremtok_test::Tof_Starts_Block(doc, BREMTOK_EXAMPLES,
+                                                                fs::temp_directory_path() / "bremtok_tof_starts", BREMTOK_BRK2K);
+    for (const auto& [file, blocks] : {std::pair{readme, runs.blocks}, std::pair{doc, page_blocks}}) {
         const std::string text = bremtok_test::With_Figure_Blocks(bremtok_test::Read_File(file), blocks);
         const fs::path temp = file.string() + ".new";
         if (!(std::ofstream(temp, std::ios::binary) << text)) return 1;

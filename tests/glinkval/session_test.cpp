@@ -396,11 +396,12 @@ TEST(Glinkval_Session, ADamagedFileKeepsTheJobShown)
         std::string file, box;
     };
     const Case cases[] = {
-        {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds a byte of no text)"},
+        {res::Cmd_Open, other + "/binary.kvf", "The file " + other + "/binary.kvf is not a text file (line 3 holds the byte 0x01, of no text)"},
         {res::Cmd_Open, other + "/folder.kvf", other + "/folder.kvf is a directory, not a file"},
         {res::Cmd_Open, other + "/cut.kvf",
-         "The file " + other + "/cut.kvf: Bad Cell Parameters... (line 2: it gives 2 of the six cell parameters)"},
-        {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds a byte of no text)"},
+         "Bad Cell Parameters... => " + other + "/cut.kvf, line 2: \"Cell 5.6402 5.64\" ends before item 4 (c) => The file " + other +
+             "/cut.kvf ends inside its line 2, \"Cell 5.6402 5.64\", which has no line end: the file was cut"},
+        {res::Cmd_Import_Cif, other + "/binary.cif", "The file binary.cif is not a text file (line 2 holds the byte 0x00, of no text)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -595,6 +596,36 @@ TEST(Glinkval_Session, RestraintsFileIsGreyWithoutItsFileAndTheViewerLeavesTheCl
     ASSERT_TRUE(glinkval_test::Serve_Queued());
     const Lines& calls = kit::script::Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "edit HLVN_Restraints.tpcr"), calls.end());
+}
+
+// The views of the job's files stand grey on an empty form and while their files are not there
+// (BVS Files and View Calculations the listing, Summary File the sums, Edit the .kvf), and act once
+// a run wrote them; New greys them again.
+TEST(Glinkval_Session, TheViewsAreGreyWhileTheirFilesAreNot)
+{
+    Session s("glinkval_views_grey");
+    const int views[] = {res::Cmd_Bvs_Files, res::Cmd_View_Results, res::Cmd_Summary_File, res::Cmd_Edit_Input};
+    const auto states = [&] {
+        std::vector<int> v;
+        for (int c : views) v.push_back(kit::WMenuGetState(c, kit::Item_Enabled));
+        return v;
+    };
+    glinkval_test::Start_Up({});
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0}));
+    glinkval_test::Write_Text("job.kvf", Job);
+    glinkval_test::Start_Up({"job.kvf"});
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 1}));
+    glinkval_test::Write_Text("job.bvs", "a listing\n");  // as the run writes them
+    glinkval_test::Write_Text("job_sum.bvs", "the sums\n");
+    kit::script::Choose_Menu(res::Cmd_Run);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    kit::script::Close_Window(1);  // the listing's viewer
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 1}));
+    kit::script::Choose_Menu(res::Cmd_New);
+    ASSERT_TRUE(glinkval_test::Serve_Queued());
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(Box_Texts(), Lines{});
 }
 
 // Every menu item and tool-bar button acts or is greyed, chosen on a loaded job, and gives the

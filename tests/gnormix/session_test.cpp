@@ -220,6 +220,84 @@ TEST(Session, AMissingCutOrBadWavelengthIsSaidBeforeAnyRun)
                             "short.red ends inside its line 4, \"CELL 5 5 5 90 9\", which has no line end: the file was cut");
 }
 
+// A value Normix refuses is no job to show: opened, from the command line or by Open, the file
+// gets a box with Normix's words, its file and its line, and the job shown stays (no form of
+// asterisks, no Run of a job Normix stops at). A TWIN_ubm law without WAVE is a job to complete.
+TEST(Session, AValueNormixRefusesIsSaidWhenTheFileOpens)
+{
+    Program_Session s("session_refused_values", GNORMIX_NORMIX_STUB);
+    const std::string head = "TITLE Refused\nINPFIL data.hkl\nOUTFIL refused\nCELL 5 5 5 90 90 90\nSPGR P 1\nWAVE 1.5\nHKL_T 1\n";
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"SCALE 2e7", "SCALE 2e7: the scale factor must be at least -1e+06 and at most 1e+06"},
+        {"EPSIL 0.6", "EPSIL 0.6: the epsilon of integer/real comparisons must be above 0 and at most 0.49"},
+        {"WARN -1", "WARN -1: the warning fraction must be at least 0 and at most 1e+06"},
+        {"KVEC 0 0 1e9", "KVEC 0 0 1e9: each component of the propagation vector must be at least -100 and at most 100"},
+    };
+    Write_File("plain.red", Plain_Red);
+    ASSERT_TRUE(s.Start({"plain.red"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write_File("refused.red", head + c.line + "\n");
+        const std::size_t boxes = Box_Texts().size();
+        kit::script::Answer(kit::Common_OK, (s.path() / "refused.red").string());
+        kit::script::Answer(kit::Common_OK);  // the box
+        kit::script::Choose_Menu(res::Cmd_Open);
+        EXPECT_FALSE(Serve());
+        ASSERT_EQ(Box_Texts().size(), boxes + 1);
+        EXPECT_EQ(Box_Texts().back(), std::string("Error reading the Input Normix File: Normix refuses it\nLine 8 of the control "
+                                                  "file refused.red: ") + c.why);
+        EXPECT_EQ(State().Code, "plain") << "the job shown stays";
+        EXPECT_EQ(Text_Of(res::Field_K_Vector), "");
+    }
+    // From the command line: the box, and no window to work in.
+    kit::script::Reset();
+    Write_File("refused.red", head + "KVEC 0 0 1e9\n");
+    kit::script::Answer(kit::Common_OK);
+    EXPECT_FALSE(s.Start({"refused.red"}));
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_NE(Box_Texts()[0].find("each component of the propagation vector must be at least -100"), std::string::npos);
+    // A twin law's UB matrix without WAVE opens: Run is where a wavelength is asked for.
+    kit::script::Reset();
+    Clear_Red_Input(Red_Input());  // a program's start meets a record of no job
+    Write_File("ub.red", "TITLE UB\nINPFIL data.hkl\nOUTFIL ub\nCELL 5 5 5 90 90 90\nSPGR P 1\nHKL_T 3\nTWIN\nTWIN_nam law\n"
+                         "TWIN_typ 1\nTWIN_ubm 1 0 0 0 1 0 0 0 1\nTWIN_mat 1 0 0 0 1 0 0 0 1\nTWIN_end\n");
+    EXPECT_TRUE(s.Start({"ub.red"})) << (Box_Texts().empty() ? "" : Box_Texts()[0]);
+    EXPECT_TRUE(Box_Texts().empty()) << Box_Texts()[0];
+    kit::script::Answer(kit::Common_OK);  // the box
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_EQ(Box_Texts()[0], "No wavelength is given: Normix needs the wavelength (WAVE) for the twin law's UB matrix. Type it "
+                              "in the Wavelength field.");
+    EXPECT_FALSE(fs::exists("normix_argv.txt"));
+}
+
+// The Wavelength field marked for its error is unmarked once the error is gone: the next check
+// finds it right.
+TEST(Session, TheWavelengthFieldIsUnmarkedOnceItIsRight)
+{
+    Program_Session s("session_wavelength_mark", GNORMIX_NORMIX_STUB);
+    Write_File("nowave.red", "TITLE No wave\nINPFIL data.hkl\nOUTFIL nowave\nCELL 5 5 5 90 90 90\nSPGR P 1\nHKL_T 1\n");
+    ASSERT_TRUE(s.Start({"nowave.red"}));
+    kit::script::Answer(kit::Common_OK);  // the box
+    kit::script::Choose_Menu(res::Cmd_Run);
+    EXPECT_FALSE(Serve());
+    EXPECT_EQ(Field_Background(res::Field_Wavelength), Failed_Field_Background);
+    for (const char* typed : {"0", "1.54"}) {
+        SCOPED_TRACE(typed);
+        kit::script::Type(res::Dialog_Main, res::Field_Wavelength, typed);
+        if (std::string(typed) == "0") kit::script::Answer(kit::Common_OK);        // its box
+        else kit::script::Answer(kit::Common_OK, (s.path() / "nowave.red").string());  // the chooser
+        kit::script::Choose_Menu(res::Cmd_Save);
+        EXPECT_FALSE(Serve());
+        EXPECT_EQ(Field_Background(res::Field_Wavelength) == Failed_Field_Background, std::string(typed) == "0");
+    }
+    EXPECT_NE(Read_File("nowave.red").find("WAVE      1.54000"), std::string::npos) << Read_File("nowave.red");
+}
+
 // A code of more than forty characters with blanks in it reaches Normix whole, as one argument.
 TEST(Session, ALongCodeWithBlanksIsOneWholeArgument)
 {

@@ -22,7 +22,7 @@ Gransim_State Scanned(const std::vector<std::string>& lines)
     s.Cond.Background = 9.0f;
     s.Box_Side = 9.0f;
     s.Code = "abc";
-    Scan_Job_Keywords(lines, s);
+    Scan_Job_Keywords("job.kvf", lines, s);
     return s;
 }
 
@@ -65,27 +65,44 @@ TEST(GransimJobFile, KeywordColumns)
     }
 }
 
-// A value that does not read, or is missing, is refused with its line and the value as
-// written: no condition takes a default in silence.
+// A value that does not read, is missing or is one too many is refused with the file, its
+// line, the item and the value as written: no condition takes a default in silence, nor the
+// value of the next item.
 TEST(GransimJobFile, AValueThatDoesNotReadIsRefusedWithItsLine)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"UVWX   0.1 0.2 zz", "Line 1, \"UVWX   0.1 0.2 zz\": gives 3 of its 4 values"},
-        {"UVWX   0.1 0.2 zz 0.4", "Line 1, \"UVWX   0.1 0.2 zz 0.4\": the value \"zz\" does not read as a number"},
-        {"Pattern  5.0 0.1", "Line 1, \"Pattern  5.0 0.1\": gives 2 of its 3 values"},
-        {"Size_LG  bad 900", "Line 1, \"Size_LG  bad 900\": the value \"bad\" does not read as a number"},
-        {"Lambda NaN", "Line 1, \"Lambda NaN\": the value \"NaN\" is no finite number"},
-        {"Lambda 0", "Line 1, \"Lambda 0\": the value \"0\" is not between 0.01 and 100"},
-        {"Backgd ", "Line 1, \"Backgd\": gives 0 of its 1 values"},
-        {"RandomB ?", "Line 1, \"RandomB ?\": the value \"?\" does not read as a number"},
-        {"SupCel 2 2 2147483648 N", "Line 1, \"SupCel 2 2 2147483648 N\": the value \"2147483648\" does not read as a whole number"},
+        {"UVWX   0.1 0.2 zz", "job.kvf, line 1, item 3 (W): \"zz\" is not a number"},
+        {"UVWX   0.1 0.2 0.4", "job.kvf, line 1: \"0.1 0.2 0.4\" ends before item 4 (X)"},
+        {"Pattern  5.0 0.1", "job.kvf, line 1: \"5.0 0.1\" ends before item 3 (Thmax)"},
+        {"Size_LG  bad 900", "job.kvf, line 1, item 1 (Ls): \"bad\" is not a number"},
+        {"Lambda NaN", "job.kvf, line 1, item 1 (wavelength): \"NaN\" is not a finite number"},
+        {"Lambda 0", "job.kvf, line 1, item 1 (wavelength): \"0\" is outside its range 0.01 to 100"},
+        {"Lambda 1.54056 half", "job.kvf, line 1, item 2: \"half\" stands past the 1 values the line holds"},
+        {"Backgd ", "job.kvf, line 1: \"\" ends before item 1 (background)"},
+        {"RandomB ?", "job.kvf, line 1, item 1 (box side): \"?\" is not a number"},
+        {"SupCel 2 2 2147483648 N", "job.kvf, line 1, item 3 (N3): \"2147483648\" is too large for an integer"},
+        {"SupCel 2 2 2.5 N", "job.kvf, line 1, item 3 (N3): \"2.5\" is not a whole number"},
     };
     for (const auto& [line, refusal] : cases) {
         SCOPED_TRACE(line);
         Gransim_State s;
         Set_Defaults(s);
-        EXPECT_EQ(Scan_Job_Keywords(std::vector<std::string>{line}, s), refusal);
+        EXPECT_EQ(Scan_Job_Keywords("job.kvf", std::vector<std::string>{line}, s), refusal);
     }
+}
+
+// A keyword is a line's first word, whole: a title's words, and a word that only begins with a
+// keyword, name none (the "TITLE ... cell" read as the cell).
+TEST(GransimJobFile, AKeywordIsALinesFirstWholeWord)
+{
+    const Gransim_State s = Scanned({"Title  Lambda 0.5 UVWX 1 1 1 1 Backgd 99", "Lambdas 0.7", "  RandomB 0.25"});
+    EXPECT_EQ(s.Cond.Title, "Lambda 0.5 UVWX 1 1 1 1 Backgd 99");
+    EXPECT_FLOAT_EQ(s.Cond.Lambda, 9.0f);
+    EXPECT_FLOAT_EQ(s.Cond.U, 9.0f);
+    EXPECT_FLOAT_EQ(s.Cond.Background, 9.0f);
+    EXPECT_FLOAT_EQ(s.Box_Side, 0.25f);
+    EXPECT_EQ(Unknown_Keyword_Line("job.kvf", std::vector<std::string>{"Title x", "Lambdas 0.7"}),
+              "job.kvf, line 2: \"Lambdas 0.7\" names no keyword of a Gransim job");
 }
 
 // The conditions end at the first atom; the pattern's name is read after it too.
@@ -101,13 +118,13 @@ TEST(GransimJobFile, FlagsAreOnlySetAndTheConditionsEndAtTheFirstAtom)
     EXPECT_EQ(s.Output_File, "abc_gransim.dat");
     EXPECT_FLOAT_EQ(s.Cond.Lambda, 9.0f);
     s.Supercell = s.Atom_List = s.Reflection_List = true;
-    Scan_Job_Keywords(std::vector<std::string>{"SupCel   1 1 1    N", "SupCel bad"}, s);
+    Scan_Job_Keywords("job.kvf", std::vector<std::string>{"SupCel   1 1 1    N", "SupCel bad"}, s);
     EXPECT_TRUE(s.Atom_List);
     EXPECT_EQ(s.N1, 1);
-    Scan_Job_Keywords(std::vector<std::string>{"Jobtype   Neutrons", "POWfile   out.dat"}, s);
+    Scan_Job_Keywords("job.kvf", std::vector<std::string>{"Jobtype   Neutrons", "POWfile   out.dat"}, s);
     EXPECT_EQ(s.Cond.Job, 1);
     EXPECT_EQ(s.Output_File, "out.dat");
-    Scan_Job_Keywords(std::vector<std::string>{"Atom O O 0 0 0 0 1", "Lambda  2.0", "POWfile   late.dat", "Atom Ti Ti 0 0 0 0 1"}, s);
+    Scan_Job_Keywords("job.kvf", std::vector<std::string>{"Atom O O 0 0 0 0 1", "Lambda  2.0", "POWfile   late.dat", "Atom Ti Ti 0 0 0 0 1"}, s);
     EXPECT_EQ(s.Output_File, "late.dat");
     EXPECT_FLOAT_EQ(s.Cond.Lambda, 9.0f);
 }
@@ -227,8 +244,8 @@ TEST(GransimJobFile, AnUnreadableAtomLineIsRefusedByItsLine)
         std::string atoms;
         const char* message;
     } cases[] = {
-        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:Ti (line 4)"},
-        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:O (line 5)"},
+        {"ATOM Ti Ti 0 0\nATOM O O 0.30479 0.30479 0\n", "The file r.kvf cannot be read. Error reading Coordinates of atom:Ti => r.kvf, line 4: \"ATOM Ti Ti 0 0\" ends before item 6 (z)"},
+        {"ATOM Ti Ti 0 0 0\nATOM O O 0.30479 x 0\n", "The file r.kvf cannot be read. Error reading parameters of atom:O => r.kvf, line 5, item 5 (y): \"x\" is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -207,9 +207,9 @@ TEST_F(GransimWindow, TemplateThenPatternCalculationStartsThePlotter)
     EXPECT_EQ(lines[0], "!Powder diffraction pattern calculation for SrTiO3  => lambda,Ls,Gs:  1.5600 4900.0 4900.0");
     for (int i = 0; i < 250 && !std::filesystem::exists("plotter.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    // Its size its own, its top left below this window's bars.
+    // Its size its own, its top left below this window's bars, the pattern's format named.
     EXPECT_EQ(bremtok_test::Lines_Of(Read_File("plotter.txt")),
-              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150"}));
+              std::vector<std::string>({"SrTiO3_Template_gransim.dat", "-", "-", "80", "150", "FreeFormat"}));
     unsetenv("BREMTOK");
     // The report opens in the editor, which holds the loop until its close box.
     Command(s, res::Cmd_Results);
@@ -658,6 +658,12 @@ TEST_F(GransimWindow, AJobOpenedStartsFromItsOwnFile)
     EXPECT_FALSE(on);
     kit::WDialogGetCheckBox(res::Reflection_List_Box, on);
     EXPECT_FALSE(on);
+    // The supercell's fields, greyed, show the CIF job's values, not the earlier job's.
+    EXPECT_EQ(kit::Field_State(res::Distortion_Field), kit::Field_Disabled);
+    float side = 0;
+    kit::WDialogGetReal(res::Distortion_Field, side);
+    EXPECT_FLOAT_EQ(side, 0.5f);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(script::Cell_Text(res::Dialog_Main, res::Multiplier_Grid, c, 1), "1") << c;
     Plotter_Ended();
     Command(s, res::Cmd_Calculation);
     ASSERT_TRUE(gransim_test::Box_Texts().empty());
@@ -707,11 +713,15 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
     const std::string cif = Caf2_Cif;
     Write_File("junk.cif", "\x01\x02 not a crystal \xff\n\n");
     Write_File("cut.cif", cif.substr(0, cif.find("loop_") + 30));
+    Write_File("nothing.cif", "data_nothing\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+                              "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\n");
     // The cut file ends in a name of its atom loop, and is refused as cut there.
     const std::pair<const char*, std::string> files[] = {
-        {"junk.cif", " cannot be read. Error reading atoms: the file holds no loop of "
-                     "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"},
-        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut"}};
+        {"junk.cif", " cannot be read. The file junk.cif is not a text file (line 1 holds the byte 0x01, of no text)"},
+        {"nothing.cif", " cannot be read. Error reading atoms: the file holds no loop of "
+                        "_atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"},
+        {"cut.cif", " cannot be read. => Line 11 of the CIF file ends with _atom_s: no value follows it, the file is cut => "
+                    "The file cut.cif ends inside its line 11, \"_atom_s\", which has no line end: the file was cut"}};
     for (const auto& [name, reason] : files) {
         SCOPED_TRACE(name);
         const std::size_t before = gransim_test::Box_Texts().size();
@@ -719,6 +729,33 @@ TEST_F(GransimWindow, OpenReadsAPatternNameAfterTheAtomsAndRefusesDamagedFiles)
         Command(s, res::Cmd_Open);
         ASSERT_EQ(gransim_test::Box_Texts().size(), before + 1);
         EXPECT_EQ(gransim_test::Box_Texts().back(), std::string("The file ") + name + reason);
+        EXPECT_EQ(s.Code, "late");
+    }
+}
+
+// A binary file named as a job (kvf or CIF) is no text: refused before it is read, the box
+// whole however long its name, naming the byte and its line, never showing the bytes or
+// calling the file cut (the "the file was cu").
+TEST_F(GransimWindow, ABinaryJobIsRefusedAsNoTextInAWholeBox)
+{
+    Write_File("late.kvf", "Title  late\nCell 3.9 3.9 3.9 90 90 90\nSpgr P m -3 m\nAtom Ti Ti 0 0 0 0.3 1\n");
+    script::Answer(kit::Common_OK, (session.Path() / "late.kvf").string());
+    Command(s, res::Cmd_Open);
+    ASSERT_TRUE(gransim_test::Box_Texts().empty());
+    const std::string bytes = std::string("Title  x\nCell 3.9 3.9 3.9 90 90 90\n\x7f\x45\x4c\x46\x02\x01\x01", 40) + std::string(300, '\x03');
+    const std::string base = "a_job_whose_name_is_long_enough_that_its_box_runs_well_past_one_hundred_and_fifty_characters";
+    for (const std::string& name : {base + ".kvf", base + ".cif"}) {
+        SCOPED_TRACE(name);
+        Write_File(name, bytes);
+        const std::size_t before = gransim_test::Box_Texts().size();
+        script::Answer(kit::Common_OK, (session.Path() / name).string());
+        Command(s, res::Cmd_Open);
+        ASSERT_EQ(gransim_test::Box_Texts().size(), before + 1);
+        const std::string box = gransim_test::Box_Texts().back();
+        EXPECT_EQ(box, "The file " + name + " cannot be read. The file " + name +
+                           " is not a text file (line 3 holds the byte 0x7f, of no text)");
+        EXPECT_EQ(box.find_first_of(std::string("\x01\x02\x03\x7f", 4)), std::string::npos);
+        EXPECT_EQ(box.find(" cut"), std::string::npos);
         EXPECT_EQ(s.Code, "late");
     }
 }
@@ -755,7 +792,7 @@ TEST_F(GransimWindow, AJobWrittenAsTheDocsShowIsReadWholeAndAnUnknownLineRefused
     script::Answer(kit::Common_OK, (session.Path() / "typo.kvf").string());
     Command(s, res::Cmd_Open);
     EXPECT_EQ(gransim_test::Box_Texts(),
-              std::vector<std::string>{"The file typo.kvf cannot be read. Line 11, \"Lamda 2.0\", names no keyword of a Gransim job"});
+              std::vector<std::string>{"The file typo.kvf cannot be read. typo.kvf, line 11: \"Lamda 2.0\" names no keyword of a Gransim job"});
     EXPECT_EQ(s.Code, "titled");
     ASSERT_TRUE(Read_Dialog(s));
     EXPECT_EQ(s.Cond.Title, "My SrTiO3");

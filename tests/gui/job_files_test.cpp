@@ -74,29 +74,48 @@ TEST_F(GuiJobFiles, Words)
     EXPECT_EQ(directory, "");
 }
 
+// The control file's text as the scans take it.
+halvane::reading::Text_File Control_Text(const std::string& text)
+{
+    halvane::reading::Text_File file;
+    EXPECT_EQ(halvane::reading::Take_Text("x.pcr", text, file), "");
+    return file;
+}
+
+const std::string Job_Values_Line = "   0   5   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   1";
+
 TEST_F(GuiJobFiles, HeadScanOfTenLines)
 {
     struct Case {
         std::string text;
         bool multi, code;
+        std::string refusal;
     };
     const std::string nine(9, '\n');
     const Case cases[] = {
-        {nine + "NPATT 2\n", true, false},          // line 10
-        {nine + "\nNPATT 2\n", false, false},       // line 11: beyond the scan
-        {"t\n!Job\n -3 1\n", true, true},
-        {"t\n!Job\n  2\n", true, true},
-        {"t\n!Job\n -2 1\n", true, true},
-        {"t\n!Job\n 1 1\n", false, false},
-        {"t\n!Job\nx\n", false, false},
-        {"t\n!Job", false, false},
+        {nine + "NPATT 2\n", true, false, ""},          // line 10
+        {nine + "\nNPATT 2\n", false, false, ""},       // line 11: beyond the scan
+        {"t\n!Job\n -3 1\n", true, true, ""},
+        {"t\n!Job\n  2\n", true, true, ""},
+        {"t\n!Job\n -2 1\n", true, true, ""},
+        {"t\n!Job\n" + Job_Values_Line + "\n", false, false, ""},
+        {"t\n!Job\n" + Job_Values_Line.substr(0, 56) + "   4   0\n", false, false, ""},
+        {"t\n!Job", false, false, ""},
+        // A keyword is the line's first word: a title's text is never scanned.
+        {"COMM NPATT in a title\n!Job\n" + Job_Values_Line + "\n", false, false, ""},
+        // The values the scan reads are whole numbers, none left out.
+        {"t\n!Job\nx\n", false, false, "x.pcr, line 3, item 1 (Job): \"x\" is not a number"},
+        {"t\n!Job\n 1 1\n", false, false, "x.pcr, line 3: \"1 1\" ends before item 3 (Nph)"},
+        {"t\n!Job\n   0   5   1   0   0   0   0   0   0   0   0   0   0   0 half   0   0   0   1\n", false, false,
+         "x.pcr, line 3, item 15 (Cry): \"half\" is not a number"},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.text);
-        const Head_Scan s = Scan_Head(in);
+        const Head_Scan s = Scan_Head(Control_Text(c.text));
         EXPECT_EQ(s.multi_pattern, c.multi) << c.text;
         EXPECT_EQ(s.data_file_is_code, c.code) << c.text;
+        EXPECT_EQ(s.refusal, c.refusal) << c.text;
     }
+    EXPECT_TRUE(Scan_Head(Control_Text("t\n!Job\n" + Job_Values_Line.substr(0, 60) + "  10\n")).reads_no_data);
 }
 
 TEST_F(GuiJobFiles, ControlScan)
@@ -106,23 +125,25 @@ TEST_F(GuiJobFiles, ControlScan)
         bool title, job_read;
         int job;
         bool multi;
+        std::string refusal;
     };
     const Case cases[] = {
-        {Job_Minus_2, true, true, -2, false},
-        {"t\nNPATT 2 1 1\nW_PAT 1 1\n! x\n0 3\n", true, true, 0, true},
-        {"t\n! only comments\n", true, false, 0, false},
-        {"", false, false, 0, false},
-        {"t\nabc\n", true, false, 0, false},
+        {Job_Minus_2, true, true, -2, false, ""},
+        {"t\nNPATT 2 1 1\nW_PAT 1 1\n! x\n0 3\n", true, true, 0, true, ""},
+        {"t\n! only comments\n", true, false, 0, false, ""},
+        {"", false, false, 0, false, ""},
+        {"t\nabc\n", true, false, 0, false, "x.pcr, line 2, item 1 (Job): \"abc\" is not a number"},
+        {"t\nNPATT 2 1 1\nNaN 3\n", true, false, 0, true, "x.pcr, line 3, item 1 (Job): \"NaN\" is not a finite number"},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.text);
-        const Control_Scan s = Scan_Control(in);
+        const Control_Scan s = Scan_Control(Control_Text(c.text));
         EXPECT_EQ(s.title_read, c.title) << c.text;
         EXPECT_EQ(s.job_read, c.job_read) << c.text;
         if (c.job_read) {
             EXPECT_EQ(s.job, c.job) << c.text;
         }
         EXPECT_EQ(s.multi_pattern, c.multi) << c.text;
+        EXPECT_EQ(s.refusal, c.refusal) << c.text;
     }
 }
 

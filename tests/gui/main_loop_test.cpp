@@ -509,7 +509,8 @@ TEST_F(GuiProgram, RunBeforeAnyLoadStopsInTheBoxAndTheWindowStays)
 }
 
 // A finish request ends a window job after the cycle it finds, and the refined control file
-// keeps the user's Ls2 = -4; the console program has no requests and runs every cycle.
+// keeps the user's Ls2 = -4; the listing, the summary and the pane say that the user ended it
+// and at which cycle. The console program has no requests and runs every cycle.
 TEST_F(GuiProgram, FinishRequestEndsTheWindowJobAndKeepsLs2)
 {
     Work_Dir dir("gui_program_finish_request");
@@ -538,7 +539,105 @@ TEST_F(GuiProgram, FinishRequestEndsTheWindowJobAndKeepsLs2)
         EXPECT_EQ(Count(out, "CYCLE No.:"), c.cycles) << c.window;
         EXPECT_EQ(Ls2_Of(Read_File(job / "pbso4.pcr")), -4) << c.window;
         EXPECT_EQ(Read_File(job / "bremtok.tmp"), "BREMTOK FINISH REQUIRED\n");
+        // The listing and the summary say that the user ended the run, and at which cycle, after
+        // that cycle's results; the pane ends saying it, after the engine's "Normal end".
+        const std::string ended = " => The user ended the refinement at cycle 1 of 3: BREMTOK FINISH REQUIRED in bremtok.tmp\n"
+                                  "    Its values are those of cycle 1: it did not run to convergence\n";
+        const std::string sum = Read_File(job / "pbso4.sum");
+        EXPECT_EQ(Count(out, ended), c.window ? 1 : 0);
+        EXPECT_EQ(Count(sum, ended), c.window ? 1 : 0);
+        if (!c.window) continue;
+        EXPECT_GT(out.find(ended), out.rfind("CYCLE No.:"));
+        EXPECT_LT(sum.find(ended), sum.find("BRAGG R-Factors"));
     }
+    // The same job loaded in the window: the pane ends saying it, after the engine's "Normal end",
+    // and a job run after the request is gone says nothing of it.
+    const fs::path job = dir.path() / "loaded";
+    Write_Example(job, "  3  0.00", -4);
+    Write_File(job / "bremtok.tmp", "BREMTOK FINISH REQUIRED\n");
+    const std::optional<std::string> suite =
+        std::getenv("BREMTOK") ? std::optional<std::string>(std::getenv("BREMTOK")) : std::nullopt;
+    unsetenv("BREMTOK");
+    for (const bool request : {true, false}) {
+        SCOPED_TRACE(request);
+        kit::script::Reset();
+        Open(job);
+        if (!request) fs::remove(job / "bremtok.tmp");
+        kit::script::Answer(kit::Common_OK, (job / "pbso4.pcr").string());
+        Menu(40001);
+        Menu(40004);
+        Message_Loop(GUI());
+        std::vector<std::string> pane = Pane_Lines();
+        while (!pane.empty() && pane.back().empty()) pane.pop_back();
+        ASSERT_GE(pane.size(), 2u);
+        const std::string last = pane[pane.size() - 2] + "\n" + pane.back() + "\n";
+        EXPECT_EQ(last == " => The user ended the refinement at cycle 1 of 3: BREMTOK FINISH REQUIRED in bremtok.tmp\n"
+                          " => Its values are those of cycle 1: it did not run to convergence\n",
+                  request)
+            << last;
+        EXPECT_EQ(Count(Read_File(job / "pbso4.sum"), "The user ended the refinement"), request ? 1 : 0);
+        kit::WindowClose();
+    }
+    if (suite) setenv("BREMTOK", suite->c_str(), 1);
+}
+
+// NCY 1000 or more cannot stand in the refined control file's three digits: the reader refuses
+// it with its range in the stop box, and no cycle runs nor a .new is written.
+TEST_F(GuiProgram, ACycleCountTheRefinedFileCannotHoldIsRefused)
+{
+    Work_Dir dir("gui_program_ncy");
+    Write_Example(dir.path() / "job", "1000  0.10");
+    const std::string before = Read_File(dir.path() / "job" / "pbso4.pcr");
+    EXPECT_EQ(Run(dir.path(), {"job/pbso4.pcr"}), 0);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_NE(kit::script::Boxes()[0].text.find(
+                  "pbso4.pcr, line 13: NCY 1000 is outside its range: 0 to 999 cycles (0 and 1 run one; the refined "
+                  "control file holds three digits)"),
+              std::string::npos)
+        << kit::script::Boxes()[0].text;
+    EXPECT_EQ(Count(Read_File(dir.path() / "job" / "pbso4.out"), "CYCLE No.:"), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "job" / "pbso4.new"));
+    EXPECT_EQ(Read_File(dir.path() / "job" / "pbso4.pcr"), before);
+}
+
+// A control file that is empty or no text, or whose job line's Job does not read, is read first:
+// its box says what it is, and neither the data-file selector nor a run follows, from the
+// command line or from Load.
+TEST_F(GuiProgram, AnEmptyOrBinaryControlFileIsRefusedBeforeAnyDataFile)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", "", "The file job.pcr contains nothing"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24) + "\n\x10\x20\n",
+         "The file job.pcr is not a text file (line 1 holds the byte 0x7f, of no text)"},
+        // A job line whose Job is no number asks for no data file: the scan names it.
+        {"a word for Job", "COMM pbso4\n!Job Npr Nph\n 0x 5 1\n", "job.pcr, line 3, item 1 (Job): \"0x\" is not a number"},
+    };
+    for (const auto& c : cases)
+        for (const bool load : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (load ? ", Load" : ", command line"));
+            Work_Dir dir("gui_program_not_a_job");
+            SetUp();
+            Write_File(dir.path() / "job.pcr", c.bytes);
+            fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "pbso4" / "pbso4.dat", dir.path() / "other.dat");
+            if (load) {
+                Menu(40001);
+                kit::script::Answer(kit::Common_OK, (dir.path() / "job.pcr").string());
+            }
+            kit::script::Answer(kit::Common_OK, (dir.path() / "other.dat").string());  // a data file, were one asked
+            Run(dir.path(), load ? std::vector<std::string>{} : std::vector<std::string>{"job.pcr"});
+            int selectors = 0;
+            for (const std::string& call : kit::script::Calls()) selectors += call.starts_with("select file Select data") ? 1 : 0;
+            EXPECT_EQ(selectors, 0);
+            ASSERT_EQ(kit::script::Boxes().size(), 1u) << kit::script::Box_Texts().back();
+            EXPECT_EQ(kit::script::Boxes()[0].text, std::string("! Error reading the job.pcr file !\n") + c.why);
+            EXPECT_FALSE(fs::exists(dir.path() / "job.out"));
+            EXPECT_EQ(Read_File(dir.path() / "job.pcr"), c.bytes);
+            fs::current_path(dir.path());
+        }
 }
 
 // A control file that cannot be read: the stop box tells why (the pane behind it is not all the
@@ -715,6 +814,46 @@ TEST_F(GuiMainLoop, RedrawAfterConvergenceShowsTheLastCycle)
         EXPECT_EQ(title().substr(0, want.size()), want) << kind << " " << title();
         // "Chi2:" runs into the file's name as the title's layout has it.
         EXPECT_NE(title().find("pbso4.dat"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same after a series, from the command line and again by Run: a redraw titles the plot with
+// the cycle the last job's last drawing showed, not the engine's counter.
+TEST_F(GuiMainLoop, RedrawAfterASeriesShowsItsLastCycle)
+{
+    Work_Dir dir("gui_loop_series_title");
+    Write_Example(dir.path(), " 30  0.10");
+    fs::copy_file(dir.path() / "pbso4.dat", dir.path() / "scan1.dat");
+    Open(dir.path());
+    auto title = [] {
+        std::string t;
+        for (const kit::model::Draw_Op& op : kit::model::S().window_surfaces[GUI().plot_pane].ops)
+            if (op.kind == kit::model::Draw_Op::Kind::Text && op.text.starts_with("Cycle:")) t = op.text;
+        return t;
+    };
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "Run" : "command line");
+        if (run) {
+            fs::remove("pbso4.log");
+            Menu(40003);
+            Menu(40004);
+            Message_Loop(GUI());
+        } else {
+            Take_Command_Line(GUI(), std::vector<std::string>{"cyc", "pbso4", "scan", "1", "1"});
+        }
+        ASSERT_NE(Read_File("pbso4.log").find("Convergence reached"), std::string::npos);
+        EXPECT_EQ(Job().Flags.Cycle_Number, 30);
+        const std::string drawn = title();
+        ASSERT_TRUE(drawn.starts_with("Cycle:")) << drawn;
+        EXPECT_EQ(drawn.find("Cycle: 30"), std::string::npos) << drawn;
+        kit::Message m;
+        m.win = GUI().plot_pane;
+        EXPECT_TRUE(Route_Plot_Message(GUI(), kit::Resize, m));
+        EXPECT_EQ(title(), drawn);
     }
 }
 

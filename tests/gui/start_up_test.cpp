@@ -47,6 +47,13 @@ TEST(GuiStartUp, SystemTagsAndSuiteFiles)
     EXPECT_EQ(w.last_directory_file, "C:\\Bremtok\\bremtok.dir");
 }
 
+halvane::reading::Text_File Dimension_Text(const std::string& text)
+{
+    halvane::reading::Text_File file;
+    EXPECT_EQ(halvane::reading::Take_Text("bremtok.dim", text, file), "");
+    return file;
+}
+
 TEST(GuiStartUp, ShortenFromTheFirstLineNamingIt)
 {
     struct Case {
@@ -60,32 +67,44 @@ TEST(GuiStartUp, ShortenFromTheFirstLineNamingIt)
         {"Shorten = 0.5\n", 0.3f},                               // case-sensitive
         {"", 0.3f},
         {"shorten= 0.6 x=2\n", 0.6f},
+        {"shorten =  0.55   ! the comment\n", 0.55f},
     };
-    for (const Case& c : cases) {
-        std::istringstream in(c.text);
-        EXPECT_FLOAT_EQ(Shorten_From(in, 0.3f), c.expected) << c.text;
-    }
-    // CR LF ends read as LF ones; a value no share of the screen takes the default, and says so.
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(Shorten_From(Dimension_Text(c.text), 0.3f), c.expected) << c.text;
+    // CR LF ends read as LF ones; a value no share of the screen takes the default, and says so,
+    // naming the file, the line and the word.
     struct Damage {
         const char* text;
         float expected;
-        bool noted;
+        const char* note;
     };
     const Damage damaged[] = {
-        {"shorten = 0.85\r\n", 0.85f, false},   {"shorten = NaN\n", 0.7f, true},
-        {"shorten = Inf\n", 0.7f, true},         {"shorten = 1e308\n", 0.7f, true},
-        {"shorten = 2147483648\n", 0.7f, true},  {"shorten = -0.5\n", 0.7f, true},
-        {"shorten = 0\n", 0.7f, true},           {"shorten = half\n", 0.7f, true},
-        {"shorten =\n", 0.7f, true},             {"shorten = 1\r\n", 1.0f, false},
+        {"shorten = 0.85\r\n", 0.85f, ""},
+        {"shorten = NaN\n", 0.7f, "bremtok.dim, line 1, item 1 (shorten): \"NaN\" is not a finite number"},
+        {"shorten = Inf\n", 0.7f, "\"Inf\" is not a finite number"},
+        {"shorten = 1e308\n", 0.7f, "\"1e308\" is past the range of a real"},
+        {"shorten = 2147483648\n", 0.7f, "\"2147483648\" is outside its range above 0, at most 1"},
+        {"shorten = -0.5\n", 0.7f, "\"-0.5\" is outside its range"},
+        {"shorten = 0\n", 0.7f, "\"0\" is outside its range"},
+        {"! sizes\nshorten = half\n", 0.7f, "bremtok.dim, line 2, item 1 (shorten): \"half\" is not a number"},
+        {"shorten =\n", 0.7f, "bremtok.dim, line 1: \"\" ends before item 1 (shorten)"},
+        {"shorten = 1\r\n", 1.0f, ""},
     };
     for (const Damage& c : damaged) {
-        std::istringstream in(c.text);
         std::string note;
-        EXPECT_FLOAT_EQ(Shorten_From(in, 0.3f, &note), c.expected) << c.text;
-        EXPECT_EQ(!note.empty(), c.noted) << c.text << note;
-        if (c.noted) {
-            EXPECT_NE(note.find("bremtok.dim"), std::string::npos) << note;
-        }
+        EXPECT_FLOAT_EQ(Shorten_From(Dimension_Text(c.text), 0.3f, &note), c.expected) << c.text;
+        EXPECT_EQ(note.empty(), std::string(c.note).empty()) << c.text << note;
+        EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    }
+    // A file whose last line has no line end is read, and the pane's note says so.
+    {
+        bremtok_test::Work_Dir dir("gui_shorten_unended");
+        bremtok_test::Write_File("bremtok.dim", "MaxPOINT = 70000 !\nshorten = 0.6");
+        std::string note;
+        EXPECT_FLOAT_EQ(Read_Shorten("bremtok.dim", 0.3f, &note), 0.6f);
+        EXPECT_EQ(note, " => bremtok.dim, line 2 has no line end: read as written (a file cut there would end on a shorter value)");
+        bremtok_test::Write_File("bremtok.dim", std::string("shorten = 0.6\n\x01\n", 16));
+        EXPECT_FLOAT_EQ(Read_Shorten("bremtok.dim", 0.3f, &note), 0.7f);
+        EXPECT_NE(note.find("is not a text file (line 2 holds the byte 0x01, of no text)"), std::string::npos) << note;
     }
     EXPECT_EQ(Window_Side(1920, 0.7f), 1344);
     EXPECT_EQ(Window_Side(1081, 0.5f), 541);

@@ -69,7 +69,7 @@ TEST(GuiOpenFiles, OwnAndSharedRows)
         // As brk2k reads them: the code's .int carries the phase number.
         {"reflections: the code's .int", "cc", 6, 1, 3, {"cc.int", "cc3.int"}, 15, "cc3.int"},
         {"reflections missing", "cc", 6, 1, 1, {"cc.int"}, 0, "",
-         " => Error opening a (hkl)-file: cc1.hkl,hkl1.hkl,dd.int Unit:15"},
+         " => The reflection file of phase 1 does not exist: cc1.hkl (nor dd.int, hkl1.hkl or cc1.int)"},
         {"blank extension: .dat", "cc", 5, 1, 1, {"dd.dat"}, 4, "dd.dat", "", "", ".dat"},
         {"background update", "cc", -12, 1, 1, {}, 12, "cc.bac"},
         {"resolution file missing", "cc", 13, 1, 1, {}, 0, "", "Error opening Instrumental Resolution File: inst.irf"},

@@ -233,9 +233,9 @@ TEST_F(KeltamAtomistics, PolarisationWithoutAnswer)
         {"Cell 5.64 5.64 5.64 90 90 90\nSpgr F m -3 m\nAtom Na1 Na+1 0 0 0 0.5 1.0\nAtom Cl1 Cl-1 0.5 0.5 0.5 0.5 1.0\n",
          " => Ionic Dipolar Moment (electron.Angstrom):       0.0000\n", "Angle of Polarisation"},
         // A position given outside the cell is taken into it first: Na at 1 1 1 is at the corners.
-        // The label (five characters as read) and ",  Charge: " fill 16: the first 15 are written.
+        // The label, read whole, and ",  Charge: " fill more than the 15 characters written.
         {"Cell 5.64 5.64 5.64 90 90 90\nSpgr F m -3 m\nAtom Natrium Na+1 1 1 1 0.5 1.0\nAtom Cl1 Cl-1 0.5 0.5 -0.5 0.5 1.0\n",
-         " => Atom: Natri,  Charge:    1.00     Modified Multiplicity: 14\n"
+         " => Atom: Natrium,  Charg    1.00     Modified Multiplicity: 14\n"
          " => (x,y,z):   0.00000  0.00000  0.00000  Qeff=  0.12500\n",
          "Angle of Polarisation"},
         {"Cell 4 4 4 90 90 90\nSpgr P 1\nAtom Na1 Na+1 0.1 0.2 0.3 0.5 1.0\nAtom K1 K+1 0.5 0.5 0.5 0.5 1.0\n",

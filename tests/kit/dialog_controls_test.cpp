@@ -422,6 +422,20 @@ TEST_F(Dialog_Controls, AGridInUseKeepsItsColumnsAsItsValuesChange) {
     script::Settle();
     EXPECT_GT(grid->columnWidth(0), wide);
 }
+
+// A value wider than its column (the user narrowed it, or it is being typed) stays on one line:
+// "0.5" never shows as "0." over "5"; an empty column of numbers has room for one before any is
+// typed, one of texts only its heading's.
+TEST_F(Dialog_Controls, AGridCellNeverWrapsAndANumberColumnHasRoomForANumber) {
+    WGridRows(1001, 1);
+    script::Settle();
+    auto* grid = static_cast<QTableWidget*>(model::S().dialogs.at(901)->fields.at(1001).widget);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->wordWrap());
+    const int number = grid->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0000"));
+    EXPECT_GE(grid->columnWidth(1), number);  // "X", empty
+    EXPECT_LT(grid->columnWidth(0), number);  // "Label", empty
+}
 #endif
 
 }  // namespace

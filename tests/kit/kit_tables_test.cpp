@@ -985,10 +985,11 @@ TEST_F(Kit, AReadOnlyFixedFontEditorInAPaneTakesLines) {
 
 TEST_F(Kit, EditorsWithAnOptionWord) {
     const auto dir = kit_tests::Test_Directory("kit_editor");
-    const auto file = (dir / "notes.txt").string();
+    const auto file = (dir / "notes.txt").string(), binary = (dir / "program.bin").string();
     {
         std::ofstream out(file, std::ios::binary);
         out << "one\r\ntwo\r\n";
+        std::ofstream(binary, std::ios::binary) << std::string("one\r\n\x7f" "ELF\0\x01", 10);
     }
     struct Case {
         bool child;   // a child window is current, else the main window
@@ -1003,6 +1004,8 @@ TEST_F(Kit, EditorsWithAnOptionWord) {
         {true, Edit_In_Window | Edit_Read_Only | Edit_No_Menu | Edit_No_Tool_Bar, Edit_Fixed_Font, " ", Err_None, "", true},
         {true, Edit_In_Window | Edit_No_Menu, 0, file, Err_None, "one\r\ntwo\r\n", false},
         {true, Edit_In_Window, 0, (dir / "none.txt").string(), Err_File, "", false},
+        // Bytes of no text are told before the editor takes any: it holds nothing.
+        {true, Edit_In_Window, 0, binary, Err_File, "", false},
         {false, Edit_In_Window, 0, " ", Err_No_Window, "", false},
         {false, Edit_Read_Only, 0, file, Err_None, "one\r\ntwo\r\n", true},  // its own child window
         {true, Edit_In_Window | 1, 0, " ", Err_Bad_Argument, "", false},
@@ -1018,6 +1021,10 @@ TEST_F(Kit, EditorsWithAnOptionWord) {
         }
         WEditFile(c.name, c.options, c.font);
         EXPECT_EQ(Info_Error(), c.error) << c.options;
+        if (c.error == Err_File) {
+            EXPECT_EQ(File_Problem(), c.name == binary ? "The file " + binary + " is not a text file (line 2 holds the byte 0x7f, of no text)"
+                                                       : "The file " + c.name + " does not exist");
+        }
         if (!c.child && c.error == Err_None) id = Window_Current();
         if (c.error == Err_None || c.error == Err_File) {
             ASSERT_GT(id, 0);

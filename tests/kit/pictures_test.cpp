@@ -235,6 +235,13 @@ TEST_F(Pictures, TextHardCopyOptionsAndPrint) {
     IGrHardcopyTextFile((dir / "none.red").string());
     EXPECT_EQ(Info_Error(), Err_File);
     EXPECT_EQ(script::Calls().size(), calls);
+    // Bytes of no text are no listing to print: refused before any is printed, and said why.
+    Clear_Error();
+    std::ofstream(dir / "core.red", std::ios::binary) << std::string("TITLE x\n\0\x02\x03", 11);
+    IGrHardcopyTextFile((dir / "core.red").string());
+    EXPECT_EQ(Info_Error(), Err_File);
+    EXPECT_EQ(File_Problem(), "The file " + (dir / "core.red").string() + " is not a text file (line 2 holds the byte 0x00, of no text)");
+    EXPECT_EQ(script::Calls().size(), calls);
 }
 
 }  // namespace

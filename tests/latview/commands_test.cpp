@@ -5,6 +5,7 @@
 // device that cannot write yet saying so.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -93,7 +94,9 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     EXPECT_TRUE(lv::View().Mode_2D);
     EXPECT_EQ(lv::Drawing().View_Direction, 3);
     for (int c : {res::Cmd_Close, res::Cmd_Print, res::Cmd_View_2D, res::Cmd_View_3D}) EXPECT_TRUE(Enabled(c)) << c;
-    for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Obs}) EXPECT_TRUE(Checked(c)) << c;
+    // Atoms and no reflection file: the intensities shown are the calculated ones.
+    for (int c : {res::Cmd_View_2D, res::Cmd_View_C, res::Cmd_Observed, res::Cmd_I_Calc}) EXPECT_TRUE(Checked(c)) << c;
+    EXPECT_FALSE(Checked(res::Cmd_I_Obs));
     EXPECT_FALSE(Checked(res::Cmd_View_3D));
     EXPECT_FALSE(Enabled(res::Cmd_ED_Angles));
     // Without an action List Reflections stays greyed with a file open.
@@ -116,9 +119,9 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     latview_test::Write_Text(dir / "words.kvf", atom + "words.hkl\n");
     latview_test::Write_Text(dir / "junk.kvf", atom + "junk.hkl\n");
     const std::pair<const char*, std::string> failed[] = {
-        {"bad.kvf", "Error reading the Wavelength"},
+        {"bad.kvf", "Error reading the Wavelength\nbad.kvf, line 3, item 2: \"2\" stands past the 1 values the line holds"},
         {"words.kvf", "The reflection file words.hkl, line 2: h k l F sigma or h k l Fobs Fcalc sigma expected (not a reflection)"},
-        {"junk.kvf", "The file junk.hkl is not a text file"},
+        {"junk.kvf", "The file junk.hkl is not a text file (line 1 holds the byte 0x7f, of no text)"},
     };
     for (const auto& [file, box] : failed) {
         const std::size_t shown = kit::script::Box_Texts().size();
@@ -137,6 +140,36 @@ TEST(LatviewCommands, StartStatesAndOpenIntoThePlaneView)
     EXPECT_EQ(lv::Run().Command_File, "si");
     EXPECT_EQ(lv::Model().Input_File_Name, "si.kvf");
     EXPECT_EQ(kit::script::Box_Texts().size(), 3u);
+}
+
+// The circles drawn, as (centre, radius) rows in drawing order.
+std::vector<std::array<float, 3>> Circles()
+{
+    std::vector<std::array<float, 3>> c;
+    for (const auto& op : latview_test::Window_Ops())
+        if (op.kind == Kind::Circle) c.push_back({op.x1, op.y1, op.x2});
+    return c;
+}
+
+// A model of atoms without a reflection file opens on its calculated intensities: what I_Calc
+// then draws is what the window showed, and I_Obs, which it has none of, draws only the nodes'
+// dots. A file with observed values opens on them.
+TEST(LatviewCommands, AModelOfAtomsOpensOnItsCalculatedIntensities)
+{
+    Session session("latview_calculated");
+    const fs::path dir = Open_Silicon(session);
+    const auto opened = Circles();
+    ASSERT_EQ(opened.size(), 40u);
+    Command(res::Cmd_I_Calc);
+    EXPECT_EQ(Circles(), opened);
+    Command(res::Cmd_I_Obs);
+    EXPECT_NE(Circles(), opened);
+    latview_test::Write_Text(dir / "fe.hkl", "1 1 0 10.0 1.0\n2 0 0 5.0 0.5\n");
+    latview_test::Write_Text(dir / "fe.kvf", "CELL 5 5 5 90 90 90\nSPGR P m -3 m\nATOM Fe Fe 0 0 0 0.5\nHKLFIL fe.hkl\n");
+    latview_test::Open((dir / "fe.kvf").string());
+    ASSERT_TRUE(kit::script::Box_Texts().empty()) << testing::PrintToString(kit::script::Box_Texts());
+    EXPECT_TRUE(Checked(res::Cmd_I_Obs));
+    EXPECT_FALSE(Checked(res::Cmd_I_Calc));
 }
 
 TEST(LatviewCommands, DirectionsLayersAndToggles)

@@ -86,24 +86,33 @@ TEST(LatviewEDBlock, CarriedTiltSortAndLabels)
     }
 }
 
-TEST(LatviewEDBlock, KeywordErrorsOnTheConsole)
+// A value that does not read stops the block's read: the program's own words, then the layer's
+// refusal naming the file, the line, the item and the word; a plane line too (its tilt and
+// letter may be left out, its three first values not). The console says nothing of it.
+TEST(LatviewEDBlock, AValueThatDoesNotReadIsRefusedWithItsLine)
 {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"! comment", "# another", "camera_constant abc"},
+         " => Error reading camera_constant, line-> camera_constant abc\nx.eld, line 3, item 1 (camera_constant): \"abc\" is not a number"},
+        {{"angular_tolerance x"}, " => Error reading angular_tolerance, line-> angular_tolerance x\nx.eld, line 1, item 1 (angular_tolerance): \"x\" is not a number"},
+        {{"max_unindexed 1.5"}, " => Error reading max_unindexed, line-> max_unindexed 1.5\nx.eld, line 1, item 1 (max_unindexed): \"1.5\" is not a whole number"},
+        {{"reciprocal_length_tolerance"},
+         " => Error reading reciprocal_length_tolerance, line-> reciprocal_length_tolerance\nx.eld, line 1: \"\" ends before item 1 (reciprocal_length_tolerance)"},
+        {{"camera_constant 1.0 2.0"}, " => Error reading camera_constant, line-> camera_constant 1.0 2.0\nx.eld, line 1, item 2: \"2.0\" stands past the 1 values the line holds"},
+        {{"reciprocal_bases", "0.25 0.2 90 0 P", "0.25 NaN 90 90 P ! [0 1 0]"},
+         " => Error reading the plane line 2 of the reciprocal_bases block\nx.eld, line 3, item 2 (u2): \"NaN\" is not a finite number"},
+        {{"reciprocal_bases", "0.25 0.2"}, " => Error reading the plane line 1 of the reciprocal_bases block\nx.eld, line 2: \"0.25 0.2\" ends before item 3 (angle)"},
+        {{"reciprocal_bases", "0.25 0.2 90 C"}, " => Error reading the plane line 1 of the reciprocal_bases block\nx.eld, line 2, item 4 (reference angle): \"C\" is not a number"},
+    };
+    for (const auto& [lines, refusal] : cases) {
+        Fresh();
+        bremtok_test::Console_Capture console;
+        EXPECT_EQ(lv::Read_ED_Lines(lines, "x.eld"), refusal);
+        EXPECT_EQ(console.text(), "");
+    }
     Fresh();
-    bremtok_test::Console_Capture console;
-    lv::ED().Angular_Tolerance = 1.0f;
-    lv::Read_ED_Lines({"! comment", "# another", "camera_constant abc", "angular_tolerance x", "max_unindexed 1.5",
-                       "reciprocal_length_tolerance", "Max_Unindexed_not 4"});
-    const lv::ED_State& e = lv::ED();
-    EXPECT_EQ(e.Camera_Constant, 1.0f);
-    EXPECT_EQ(e.Angular_Tolerance, 3.0f) << "not the start value";
-    EXPECT_EQ(e.Max_Unindexed, 0);
-    EXPECT_EQ(e.Reciprocal_Length_Tolerance, 0.002f);
-    const std::string out = console.text();
-    for (const char* line : {" => Error reading camera_constant, line-> camera_constant abc\n",
-                             " => Error reading angular_tolerance, line-> angular_tolerance x\n",
-                             " => Error reading max_unindexed, line-> max_unindexed 1.5\n",
-                             " => Error reading reciprocal_length_tolerance, line-> reciprocal_length_tolerance\n"})
-        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    EXPECT_EQ(lv::Read_ED_Lines({"Max_Unindexed_not 4", "camera_constant 2 ! doubled"}, "x.eld"), "");
+    EXPECT_EQ(lv::ED().Camera_Constant, 2.0f);
 }
 
 lv::ED_Plane Plane(float u1, float u2, float angle, float tilt, bool used = true)

@@ -27,24 +27,30 @@ TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
         std::string lines, message;
     };
     const Case cases[] = {
-        {"CELL 5 5 5 90 90\n", "The number of items for defining the Cell Parameters is wrong"},
-        {"WAVE 1.5 0.7\n", "Error reading the Wavelength"},
+        {"CELL 5 5 5 90 90\n",
+         "The number of items for defining the Cell Parameters is wrong\njob.kvf, line 4: \"5 5 5 90 90\" ends before item 6 (gamma)"},
+        {"WAVE 1.5 0.7\n", "Error reading the Wavelength\njob.kvf, line 4, item 2: \"0.7\" stands past the 1 values the line holds"},
+        {"WAVE half\n", "Error reading the Wavelength\njob.kvf, line 4, item 1 (wavelength): \"half\" is not a number"},
         {"HKLFIL missing.hkl\n", "Reflection file not found. Please check it!\nFile: missing.hkl"},
         {"HKLFIL empty.hkl\n", "No lines could be read for empty.hkl"},
         {"REFFIL missing.ref\n", "Reflection file not found. Please check it!\nFile: missing.ref"},
-        {"REFFIL three.ref\n", "No valid reflections information could be read for three.ref"},
-        {"DETSAMP 1 2\n", "Error reading the Distance between Detector and Sample"},
-        {"DIFGEOM 1 2\n", "Error reading the Diffractometer Geometry"},
+        {"REFFIL three.ref\n", "Error reading the observed points of three.ref\nthree.ref, line 1: \"1 2 3\" ends before item 4 (intensity)"},
+        {"REFFIL words.ref\n", "No valid reflections information could be read for words.ref"},
+        {"DETSAMP 1 2\n", "Error reading the Distance between Detector and Sample\njob.kvf, line 4, item 2: \"2\" stands past the 1 values the line holds"},
+        {"DIFGEOM 1 2\n", "Error reading the Diffractometer Geometry\njob.kvf, line 4, item 2: \"2\" stands past the 1 values the line holds"},
+        {"DIFGEOM 9\n", "Error reading the Diffractometer Geometry\njob.kvf, line 4, item 1 (geometry): \"9\" is outside its range 0 to 5"},
         {"ELDFIL missing.eld\n", "Electron diffraction file not found. Please check it!\nFile: missing.eld"},
         {"ANGFIL missing.ang\n", "Reflection file not found. Please check it!\nFile: missing.ang"},
         {"ANGFIL three.ref\n", "Diffractometer Geometry not known!"},
-        {"DIFGEOM 0\nANGFIL four.ang\n", "Error reading the angles for (bisecting geometry)"},
-        {"DIFGEOM 1\nANGFIL three.ref\n", "Error reading the angles for (4C+0D)"},
-        {"DIFGEOM 2\nANGFIL three.ref\n", "Error reading the angles for (4C+2D)"},
-        {"DIFGEOM 3\nANGFIL four.ang\n", "Error reading the angles for (NB+0D)"},
-        {"DIFGEOM 4\nANGFIL three.ref\n", "Error reading the angles for (NB+2D)"},
-        {"DIFGEOM 9\nANGFIL three.ref\n", "Diffractometer Geometry not known!"},
-        {"D_MIN 0\n", "The minimum d-spacing must be a positive number"},
+        {"DIFGEOM 0\nANGFIL four.ang\n", "Error reading the angles for (bisecting geometry)\nfour.ang, line 1, item 4: \"40\" stands past the 3 values the line holds"},
+        {"DIFGEOM 1\nANGFIL three.ref\n", "Error reading the angles for (4C+0D)\nthree.ref, line 1: \"1 2 3\" ends before item 4 (phi)"},
+        {"DIFGEOM 2\nANGFIL three.ref\n", "Error reading the angles for (4C+2D)\nthree.ref, line 1: \"1 2 3\" ends before item 4 (phi)"},
+        {"DIFGEOM 3\nANGFIL four.ang\n", "Error reading the angles for (NB+0D)\nfour.ang, line 1, item 4: \"40\" stands past the 3 values the line holds"},
+        {"DIFGEOM 4\nANGFIL three.ref\n", "Error reading the angles for (NB+2D)\nthree.ref, line 1: \"1 2 3\" ends before item 4 (x)"},
+        {"DIFGEOM 0\nANGFIL cut.ang\n", "Error reading the angles for (bisecting geometry)\ncut.ang, line 2: \"11.5 -2.0\" ends before item 3 (phi)"},
+        {"D_MIN 0\n", "The minimum d-spacing must be a positive number\njob.kvf, line 4, item 1 (d_min): \"0\" is outside its range above 0, at most 1E6"},
+        {"HKLFIL bad.hkl\n", "Error reading the reflection file bad.hkl\nbad.hkl, line 2, item 4 (F): \"10.0x\" is not a number"},
+        {"ELDFIL bad.eld\n", " => Error reading the plane line 1 of the reciprocal_bases block\nbad.eld, line 2, item 3 (angle): \"half\" is not a number"},
         {std::string(Atom) + "D_MIN 0.01\n", "Too many reflections to generate up to the minimum d-spacing"},
         {"ATOM Q1 Qz 0.0 0.0 0.0 0.5 1.0\n", "The Species qz   was not found"},  // the library's text
     };
@@ -53,6 +59,10 @@ TEST(LatviewInputFile, EveryReaderErrorIsShownAndStopsTheRead)
         Write_Text("empty.hkl", "");
         Write_Text("three.ref", "1 2 3\n4 5 6\n");
         Write_Text("four.ang", "10 20 30 40\n");
+        Write_Text("cut.ang", "10.5 -1.0 170\n11.5 -2.0");
+        Write_Text("words.ref", "a title\nmore words\n");
+        Write_Text("bad.hkl", "1 0 0 10.0 1.0\n1 1 0 10.0x 1.0\n");
+        Write_Text("bad.eld", "reciprocal_bases\n0.25 0.2 half\n");
         Write_Text("job.kvf", std::string(Cubic) + c.lines);
         Read("job.kvf");
         EXPECT_EQ(lv::Model().Reader_Status, -1) << c.lines;
@@ -69,7 +79,7 @@ TEST(LatviewInputFile, ABinaryOrBrokenJobFileIsNamed)
     Write_Text("binary.kvf", std::string("\x7f" "ELF\x02\x01\x01\x00\x00CELL 5 5 5 90 90 90\n", 28));
     Read("binary.kvf");
     EXPECT_EQ(lv::Model().Reader_Status, -1);
-    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file binary.kvf is not a text file"});
+    EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{"The file binary.kvf is not a text file (line 1 holds the byte 0x7f, of no text)"});
     kit::script::Reset();
     Write_Text("cell.kvf", "CELL 5 5 5 90 90 x\nSPGR P 1\n");
     Read("cell.kvf");
@@ -107,7 +117,7 @@ TEST(LatviewInputFile, KeywordsTheirDefaultsAndCells)
     EXPECT_FLOAT_EQ(m.Cells[0].Cell_Lengths[0], 5.0f);
 
     Write_Text("four.kvf", std::string(Cubic) + "CELL 4 4 6 90 90 120\nCELL 3 4 5 90 90 90\nCELL 9 9 9 90 90 90\n"
-                                                "DMIN 0.5\nLAMBDA 0.71 0.5\nDETSAMP 120\nDIFGEOM 1\n");
+                                                "DMIN 0.5\nLAMBDA 0.71\nDETSAMP 120\nDIFGEOM 1\n");
     Read("four.kvf");
     ASSERT_EQ(m.Reader_Status, 0);
     EXPECT_EQ(m.N_Cells, 3);
@@ -119,8 +129,10 @@ TEST(LatviewInputFile, KeywordsTheirDefaultsAndCells)
     EXPECT_FLOAT_EQ(m.Detector_Distance, 120.0f);
     EXPECT_EQ(m.Geometry_Code, 1);
 
-    // D_MIN before DMIN, WAVE before LAMBDA; keywords anywhere on a line.
-    Write_Text("both.kvf", std::string(Cubic) + "D_MIN 0.8\nDMIN 0.5\nWAVE 2.4\nLAMBDA 0.71\n");
+    // D_MIN before DMIN, WAVE before LAMBDA; a keyword is a line's first word, so a title's
+    // "wave" and "d_min" are none.
+    Write_Text("both.kvf", "TITLE a wave 9 and a d_min 9\nCELL 5.0 5.0 5.0 90 90 90\nSPGR P m -3 m\n"
+                           "D_MIN 0.8\nDMIN 0.5\nWAVE 2.4\nLAMBDA 0.71\n");
     Read("both.kvf");
     EXPECT_FLOAT_EQ(m.D_Min, 0.8f);
     EXPECT_FLOAT_EQ(m.Wavelength, 2.4f);
@@ -184,7 +196,7 @@ TEST(LatviewInputFile, ObservedPointsAnglesAndIndexLimits)
 {
     Session session("latview_reader_points", false);
     lv::Visualiser_Model& m = lv::Model();
-    Write_Text("points.ref", "title line\n0.1 0.2 0.3 55\n1 2\n0.4 0.5 0.6 66\n");
+    Write_Text("points.ref", "title line\n0.1 0.2 0.3 55\n0.4 0.5 0.6 66\n");
     Write_Text("angles.ang", "10 20 30 40 1 2\n11 21 31 41 3 4\n");
     Write_Text("job.kvf", std::string(Cubic) + "REFFIL points.ref\nDIFGEOM 2\nANGFIL angles.ang\n");
     Read("job.kvf");

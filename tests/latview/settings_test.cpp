@@ -33,8 +33,33 @@ TEST(LatviewSettings, LastDirectoryLines)
         "LastD=/second=with=signs",
         "lastX = /not a key",
         "lastdirectory =",
+        "  lastdirec",
     };
-    EXPECT_EQ(lv::Last_Directories(lines), (std::vector<std::string>{"/first", "/second=with=signs", ""}));
+    std::vector<std::string> notes;
+    EXPECT_EQ(lv::Last_Directories(lines, "latv.set", &notes), (std::vector<std::string>{"/first", "/second=with=signs", ""}));
+    EXPECT_EQ(notes, std::vector<std::string>{"latv.set, line 7: \"lastdirec\" has no \"=\" and no value: the line is not read"});
+}
+
+// The start reads latv.set through the reading layer and never refuses it: a file of no text
+// keeps the start's folder and says so; a whole file without its last line end is read, with
+// the warning.
+TEST(LatviewSettings, AFileOfNoTextOrWithoutItsLastLineEndIsToldAtTheStart)
+{
+    Session session("latview_settings_layer", false);
+    const fs::path a = session.Work() / "a";
+    fs::create_directories(a);
+    fs::create_directories(session.Home() / ".bks");
+    const fs::path file = session.Home() / ".bks" / "latv.set";
+    Write_Text(file, "! Last Working Directory \n  LastDirectory = " + a.string());
+    lv::Read_Settings();
+    EXPECT_EQ(fs::current_path(), a);
+    EXPECT_EQ(lv::Settings_Notes(), file.string() + ", line 2 has no line end: read as written (a file cut there would end on a shorter value)");
+    fs::current_path(session.Work());
+    Write_Text(file, std::string("! Last\n\x01\x02 LastDirectory = ", 26) + a.string() + "\n");
+    lv::Read_Settings();
+    EXPECT_EQ(fs::current_path(), session.Work());
+    EXPECT_EQ(lv::Settings_Notes(), "The file " + file.string() + " is not a text file (line 2 holds the byte 0x01, of no text): none of its "
+                                    "lines is read\nThe settings of these lines keep their defaults.");
 }
 
 TEST(LatviewSettings, ReadEntersTheLastDirectoryAndWriteRecordsTheWorkingOne)

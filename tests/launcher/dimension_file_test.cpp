@@ -99,6 +99,43 @@ TEST(Tvk_Dimensions, WithoutAFileTheDialogShowsTheRefinementProgramsOwnValues)
     }
 }
 
+// A value of the file that does not read keeps brk2k's on the dialog, and the box before it
+// says which file, line, item and word (the dialog showed brk2k's values in silence); a file
+// of no text, one cut short and one without its last line end say so too.
+TEST(Tvk_Dimensions, AValueThatDoesNotReadKeepsBrk2ksAndTheBoxSaysWhich)
+{
+    Launcher_Test t("tvk_dimensions_damaged");
+    Launcher_State& s = t.State();
+    Open_Main_Window(s);
+    const std::string tail = "MaxPARAM  =   500 ! q\nMaxOVERL  =  2024 ! o\n";
+    struct Case {
+        std::string text, shown, said;
+    };
+    const std::vector<Case> cases = {
+        {"MaxPOINT  =  7000x ! p\nMaxREFLX  = 20000 ! r\n" + tail, "70000",
+         s.Dim_File + ", line 1, item 1 (MaxPOINT): \"7000x\" is not a number: brk2k's 70000 is shown in its place"},
+        {"MaxPOINT  =  60000 ! p\nMaxREFLX  = 2147483648 ! r\n" + tail, "60000",
+         s.Dim_File + ", line 2, item 1 (MaxREFLX): \"2147483648\" is too large for an integer: brk2k's 20000 is shown in its place"},
+        {"MaxPOINT  =  60000 ! p\nMaxREFLX  = 20000 30 ! r\n" + tail, "60000",
+         s.Dim_File + ", line 2, item 2: \"30\" stands past the 1 values the line holds: brk2k's 20000 is shown in its place"},
+        {std::string("MaxPOINT  =  60000 ! p\nMax\x01REFLX = 20000\n", 42) + tail, "70000",
+         "The file " + s.Dim_File + " is not a text file (line 2 holds the byte 0x01, of no text): brk2k's values are shown"},
+        {"MaxPOINT  =  60000 ! p\nMaxREF", "70000",
+         s.Dim_File + " holds 2 of the 4 lines of brk2k's sizes: brk2k's values are shown\nThe file " + s.Dim_File +
+             " ends inside its line 2, \"MaxREF\", which has no line end: the file was cut"},
+        {"MaxPOINT  =  60000 ! p\nMaxREFLX  = 20000 ! r\n" + tail.substr(0, tail.size() - 1), "60000",
+         s.Dim_File + ", line 4 has no line end: read as written (a file cut there would end on a shorter value)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::size_t before = kit::script::Boxes().size();
+        Write_File(s.Dim_File, c.text);
+        EXPECT_EQ(Shown_Texts(s)[0], c.shown);
+        const std::vector<std::string> boxes = kit::script::Box_Texts();
+        EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<long>(before), boxes.end()), std::vector<std::string>{c.said});
+    }
+}
+
 TEST(Tvk_Dimensions, AnEditRewritesOnlyItsLineAndTheEngineReadsItBack)
 {
     Launcher_Test t("tvk_dimensions_edit");
@@ -225,6 +262,41 @@ TEST(Tvk_Dimensions, ALongFileKeepsEveryLineAndAShortOneGetsTheTemplate)
     // Three lines: the template is offered and written over them.
     Write_File(s.Dim_File, "MaxPOINT = 1 ! a\nMaxREFLX = 2 ! b\nMaxPARAM = 3 ! c\n");
     EXPECT_EQ(Read_Dimension_Lines(s.Dim_File), Dimension_Template());
+}
+
+}  // namespace
+
+namespace {
+
+// The one bremtok.dim the documents name: with BREMTOK unset, BRK Dimensions writes it in the
+// working folder tvk works in, and brk2k's reader takes its sizes from there; with BREMTOK set,
+// in that folder, which brk2k reads when the working folder has none.
+TEST(Tvk_Dimensions, TheFileIsTheWorkingFoldersThatBrk2kReads)
+{
+    Launcher_Test t("tvk_dimensions_where");
+    for (const bool suite : {false, true}) {
+        SCOPED_TRACE(suite ? "BREMTOK set" : "BREMTOK unset");
+        if (suite) setenv("BREMTOK", t.Suite().c_str(), 1);
+        else unsetenv("BREMTOK");
+        Launcher_State& s = t.State();
+        Load_Settings(s);
+        const fs::path written = suite ? fs::path(t.Suite()) / "bremtok.dim" : fs::current_path() / "bremtok.dim";
+        EXPECT_EQ(fs::absolute(s.Dim_File), written);
+        Open_Main_Window(s);
+        Answer_Dialog(s, {suite ? "61000" : "65000"}, 1);
+        ASSERT_TRUE(fs::exists(written));
+        bremtok::engine::Read_Dim_File();
+        EXPECT_EQ(bremtok::engine::Job().Dimensions.MaxPOINT, suite ? 61000 : 65000);
+        if (!suite) {
+            fs::remove(written);
+            continue;
+        }
+        // A working folder's own file comes first.
+        fs::copy_file(written, fs::current_path() / "bremtok.dim");
+        Answer_Dialog(s, {"62000"}, 1);
+        bremtok::engine::Read_Dim_File();
+        EXPECT_EQ(bremtok::engine::Job().Dimensions.MaxPOINT, 61000);
+    }
 }
 
 }  // namespace

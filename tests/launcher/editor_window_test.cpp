@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "halvane/base/run_lock.h"
 #include "launcher/main_window.h"
 #include "launcher_session.h"
 #include "resources/tvk/menu_30001.h"
@@ -25,6 +26,17 @@ bool Serve_Queue(Launcher_State& s)
     while (kit::WMessagePeek(kind, m))
         if (!Serve_Message(s, kind, m)) return false;
     return true;
+}
+
+// Ed opened from the menu on a new file of that name and text, the kit's own editor.
+bool Ed_On_New_File(Launcher_State& s, const std::string& name, const std::string& text)
+{
+    s.Editor = "";
+    bremtok_test::Write_File(name, text);
+    Read_Command_Line(s, std::vector<std::string>{name});
+    Open_Main_Window(s);
+    kit::script::Choose_Menu(res::Cmd_Editor);
+    return Serve_Queue(s);
 }
 
 enum class Closing { Editor_Box, Close_Item, Main_Box, Exit, Save_Then_Editor_Box };
@@ -54,13 +66,8 @@ TEST(Tvk_Editor_Window, TypedTextIsSavedOrDroppedOnlyAsTheUserAnswers)
         SCOPED_TRACE(c.name);
         Launcher_Test t("tvk_editor_window");
         Launcher_State& s = t.State();
-        s.Editor = "";  // the kit's own editor
-        bremtok_test::Write_File("ab.pcr", "COMM first\n");
+        ASSERT_TRUE(Ed_On_New_File(s, "ab.pcr", "COMM first\n"));
         const std::string file = (fs::current_path() / "ab.pcr").string();
-        Read_Command_Line(s, std::vector<std::string>{"ab.pcr"});
-        Open_Main_Window(s);
-        kit::script::Choose_Menu(res::Cmd_Editor);
-        ASSERT_TRUE(Serve_Queue(s));
         const int editor = s.Edit_Window;
         ASSERT_GT(editor, 0);
         EXPECT_EQ(kit::script::Window_Title(editor), "Bremtok Suite Editor");
@@ -98,12 +105,7 @@ TEST(Tvk_Editor_Window, AnUntouchedTextClosesWithoutAQuestionAndASaveKeepsTheFil
 {
     Launcher_Test t("tvk_editor_window_ends");
     Launcher_State& s = t.State();
-    s.Editor = "";
-    bremtok_test::Write_File("dos.pcr", "COMM first\r\nCOMM more\r\n");
-    Read_Command_Line(s, std::vector<std::string>{"dos.pcr"});
-    Open_Main_Window(s);
-    kit::script::Choose_Menu(res::Cmd_Editor);
-    ASSERT_TRUE(Serve_Queue(s));
+    ASSERT_TRUE(Ed_On_New_File(s, "dos.pcr", "COMM first\r\nCOMM more\r\n"));
     kit::script::Close_Window(s.Edit_Window);
     ASSERT_TRUE(Serve_Queue(s));
     EXPECT_EQ(s.Edit_Window, -1);
@@ -117,6 +119,34 @@ TEST(Tvk_Editor_Window, AnUntouchedTextClosesWithoutAQuestionAndASaveKeepsTheFil
     ASSERT_TRUE(Serve_Queue(s));
     EXPECT_EQ(bremtok_test::Read_File("dos.pcr"), "COMM first\r\nCOMM more\r\nCOMM typed\r\n");
     EXPECT_TRUE(kit::script::Boxes().empty());
+}
+
+// A control file saved from Ed while a run of its job works (the run's lock held, here as brk2k
+// holds it): the file is saved, and a box says that the run keeps it and where the run's refined
+// file goes. With no run working the save says nothing.
+TEST(Tvk_Editor_Window, ASaveWhileTheJobsRunWorksSaysWhatBecomesOfIt)
+{
+    Launcher_Test t("tvk_editor_window_run");
+    Launcher_State& s = t.State();
+    ASSERT_TRUE(Ed_On_New_File(s, "ab.pcr", "COMM first\n"));
+    const std::string file = (fs::current_path() / "ab.pcr").string();
+    halvane::io::Run_Lock run = halvane::io::Take_Run_Lock("ab.pcr");
+    ASSERT_GE(run.descriptor, 0);
+    kit::script::Type_In_Editor(s.Edit_Window, "COMM second\n");
+    kit::script::Choose_Menu(res::Cmd_Editor_Save);
+    ASSERT_TRUE(Serve_Queue(s));
+    EXPECT_EQ(bremtok_test::Read_File("ab.pcr"), "COMM first\nCOMM second\n");
+    const std::string ab = (fs::current_path() / "ab").string();
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text,
+              "A run is working on the job ab (" + file + " is locked by it). The file is saved, and the run keeps it: at "
+              "its end the run writes its refined control file to " + ab + ".new instead of replacing " + file + ".");
+    halvane::io::Release_Run_Lock(run);
+    kit::script::Type_In_Editor(s.Edit_Window, "COMM third\n");
+    kit::script::Choose_Menu(res::Cmd_Editor_Save);
+    ASSERT_TRUE(Serve_Queue(s));
+    EXPECT_EQ(bremtok_test::Read_File("ab.pcr"), "COMM first\nCOMM second\nCOMM third\n");
+    EXPECT_EQ(kit::script::Boxes().size(), 1u);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Tvk_Refinement, ScanOfTheControlFile)
         {"!Job 1", {"COMM x", "!Job Npr", "1 5 1", "a", "b", "c"}, false},
         {"!Job 0 then NPATT", {"!Job", "0", "a", "b", "c", "NPATT 1"}, true},
         {"NPATT on line 6", {five[0], five[1], five[2], five[3], five[4], "NPATT 1"}, false},
-        {"NPATT past 20 characters", {std::string(16, ' ') + "COMM NPATT", "a", "b", "c", "d"}, false},
+        {"NPATT in a title", {"COMM NPATT runs", "a", "b", "c", "d"}, false},
         {"NPATT in lower case", {"npatt 1", "a", "b", "c", "d"}, false},
         {"shorter than 5 lines", {"COMM x", "COMM y"}, false},
         {"!Job on the last line", {"COMM x", "!Job"}, false},
@@ -58,6 +58,17 @@ TEST(Tvk_Refinement, ScanOfTheControlFile)
         {"empty", {}, false},
     };
     for (const Scan_Case& c : cases) EXPECT_EQ(Scan_Needs_No_Data_File(c.lines), c.no_data_file) << c.name;
+    // Job, the value the scan reads, is a whole number: one that is not is refused, naming it.
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"COMM x", "!Job Npr", "NaN 5 1"}, "x.pcr, line 3, item 1 (Job): \"NaN\" is not a finite number"},
+        {{"COMM x", "!Job Npr", "2.5 5 1"}, "x.pcr, line 3, item 1 (Job): \"2.5\" is not a whole number"},
+        {{"!Job", "", "NPATT", "a", "b"}, "x.pcr, line 2: \"\" ends before item 1 (Job)"},
+    };
+    for (const auto& [lines, why] : refused) {
+        std::string refusal;
+        EXPECT_FALSE(Scan_Needs_No_Data_File(lines, "x.pcr", &refusal)) << why;
+        EXPECT_EQ(refusal, why);
+    }
 }
 
 struct Run_Case {
@@ -122,6 +133,32 @@ TEST(Tvk_Refinement, ArgumentsOfBothBuildsAndTheDataFileQuestion)
             EXPECT_EQ(s.Data_File, "scan7.dat") << c.name;
         }
         EXPECT_TRUE(kit::script::Boxes().empty()) << c.name;
+    }
+}
+
+// A control file whose job line's Job does not read, or of no text, is no run: the Bremtok
+// button's box names the file, the line and the word, no data file is asked for and nothing
+// starts (the scan read a word as "no number" and asked for a data file).
+TEST(Tvk_Refinement, AControlFileWhoseJobDoesNotReadIsRefusedInABox)
+{
+    Launcher_Test t("tvk_refinement_refused");
+    const std::pair<std::string, std::string> cases[] = {
+        {"COMM x\n!Job Npr\n2x 5\na\nb\n", "The control file ab.pcr cannot be run: ab.pcr, line 3, item 1 (Job): \"2x\" is not a number"},
+        {std::string("COMM x\n\x01\x02\n", 10), "The control file ab.pcr cannot be run: The file ab.pcr is not a text file (line 2 holds the byte 0x01, of no text)"},
+    };
+    for (const auto& [text, said] : cases) {
+        SCOPED_TRACE(said);
+        Write_File("ab.pcr", text);
+        Launcher_State& s = t.State();
+        s.Current_Code = "ab";
+        s.Refinement_Program = "wbrk2k";
+        t.Link_Suite_Program(s.Refinement_Program);
+        kit::script::Reset();
+        kit::script::Look_At_Selectors();
+        Dispatch_Command(s, res::Cmd_Bremtok);
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{said});
+        EXPECT_TRUE(t.Started_After(0).empty());
+        for (const std::string& call : kit::script::Calls()) EXPECT_FALSE(call.starts_with("select file")) << call;
     }
 }
 

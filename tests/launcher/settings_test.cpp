@@ -200,6 +200,39 @@ TEST(Tvk_Settings, SaveLoadSaveIsByteIdenticalAndTheFolderIsRead)
     EXPECT_EQ(kit::script::Boxes()[0].text, " Preferences have been saved in " + file.string() + " setting file");
 }
 
+// The start reads tvk.set through the reading layer and never refuses it: a line that does not
+// read keeps the value before it and the start says which file and line; a file of no text
+// keeps every default; a whole file without its last line end is read, with the warning.
+TEST(Tvk_Settings, ADamagedLineKeepsItsDefaultAndTheStartSaysSo)
+{
+    Launcher_Test t("tvk_settings_damaged");
+    const fs::path file = t.Root() / "home" / ".bks" / "tvk.set";
+    fs::create_directories(file.parent_path());
+    struct Case {
+        std::string text;
+        std::string editor, said;
+    };
+    const std::vector<Case> cases = {
+        {"  Editor = gedit\n  Brows\n  LastDirectory = /data\n", "gedit",
+         file.string() + ", line 2: \"Brows\" has no \"=\" and no value: the line is not read\nThe settings of these lines keep their defaults."},
+        {"  Editor = gedit\n  LastDirectory = /data", "gedit",
+         file.string() + ", line 2 has no line end: read as written (a file cut there would end on a shorter value)"},
+        {std::string("  Editor = gedit\n\0\x01\x02\n", 20), "",
+         "The file " + file.string() + " is not a text file (line 2 holds the byte 0x00, of no text): none of its lines is read\n"
+         "The settings of these lines keep their defaults."},
+        {"  Editor = gedit\n  LastDirectory = /data\n", "gedit", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Write_File(file, c.text);
+        Launcher_State loaded;
+        Load_Settings(loaded);
+        EXPECT_EQ(loaded.Editor, c.editor);
+        EXPECT_EQ(loaded.Browser, "firefox");
+        EXPECT_EQ(Settings_Notes(loaded), c.said);
+    }
+}
+
 TEST(Tvk_Settings, WithoutHomeNothingIsSavedAndTheBoxSaysWhy)
 {
     Launcher_Test t("tvk_settings_no_home");

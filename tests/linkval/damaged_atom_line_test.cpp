@@ -19,21 +19,21 @@ TEST(LinkvalDamagedAtomLine, EveryUnreadableAtomLineIsRefusedByItsLine)
     };
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"first_atom", damaged("Ti    0.00000   0.00000   0.00000  0.500 0.125000  0.0   4.0", "Ti    0.00000   0.00000"), {"x"},
-         "Error reading Coordinates of atom:Ti (line 6)"},
+         "x.kvf, line 6: \"ATOM  Ti     Ti    0.00000   0.00000\" ends before item 6 (z)"},
         {"last_atom", damaged("0.30479   0.30479   0.00000  0.500", "0.30479   y   0.00000  0.500"), {"x"},
-         "Error reading Coordinates of atom:O (line 7)"},
+         "x.kvf, line 7, item 5 (y): \"y\" is not a number"},
         // A sigma that is no number is not taken as none, nor a Biso NaN as 0.
         {"infinite_sigma", damaged("0.30479   0.30479   0.00000  0.500", "0.30479(Inf)   0.30479   0.00000  0.500"), {"x"},
-         "The word 0.30479(Inf) of atom O is not a number (line 7) (file x.kvf)"},
+         "x.kvf, line 7, item 4 (x): \"0.30479(Inf)\" is not a number"},
         {"sigma_beyond_single_precision", damaged("0.30479   0.30479   0.00000  0.500", "0.30479(1e39)   0.30479   0.00000  0.500"),
-         {"x"}, "A parameter of atom O is not a number of single precision (line 7) (file x.kvf)"},
+         {"x"}, "x.kvf, line 7, item 4 (x): \"0.30479(1e39)\" is not a number"},
         {"biso_nan", damaged("0.30479   0.30479   0.00000  0.500", "0.30479   0.30479   0.00000  NaN"), {"x"},
-         "The word NaN of atom O is not a number (line 7) (file x.kvf)"},
+         "x.kvf, line 7, item 7 (Biso): \"NaN\" is not a finite number"},
         // A cell its group does not keep: P 42/m n m with a = 4.5937 and b = 6 A.
         {"b_not_a", damaged("CELL 4.59370 4.59370", "CELL 4.59370 6.00000"), {"x"},
          " => The cell 4.5937 6.0000 2.9587 90.000 90.000 90.000 breaks the metric of P 42/m n m (a off by 0.7496 A) (file x.kvf)"},
         {"cell_of_no_volume", damaged("CELL 4.59370 4.59370", "CELL -4.59370 4.59370"), {"x"},
-         " => The cell -4.5937 4.5937 2.9587 90.000 90.000 90.000 is no unit cell"},
+         "x.kvf, line 3, item 2 (a): \"-4.59370\" is outside its range above 0 and below 10^5"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c, {{"x.bvs", "good listing\n"}, {"KVF_file.kvf", "good kvf\n"}});

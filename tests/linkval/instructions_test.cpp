@@ -32,15 +32,13 @@ const std::vector<Instruction_Case>& Cases()
     static const std::vector<Instruction_Case> cases = {
         {"dmax_two_values", {"DMAX 2.9 2.5"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Dmax, 2.9f); EXPECT_FLOAT_EQ(i.Dangle, 2.5f); }},
         {"dmax_lower_case", {"   dmax 2.9 2.5"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Dmax, 2.9f); EXPECT_FLOAT_EQ(i.Dangle, 2.5f); }},
-        {"dmax_one_value_resets_both", {"DMAX 2.7 1.0", "DMAX 2.8"},
-         [](auto& i) { EXPECT_FLOAT_EQ(i.Dmax, 3.2f); EXPECT_FLOAT_EQ(i.Dangle, 0.0f); }},
-        {"restda_and_failed_restda", {"RESTDA 2.0 60", "restda x"},
-         [](auto& i) { EXPECT_FLOAT_EQ(i.rdmax, 2.5f); EXPECT_FLOAT_EQ(i.ramin, 45.0f); }},
+        // The angle limit may be left out (0), never the distance.
+        {"dmax_one_value", {"DMAX 2.7 1.0", "DMAX 2.8"},
+         [](auto& i) { EXPECT_FLOAT_EQ(i.Dmax, 2.8f); EXPECT_FLOAT_EQ(i.Dangle, 0.0f); }},
         {"restda_values", {"RESTDA 2.0 60"}, [](auto& i) { EXPECT_FLOAT_EQ(i.rdmax, 2.0f); EXPECT_FLOAT_EQ(i.ramin, 60.0f); }},
         {"tol_20", {"TOL 20"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Tol, 20.0f); }},
         {"tol_too_small", {"TOL 0.0005"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Tol, 30.0f); }},
-        {"tol_not_a_number", {"TOL 20", "TOL abc"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Tol, 30.0f); }},
-        {"tolerance_read_from_column_4", {"TOLERANCE 20"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Tol, 30.0f); }},
+        {"tolerance_its_first_word_whole", {"TOLERANCE 20"}, [](auto& i) { EXPECT_FLOAT_EQ(i.Tol, 20.0f); }},
         {"title_keeps_its_blank", {"TITLE Spinel"}, [](auto& i) {
              EXPECT_EQ(Trim(i.Title), " SPINEL");
              EXPECT_EQ(i.Title.size(), 256u);
@@ -79,7 +77,7 @@ const std::vector<Instruction_Case>& Cases()
              EXPECT_FLOAT_EQ(i.Map_Cutoff, 5.0f);
              EXPECT_FLOAT_EQ(i.Delta, 0.1f);
          }},
-        {"map_unreadable_gives_defaults", {"MAP twenty"}, [](auto& i) {
+        {"map_alone_gives_defaults", {"MAP"}, [](auto& i) {
              EXPECT_TRUE(i.Bvs_Map);
              EXPECT_EQ(i.Nx, 32);
              EXPECT_EQ(i.Nz, 32);
@@ -115,6 +113,24 @@ const std::vector<Instruction_Case>& Cases()
          }},
     };
     return cases;
+}
+
+// A value that does not read is refused with its line and word, never taken as a default.
+TEST(LinkvalInstructions, ValuesThatDoNotReadAreRefused)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"RESTDA 2.0 60", "restda x"}, "r.kvf, line 2, item 2 (rdmax): \"x\" is not a number"},
+        {{"TOL abc"}, "r.kvf, line 1, item 2 (tol): \"abc\" is not a number"},
+        {{"MAP twenty"}, "r.kvf, line 1, item 2 (nx): \"twenty\" is not a number"},
+        {{"MAP 20 20 20 O-2"}, "r.kvf, line 1: \"MAP 20 20 20 O-2\" ends before item 6 (cutoff)"},
+        {{"DMAX NaN"}, "r.kvf, line 1, item 2 (dmax): \"NaN\" is not a finite number"},
+        {{"DMAX 3.2 200"}, "r.kvf, line 1, item 3 (dangle): \"200\" is outside its range 0 to 180"},
+    };
+    for (const auto& [lines, refusal] : cases) {
+        SCOPED_TRACE(refusal);
+        Linkval_Instructions ins;
+        EXPECT_EQ(Read_Instructions(lines, ins, std::nullopt, "r.kvf"), refusal);
+    }
 }
 
 TEST(LinkvalInstructions, EveryCaseOfTheTable)

@@ -34,13 +34,13 @@ TEST(LinkvalDamagedInput, RepeatedAtomsAndValuesThatAreNoNumberAreRefused)
     const std::vector<bremtok_test::Damaged_Case> cases = {
         {"repeated_atom", {{"x.kvf", garnet}}, {"x"}, " => The ATOM line 10 repeats the atom of line 9"},
         {"cell_nan", {{"x.cif", Edit(Rutile_Cif, "_cell_length_b 4.5937", "_cell_length_b nan")}}, {"x"},
-         " => The CIF item _cell_length_b is not a finite number: nan"},
+         "x.cif, line 3, _cell_length_b: \"nan\" is not a finite number"},
         {"cell_too_large", {{"x.cif", Edit(Rutile_Cif, "_cell_length_c 2.9587", "_cell_length_c 1e39")}}, {"x"},
-         " => The CIF item _cell_length_c is not a finite number: 1e39"},
+         "x.cif, line 4, _cell_length_c: \"1e39\" is outside its range above 0 and below 10^5"},
         {"coordinate_minus_infinity", {{"x.cif", Edit(Rutile_Cif, "0.30479 0.30479 0 ", "0.30479 0.30479 -Infinity ")}},
-         {"x"}, "Error reading _atom_site_fract_z of atom O1 in line 17: -Infinity"},
+         {"x"}, "x.cif, line 17, _atom_site_fract_z of atom O1: \"-Infinity\" is not a finite number"},
         {"uiso_nan_with_deviation", {{"x.cif", Edit(Rutile_Cif, "0 0 0 0.006", "0 0 0 NaN(3)")}}, {"x"},
-         "Error reading _atom_site_u_iso_or_equiv of atom Ti1 in line 16: NaN(3)"},
+         "x.cif, line 16, _atom_site_u_iso_or_equiv of atom Ti1: \"NaN(3)\" is not a finite number"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_LINKVAL, c,

@@ -68,7 +68,7 @@ TEST(LinkvalRuns, DistanceAndTableFailuresStop)
         std::string text;
     } cases[] = {
         {"far", "DMAX 100 0\n", "\n => The neighbour table would be too large"},
-        {"nan", "DMAX nan 0\n", "\n => Neighbour search: the maximum distance is not a finite number"},
+        {"nan", "DMAX nan 0\n", " => nan.kvf, line 8, item 2 (dmax): \"nan\" is not a finite number"},
         {"probe", "MAP 8 8 8 XX+1 4.0\n", "\n    Setting Table:  Cation not found on the internal list: XX+1\n" +
                                             std::string(Failed)},
         {"anion", "BVEL 8 8 8 F-1 4.0 0.5\n", "\n    Setting Table:  Anion not found on the internal list: F-1\n"},

@@ -106,10 +106,9 @@ TEST(LinkvalVdist, PolyhedraAgainstHullsAndSphereFits)
                 EXPECT_NEAR(c[k], ref.c[k], 1e-3);
                 EXPECT_NEAR(b[k], ref.b[k], 1e-3);
             }
-            // R(S): R to the decimals the deviation sets.
+            // R(S): R to the decimals the deviation sets; distances all equal have none ("1.88619").
             const std::string rs = l[at + 2].substr(std::string(" Average distance from Centroid: ").size());
-            const std::size_t dot = rs.find('.'), par = rs.find('(');
-            ASSERT_NE(par, std::string::npos) << rs;
+            const std::size_t dot = rs.find('.'), par = std::min(rs.find('('), rs.find_last_not_of(' ') + 1);
             EXPECT_NEAR(std::stod(rs.substr(0, par)), ref.r, std::max(1e-4, std::pow(10.0, -double(par - dot - 1))));
             const double vi = ref.n >= 4 && ref.n <= 12 ? Ideal_Factor(ref.n) * std::pow(ref.r, 3) : ref.v;
             const double e = (ref.r - ref.d) / ref.r;

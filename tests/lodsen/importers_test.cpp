@@ -303,19 +303,22 @@ TEST(ImportFreeFormat, WithoutSixCellNumbersTheJobIsLeftEmpty)
         const char* box;
     };
     const Case cases[] = {
-        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n", "Cannot read Cell parameters!\rfree.txt"},
-        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters!\rfree.txt"},
-        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters!\rfree.txt"},
+        {"title five numbers\ncell 5 5 5 90 90\natom Na Na 0 0 0\n",
+         "Cannot read Cell parameters! line 2: \"cell 5 5 5 90 90\" ends before item 7 (gamma)\rfree.txt"},
+        {"cell 5 5 5 90 90 90 90\n", "Cannot read Cell parameters! line 1, item 8: \"90\" stands past the 7 values the line holds\rfree.txt"},
+        {"title a title with cell 5 5 5 90 90 90 inside\n", "Cannot read Cell parameters! no line begins with CELL\rfree.txt"},
         {"", "No lines could be read\rfree.txt: the file is empty"},
         // An atom line or a cell that does not read refuses the file by its line, the job left as it was.
         {"cell 5.64 5.64 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\natom X1 X 0.1 0.2\n",
-         "This file cannot be imported: line 4, atom X1: no x, y and z\rfree.txt"},
-        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n", "This file cannot be imported: line 2, atom Na1: NaN is not a number\rfree.txt"},
+         "This file cannot be imported: error reading Coordinates of atom:X1 => line 4: \"atom X1 X 0.1 0.2\" ends before item 6 (z)\rfree.txt"},
+        {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0 NaN\n",
+         "This file cannot be imported: error reading parameters of atom:Na1 => line 2, item 7 (Biso): \"NaN\" is not a finite number\rfree.txt"},
         {"cell 5.64 5.64 5.64 90 90 90\natom Na1 Na 0 1e308 0\n",
-         "This file cannot be imported: line 2, atom Na1: a value is no number of single precision\rfree.txt"},
+         "This file cannot be imported: error reading parameters of atom:Na1 => line 2, item 5 (y): \"1e308\" is outside its range of size below 10^6\rfree.txt"},
         {"cell 5.64 6 5.64 90 90 90\nspgr F m -3 m\natom Na1 Na 0 0 0\n",
          "This file cannot be imported: the cell 5.6400 6.0000 5.6400 90.000 90.000 90.000 breaks the metric of F m -3 m (b off by 0.2375 A)\rfree.txt"},
-        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n", "The cell of this file cannot be used: bad cell parameters\rfree.txt"},
+        {"cell -5.64 5.64 5.64 90 90 90\natom Na1 Na 0 0 0\n",
+         "Cannot read Cell parameters! line 1, item 2 (a): \"-5.64\" is outside its range above 0 and below 10^5\rfree.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -350,7 +353,7 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
     std::string atoms = "cell 5 5 5 90 90 90\n";
     for (int k = 0; k < 831; ++k) atoms += "atom C" + std::to_string(k) + " C 0.1 0.2 0.3\n";
     const std::string no_group =
-        "data_x\n_cell_length_a 5\n_symmetry_space_group_name_H-M 'P 99/q'\n"
+        "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_symmetry_space_group_name_H-M 'P 99/q'\n"
         "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n";
     struct Case {
         const char* file;
@@ -363,33 +366,36 @@ TEST(Imports, ARefusedFileLeavesTheOpenJobAndSaysWhy)
         {"atoms.txt", atoms, "The file holds 831 atoms, more than the 830 a job holds: it cannot be imported\ratoms.txt"},
         {"nogroup.cif", no_group, "This file cannot be imported: the space group P 99/q of this file cannot be built\rnogroup.cif"},
         {"badops.cif", Edited(no_group, {{"loop_\n_atom", "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\nx+1/3,y,z+1/7\nloop_\n_atom"}}),
-         "This file cannot be imported: line 7 of the CIF file: x+1/3,y,z+1/7 is not a symmetry operator\rbadops.cif"},
+         "This file cannot be imported: line 9 of the CIF file: x+1/3,y,z+1/7 is not a symmetry operator\rbadops.cif"},
         {"fvar.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 31.0 0.02\nEND\n",
-         "This file cannot be imported: line 5 of the SHX file: the occupancy 31.0 of atom C1 refers to free variable 3, which no FVAR gives\rfvar.ins"},
+         "This file cannot be imported: line 5 of the SHX file: the occupancy 31.0 of atom C1 refers to free variable 3, which no FVAR gives "
+         "=> line 5, item 6 (sof): \"31.0\" refers to a free variable no FVAR line gives\rfvar.ins"},
         {"huge.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 3e29 0.02\nEND\n",
-         "This file cannot be imported: line 5 of the SHX file: the occupancy 3e29 of atom C1 refers to no free variable the FVAR line gives\rhuge.ins"},
+         "This file cannot be imported: line 5 of the SHX file: the occupancy 3e29 of atom C1 refers to no free variable the FVAR line gives "
+         "=> line 5, item 6 (sof): \"3e29\" refers to a free variable no FVAR line gives\rhuge.ins"},
         {"latt.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nLATT 9\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11 0.02\nEND\n",
-         "This file cannot be imported: line 3 of the SHX file: LATT 9 is no lattice number (1 to 7, negative without the inversion)\rlatt.ins"},
+         "This file cannot be imported: line 3 of the SHX file: LATT 9 is no lattice number (1 to 7, negative without the inversion) "
+         "=> line 3, item 2 (latt): \"9\" is outside its range 1 to 7 or -1 to -7\rlatt.ins"},
         {"metric.ins", "TITL x\nCELL 1.5 5 6 4 90 90 90\nSYMM -X,-Y,Z\nSYMM -Y,X,Z\nSYMM -X,Y,-Z\nSFAC C\nFVAR 1.0\nEND\n",
          "This file cannot be imported: the cell 5.0000 6.0000 4.0000 90.000 90.000 90.000 breaks the metric of P 4/m m m (a off by 0.5227 A)\rmetric.ins"},
         {"nan.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 NaN 0.02\nEND\n",
-         "This file cannot be imported: line 5 of the SHX file: atom C1 holds NaN, which is no number of single precision\rnan.ins"},
+         "This file cannot be imported: line 5 of the SHX file: atom C1 holds NaN, which is no number of single precision "
+         "=> line 5, item 6 (sof): \"NaN\" is not a finite number\rnan.ins"},
         {"nocell.ins", "TITL x\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 11.0 0.02\nEND\n", "The cell of this file cannot be used: bad cell parameters\rnocell.ins"},
         {"badsymm.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSYMM X+1/3,Y,Z+1/7\nSFAC C\nFVAR 1.0\nEND\n",
          "No space group can be built from the SYMM and LATT lines of this file: lattice Type couldn't be determined\rbadsymm.ins"},
         {"missing.cif", "", "The required input file wasn't found\rmissing.cif: No such file or directory"},
         {"missing.ins", "", "The required input file wasn't found\rmissing.ins: No such file or directory"},
         {"empty.cif", "", "No lines could be read\rempty.cif: the file is empty"},
-        // Cut inside the last atom's numbers: the occupancy 10.25 would read as 10, the U as 0.0.
-        {"cut.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3 10.25 0.0",
-         "The file cut.ins ends inside its line 5, \"C1 1 0.1 0.2 0.3 10.25 0.0\", which has no line end: the file was cut"},
-        {"cut.cif",
-         "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n_cell_angle_beta 90\n"
-         "_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
-         "_atom_site_fract_y\n_atom_site_fract_z\nC1 0.1 0.2 0.3",
-         "The file cut.cif ends inside its line 14, \"C1 0.1 0.2 0.3\", which has no line end: the file was cut"},
-        {"cut.txt", "cell 5 5 5 90 90 90\natom C1 C 0.1 0.2 0.3 0.5",
-         "The file cut.txt ends inside its line 2, \"atom C1 C 0.1 0.2 0.3 0.5\", which has no line end: the file was cut"},
+        // A last line without its line end is read as written; cut inside its record, the file is refused.
+        {"cut.ins", "TITL x\nCELL 1.5 5 5 5 90 90 90\nSFAC C\nFVAR 1.0\nC1 1 0.1 0.2 0.3",
+         "This file cannot be imported: line 5 of the SHX file: atom C1 is cut: it gives no occupancy after its x, y and z "
+         "=> line 5: \"C1 1 0.1 0.2 0.3\" ends before item 6 (sof)\rThe file cut.ins ends inside its line 5, \"C1 1 0.1 0.2 0.3\", "
+         "which has no line end: the file was cut"},
+        {"cut.txt", "cell 5 5 5 90 90 90\natom C1 C 0.1 0.2",
+         "This file cannot be imported: error reading Coordinates of atom:C1 => line 2: \"atom C1 C 0.1 0.2\" ends before item 6 (z)"
+         "\rThe file cut.txt ends inside its "
+         "line 2, \"atom C1 C 0.1 0.2\", which has no line end: the file was cut"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -36,10 +36,10 @@ TEST(IrfFitReader, NamesWithoutADotTakeTheExtension)
     Irf_Fit_Parameters p;
     std::string message;
     EXPECT_EQ(Read_IRF_Fit_Parameters("absent", p, message), 1);
-    EXPECT_EQ(message, "Error when openning the IRF File: absent.irf");
+    EXPECT_EQ(message, "Error when openning the IRF File: absent.irf\rThe file absent.irf does not exist");
     Write_File("empty.irf", "");
     EXPECT_EQ(Read_IRF_Fit_Parameters("empty", p, message), 1);
-    EXPECT_EQ(message, "Error reading IRF File: empty.irf");
+    EXPECT_EQ(message, "Error reading IRF File: empty.irf\rThe file empty.irf is empty");
 }
 
 TEST(IrfFitReader, KeywordLinesRaiseTheirFlagsOnlyWhenRead)
@@ -53,7 +53,7 @@ TEST(IrfFitReader, KeywordLinesRaiseTheirFlagsOnlyWhenRead)
                         "        \n"
                         "JOBT XRAY\n"
                         "GEOM BRAGG-BRENTANO\n"
-                        "WAVE 1.54 1.544\n"
+                        "WAVE 1.54 1.544 0.5\n"
                         "ASYM 0.02 0.03\n"
                         "D2TOF 6000.0 -1.2\n"
                         "PROF 5 0.5 0.1 0.2\n"
@@ -68,8 +68,8 @@ TEST(IrfFitReader, KeywordLinesRaiseTheirFlagsOnlyWhenRead)
     EXPECT_EQ(p.job_flag, 0);
     EXPECT_EQ(p.geometry, 1);
     EXPECT_EQ(p.geom_flag, 1);
-    EXPECT_EQ(p.wave_flag, 0);  // two of its three values
-    EXPECT_FLOAT_EQ(p.wave[1], 1.544f);
+    EXPECT_EQ(p.wave_flag, 1);
+    EXPECT_FLOAT_EQ(p.wave[2], 0.5f);
     EXPECT_EQ(p.asym_flag, 1);
     EXPECT_EQ(p.d2tof_flag, 1);
     EXPECT_FLOAT_EQ(p.d2tof[0], 6000.0f);
@@ -95,6 +95,24 @@ TEST(IrfFitReader, KeywordLinesRaiseTheirFlagsOnlyWhenRead)
     EXPECT_FLOAT_EQ(q.d2tof[0], 6000.0f);
     EXPECT_FLOAT_EQ(q.d2tof[1], 0.0f);
     Write_File("c.irf", "tof ireso 6\nD2TOF 6000.0\n");
+    // A line short of a value, a word for a number or a line of values of another count: the
+    // file is refused naming its line and the item or word (never a value of the next line).
+    const struct {
+        const char* text;
+        const char* said;
+    } refused[] = {
+        {"cw ireso 1\nWAVE 1.54 1.544\nASYM 0.02 0.03\n", "d.irf, line 2: \"WAVE 1.54 1.544\" ends before item 3"},
+        {"cw ireso 1\nPROF 7 0.5 half 0.2\n", "d.irf, line 2, item 3: \"half\" is not a number"},
+        {"cw ireso 1\n0.004 -0.005 0.003 0.0 0.03\n", "d.irf, line 2: \"0.004 -0.005 0.003 0.0 0.03\" holds 5 values where a line of values holds 1, 3 or 6"},
+        {"cw ireso 1\nx 0.5 0.25\n", "d.irf, line 2, item 1: \"x\" is not a number"},
+    };
+    for (const auto& c : refused) {
+        Write_File("d.irf", c.text);
+        Irf_Fit_Parameters d;
+        std::string message;
+        EXPECT_EQ(Read_IRF_Fit_Parameters("d", d, message), 1);
+        EXPECT_EQ(message, std::string("Error reading IRF File: d.irf\r") + c.said);
+    }
     EXPECT_EQ(Read("c").d2tof_flag, 1);
     EXPECT_FLOAT_EQ(Read("c").d2tof[0], 6000.0f);
 }

@@ -19,6 +19,7 @@
 #include "editor/main_program.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
+#include "halvane/base/run_lock.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "refinement/engine/job/job_model.h"
@@ -78,6 +79,40 @@ TEST(EditorJob, LoadSaveSaveWritesOneFileTheRefinementProgramRuns)
     const auto run = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl"}, options);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos);
+}
+
+// File, Save of a job whose run is working (the run's lock held, here as brk2k holds it): the job
+// is saved, and a box says that the run keeps the save and writes its refined file to code.new.
+// With no run working the save says nothing.
+TEST(EditorJob, ASaveWhileTheJobsRunWorksSaysWhatBecomesOfIt)
+{
+    Work_Dir dir("lodsen_job_save_during_run");
+    Start();
+    Copy_Example("nacl");
+    const std::string file = (dir.path() / "nacl.pcr").string();
+    const auto menu = [](int command) {
+        kit::Message m;
+        m.value1 = command;
+        Serve_Message(kit::Menu_Select, m);
+    };
+    kit::script::Answer(kit::Common_OK, file);
+    menu(res::Menu_Open);
+    ASSERT_TRUE(State().job_open) << testing::PrintToString(Box_Texts());
+    halvane::io::Run_Lock run = halvane::io::Take_Run_Lock("nacl.pcr");
+    ASSERT_GE(run.descriptor, 0);
+    Job().Flags.NCY = 7;
+    menu(res::Menu_Save);
+    EXPECT_EQ(Value_Under(Read_File("nacl.pcr"), "!NCY", 1), 7);
+    const std::string code = (dir.path() / "nacl").string();
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"A run is working on the job nacl (" + file +
+                                                    " is locked by it). The file is saved, and the run keeps it: at its "
+                                                    "end the run writes its refined control file to " + code +
+                                                    ".new instead of replacing " + file + "."});
+    halvane::io::Release_Run_Lock(run);
+    Job().Flags.NCY = 8;
+    menu(res::Menu_Save);
+    EXPECT_EQ(Value_Under(Read_File("nacl.pcr"), "!NCY", 1), 8);
+    EXPECT_EQ(Box_Texts().size(), 1u);
 }
 
 TEST(EditorJob, NegativeBackgroundCountAndMinusKAreKeptThroughSaves)

@@ -49,7 +49,7 @@ TEST(EditorWindow, TheWindowOpensWithItsBarAndItsCommandsWaitingForAJob)
 {
     Work_Dir dir("lodsen_window_open");
     Start();
-    Enable_File_Menu(false);
+    Enable_File_Menu(false, State());
     Enable_Main_Buttons(false);
     EXPECT_EQ(kit::Status_Bar_Text(1), " ");
     EXPECT_EQ(kit::Status_Bar_Text(2), "Profiles:  0");
@@ -181,8 +181,8 @@ TEST(EditorWindow, AFailedRunIsShownAndAsksNoReload)
     kit::script::Answer(kit::Common_No);
     Run_Refinement(State());
     ASSERT_EQ(Box_Texts().size(), 1u);
-    EXPECT_TRUE(Box_Texts()[0].starts_with("The refinement program ended with status 1\n==> Error opening file")) << Box_Texts()[0];
-    EXPECT_TRUE(Box_Texts()[0].ends_with("(nacl.dat: No such file or directory)")) << Box_Texts()[0];
+    EXPECT_EQ(Box_Texts()[0], "The refinement program ended with status 1\n=> The data file of pattern 1 does not exist: nacl.dat "
+                              "(nor nacl.uxd, nacl.acq, nacl.csv, nacl.udf, nacl.jcp or nacl.xrdml)");
     kit::script::Reset();
     Settings().bremtok = "no_such_program_of_the_suite";
     kit::script::Answer(kit::Common_OK);

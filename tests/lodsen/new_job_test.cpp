@@ -16,6 +16,7 @@
 #include "editor/dialogs/refinement_pages.h"
 #include "editor/job_files.h"
 #include "kit/kit.h"
+#include "kit/model.h"
 #include "kit/script.h"
 #include "lodsen/lodsen_session.h"
 #include "lodsen/new_job_walk.h"
@@ -201,6 +202,9 @@ TEST(NewJob, ANewJobRefinesForTwentyCycles)
     kit::WDialogGetInteger(res::Refinement_Cycles, cycles);
     EXPECT_EQ(cycles, New_Job_Cycles);
     EXPECT_EQ(New_Job_Cycles, 20);
+    // Its first group, spelt right.
+    const kit::model::Field& group = kit::model::S().dialogs.at(res::Dialog_Refinement)->fields.at(-1);
+    EXPECT_EQ(group.tmpl->caption, "Stop Criterium of Convergence");
     kit::WDialogUnload(res::Dialog_Refinement);
 }
 
@@ -239,6 +243,34 @@ TEST(NewJob, WidthsFromAResolutionFileAreSavedAndReadBackWithItsName)
     const auto run = lodsen_tests::Run_Refinement_Program("withirf");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("=> END"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The commands of a job's file, greyed after File > New (there is none to reload, print, view or
+// run yet); a pattern added makes the job one the run saves first; Save As gives the job its file
+// and the rest of them.
+TEST(NewJob, TheFileCommandsWaitForTheJobsFile)
+{
+    Work_Dir dir("lodsen_new_job_menu");
+    lodsen_tests::Start();
+    const auto enabled = [](int command) { return kit::WMenuGetState(command, kit::Item_Enabled) == 1; };
+    const int file_commands[] = {res::Menu_Reload, res::Menu_Print, res::Menu_View_Pcr, res::Menu_View_Out};
+    ASSERT_TRUE(lodsen_walk::New_Job_Given({.pattern = false, .phase = false}));
+    for (const int c : file_commands) EXPECT_FALSE(enabled(c)) << c;
+    EXPECT_FALSE(enabled(res::Menu_Run));
+    for (const int c : {res::Menu_Close, res::Menu_Save, res::Menu_Save_As, res::Menu_View_Unsaved}) EXPECT_TRUE(enabled(c)) << c;
+
+    ASSERT_TRUE(lodsen_walk::New_Job_Given({}));
+    EXPECT_TRUE(enabled(res::Menu_Run));
+    for (const int c : file_commands) EXPECT_FALSE(enabled(c)) << c;
+    On_Data_File_Page([] { kit::script::Click(res::Page_Data_Format, Radio_Format_Xy); });
+    Save_As(dir.path() / "fresh.pcr");
+    ASSERT_TRUE(fs::exists("fresh.pcr"));
+    for (const int c : {res::Menu_Reload, res::Menu_Print, res::Menu_View_Pcr, res::Menu_Run}) EXPECT_TRUE(enabled(c)) << c;
+    EXPECT_FALSE(enabled(res::Menu_View_Out));  // no run has written one
 }
 
 }  // namespace

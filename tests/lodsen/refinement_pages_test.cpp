@@ -405,9 +405,14 @@ TEST(RefinementPages, BackgroundFilesGiveTwoOrThreeNumberLinesAsPoints)
     std::string many;
     for (int i = 0; i < 300; ++i) many += std::to_string(10 + i) + " 100\n";
     const Case cases[] = {
-        {"comments", "! a comment\n indented 1 2\n10 100\n20 110\n", 2, false, false},
-        {"counts", "5\n10 100\n20 110 0.0\n30 1 2 3\n", 2, true, false},
-        {"words", "10 x\n10 100 a\n20 200\r\n", 1, false, false},
+        {"comments", "! a comment\n indented 1 2\nBackground of run 7\n10 100\n20 110\n", 2, false, false},
+        {"codes", "10 100 0.0\n20 110 1.0\r\n", 2, true, false},
+        // A value left out, a word for a value, a line of other values: refused, never shifted.
+        {"counts", "5\n10 100\n", 0, false, true},
+        {"mixed", "10 100\n20 110 0.0\n", 0, false, true},
+        {"four", "30 1 2 3\n", 0, false, true},
+        {"words", "10 x\n20 200\r\n", 0, false, true},
+        {"a damaged position", "x 100 0.0\n", 0, false, true},
         {"lines", many, 0, false, true},
         {"empty", "", 0, false, false},
     };

@@ -407,11 +407,10 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
     EXPECT_EQ(item, 5);
     EXPECT_EQ(kit::Field_State(res::Irf_Geom_Value), kit::Field_Disabled);
 
-    // A single D2TOF value for kind 5 lacks Dtt2.
+    // A single D2TOF value for kind 5 lacks Dtt2: the file is refused naming the value missing,
+    // never filled from the next line, and the form stays as it was.
     Load_Through_Dialog("tof ireso 5\nD2TOF 6000.0\nTWOTH 90\n");
-    EXPECT_FALSE(Box_Ticked(res::Page_Irf_Tof, res::Irf_D2tof_Box));
-    EXPECT_TRUE(Box_Ticked(res::Page_Irf_Tof, res::Irf_Twoth_Box));
-    EXPECT_EQ(lodsen_tests::Field_Text(res::Irf_Twoth), "   90.0000");
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf, line 2: \"D2TOF 6000.0\" ends before item 2"});
 
     // A table keeps at most 60 points and a count no larger than the points it holds.
     for (const auto& [count, lines, shown] : {std::tuple{70, 70, 60}, std::tuple{5, 3, 3}}) {
@@ -430,10 +429,30 @@ TEST(ResolutionDialog, ALoadShowsWhatTheFileHoldsWithinTheDialogsRoom)
     // The box names the file and what was wrong with it.
     fs::remove("got.irf");
     Load_Through_Dialog("");
-    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: No such file or directory"});
+    EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rThe file got.irf does not exist"});
     Write_File("got.irf", "");
     Load_Through_Dialog("");
     EXPECT_EQ(Box_Texts(), std::vector<std::string>{"Error reading IRF File!\rgot.irf: the file is empty"});
+}
+
+// A file of no text (a program's bytes named .irf) after a good one: the box says so, and the
+// form keeps the good file's title, kind and values, its bytes taken for none of them.
+TEST(ResolutionDialog, AFileOfNoTextIsSaidAndLeavesTheForm)
+{
+    Work_Dir dir("lodsen_irf_binary");
+    Write_File("good.irf", "cw ireso 1\nWAVE 1.540560 1.544390 0.5\nTHRG 5.0 0.025 120.0\n");
+    Write_File("prog.irf", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0ireso 5\nWAVE 1 2 3\n", 40));
+    Load_Through_Dialog("", "good");
+    kit::WDialogSelect(res::Dialog_Resolution);
+    kit::WDialogPutString(res::Irf_Name, "prog");
+    kit::script::Click(res::Dialog_Resolution, res::Irf_Load);
+    lodsen_tests::Pump([](int kind, const kit::Message& m) { Answer_Resolution_Dialog(kind, m); });
+    ASSERT_EQ(Box_Texts().size(), 1u);
+    EXPECT_EQ(Box_Texts()[0].substr(0, 33), "Error reading IRF File!\rThe file ");
+    EXPECT_NE(Box_Texts()[0].find("prog.irf is not a text file"), std::string::npos) << Box_Texts()[0];
+    EXPECT_EQ(lodsen_tests::Field_Text(res::Irf_Title), "cw ireso 1");
+    EXPECT_EQ(Kind_Shown(), 1);
+    EXPECT_EQ(kit::script::Cell_Text(res::Page_Irf_Angle, res::Irf_Wave, 1, 1), "    1.54056");
 }
 
 TEST(ResolutionDialog, TheKindIsTheOneNumberAfterTheLowerCaseWord)

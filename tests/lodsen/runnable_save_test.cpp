@@ -175,8 +175,9 @@ TEST(EditorSavedJob, ADamagedControlFileGetsABoxNamingItAndTheOpenJobStays)
         {"cut after a third", whole.substr(0, whole.size() / 3), file + ": the file ends inside line "},
         {"cut in the phase", whole.substr(0, whole.size() * 3 / 4), file + ": the file ends inside line "},
         {"cut at a line's end", whole.substr(0, whole.find('\n', whole.size() / 2) + 1), file + ": the file ends after line "},
+        // The reader tells the bytes before it reads a line, naming the file and the line.
         {"binary, no line's end", std::string("\x7f") + "ELF" + std::string(40, '\0'),
-         file + ": it is no text file (line 1 holds the byte 0x7F), so it holds no job"},
+         "The control file " + file + " cannot be read:\r The file " + file + " is not a text file (line 1 holds the byte 0x7f"},
         {"empty", "", "The control file " + file + " cannot be read:"},
     };
     for (const Case& c : cases) {

@@ -176,6 +176,23 @@ TEST(EditorSettings, DamagedLinesKeepTheirDefaultsAndSaySoWhereValuesAreTakenAsW
     }
 }
 
+// The file through the reading layer: a whole file without its last line end is read, with the
+// warning; a file of no text keeps every default, and the start's box says so.
+TEST(EditorSettings, AnUnendedLastLineIsReadWithAWarningAndAFileOfNoTextKeepsTheDefaults)
+{
+    Work_Dir dir("lodsen_settings_layer");
+    const Editor_Settings unended = Read_Text("  Editor = gedit\n  LastDirectory = /data/runs");
+    EXPECT_EQ(unended.last_directory, "/data/runs");
+    EXPECT_TRUE(unended.notes.empty());
+    EXPECT_EQ(Settings_Notes(unended), "lodsen.set, line 2 has no line end: read as written (a file cut there would end on a shorter value)");
+    const Editor_Settings binary = Read_Text(std::string("  Editor = gedit\n\x7f\x01\x02\n  Bremtok = x\n", 32));
+    EXPECT_EQ(binary.editor, "");
+    EXPECT_EQ(binary.bremtok, "");
+    EXPECT_EQ(Settings_Notes(binary), "The file lodsen.set is not a text file (line 2 holds the byte 0x7f, of no text): none of its lines is read\n"
+                                      "The settings of these lines keep their defaults.");
+    EXPECT_EQ(Settings_Notes(Read_Text("  Editor = gedit\n")), "");
+}
+
 TEST(EditorSettings, TwelveToolsKeepTenAndTheFileWrittenHoldsTen)
 {
     Work_Dir dir("lodsen_settings_twelve");

@@ -53,9 +53,11 @@ TEST(MagneticSpaceGroupType, DeclaredValuesAndReset)
 
 TEST(MagneticSpaceGroupType, ErrorPair)
 {
-    Set_Magnetic_Error(std::string(200, 'x'));
+    // Long enough for a refusal naming the file, the line, the item and the word; cut past that.
+    const std::size_t length = Mag_Error_Message.value.size();
+    Set_Magnetic_Error(std::string(length + 50, 'x'));
     EXPECT_TRUE(Mag_Error);
-    EXPECT_EQ(Mag_Error_Message.str(), std::string(150, 'x'));
+    EXPECT_EQ(Mag_Error_Message.str(), std::string(length, 'x'));
     Clear_Magnetic_Error();
     EXPECT_FALSE(Mag_Error);
     EXPECT_TRUE(Mag_Error_Message.blank());

@@ -200,9 +200,9 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
                                    "2 -x,-y,-z,+1\n\nloop_\n_space_group_symop.magn_centering_id\n"
                                    "_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n2 x,y,z+1/2,-1\n\n",
          nullptr},
-        {"bad_cell", "_cell_length_a 5.x4\n" + ops, "Error reading the magnetic unit cell parameter 'a' ->"},
+        {"bad_cell", "_cell_length_a 5.x4\n" + ops, "Error reading the magnetic unit cell parameter 'a' => "},
         {"infinite_angle", "_cell_length_a 5\n_cell_angle_gamma 1" + std::string(60, '0') + "\n" + ops,
-         "Error reading the magnetic unit cell parameter 'gamma' -> not a finite number"},
+         "Error reading the magnetic unit cell parameter 'gamma' => "},
         {"five_words", ops + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nFe1 0 0 0\n\n"
                              "loop_\n_atom_site_moment_label\n_atom_site_moment_crystalaxis_x\n_atom_site_moment_crystalaxis_y\n"
                              "_atom_site_moment_crystalaxis_z\nFe1 1 2 3 4\n",

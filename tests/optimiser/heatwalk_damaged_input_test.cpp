@@ -69,24 +69,28 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
     const std::string cell = "CELL 4.59370 4.59370 2.95870 90.00000 90.00000 90.00000";
     const std::string no_cell = "is no unit cell: a length <= 0, an angle outside (0, 180) or no volume (file rut.kvf)";
     const std::vector<bremtok_test::Damaged_Case> cases = {
+        // A length not above 0 or an angle not between 0 and 180 is outside its item's range.
         {"a_negative", with(cell, "CELL -5 4.59370 2.95870 90 90 90"), {"rut"},
-         " => The cell -5.0000 4.5937 2.9587 90.000 90.000 90.000 " + no_cell},
+         "rut.kvf, line 2, item 2 (a): \"-5\" is outside its range above 0 and below 10^5"},
         {"a_zero", with(cell, "CELL 0 4.59370 2.95870 90 90 90"), {"rut"},
-         " => The cell 0.0000 4.5937 2.9587 90.000 90.000 90.000 " + no_cell},
+         "rut.kvf, line 2, item 2 (a): \"0\" is outside its range above 0 and below 10^5"},
         {"alpha_200", with(cell, "CELL 4.59370 4.59370 2.95870 200 90 90"), {"rut"},
-         " => The cell 4.5937 4.5937 2.9587 200.000 90.000 90.000 " + no_cell},
+         "rut.kvf, line 2, item 5 (alpha): \"200\" is outside its range between 0 and 180"},
         {"alpha_beyond_any_angle", with(cell, "CELL 4.59370 4.59370 2.95870 2147483648 90 90"), {"rut"},
-         " => The cell 4.5937 4.5937 2.9587 2.147484E+09 90.000 90.000 " + no_cell},
+         "rut.kvf, line 2, item 5 (alpha): \"2147483648\" is outside its range between 0 and 180"},
         {"angles_of_no_volume", with(cell, "CELL 4.59370 4.59370 2.95870 120 120 120"), {"rut"},
          " => The cell 4.5937 4.5937 2.9587 120.000 120.000 120.000 " + no_cell},
         {"b_not_a", with(cell, "CELL 4.59370 5.5 2.95870 90 90 90"), {"rut"},
          " => The cell 4.5937 5.5000 2.9587 90.000 90.000 90.000 breaks the metric of P 42/m n m (a off by 0.4735 A) (file rut.kvf)"},
         {"biso_nan", with("0.00000  0.500 0.125000", "0.00000  NaN 0.125000"), {"rut"},
-         "The word NaN of atom Ti is not a number (line 4) (file rut.kvf)"},
+         "rut.kvf, line 4, item 7 (Biso): \"NaN\" is not a finite number"},
         {"biso_inf", with("0.00000  0.500 0.125000", "0.00000  Inf 0.125000"), {"rut"},
-         "The word Inf of atom Ti is not a number (line 4) (file rut.kvf)"},
+         "rut.kvf, line 4, item 7 (Biso): \"Inf\" is not a finite number"},
         {"sigma_inf", with("0.30479   0.30479", "0.30479(Inf)   0.30479"), {"rut"},
-         "The word 0.30479(Inf) of atom O is not a number (line 5) (file rut.kvf)"},
+         "rut.kvf, line 5, item 4 (x): \"0.30479(Inf)\" is not a number"},
+        {"temperature_nan", with("TEMPARM 1.0 0.8 5", "TEMPARM NaN 0.8 5"), {"rut"},
+         " => Line 11 of the file, TEMPARM NaN 0.8 5: the temperature and the factor must be positive numbers, the "
+         "temperatures at least 1 (file rut.kvf)"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});
@@ -106,9 +110,9 @@ TEST(HeatwalkDamagedInput, WordsWhereNumbersStandAreRefusedWithTheirLine)
         {"negative_step", {{"rut.kvf", optimiser_test::Rutile + "opti bond-valence 1\nvary xyz 0 1 -5 1\n" + optimiser_test::Sim_Ann}},
          {"rut"}, "rut.kvf, line 7: The step \"-5\" is outside its range 0 or above: \"vary xyz 0 1 -5 1\""},
         {"biso_a_word", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.00000  0.500 0.125000", "0.00000  half 0.125000"}})}},
-         {"rut"}, "The Biso of atom Ti is half, which is not a number (line 4) (file rut.kvf)"},
+         {"rut"}, "rut.kvf, line 4, item 7 (Biso): \"half\" is not a number"},
         {"occupancy_two_points", {{"rut.kvf", bremtok_test::Edited(optimiser_test::Rutile + Job_Lines, {{"0.500 0.125000", "0.500 .1.25"}})}},
-         {"rut"}, "The Occ of atom Ti is .1.25, which is not a number (line 4) (file rut.kvf)"},
+         {"rut"}, "rut.kvf, line 4, item 8 (Occ): \".1.25\" is not a number"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});

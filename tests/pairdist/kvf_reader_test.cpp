@@ -355,7 +355,7 @@ TEST(PdfKvfReader, RefusedJobsSayWhy)
          false, " => The formula of phase 1 scatters nothing in pattern 1"},
         {"infinite_density", "Cell 4 4 4 90 90 90\nSpgr P m -3 m\nAtom A1 Cu 0 0 0 0.5 1\nCHEM_FORM Cu\n"
                              "Atom A2 Cu 0.5 0.5 0.5 0.5 1e38\n",
-         false, "The Occ of atom A2 is out of range (line 5)"},
+         false, "job.kvf, line 5, item 8 (Occ): \"1e38\" is outside its range of size below 10^6"},
         {"range_zero_step", "PATTERN_1\nPDF_RANGE 1 0 20\n" + Cu_Phase, false,
          " => Error reading the PDF_RANGE line: job.kvf, line 2, item 2 (step): \"0\" is outside its range above 0, at most 10 A"},
         {"range_backwards", "PATTERN_1\nPDF_RANGE 20 0.01 1\n" + Cu_Phase, false, " => PDF_RANGE needs rmin step rmax"},

@@ -27,9 +27,9 @@ TEST(PairdistDamagedInput, ValuesThatAreNoNumberAreRefusedWithTheirLine)
          " => Error reading the QMAX line: cu.kvf, line 5, item 1 (Qmax): \"1e38\" is outside its range 0 to 1000 1/A"},
         // A word in Biso or Occ ended the atom's numbers, and the field took its default in silence.
         {"biso_a_word", {{"cu.kvf", Edit("0 0 0 0.5 1.0", "0 0 0 x 1.0")}}, {"cu", "calc"},
-         "The Biso of atom Cu1 is x, which is not a number (line 9)"},
+         "cu.kvf, line 9, item 7 (Biso): \"x\" is not a number"},
         {"occupancy_a_letter_for_a_digit", {{"cu.kvf", Edit("0 0 0 0.5 1.0", "0 0 0 0.5 O.60")}}, {"cu", "calc"},
-         "The Occ of atom Cu1 is O.60, which is not a number (line 9)"},
+         "cu.kvf, line 9, item 8 (Occ): \"O.60\" is not a number"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_PAIRDIST, c,
@@ -104,7 +104,8 @@ TEST(PairdistDamagedInput, AFinerStepThanTheGridTakesIsSaid)
 }
 
 // An atom line without its occupancy takes the full site's (the file's scale), and says so; one
-// that gives it says nothing. A file cut inside that line is refused as cut.
+// that gives it says nothing. A file whose last line has no line end is read when that line is
+// whole, and said; one cut inside the line's values is refused as cut.
 TEST(PairdistDamagedInput, AnAtomWithoutItsOccupancyIsSaidAndACutOneRefused)
 {
     bremtok_test::Work_Dir dir("pairdist_damaged_occupancy");
@@ -116,9 +117,13 @@ TEST(PairdistDamagedInput, AnAtomWithoutItsOccupancyIsSaidAndACutOneRefused)
         EXPECT_EQ(r.out.find(note) != std::string::npos, job != Cu_Job) << r.out;
     }
     bremtok_test::Write_File("cu.kvf", Cu_Job.substr(0, Cu_Job.size() - 3));
+    const auto whole = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_NE(whole.out.find(" => cu.kvf, line 9 has no line end: read as written"), std::string::npos) << whole.out;
+    bremtok_test::Write_File("cu.kvf", Cu_Job.substr(0, Cu_Job.find("0 0 0.5 1.0")));
     const auto r = bremtok_test::Run_Process_Limited({BREMTOK_PAIRDIST, "cu", "calc"}, {dir.path().string(), "", {}});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("The file cu.kvf ends inside its line 9, \"Atom Cu1 Cu 0 0 0 0.5 1\", which has no line end: the file was cut"),
+    EXPECT_NE(r.out.find("The file cu.kvf ends inside its line 9, \"Atom Cu1 Cu 0\", which has no line end: the file was cut"),
               std::string::npos)
         << r.out;
 }

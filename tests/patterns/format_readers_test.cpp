@@ -47,8 +47,8 @@ TEST(FreeFormatReader, RangeRecordCountsAndTitle)
     Read_Text("d.dat", "10 0 100\n", std::nullopt);
     EXPECT_EQ(Message(), " Error in Intensity file, Step value was zero!");
     Read_Text("e.dat", "10 1 30\n 1 2 3\n", std::nullopt);
-    EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!! (the data end at line 2 after 3 of "
-                         "the 21 points of its range)");
+    EXPECT_EQ(Message(), " Error in Intensity file, Number of intensities values is wrong!!\n => e.dat, line 3: the file ends "
+                         "before this line and value 4 of 21 (intensity) of the list begun at line 2");
     Read_Text("f.dat", "! only comments\n", std::nullopt);
     EXPECT_EQ(Message(), " End of file *.dat");
 }
@@ -69,10 +69,11 @@ TEST(FreeFormatReader, DamagedCountLines)
         {"a tab for a blank", "1 2 3\t4 5 6\n7 8 9 10 11 12\n", ""},
         {"tabs only", "1\t2\t3\t4\t5\t6\n\t7\t8\t9\t10\t11\t12\n", ""},
         {"NaN", "1 2 3 nan 5 6\n7 8 9 10 11 12\n",
-         " Error in Intensity file, Number of intensities values is wrong!! (line 2: \"nan\" is not a finite number)"},
+         " Error in Intensity file, Number of intensities values is wrong!!\n => d.dat, line 2, item 4 (intensity): \"nan\" is not a "
+         "finite number"},
         {"missing count", "1 2 3 5 6\n7 8 9 10 11 12\n",
-         " Error in Intensity file, Number of intensities values is wrong!! (the data end at line 3 after 11 of the 12 points "
-         "of its range)"},
+         " Error in Intensity file, Number of intensities values is wrong!!\n => d.dat, line 4: the file ends before this line and "
+         "value 12 of 12 (intensity) of the list begun at line 2"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.dat", head + c.counts, std::nullopt);
@@ -276,7 +277,8 @@ TEST(InstrumentReaders, R7MNeedsAClosingRecord)
     std::string all((std::istreambuf_iterator<char>(in)), {});
     const std::string cut = all.substr(0, all.rfind("   end of counts"));
     Read_Text("cut.r7m", cut + "\n   \n", "R7M");
-    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => cut.r7m, line 11: the file ends before this "
+                         "line, the record of text that closes the counts");
 }
 
 TEST(InstrumentReaders, H97AndDmcEdges)
@@ -299,7 +301,8 @@ TEST(InstrumentReaders, H97AndDmcEdges)
     EXPECT_EQ(p.Sigma[0], 16.0f);
     EXPECT_EQ(p.Sigma[10], 4.0f) << "no deviations: the variance of a negative count is its size";
     Read_Text("c.dmc", dmc_head + Repeat("     16.", 10) + "\n", "DMC");
-    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 4 after 10 of the 20 points of its header!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => c.dmc, line 5: the file ends before this line, "
+                         "before the 20 points its header gives (10 read)");
     Read_Text("b.dmc", "title\nsecond\n10.0 0.1 11.8\n", "DMC");
     EXPECT_EQ(Message(), " Number of points too low! check your instr parameter!");
 }
@@ -355,13 +358,17 @@ TEST(GsasReader, DataTypesAndBins)
     EXPECT_EQ(Message(), " => Error in the input GSAS-file: BANK not found!");
     // A bank cut short would leave channels at zero counts: refused with the line where it ends.
     Read_Text("short.gsa", "title\nBANK 1 12 2 CONST 1000 5 0 0\n 1   100 0   200\n", "GSAS");
-    EXPECT_EQ(Message(), " Error in Intensity file, line 3, point 3: the line ends before its value!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => short.gsa, line 3: \"1   100 0   200\" ends before "
+                         "item 6 (intensity)");
     Read_Text("ended.gsa", "title\nBANK 1 12 2 CONST 1000 5 0 0\n" + Repeat(" 1   100", 10) + "\n", "GSAS");
-    EXPECT_EQ(Message(), " Error in Intensity file, the data end at line 3 after 10 of the 12 points of its header!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => ended.gsa, line 4: the file ends before this line, "
+                         "before the 12 points its header gives (10 read)");
     Read_Text("short.alt", "BANK 1 5 2 CONST 100 2 0 0 ALT\n     320  20000  100     640  20000  100\n", "GSASTOF");
-    EXPECT_EQ(Message(), " Error in Intensity file, line 2, point 3: the line ends before its value!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => short.alt, line 2: \"320  20000  100     640  20000  "
+                         "100\" ends before item 7 (time of flight)");
     Read_Text("bad.gsa", "BANK 1 12 2 CONST 1000 5 0 0\n" + Repeat(" 1   100", 10) + "\n 1   1x0\n", "GSAS");
-    EXPECT_EQ(Message(), " Error in Intensity file, line 3, point 11: \"1   1x0\" is not a finite number!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => bad.gsa, line 3, item 2 (intensity): \"1x0\" is not "
+                         "a number");
     Read_Text("nonum.gsa", "BANK 1 x 1 CONST 1000 5\n", "GSAS");
     EXPECT_TRUE(pt::Patterns_Error);
 }

@@ -99,7 +99,8 @@ TEST(MultiplePatterns, CountsModesAndShortBanks)
     bremtok_test::Write_File("nan.dat", "t\nBANK 1\n1000 1 1\n1010 nan 1\n1020 3 1\n");
     count = 7;
     pt::Read_Multiple_Pattern_File("nan.dat", banks, count, "ISIS");
-    EXPECT_EQ(Message(), " Error reading an ISIS profile DATA file: a value that is not a finite number in bank 1, point 2 (line 4: \"nan\")");
+    EXPECT_EQ(Message(), " Error reading an ISIS profile DATA file, bank 1, point 2\n => nan.dat, line 4, item 2 (intensity): \"nan\" "
+                         "is not a finite number");
     pt::Read_Multiple_Pattern_File("none.dat", banks, count, "ISIS");
     EXPECT_EQ(Message(), " The file none.dat doesn't exist");
 }
@@ -156,9 +157,11 @@ TEST(DamagedBanksFile, TheFileCutInTheMiddleOfEachLineIsRefused)
     Work_Dir dir("damaged_banks_cut");
     // Cut in its title or a BANK record, the file holds no bank or one of fewer points.
     bremtok_test::Expect_Cuts_Refused(Banks_Good, 4, Banks_Refusal);
-    // The last deviation cut to its first digit: the point still gives its three values.
-    EXPECT_EQ(Banks_Refusal(bremtok_test::Joined_Lines(Banks_Good, Banks_Good.size() - 1) + "2060.0 230.0 1"),
-              " Error reading an ISIS profile DATA file: the file ends within line 12: \"2060.0 230.0 1\"");
+    // The last deviation cut to its first digit: the point still gives its three values, read as
+    // written with the layer's warning that names the line without its line end.
+    EXPECT_EQ(Banks_Refusal(bremtok_test::Joined_Lines(Banks_Good, Banks_Good.size() - 1) + "2060.0 230.0 1"), std::nullopt);
+    EXPECT_EQ(pt::Patterns_Warning, " => banks.dat, line 12 has no line end: read as written (a file cut there would end on a "
+                                    "shorter value)");
 }
 
 }  // namespace

@@ -119,9 +119,10 @@ TEST(NumorBlocks, ValueBlocksFillTheirRemainders)
 
 TEST(NumorBlocks, FixedColumnFields)
 {
-    // Implied decimals, touching fields, blanks inside and blank fields; counts line with blanks.
-    auto lines = Lines80(Marker('F') + "       6       0\n" + "       123456789-1.000000000E+01  1 2 3.5        " +
-                         "                       2.5\n" + "               7\n");
+    pt::Numor_Text().name = "n.num";  // the file the refusals name
+    // Implied decimals and touching fields; counts line with blanks.
+    auto lines = Lines80(Marker('F') + "       6       0\n" + "       123456789-1.000000000E+01           123.5" +
+                         "             0.0             2.5\n" + "               7\n");
     pt::Read_F_Type_Block(lines, 1, static_cast<int>(lines.size()));
     ASSERT_FALSE(pt::Numor_Error) << Message();
     ASSERT_EQ(pt::N_Block_Reals, 6);
@@ -131,9 +132,21 @@ TEST(NumorBlocks, FixedColumnFields)
     EXPECT_FLOAT_EQ(pt::Block_Reals[3], 0.0f);
     EXPECT_FLOAT_EQ(pt::Block_Reals[4], 2.5f);
     EXPECT_FLOAT_EQ(pt::Block_Reals[5], 7e-8f);
+    // A blank field is a value left out: refused, never read as 0.
+    lines = Lines80(Marker('F') + "       2       0\n" + "           123.5                \n");
+    pt::Read_F_Type_Block(lines, 1, static_cast<int>(lines.size()));
+    EXPECT_EQ(Message(), " Unreadable numbers at line 3 of the numor\n => n.num, line 3: \"123.5\" ends before item 2");
+    lines = Lines80(Marker('F') + "       3       0\n" + "           123.5                             2.5\n");
+    pt::Read_F_Type_Block(lines, 1, static_cast<int>(lines.size()));
+    EXPECT_EQ(Message(), " Unreadable numbers at line 3 of the numor\n => n.num, line 3, item 2: its columns 17-32 are blank");
+    // Blanks inside a field make two words of one value: refused, never read as 123.5.
+    lines = Lines80(Marker('F') + "       2       0\n" + "  1 2 3.5                    2.5\n");
+    pt::Read_F_Type_Block(lines, 1, static_cast<int>(lines.size()));
+    EXPECT_EQ(Message(), " Unreadable numbers at line 3 of the numor\n => n.num, line 3, item 1: \"1 2 3.5\" holds two values in the "
+                         "columns 1-16 of one (the columns do not fit)");
 
-    // Counts line 5, 0 and blanks: a block without data lines.
-    auto counts = Lines80(Marker('S') + "       5       0\n");
+    // Counts line of the block's six values, the fifth 0: a block without text lines.
+    auto counts = Lines80(Marker('S') + "       5       0       0       0       0       0\n");
     int a = -1, b = -1, c = -1, d = -1, e = -1;
     pt::Read_S_Type_Block(counts, 1, 2, a, b, c, d, e);
     EXPECT_EQ(a, 5);
@@ -142,6 +155,7 @@ TEST(NumorBlocks, FixedColumnFields)
 
 TEST(NumorBlocks, MoreOrFewerDataLinesThanCounted)
 {
+    pt::Numor_Text().name = "n.num";  // the file the refusals name
     // Three values counted, two full lines given: nothing stored past the three.
     auto more = Lines80(Marker('I') + Counts_Line({3, 0}) + Counts_Line(Int_Ramp(10)) + Counts_Line(Int_Ramp(10, 50)));
     pt::Read_I_Type_Block(more, 1, static_cast<int>(more.size()));
@@ -151,16 +165,19 @@ TEST(NumorBlocks, MoreOrFewerDataLinesThanCounted)
     auto fewer = Lines80(Marker('I') + Counts_Line({12, 0}) + Counts_Line(Int_Ramp(10)));
     pt::Read_I_Type_Block(fewer, 1, static_cast<int>(fewer.size()));
     EXPECT_TRUE(pt::Numor_Error);
-    EXPECT_EQ(Message(), " The numor ends within a block of 12 values: 2 of them are in the file");
+    EXPECT_EQ(Message(), " The numor ends within a block of 12 values: 10 of them are in the file\n => n.num, line 4: the block "
+                         "ends before this line, before its value 11");
     // A data line cut before its last field: the fields it lacks are no zeros.
     auto cut = Lines80(Marker('I') + Counts_Line({10, 0}) + Counts_Line(Int_Ramp(10)).substr(0, 37) + "\n");
     pt::Read_I_Type_Block(cut, 1, static_cast<int>(cut.size()));
     EXPECT_TRUE(pt::Numor_Error);
-    EXPECT_EQ(Message(), " The numor ends within a block of 10 values: 4 of them are in the file");
+    EXPECT_EQ(Message(), " Unreadable numbers at line 3 of the numor\n => n.num, line 3: \"1       2       3       4\" ends before "
+                         "item 5");
 }
 
 TEST(NumorBlocks, TextBlocksAndTheirFailures)
 {
+    pt::Numor_Text().name = "n.num";  // the file the refusals name
     const std::string chars(80, 'x');
     auto a = Lines80(A_Block(chars));
     int nchars = 0;
@@ -181,11 +198,14 @@ TEST(NumorBlocks, TextBlocksAndTheirFailures)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {Marker('R') + Counts_Line({5, 3}) + "one\n", "  Impossible to read a line for this block!"},
-        {Marker('A') + Counts_Line({5, 2}) + "one\n", " Impossible to read a line for this block!"},
-        {Marker('S') + Counts_Line({0, 0, 0, 0, 4}), " Impossible to read a line for this block!"},
+        {Marker('R') + Counts_Line({5, 3, 0}) + "one\n",
+         "  Impossible to read a line for this block!\n => n.num, line 2: the counts line gives 3 text lines, the block holds 1"},
+        {Marker('A') + Counts_Line({5, 2}) + "one\n",
+         " Impossible to read a line for this block!\n => n.num, line 2: the counts line gives 2 text lines, the block holds 1"},
+        {Marker('S') + Counts_Line({0, 0, 0, 0, 4, 0}),
+         " Impossible to read a line for this block!\n => n.num, line 2: the counts line gives 4 text lines, the block holds 0"},
         {Marker('I') + Counts_Line({1}), " A bad Block F-Type has been found"},
-        {Marker('F') + Counts_Line({1, 0}) + "  abc\n", " Unreadable numbers at line 3 of the numor"},
+        {Marker('F') + Counts_Line({1, 0}) + "  abc\n", " Unreadable numbers at line 3 of the numor\n => n.num, line 3, item 1: \"abc\" is not a number"},
     };
     for (const auto& c : cases) {
         auto lines = Lines80(c.block);

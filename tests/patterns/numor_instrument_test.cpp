@@ -58,12 +58,19 @@ TEST(NumorInstrument, FaultsAndTheirMessages)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"ANG_LIMITS\nx 1 2 3\n", "Error in file: f.geo, Number of angular motors missing!"},
-        {"DET_TYPE a ipsd\n", "Error in file: f.geo, reading the type of detector (ipsd)"},
-        {"NUM_ANG 16\n", "Error in file: f.geo, more than 15 angular motors"},
-        {"DIM_XY 1 2 3\n", "Error in file: f.geo, reading the dimensions of the detector"},
+        {"ANG_LIMITS\nx 1 2 3\n",
+         "Error in file: f.geo, Number of angular motors missing!\n => f.geo, line 1: the limits come before the number of motors"},
+        {"DET_TYPE a ipsd\n", "Error in file: f.geo, reading the type of detector (ipsd)\n => f.geo, line 1: \"\" ends before item 1 (ipsd)"},
+        {"NUM_ANG 16\n", "Error in file: f.geo, more than 15 angular motors\n => f.geo, line 1: 16 motors"},
+        {"NUM_ANG x\n",
+         "Error in file: f.geo, reading the number of angular motors\n => f.geo, line 1, item 1 (NUM_ANG): \"x\" is not a number"},
+        {"DIM_XY 1 2 3\n",
+         "Error in file: f.geo, reading the dimensions of the detector\n => f.geo, line 1: \"1 2 3\" ends before item 4 (DIM_XY)"},
         {"SETTING 1 0 0 2 0 0 0 0 1\nUBMAT\n1 0 0\n0 1 0\n0 0 1\n", "Singular UB or Setting Matrix"},
-        {"UBMAT\n1 0 0\n", "Error in file: f.geo, reading the UB-matrix"},
+        {"UBMAT\n1 0 0\n", "Error in file: f.geo, reading the UB-matrix\n => f.geo, line 3: the file ends before this line, which its "
+                            "block gives"},
+        {"UBMAT\n1 0 0\n0 1x 0\n0 0 1\n",
+         "Error in file: f.geo, reading the UB-matrix\n => f.geo, line 3, item 2: \"1x\" is not a number"},
     };
     for (const auto& c : cases) {
         Write_File("f.geo", c.file);

@@ -109,11 +109,11 @@ TEST(CsvReader, HeaderAndPoints)
 TEST(CsvReader, Refusals)
 {
     Work_Dir dir("csv_bad");
-    const std::string eof = " Error reading a profile CSV-DATA file: end of file";
+    const std::string eof = " Error reading a profile CSV-DATA file: end of file\n => b.csv, line 2: the file ends before this line";
     Expect_Refusals("b.csv", {{"no data key", "Title 1,x\n", eof},
                               {"no column titles", "[Scan points]\n", eof},
                               {"bad step", "Scan step size,abc\n[Scan points]\nA,I\n",
-                               " Error reading a profile CSV-DATA file: line 1: Scan step size \"abc\" is not a finite number"},
+                               " Error reading a profile CSV-DATA file:\n => b.csv, line 1, item 1 (Scan step size): \"abc\" is not a number"},
                               {"no count", "[Scan points]\nA,I\n1,2\n",
                                " Error in (Csv)Intensity file, Number of points negative or zero!"}});
 }
@@ -121,13 +121,13 @@ TEST(CsvReader, Refusals)
 TEST(CsvReader, DamagedLines)
 {
     Work_Dir dir("csv_damaged");
-    const std::string why = " Error reading a profile CSV-DATA file: ";
+    const std::string why = " Error reading a profile CSV-DATA file:\n => d.csv, line 11";
     Expect_Damaged("d.csv", Csv(3, 0), {{"blank and tab for a comma", "10.0,1\n10.1 2\n10.2\t3\n", ""},
                                         {"blanks about a comma", "10.0 , 1\n10.1, 2\n10.2 ,3\n", ""},
-                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
-                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + "a value that is not a finite number in line 11: \"nan\""},
-                                        {"missing column", "10.0,1\n10.1\n10.2,3\n", why + "1 values in line 11 where 2 are due"},
-                                        {"extra column", "10.0,1\n10.1,2,5\n10.2,3\n", why + "3 values in line 11 where 2 are due"}},
+                                        {"NaN", "10.0,1\n10.1,nan\n10.2,3\n", why + ", item 2: \"nan\" is not a finite number"},
+                                        {"NaN angle", "10.0,1\nnan,2\n10.2,3\n", why + ", item 1: \"nan\" is not a finite number"},
+                                        {"missing column", "10.0,1\n10.1\n10.2,3\n", why + ": \"10.1\" ends before item 2"},
+                                        {"extra column", "10.0,1\n10.1,2,5\n10.2,3\n", why + ", item 3: \"5\" stands past the 2 values a line holds"}},
                    10.0f, 0.1f, 3);
 }
 
@@ -191,25 +191,28 @@ TEST(UdfReader, SeedMatchesAnIndependentReader)
 TEST(UdfReader, Refusals)
 {
     Work_Dir dir("udf_bad");
-    const std::string eof = " Error reading a profile UDF-DATA file: end of file";
-    Expect_Refusals("b.udf", {{"no RawScan", "SampleIdent,x,/\n", eof},
-                              {"short data", Udf(10.0f, 20.0f, 0.02f, 100), eof},
-                              {"step 0", Udf(10.0f, 20.0f, 0.0f, 8), eof},
-                              {"more than the file holds", Udf(0.0f, 100.0f, 0.0001f, 8), eof},
-                              {"reversed range", Udf(20.0f, 10.0f, 0.5f, 8), eof}});
+    const std::string eof = " Error reading a profile UDF-DATA file: end of file\n => b.udf, line ";
+    const std::string no_count = eof + "8: DataAngleRange and ScanStepSize give no count of points the file can hold";
+    Expect_Refusals("b.udf", {{"no RawScan", "SampleIdent,x,/\n", eof + "2: the file ends before this line, before RawScan"},
+                              {"short data", Udf(10.0f, 20.0f, 0.02f, 100),
+                               " Error reading a profile UDF-DATA file:\n => b.udf, line 21: \"97,      98,      99,     100\" ends "
+                               "before item 5"},
+                              {"step 0", Udf(10.0f, 20.0f, 0.0f, 8), no_count},
+                              {"more than the file holds", Udf(0.0f, 100.0f, 0.0001f, 8), no_count},
+                              {"reversed range", Udf(20.0f, 10.0f, 0.5f, 8), no_count}});
 }
 
 TEST(UdfReader, DamagedLines)
 {
     Work_Dir dir("udf_damaged");
     std::string head = Udf(10.0f, 10.45f, 0.05f, 0);
-    const std::string why = " Error reading a profile UDF-DATA file: ";
+    const std::string why = " Error reading a profile UDF-DATA file:\n => d.udf, line 9";
     Expect_Damaged("d.udf", head, {{"tabs for blanks", "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
                                    {"fields of any width", "1,2,   3,     4,5,6,7,        8,\n      9,     10/\n", ""},
                                    {"blanks for commas", "1 2 3 4 5 6 7 8\n9 10 /\n", ""},
-                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + "a value that is not a finite number in line 9: \"nan\""},
-                                   {"missing count", "1,2,3,4,5,6,7,\n8,9,10/\n", why + "7 values in line 9 where 8 are due"},
-                                   {"extra count", "1,2,3,4,5,6,7,8,9,\n10/\n", why + "9 values in line 9 where 8 are due"},
+                                   {"NaN", "1,2,3,nan,5,6,7,8,\n9,10/\n", why + ", item 4: \"nan\" is not a finite number"},
+                                   {"missing count", "1,2,3,4,5,6,7,\n8,9,10/\n", why + ": \"1,2,3,4,5,6,7,\" ends before item 8"},
+                                   {"extra count", "1,2,3,4,5,6,7,8,9,\n10/\n", why + ", item 9: \"9\" stands past the 8 values a line holds"},
                                    {"blank line", "1,2,3,4,5,6,7,8,\n\n9,10/\n", ""}},
                    10.0f, 0.05f, 10);
 }
@@ -261,14 +264,14 @@ TEST(JcpReader, DamagedLines)
     Work_Dir dir("jcp_damaged");
     std::string head = Jcp("10", 0);
     head.erase(head.rfind("## END=\n"));
-    const std::string why = " Error reading a profile JCP-DATA file: ";
+    const std::string why = " Error reading a profile JCP-DATA file:\n => d.jcp, line 10";
     const std::string second = "10.25 6.0 7.0 8.0 9.0 10.0\n## END=\n";
     Expect_Damaged("d.jcp", head, {{"tabs and blanks", "10.0\t1.0\t2.0 3.0\t4.0  5.0\n" + second, ""},
                                    {"fields of any width", "10.0 1.0   2.0 3.0         4.0 5.0\n" + second, ""},
                                    {"blank line", "10.0 1.0 2.0 3.0 4.0 5.0\n\n" + second, ""},
-                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + "a value that is not a finite number in line 10: \"nan\""},
-                                   {"missing count", "10.0 1.0 2.0 3.0 4.0\n" + second, why + "5 values in line 10 where 6 are due"},
-                                   {"extra count", "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second, why + "7 values in line 10 where 6 are due"}},
+                                   {"NaN", "10.0 1.0 nan 3.0 4.0 5.0\n" + second, why + ", item 3: \"nan\" is not a finite number"},
+                                   {"missing count", "10.0 1.0 2.0 3.0 4.0\n" + second, why + ": \"10.0 1.0 2.0 3.0 4.0\" ends before item 6"},
+                                   {"extra count", "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second, why + ", item 7: \"5.5\" stands past the 6 values a line holds"}},
                    10.0f, 0.05f, 10);
     // The file's own columns, where a count that fills its eleven runs into the one before.
     const Diffraction_Pattern_Type p =
@@ -281,14 +284,16 @@ TEST(JcpReader, DamagedLines)
 TEST(JcpReader, Refusals)
 {
     Work_Dir dir("jcp_bad");
-    const std::string xrdml = " Error reading a profile XRDML-DATA file: end of file";
-    Expect_Refusals("b.jcp", {{"no count", Jcp("", 1), " Attempt to allocate Diffraction_Pattern with 0-dimension"},
-                              {"zero count", Jcp("0", 1), xrdml},
-                              {"more than the file holds", Jcp("100000000", 1), xrdml},
-                              {"short data", Jcp("12", 2), xrdml},
-                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n",
-                               " Error reading a profile JCP-DATA file: line 1: ##$WAVELENGTH ALPHA1= \"x\" is not a finite number"},
-                              {"no end", "##TITLE= x\n", " Error reading a profile JCP-DATA file: end of file"}});
+    const std::string jcp = " Error reading a profile JCP-DATA file:\n => b.jcp, line ";
+    Expect_Refusals("b.jcp", {{"no count", Jcp("", 1), jcp + "8: the data begin before ## NPOINTS= gives their count"},
+                              {"zero count", Jcp("0", 1), jcp + "8, item 1 (## NPOINTS=): \"0\" is outside its range 1 to 10000000"},
+                              {"more than the file holds", Jcp("100000000", 1),
+                               jcp + "8, item 1 (## NPOINTS=): \"100000000\" is outside its range 1 to 10000000"},
+                              {"short data", Jcp("12", 2), jcp + "12, item 1: \"##\" is not a number"},
+                              {"bad alpha1", "##$WAVELENGTH ALPHA1=x\n", jcp + "1, item 1 (##$WAVELENGTH ALPHA1=): \"x\" is not a number"},
+                              {"no end", "##TITLE= x\n",
+                               " Error reading a profile JCP-DATA file: end of file\n => b.jcp, line 2: the file ends before this line, before "
+                               "## END="}});
 }
 
 std::string Xrdml(const std::vector<std::string>& scans, bool kbeta = true)
@@ -350,9 +355,9 @@ TEST(XrdmlReader, DamagedScans)
         {"tab for a blank", {"1\t2 3</intensities>", "10 20 30</intensities>"}, ""},
         {"tabs only", {"1\t2\t3</intensities>", "10\t20\t30</intensities>"}, ""},
         {"NaN", {"1 2 3</intensities>", "10 nan 30</intensities>"},
-         " Error reading a profile XRDML-DATA file: line 13: count \"nan\" is not a count"},
+         " Error reading a profile XRDML-DATA file:\n => d.xrdml, line 13, item 2 (count): \"nan\" is not a finite number"},
         {"missing count", {"1 2 3</intensities>", "10 20</intensities>"},
-         " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
+         " Error reading a profile XRDML-DATA file:\n => d.xrdml, line 13: the scan gives 2 counts where the first, line 12, gives 3"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.xrdml", Xrdml(c.scans), Pan);
@@ -377,15 +382,20 @@ TEST(XrdmlReader, Refusals)
     std::string long_scan;
     for (int i = 0; i < 60000; ++i) long_scan += "12345 ";
     Expect_Refusals("b.xrdml",
-                    {{"no kBeta", Xrdml({"1 2</intensities>"}, false), pre + "Wavelength"},
-                     {"no scan", Xrdml({}), pre + "<intensities unit=\"counts\">"},
-                     {"unclosed scan", Xrdml({"1 2 3"}), pre + "<intensities unit=\"counts\">"},
+                    {{"no kBeta", Xrdml({"1 2</intensities>"}, false),
+                      pre + "Wavelength\n => b.xrdml, line 14: the file ends before this line, before Wavelength"},
+                     {"no scan", Xrdml({}),
+                      pre + "<intensities unit=\"counts\">\n => b.xrdml, line 11: the file ends before this line, before <intensities "
+                            "unit=\"counts\">"},
+                     {"unclosed scan", Xrdml({"1 2 3"}),
+                      pre + "<intensities unit=\"counts\">\n => b.xrdml, line 12: the scan is not closed on its line by </intensities>"},
                      {"one point", Xrdml({"7</intensities>"}), " Error reading a profile XRDML-DATA file: npts <= 0 !!!"},
                      {"short second scan", Xrdml({"1 2 3</intensities>", "1 2</intensities>"}),
-                      " Error reading a profile XRDML-DATA file: line 13: the scan gives 2 counts where the first, line 12, gives 3"},
+                      " Error reading a profile XRDML-DATA file:\n => b.xrdml, line 13: the scan gives 2 counts where the first, line 12, gives 3"},
                      {"no axis", "<kAlpha1 unit=\"Angstrom\">1</kAlpha1>\n<kAlpha2 unit=\"Angstrom\">1</kAlpha2>\n"
                                  "<kBeta unit=\"Angstrom\">1</kBeta>\n<ratioKAlpha2KAlpha1>0</ratioKAlpha2KAlpha1>\n",
-                      pre + "positions axis=\"2Theta\""}});
+                      pre + "positions axis=\"2Theta\"\n => b.xrdml, line 5: the file ends before this line, before positions "
+                            "axis=\"2Theta\""}});
     // A scan longer than any fixed buffer is read whole.
     const Diffraction_Pattern_Type p = Read_Text("l.xrdml", Xrdml({long_scan + "</intensities>"}), Pan);
     ASSERT_FALSE(pt::Patterns_Error) << Message();

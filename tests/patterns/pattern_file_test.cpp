@@ -132,7 +132,8 @@ TEST(PatternFileTable, ReaderErrorsKeepTheRowTexts)
     // A W4K file whose step record cannot be read.
     const Diffraction_Pattern_Type p = Read_Text("bad.w4k", "title\n                abcdefgh\n", "w4k");
     EXPECT_TRUE(pt::Patterns_Error);
-    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!");
+    EXPECT_EQ(Message(), " Error in Intensity file, check your instr parameter!\n => bad.w4k, line 2, item 1 (Step): \"abcdefgh\" is not a "
+                         "number");
     EXPECT_EQ(p.Diffraction_Kind, "neutrons_cw");
     EXPECT_EQ(p.Instrument_Text, "  6  - w4k");
 }
@@ -148,13 +149,15 @@ TEST(PatternFileTable, PanalyticalReadsOnlyItsExtensions)
     EXPECT_EQ(p.Num_Points, 0);
 }
 
-std::string Gsas_Bank(int bank, int nchan, const std::string& extra = "")
+// A bank of counter pairs (i2,i6), or of plain values (10f8.0) when tof.
+std::string Gsas_Bank(int bank, int nchan, const std::string& extra = "", bool tof = false)
 {
     std::string s = halvane::io::Format("(a,i0,1x,i0,a,a)", {"BANK ", bank, nchan, " 1 CONST 1000 5 0 0 ", extra});
     s += "\n";
     std::string rec;
     for (int i = 1; i <= nchan; ++i) {
-        rec += halvane::io::Format("(i2,i6)", {1, 100 * bank + i});
+        rec += tof ? halvane::io::Format("(f8.0)", {static_cast<float>(1000 * bank + 100 + i)})
+                   : halvane::io::Format("(i2,i6)", {1, 100 * bank + i});
         if (i % 10 == 0 || i == nchan) {
             s += rec + "\n";
             rec.clear();
@@ -166,14 +169,13 @@ std::string Gsas_Bank(int bank, int nchan, const std::string& extra = "")
 TEST(PatternFileTable, GsasTofSelectsTheBank)
 {
     Work_Dir dir("pattern_banks");
-    const std::string file = "two banks\n" + Gsas_Bank(2, 12) + Gsas_Bank(1, 11);
+    const std::string file = "two banks\n" + Gsas_Bank(2, 12, "", true) + Gsas_Bank(1, 11, "", true);
     struct Case {
         const char* mode;
         int points;
         float first;
     };
-    // 10F8.0 reads " 1   101" with its blanks ignored: 1101.
-    for (const Case& c : {Case{"GSASTOF", 11, 1101.0f}, Case{"GSASTOF2", 12, 1201.0f}, Case{"gsastof12", 11, 1101.0f}}) {
+    for (const Case& c : {Case{"GSASTOF", 11, 1101.0f}, Case{"GSASTOF2", 12, 2101.0f}, Case{"gsastof12", 11, 1101.0f}}) {
         const Diffraction_Pattern_Type p = Read_Text("tof.gsa", file, c.mode);
         ASSERT_FALSE(pt::Patterns_Error) << c.mode << Message();
         EXPECT_EQ(p.Num_Points, c.points) << c.mode;
@@ -183,13 +185,14 @@ TEST(PatternFileTable, GsasTofSelectsTheBank)
         EXPECT_EQ(p.Instrument_Text.trimmed(), std::string(" 12  - ") + c.mode);
         EXPECT_EQ(p.X_Min, 1000.0f);
     }
-    const Diffraction_Pattern_Type cw = Read_Text("cw.gsa", file, "GSAS");
+    const Diffraction_Pattern_Type cw = Read_Text("cw.gsa", "two banks\n" + Gsas_Bank(2, 12) + Gsas_Bank(1, 11), "GSAS");
     EXPECT_EQ(cw.Num_Points, 11);
     EXPECT_EQ(cw.Y[0], 101.0f);
     EXPECT_EQ(cw.X_Min, 10.0f);
     EXPECT_FLOAT_EQ(cw.Step, 0.05f);
     Read_Text("tof9.gsa", file, "GSASTOF9");
-    EXPECT_EQ(Message(), " Error in Intensity file, BANK number:  9 not found!");
+    EXPECT_EQ(Message(), " Error in Intensity file, BANK number:  9 not found!\n => tof9.gsa, line 7: the file ends with no BANK "
+                         "record of bank 9");
 }
 
 TEST(PatternFileTable, SigmaTurnsVariancesIntoDeviations)

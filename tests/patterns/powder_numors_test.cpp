@@ -207,7 +207,7 @@ TEST(PowderNumorR7M, ThreeLayouts)
     // A count that is not a number passes no comparison with 0: refused with its line and value.
     Read(s + F_Block(Ramp(18, 0.5, 0.5)) + F_Block({1.5, std::nan(""), 3.5}) + I_Block(Int_Ramp(8)), "R7M");
     EXPECT_TRUE(pt::Numor_Error);
-    EXPECT_EQ(Message(), " Unreadable numbers at line 23 of the numor: \"NAN\" is not a finite number");
+    EXPECT_EQ(Message(), " Unreadable numbers at line 23 of the numor\n => numor, line 23, item 2: \"NAN\" is not a finite number");
 }
 
 // A numor cut short, within its counts or within an earlier block, is refused whole: the counts
@@ -227,7 +227,11 @@ TEST(PowderNumorR7M, ANumorCutShortIsRefused)
     std::size_t at = 0;
     for (int line = 0; line < 8; ++line) at = f1.find('\n', at) + 1;
     const std::string cut_f1 = s + f1.substr(0, at) + I_Block(Int_Ramp(8)) + I_Block(counts);
-    for (const std::string& numor : {cut_counts, whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1), cut_f1}) {
+    // Cut inside a line: that line is refused, with the layer's note of the cut.
+    Read(cut_counts, "R7M");
+    EXPECT_TRUE(pt::Numor_Error);
+    EXPECT_NE(Message().find("which has no line end: the file was cut"), std::string::npos) << Message();
+    for (const std::string& numor : {whole.substr(0, whole.rfind('\n', whole.size() - 2) + 1), cut_f1}) {
         const auto n = Read(numor, "R7M");
         EXPECT_TRUE(pt::Numor_Error);
         EXPECT_NE(Message().find(" of them are in the file"), std::string::npos) << Message();

@@ -160,7 +160,7 @@ TEST(PatternBackgroundFile, PolynomialAndInterpolatedPoints)
     EXPECT_FALSE(pt::Patterns_Error) << "a first point beyond the pattern stays inside the array";
     bremtok_test::Write_File("bad.bgr", "1 x\n");
     pt::Read_Background_File("bad.bgr", "POL", p);
-    EXPECT_EQ(Message(), " Error reading background file!");
+    EXPECT_EQ(Message(), " Error reading background file!\n => bad.bgr, line 1, item 2 (background): \"x\" is not a number");
 }
 
 // Nodes 3, 8 and 4.5 apart, the last between two points, on X = 0 .. 20 by 1: worked by hand

@@ -105,7 +105,7 @@ TEST(UxdReader, DamagedDataLines)
 {
     Work_Dir dir("uxd_damaged");
     const std::string head = "_START=10\n_STEPSIZE=0.5\n_2THETACOUNTS\n";
-    const std::string why = " Error on Socabim UXD Intensity file, ";
+    const std::string why = " Error on Socabim UXD Intensity file, check your instr parameter!\n => d.uxd, line 5";
     struct Case {
         const char* name;
         std::string data;           // three lines at 10, 10.5 and 11 degrees
@@ -116,13 +116,13 @@ TEST(UxdReader, DamagedDataLines)
         {"blank for a tab", "10\t5\n10.5 6\n11\t7\n", {5, 6, 7}, ""},
         {"tab for a blank", "10 5\n10.5\t6\n11 7\n", {5, 6, 7}, ""},
         {"blanks about a tab", "10;5\n10.5 \t 6\n11;7\n", {5, 6, 7}, ""},
-        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", {}, why + "a value that is not a finite number in line 5: \"nan\"!"},
-        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", {}, why + "a value that is not a finite number in line 5: \"nan\"!"},
+        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", {}, why + ", item 2 (count): \"nan\" is not a finite number"},
+        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", {}, why + ", item 2 (count): \"nan\" is not a finite number"},
         // A word where a count stands is no end of the data: the counts after it would be lost.
-        {"word for a count", "10 5\n10.5 x\n11 7\n", {}, why + "a value that is not a finite number in line 5: \"x\"!"},
-        {"word in a separated line", "10;5\n10.5;x\n11;7\n", {}, why + "a value that is not a finite number in line 5: \"x\"!"},
-        {"missing count", "10\t5\n10.5\n11\t7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
-        {"extra count", "10 5\n10.5 6 9\n11 7\n", {}, why + "line 5 does not give the 2 columns of the first data line!"},
+        {"word for a count", "10 5\n10.5 x\n11 7\n", {}, why + ", item 2 (count): \"x\" is not a number"},
+        {"word in a separated line", "10;5\n10.5;x\n11;7\n", {}, why + ", item 2 (count): \"x\" is not a number"},
+        {"missing count", "10\t5\n10.5\n11\t7\n", {}, why + ": \"10.5\" ends before item 2 (count)"},
+        {"extra count", "10 5\n10.5 6 9\n11 7\n", {}, why + ", item 3: \"9\" stands past the 2 values of the first data line"},
     };
     for (const Case& c : cases) {
         const Diffraction_Pattern_Type p = Read_Text("d.uxd", head + c.data, "SOCABIM");
@@ -175,7 +175,8 @@ TEST(UxdReader, Refusals)
     };
     const std::vector<Case> cases = {
         {"_START=1\n_STEPSIZE=1\n", Uxd_Mode},
-        {"_START=abc\n_STEPSIZE=1\n_COUNTS\n1\n", " Error on Socabim UXD Intensity file, line 1: _START \"abc\" is not a finite number!"},
+        {"_START=abc\n_STEPSIZE=1\n_COUNTS\n1\n",
+         " Error on Socabim UXD Intensity file, check your mode parameter!\n => r.uxd, line 1, item 1 (_START): \"abc\" is not a number"},
         {"_START=1\n_COUNTS\n1\n", " Error in Intensity file, Number of points negative or zero!"},
         {"_START=1\n_STEPSIZE=0.000001\n_COUNTS\n1\n", " Error in Intensity file, Number of points negative or zero!"},
         {"_START=1\n_STEPSIZE=1\n_COUNTS\n", Uxd_Instr},
@@ -229,18 +230,19 @@ TEST(TimeVariableReader, Refusals)
 {
     Work_Dir dir("time_var_bad");
     const std::string instr = " Error in  Intensity file, check your instr parameter!";
+    const std::string no_count = instr + "\n => t.dat, line 5: the range gives no count of points the file can hold";
     struct Case {
         std::string text;
         std::string message;
     };
     const std::vector<Case> cases = {
         {Time_File({{1, 10}, {0, 10}, {3, 30}}, 5.0f, 0.5f, 6.0f), " Zero time in *.DAT"},
-        {Time_File({{1, 10}}, 5.0f, 0.0f, 6.0f), instr},           // step 0: no finite count
-        {Time_File({{1, 10}}, 5.0f, 1.0e-6f, 100.0f), instr},      // more points than the file holds
+        {Time_File({{1, 10}}, 5.0f, 0.0f, 6.0f), no_count},        // step 0: no finite count
+        {Time_File({{1, 10}}, 5.0f, 1.0e-6f, 100.0f), no_count},   // more points than the file holds
         // Two records announced, one given.
-        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), " Error in Intensity file, line 6, point 2: the line ends before its value!"},
-        {Time_File({{1, 10}}, 6.0f, 0.5f, 4.0f), instr},           // count below one
-        {"title\n1\n2\n", instr},
+        {Time_File({{1, 10}}, 6.0f, 0.5f, 8.5f), instr + "\n => t.dat, line 6: \"1.       10.\" ends before item 3 (counting time)"},
+        {Time_File({{1, 10}}, 6.0f, 0.5f, 4.0f), no_count},        // count below one
+        {"title\n1\n2\n", instr + "\n => t.dat, line 4: the file ends before this line, which its format gives"},
     };
     for (const Case& c : cases) {
         Read_Text("t.dat", c.text, "TIMEVARIABLE");

@@ -84,7 +84,7 @@ TEST(Pendrake_Buffer, MissingBufferAsksAndCancelEnds)
     kit::script::Answer(kit::Common_OK);
     Press(res::Dialog_Data_Format, 1);
     pd::Read_Buffer_File(s.Path("none.buf"));
-    EXPECT_EQ(kit::script::Box_Texts().back(), "Unable to read buffer file");  // boxes show no trailing blank
+    EXPECT_EQ(kit::script::Box_Texts().back(), "Unable to read buffer file \rThe file " + s.Path("none.buf") + " does not exist");
     EXPECT_EQ(pd::Start_Config().Recent_Files[0], s.Path("none.buf"));
 }
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "resources/pendrake/fitting_dialogs.h"
+#include "resources/pendrake/file_dialogs.h"
 #include "resources/pendrake/menu_30001.h"
 #include "user_session.h"
 
@@ -41,12 +44,17 @@ TEST(Pendrake_Cut_Files, AGsasFileCutShortIsRefusedWithItsLine)
     const std::size_t before = kit::script::Box_Texts().size();
     u.Open_Pattern(path, Gsas_Button);
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
-    // A title and the BANK record, then ten channels a record (the last one cut in its middle).
+    // A title and the BANK record, then ten channels a record (the last one cut in its middle): the
+    // refusal of the line after the last whole one, and the note of the line cut.
     const std::size_t lines = Lines_In(cut);
-    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: trunc.dat\r Error in Intensity file, the data end at line " +
-                                                            std::to_string(lines) + " after " +
-                                                            std::to_string(10 * (lines - 2)) +
-                                                            " of the 6001 points of its header!"});
+    const std::string last = cut.substr(cut.rfind('\n') + 1);
+    const std::string trimmed = last.substr(last.find_first_not_of(' '));
+    EXPECT_EQ(Boxes_After(before),
+              std::vector<std::string>{"ERROR in file: trunc.dat\r Error in Intensity file, check your instr parameter!\n => " + path +
+                                       ", line " + std::to_string(lines + 1) + ": the file ends before this line, before the 6001 points "
+                                       "its header gives (" + std::to_string(10 * (lines - 2)) + " read)\n => The file " + path +
+                                       " ends inside its line " + std::to_string(lines) + ", \"" +
+                                       trimmed.substr(0, trimmed.find_last_not_of(" \r") + 1) + "\", which has no line end: the file was cut"});
     // The whole file opens.
     u.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", Gsas_Button);
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
@@ -55,17 +63,19 @@ TEST(Pendrake_Cut_Files, AGsasFileCutShortIsRefusedWithItsLine)
 
 TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
 {
+    // The format's words, then the layer's refusal: the file, the line, the item and the word.
+    const std::string xy = " Error reading X,Y, Sigma Ycalc in profile DATA file";
     struct Case {
-        const char *name, *text, *message;
+        const char* name;
+        const char* text;
+        std::string words, where;
     } cases[] = {
-        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n",
-         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 2: \"nan\" is not a number!"},
-        {"inf.xy", "! head\n10.0 100 10\n10.1 110 10\n10.2 inf 10\n",
-         " Error reading X,Y, Sigma Ycalc in profile DATA file, line 4: \"inf\" is not a number!"},
-        {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n",
-         " Error in Intensity file, a value that is not a finite number in line 2: \"1e39\"!"},
+        {"nan.xy", "10.0 100 10\n10.1 nan 10\n10.2 120 10\n", xy, ", line 2, item 2 (intensity): \"nan\" is not a finite number"},
+        {"inf.xy", "! head\n10.0 100 10\n10.1 110 10\n10.2 inf 10\n", xy,
+         ", line 4, item 2 (intensity): \"inf\" is not a finite number"},
+        {"huge.xy", "10.0 100 10\n10.1 1e39 10\n10.2 120 10\n", xy, ", line 2, item 2 (intensity): \"1e39\" is past the range of a real"},
         {"nan.uxd", "_2THETA=10\n_STEPSIZE=0.1\n_COUNTS\n 100 110\n 120 NaN\n",
-         " Error on Socabim UXD Intensity file, a value that is not a finite number in line 5: \"NaN\"!"},
+         " Error on Socabim UXD Intensity file, check your instr parameter!", ", line 5, item 2 (count): \"NaN\" is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +85,8 @@ TEST(Pendrake_Cut_Files, ColumnFilesWithANonFiniteValueAreRefusedWithItsLine)
         const std::size_t before = kit::script::Box_Texts().size();
         u.Open_Pattern(path);
         EXPECT_EQ(pd::Loaded().nperfiles, 0);
-        EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: " + std::string(c.name) + "\r" + c.message});
+        EXPECT_EQ(Boxes_After(before),
+                  std::vector<std::string>{"ERROR in file: " + std::string(c.name) + "\r" + c.words + "\n => " + path + c.where});
     }
 }
 
@@ -90,7 +101,7 @@ TEST(Pendrake_Cut_Files, AnEmptyBinaryOrCutProfileFileNamesTheFileAndTheLine)
         std::string reason_start;  // after the line naming the file
     } cases[] = {
         {"empty.prf", "", ":\rthe file is empty"},
-        {"junk.prf", junk, ", line "},
+        {"junk.prf", junk, " is not a text file"},
         {"cut.prf", prf3.substr(0, 400), ", line "},
     };
     for (const Case& c : cases) {
@@ -105,9 +116,63 @@ TEST(Pendrake_Cut_Files, AnEmptyBinaryOrCutProfileFileNamesTheFileAndTheLine)
         EXPECT_EQ(pd::Main_Plot().mode, "none");
         const std::vector<std::string> boxes = Boxes_After(before);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].substr(0, 14 + path.size() + c.reason_start.size()), "ERROR in file " + path + c.reason_start)
-            << boxes[0];
+        // Bytes of no text are told before any line is read, in the reading layer's words.
+        const std::string head = (c.name == std::string("junk.prf") ? "The file " : "ERROR in file ") + path + c.reason_start;
+        EXPECT_EQ(boxes[0].substr(0, head.size()), head) << boxes[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An empty file and a folder, opened from the File menu in any format, say what is wrong with
+// them; a column file with a line wider than its first data line names both lines.
+TEST(Pendrake_Cut_Files, EmptyFilesFoldersAndWideLinesAreSaidWithTheirPlace)
+{
+    User_Session u("cut_empty");
+    const std::string empty = (u.Window().Dir() / "empty.dat").string();
+    std::ofstream(empty).close();
+    const std::string folder = (u.Window().Dir() / "folder.xy").string();
+    std::filesystem::create_directories(folder);
+    for (const int button : res::Data_Format_Buttons) {
+        const std::size_t before = kit::script::Box_Texts().size();
+        u.Open_Pattern(empty, button);
+        u.Open_Pattern(folder, button);
+        EXPECT_EQ(Boxes_After(before), (std::vector<std::string>{"ERROR in file: empty.dat\rThe file " + empty + " is empty",
+                                                                 "ERROR in file: folder.xy\r" + folder + " is a directory, not a file"}))
+            << button;
+        EXPECT_EQ(pd::Loaded().nperfiles, 0);
+    }
+    const std::string wide = (u.Window().Dir() / "wide.xy").string();
+    std::ofstream(wide) << "XYDATA\n! a\n! b\n! c\n! d\n! e\n10.0 100 10\n10.1 120 11 4 5\n10.2 100 10\n";
+    const std::size_t before = kit::script::Box_Texts().size();
+    u.Open_Pattern(wide);
+    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: wide.xy\r Error in Intensity file, line 8 holds 5 values "
+                                                            "where line 7, the first data line, holds 3: \"10.1 120 11 4 5\"!"});
+    EXPECT_EQ(pd::Loaded().nperfiles, 0);
+}
+
+// A job file cut short, loaded from Profile fitting: the box names the file and where it ends,
+// then the load is refused and no set-up opens.
+TEST(Pendrake_Cut_Files, ACutJobFileIsSaidWithWhereItEnds)
+{
+    User_Session u("cut_pik");
+    u.Open_Pattern(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", Gsas_Button);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Menu(res::Cmd_Fit_Enable);
+    const std::string pik = (u.Window().Dir() / "cut.pik").string();
+    std::ofstream(pik) << "PbSO4\n! Ang_init   Ang_fin  Nbac Npeak  Ncyc   Inte  Inst  Jobt  Cont Weight Corr Constr   Percent\n"
+                          "   28.9125   30.4875     2     1    30     0     0     0     0     50     0     0\n"
+                          "    1.540560    1.544390  <=  Lambda1 & Lambda2\n!  Global Profile Parameters:\n"
+                          "      0.500000     0     <= Kalph2/Kalph1 ratio  &  Flag \n";
+    const std::size_t before = kit::script::Box_Texts().size();
+    kit::script::Answer(kit::Common_OK, pik);
+    Menu(res::Cmd_Fit_Load_Pik);
+    EXPECT_EQ(Boxes_After(before), (std::vector<std::string>{" => Error at reading asymmetry parameter:\r" + pik + " ends after line 6",
+                                                             "Error Reading the PIK file!"}));
+    EXPECT_FALSE(kit::Dialog_Is_Loaded(bremtok::resources::pendrake::Dialog_Setup_CW));
+    EXPECT_FALSE(pd::Main_Plot().fit_shown);
 }
 
 }  // namespace

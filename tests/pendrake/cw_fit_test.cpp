@@ -338,6 +338,25 @@ TEST(Cw_Fit, The_Main_Window_Fits_After_The_Set_Up)
     EXPECT_EQ(view.lines, view.visual_lines);
 }
 
+// A profile whose folder is gone: the listing and the job file each get a box naming the file
+// and the system's reason.
+TEST(Cw_Fit, Files_That_Cannot_Be_Written_Are_Said_With_The_Systems_Reason)
+{
+    Fit_Session s;
+    const std::string stem = s.File("missing/cw_doublet");
+    pd::Loaded().Profile_Infos[0].File_Name = stem + ".dat";
+    pd::Job().job_ready = true;
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    EXPECT_TRUE(pd::Dispatch_Command(res::Cmd_Fit_Start));
+    const auto said = [](const std::string& what, const std::string& file) {
+        return what + " could not be written: " + file + "\rError writing file: " + file +
+               " (No such file or directory; the file is left as it was)";
+    };
+    const std::vector<std::string> boxes = kit::script::Box_Texts();
+    for (const std::string& box : {said("The fit listing", stem + "_pf.out"), said("The job file", stem + "-0200-0500.pik")})
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), box), boxes.end()) << box << "\nshown: " << testing::PrintToString(boxes);
+}
+
 // A fit that stops short asks whether to go on: Yes refines again, No keeps what it reached and
 // the outputs follow as after a converged fit.
 TEST(Cw_Fit, A_Fit_Short_Of_Convergence_Asks_To_Go_On)

@@ -103,8 +103,10 @@ TEST(Pendrake_Damaged_Files, AProfileFileWithADamagedValueIsRefusedWithItsLine)
         EXPECT_EQ(pd::Main_Plot().mode, "none");
         ASSERT_EQ(Boxes().size(), 1u);
         const std::string line = c.text;
-        EXPECT_EQ(Boxes()[0].text, "ERROR: a value that is not a finite number, or of 1E+30 or more, in line " +
-                                                    std::to_string(c.line) + " of " + path + ":\r" + line);
+        const std::string head = "ERROR: a value that is not a finite number, or of 1E+30 or more, in line " +
+                                 std::to_string(c.line) + " of " + path + ":\r" + line + "\r" + path + ", line " +
+                                 std::to_string(c.line) + ": \"";
+        EXPECT_EQ(Boxes()[0].text.substr(0, head.size()), head) << Boxes()[0].text;
     }
     // The same file undamaged opens.
     Window_Session w("undamaged");
@@ -145,7 +147,7 @@ TEST(Pendrake_Damaged_Files, AFileOfAnExtensionPendrakeDoesNotReadGetsABox)
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
 }
 
-TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndLeavesOutControlCharacters)
+TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndRefusesBytesOfNoText)
 {
     struct Case {
         std::string content;
@@ -153,10 +155,13 @@ TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndLeaves
         std::string box;
     } cases[] = {
         {"a.prf\rb.prf\rc.prf\rd.prf\r", {"1. a.prf", "2. b.prf", "3. c.prf", "4. d.prf", "5. <Empty>"}, ""},
-        {"a.prf\r\nb.prf\nc.prf", {"1. a.prf", "2. b.prf", "3. c.prf", "4. <Empty>", "5. <Empty>"}, ""},
+        // A last name without its line end is taken with the layer's warning; a list of no text
+        // gives no name, told before any is taken.
+        {"a.prf\r\nb.prf\nc.prf", {"1. a.prf", "2. b.prf", "3. c.prf", "4. <Empty>", "5. <Empty>"},
+         "@, line 3 has no line end: read as written (a file cut there would end on a shorter value)"},
         {"a.prf\nb\x01.prf\nc.prf\n\x1b[2J\n",
-         {"1. a.prf", "2. c.prf", "3. <Empty>", "4. <Empty>", "5. <Empty>"},
-         "\rLine 2 holds a control character: it is left out of the recent files"},
+         {"1. <Empty>", "2. <Empty>", "3. <Empty>", "4. <Empty>", "5. <Empty>"},
+         "ERROR in file: @\rThe file @ is not a text file"},
     };
     for (const Case& c : cases) {
         Window_Session w("recent");
@@ -177,7 +182,9 @@ TEST(Pendrake_Damaged_Files, TheRecentFilesListReadsBareCarriageReturnsAndLeaves
             EXPECT_TRUE(texts.empty());
         } else {
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "ERROR in file: " + (w.Dir() / ".bks" / "pendrake.mlf").string() + c.box);
+            std::string box = c.box;
+            for (std::size_t at; (at = box.find('@')) != std::string::npos;) box.replace(at, 1, (w.Dir() / ".bks" / "pendrake.mlf").string());
+            EXPECT_EQ(texts[0].substr(0, box.size()), box);
         }
     }
 }

@@ -238,8 +238,9 @@ TEST(Detector2D_Mouse, ARectangleGivesTheZoneOfTheSurface)
 
 // The fixtures' J7 spot (5000 over a ground of 12) under the "3D Plot" tool and a zone dragged
 // over it: the surface's heights stand within three times the zone's width and the eye starts
-// where the zone fills a fair part of the view (15 degrees each side of its axis), not where
-// the whole picture's largest count put it, with the zone a dot far below.
+// where the zone fills a fair part of the view (15 degrees each side of its axis) with the
+// spot's top in the window, not where the whole picture's largest count put it, with the zone a
+// dot far below.
 TEST(Detector2D_Mouse, TheSurfaceOfAZoneOverTheFixturesSpotFillsItsView)
 {
     Mouse_Session d("surface_fixture");
@@ -272,7 +273,24 @@ TEST(Detector2D_Mouse, TheSurfaceOfAZoneOverTheFixturesSpotFillsItsView)
     EXPECT_NEAR(*top / k, 3.0f * static_cast<float>(side), 0.01f);
     EXPECT_LT(*top, 20.0f);
     const float view_width = 2.0f * 20.0f * std::tan(15.0f * static_cast<float>(M_PI) / 180.0f);
-    EXPECT_GE(static_cast<float>(side) * k / view_width, 0.2f);
+    EXPECT_GE(static_cast<float>(side) * k / view_width, 0.1f);
+    // The whole surface, the spot's top too, in the 220 x 280 window: each vertex seen from the
+    // eye (20 along the view's direction, +y up) within 15 degrees up or down and the window's
+    // share of that across.
+    const float e[3] = {20.0f * v.view[8], 20.0f * v.view[9], 20.0f * v.view[10]};
+    const float f[3] = {-e[0] / 20.0f, -e[1] / 20.0f, -e[2] / 20.0f};
+    const float norm = std::hypot(f[2], f[0]);
+    const float s_axis[3] = {-f[2] / norm, 0.0f, f[0] / norm};
+    const float u_axis[3] = {s_axis[1] * f[2] - s_axis[2] * f[1], s_axis[2] * f[0] - s_axis[0] * f[2],
+                             s_axis[0] * f[1] - s_axis[1] * f[0]};
+    const float t = std::tan(15.0f * static_cast<float>(M_PI) / 180.0f), aspect = 220.0f / 280.0f;
+    for (std::size_t i = 0; i < m.z.size(); ++i) {
+        const float d[3] = {m.x[i] - e[0], m.y[i] - e[1], m.z[i] - e[2]};
+        const float depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+        ASSERT_GT(depth, 0.1f);
+        EXPECT_LE(std::abs(d[0] * s_axis[0] + d[1] * s_axis[1] + d[2] * s_axis[2]), t * aspect * depth) << i;
+        EXPECT_LE(std::abs(d[0] * u_axis[0] + d[1] * u_axis[1] + d[2] * u_axis[2]), t * depth) << i;
+    }
     EXPECT_EQ(pd::Detector2D().Surface3DWindow, -1);
     EXPECT_EQ(kit::script::Boxes().size(), boxes);
 }

@@ -314,6 +314,10 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     // The surface opens seen from 30 degrees above its plane, from the side of its first rows, not
     // from straight above (a flat square): the eye's direction (0, -cos 30, sin 30).
     Surface_Session(8, 8, {1, 8, 1, 8}, {});
+    // From at least three times the zone's highest, 8 + 80 brought down to three times its side
+    // of 7 cells; farther when its top would stand out of the window.
+    const float start = pd::Surface_View().distance;
+    EXPECT_GE(start, 3 * 21.0f);
     EXPECT_NEAR(pd::Surface_View().view[8], 0.0, 1e-5);
     EXPECT_NEAR(pd::Surface_View().view[9], -std::cos(M_PI / 6), 1e-5);
     EXPECT_NEAR(pd::Surface_View().view[10], std::sin(M_PI / 6), 1e-5);
@@ -328,8 +332,7 @@ TEST(DetectorSurface, TheWheelKeepsItsLimitsAndADragTurnsTheEye)
     Surface_Session(8, 8, {1, 8, 1, 8}, {{kit::Mouse_Button_Down, wheel}, {kit::Mouse_Button_Down, press},
                                           {kit::Mouse_Move, move}, {kit::Mouse_Button_Up, release}});
     const pd::Surface_View_State& s = pd::Surface_View();
-    // The zone's highest, 8 + 80, brought down to three times its side of 7 cells.
-    EXPECT_NEAR(s.distance, 3 * 21.0f - 5, 1e-4f);
+    EXPECT_NEAR(s.distance, start - 5, 1e-4f);
     EXPECT_NEAR(s.view[8], std::sin(0.25 * M_PI), 1e-5);
     EXPECT_NEAR(s.view[9], -std::cos(0.25 * M_PI) * std::cos(M_PI / 6), 1e-5);
     EXPECT_NEAR(s.view[10], std::cos(0.25 * M_PI) * std::sin(M_PI / 6), 1e-5);

@@ -35,8 +35,6 @@ TEST(Pendrake_Efficiency_File, ReadByItsRules)
         {"3 0.5 2.0\n1, -0.25, 4.0\n", {-0.25f, 0, 0.5f}, {4, 1, 2}},    // any order, a gap
         {"1 0 0\n2 0 0.00005\n3 0 0.0001\n", {0, 0, 0}, {1, 1, 0.0001f}},  // below 1e-4: 1
         {"0 9 9\n4 9 9\n2 1 3\n", {0, 1, 0}, {1, 3, 1}},                  // outside 1..3: ignored
-        {"1 1 2\nnot a number\n2 1 2\n", {1, 0, 0}, {2, 1, 1}},            // stops at a bad line
-        {"1 1 2\n2 nan 2\n3 1 2\n", {1, 0, 0}, {2, 1, 1}},                 // and at a non-finite value
         {"1 1 2\n2 1 2\n3 1 2\n3 5 5\n", {1, 1, 1}, {2, 2, 2}},            // at most three entries
     };
     for (const Case& c : cases) {
@@ -48,6 +46,22 @@ TEST(Pendrake_Efficiency_File, ReadByItsRules)
     }
     std::vector<float> dx, e;
     EXPECT_FALSE(pd::Read_Efficiency_File((s.dir / "none.eff").string(), 2, dx, e));
+    // A damaged or short entry refuses the file, naming its line and word: none of it is taken.
+    const struct {
+        const char* text;
+        const char* why;
+    } refused[] = {
+        {"1 1 2\nnot a number\n2 1 2\n", "e.eff, line 2, item 1 (index): \"not\" is not a number"},
+        {"1 1 2\n2 nan 2\n3 1 2\n", "e.eff, line 2, item 2 (dx): \"nan\" is not a finite number"},
+        {"1 1 2\n2 1\n", "e.eff, line 2: \"2 1\" ends before item 3 (e)"},
+    };
+    for (const auto& c : refused) {
+        Write_File(s.dir / "e.eff", c.text);
+        std::string why;
+        EXPECT_FALSE(pd::Read_Efficiency_File("e.eff", 3, dx, e, &why)) << c.text;
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(e, (std::vector<float>{1, 1, 1}));
+    }
 }
 
 TEST(Pendrake_Efficiency_File, WrittenInItsColumnsWhole)
@@ -102,7 +116,8 @@ TEST(Pendrake_Efficiency_Correction, FailuresChangeNothing)
     kit::script::Answer(kit::Common_OK, (s.dir / "missing.eff").string());
     pd::Apply_Efficiency_Correction(failed, message);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(text::Trimmed(message), "ERROR opening the file " + (s.dir / "missing.eff").string());
+    EXPECT_EQ(text::Trimmed(message), "ERROR opening the file " + (s.dir / "missing.eff").string() + "\rThe file " +
+                                          (s.dir / "missing.eff").string() + " does not exist");
     EXPECT_EQ(message.size(), 500u);
     EXPECT_EQ(Profile(1).Y, (std::vector<float>{10, 20}));
 }

@@ -17,6 +17,7 @@
 #include "plotter/tools/hkl_generator.h"
 #include "resources/pendrake/fitting_dialogs.h"
 #include "resources/pendrake/hkl_dialogs.h"
+#include "resources/pendrake/picking_dialogs.h"
 #include "user_session.h"
 
 namespace {
@@ -76,6 +77,41 @@ void Pick_One_Peak(std::array<float, 4> zoom, std::array<float, 2> left, std::ar
 }
 float Sigma(int k) { return pd::Fit_Vector().Std_Dev[static_cast<std::size_t>(k - 1)]; }
 
+// The shipped counts copied into the session's folder (the fit writes beside nothing shipped),
+// opened as a GSAS file.
+void Open_Copied_Pbso4(User_Session& s)
+{
+    const std::string dat = (s.Window().Dir() / "pbso4.dat").string();
+    std::filesystem::copy_file(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", dat);
+    s.Open_Pattern(dat, res::Data_Format_Buttons[9]);
+}
+
+// The chi-square the last fit's box ends with.
+float Box_Chi2()
+{
+    const auto boxes = kit::script::Box_Texts();
+    if (boxes.empty() || boxes.back().find(" => Final   Chi2:") == std::string::npos) return -1;
+    return std::stof(boxes.back().substr(boxes.back().rfind(':') + 1));
+}
+
+// The one-peak fit of the reference's range: its values within a share of their deviations, the
+// deviations and the chi-square.
+void Expect_Scipy_Fit(const Reference& ref, float share = 0.05f)
+{
+    ASSERT_TRUE(pd::Main_Plot().fit_shown) << testing::PrintToString(kit::script::Box_Texts());
+    // Eta0 is entry 8, the peak's block 12 to 15 after the two background entries.
+    const struct {
+        const char* name;
+        int k;
+    } refined[] = {{"eta0", 8}, {"position", 12}, {"area", 13}, {"fwhm", 14}};
+    for (const auto& r : refined) {
+        const Reference::Value& e = ref.values.at(r.name);
+        EXPECT_NEAR(Value(r.k), e.value, share * e.esd) << r.name;
+        EXPECT_NEAR(Sigma(r.k), e.esd, 0.02f * e.esd) << r.name;
+    }
+    EXPECT_NEAR(Box_Chi2(), ref.chi2, 2e-3f * ref.chi2);
+}
+
 TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
 {
     const Reference ref = Read_Reference();
@@ -130,20 +166,7 @@ TEST(Pendrake_Fit_By_Mouse, ThePromptedPicksGiveScipysFitOfTheShippedCounts)
     EXPECT_EQ(j.glob_code, (std::array<int, 6>{0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(pd::Fit_Conditions().Num_Free, 6);  // Eta0, two background ends, position, area, FWHM
 
-    // Eta0 is entry 8, the peak's block 12 to 15 after the two background entries.
-    const struct {
-        const char* name;
-        int k;
-    } refined[] = {{"eta0", 8}, {"position", 12}, {"area", 13}, {"fwhm", 14}};
-    for (const auto& r : refined) {
-        const Reference::Value& e = ref.values.at(r.name);
-        EXPECT_NEAR(Value(r.k), e.value, 0.05f * e.esd) << r.name;
-        EXPECT_NEAR(Sigma(r.k), e.esd, 0.02f * e.esd) << r.name;
-    }
-    const auto boxes = kit::script::Box_Texts();
-    ASSERT_FALSE(boxes.empty());
-    ASSERT_NE(boxes.back().find(" => Final   Chi2:"), std::string::npos);
-    EXPECT_NEAR(std::stof(boxes.back().substr(boxes.back().rfind(':') + 1)), ref.chi2, 2e-3f * ref.chi2);
+    Expect_Scipy_Fit(ref);
 }
 
 // A scan that carries its wavelengths (the engine's UXD fixture, Cu K-alpha1 and K-alpha2): the
@@ -175,9 +198,7 @@ namespace {
 TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
 {
     User_Session s("fit_after_hklgen");
-    const std::string dat = (s.Window().Dir() / "pbso4.dat").string();
-    std::filesystem::copy_file(std::string(BREMTOK_SOURCE) + "/examples/pbso4/pbso4.dat", dat);
-    s.Open_Pattern(dat, res::Data_Format_Buttons[9]);  // GSAS
+    Open_Copied_Pbso4(s);
     ASSERT_EQ(pd::Loaded().nperfiles, 1);
     const std::size_t boxes = kit::script::Box_Texts().size();
     kit::script::Choose_Menu(res::Cmd_HKL_Gen);
@@ -213,6 +234,118 @@ TEST(Pendrake_Fit_By_Mouse, TheSetUpTakesNoWavelengthFromHklGen)
     row >> position >> area;
     EXPECT_NEAR(position, Value(12), 1e-5f);
     EXPECT_NEAR(area, Value(13), 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// The background ends clicked off the counts (40 % above them at the left, 40 % below them at
+// the right), OK at once: the points are refined by default, and the
+// fit is scipy's. The job file the fit wrote, loaded after Clear all, keeps its two background
+// points, and its refit ends at the chi-square it holds.
+TEST(Pendrake_Fit_By_Mouse, BackgroundEndsAreRefinedByDefaultAndTheirJobFileLoadsThemBack)
+{
+    const Reference ref = Read_Reference();
+    User_Session s("fit_background_refined");
+    Open_Copied_Pbso4(s);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Pick_One_Peak({28.6f, 50.0f, 30.8f, 17000.0f}, {ref.xl, 250.0f}, {ref.xr, 100.0f}, {ref.peak, 15702.0f});
+    ASSERT_EQ(pd::Fit_Peaks().npeaks_fit, 1);
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    EXPECT_EQ(pd::Fit_Conditions().Num_Free, 6);  // Eta0, two background ends, position, area, FWHM
+    Expect_Scipy_Fit(ref);
+
+    // The job file in the working folder, named by the pattern's stem and the range's ends in
+    // tenths of a degree.
+    const std::string pik = (std::filesystem::current_path() / "pbso4-0289-0304.pik").string();
+    std::ifstream in(pik);
+    ASSERT_TRUE(in) << pik;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto head = std::find(lines.begin(), lines.end(), "!     2Theta        Background   Flag ");
+    ASSERT_GE(lines.end() - head, 3);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::istringstream(*(head + 1)) >> x1 >> y1;
+    std::istringstream(*(head + 2)) >> x2 >> y2;
+    ASSERT_EQ(lines.back().substr(0, 10), "!  Chi2 = ");
+    const float saved = std::stof(lines.back().substr(10));
+    EXPECT_NEAR(saved, ref.chi2, 2e-3f * ref.chi2);
+
+    Menu(res::Cmd_Fit_Clear);
+    ASSERT_EQ(pd::Background().nbkg, 0);
+    kit::script::Answer(kit::Common_OK, pik);
+    kit::script::Choose_Menu(res::Cmd_Fit_Load_Pik);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    ASSERT_EQ(pd::Job().nbac, 2);
+    EXPECT_FLOAT_EQ(pd::Background().bkg_x[0], x1);
+    EXPECT_FLOAT_EQ(pd::Background().bkg_x[1], x2);
+    EXPECT_NEAR(pd::Background().bkg_y[0], y1, 0.05f * Sigma(10));
+    EXPECT_NEAR(pd::Background().bkg_y[1], y2, 0.05f * Sigma(11));
+    EXPECT_NEAR(Box_Chi2(), saved, 2e-3f * saved);
+}
+
+// A single-peak detection on the copper pattern, then the range's ends and Start: the set-up
+// offers the copper doublet at its ratio 0.5, and the fit is scipy's.
+TEST(Pendrake_Fit_By_Mouse, ASinglePeakDetectionLeavesTheDoubletItsRatio)
+{
+    const Reference ref = Read_Reference();
+    User_Session s("fit_after_detection");
+    Open_Copied_Pbso4(s);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    Drag(28.6f, 50.0f, 30.8f, 17000.0f);
+    Menu(res::Cmd_Peak_Enable);
+    kit::script::Choose_Menu(res::Cmd_Peak_Auto);
+    Press(res::Dialog_Peak_Detection, kit::Common_OK);  // "Single peaks", as the dialog starts
+    Pump();
+    ASSERT_EQ(pd::Peaks().npeaks, 1);
+    Menu(res::Cmd_Peak_Disabled);
+    Menu(res::Cmd_Fit_Enable);
+    ASSERT_EQ(pd::Main_Plot().calc_tool, 1);
+    Click_At(ref.xl, 175.0f);
+    Click_At(ref.xr, 165.0f);
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    Expect_Copper_Doublet(pd::Job());
+    Expect_Scipy_Fit(ref, 0.1f);  // from the detected peak's start, which the clicks' was not
+}
+
+}  // namespace
+
+namespace {
+
+// A fit, then Clear all and two right clicks (back from the zoom, then the full view): the full
+// view spans the counts (5 % beyond their lowest and highest), no room kept for the fit's
+// difference curve below them.
+TEST(Pendrake_Fit_By_Mouse, AfterClearAllTheFullViewIsTheCounts)
+{
+    const Reference ref = Read_Reference();
+    User_Session s("fit_clear_view");
+    Open_Copied_Pbso4(s);
+    ASSERT_EQ(pd::Loaded().nperfiles, 1);
+    const std::vector<float>& y = pd::Loaded().Profiles[0].Y;
+    const auto [low, high] = std::minmax_element(y.begin(), y.begin() + pd::Loaded().Profiles[0].Num_Points);
+    const float span = *high - *low;
+    Pick_One_Peak({28.6f, 50.0f, 30.8f, 17000.0f}, {ref.xl, 175.0f}, {ref.xr, 165.0f}, {ref.peak, 15702.0f});
+    kit::script::Choose_Menu(res::Cmd_Fit_Start);
+    Press(res::Dialog_Setup_CW, kit::Common_OK);
+    Pump();
+    ASSERT_TRUE(pd::Main_Plot().fit_shown);
+    Menu(res::Cmd_Fit_Clear);
+    for (int click = 0; click < 2; ++click) {
+        const Pixel_At middle = Pixel_Of(0.5f * (pd::Main_Plot().xmin_win + pd::Main_Plot().xmax_win),
+                                         0.5f * (pd::Main_Plot().ymin_win + pd::Main_Plot().ymax_win));
+        Pointer(kit::Mouse_Move, middle, pd::Right_Button);
+        Pointer(kit::Mouse_Button_Down, middle, pd::Right_Button);
+        Pointer(kit::Mouse_Button_Up, middle, pd::Right_Button);
+    }
+    EXPECT_NEAR(pd::Main_Plot().ymin_win, *low - 0.05f * span, 1e-3f * span);
+    EXPECT_NEAR(pd::Main_Plot().ymax_win, *high + 0.05f * span, 1e-3f * span);
 }
 
 }  // namespace

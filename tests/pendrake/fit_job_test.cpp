@@ -266,34 +266,40 @@ TEST(Fit_Job, Reader_Refusals_Name_Their_Place)
     const std::string counts = " 10.0 50.0 1 1 7 0 1 0 2 40 1 5.0\n";
     const std::string lambda = " 1.54 1.544\n";
     const std::string globals = "0.5 1\n0.01 0\n0.02 0\n1 1\n2 1\n3 1\n4 1\n5 1\n6 1\n";
+    // "@" stands for the file; each message names the line it failed on with the item or word (a
+    // value left out is never taken from the label after it), or where the file ended.
     struct Case {
         std::string name, content, message;
     };
     const std::vector<Case> cases = {
-        {"empty", "", "  => Error in pik input file at reading TITLE !"},
-        {"comments", "! a\n! b\n", "  => Error in pik input file at reading TITLE !"},
-        {"title only", "t\n", " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! "},
-        {"short counts", cw + " 10.0 50.0 1 1 7\n", " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc ! "},
-        {"no lambda", cw + counts, " => Error at reading: Lambda1,Lambda2 or d2tof ! "},
-        {"bad lambda", cw + counts + " 1.54 x\n", " => Error at reading: Lambda1,Lambda2 or d2tof ! "},
-        {"301 points", cw + " 10.0 50.0 301 1 7 0 1 0 2 40 1 5.0\n" + lambda, " => Error: too many background parameters ! "},
+        {"empty", "", "  => Error in pik input file at reading TITLE !\r@ is empty"},
+        {"comments", "! a\n! b\n", "  => Error in pik input file at reading TITLE !\r@ ends after line 2"},
+        {"title only", "t\n", " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc !\r@ ends after line 1"},
+        {"short counts", cw + " 10.0 50.0 1 1 7\n",
+         " => Error at reading: tof/2theta_ini, tof/2theta_fin, n_ba, etc !\r@, line 3: \"10.0 50.0 1 1 7\" ends before item 6"},
+        {"no lambda", cw + counts, " => Error at reading: Lambda1,Lambda2 or d2tof !\r@ ends after line 3"},
+        {"bad lambda", cw + counts + " 1.54 x\n", " => Error at reading: Lambda1,Lambda2 or d2tof !\r@, line 4, item 2: \"x\" is not a number"},
+        {"301 points", cw + " 10.0 50.0 301 1 7 0 1 0 2 40 1 5.0\n" + lambda, " => Error: too many background parameters !\rLine 3 of @"},
         {"negative points", cw + " 10.0 50.0 -1 1 7 0 1 0 2 40 1 5.0\n" + lambda,
-         " => Error: negative number of background parameters ! "},
-        {"301 peaks", cw + " 10.0 50.0 1 301 7 0 1 0 2 40 1 5.0\n" + lambda, " => Error: too many peak parameters ! "},
+         " => Error: negative number of background parameters !\rLine 3 of @"},
+        {"301 peaks", cw + " 10.0 50.0 1 301 7 0 1 0 2 40 1 5.0\n" + lambda, " => Error: too many peak parameters !\rLine 3 of @"},
         {"negative peaks", cw + " 10.0 50.0 1 -2 7 0 1 0 2 40 1 5.0\n" + lambda,
-         " => Error: negative number of peak parameters ! "},
-        {"ratio", cw + counts + lambda + "0.5 x <= ratio\n", " => Error at reading Ka2/Ka1 ratio: 0.5 x <= ratio"},
-        {"asymmetry", cw + counts + lambda + "0.5 1\n0.01\n", " => Error at reading asymmetry parameter: 0.01"},
-        {"global", cw + counts + lambda + "0.5 1\n0.01 0\n0.02 0\n1 1\n", " => Error at reading global parameter: 1 1"},
-        {"background", cw + counts + lambda + globals + "10.0 5.0\n", " => Error at reading background parameter: 10.0 5.0"},
+         " => Error: negative number of peak parameters !\rLine 3 of @"},
+        {"ratio", cw + counts + lambda + "0.5 x <= ratio\n", " => Error at reading Ka2/Ka1 ratio: 0.5 x <= ratio\r@, line 5, item 2: \"x\" is not a number"},
+        {"asymmetry", cw + counts + lambda + "0.5 1\n0.01\n", " => Error at reading asymmetry parameter: 0.01\r@, line 6: \"0.01\" ends before item 2"},
+        // Cut short: the message names no line that read well.
+        {"global", cw + counts + lambda + "0.5 1\n0.01 0\n0.02 0\n1 1\n", " => Error at reading global parameter:\r@ ends after line 8"},
+        {"background", cw + counts + lambda + globals + "10.0 5.0\n",
+         " => Error at reading background parameter: 10.0 5.0\r@, line 14: \"10.0 5.0\" ends before item 3"},
         {"peak", cw + counts + lambda + globals + "10.0 5.0 1\n! p\n30.0 100 0 0 1 1\n",
-         " => Error at reading peak parameter: 30.0 100 0 0 1 1"},
-        {"no peak", cw + counts + lambda + globals + "10.0 5.0 1\n! p\n", " => Error at reading peak parameter: ! p"}};
+         " => Error at reading peak parameter: 30.0 100 0 0 1 1\r@, line 16: \"30.0 100 0 0 1 1\" ends before item 7"},
+        {"no peak", cw + counts + lambda + globals + "10.0 5.0 1\n! p\n", " => Error at reading peak parameter:\r@ ends after line 15"}};
     for (const Case& c : cases) {
         Job_Session s;
-        // The box shows the message without its trailing blank.
-        EXPECT_EQ(s.Read(s.Write("f.pik", c.content), true),
-                  std::vector<std::string>{std::string(text::Trimmed(c.message))}) << c.name;
+        const std::string file = s.Write("f.pik", c.content);
+        std::string message = c.message;
+        for (std::size_t at; (at = message.find('@')) != std::string::npos;) message.replace(at, 1, file);
+        EXPECT_EQ(s.Read(file, true), std::vector<std::string>{message}) << c.name;
         EXPECT_LE(pd::Fit_Peaks().npeaks_fit, pd::Max_Picks);
         EXPECT_GE(pd::Job().nbac, 0);
     }

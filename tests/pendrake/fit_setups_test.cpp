@@ -353,10 +353,10 @@ TEST(Fit_Setups, Commands_Dispatch_By_The_Pattern_Kind)
     Press(res::Dialog_Setup_CW, kit::Common_OK);
     EXPECT_EQ(pd::Load_Pik_Setup(), pd::Fit_Kind::Constant_Wavelength);
     EXPECT_TRUE(pd::Job().job_ready && pd::Job().from_pik);
-    // Two background points are rebuilt with the level under the first of the file's two peaks;
-    // the peak's area is the stored one, not made again from its width.
-    EXPECT_EQ(pd::Job().nbac, 3);
-    EXPECT_NEAR(pd::Fit_Vector().Value[13], 32.129f, 1e-4f);
+    // The file's two background points are its own, not rebuilt from picks it never held; the
+    // peak's area is the stored one, not made again from its width.
+    EXPECT_EQ(pd::Job().nbac, 2);
+    EXPECT_NEAR(pd::Fit_Vector().Value[12], 32.129f, 1e-4f);
 
     // No selection yet: the fit peaks are taken from the detected ones first.
     Setup_Session t(2, 1000.0f, 1000.0f);

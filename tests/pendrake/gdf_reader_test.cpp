@@ -19,7 +19,7 @@ TEST(Pendrake_Gdf, TheExampleFile)
 {
     G g;
     std::string message;
-    ASSERT_TRUE(pd::Read_Generic_Lines_Into(Padded(Example_Gdf), g, message)) << message;
+    ASSERT_TRUE(pd::Read_Generic_Lines_Into(As_File(Example_Gdf), g, message)) << message;
     EXPECT_EQ(g.GraphTitle.trimmed(), "Lattice parameter against temperature");
     EXPECT_EQ(g.LegendXText.trimmed(), "T (K)");
     EXPECT_EQ(g.LegendYText.trimmed(), "a (A)");
@@ -113,8 +113,14 @@ TEST(Pendrake_Gdf, EdgeCases)
          }},
         {"a commented N_POINTS", File({"N_PLOTS 1"}, {{"! N_POINTS 7", "N_POINTS 1", "1 2"}}), "",
          [](const G& g) { EXPECT_EQ(g.PointCounts[0], 1); }},
+        // A keyword is a line's first whole word: SUBTITLE is none, and no title's text is scanned.
         {"the keyword inside a word", File({"SUBTITLE x", "N_PLOTS 1"}, {one}), "",
-         [](const G& g) { EXPECT_EQ(g.GraphTitle.trimmed(), "x"); }},
+         [](const G& g) { EXPECT_EQ(g.GraphTitle.trimmed(), ""); }},
+        {"a title holding a keyword", File({"TITLE N_PLOTS 7", "N_PLOTS 1"}, {one}), "",
+         [](const G& g) {
+             EXPECT_EQ(g.GraphTitle.trimmed(), "N_PLOTS 7");
+             EXPECT_EQ(g.CurveCount, 1);
+         }},
         {"a pie's labels", {"PLOT_TYPE piechart", "N_PLOTS 1", "{/ pie", "N_POINTS 2", "1 30 iron", "2 70", "/}"}, "",
          [](const G& g) {
              EXPECT_EQ(g.PlotKind, "piech");
@@ -135,12 +141,30 @@ TEST(Pendrake_Gdf, EdgeCases)
         {"a huge count", {"N_PLOTS 1", "{/ a", "N_POINTS 2000000000", "1 2", "/}"},
          "The data lines of a set run past the end of the file!"},
     };
+    // What the layer names under the system's message: the file, the line, the item and the word.
+    const struct {
+        std::vector<std::string> lines;
+        std::string said;
+    } named[] = {
+        {File({"N_PLOTS 1 2"}, {one}), "Error reading the number of Plots!\rt.gdf, line 1, item 2: \"2\" stands past the 1 values the line holds"},
+        {File({"N_PLOTS 1"}, {{"N_POINTS 2", "1 2", "3 NaN"}}), "Error reading data!\rt.gdf, line 5, item 2 (Y): \"NaN\" is not a finite number"},
+        {File({"N_PLOTS 1"}, {{"N_POINTS 1", "1 2 3 4"}}), "Error reading data!\rt.gdf, line 4, item 4: \"4\" stands past the 3 values the line holds"},
+        {File({"N_PLOTS 1"}, {{"N_POINTS half", "1 2"}}),
+         "Error in the number of points for this data set\rt.gdf, line 3, item 1 (N_POINTS): \"half\" is not a number"},
+    };
+    for (const auto& c : named) {
+        G g;
+        std::string message;
+        EXPECT_FALSE(pd::Read_Generic_Lines_Into(As_File(c.lines), g, message));
+        EXPECT_EQ(message, c.said);
+    }
     for (const Case& c : cases) {
         G g;
         std::string message;
-        const bool read = pd::Read_Generic_Lines_Into(Padded(c.lines), g, message);
+        const bool read = pd::Read_Generic_Lines_Into(As_File(c.lines), g, message);
         EXPECT_EQ(read, c.message.empty()) << c.what << ": " << message;
-        EXPECT_EQ(message, c.message) << c.what;
+        // The system's message, the reading layer's refusal under it.
+        EXPECT_EQ(message.substr(0, message.find('\r')), c.message) << c.what;
         if (read) c.check(g);
     }
 }
@@ -154,7 +178,7 @@ TEST(Pendrake_Gdf, AFailedReadShowsItsBoxAndKeepsTheState)
     pd::Read_Generic_Data_File(s.Write("bad.gdf", {"TITLE other", "N_PLOTS 1", "{/ a", "N_POINTS 1", "x y", "/}"}), failure);
     EXPECT_EQ(failure, 1);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "Error reading data!");
+    EXPECT_EQ(kit::script::Boxes()[0].text.substr(0, 20), "Error reading data!\r");
     EXPECT_EQ(kit::script::Boxes()[0].title, "Error Message");
     const pd::Generic_Graph_State& g = pd::Generic();
     EXPECT_EQ(g.GraphTitle.trimmed(), "Lattice parameter against temperature");
@@ -162,7 +186,7 @@ TEST(Pendrake_Gdf, AFailedReadShowsItsBoxAndKeepsTheState)
     EXPECT_EQ(g.XValues.extent(1), 3);
     pd::Read_Generic_Data_File((s.dir / "missing.gdf").string(), failure);
     EXPECT_EQ(failure, 1);
-    EXPECT_EQ(kit::script::Boxes().back().text, "No lines could be read");
+    EXPECT_EQ(kit::script::Boxes().back().text.substr(0, 23), "No lines could be read\r");
 }
 
 }  // namespace

@@ -75,6 +75,27 @@ TEST(Pendrake_Generic_Mode, EnteredOpensReadsAndLeaves)
 
 // The window's own menu and tool bar, reached as the user reaches them: Open from the menu,
 // Reload from its button (the file is read again from disk), Exit from the menu.
+// Three files chosen together in the selector: said with their names, none shown (the window
+// shows one graph); one of them alone opens.
+TEST(Pendrake_Generic_Mode, SeveralFilesChosenTogetherAreSaid)
+{
+    Generic_Session s;
+    const std::vector<std::string> files = {s.Write("pie.gdf", Example_Gdf), s.Write("histogram.gdf", Example_Gdf),
+                                            s.Write("example.gdf", Example_Gdf)};
+    kit::script::Answer_Files(files);
+    Menu(gres::Cmd_Generic_Open);
+    kit::script::Answer(kit::Common_OK);  // the box
+    kit::script::Answer(kit::Common_OK, files[2]);
+    Menu(gres::Cmd_Generic_Open);
+    Menu(gres::Cmd_Generic_Exit);
+    pd::Generic_Graphs_Main();
+    EXPECT_EQ(kit::script::Box_Texts(),
+              std::vector<std::string>{"Trying to select more than one file!\rThe generic graphics window shows one file at a "
+                                       "time: pie.gdf histogram.gdf example.gdf"});
+    EXPECT_EQ(pd::Generic().CurrentFile.trimmed(), files[2]);
+    EXPECT_EQ(pd::Generic().CurveCount, 2);
+}
+
 TEST(Pendrake_Generic_Mode, ItsWindowHasItsMenuAndToolBarAndReloadReadsAgain)
 {
     Generic_Session s;
@@ -310,7 +331,7 @@ TEST(Pendrake_Generic_Mode, ExportsWriteTheGraphAndKeepTheScreen)
     kit::script::Answer(kit::Common_OK, missing.string());
     Command(gres::Cmd_Generic_Export_PS);
     ASSERT_EQ(kit::script::Boxes().size(), 1u);
-    EXPECT_EQ(kit::script::Boxes()[0].text, "The graphic could not be written to " + missing.string());
+    EXPECT_EQ(kit::script::Boxes()[0].text, "The graphic could not be written to " + missing.string() + " (No such file or directory)");
     EXPECT_FALSE(fs::exists(missing));
 }
 

@@ -168,11 +168,11 @@ TEST(Pendrake_Generic_Series, CurvesEqualTheBlocksOfABrk2kSequentialRun)
     const auto r = bremtok_test::Run_Process({BREMTOK_BRK2K, "seq", "series", "pb", "1", "3", "n", "n", "n", "n", "n", "n"}, o);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 
-    std::vector<std::string> lines;
+    halvane::reading::Text_File f;
     std::string message;
-    ASSERT_TRUE(pd::Read_Generic_Lines((s.dir / "series.seq").string(), lines, message)) << message;
+    ASSERT_TRUE(pd::Read_Generic_Text((s.dir / "series.seq").string(), f, message)) << message;
     pd::Generic_Graph_State& g = pd::Generic();
-    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, g, message)) << message;
+    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(f, g, message)) << message;
     ASSERT_EQ(g.BlockCount, 3);
     ASSERT_EQ(g.QuantityCount, 28 + 5);
     // Every quantity but the temperature as a curve with its error bars; the temperature as X.

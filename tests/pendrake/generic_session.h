@@ -58,6 +58,12 @@ inline std::vector<std::string> Padded(const std::vector<std::string>& lines)
     return out;
 }
 
+// The lines as a file read, named t.gdf.
+inline halvane::reading::Text_File As_File(const std::vector<std::string>& lines)
+{
+    return {"t.gdf", lines, false};
+}
+
 // The example file of the format: two sets, lines with markers on the second.
 inline const std::vector<std::string> Example_Gdf = {
     "TITLE Lattice parameter against temperature",

@@ -68,7 +68,8 @@ TEST(Pendrake_Graph_3D_Labels, ApartAtTheOpeningViewAndAtEachTurnOfBothGraphs)
         ASSERT_EQ(pd::Angles().rotation_3d, 30);
         ASSERT_EQ(pd::Angles().elevation_3d, 22);
         Expect_Texts_Apart("opening view");
-        // Turns of 30 degrees left, then right across the whole range, the eye raised and lowered.
+        // Turns of 90 pixels left, then right, the eye raised and lowered; each turns in proportion
+        // to the window's width (its whole width 180 degrees).
         Pixel_At p{500, 300};
         Pointer(kit::Mouse_Button_Down, p);
         for (int turn = 0; turn < 14; ++turn) {
@@ -81,7 +82,7 @@ TEST(Pendrake_Graph_3D_Labels, ApartAtTheOpeningViewAndAtEachTurnOfBothGraphs)
                                std::to_string(pd::Angles().elevation_3d));
         }
         Pointer(kit::Mouse_Button_Up, p);
-        EXPECT_EQ(pd::Angles().rotation_3d, 90);  // 30 - 6 x 30 + 8 x 30
+        EXPECT_NEAR(pd::Angles().rotation_3d, 30 + 180.0f * (8 - 6) * 90 / static_cast<float>(kit::Window_Width(0)), 1e-3f);
     }
 }
 
@@ -131,6 +132,37 @@ TEST(Pendrake_Graph_3D_Labels, EveryGraphCountsThePatternsFromOne)
                 op.text.find_first_not_of("-0123456789") == std::string::npos && std::stoi(op.text) < 10)
                 small.push_back(op.text);
         EXPECT_EQ(small, (std::vector<std::string>{"1", "2", "3", "4"}));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A 100-pixel drag turns the view by its share of the window: 180 degrees a whole width, 90 a
+// whole height; in a window twice as wide the same drag turns half as far.
+TEST(Pendrake_Graph_3D_Labels, ADragTurnsInProportionToTheWindow)
+{
+    User_Session s("graph3d_drag");
+    kit::script::Answer_Files(Growing_Peaks(s));
+    Menu(res::Cmd_Open_Pattern);
+    ASSERT_EQ(pd::Loaded().nperfiles, 5);
+    Menu(res::Cmd_Graph_3D);
+    for (const int width : {800, 1600}) {
+        kit::script::Resize_Window(0, width, 600);
+        Pump();
+        ASSERT_EQ(kit::Window_Width(0), width);
+        Menu(res::Cmd_Graph_3D);  // from the entry angles
+        const float rotation = pd::Angles().rotation_3d, elevation = pd::Angles().elevation_3d;
+        Pixel_At p{300, 400};
+        Pointer(kit::Mouse_Button_Down, p);
+        for (int k = 0; k < 10; ++k) {
+            p.x += 10, p.y -= 6;
+            Pointer(kit::Mouse_Move, p);
+        }
+        Pointer(kit::Mouse_Button_Up, p);
+        EXPECT_NEAR(pd::Angles().rotation_3d - rotation, 180.0f * 100 / static_cast<float>(width), 1e-3f) << width;
+        EXPECT_NEAR(pd::Angles().elevation_3d - elevation, 90.0f * 60 / static_cast<float>(kit::Window_Height(0)), 1e-3f) << width;
     }
 }
 

@@ -9,9 +9,11 @@
 
 #include "halvane/base/program.h"
 #include "kit/model.h"
+#include "plotter/core/file_choice.h"
 #include "plotter/core/main_program.h"
 #include "plotter/core/preferences_file.h"
 #include "plotter/plot/quick_view.h"
+#include "resources/pendrake/file_dialogs.h"
 #include "resources/pendrake/preferences_dialogs.h"
 #include "resources/pendrake/quick_view_dialogs.h"
 #include "resources/pendrake/window_commands.h"
@@ -44,13 +46,13 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
 {
     const Start starts[] = {
         {{}, 800, 500, {}},
-        {{"noext", "1024", "768"}, 1024, 768, {"ERROR: Unknown Data File format"}},
+        {{"noext", "1024", "768"}, 1024, 768, {Unread("noext")}},
         // An extension Pendrake does not read is said, with the file.
         {{"f.txt", "wide", "768"}, 800, 768, {Unread("f.txt")}},
         {{"f.txt", "1024"}, 800, 500, {Unread("f.txt")}},
         // Arguments 4 and 5 place it; words for the size keep the preferences'.
-        {{"noext", "-", "-", "80", "150"}, 800, 500, {"ERROR: Unknown Data File format"}, 80, 150},
-        {{"noext", "1024", "768", "80"}, 1024, 768, {"ERROR: Unknown Data File format"}},
+        {{"noext", "-", "-", "80", "150"}, 800, 500, {Unread("noext")}, 80, 150},
+        {{"noext", "1024", "768", "80"}, 1024, 768, {Unread("noext")}},
         // Named files are opened by the file openers, whose messages name them.
         // "@" stands for the job's folder.
         {{"\"a b.XRDML\""}, 800, 500, {"ERROR in file: a b.XRDML\r The file @/a b.XRDML doesn't exist"}},
@@ -80,6 +82,42 @@ TEST(Pendrake_Main_Program, StartsWithTheSizeAndFileOfItsCommandLine)
         for (std::string& b : want)
             if (const auto at = b.find('@'); at != std::string::npos) b.replace(at, 1, (w.Dir() / "job").string());
         EXPECT_EQ(rest, want);
+    }
+}
+
+// A .dat file and its format named by argument 6 (as Gransim starts Pendrake on its pattern):
+// it opens in that format, no format box asked; a word that names no format is said, and the
+// format then asked for (the box cancelled here).
+TEST(Pendrake_Main_Program, TheSixthArgumentNamesTheDataFormat)
+{
+    for (const std::string format : {"FreeFormat", "freeformat", "Gransim"}) {
+        SCOPED_TRACE(format);
+        Window_Session w("format");
+        setenv("HOME", w.Dir().c_str(), 1);
+        std::ofstream(w.Dir() / "job" / "p.dat") << "! a free-format pattern\n   10.0   0.1   11.0\n"
+                                                 << "  1 2 3 4 5 6 7 8\n  9 8 7 6 5 4 3 2\n  1 1 1\n";
+        kit::model::S().arguments = {"Pendrake", "p.dat", "-", "-", "80", "150", format};
+        const bool known = format != "Gransim";
+        if (!known) kit::script::Answer(kit::Common_OK);  // the box that says so
+        bool asked = false;
+        pd::Set_File_Dialog_Steps([&asked](int shown) {
+            asked = asked || shown == bremtok::resources::pendrake::Dialog_Data_Format;
+            pendrake_test::Press(shown, kit::Common_Cancel);
+        });
+        pd::Start_Up();
+        pd::Set_File_Dialog_Steps({});
+        std::vector<std::string> rest = kit::script::Box_Texts();
+        rest.erase(rest.begin());  // the preferences' box
+        if (known) {
+            EXPECT_TRUE(rest.empty()) << testing::PrintToString(rest);
+            ASSERT_EQ(pd::Loaded().nperfiles, 1);
+            EXPECT_EQ(pd::Loaded().Profiles[0].Num_Points, 11);
+            EXPECT_FALSE(asked);
+        } else {
+            EXPECT_EQ(rest, std::vector<std::string>{"Unknown data format Gransim: it is asked for p.dat"});
+            EXPECT_EQ(pd::Loaded().nperfiles, 0);
+            EXPECT_TRUE(asked);
+        }
     }
 }
 

@@ -309,6 +309,13 @@ TEST(Model3D_Window, SavingWritesTheModelThatReadsBack) {
     pd::Model3D_Command(res::Cmd_M3_Save_W3D, leave);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_EQ(std::string(pd::Model3D_State().w3d_name), (dir / "surface.old").string());
+    // A folder that is not there: the box names the file and the system's reason.
+    const std::string missing = (dir / "missing" / "surface.w3d").string();
+    kit::script::Answer(kit::Common_OK);
+    kit::script::Answer(kit::Common_OK, missing);
+    pd::Model3D_Command(res::Cmd_M3_Save_W3D, leave);
+    EXPECT_EQ(kit::script::Boxes().back().text, "The 3D model file could not be written: " + missing + "\rError writing file: " +
+                                                    missing + " (No such file or directory; the file is left as it was)");
     std::filesystem::remove_all(dir);
 }
 

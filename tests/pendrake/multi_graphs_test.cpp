@@ -299,7 +299,15 @@ kit::Message At(float gx, float gy)
     return m;
 }
 
-TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
+// A press, move or release at a pixel of the main window.
+kit::Message Px(int x, int y)
+{
+    kit::Message m;
+    m.x = x, m.y = y, m.button = 1;
+    return m;
+}
+
+TEST(Pendrake_Graph_3D, DraggingTurnsInProportionToTheWindowWithinTheClamps)
 {
     Plot_Session ps;
     Load_Patterns(4, 20, 0, 1);
@@ -307,17 +315,21 @@ TEST(Pendrake_Graph_3D, DraggingTurnsOneDegreeAMoveWithinTheClamps)
     s.xmin_win = 0, s.xmax_win = 19, s.xmin_dat = 0, s.xmax_dat = 19, s.ymin_dat = 0, s.ymax_dat = 500;
     pd::Graph_3D_Surface_Command();
     ASSERT_EQ(s.mode.trimmed(), "graph3dsurf");
-    pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 500));  // no drag: nothing
+    const int w = kit::Window_Width(0), h = kit::Window_Height(0);
+    ASSERT_GT(w, 100);
+    pd::MouseMovement_graph3d(kit::Mouse_Move, Px(600, 500));  // no drag: nothing
     EXPECT_EQ(pd::Angles().rotation_3d, 30);
-    pd::MouseMovement_graph3d(kit::Mouse_Button_Down, At(600, 400));
-    pd::MouseMovement_graph3d(kit::Mouse_Move, At(600, 410));  // straight up
-    EXPECT_EQ(pd::Angles().rotation_3d, 29);
-    EXPECT_EQ(pd::Angles().elevation_3d, 23);
-    float gx = 600;
-    for (int k = 0; k < 400; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, At(gx += 5, 410 + k));
+    pd::MouseMovement_graph3d(kit::Mouse_Button_Down, Px(300, 200));
+    pd::MouseMovement_graph3d(kit::Mouse_Move, Px(300, 190));  // straight up
+    EXPECT_EQ(pd::Angles().rotation_3d, 30);
+    EXPECT_FLOAT_EQ(pd::Angles().elevation_3d, 22 + 900.0f / static_cast<float>(h));
+    pd::MouseMovement_graph3d(kit::Mouse_Move, Px(300 + w / 10, 190));  // right, a tenth of the width
+    EXPECT_NEAR(pd::Angles().rotation_3d, 30 + 180.0f * static_cast<float>(w / 10) / static_cast<float>(w), 1e-4f);
+    int x = 300 + w / 10;
+    for (int k = 0; k < 400; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, Px(x += 5, 190 - k));
     EXPECT_EQ(pd::Angles().rotation_3d, 180);
     EXPECT_EQ(pd::Angles().elevation_3d, 45);
-    for (int k = 0; k < 400; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, At(gx -= 5, 0));
+    for (int k = 0; k < 800; ++k) pd::MouseMovement_graph3d(kit::Mouse_Move, Px(x -= 5, 2000));
     EXPECT_EQ(pd::Angles().rotation_3d, -180);
     EXPECT_EQ(pd::Angles().elevation_3d, 0);
     EXPECT_EQ(kit::Status_Bar_Text(3), " Rotation :  -180.00");

@@ -395,8 +395,8 @@ TEST(Pendrake_Opening, AUxdScanOfMixedSeparators)
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
     const std::vector<std::string> boxes = kit::script::Box_Texts();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "ERROR in file: nan.uxd\r Error on Socabim UXD Intensity file, a value that is not a finite "
-                        "number in line 5: \"nan\"!");
+    EXPECT_EQ(boxes[0], "ERROR in file: nan.uxd\r Error on Socabim UXD Intensity file, check your instr parameter!\n => " + nan +
+                            ", line 5, item 2 (count): \"nan\" is not a finite number");
 }
 
 }  // namespace

@@ -172,6 +172,21 @@ TEST_F(Pendrake_Pdf_Dialog, BadPanelKeepsTheDialogAndWritesNothing)
     EXPECT_FALSE(fs::exists("PDF_KVF_File.kvf"));
 }
 
+TEST_F(Pendrake_Pdf_Dialog, AFileThatCannotBeWrittenIsSaidWithTheSystemsReason)
+{
+    pd::Open_Pdf_Input_Dialog();
+    kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Cell, "5.43 5.43 5.43 90 90 90");
+    kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Space_Group, "F d -3 m");
+    kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Atoms, "Atom Si Si 0.125 0.125 0.125 0.5 1.0\n");
+    kit::script::Type(res::Dialog_Pdf_Input, res::Pdf_Output, "missing/out.kvf");
+    Press(res::Dialog_Pdf_Input, res::Pdf_Save);
+    Press(res::Dialog_Pdf_Input, kit::Common_Cancel);
+    EXPECT_EQ(Serve(), (std::pair<std::string, int>{"", 0}));
+    EXPECT_EQ(kit::script::Box_Texts(),
+              std::vector<std::string>{"The file missing/out.kvf could not be written\rError writing file: missing/out.kvf "
+                                       "(No such file or directory; the file is left as it was)"});
+}
+
 // The KVF file read back holds the cell and atoms gemmi reads from the imported file.
 TEST_F(Pendrake_Pdf_Dialog, CifImportsReadBackAsGemmiReadsThem)
 {

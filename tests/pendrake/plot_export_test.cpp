@@ -130,7 +130,7 @@ TEST(Pendrake_Plot_Export, BlankNameCancelAndADeviceThatCannotWrite)
     kit::script::Answer(kit::Common_OK, svg.string());
     pd::Export_Plot(kit::Hardcopy_SVG);
     ASSERT_EQ(kit::script::Boxes().size(), 2u);
-    EXPECT_EQ(kit::script::Boxes()[1].text, "The graphic could not be written to " + svg.string());
+    EXPECT_EQ(kit::script::Boxes()[1].text, "The graphic could not be written to " + svg.string() + " (its device wrote nothing)");
     EXPECT_EQ(Text_Of(svg), "old");
 }
 

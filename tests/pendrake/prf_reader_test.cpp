@@ -28,7 +28,7 @@ struct Read {
     pd::Diffraction_Pattern_Type p;
     pd::Profile_Info info;
     bool failed = false;
-    std::string message = std::string(200, ' ');
+    std::string message = std::string(600, ' ');  // as File > Open gives it
     std::string why() const { return std::string(halvane::text::Trimmed(message)); }
 };
 
@@ -235,6 +235,8 @@ struct Case {
 
 TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
 {
+    const std::string wide = "0.1 1 2 3 4 1 0 0" + std::string(250, ' ') + "5";
+    const std::string wide_why = "wide.prf, line 3: the line \"" + wide + "\" is longer than the 256 characters it may have";
     bremtok_test::Work_Dir dir("pendrake_prf_cases");
     const std::string one_column = Lines({" Sin(theta)/lambda", "0.10 100 95 10 0.5 1 0 0"});
     Classic ten_regions;
@@ -305,7 +307,8 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
              EXPECT_EQ(r.p.X_Max, 0.0f);
          }},
         {"one-column malformed line", "bad_mono.prf", "t\n Sin\n0.1 1 2 3 4 1 0 0\n\n0.2 x\n",
-         "ERROR: Reading numeric line #     2 in one-column file", {}},
+         "ERROR: Reading numeric line #     2 in one-column file\rbad_mono.prf, line 5, item 2 (Iobs): \"x\" is not a number",
+         {}},
         {".pkl forces PKL", "forced.pkl", Lines({"Fit", "any line 2", "l3", "npts: 3", "npeaks: 1", "h"}) + "1 2 3 4 5 20.5 0 1234.5 0.1 0.5\n2 3 4 5 6\n3 4 5 6 7\n", nullptr,
          [](const Read& r) {
              EXPECT_EQ(r.info.Refl_Label(1).trimmed(),
@@ -458,6 +461,8 @@ TEST(Pendrake_Prf_Reader, CasesOfEveryLayout)
          "ERROR: Reading number of points in PRF file, ':' is missing!", {}},
         {"pair distribution: no point", "pdf3.prf", Lines({"T", "# R  G", "NPOINTS: 5", "l1", "l2"}),
          "ERROR: no points in PRF file", {}},
+        // A line is never cut to the 256 columns the layouts read: the rest of a value would be lost.
+        {"a line past 256 characters", "wide.prf", "t\n Sin\n" + wide + "\n", wide_why.c_str(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

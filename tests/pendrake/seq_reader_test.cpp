@@ -50,7 +50,7 @@ std::vector<std::string> Seq_File(int blocks, int parameters)
 void Read_Into(G& g, const std::vector<std::string>& file)
 {
     std::string message;
-    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(Padded(file), g, message)) << message;
+    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(As_File(file), g, message)) << message;
 }
 
 TEST(Pendrake_Seq, BlockOneNamesTheQuantities)
@@ -85,6 +85,12 @@ TEST(Pendrake_Seq, Faults)
     short_phase[7] += " extra";
     std::vector<std::string> short_par = Seq_File(1, 2);
     short_par[11] = "     2 Par_2";
+    std::vector<std::string> short_block = Seq_File(3, 2);
+    short_block.resize(short_block.size() - 2);
+    std::vector<std::string> other_layout = Seq_File(2, 1);
+    other_layout[12] = "NUMPAR     2";
+    std::vector<std::string> damaged = Seq_File(2, 1);
+    damaged[17] = "     1         R_Bragg(%):         6.0x         5.0";
     auto Without = [](std::string key) {
         std::vector<std::string> f = Seq_File(1, 1);
         for (auto& l : f)
@@ -102,12 +108,16 @@ TEST(Pendrake_Seq, Faults)
         {"two words in a parameter line", short_par, "Error reading the Plot Parameters!"},
         {"more parameters than lines", {"NEW_REFINEMENT a", "NUMPAR 999999999", "N_PATT 1", "NPHASE 1"},
          "Error reading the Plot Parameters!"},
+        // A block short of its lines, or of another layout, gives no value the curves would take.
+        {"a short last block", short_block, "Error reading the Plot Parameters!"},
+        {"a block of another layout", other_layout, "Error reading the number of Parameters!"},
+        {"a damaged value in block 2", damaged, "Error reading the Plot Parameters!"},
     };
     for (const Case& c : cases) {
         G g;
         std::string message;
-        EXPECT_FALSE(pd::Read_Sequential_Lines_Into(Padded(c.lines), g, message)) << c.what;
-        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_FALSE(pd::Read_Sequential_Lines_Into(As_File(c.lines), g, message)) << c.what;
+        EXPECT_EQ(message.substr(0, message.find('\r')), c.message) << c.what;
     }
 }
 
@@ -197,12 +207,10 @@ TEST(Pendrake_Seq, OkWithoutAYRowKeepsTheDialog)
     EXPECT_EQ(kit::script::Boxes()[0].text, "Check at least one quantity for the Y axis!");
 }
 
-TEST(Pendrake_Seq, NoXRowTakesTheBlockNumberAndAShortBlockGivesZero)
+TEST(Pendrake_Seq, NoXRowTakesTheBlockNumber)
 {
     Dialog_Session s;
-    std::vector<std::string> f = Seq_File(3, 2);
-    f.resize(f.size() - 2);  // the last block loses its parameter lines
-    s.Open(f);
+    s.Open(Seq_File(3, 2));
     s.Cell(gres::Generic_X_Grid, 1, 1);  // Temperature unchecked: no X row
     s.Cell(gres::Generic_Y_Grid, 1, 7);
     s.Click(1);
@@ -210,7 +218,7 @@ TEST(Pendrake_Seq, NoXRowTakesTheBlockNumberAndAShortBlockGivesZero)
     const G& g = pd::Generic();
     for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(g.XValues(k, 1), static_cast<float>(k));
     EXPECT_FLOAT_EQ(g.YValues(2, 1), 22);
-    EXPECT_EQ(g.YValues(3, 1), 0) << "past the file";
+    EXPECT_FLOAT_EQ(g.YValues(3, 1), 23);
 }
 
 TEST(Pendrake_Seq, ReloadShowsTheDialogOnTheTablesWithTheLastChoices)

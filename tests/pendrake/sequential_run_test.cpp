@@ -110,6 +110,20 @@ TEST_F(Pendrake_Sequential_Dialog, TypedControlFileNamesTheScriptAndCancelStarts
     EXPECT_TRUE(session_->Starts().empty());
 }
 
+TEST_F(Pendrake_Sequential_Dialog, AScriptThatCannotBeWrittenIsSaidWithTheSystemsReason)
+{
+    pd::Open_Sequential_Dialog();
+    kit::script::Type(res::Dialog_Sequential, res::Seq_Control, "missing/typed");
+    kit::script::Click(res::Dialog_Sequential, res::Seq_Script);
+    Press(res::Dialog_Sequential, kit::Common_OK);
+    int status = -1;
+    std::string message;
+    Serve(status, message);
+    EXPECT_EQ(kit::script::Box_Texts(),
+              std::vector<std::string>{"The script file missing/typed_BRKseq.sh could not be written\rError writing file: "
+                                       "missing/typed_BRKseq.sh (No such file or directory; the file is left as it was)"});
+}
+
 TEST_F(Pendrake_Sequential_Dialog, StartOnTheWordsEachOneArgument)
 {
     const std::vector<std::string> words =

@@ -176,14 +176,18 @@ TEST_F(PhasemillImportRules, ThermalRuleAndLabels)
 {
     Work_Dir dir("phasemill_rules");
     Write_File("t.CIF", P1_Cif({"Fe1long Fe3+ 0.1 0.2 0.3 1 0.0", "O1 O2- 0.4 0.5 0.6 0.5 0.005",
-                                "Mn1 Mn 0.7 0.8 0.9 1 -0.2", "C1 C 0 0 0 1 2.5"}));
+                                "Mn1 Mn 0.7 0.8 0.9 1 -0.2", "C1 C 0 0 0 1 2.5", "V1 V4+ 0.5 0 0 1 1"}));
     pm::Import_Phase(1, "t.CIF", state);
     ASSERT_FALSE(state.Import_Error) << state.Import_Error_Text;
     const eng::Job_Model& m = eng::Job();
-    ASSERT_EQ(m.Phases.Nat(1), 4);
+    ASSERT_EQ(m.Phases.Nat(1), 5);
     EXPECT_EQ(m.Atoms.Atom(1).trimmed(), "Fe1lon");
-    EXPECT_EQ(m.Atoms.Typ(1).trimmed(), "Fe");
-    EXPECT_EQ(m.Atoms.Typ(2).trimmed(), "O");
+    // The file's ions as the scattering tables name them; one they lack is its atom, said.
+    EXPECT_EQ(m.Atoms.Typ(1).trimmed(), "Fe+3");
+    EXPECT_EQ(m.Atoms.Typ(2).trimmed(), "O-2");
+    EXPECT_EQ(m.Atoms.Typ(3).trimmed(), "Mn");
+    EXPECT_EQ(m.Atoms.Typ(5).trimmed(), "V");
+    EXPECT_EQ(state.Neutral_Atom_Note[1], "V4+ (V1) taken as the neutral atom V: the scattering tables have no such ion");
     // Each Biso as the file gives it, 0 and a negative one too.
     const std::array<float, 4> biso{0.0f, 0.005f, -0.2f, 2.5f};
     for (int s = 1; s <= 4; ++s) {

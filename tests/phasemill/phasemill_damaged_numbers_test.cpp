@@ -53,34 +53,34 @@ TEST(PhasemillDamagedNumbers, ShxAtomsAndLatticesThatDoNotRead)
     const std::string o1 = "O1 2 0.30479 0.30479 0.0 10.25 0.006";
     const std::vector<Damaged_Case> cases = {
         Listed("occupancy_nan", "r.ins", ins("10.25", "NaN"),
-               " => Line 12 of the SHX file: atom O1 holds NaN, which is no number of single precision (file r.ins)"),
+               "r.ins, line 12, item 6 (sof): \"NaN\" is not a finite number"),
         Listed("coordinate_nan", "r.ins", ins("0.30479 0.30479 0.0", "0.30479 NaN 0.0"),
-               " => Line 12 of the SHX file: atom O1 holds NaN, which is no number of single precision (file r.ins)"),
+               "r.ins, line 12, item 4 (y): \"NaN\" is not a finite number"),
         Listed("u_nan", "r.ins", ins("10.25 0.006", "10.25 NaN"),
-               " => Line 12 of the SHX file: atom O1 holds NaN, which is no number of single precision (file r.ins)"),
+               "r.ins, line 12, item 7 (Uiso): \"NaN\" is not a finite number"),
         Listed("coordinate_beyond_single_precision", "r.ins", ins("0.30479 0.30479 0.0", "1e308 0.30479 0.0"),
-               " => Line 12 of the SHX file: atom O1 holds 1e308, which is no number of single precision (file r.ins)"),
+               "r.ins, line 12, item 3 (x): \"1e308\" is past the range of a real"),
         Listed("unknown_sfac", "r.ins", ins(o1, "O1 9 0.30479 0.30479 0.0 10.25 0.006"),
-               " => Line 12 of the SHX file: atom O1 names SFAC 9, which the SFAC line does not give (file r.ins)"),
+               "r.ins, line 12, item 2 (sfac): \"9\" names no entry of the SFAC line"),
         Listed("cut_line", "r.ins", ins(o1, "O1 2 0.30101"),
-               " => Line 12 of the SHX file: atom O1 is cut: it gives no x, y and z (file r.ins)"),
+               "r.ins, line 12: \"O1 2 0.30101\" ends before item 4 (y)"),
         Listed("file_cut_in_an_atom", "r.ins", Rutile_Ins.substr(0, Rutile_Ins.find(o1) + 14),
-               " => Line 12 of the SHX file: atom O1 is cut: it gives no x, y and z (file r.ins)"),
+               "The file r.ins ends inside its line 12, \"O1 2 0.30479 0\", which has no line end: the file was cut"),
         Listed("file_cut_before_the_u_values", "r.ins",
                Rutile_Ins.substr(0, Rutile_Ins.find(o1)) + "O1 2 0.30479 0.30479 0.0 10.25 0.006 0.006 =\n",
-               " => Line 12 of the SHX file: atom O1 goes on at a line the file does not hold (file r.ins)"),
+               "r.ins, line 12, item 9: \"=\" continues the line past the end of the file"),
         Listed("occupancy_on_no_variable", "r.ins", ins("10.25", "3e29"),
-               " => Line 12 of the SHX file: the occupancy 3e29 of atom O1 refers to no free variable the FVAR line gives (file r.ins)"),
+               "r.ins, line 12, item 6 (sof): \"3e29\" refers to a free variable no FVAR line gives"),
         Listed("latt_0", "r.ins", ins("LATT 1", "LATT 0"),
-               " => Line 4 of the SHX file: LATT 0 is no lattice number (1 to 7, negative without the inversion) (file r.ins)"),
+               "r.ins, line 4, item 2 (latt): \"0\" is outside its range 1 to 7 or -1 to -7"),
         Listed("latt_e333", "r.ins", ins("LATT 1", "LATT E333"),
-               " => Line 4 of the SHX file: LATT E333 is no lattice number (1 to 7, negative without the inversion) (file r.ins)"),
+               "r.ins, line 4, item 2 (latt): \"E333\" is not a number"),
         Listed("latt_9", "r.ins", ins("LATT 1", "LATT 9"),
-               " => Line 4 of the SHX file: LATT 9 is no lattice number (1 to 7, negative without the inversion) (file r.ins)"),
+               "r.ins, line 4, item 2 (latt): \"9\" is outside its range 1 to 7 or -1 to -7"),
         Listed("latt_x", "r.ins", ins("LATT 1", "LATT x"),
-               " => Line 4 of the SHX file: LATT x is no lattice number (1 to 7, negative without the inversion) (file r.ins)"),
+               "r.ins, line 4, item 2 (latt): \"x\" is not a number"),
         Listed("latt_1e30", "r.ins", ins("LATT 1", "LATT 1e30"),
-               " => Line 4 of the SHX file: LATT 1e30 is no lattice number (1 to 7, negative without the inversion) (file r.ins)"),
+               "r.ins, line 4, item 2 (latt): \"1e30\" is not a whole number"),
     };
     for (const auto& c : cases) bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, Earlier);
 }
@@ -95,9 +95,10 @@ TEST(PhasemillDamagedNumbers, CellsThatAreNoneOrNotTheGroups)
     const std::string hexagonal_ins = "TITL hex\nCELL 1.54 5 5 7 90 90 90\nLATT 1\nSYMM -Y,X-Y,Z\nSYMM -X,-Y,Z\nSFAC C\nFVAR 1.0\n"
                                       "C1 1 0.1 0.2 0.3 11 0.01\nEND\n";
     const std::vector<Damaged_Case> cases = {
-        Listed("a_zero", "r.kvf", kvf("CELL 0 4.5937 2.9587 90 90 90"), " => The cell 0.0000 4.5937 2.9587 90.000 90.000 90.000" + none),
-        Listed("a_negative", "r.kvf", kvf("CELL -5 4.5937 2.9587 90 90 90"), " => The cell -5.0000 4.5937 2.9587 90.000 90.000 90.000" + none),
-        Listed("alpha_200", "r.kvf", kvf("CELL 4.5937 4.5937 2.9587 200 90 90"), " => The cell 4.5937 4.5937 2.9587 200.000 90.000 90.000" + none),
+        // A length not above 0 or an angle not between 0 and 180 is outside its item's range.
+        Listed("a_zero", "r.kvf", kvf("CELL 0 4.5937 2.9587 90 90 90"), "r.kvf, line 2, item 2 (a): \"0\" is outside its range above 0 and below 10^5"),
+        Listed("a_negative", "r.kvf", kvf("CELL -5 4.5937 2.9587 90 90 90"), "r.kvf, line 2, item 2 (a): \"-5\" is outside its range above 0 and below 10^5"),
+        Listed("alpha_200", "r.kvf", kvf("CELL 4.5937 4.5937 2.9587 200 90 90"), "r.kvf, line 2, item 5 (alpha): \"200\" is outside its range between 0 and 180"),
         Listed("angles_of_no_volume", "r.kvf", kvf("CELL 4.5937 4.5937 4.5937 120 120 120"),
                " => The cell 4.5937 4.5937 4.5937 120.000 120.000 120.000" + none),
         Listed("kvf_b_not_a", "r.kvf", kvf("CELL 5 6 2.9587 90 90 90"),
@@ -117,7 +118,7 @@ TEST(PhasemillDamagedNumbers, ACifRowCutShort)
 {
     const Damaged_Case c{"cif_row_cut", {{"r.cif", Edited(Rutile_Cif, {{"O1 O 0.30479 0.30479 0 1 0.006", "O1 O 0.000000"}})}},
                          {"r.cif"},
-                         " => Line 18: the row of O1 in the loop of _atom_site_label is cut short: it gives 3 of its 7 values (file r.cif)"};
+                         "r.cif, line 18: \"O1 O 0.000000\" ends before item 4 (_atom_site_fract_y)"};
     bremtok_test::Check_Damaged_Run(BREMTOK_PHASEMILL, c, Earlier);
 }
 

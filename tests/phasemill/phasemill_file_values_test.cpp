@@ -70,7 +70,7 @@ TEST(PhasemillFileValues, ABisoOfZeroIsWrittenAndOnlyAMissingOneTakesTheDefault)
         {"cif_without_displacements", "n.cif", Ceria_Head + "Ce1 Ce 0 0 0\nO1 O 0.25 0.25 0.25\n", 1.0, 1.0,
          "Ce1, O1"},
         {"kvf_biso_of_zero", "z.kvf", kvf + "Atom Ce1 Ce 0 0 0 0\nAtom O1 O 0.25 0.25 0.25 0.0\n", 0.0, 0.0, ""},
-        {"kvf_without_biso", "m.kvf", kvf + "Atom Ce1 Ce 0 0 0\nAtom O1 O 0.25 0.25 0.25 0.3\n", 1.0, 0.3, "Ce1"},
+        {"kvf_without_biso", "m.kvf", kvf + "Atom Ce1 Ce 0 0 0\nAtom O1 O 0.25 0.25 0.25\n", 1.0, 1.0, "Ce1, O1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,18 +114,18 @@ TEST(PhasemillFileValues, FilesTheReadersTookInSilenceAreRefusedByTheirLine)
         {"cif_atom_loop_of_names_only", "o.cif", Ceria_Head + "loop_\n_atom_type_symbol\nCe\n",
          "Line 14: the loop of _atom_site_label ends with its names: it gives no atom"},
         {"cif_coordinate_unknown", "g.cif", u_head + "Ce1 Ce 0 ? 0 0.01\n",
-         "Error reading _atom_site_fract_y of atom Ce1 in line 16: ? gives no value"},
-        {"kvf_word_in_biso", "h.kvf", kvf + "Atom O1 O 0.25 0.25 0.25 x 1\n", "The Biso of atom O1 is x, which is not a number (line 4)"},
+         "g.cif, line 16, _atom_site_fract_y of atom Ce1: \"?\" gives no value"},
+        {"kvf_word_in_biso", "h.kvf", kvf + "Atom O1 O 0.25 0.25 0.25 x 1\n", "h.kvf, line 4, item 7 (Biso): \"x\" is not a number"},
         {"kvf_word_in_occupancy", "i.kvf", kvf + "Atom O1 O 0.25 0.25 0.25 0.5 half\n",
-         "The Occ of atom O1 is half, which is not a number (line 4)"},
+         "i.kvf, line 4, item 8 (Occ): \"half\" is not a number"},
         {"kvf_letter_for_a_digit", "j.kvf", kvf + "Atom O1 O 0.25 0.25 0.25 0.5 O.60\n",
-         "The Occ of atom O1 is O.60, which is not a number (line 4)"},
+         "j.kvf, line 4, item 8 (Occ): \"O.60\" is not a number"},
         {"kvf_two_points", "k.kvf", kvf + "Atom O1 O 0.25 0.25 0.25 .6.0 1\n",
-         "The Biso of atom O1 is .6.0, which is not a number (line 4)"},
+         "k.kvf, line 4, item 7 (Biso): \".6.0\" is not a number"},
         {"kvf_cell_nan", "l.kvf", "Cell NaN 5.411 5.411 90 90 90\nSpgr F m -3 m\nAtom Ce1 Ce 0 0 0 0.4 1\n",
-         "Bad Cell Parameters... (line 1: the a NaN is not a number)"},
+         "Bad Cell Parameters... => l.kvf, line 1, item 2 (a): \"NaN\" is not a finite number"},
         {"kvf_cell_cut", "m.kvf", "Spgr F m -3 m\nAtom Ce1 Ce 0 0 0 0.4 1\nCell 5.411 5.411 5.4",
-         "Bad Cell Parameters... (line 3: it gives 3 of the six cell parameters)"},
+         "Bad Cell Parameters... => m.kvf, line 3: \"Cell 5.411 5.411 5.4\" ends before item 5 (alpha)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -181,14 +181,16 @@ TEST(PhasemillProgram, ListEchoAndLimits)
     EXPECT_EQ(m.Flags.Nph, 16);
     EXPECT_EQ(m.Phases.Nat(16), 4);
 
-    // An empty list: no phases. The engine reads Nph 0 as one phase, so its writer keeps such a
-    // file out of none.pcr and leaves it in none.new, and the run ends in error.
+    // An empty list names no phase: refused in Phasemill's words, with no file written (neither
+    // none.pcr nor a none.new of no phase) and none of brk2k's.
     Write_File("none.buf", "");
     p = Run_Phasemill({"none.buf"});
     EXPECT_EQ(p.status, 1) << p.out;
     EXPECT_TRUE(Has_Line(p.out, " => TOTAL number of phases:   0")) << p.out;
+    EXPECT_TRUE(Has_Line(p.out, " => The file none.buf names no structure file: no control file has been written")) << p.out;
+    EXPECT_EQ(p.out.find("Refined file"), std::string::npos) << p.out;
     EXPECT_FALSE(fs::exists("none.pcr"));
-    EXPECT_TRUE(Has_Line(Read_File("none.new"), "   0   7   0  -5   2   0   1   0   0   0   0   0   0   0   0   0   0   0   1"));
+    EXPECT_FALSE(fs::exists("none.new"));
 
     // The list is echoed before argument 2 is examined; names keep their directory.
     fs::create_directory("sub");

@@ -357,7 +357,7 @@ TEST(PullscanProgram, ANumorCutShortEndsTheRun)
     const struct {
         std::size_t size;
         const char* why;
-    } cuts[] = {{whole.size() - 20, "The numor ends within a block of 15 values: "},
+    } cuts[] = {{whole.size() - 20, "Unreadable numbers at line "},
                 {whole.size() / 2, "This numor does not correspond with R7M Format"}};
     for (const auto& c : cuts) {
         SCOPED_TRACE(c.size);
@@ -414,11 +414,9 @@ TEST(PullscanProgram, ASumMissingANumorOrHoldingADamagedOneIsNotWritten)
     Write_File(two, whole.substr(0, whole.size() - 2));
     const auto p = Run_Pullscan(args);
     EXPECT_EQ(p.status, 1) << p.out;
-    EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: The numor ends within a block of 15 values: 14 of them are in "
-                         "the file, line "),
-              std::string::npos)
-        << p.out;
-    EXPECT_NE(p.out.find(" ends within the value \"1\""), std::string::npos) << p.out;
+    // The line cut is refused, with the layer's note of the cut.
+    EXPECT_NE(p.out.find("The Numor " + two + " cannot be read: Unreadable numbers at line "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("which has no line end: the file was cut"), std::string::npos) << p.out;
     EXPECT_EQ(Directory_Names(), (std::vector<std::string>{"data"}));
 }
 
@@ -454,7 +452,7 @@ TEST(PullscanProgram, ASumThatCannotBeWrittenAsAskedIsNotWritten)
     ASSERT_NE(whole.find(set_point), std::string::npos);
     const struct {
         std::string from, to, why;
-    } cases[] = {{set_point, "   2.1474836E+09", "The set temperature 2.1474836E+09 does not fit its field F10.3 in the file: r7m_001.xys"},
+    } cases[] = {{set_point, "   1.0000000E+07", "The set temperature 1.0000000E+07 does not fit its field F10.3 in the file: r7m_001.xys"},
                  {"      14\n", "     2.5\n", "\"2.5\" is not a whole number"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);

@@ -51,8 +51,9 @@ TEST(PullscanOptions, RefusedLines)
         {base + "-num 1 5 0", "The step for Numors must be positive!"},
         {base + "-num 1 5 -0", "The step for Numors must not be zero!"},
         {base + "-num", ""},
-        {base + "-num 1 -zer -2", ""},
-        {base + "-num 1 -xmin -5", "A value for minimum two-theta should be given!"},
+        // A negative value reads as an option of its own: named, before the option it was meant for.
+        {base + "-num 1 -zer -2", "The number \"-2\" follows no option that takes it"},
+        {base + "-num 1 -xmin -5", "The number \"-5\" follows no option that takes it"},
         {base + "-num 1 -nor", "A value for Monitor normalization should be given!"},
         {base + "-num 1 -fmt 1 2", "Code not valid for Output Format!"},
         {base + "-num 1 -yc 2014", ""},
@@ -151,11 +152,17 @@ TEST(PullscanOptions, UBFileRowsAndWavelength)
     EXPECT_FLOAT_EQ(Settings().ub[1][1], 0.2f);
     EXPECT_FLOAT_EQ(Settings().ub_wavelength, 1.5f);
 
+    // A UB file that is there but does not read refuses the line: its matrix would be taken for
+    // the numors' own.
     bremtok_test::Write_File("bad.raf", "0.2 0 x\n");
     p = Parse("-ins j7 -num 1 -dir . -mat bad.raf");
-    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p.error, 1);
     EXPECT_NE(p.console.find("Error reading the UB-matrix!"), std::string::npos);
+    EXPECT_NE(p.console.find("bad.raf, line 1, item 3 (UB): \"x\" is not a number"), std::string::npos) << p.console;
     EXPECT_FALSE(Settings().ub_read);
+    bremtok_test::Write_File("short.raf", "0.2 0 0\n0 0.2\n0 0 0.2\n");
+    p = Parse("-ins j7 -num 1 -dir . -mat short.raf");
+    EXPECT_NE(p.console.find("short.raf, line 2: \"0 0.2\" ends before item 3 (UB)"), std::string::npos) << p.console;
     p = Parse("-ins j7 -num 1 -dir . -mat none.raf");
     EXPECT_NE(p.console.find("The UB-matrix file does not exist!"), std::string::npos);
 }
@@ -174,19 +181,22 @@ TEST(PullscanOptions, InstructionLinesGathered)
 {
     bremtok_test::Work_Dir dir("pullscan_gather");
     bremtok_test::Write_File("run", "  -ins r7m &\n-num 1 2&\n -dir .\n\n-ins w4k -num 3 -dir .\n# end\n");
-    const int u = halvane::io::Lowest_Free_Unit();
-    ASSERT_EQ(halvane::io::Open_Unit(u, "run", {halvane::io::Open_Status::Old, halvane::io::Open_Action::Read}), 0);
-    Instruction_Reader r{u};
+    Instruction_Reader r;
+    ASSERT_EQ(r.Open("run"), "");
     std::string line;
     EXPECT_EQ(r.Next(line), 0);
     EXPECT_EQ(line, "-ins r7m -num 1 2 -dir .");
+    EXPECT_EQ(r.Where(), "run, line 1 to 3");
     EXPECT_EQ(r.Next(line), 1);  // the blank line ends the instructions
     EXPECT_EQ(r.processed, 2);
     EXPECT_EQ(r.Next(line), 0);
     EXPECT_EQ(line, "-ins w4k -num 3 -dir .");
     EXPECT_EQ(r.Next(line), 1);
     EXPECT_EQ(r.Next(line), -1);
-    halvane::io::Close_Unit(u);
+    // A file of no text is refused before any line is taken, naming it.
+    bremtok_test::Write_File("bin", std::string("-ins r7m\n\x01\n", 11));
+    Instruction_Reader b;
+    EXPECT_EQ(b.Open("bin"), "The file bin is not a text file (line 2 holds the byte 0x01, of no text)");
 }
 
 TEST(PullscanOptions, UsageHasItsLines)

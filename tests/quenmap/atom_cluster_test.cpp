@@ -163,10 +163,7 @@ TEST(Quenmap_Atom_Cluster, EntriesOutsideTheFormatAreSkippedWithOneMessage)
         {"0 1 0", "no atom 0"},
         {"1 3 0", "no operator 3"},
         {"1 1 11 1 1 1 1 1 1 1 1 1 1 1", "11 neighbours"},
-        {"1 1 2 1", "2 neighbours"},
         {"1 1 1 4", "no entry 4"},
-        {"1 x 0", "not three numbers or more"},
-        {"1 1", "not three numbers or more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad);
@@ -180,6 +177,22 @@ TEST(Quenmap_Atom_Cluster, EntriesOutsideTheFormatAreSkippedWithOneMessage)
         EXPECT_EQ(v.Cluster_Links[1], (std::array<int, 12>{2, 1, 1}));
         // Operator 2 of P -1 is the inversion.
         EXPECT_NEAR(v.Cluster_Frac[1][0], -0.4f, 1e-6f);
+    }
+    // A value that is none, or left out, refuses the file naming its line and word: the cluster
+    // stays as it was, no entry renumbered.
+    const Case refused[] = {
+        {"1 1 2 1", "sample.enl, line 3: \"1 1 2 1\" ends before item 5 (neighbour)"},
+        {"1 x 0", "sample.enl, line 3, item 2: \"x\" is not a number"},
+        {"1 1", "sample.enl, line 3: \"1 1\" ends before item 3 (neighbours)"},
+        {"1 1 0 2", "sample.enl, line 3, item 4: \"2\" stands past the 0 neighbours the entry gives"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.bad);
+        kit::script::Reset();
+        quenmap_test::Write_Text(s.Work() / "sample.enl", "! bad\n1 1 1 3\n" + c.bad + "\n2 2 2 1 2\n");
+        q::Read_Cluster_File();
+        EXPECT_EQ(kit::script::Box_Texts(), std::vector<std::string>{c.fault});
+        EXPECT_EQ(v.Cluster_Count, 2);  // the last good cluster's
     }
     // Nothing left: no cluster.
     kit::script::Reset();

@@ -188,12 +188,15 @@ TEST(Quenmap_Input_File, ReadsCommandLinesIntoTheModel)
              EXPECT_EQ(m.Cell.Cell_Angles, (Vec3{90, 91, 92}));
              EXPECT_EQ(m.Grid, (std::array<int, 3>{8, 8, 4}));
          }},
-        {"a cell of five numbers is ignored", {"cell 5 6 7 90 91"}, false,
-         [](const auto& m) { EXPECT_EQ(m.Cell.Cell_Lengths, (Vec3{0, 0, 0})); }},
+        // A value left out is refused, never taken from the next word.
+        {"a cell of five numbers stops", {"cell 5 6 7 90 91"}, true,
+         [](const auto& m) { EXPECT_EQ(m.Cell.Cell_Angles[2], 0.0f); }},
+        {"a cell holding a word stops", {"cell 5 6 7 90 half 92"}, true, [](const auto&) {}},
         {"space group as written", {"spgr P n m a"}, false, [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "P n m a"); }},
-        {"a Hall symbol keeps 20 characters", {"spgr -P 2ybc 123456789abcdefgh"}, false,
-         [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, "-P 2ybc 123456789abc"); }},
-        {"f000 with scale; three numbers change nothing", {"f000 12 0.5", "f000 1 2 3"}, false,
+        // A symbol or a label is taken whole or refused, never cut.
+        {"a symbol past 20 characters stops", {"spgr -P 2ybc 123456789abcdefgh"}, true,
+         [](const auto& m) { EXPECT_EQ(m.Spg_Symbol, ""); }},
+        {"f000 with scale; three numbers stop", {"f000 12 0.5", "f000 1 2 3"}, true,
          [](const auto& m) {
              EXPECT_FLOAT_EQ(m.F000, 12.0f);
              EXPECT_FLOAT_EQ(m.Scale, 0.5f);
@@ -201,7 +204,9 @@ TEST(Quenmap_Input_File, ReadsCommandLinesIntoTheModel)
         {"patt alone keeps the kind", {"four diff", "four patt"}, false, [](const auto& m) { EXPECT_EQ(m.Fourier_Kind, 3); }},
         {"user is kind 6", {"Fourier user"}, false, [](const auto& m) { EXPECT_EQ(m.Fourier_Kind, 6); }},
         {"patterson of fc squared", {"fourier patterson fcsq"}, false, [](const auto& m) { EXPECT_EQ(m.Fourier_Kind, 5); }},
-        {"atoms keep their labels' case, four characters", {"atom Fe1abc 0.1 0.2 0.3 0.5", "atom O2 0 0 0.5"}, false,
+        {"a label past four characters stops", {"atom Fe1abc 0.1 0.2 0.3 0.5"}, true,
+         [](const auto& m) { EXPECT_EQ(m.Atoms.Num_Atoms, 0); }},
+        {"atoms keep their labels' case", {"atom Fe1a 0.1 0.2 0.3 0.5", "atom O2 0 0 0.5"}, false,
          [](const auto& m) {
              ASSERT_EQ(m.Atoms.Num_Atoms, 2);
              EXPECT_EQ(m.Atoms.Atoms[0].Label.trimmed(), "Fe1a");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -479,6 +481,58 @@ TEST(Quenmap_Main_Window, AReflectionFileDeeperThanALineIsOpenedRunAndSavedWhole
     kit::script::Answer(kit::Common_OK, (s.Work() / "copy.inp").string());
     q::Dispatch_Command(res::Cmd_Save);
     EXPECT_NE(bremtok_test::Read_File(s.Work() / "copy.inp").find(" File fou " + folder + "/p-1.fou\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A job giving Pb, on a mirror, the occupancy 1.0 and two distances, run; then its map opened on
+// its own (File > Open) and saved: the job written is its command file's, not fourier's reading
+// of it (Pb's site occupancy 0.5, a third distance). Without the command file beside the map, the
+// saved job leaves the occupancies and the third distance to fourier, as the map's job did.
+TEST(Quenmap_Main_Window, AMapOpenedOnItsOwnSavesTheJobThatMadeIt)
+{
+    Session s("quenmap_map_save");
+    fs::copy_file(fs::path(BREMTOK_EXAMPLES) / "fourier" / "pbso4.fou", s.Work() / "pbso4.fou");
+    std::string job = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "fourier" / "pbso4.inp");
+    job.replace(job.find("atom Pb 0.1882 0.25 0.167"), 25, "atom Pb 0.1882 0.25 0.167 1.0");
+    job.replace(job.find("scan 5"), 6, "scan 5\nlist dist 0.5 3.0");
+    bremtok_test::Write_File(s.Work() / "pbso4.inp", job);
+    Start({"pbso4.inp"});
+    ASSERT_EQ(Box_Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(s.Work() / "pbso4.bin"));
+    for (const bool beside : {true, false}) {
+        SCOPED_TRACE(beside ? "the command file beside the map" : "the map alone");
+        if (!beside) fs::rename(s.Work() / "pbso4.inp", s.Work() / "kept.txt");
+        quenmap_test::Reset_Program();
+        q::Start_Up(0, nullptr);
+        kit::script::Answer(kit::Common_OK, (s.Work() / "pbso4.bin").string());
+        q::Dispatch_Command(res::Cmd_Open);
+        ASSERT_EQ(q::Model().Input_Kind, q::Kind_Binary_Map);
+        kit::script::Answer(kit::Common_OK, (s.Work() / "saved.inp").string());
+        q::Dispatch_Command(res::Cmd_Save);
+        const std::vector<std::string> saved = bremtok_test::Lines_Of(bremtok_test::Read_File(s.Work() / "saved.inp"));
+        const auto line_of = [&saved](const std::string& start) {
+            for (const std::string& l : saved)
+                if (l.starts_with(start)) return l;
+            return std::string();
+        };
+        std::istringstream pb(line_of(" Atom  Pb"));
+        std::vector<std::string> words{std::istream_iterator<std::string>(pb), {}};
+        ASSERT_GE(words.size(), 5u) << line_of(" Atom  Pb");
+        if (beside) {
+            ASSERT_EQ(words.size(), 6u);
+            EXPECT_FLOAT_EQ(std::stof(words[5]), 1.0f);
+        } else {
+            EXPECT_EQ(words.size(), 5u) << line_of(" Atom  Pb");
+        }
+        std::istringstream dist(line_of(" List dist"));
+        std::vector<std::string> d{std::istream_iterator<std::string>(dist), {}};
+        ASSERT_EQ(d.size(), 4u) << line_of(" List dist");
+        EXPECT_FLOAT_EQ(std::stof(d[2]), 0.5f);
+        EXPECT_FLOAT_EQ(std::stof(d[3]), 3.0f);
+    }
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ struct Map_Case {
     const char* name;
     std::string text;
     std::string message;  // empty: converted
+    std::string named = {};  // what the reading layer's refusal under it says
 };
 
 TEST(Quenmap_Map_Loading, DensityMapConversions)
@@ -190,14 +191,18 @@ TEST(Quenmap_Map_Loading, DensityMapConversions)
         {"24 x 24 x 30", Density_Map_Text(24, 24, 30), ""},
         {"an indented GRID line", Density_Map_Text(3, 2, 2, "   "), ""},
         {"an indented keyword", Density_Map_Text(3, 2, 2, "", " DENSITY_MAP"), "Keyword DENSITY_MAP not provided!"},
-        {"a zero grid", Density_Map_Text(0, 2, 2), "Opening the Ascii File in MAP format (Grid Dimensions)"},
-        {"too few densities", Density_Map_Text(3, 2, 2, "", "DENSITY_MAP", 11), "Error reading the Ascii File in MAP format (data)"},
+        {"a zero grid", Density_Map_Text(0, 2, 2), "Opening the Ascii File in MAP format (Grid Dimensions)",
+         "item 1 (ndimx): \"0\" is outside its range 1 to 1073741823"},
+        {"too few densities", Density_Map_Text(3, 2, 2, "", "DENSITY_MAP", 11), "Error reading the Ascii File in MAP format (data)",
+         "ends before item 12 (density)"},
         {"a grid the file cannot hold", Density_Map_Text(100000, 100000, 100000, "", "DENSITY_MAP", 8),
          "Error reading the Ascii File in MAP format (data)"},
-        {"a word that is no number", bad_word, "Error reading the Ascii File in MAP format (data)"},
+        {"a word that is no number", bad_word, "Error reading the Ascii File in MAP format (data)",
+         "\"0.2x0000\" is not a number"},
         {"no GRID line", no_grid, "No GRID line in the MAP file"},
-        {"a GRID line short of nine numbers", short_grid, "Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)"},
-        {"no structure", "just a line\n", " Bad Cell Parameters..."},
+        {"a GRID line short of nine numbers", short_grid, "Opening the Ascii File in MAP format (GRID line with fewer than nine numbers)",
+         "ends before item 6 (j from)"},
+        {"no structure", "just a line\n", " Bad Cell Parameters... => no line of the phase begins with CELL (file den.map)"},
     };
     for (const Map_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +214,12 @@ TEST(Quenmap_Map_Loading, DensityMapConversions)
         const std::vector<std::string> boxes = Box_Texts();
         if (!c.message.empty()) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0], c.message);
+            // The system's words, then the file, the line and the word or item as the layer names them.
+            EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), c.message);
+            if (!c.named.empty()) {
+                EXPECT_NE(boxes[0].find("\nden.map, line "), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(c.named), std::string::npos) << boxes[0];
+            }
             EXPECT_TRUE(q::Model().Error_Flag);
             EXPECT_FALSE(fs::exists(s.Work() / "den.bin"));
             continue;

@@ -146,8 +146,10 @@ TEST(Quenmap_Open, ADamagedCommandFileIsNamedAndTheJobKept)
         {"empty.inp", "", "holds no command of fourier"},
         {"blank.inp", "\n! a remark\n\n", "holds no command of fourier"},
         {"words.inp", "some words\nof no job\n", "holds no command of fourier"},
-        {"junk.inp", std::string("titl x\n\x01\x02\xff\x00junk", 15), "is not a text file"},
-        {"cut.inp", "title cut\ncell 5 5 5 90 90 90\ngrid 64 64\nend\n", ", line 3: the line cannot be read (grid 64 64)"},
+        {"junk.inp", std::string("titl x\n\x01\x02\xff\x00junk", 15), "@ is not a text file (line 2 holds the byte 0x01, of no text)"},
+        // A value left out is refused naming the item, never taken from the next line.
+        {"cut.inp", "title cut\ncell 5 5 5 90 90 90\ngrid 64 64\nend\n", "@, line 3: \"64 64\" ends before item 3 (nz)"},
+        {"word.inp", "title cut\ncell 5 5 5 90 90 90\ngrid 64 x 64\nend\n", "@, line 3, item 2 (ny): \"x\" is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -155,8 +157,11 @@ TEST(Quenmap_Open, ADamagedCommandFileIsNamedAndTheJobKept)
         quenmap_test::Write_Text(bad / c.file, c.bytes);
         script::Answer(kit::Common_OK, (bad / c.file).string());
         q::Dispatch_Command(res::Cmd_Open);
-        const std::string prefix = "The file " + (bad / c.file).string();
-        EXPECT_EQ(Box_Texts(), std::vector<std::string>{prefix + (c.box[0] == ',' ? "" : " ") + c.box});
+        const std::string path = (bad / c.file).string();
+        std::string box = c.box[0] == '@' ? c.box : "The file @ " + c.box;
+        for (std::size_t at; (at = box.find('@')) != std::string::npos;) box.replace(at, 1, path);
+        if (c.file == std::string("junk.inp")) box = "Reading instructions on Input File " + path + "\nThe file " + box;
+        EXPECT_EQ(Box_Texts(), std::vector<std::string>{box});
         EXPECT_EQ(q::Model().Input_File, "job.inp");
         EXPECT_EQ(q::Model().Title, "job");
         EXPECT_EQ(q::Model().Grid, (std::array<int, 3>{16, 16, 16}));

@@ -17,6 +17,7 @@
 #include "fourier/gui/view_dialogs.h"
 #include "halvane/base/format.h"
 #include "kit/model.h"
+#include "kit/text_box.h"
 #include "quenmap_session.h"
 #include "resources/quenmap/graphics_tool_bars.h"
 #include "resources/quenmap/view_dialogs.h"
@@ -635,6 +636,43 @@ TEST(Quenmap_View_Dialogs, TheWindowsCommandsOpenTheirDialogs)
         EXPECT_TRUE(c.after()) << c.command;
     }
     EXPECT_EQ(v.Draw_Style, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The plane's limits stand off its frame: the x ones wholly under its lower edge, the y ones
+// wholly left of its left edge, as the font draws them.
+TEST(Quenmap_View_Dialogs, ThePlanesCornerNumbersStandOffItsFrame)
+{
+    Session s("quenmap_plane_numbers");
+    Start({7.0f, 5.0f, 6.0f});
+    Plane_With({"0 0 0", "0.5 0 0.5", "0 0.5 0.3"});
+    const q::View_State& v = q::View();
+    ASSERT_TRUE(v.Plane_Mode);
+    const kit::model::Surface& picture = kit::model::S().bitmaps[v.View_Bitmap];
+    const int w = picture.width, h = picture.height;
+    const auto& k = v.Section_Corners;
+    int x_numbers = 0, y_numbers = 0;
+    for (const auto& o : picture.ops) {
+        if (o.kind != kit::model::Draw_Op::Kind::Text) continue;
+        const auto pixel_x = [&](float x) { return (o.ax1 + (x - o.ux1) / (o.ux2 - o.ux1) * (o.ax2 - o.ax1)) * w; };
+        const auto pixel_y = [&](float y) { return (1 - o.ay1 - (y - o.uy1) / (o.uy2 - o.uy1) * (o.ay2 - o.ay1)) * h; };
+        const kit_tests::Box b = kit_tests::Text_Box(o, w, h);
+        for (const float limit : {v.Plane_U_Min, v.Plane_U_Max})
+            if (o.text == halvane::io::Format("(f6.1)", {limit}) && o.y1 < k[1]) {
+                ++x_numbers;
+                EXPECT_GT(b.y0, pixel_y(k[1]) + 1) << o.text << ": its top on or over the frame's lower edge";
+            }
+        for (const float limit : {v.Plane_V_Min, v.Plane_V_Max})
+            if (o.text == halvane::io::Format("(f6.1)", {limit}) && o.x1 < k[0]) {
+                ++y_numbers;
+                EXPECT_LT(b.x1, pixel_x(k[0]) - 1) << o.text << ": its end on or over the frame's left edge";
+            }
+    }
+    EXPECT_EQ(x_numbers, 2);
+    EXPECT_EQ(y_numbers, 2);
 }
 
 }  // namespace

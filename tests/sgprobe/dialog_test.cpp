@@ -341,6 +341,7 @@ TEST(Sgprobe_Dialog, TooFewGoodReflectionsEndOnlyTheTest)
     const std::string box = "Too few GOOD reflections! \r\nHumm..., re-measure your crystal!";
     EXPECT_EQ(Box_Texts(), (std::vector<std::string>{box, box}));
     EXPECT_EQ(kit::script::Boxes()[0].icon, kit::Icon_Stop);
+    EXPECT_EQ(kit::script::Boxes()[0].buttons, kit::Box_OK);
     EXPECT_TRUE(fs::exists("w.spg"));
     EXPECT_FALSE(kit::Dialog_Is_Loaded(res::Dialog_Sgprobe));
 }
@@ -475,22 +476,27 @@ TEST(Sgprobe_Dialog, HelpOpensTheManualOrTheSuitesPage)
     EXPECT_EQ(helps[2], "help " + (suite / "Html" / "sgprobe.html").string());
 }
 
+// A keyword file the program cannot work from ends it: the refusal in a box of one OK (which asks
+// nothing), a stop titled by the program, a file that does not open or read an error box.
 TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
 {
     struct End_Case {
         const char* file;
         std::string text;
         const char* box;
+        const char* title;
     };
-    const End_Case cases[] = {{"x.kvf", "SYST x\n", "Illegal crystal system: X"},
-                              {"y.kvf", "SYST\n", "Crystallographic system was undefined! (the SYST line of y.kvf gives no letter)"},
-                              {"", "", "The file z.kvf does not exist"},
+    const End_Case cases[] = {{"x.kvf", "SYST x\n", "Illegal crystal system: X", "Sgprobe"},
+                              {"y.kvf", "SYST\n", "Crystallographic system was undefined! (the SYST line of y.kvf gives no letter)", "Sgprobe"},
+                              {"p21c.kvf", "TITL p21c\nSYST m\nCELL NaN 9.271 11.482 90 104.37 90\n",
+                               "Error reading CELL: p21c.kvf, line 3, item 1 (a): \"NaN\" is not a finite number", "Sgprobe"},
+                              {"", "", "The file z.kvf does not exist", "Error Message"},
                               // Bytes of no text name the file, not an empty form.
                               {"b.kvf", std::string("TITL b\nSYST O\n\x01\x7f\0\xff\n", 19),
-                               "The file b.kvf is not a text file (line 3 holds the byte 0x01, of no text)"},
+                               "The file b.kvf is not a text file (line 3 holds the byte 0x01, of no text)", "Error Message"},
                               // A value of the last line cut with the file: the cut said under the refusal.
                               {"c.kvf", "SYST O\nCELL 5 6 7 90 9", "Error reading CELL: c.kvf, line 2: \"5 6 7 90 9\" ends before item 6 (gamma)\n"
-                                                               "The file c.kvf ends inside its line 2, \"CELL 5 6 7 90 9\", which has no line end: the file was cut"}};
+                                                               "The file c.kvf ends inside its line 2, \"CELL 5 6 7 90 9\", which has no line end: the file was cut", "Error Message"}};
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.box);
         Session session("sgprobe_bad_keywords");
@@ -500,6 +506,9 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
         char* argv[] = {name.data(), word.data()};
         EXPECT_EQ(Sgprobe_Main(2, argv), 1);
         EXPECT_EQ(Box_Texts(), std::vector<std::string>{c.box});
+        ASSERT_EQ(kit::script::Boxes().size(), 1u);
+        EXPECT_EQ(kit::script::Boxes()[0].buttons, kit::Box_OK);
+        EXPECT_EQ(kit::script::Boxes()[0].title, c.title);
     }
 }
 

@@ -123,9 +123,16 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
         {res::Group_Field, "", res::Go_Button, "The symbol or the number of a group must be given"},
         {res::Group_Field, "", res::Family_OG_Button, "The symbol of a Crystallographic Space Group must be given!"},
         {res::Group_Field, "", res::Family_BNS_Button, "The symbol of a Crystallographic Space Group must be given!"},
-        {res::Atom_Field, "0.1 0.2 0.3 1", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        // Numbers typed go through the reading layer: the box names the field, the item and the word.
+        {res::Atom_Field, "0.1 0.2 0.3 1", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z Mx My Mz: \"0.1 0.2 0.3 1\" ends before item 5 (My)"},
+        {res::Atom_Field, "0.1 0.2x 0.3 1 0 0", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z Mx My Mz, item 2 (y): \"0.2x\" is not a number"},
         {res::Axes_Field, "", res::Metrics_Button, "The unit cell parameters must be given"},
-        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"x\" is not a number"},
+        {res::Axes_Field, "5 5.5.5 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"5.5.5\" is not a number"},
+        {res::Axes_Field, "5 5 5 5", res::Metrics_Button,
+         "Bad unit cell parameters!\nthe field a b c, item 4: \"5\" stands past the 3 values the line holds"},
         {res::Number_Field, "0", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
         {res::Number_Field, "1652", res::Full_Info_Button, "Bad Magnetic Space Group Number"},
     };
@@ -155,12 +162,17 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
     EXPECT_EQ(spintab_test::Lines(w.s.out.text)[1], " Full information on Magnetic Space Group: " + std::string("62.448"));
 }
 
-// What is wrong in a setting, in words, after the reader's own message: an origin holding a
-// letter, a basis of two vectors, an origin of two numbers, a basis vector after the ";".
+// What is wrong in a setting, whole and in words (the box is the whole reason, past the error
+// pair's 150 characters, with none of the reader's words on the part it stopped at): an origin
+// holding a letter, a basis of two or four vectors, an origin of two numbers, a basis vector after
+// the ";", a singular basis; the library's "positive determinant" is for a left-handed one only.
 TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)
 {
     Window w;
     w.Type(res::Group_Field, "62.448");
+    w.Type(res::Setting_Field, "a,b,c;0,0,0");
+    ASSERT_TRUE(w.Press(res::Go_Button));
+    const std::string shown = Shown_Text(w.s.out);
     const struct {
         const char* setting;
         const char* words;
@@ -171,19 +183,32 @@ TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)
         {"a,b;0,0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three (as a,b,c)"},
         {"a,b,c;c,0,0", "The origin \"c,0,0\" holds \"c\", no number: an origin is three numbers or fractions (as "
                         "0,0,1/2), a basis vector stands before the \";\""},
+        {"a,b,c,a;0,0,0", "The basis \"a,b,c,a\" gives 4 vectors where a setting needs three (as a,b,c)"},
+        {"a+b+c,a-b+c,a+b-c,2a-b;1/2,1/2,1/2,1/4",
+         "The basis \"a+b+c,a-b+c,a+b-c,2a-b\" gives 4 vectors where a setting needs three (as a,b,c); the origin "
+         "\"1/2,1/2,1/2,1/4\" gives 4 numbers where it needs three (as 0,0,1/2)"},
+        {"a,b,2b;0,0,0", "The basis \"a,b,2b\" is singular (determinant 0): its vectors lie in one plane, where a setting "
+                         "needs three independent ones (as a,b,c)"},
+        {"a+b,a-b,2a;0,0,0", "The basis \"a+b,a-b,2a\" is singular (determinant 0): its vectors lie in one plane, where a "
+                             "setting needs three independent ones (as a,b,c)"},
+        {"a,b,-c;0,0,0", "=> The transformation matrix should have a positive determinant!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        const std::size_t boxes = kit::script::Boxes().size();
         w.Type(res::Setting_Field, c.setting);
-        EXPECT_TRUE(w.Press(res::Go_Button));
-        ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
-        EXPECT_NE(w.Last_Box().find(c.words), std::string::npos) << w.Last_Box();
+        // The left-handed basis is the database's to refuse: the full listing takes it.
+        const bool left_handed = std::string(c.setting) == "a,b,-c;0,0,0";
+        for (int button : {res::Go_Button, res::Full_Info_Button}) {
+            if (button == res::Full_Info_Button && left_handed) continue;
+            const std::size_t boxes = kit::script::Boxes().size();
+            w.Type(res::Number_Field, "546");
+            EXPECT_TRUE(w.Press(button));
+            ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
+            EXPECT_EQ(w.Last_Box(), c.words);
+            EXPECT_EQ(Shown_Text(w.s.out), shown);
+        }
+        EXPECT_EQ(w.Field(res::BNS_Field), "Pn'ma'");
     }
-    // The reader's own words stay before them.
-    w.Type(res::Setting_Field, "a,b,c;x,0,0");
-    EXPECT_TRUE(w.Press(res::Go_Button));
-    EXPECT_NE(w.Last_Box().find("Bad origing setting...: "), std::string::npos) << w.Last_Box();
 }
 
 // A setting that does not read is refused with what is wrong in it, the group shown staying; a
@@ -201,7 +226,8 @@ TEST(SpintabWindow, AnUnreadableSettingIsRefusedAndAProjectedMomentSaidSo)
     const struct {
         const char* setting;
         const char* reason;
-    } refused[] = {{"a,b,c;x,0,0", "Bad origing setting"}, {"a,b;0,0", "Bad origin setting...: 0,0"}};
+    } refused[] = {{"a,b,c;x,0,0", "The origin \"x,0,0\" holds \"x\", no number"},
+                   {"a,b;0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three"}};
     w.Type(res::Group_Field, "62.448");
     for (const auto& r : refused) {
         SCOPED_TRACE(r.setting);
@@ -209,8 +235,7 @@ TEST(SpintabWindow, AnUnreadableSettingIsRefusedAndAProjectedMomentSaidSo)
         w.Type(res::Setting_Field, r.setting);
         EXPECT_TRUE(w.Press(res::Go_Button));
         ASSERT_EQ(kit::script::Boxes().size(), boxes + 1);
-        EXPECT_NE(w.Last_Box().find(std::string("The setting ") + r.setting + " cannot be read:"), std::string::npos) << w.Last_Box();
-        EXPECT_NE(w.Last_Box().find(r.reason), std::string::npos) << w.Last_Box();
+        EXPECT_EQ(w.Last_Box().find(r.reason), 0u) << w.Last_Box();
         EXPECT_EQ(w.s.current.Shubnikov_Number, before);
         EXPECT_EQ(Shown_Text(w.s.out), shown);
     }
@@ -338,8 +363,9 @@ TEST(SpintabWindow, GoTakesNumbersAndLabelsAndFillsThePointGroupOfEveryGroup)
     w.Type(res::Group_Field, "62.448");
     w.Type(res::Setting_Field, "b,c,a;1/2,0,0");
     ASSERT_TRUE(w.Press(res::Go_Button));
-    const std::optional<Setting> there = Read_Setting("b,c,a;1/2,0,0"), back = Read_Setting(w.Field(res::Standard_Field));
-    ASSERT_TRUE(there && back) << w.Field(res::Standard_Field);
+    std::string why;
+    const std::optional<Setting> there = Read_Setting("b,c,a;1/2,0,0", why), back = Read_Setting(w.Field(res::Standard_Field), why);
+    ASSERT_TRUE(there && back) << w.Field(res::Standard_Field) << why;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             float product = 0;

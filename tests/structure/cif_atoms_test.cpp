@@ -189,7 +189,10 @@ TEST(CifAtoms, ARowCutShortIsRefusedByItsLine)
         SCOPED_TRACE(c.message);
         const auto list = Read(With(Iso_Header, c.rows));
         EXPECT_TRUE(Structure_File_Error);
-        EXPECT_EQ(Structure_File_Message.trimmed(), c.message);
+        // The reader's message, then the reading layer's naming the line and the item missing.
+        const std::string said(Structure_File_Message.trimmed());
+        EXPECT_TRUE(said.starts_with(std::string(c.message) + " => line ")) << said;
+        EXPECT_NE(said.find("ends before item"), std::string::npos) << said;
         EXPECT_EQ(list.Num_Atoms, 0);
     }
 }

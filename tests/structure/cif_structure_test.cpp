@@ -108,18 +108,20 @@ TEST(CifStructure, DataBlocks)
     ASSERT_EQ(s.atoms.Num_Atoms, 2);
     EXPECT_EQ(s.atoms.Atoms[1].Mult, 1);
 
+    // No third block: no cell, and a cell length is never taken as 1 A.
     s = Read(lines, 3);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " Error reading atoms");
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => The CIF file gives no _cell_length_a: a cell length is never taken as 1 A");
+    EXPECT_EQ(s.atoms.Num_Atoms, 0);
     Read(lines, 0);
     EXPECT_EQ(Structure_File_Message.trimmed(), " => Data block number below 1");
 
     // Without a data_ line the whole text is one block.
-    s = Read({"_cell_length_a 4", "_symmetry_space_group_name_H-M 'P 1'", "loop_", "_atom_site_label",
+    s = Read({"_cell_length_a 4", "_cell_length_b 4", "_cell_length_c 4", "_symmetry_space_group_name_H-M 'P 1'", "loop_", "_atom_site_label",
               "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "Z1 0 0 0"});
     ASSERT_FALSE(Structure_File_Error);
     EXPECT_EQ(s.atoms.Num_Atoms, 1);
     EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[0], 4.0f);
-    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[1], 1.0f);
+    EXPECT_FLOAT_EQ(s.cell.Cell_Lengths[1], 4.0f);
 
     std::vector<std::string> many;
     for (int k = 0; k < 250; ++k) many.push_back("data_" + std::to_string(k));

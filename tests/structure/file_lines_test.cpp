@@ -62,7 +62,7 @@ TEST(FileToLineList, EmptyMissingAndUnreadableFilesSayWhy)
         Clear_Structure_File_Error();
         File_To_Line_List(name, f);
         EXPECT_TRUE(Structure_File_Error);
-        EXPECT_EQ(Structure_File_Message.str(), halvane::text::Pad(message, 150));
+        EXPECT_EQ(Structure_File_Message.str(), halvane::text::Pad(message, Structure_File_Message.value.size()));
         EXPECT_EQ(f.Num_Lines, 0);
         EXPECT_TRUE(f.Lines.empty());
     }

@@ -33,7 +33,7 @@ TEST(KvfAtomLine, FieldsInOrder)
         {"ATOM Ba1 BA 0 0 0 0.5 1 0 2", "Ba1", "Ba", "BA", {0, 0, 0}, {0, 0, 0}, 0.5f, 1, 0, 2, "None"},
         {"ATOM Mn1 Mn 0 0 0 0.3 1 4.5 # spin up", "Mn1", "Mn", "Mn", {0, 0, 0}, {0, 0, 0}, 0.3f, 1, 4.5f, 0,
          " spin up"},
-        {"ATOM Fe1_a2 Fe+3 0.5 0.5 0.5", "Fe1_a", "Fe", "Fe+3", {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0, 0, 0, 3, "None"},
+        {"ATOM Fe1_a2 Fe+3 0.5 0.5 0.5", "Fe1_a2", "Fe", "Fe+3", {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0, 0, 0, 3, "None"},
         {"ATOMS K1 K+1 0 0.5 0", "K1", "K", "K+1", {0, 0.5f, 0}, {0, 0, 0}, 0, 0, 0, 1, "None"},
         {"ATOM O2 O-2 0 0 0", "O2", "O", "O-2", {0, 0, 0}, {0, 0, 0}, 0, 0, 0, -2, "None"},
         {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9", "C1", "C", "C", {0, 0, 0}, {0, 0, 0}, 1, 1, 0, 0, "None"},
@@ -79,19 +79,27 @@ TEST(KvfAtomLine, Failures)
         std::string message;
     } cases[] = {
         {"ATON C1 C 0 0 0", " Error reading the ATOM keyword"},
-        {"ATOM C1 C 0.1 0.2", "Error reading Coordinates of atom:C1"},
-        {"ATOM C1 C", "Error reading parameters of atom:C1"},
-        {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9 10", "Error reading parameters of atom:C1"},
+        {"ATOM C1 C 0.1 0.2", "Error reading Coordinates of atom:C1 => \"ATOM C1 C 0.1 0.2\" ends before item 6 (z)"},
+        {"ATOM C1 C", "Error reading parameters of atom:C1 => \"ATOM C1 C\" ends before item 4 (x)"},
+        {"ATOM C1 C 0 0 0 1 1 0 0 7 8 9 10",
+         "Error reading parameters of atom:C1 => item 14: \"10\" stands past the ten numbers an ATOM line holds"},
         // A word that is no number is never read as a Biso or an occupancy of 0, nor its sigma as none.
-        {"ATOM C1 C 0.1 0.2 0.3 NaN", "The word NaN of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 0.2 0.3 Inf 1.0", "The word Inf of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 NaN 0.3", "The word NaN of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 0.2 0.3(Inf) 1.0", "The word 0.3(Inf) of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 0.2 0.3 0.5(NaN)", "The word 0.5(NaN) of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 0.2 0.3 0.5(3", "The word 0.5(3 of atom C1 is not a number"},
-        {"ATOM C1 C 0.1 0.2 0.3 1e308", "A parameter of atom C1 is not a number of single precision"},
-        {"ATOM C1 C 0.1 0.2 0.3 0.5(1e39)", "A parameter of atom C1 is not a number of single precision"},
-        {"ATOM C1 C 0.1 0.2 0.3 -nan", "The word -nan of atom C1 is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 NaN", "Error reading parameters of atom:C1 => item 7 (Biso): \"NaN\" is not a finite number"},
+        {"ATOM C1 C 0.1 0.2 0.3 Inf 1.0", "Error reading parameters of atom:C1 => item 7 (Biso): \"Inf\" is not a finite number"},
+        {"ATOM C1 C 0.1 NaN 0.3", "Error reading parameters of atom:C1 => item 5 (y): \"NaN\" is not a finite number"},
+        {"ATOM C1 C 0.1 0.2 0.3(Inf) 1.0", "Error reading parameters of atom:C1 => item 6 (z): \"0.3(Inf)\" is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(NaN)", "Error reading parameters of atom:C1 => item 7 (Biso): \"0.5(NaN)\" is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(3", "Error reading parameters of atom:C1 => item 7 (Biso): \"0.5(3\" is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 1e308",
+         "Error reading parameters of atom:C1 => item 7 (Biso): \"1e308\" is outside its range of size below 10^6"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5(1e39)", "Error reading parameters of atom:C1 => item 7 (Biso): \"0.5(1e39)\" is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 -nan", "Error reading parameters of atom:C1 => item 7 (Biso): \"-nan\" is not a finite number"},
+        // Half-read numbers and words in a field: never its first part, never the end of the numbers.
+        {"ATOM C1 C 0.1 0.2 0.3 .6.0 1", "Error reading parameters of atom:C1 => item 7 (Biso): \".6.0\" is not a number"},
+        {"ATOM C1 C 0.1 0.2 0.3 0.5 half", "Error reading parameters of atom:C1 => item 8 (Occ): \"half\" is not a number"},
+        // The label whole: a label cut to five characters would make Tisit1 and Tisit2 one atom.
+        {"ATOM Label_of_twenty_one_c C 0 0 0",
+         " Error reading the ATOM keyword => the label \"Label_of_twenty_one_c\" is longer than the 20 characters it may have"},
     };
     for (const auto& c : cases) {
         atoms::Atom_Type a;
@@ -115,14 +123,26 @@ TEST(KvfAnisoLine, SixValuesWithSigmas)
 
     atoms::Atom_Type b;
     Read_Atom_Line("ATOM Zn1 Zn 0 0 0", b);
-    for (const char* bad : {"BETA 1 2 3 4 5", "BETA 1 2 3 4 5 6 7", "BETA 1 2 3 4 5 6(NaN)", "BETA 1 2 3 4 5 6(1e39)",
-                            "BETA 1 2 3 4 5 NaN"}) {
-        Read_Aniso_Line(bad, b, "beta");
+    const std::string system = "  Error reading the anisotropic thermal parameters of atom:Zn1 => ";
+    const std::pair<const char*, std::string> bad[] = {
+        {"BETA 1 2 3 4 5", "\"BETA 1 2 3 4 5\" ends before item 7 (beta23)"},
+        {"BETA 1 2 3 4 5 6 7", "item 8: \"7\" stands past the six values the line holds"},
+        {"BETA 1 2 3 4 5 6(NaN)", "item 7 (beta23): \"6(NaN)\" is not a number"},
+        {"BETA 1 2 3 4 5 6(1e39)", "item 7 (beta23): \"6(1e39)\" is not a number"},
+        {"BETA 1 2 3 4 5 NaN", "item 7 (beta23): \"NaN\" is not a finite number"},
+        {"U_IJ 1 x 3 4 5 6", "item 3 (U22): \"x\" is not a number"},
+    };
+    for (const auto& [line, why] : bad) {
+        Read_Aniso_Line(line, b, "beta");
         EXPECT_TRUE(Structure_File_Error);
-        EXPECT_EQ(Message(), "  Error reading the anisotropic thermal parameters of atom:Zn1");
+        if (std::string_view(line).starts_with("BETA")) {
+            EXPECT_EQ(Message(), system + why);
+        }
         EXPECT_EQ(b.U_Kind.str(), "beta");
         EXPECT_EQ(b.Thermal_Kind.str(), "isotr");
     }
+    Read_Aniso_Line("U_IJ 1 x 3 4 5 6", b, "u_ij");
+    EXPECT_EQ(Message(), system + "item 3 (U22): \"x\" is not a number");
 }
 
 TEST(KvfAtomsFromLines, WalkOfAtomLines)
@@ -154,11 +174,19 @@ TEST(KvfAtomsFromLines, WalkOfAtomLines)
         const char* message;
         int atoms;
     } damaged[] = {
-        {{"ATOM Ti1 Ti 0.1 0.1", "ATOM O1 O 0.3 0.3 0"}, "Error reading Coordinates of atom:Ti1 (line 1)", 0},
-        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"}, "Error reading parameters of atom:Ti1 (line 2)", 1},
+        {{"ATOM Ti1 Ti 0.1 0.1", "ATOM O1 O 0.3 0.3 0"},
+         "Error reading Coordinates of atom:Ti1 => line 1: \"ATOM Ti1 Ti 0.1 0.1\" ends before item 6 (z)", 0},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti x 0 0", "ATOM O2 O 0 0 0"},
+         "Error reading parameters of atom:Ti1 => line 2, item 4 (x): \"x\" is not a number", 1},
         {{"ATOM O1 O 0.3 0.3 0", "ATOM O2 O 0 0 0", "BETA 1 2 3 4 5"},
-         "  Error reading the anisotropic thermal parameters of atom:O2 (line 3)", 1},
-        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti 0 0.5"}, "Error reading Coordinates of atom:Ti1 (line 2)", 1},
+         "  Error reading the anisotropic thermal parameters of atom:O2 => line 3: \"BETA 1 2 3 4 5\" ends before item 7 (beta23)", 1},
+        {{"ATOM O1 O 0.3 0.3 0", "ATOM Ti1 Ti 0 0.5"},
+         "Error reading Coordinates of atom:Ti1 => line 2: \"ATOM Ti1 Ti 0 0.5\" ends before item 6 (z)", 1},
+        // Biso and Occ on one line and not on another: a value left out of it would have moved
+        // the others (y read as x, Biso as z), so it is refused whichever of its values is missing.
+        {{"ATOM O1 O 0.3 0.3 0 0.5 1", "ATOM Ti1 Ti 0 0 0.5 1"},
+         "Error reading parameters of atom:Ti1 => line 2: \"ATOM Ti1 Ti 0 0 0.5 1\" ends before item 8 (Occ), which line 1 "
+         "gives: Biso and Occ are given on every ATOM line or on none, as a value left out would move the others", 2},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.message);
@@ -197,7 +225,7 @@ TEST(KvfAtomsFromLines, PointList)
     p.Coords.resize(3);
     Get_Atoms_From_Lines(lines, 1, 3, p);
     ASSERT_EQ(p.Num_Points, 1);
-    EXPECT_EQ(p.Names[0].trimmed(), "Label");
+    EXPECT_EQ(p.Names[0].trimmed(), "Label_long_1");
     EXPECT_EQ(p.Tags[0], 0);
     EXPECT_FLOAT_EQ(p.Coords[0][2], 0.3f);
 }

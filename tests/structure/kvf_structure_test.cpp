@@ -36,7 +36,7 @@ Read_Result Read(const std::vector<std::string>& lines, std::optional<int> phase
 
 TEST(KvfStructure, CubicCellGroupAndOccupancy)
 {
-    const auto lines = Padded_Lines({"Cell 4.0215(3) 4.0215(3) 4.0215(3) 90 90 90", "Spgr P m -3 m", "ATOM Ca1 Ca 0 0 0 0.5",
+    const auto lines = Padded_Lines({"Cell 4.0215(3) 4.0215(3) 4.0215(3) 90 90 90", "Spgr P m -3 m", "ATOM Ca1 Ca 0 0 0 0.5 0",
                                      "ATOM Ti1 Ti 0.5 0.5 0.5 0.5 1.0"});
     const Read_Result r = Read(lines);
     ASSERT_FALSE(Structure_File_Error) << Message();
@@ -69,7 +69,7 @@ TEST(KvfStructure, PhaseBlocks)
     });
     Read_Result r = Read(lines, 1);
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), " Bad Cell Parameters...");
+    EXPECT_EQ(Message(), " Bad Cell Parameters... => no line of the phase begins with CELL");
     EXPECT_EQ(r.spg.Multiplicity, 0);
     EXPECT_EQ(r.atoms.Num_Atoms, 0);
 
@@ -95,7 +95,7 @@ TEST(KvfStructure, PhaseBlocks)
     ASSERT_TRUE(Get_KVF_Phase_Range(none, 0, 2, first, last));
     EXPECT_LT(last, first);
     Read(none, 2);
-    EXPECT_EQ(Message(), " Bad Cell Parameters...");
+    EXPECT_EQ(Message(), " Bad Cell Parameters... => no line of the phase begins with CELL");
 
     std::vector<std::string> many;
     for (int k = 1; k <= 22; ++k) many.push_back("phase_" + std::to_string(k));
@@ -108,12 +108,21 @@ TEST(KvfStructure, PhaseBlocks)
     EXPECT_EQ(last, 21);
 }
 
-TEST(KvfStructure, TheFirstLineHoldingCellIsTaken)
+// A keyword is a line's first word: the cell, the group and the atoms of a title are no keywords.
+TEST(KvfStructure, KeywordsAreALinesFirstWord)
 {
-    const Read_Result r =
-        Read(Padded_Lines({"! cell of a comment", "TITLE cell of the parent phase", "CELL 5 5 5 90 90 90", "SPGR P 1"}));
-    EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), " Bad Cell Parameters...");
+    const Read_Result r = Read(Padded_Lines({"! cell of a comment", "TITLE barite cell 7.0 8.7 5.3 90 90 90 as spgr P 1",
+                                             "CELL 7.154 8.879 5.454 90 90 90", "SPGR P n m a", "ATOM Ba Ba 0.18 0.25 0.16"}));
+    ASSERT_FALSE(Structure_File_Error) << Message();
+    EXPECT_FLOAT_EQ(r.cell.Cell_Lengths[0], 7.154f);
+    EXPECT_EQ(r.spg.Spg_Number, 62);
+    const Read_Result excellent = Read(Padded_Lines({"TITLE an excellent NaCl sample", "CELL 5.64 5.64 5.64 90 90 90",
+                                                     "SPGR F m -3 m", "ATOM Na Na 0 0 0"}));
+    ASSERT_FALSE(Structure_File_Error) << Message();
+    EXPECT_EQ(excellent.spg.Spg_Number, 225);
+    // CELLS is no CELL.
+    Read(Padded_Lines({"CELLS 5 5 5 90 90 90", "SPGR P 1"}));
+    EXPECT_EQ(Message(), " Bad Cell Parameters... => no line of the phase begins with CELL");
 }
 
 TEST(KvfStructure, GroupsFromGeneratorsAndOperators)
@@ -178,7 +187,7 @@ TEST(KvfStructure, IndentedAtomsAndNoAtoms)
     // A failing last ATOM line leaves its message and the atoms uncompleted.
     r = Read(Padded_Lines({"CELL 5 5 5 90 90 90", "SPGR P 1", "ATOM O1 O 0.1 0.2 0.3", "ATOM O2 O 0.1"}));
     EXPECT_TRUE(Structure_File_Error);
-    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2 (line 4)");
+    EXPECT_EQ(Message(), "Error reading Coordinates of atom:O2 => line 4: \"ATOM O2 O 0.1\" ends before item 5 (y)");
     EXPECT_EQ(r.atoms.Num_Atoms, 1);
     EXPECT_EQ(r.atoms.Atoms[0].Mult, 0);
 }
@@ -205,11 +214,11 @@ TEST(KvfStructure, NumbersBeyondSinglePrecisionAreRefused)
     };
     const Case cases[] = {
         {"a coordinate", {"CELL 5 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 1e308 0.1675"},
-         "A parameter of atom Pb is not a number of single precision (line 3)"},
+         "Error reading parameters of atom:Pb => line 3, item 5 (y): \"1e308\" is outside its range of size below 10^6"},
         {"a displacement parameter", {"CELL 5 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675 1.0E39"},
-         "A parameter of atom Pb is not a number of single precision (line 3)"},
+         "Error reading parameters of atom:Pb => line 3, item 7 (Biso): \"1.0E39\" is outside its range of size below 10^6"},
         {"a cell length", {"CELL 1e308 6 7 90 90 90", "SPGR P 1", "ATOM Pb Pb 0.1877 0.25 0.1675"},
-         " Bad Cell Parameters: a value is not a number of single precision (line 1: the a 1e308 is not a number)"},
+         " Bad Cell Parameters... => line 1, item 2 (a): \"1e308\" is outside its range above 0 and below 10^5"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> padded;

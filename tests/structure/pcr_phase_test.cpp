@@ -144,28 +144,38 @@ TEST(PcrPhase, TwoPhasesAnisotropicAtomsAndLayoutDetails)
     EXPECT_EQ(o.Mult, 4);
     EXPECT_FLOAT_EQ(o.Biso, 0.6f);
     // Three declared, two written: refused, where the third kept the values of a new atom at the
-    // origin; so is an atom line that does not read, and betas that do not.
+    // origin; so is an atom line that does not read, naming the line, the item and the word,
+    // and betas that do not.
     auto three = lines;
     for (auto& l : three)
         if (l == "   2   0   0") l = "   3   0   0";
     Read(three, 2);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 25 of the PCR file gives 3 atoms to the phase: 2 atom lines read as such");
+    EXPECT_EQ(Structure_File_Message.trimmed(),
+              " => Line 25 of the PCR file gives 3 atoms to the phase: 2 atom lines read as such (the file ends at its line 39)");
     auto nan = lines;
     for (auto& l : nan)
         if (l.starts_with("O      O-2")) l = "O      O-2    0.30500  NaN  0.00000  0.60000  0.25000   0   0   0    0";
     Read(nan, 2);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 25 of the PCR file gives 2 atoms to the phase: 1 atom lines read as such");
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => The PCR file, line 34, item 4 (Y): \"NaN\" is not a finite number");
     auto huge = lines;
     for (auto& l : huge)
         if (l.starts_with("O      O-2")) l = "O      O-2    0.30500  1e308  0.00000  0.60000  0.25000   0   0   0    0";
     Read(huge, 2);
     EXPECT_TRUE(huge[33].starts_with("O      O-2")) << huge[33];
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 34 of the PCR file: a value of atom O is no number of single precision");
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => The PCR file, line 34, item 4 (Y): \"1e308\" is past the range of a real");
+    // An atom line with a value left out: the others are not moved up.
+    auto short_line = lines;
+    for (auto& l : short_line)
+        if (l.starts_with("O      O-2")) l = "O      O-2    0.30500  0.00000  0.60000  0.25000   0   0   0    0";
+    Read(short_line, 2);
+    EXPECT_EQ(Structure_File_Message.trimmed(),
+              " => The PCR file, line 34: \"O      O-2    0.30500  0.00000  0.60000  0.25000   0   0   0    0\" ends before item 11 (Spc)");
     auto betas = lines;
     for (auto& l : betas)
         if (l.starts_with("  0.00100  0.00100")) l = "  0.00100  0.00100  NaN";
     Read(betas, 2);
-    EXPECT_EQ(Structure_File_Message.trimmed(), " => Line 31 of the PCR file: the six betas of atom Ti do not read");
+    EXPECT_EQ(Structure_File_Message.trimmed(),
+              " => The six betas of atom Ti, in the PCR file, line 31, item 3 (beta33): \"NaN\" is not a finite number");
 
     Read(lines, 3);
     EXPECT_EQ(Structure_File_Message.trimmed(),  " => Phase number not in this PCR file");
@@ -179,13 +189,13 @@ TEST(PcrPhase, Failures)
         std::vector<std::string> lines;
         const char* message;
     } cases[] = {
-        {{"Title", "! comment only"}, " No Phase information was found in this PCR file. Please, check it!"},
+        {{"Title", "! comment only"}, " No Phase information was found in this PCR file. Please, check it! (the file ends at its line 2)"},
         {Join({Job(21), ok_phase}), " => Too many phases in this PCR file (more than 20)"},
-        {Join({Job(2), ok_phase}), " Locating Phases failed in this PCR. Please, check it!"},
+        {Join({Job(2), ok_phase}), " Locating Phases failed in this PCR. Please, check it! (the file ends at its line 18)"},
         {Join({Job(1), Phase("A", "   1", "P 1      <--Space group symbol", {}, "   5 6 7 90 90")}),
-         " => Problems reading Cell Parameters on PCR file"},
+         " => Problems reading Cell Parameters on PCR file, line 15: \"5 6 7 90 90\" ends before item 6 (gamma)"},
         {Join({Job(1), Phase("A", "   1", "         <--Space group symbol", {}, "   5 6 7 90 90 90")}),
-         " => Problems reading Space group on PCR file"},
+         " => Problems reading Space group on PCR file (the file ends at its line 16)"},
     };
     for (const auto& c : cases) {
         Read(c.lines);
@@ -195,4 +205,15 @@ TEST(PcrPhase, Failures)
     const Structure s = Read(Join({Job(1), ok_phase}));
     EXPECT_FALSE(Structure_File_Error);
     EXPECT_EQ(s.atoms.Num_Atoms, 1);
+    // A phase without its cell, or without its atom lines, is refused saying where the file ends
+    // (a file cut there), and a byte of no text before anything is taken.
+    std::vector<std::string> no_cell = Join({Job(1), ok_phase});
+    no_cell.resize(no_cell.size() - 3);
+    Read(no_cell);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => The phase of the PCR file has no cell line (a, b, c, alpha, beta and gamma "
+                                                "after their comment) (the file ends at its line 15)");
+    std::vector<std::string> binary = Join({Job(1), ok_phase});
+    binary[4] += std::string(1, '\0');
+    Read(binary);
+    EXPECT_EQ(Structure_File_Message.trimmed(), " => The PCR file, line 5 holds a byte of no text: it is not a text file");
 }

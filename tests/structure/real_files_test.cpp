@@ -315,8 +315,8 @@ TEST(RealStructureFiles, OriginOneWrittenThenReadUnderABareSymbol)
         SCOPED_TRACE(with_ops ? "with its operators" : "without them");
         std::string t = text;
         if (!with_ops) {
-            const std::size_t o = t.find("_symmetry_equiv_pos_as_xyz");
-            const std::size_t end = t.find("loop_", o);
+            const std::size_t o = t.rfind("loop_", t.find("_symmetry_equiv_pos_as_xyz"));
+            const std::size_t end = t.find("_cell_length_a", o);
             t.erase(o, end - o);
         }
         const Read_Back r = Read_Cif_Text(t);

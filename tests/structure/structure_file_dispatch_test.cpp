@@ -16,7 +16,7 @@ namespace {
 
 const std::string Kvf = "TITLE kvf\nCELL 5 5 5 90 90 90\nSPGR P -1\nATOM A1 C 0.1 0.2 0.3\n";
 const std::string Cif =
-    "data_x\n_cell_length_a 6\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+    "data_x\n_cell_length_a 6\n_cell_length_b 6\n_cell_length_c 6\n_symmetry_space_group_name_H-M 'P 1'\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
     "_atom_site_fract_y\n_atom_site_fract_z\nB1 0.1 0.2 0.3\nB2 0 0 0\n";
 const std::string Shx = "TITL shx\nCELL 0.7 7 7 7 90 90 90\nLATT -1\nSFAC C\nFVAR 1\nC1 1 0.1 0.2 0.3 11 0.02\n";
 

@@ -200,7 +200,7 @@ int Images(const std::array<double, 3>& x, const sym::Space_Group_Type& g)
     Output_Text out;
     char field[80];
     std::snprintf(field, sizeof field, "%.6f %.6f %.6f", x[0], x[1], x[2]);
-    EXPECT_TRUE(Write_Orbit(g, field, out));
+    EXPECT_EQ(Write_Orbit(g, field, out), "");
     return static_cast<int>(Lines(out.text).size()) - 4;
 }
 
@@ -254,7 +254,7 @@ TEST(SymviewOrbits, ImagesOfSpecialAndGeneralPointsAgreeWithTheReference)
         std::vector<std::array<double, 3>> reference;
         for (int i = 0; i < count; ++i, ++r) reference.push_back({std::stod(rows[r][0]), std::stod(rows[r][1]), std::stod(rows[r][2])});
         Output_Text out;
-        ASSERT_TRUE(Write_Orbit(Group(Hall(head[1])), head[2] + "," + head[3] + " " + head[4], out));
+        ASSERT_EQ(Write_Orbit(Group(Hall(head[1])), head[2] + "," + head[3] + " " + head[4], out), "");
         const std::vector<std::string> lines = Lines(out.text);
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(count) + 4) << out.text;
         EXPECT_EQ(lines[0], "  Equivalent positions of the atom provided in Orbit of an Atom");
@@ -427,8 +427,14 @@ TEST(SymviewListings, UnreadablePositionsAndRefusedSymbolsLeaveThingsAsTheyWere)
 {
     Output_Text out;
     out.text = "before";
-    for (const char* field : {"Enter coordinates in this field", "0.1 0.2", ""})
-        EXPECT_FALSE(Write_Orbit(Group("P -1"), field, out)) << field;
+    const std::pair<const char*, const char*> fields[] = {
+        {"Enter coordinates in this field", "the field x y z, item 1 (x): \"Enter\" is not a number"},
+        {"0.1 0.2", "the field x y z: \"0.1 0.2\" ends before item 3 (z)"},
+        {"", "the field x y z: \"\" ends before item 1 (x)"},
+        {"0.1 0.2 NaN", "the field x y z, item 3 (z): \"NaN\" is not a finite number"},
+        {"0.1 0.2 0.3 0.4", "the field x y z, item 4: \"0.4\" stands past the 3 values the line holds"},
+    };
+    for (const auto& [field, refusal] : fields) EXPECT_EQ(Write_Orbit(Group("P -1"), field, out), refusal) << field;
     EXPECT_EQ(out.text, "before");
     sym::Space_Group_Type g = Group("P 21/c");
     EXPECT_TRUE(Build_Group("Q 7 7", nullptr, g));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -329,10 +330,16 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
         {res::Group_Field, "Q 7 7", res::Go_Button, "Q 7 7 is neither a Hermann-Mauguin symbol nor a Hall symbol"},
         {res::Generators_Field, "   ", res::Generators_Button, "You need introduce generators separed by \";\" !"},
         {res::Generators_Field, "x,y", res::Generators_Button, "?"},
-        {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
-        {res::Atom_Field, "0.1 0.2", res::Orbit_Button, "The coordinates in (x,y,z)-field are not correct!"},
+        {res::Atom_Field, "Enter coordinates in this field", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z, item 1 (x): \"Enter\" is not a number"},
+        {res::Atom_Field, "0.1 0.2", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z: \"0.1 0.2\" ends before item 3 (z)"},
+        {res::Atom_Field, "0.5x 0 0", res::Orbit_Button,
+         "The coordinates in (x,y,z)-field are not correct!\nthe field x y z, item 1 (x): \"0.5x\" is not a number"},
         {res::Axes_Field, "", res::Metrics_Button, ""},
-        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!"},
+        {res::Axes_Field, "5 x 5", res::Metrics_Button, "Bad unit cell parameters!\nthe field a b c, item 2 (b): \"x\" is not a number"},
+        {res::Axes_Field, "5 5 1001", res::Metrics_Button,
+         "Bad unit cell parameters!\nthe field a b c, item 3 (c): \"1001\" is outside its range above 0, at most 1000 A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -354,7 +361,7 @@ TEST(SymviewWindow, RefusedInputKeepsTheGroupShown)
     EXPECT_EQ(w.Boxes(), boxes);
     w.Type(res::Angles_Field, "90 x");
     EXPECT_TRUE(w.Press(res::Metrics_Button));
-    EXPECT_EQ(w.Last_Box(), "Bad unit cell angles!");
+    EXPECT_EQ(w.Last_Box(), "Bad unit cell angles!\nthe field alpha beta gamma, item 2 (beta): \"x\" is not a number");
     EXPECT_EQ(w.s.out.text, shown);
 }
 
@@ -703,6 +710,232 @@ TEST(SymviewWindow, GeneratorsInAnotherFrameShowTheirGroupsClasses)
         ++cases;
     }
     EXPECT_EQ(cases, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// The reflections of the box |h|,|k|,|l| <= 6, h slowest and l fastest.
+constexpr int Box = 6, Side = 2 * Box + 1;
+using Box_Set = std::vector<bool>;
+std::size_t At(int h, int k, int l) { return static_cast<std::size_t>(((h + Box) * Side + k + Box) * Side + l + Box); }
+
+Box_Set From_Hex(const std::string& hex)
+{
+    Box_Set set(static_cast<std::size_t>(Side * Side * Side));
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const int digit = std::stoi(hex.substr(i / 4, 1), nullptr, 16);
+        set[i] = (digit >> (3 - i % 4)) & 1;
+    }
+    return set;
+}
+
+// A condition line of the listing as a crystallographer reads it: the zone in its parentheses
+// ("h 0 l", "h -h l", "h h -2h l" on hexagonal axes) and the condition ("k+l=2n", "-2h+2k+l=6n",
+// "h,k,l same parity") the reflections of the zone must meet.
+struct Read_Condition {
+    std::vector<std::string> zone;  // three terms: h, k and l of the reflection
+    std::array<int, 3> c{};          // c . (the zone's h, k, l) = m n
+    int m = 0;                       // 0: the same-parity condition
+    bool Violated(int h, int k, int l) const
+    {
+        const std::array<int, 3> hkl = {h, k, l};
+        std::map<char, int> value;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string& t = zone[i];
+            if (t == "0") {
+                if (hkl[i] != 0) return false;
+                continue;
+            }
+            const char letter = t.back();
+            const std::string factor = t.substr(0, t.size() - 1);
+            const int f = factor.empty() ? 1 : factor == "-" ? -1 : std::stoi(factor);
+            if (hkl[i] % f != 0) return false;
+            if (const auto v = value.find(letter); v != value.end()) {
+                if (v->second * f != hkl[i]) return false;
+            } else {
+                value[letter] = hkl[i] / f;
+            }
+        }
+        const auto of = [&](char x) { return value.count(x) ? value[x] : 0; };
+        if (m == 0) return !((of('h') - of('k')) % 2 == 0 && (of('k') - of('l')) % 2 == 0);
+        return (c[0] * of('h') + c[1] * of('k') + c[2] * of('l')) % m != 0;
+    }
+};
+
+std::optional<Read_Condition> Read_Line(const std::string& line)
+{
+    const std::size_t open = line.find('('), close = line.find(')'), colon = line.find(" : ");
+    if (open == std::string::npos || close == std::string::npos || colon == std::string::npos || colon < close) return std::nullopt;
+    if (line.find_first_not_of(" #0123456789:") != open) return std::nullopt;
+    Read_Condition r;
+    std::istringstream zone(line.substr(open + 1, close - open - 1));
+    for (std::string t; zone >> t;) r.zone.push_back(t);
+    // Four indices: h k i l, i = -h-k.
+    if (r.zone.size() == 4) r.zone.erase(r.zone.begin() + 2);
+    EXPECT_EQ(r.zone.size(), 3u) << line;
+    std::string cond = line.substr(close + 1, colon - close - 1);
+    std::erase(cond, ' ');
+    if (cond == "h,k,lsameparity:all-facecentred(F)" || cond.starts_with("h,k,lsameparity")) return r;
+    const std::size_t equals = cond.find('=');
+    EXPECT_NE(equals, std::string::npos) << line;
+    r.m = std::stoi(cond.substr(equals + 1));
+    EXPECT_EQ(cond.back(), 'n') << line;
+    int sign = 1, factor = 0;
+    bool digits = false;
+    for (char ch : cond.substr(0, equals)) {
+        if (ch == '+' || ch == '-') {
+            sign = ch == '-' ? -1 : 1;
+        } else if (std::isdigit(static_cast<unsigned char>(ch))) {
+            factor = 10 * factor + (ch - '0');
+            digits = true;
+        } else {
+            r.c[static_cast<std::size_t>(std::string_view("hkl").find(ch))] = sign * (digits ? factor : 1);
+            sign = 1;
+            factor = 0;
+            digits = false;
+        }
+    }
+    return r;
+}
+
+// cctbx's systematic absences of a group in a setting (scripts/make_symview_absences.py) against
+// what Systematic Extinctions lists after Go!: the reflections the centring lines forbid are the
+// lattice's absences, every line's forbidden ones are absent, and all of them together are every
+// absence where the report's table holds the group's glide planes. P 1 21/c 1 in 2a,b,c lists
+// h=2n of its centring (1/2,0,0), R -3 c in a,b,2c l=2n and -2h+2k+l=6n.
+TEST(SymviewWindow, SystematicExtinctionsListTheLatticeOfEverySetting)
+{
+    std::ifstream in(std::string(BREMTOK_FIXTURES) + "/absences.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("case ", 0) != 0) continue;
+        const std::string rest = line.substr(5);
+        const std::size_t bar1 = rest.find(" | "), bar2 = rest.rfind(" | ");
+        const std::string group = rest.substr(0, bar1), setting = rest.substr(bar1 + 3, bar2 - bar1 - 3);
+        const bool complete = rest.substr(bar2 + 3) == "1";
+        std::string absent_hex, lattice_hex, key;
+        std::getline(in, line);
+        std::istringstream(line) >> key >> absent_hex;
+        std::getline(in, line);
+        std::istringstream(line) >> key >> lattice_hex;
+        const Box_Set absent = From_Hex(absent_hex), lattice = From_Hex(lattice_hex);
+        SCOPED_TRACE(group + " in " + setting);
+        ++cases;
+        Window w;
+        w.Type(res::Group_Field, group);
+        w.Type(res::Setting_Field, setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 0u) << w.Last_Box();
+        ASSERT_TRUE(w.Press(res::Extinctions_Button));
+        const std::vector<std::string> shown = Lines(w.s.out.text);
+        const auto integral_end = std::find_if(shown.begin(), shown.end(), [](const std::string& l) { return l.find(">>> Zonal") != std::string::npos; });
+        ASSERT_NE(integral_end, shown.end());
+        Box_Set by_lattice(absent.size()), by_all(absent.size());
+        for (auto it = shown.begin(); it != shown.end(); ++it) {
+            const std::optional<Read_Condition> c = Read_Line(*it);
+            if (!c) continue;
+            for (int h = -Box; h <= Box; ++h)
+                for (int k = -Box; k <= Box; ++k)
+                    for (int l = -Box; l <= Box; ++l) {
+                        if (!c->Violated(h, k, l)) continue;
+                        EXPECT_TRUE(absent[At(h, k, l)]) << *it << ": " << h << " " << k << " " << l;
+                        by_all[At(h, k, l)] = true;
+                        if (it < integral_end) by_lattice[At(h, k, l)] = true;
+                    }
+        }
+        // The reflections where two sets differ, the first few.
+        const auto differ = [](const Box_Set& a, const Box_Set& b) {
+            std::string d;
+            int n = 0;
+            for (int h = -Box; h <= Box; ++h)
+                for (int k = -Box; k <= Box; ++k)
+                    for (int l = -Box; l <= Box; ++l)
+                        if (a[At(h, k, l)] != b[At(h, k, l)] && ++n <= 8)
+                            d += " (" + std::to_string(h) + "," + std::to_string(k) + "," + std::to_string(l) + ")";
+            return std::to_string(n) + d;
+        };
+        EXPECT_EQ(differ(by_lattice, lattice), "0") << w.s.out.text;
+        if (complete) { EXPECT_EQ(differ(by_all, absent), "0") << w.s.out.text; }
+        // A lattice with translations says so.
+        if (w.s.current.Num_Centring > 1) { EXPECT_EQ(w.s.out.text.find("no general reflection condition"), std::string::npos); }
+    }
+    EXPECT_EQ(cases, 23);
+}
+
+// The two of the report, P 1 21/c 1 in 2a,b,c and R -3 c in a,b,2c, and a supercell of an F
+// lattice, as a user reads them: the lines of the centrings after the numbered rows.
+TEST(SymviewWindow, ASupercellsCentringsAreListedInWords)
+{
+    const struct {
+        const char* group;
+        const char* setting;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"P 1 21/c 1", "2a,b,c;0,0,0", {"          (h k l)      h=2n : lattice centring vector (1/2,0,0)"}},
+        {"R -3 c", "a,b,2c;0,0,0",
+         {"          (h k l)      l=2n : lattice centring vector (0,0,1/2)",
+          "          (h k l)  h-k+l=3n : lattice centring vectors (1/3,2/3,1/3), (2/3,1/3,2/3)",
+          "",
+          "  >>> Zonal reflections conditions for glide planes:"}},
+        // The coarsest conditions that say the whole lattice: h=2n and the others of the
+        // half translations follow from rows 1 to 4.
+        {"F m -3 m", "2a,2b,2c;0,0,0",
+         {"     # 5: (h k l)  h,k,l same parity: all-face centred (F)",
+          "          (h k l)    h+k=4n : lattice centring vectors (1/4,1/4,0), (3/4,3/4,0)",
+          "          (h k l)    h+l=4n : lattice centring vectors (1/4,0,1/4), (3/4,0,3/4)", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        Window w;
+        w.Type(res::Group_Field, c.group);
+        w.Type(res::Setting_Field, c.setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_TRUE(w.Press(res::Extinctions_Button));
+        const std::vector<std::string> shown = Lines(w.s.out.text);
+        // From the first line of the lattice on.
+        const auto first = std::find(shown.begin(), shown.end(), c.lines.front());
+        ASSERT_NE(first, shown.end()) << w.s.out.text;
+        ASSERT_GE(shown.end() - first, static_cast<long>(c.lines.size()));
+        EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(c.lines.size())), c.lines) << w.s.out.text;
+    }
+}
+
+// A setting that is no basis and origin is refused with what is wrong, whole (past the library's
+// 150 characters) and in words: a singular basis, four vectors; the group stays in its standard
+// setting.
+TEST(SymviewWindow, ASettingThatIsNoBasisSaysWhatIsWrongWhole)
+{
+    const struct {
+        const char* setting;
+        const char* box;
+    } cases[] = {
+        {"a,b,2b;0,0,0", "The basis \"a,b,2b\" is singular (determinant 0): its vectors lie in one plane, where a setting "
+                         "needs three independent ones (as a,b,c)"},
+        {"a,b,c,a;0,0,0", "The basis \"a,b,c,a\" gives 4 vectors where a setting needs three (as a,b,c)"},
+        {"a+b+c,a-b+c,a+b-c,2a-b;1/2,1/2,1/2,1/4",
+         "The basis \"a+b+c,a-b+c,a+b-c,2a-b\" gives 4 vectors where a setting needs three (as a,b,c); the origin "
+         "\"1/2,1/2,1/2,1/4\" gives 4 numbers where it needs three (as 0,0,1/2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Window w;
+        w.Type(res::Group_Field, "P 21/c");
+        w.Type(res::Setting_Field, c.setting);
+        ASSERT_TRUE(w.Press(res::Go_Button));
+        ASSERT_EQ(w.Boxes(), 1u);
+        EXPECT_EQ(w.Last_Box(), c.box);
+        EXPECT_EQ(w.s.current.Multiplicity, 4);
+        // The cell metrics read the same setting.
+        w.Type(res::Setting_Field, c.setting);
+        w.Type(res::Axes_Field, "5 6 7");
+        w.Type(res::Angles_Field, "90 100 90");
+        ASSERT_TRUE(w.Press(res::Metrics_Button));
+        ASSERT_EQ(w.Boxes(), 2u);
+        EXPECT_EQ(w.Last_Box(), c.box);
+    }
 }
 
 }  // namespace

@@ -127,9 +127,6 @@ TEST(StructureFile, MagneticFilesGiveOrbitsAndMomentsOfNumpy) {
         }
         EXPECT_EQ(pos, a.Orbit.size()) << file;
     }
-    // The spherical file's components with k 3 and MSYM 2 are skipped with the message.
-    EXPECT_TRUE(VSR_Error);
-    EXPECT_NE(std::string_view(VSR_Error_Message).find("outside the stored lists"), std::string_view::npos);
 }
 
 TEST(StructureFile, ParenthesesAreBlankedAndTheBlankingEnds) {
@@ -187,9 +184,12 @@ TEST(StructureFile, EdgeCasesOfTheReader) {
     const auto group = [] { return Trimmed(std::string_view(Viewer_SpaceGroup().HM_Symbol)); };
     const std::vector<Row> rows = {
         {"an empty file gives P 1", {}, [&](const Quaternion&) { return group() == "P 1" && atoms() == 0; }},
-        {"a TITLE holding cell is a CELL line",
-         {"TITLE a cell 4 5 6 90 90 90"},
-         [](const Quaternion&) { return Scene().Cell && Scene().Cell->b == 5.0f; }},
+        {"a TITLE's text is no keyword: its cell is no CELL line",
+         {"TITLE an excellent cell 4 5 6 90 90 90", "CELL 7 8 9 90 90 90"},
+         [](const Quaternion&) { return Scene().Cell && Scene().Cell->b == 8.0f; }},
+        {"a keyword is a whole word: exCELLent and Box1 are none",
+         {"CELL 7 8 9 90 90 90 excellent", "ATOM Box1 Fe 0.1 0.2 0.3"},
+         [](const Quaternion&) { return Scene().Cell && Scene().Cell->b == 8.0f && (*Scene().Box_Limits)[0] == -0.15f; }},
         {"a CELL line with deviations reads the bare values",
          {"CELL 5.431(2) 5.431(2) 5.431(2) 90 90 90"},
          [](const Quaternion&) { return Scene().Cell && Scene().Cell->a == 5.431f; }},
@@ -208,9 +208,9 @@ TEST(StructureFile, EdgeCasesOfTheReader) {
         {"a MATOM line outside the block is an ATOM line",
          {"CELL 5 5 5 90 90 90", "MATOM Fe1 Fe 0.1 0.2 0.3"},
          [&](const Quaternion&) { return atoms() == 1 && Magnetic_Atoms().Atoms.empty(); }},
-        {"a K label inside the block starts vector lines, so its MATOM is never read",
+        {"a vector line begins with K: an atom of species K inside the block is an atom",
          {"CELL 5 5 5 90 90 90", "{", "LATTICE P", "MATOM K1 K 0 0 0"},
-         [](const Quaternion&) { return Magnetic_Symmetry().Propagation_Vectors.empty() && Magnetic_Atoms().Atoms.empty(); }},
+         [&](const Quaternion&) { return Magnetic_Symmetry().Propagation_Vectors.empty() && atoms() == 1; }},
         {"ATOM lines are ignored inside the block",
          {"CELL 5 5 5 90 90 90", "{", "ATOM Fe1 Fe 0 0 0", "}"},
          [&](const Quaternion&) { return atoms() == 0; }},
@@ -267,15 +267,36 @@ TEST(StructureFile, AFileThatIsNoStructureLeavesTheModelAndSaysWhy) {
     const std::string huge_cell = write("huge.vsr", "! PbSO4\nCELL 1e308 5.398 6.958 90 90 90\nATOM Pb Pb 0.18769 0.25 0.16753\n");
     const std::string flat_cell = write("flat.vsr", "CELL 8.48 5.398 6.958 90 180 90\n");
     const std::string far_atom = write("far.vsr", "CELL 5 5 5 90 90 90\n  atom Fe Fe 0.1 0.2 75\n");
+    // The words in a CELL field, a coordinate half a number, a file cut inside an ATOM line.
+    const std::string word_cell = write("word.vsr", "CELL abc 5.64 5.64 90 90 90\nATOM Na Na 0 0 0\n");
+    const std::string two_points = write("points.vsr", "CELL 5.64.0 5.64 5.64 90 90 90\nATOM Na Na 0 0 0\n");
+    const std::string glued = write("glued.vsr", "CELL 5.64x197 5.64 5.64 90 90 90\nATOM Na Na 0 0 0\n");
+    const std::string half_x = write("half.vsr", "CELL 5.64 5.64 5.64 90 90 90\nATOM Na Na 0.5x 0 0\nATOM Cl Cl 0.5 0.5 0.5\n");
+    const std::string cut = write("cut.vsr", "CELL 5.64 5.64 5.64 90 90 90\nATOM Na Na 0 0 0\nATOM Cl Cl 0.5 0");
+    const std::string short_cell = write("short.vsr", "CELL 5.64 5.64 90 90 90\nATOM Na Na 0 0 0\n");
+    const std::string long_label = write("label.vsr", "CELL 5 5 5 90 90 90\nATOM Na_in_a_long_named_site Na 0 0 0\n");
+    const std::string bad_skp = write("skp.vsr", "CELL 5 6 7 90 90 90\n{\nK 0 0 0\nSYMM x,y,z\nMSYM u,v,w,0.0\n"
+                                                 "MATOM Co1 Co 0.1 0.2 0.3\nSKP 3 1 1 0 0 0 0 0 0.0\n}\n");
+    const std::string bad_group = write("group.vsr", "SPACEG P m -3 x\nCELL 5 5 5 90 90 90\n");
     const std::pair<std::string, std::string> cases[] = {
-        {nan_atom, "The file " + nan_atom + ", line 2: the coordinate NaN is no finite number (ATOM Pb Pb 0.18769 NaN 0.16753)"},
-        {huge_cell, "The file " + huge_cell + ", line 2: the number 1e308 is no finite real (CELL 1e308 5.398 6.958 90 90 90)"},
-        {flat_cell, "The file " + flat_cell + ", line 1: a cell of lengths above 0 and up to 1000 A, and angles between 0 and 180 "
-                                              "degrees, is needed (CELL 8.48 5.398 6.958 90 180 90)"},
-        {far_atom, "The file " + far_atom + ", line 2: the coordinate 75 lies outside -50 .. 50 (atom Fe Fe 0.1 0.2 75)"},
+        {nan_atom, "ATOM: " + nan_atom + ", line 2, item 4 (y): \"NaN\" is not a finite number"},
+        {huge_cell, "CELL: " + huge_cell + ", line 2, item 1 (a): \"1e308\" is past the range of a real"},
+        {flat_cell, "CELL: " + flat_cell + ", line 1, item 5 (beta): \"180\" is outside its range above 0 and below 180 degrees"},
+        {far_atom, "ATOM: " + far_atom + ", line 2, item 5 (z): \"75\" is outside its range -50 to 50"},
+        {word_cell, "CELL: " + word_cell + ", line 1, item 1 (a): \"abc\" is not a number"},
+        {two_points, "CELL: " + two_points + ", line 1, item 1 (a): \"5.64.0\" is not a number"},
+        {glued, "CELL: " + glued + ", line 1, item 1 (a): \"5.64x197\" is not a number"},
+        {half_x, "ATOM: " + half_x + ", line 2, item 3 (x): \"0.5x\" is not a number"},
+        {cut, "ATOM: " + cut + ", line 3: \"Cl Cl 0.5 0\" ends before item 5 (z)\nThe file " + cut +
+                  " ends inside its line 3, \"ATOM Cl Cl 0.5 0\", which has no line end: the file was cut"},
+        {short_cell, "CELL: " + short_cell + ", line 1: \"5.64 5.64 90 90 90\" ends before item 6 (gamma)"},
+        {long_label, "ATOM: " + long_label + ", line 2: the label \"Na_in_a_long_named_site\" is longer than the 20 characters it may have"},
+        {bad_skp, "SKP: " + bad_skp + ", line 7, item 1 (k index): \"3\" names none of the 1 propagation vectors given"},
+        {bad_group, "SPACEG: " + bad_group + ", line 1: the space group \"P m -3 x\" does not read (Set_SpaceGroup: P m -3 x "
+                    "is neither a Hermann-Mauguin symbol nor a Hall symbol)"},
         {missing, "The file " + missing + " does not exist"},
         {empty, "The file " + empty + " contains nothing"},
-        {binary, "The file " + binary + " is not a text file"},
+        {binary, "The file " + binary + " is not a text file (line 2 holds the byte 0x00, of no text)"},
         {bare, "The file " + bare + " holds no structure: no CELL and no ATOM line"},
     };
     for (const auto& [file, fault] : cases) {

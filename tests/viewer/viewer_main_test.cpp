@@ -70,6 +70,16 @@ protected:
         char* argv[] = {a0.data(), a1.data(), nullptr};
         Start_Viewer(file.empty() ? 1 : 2, argv);
     }
+    // The viewer on a copy of CsCl, its READ CONTINUOUS box ticked: the click comes to the loop
+    // as a field change of the view panel.
+    void Start_Reading_Continuously(const fs::path& file) {
+        fs::copy_file(Fixture("cscl1.vsr"), file, fs::copy_options::overwrite_existing);
+        Start(file.string());
+        kit::script::Click(res::Dialog_View, res::View_Continuous);
+        int kind = 0;
+        kit::Message m;
+        while (kit::WMessagePeek(kind, m)) Viewer_Message(kind, m);
+    }
     void TearDown() override { End_Viewer(); }
     static void Drag(int kind, int x, int y) {
         kit::Message m;
@@ -117,13 +127,61 @@ TEST_F(Viewer_Session, OpenOfADamagedFileKeepsThePictureShown) {
     kit::script::Answer(kit::Common_OK, bad.string());
     Viewer_Command(res::Cmd_Open);
     ASSERT_EQ(kit::script::Box_Texts().size(), 1u);
-    EXPECT_EQ(kit::script::Box_Texts()[0],
-              "The file " + bad.string() + ", line 2: the coordinate NaN is no finite number (ATOM Pb Pb 0.18769 NaN 0.16753)");
+    EXPECT_EQ(kit::script::Box_Texts()[0], "ATOM: " + bad.string() + ", line 2, item 4 (y): \"NaN\" is not a finite number");
     EXPECT_EQ(Atom_List().Atoms.size(), 2u);
     EXPECT_EQ(Viewer().Structure_File, Fixture("cscl1.vsr"));
     Viewer_Command(res::Cmd_Reload);
     EXPECT_EQ(kit::script::Box_Texts().size(), 1u);
     EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+}
+
+// The structure files that drew a 10 A cube, dropped an atom or showed an empty cell without a
+// word: File > Open says which line and word, and the picture stays the file's on show. A whole
+// file without its last line end opens, with the warning.
+TEST_F(Viewer_Session, OpenRefusesWordsInNumbersAndACutFileAndWarnsOfAnUnendedLine) {
+    Start(Fixture("cscl1.vsr"));
+    struct Case {
+        std::string name, text, said;
+    };
+    const std::string cell = "CELL 5.64 5.64 5.64 90 90 90\n", na = "ATOM Na Na 0 0 0\n";
+    const std::vector<Case> cases = {
+        {"abc.vsr", "CELL abc 5.64 5.64 90 90 90\n" + na, "line 1, item 1 (a): \"abc\" is not a number"},
+        {"points.vsr", "CELL 5.64.0 5.64 5.64 90 90 90\n" + na, "line 1, item 1 (a): \"5.64.0\" is not a number"},
+        {"glued.vsr", "CELL 5.64 5.64x197 5.64 90 90 90\n" + na, "line 1, item 2 (b): \"5.64x197\" is not a number"},
+        {"half.vsr", cell + "ATOM Na Na 0.5x 0 0\n", "line 2, item 3 (x): \"0.5x\" is not a number"},
+        {"cut.vsr", cell + na + "ATOM Cl Cl 0.5 0.5", "line 3: \"Cl Cl 0.5 0.5\" ends before item 5 (z)"},
+    };
+    // The boxes the last Open showed.
+    std::size_t seen = 0;
+    const auto new_boxes = [&seen] {
+        const std::vector<std::string> all = kit::script::Box_Texts();
+        const std::vector<std::string> fresh(all.begin() + static_cast<long>(seen), all.end());
+        seen = all.size();
+        return fresh;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = Tmp(c.name);
+        std::ofstream(file, std::ios::binary) << c.text;
+        kit::script::Answer(kit::Common_OK, file.string());
+        Viewer_Command(res::Cmd_Open);
+        const std::vector<std::string> boxes = new_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(file.string() + ", " + c.said), std::string::npos) << boxes[0];
+        EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+        ASSERT_TRUE(Scene().Cell);
+        EXPECT_FLOAT_EQ(Scene().Cell->a, 4.12f);
+        EXPECT_EQ(Viewer().Structure_File, Fixture("cscl1.vsr"));
+    }
+    const fs::path whole = Tmp("unended.vsr");
+    std::ofstream(whole, std::ios::binary) << cell << na << "ATOM Cl Cl 0.5 0.5 0.5";
+    kit::script::Answer(kit::Common_OK, whole.string());
+    Viewer_Command(res::Cmd_Open);
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    EXPECT_FLOAT_EQ(Scene().Cell->a, 5.64f);
+    EXPECT_EQ(Viewer().Structure_File, whole.string());
+    EXPECT_EQ(new_boxes(), std::vector<std::string>{whole.string() + ", line 3 has no line end: read as written (a file cut there "
+                                                                     "would end on a shorter value)"});
 }
 
 // The view panel bears the file's name; closed by its box, the Options menu's View panel and
@@ -238,32 +296,57 @@ TEST_F(Viewer_Session, CloseWithYesSavesAndEmptiesThenReloadReadsItBack) {
 
 TEST_F(Viewer_Session, ReadContinuousFollowsARewrittenFile) {
     const fs::path file = Tmp("continuous.vsr");
-    fs::copy_file(Fixture("cscl1.vsr"), file, fs::copy_options::overwrite_existing);
-    Start(file.string());
-    // The check box's click comes to the loop as a field change of the view panel.
-    kit::script::Click(res::Dialog_View, res::View_Continuous);
-    int kind = 0;
-    kit::Message m;
-    while (kit::WMessagePeek(kind, m)) {
-        Viewer_Message(kind, m);
-    }
+    Start_Reading_Continuously(file);
     EXPECT_TRUE(Viewer().Read_Continuous);
     // Unchanged: no read (an atom added by hand stays).
     Add_Atom("X1", "O", {0.25f, 0.25f, 0.25f}, 0.5f, 1.0f, false);
     EXPECT_FALSE(Continuous_Turn());
     EXPECT_EQ(Atom_List().Atoms.size(), 3u);
+    // Each rewrite is read at the turn after the one that first saw it: a file still growing
+    // shows a new size at every turn.
     for (int n = 1; n <= 20; ++n) {
         std::ofstream out(file);
         out << "CELL 5 5 5 90 90 90\n";
         for (int i = 0; i < n; ++i) out << "ATOM A" << i << " O 0.1 0.1 " << i / 40.0 << "\n";
         out.close();
+        EXPECT_FALSE(Continuous_Turn()) << n;
         EXPECT_TRUE(Continuous_Turn()) << n;
+        EXPECT_EQ(Atom_List().Atoms.size(), static_cast<std::size_t>(n));
     }
-    EXPECT_EQ(Atom_List().Atoms.size(), 20u);
     std::string shown;
     kit::WDialogSelect(res::Dialog_View);
     kit::WDialogGetString(res::View_File, shown);
     EXPECT_EQ(shown, "READ CONTINUOUS");
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+}
+
+// A file being written is never read half: one that stops inside a line waits, turn after turn,
+// showing the picture before it; once whole it is read. A whole file an editor saved without a
+// last line end is read after it has stood unchanged for a second, with its warning.
+TEST_F(Viewer_Session, ReadContinuousNeverShowsAHalfWrittenFile) {
+    const fs::path file = Tmp("growing.vsr");
+    Start_Reading_Continuously(file);
+    const std::string head = "CELL 5 5 5 90 90 90\nATOM A1 O 0.1 0.1 0.1\n";
+    std::ofstream(file, std::ios::binary) << head << "ATOM A2 O 0.2 0.2";  // cut inside its z
+    for (int turn = 0; turn < Unended_Turns - 1; ++turn) EXPECT_FALSE(Continuous_Turn()) << turn;
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    ASSERT_TRUE(Scene().Cell);
+    EXPECT_FLOAT_EQ(Scene().Cell->a, 4.12f);
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    std::ofstream(file, std::ios::binary) << head << "ATOM A2 O 0.2 0.2 0.25\n";
+    EXPECT_FALSE(Continuous_Turn());
+    EXPECT_TRUE(Continuous_Turn());
+    EXPECT_EQ(Atom_List().Atoms.size(), 2u);
+    EXPECT_FLOAT_EQ(Scene().Cell->a, 5.0f);
+    EXPECT_TRUE(kit::script::Box_Texts().empty());
+    // Whole but without its last line end: read once it has stood unchanged.
+    std::ofstream(file, std::ios::binary) << head << "ATOM A2 O 0.2 0.2 0.25\nATOM A3 O 0.3 0.3 0.3";
+    int turns = 0;
+    while (!Continuous_Turn() && turns < 2 * Unended_Turns) ++turns;
+    EXPECT_EQ(turns, Unended_Turns);
+    EXPECT_EQ(Atom_List().Atoms.size(), 3u);
+    ASSERT_EQ(kit::script::Box_Texts().size(), 1u);
+    EXPECT_NE(kit::script::Box_Texts()[0].find("line 4 has no line end"), std::string::npos);
 }
 
 TEST_F(Viewer_Session, MomentListingLeavesTheUsersTempDat) {

@@ -7,10 +7,12 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "halvane/magnetic/magnetic_state.h"
 #include "halvane/magnetic/mcif_reader.h"
+#include "halvane/structure/structure_file_state.h"
 #include "halvane/symmetry/magnetic_listing.h"
 #include "tools/castplate/pcr_template.h"
 
@@ -24,23 +26,21 @@ void Say(std::string_view line) { io::Write_Record(io::Console_Out, line); }
 
 std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
 
-std::string Cut(std::string_view s) { return std::string(s.substr(0, std::min(s.size(), Name_Length))); }
-
 }  // namespace
 
-Mcif_Names Names_From(std::string_view t0)
+// Names are taken whole: cut to a length, a long one would name another file.
+Mcif_Names Names_From(std::string_view t)
 {
-    const std::string t = Cut(t0);
     Mcif_Names n;
     const std::size_t k = t.find(".mcif");
-    if (k != std::string::npos) {
+    if (k != std::string_view::npos) {
         n.mcif = Trim(t);
-        n.code = t.substr(0, k);
+        n.code = std::string(t.substr(0, k));
     } else {
-        n.mcif = Cut(Trim(t) + ".mcif");
-        n.code = t;
+        n.mcif = Trim(t) + ".mcif";
+        n.code = std::string(t);
     }
-    n.pcr = Cut(Trim(n.code) + ".pcr");
+    n.pcr = Trim(n.code) + ".pcr";
     return n;
 }
 
@@ -49,22 +49,22 @@ std::vector<std::string> List_From_Lines(std::span<const std::string> lines)
     std::vector<std::string> names;
     for (const auto& l : lines) {
         if (names.size() == Max_List_Names) break;
-        names.push_back(Cut(l));
+        names.push_back(l);
     }
     return names;
 }
 
-bool Read_Mcif_List(std::string_view file_name, std::vector<std::string>& names)
+std::string Read_Mcif_List(std::string_view file_name, std::vector<std::string>& names)
 {
     names.clear();
-    const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Unit(u, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
-    std::vector<std::string> lines;
-    std::string rec;
-    while (lines.size() < Max_List_Names && io::Read_Record(u, rec) == 0) lines.push_back(rec);
-    io::Close_Unit(u);
-    names = List_From_Lines(lines);
-    return true;
+    if (std::string why = io::File_Reading_Problem(file_name); !why.empty()) return why;
+    halvane::reading::Text_File list;
+    if (std::string refusal = halvane::reading::Read_Text_File(file_name, list); !refusal.empty()) return refusal;
+    names = List_From_Lines(list.lines);
+    // A last name without its line end is taken as written, and said.
+    if (list.unended && names.size() == list.lines.size() && !text::Is_Blank(list.lines.back()))
+        Say(" => " + halvane::reading::Unended_Line_Warning(file_name, static_cast<int>(list.lines.size())));
+    return {};
 }
 
 void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
@@ -87,8 +87,19 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
         return;
     }
     Say(" => Input mCIF file: " + name + " treated correctly!");
+    halvane::structure_files::Write_Structure_File_Warning(io::Console_Out);
     halvane::symmetry::Write_Magnetic_Group_Info(s.group, io::Console_Out, true);
 
+    // The instrument values are read again for every file: a refused file writes no template.
+    Pcr_Instrument instrument;
+    std::string warning;
+    if (const std::string refusal = Read_Instrument_File(Instrument_File_Name, instrument, &warning); !refusal.empty()) {
+        Say(" => The instrument file " + std::string(Instrument_File_Name) + " cannot be read: " + refusal);
+        Say("    No PCR file has been written for " + name);
+        ++s.unwritten;
+        return;
+    }
+    if (!warning.empty()) Say(" => " + warning);
     const std::string pcr = Trim(names.pcr);
     const int u = io::Lowest_Free_Unit();
     if (u < 0 || io::Open_Whole_File(u, pcr) != 0) {
@@ -96,11 +107,7 @@ void Treat_Mcif_File(const Mcif_Names& names, Castplate_State& s)
         ++s.unwritten;
         return;
     }
-    if (!Write_Mag_Pcr_Template(names.code, u, s.cell, s.group, s.atoms)) {
-        Say(" => The instrument file " + std::string(Instrument_File_Name) +
-            " cannot be read: the default instrument values are used");
-        ++s.unwritten;
-    }
+    Write_Mag_Pcr_Template(names.code, u, s.cell, s.group, s.atoms, instrument);
     if (io::Close_Unit(u) != 0) {
         Say(" => " + io::Write_Failure_Message(pcr));
         ++s.unwritten;
@@ -113,14 +120,14 @@ int Run_Castplate(std::span<const std::string> args)
         Say(" => The program should be invoked with the name of an mCIF file or a buffer file!");
         return 1;
     }
-    const std::string arg = Cut(args[0]);
+    const std::string& arg = args[0];
     Castplate_State s;
     if (arg.find(".buf") == std::string::npos) {
         Treat_Mcif_File(Names_From(arg), s);
     } else {
         std::vector<std::string> list;
-        if (!Read_Mcif_List(Trim(arg), list)) {
-            Say(" => " + io::Cannot_Open_Message(Trim(arg)));
+        if (const std::string refusal = Read_Mcif_List(Trim(arg), list); !refusal.empty()) {
+            Say(" => " + refusal);
             return 1;
         }
         for (const auto& t : list) {

@@ -13,11 +13,10 @@
 
 namespace bremtok::castplate {
 
-inline constexpr std::size_t Name_Length = 132;
 inline constexpr std::size_t Max_List_Names = 600;
 
-// The magnetic CIF file, its file code and the control file of one name (each of 132
-// characters at most, trailing blanks removed from the first and the last).
+// The magnetic CIF file, its file code and the control file of one name (each whole, trailing
+// blanks removed from the first and the last).
 struct Mcif_Names {
     std::string mcif, code, pcr;
 };
@@ -26,13 +25,13 @@ struct Mcif_Names {
 // other t is the code, and the file is t with ".mcif" added. The control file is code.pcr.
 Mcif_Names Names_From(std::string_view t);
 
-// The names of a list's lines: each line one name cut at 132 characters (leading blanks and
-// blank lines kept), at most the first 600.
+// The names of a list's lines: each line one name, whole (leading blanks and blank lines
+// kept), at most the first 600.
 std::vector<std::string> List_From_Lines(std::span<const std::string> lines);
 
-// The list of the named file, read up to its end or its first unreadable line; false when it
-// cannot be opened.
-bool Read_Mcif_List(std::string_view file_name, std::vector<std::string>& names);
+// The list of the named file, read through the reading layer: "" when read (a last line without
+// its line end taken and said), else why not (it cannot be opened, or is no text).
+std::string Read_Mcif_List(std::string_view file_name, std::vector<std::string>& names);
 
 struct Castplate_State {
     halvane::cells::Cell_Type cell;

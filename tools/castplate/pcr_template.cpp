@@ -12,6 +12,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/magnetic/magnetic_atom_services.h"
@@ -24,50 +25,44 @@ namespace text = halvane::text;
 
 constexpr std::size_t Instrument_Line_Length = 180;
 
-// The reals of one keyword: all of them read, or none. A null value ("/", ",,") leaves its NaN,
-// so it counts as missing, as does a NaN written in the file.
-bool Read_Reals(std::string_view rest, std::span<float* const> targets)
+// The line's values read through the reading layer into p, all or none (words after them are
+// left, as a list-directed read leaves them): "" when they read or the line is none of the
+// file's keywords, else the refusal naming the record's file, line, item and word, the keyword's
+// values set back to their defaults. Blanks or commas part the values, "!" begins a comment.
+std::string Apply_Line(const halvane::reading::Record& r, Pcr_Instrument& p)
 {
-    std::vector<float> v(targets.size(), std::numeric_limits<float>::quiet_NaN());
-    std::vector<io::In_Item> items;
-    for (auto& x : v) items.emplace_back(x);
-    if (io::Read_List_Internal(rest, std::span<const io::In_Item>(items)) != 0) return false;
-    if (std::any_of(v.begin(), v.end(), [](float x) { return std::isnan(x); })) return false;
-    for (std::size_t k = 0; k < v.size(); ++k) *targets[k] = v[k];
-    return true;
-}
-
-void Apply_Line(std::string_view raw, Pcr_Instrument& p)
-{
-    std::string line = text::Pad(raw.substr(0, std::min(raw.size(), Instrument_Line_Length)), Instrument_Line_Length);
-    line = halvane::strings::L_Case(text::Adjust_Left(line));
-    const std::size_t blank = line.find(' ');
-    const std::string key = text::Pad(line.substr(0, std::min(blank, std::size_t{15})), 15);
-    const std::string_view rest = blank == std::string::npos ? std::string_view() : std::string_view(line).substr(blank);
-    const Pcr_Instrument d;
-    if (text::Equal(key, "lambda")) {
-        float* t[] = {&p.lambda};
-        if (!Read_Reals(rest, t)) p.lambda = d.lambda;
-    } else if (text::Equal(key, "thrange")) {
-        float* t[] = {&p.thmin, &p.step, &p.thmax};
-        if (!Read_Reals(rest, t)) {
-            p.thmin = d.thmin;
-            p.step = d.step;
-            p.thmax = d.thmax;
-        }
-    } else if (text::Equal(key, "uvwxy")) {
-        float* t[] = {&p.u, &p.v, &p.w, &p.x, &p.y};
-        if (!Read_Reals(rest, t)) {
-            p.u = d.u;
-            p.v = d.v;
-            p.w = d.w;
-            p.x = d.x;
-            p.y = d.y;
-        }
-    } else if (text::Equal(key, "instrm")) {
-        int n = INT_MIN;
-        p.instrm = io::Read_List_Internal(rest, {n}) == 0 && n != INT_MIN ? n : d.instrm;
+    namespace reading = halvane::reading;
+    const std::string key = halvane::strings::L_Case(reading::First_Word(r.text));
+    Pcr_Instrument read = p;
+    std::string keyword;
+    const reading::Word_Rules rules{true, true, false, "!"};
+    std::string why;
+    // A wavelength is positive, the angles of a pattern lie between 0 and 180.
+    if (key == "lambda") {
+        why = reading::Read_Items(r, {{keyword, "keyword"}, {read.lambda, "lambda", reading::Positive_Range}}, rules);
+    } else if (key == "thrange") {
+        why = reading::Read_Items(r, {{keyword, "keyword"}, {read.thmin, "thmin", {0, 180, "0 to 180"}},
+                                      {read.step, "step", {0x1p-126, 180, "above 0, below 180"}},
+                                      {read.thmax, "thmax", {0, 180, "0 to 180"}}},
+                                  rules);
+    } else if (key == "uvwxy") {
+        why = reading::Read_Items(r, {{keyword, "keyword"}, {read.u, "u"}, {read.v, "v"}, {read.w, "w"}, {read.x, "x"}, {read.y, "y"}},
+                                  rules);
+    } else if (key == "instrm") {
+        why = reading::Read_Items(r, {{keyword, "keyword"}, {read.instrm, "instrm"}}, rules);
+    } else {
+        return {};
     }
+    // A keyword whose values do not read is set back to its defaults.
+    const Pcr_Instrument d;
+    if (!why.empty()) {
+        if (key == "lambda") read.lambda = d.lambda;
+        if (key == "thrange") read.thmin = d.thmin, read.step = d.step, read.thmax = d.thmax;
+        if (key == "uvwxy") read.u = d.u, read.v = d.v, read.w = d.w, read.x = d.x, read.y = d.y;
+        if (key == "instrm") read.instrm = d.instrm;
+    }
+    p = read;
+    return why;
 }
 
 std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
@@ -83,27 +78,31 @@ std::string Sign_Text(float time_reversal)
 
 }  // namespace
 
-Pcr_Instrument Instrument_From_Lines(std::span<const std::string> lines)
+Pcr_Instrument Instrument_From_Lines(std::span<const std::string> lines, std::string* refusal, std::string_view file_name)
 {
     Pcr_Instrument p;
-    for (const auto& l : lines) Apply_Line(l, p);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string why = Apply_Line({file_name, static_cast<int>(k) + 1, lines[k]}, p);
+        if (!why.empty() && refusal && refusal->empty()) *refusal = why;
+    }
     return p;
 }
 
-bool Read_Instrument_File(std::string_view file_name, Pcr_Instrument& values)
+std::string Read_Instrument_File(std::string_view file_name, Pcr_Instrument& values, std::string* warning)
 {
+    if (warning) warning->clear();
     values = Pcr_Instrument{};
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(file_name), ec) && !ec) return true;
-    const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Unit(u, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
-    std::vector<std::string> lines;
-    std::string rec;
-    int status = 0;
-    while ((status = io::Read_Record(u, rec)) == 0) lines.push_back(rec);
-    io::Close_Unit(u);
-    values = Instrument_From_Lines(lines);
-    return status == io::Iostat_End;
+    if (!std::filesystem::exists(std::filesystem::path(file_name), ec) && !ec) return {};
+    halvane::reading::Text_File file;
+    if (std::string refusal = halvane::reading::Read_Text_File(file_name, file); !refusal.empty()) return refusal;
+    std::string refusal;
+    const Pcr_Instrument read = Instrument_From_Lines(file.lines, &refusal, file_name);
+    if (!refusal.empty()) return file.unended ? refusal + " => " + halvane::reading::Cut_Note(file) : refusal;
+    values = read;
+    if (warning && file.unended && !text::Is_Blank(file.lines.back()))
+        *warning = halvane::reading::Unended_Line_Warning(file_name, static_cast<int>(file.lines.size()));
+    return {};
 }
 
 void Write_Mag_Pcr_Template(std::string_view file_code, int unit, const halvane::cells::Cell_Type& cell,
@@ -226,16 +225,6 @@ void Write_Mag_Pcr_Template(std::string_view file_code, int unit, const halvane:
     fmt("(8f9.2)", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     put("!  2Th1/TOF1    2Th2/TOF2  Pattern #   1");
     put("   2.000         130.000       1");
-}
-
-bool Write_Mag_Pcr_Template(std::string_view file_code, int unit, const halvane::cells::Cell_Type& cell,
-                            const halvane::magnetic::Magnetic_Space_Group_Type& g,
-                            const halvane::atoms::Magnetic_Atom_List_Type& atom_list)
-{
-    Pcr_Instrument p;
-    const bool read = Read_Instrument_File(Instrument_File_Name, p);
-    Write_Mag_Pcr_Template(file_code, unit, cell, g, atom_list, p);
-    return read;
 }
 
 }  // namespace bremtok::castplate

@@ -22,14 +22,17 @@ struct Pcr_Instrument {
 };
 
 // The values from the lines of an instrument file, starting from the defaults: a line's keyword
-// (its text before the first blank, after leading blanks, in any case) selects what its values
-// set; a keyword whose values do not read is set back to its defaults; later lines win.
-Pcr_Instrument Instrument_From_Lines(std::span<const std::string> lines);
+// (its first word, in any case) selects what its values set, read through the reading layer
+// (all of a line's values, or none: a keyword whose values do not read keeps the values before
+// it); later lines win. refusal (when given) gets the first line's refusal, named with
+// file_name and its line.
+Pcr_Instrument Instrument_From_Lines(std::span<const std::string> lines, std::string* refusal = nullptr,
+                                     std::string_view file_name = {});
 
-// The values of the named file, or the defaults when there is none. False when the file exists
-// but cannot be opened (the defaults then stand) or a line cannot be read (which ends the
-// reading: the lines before it stand).
-bool Read_Instrument_File(std::string_view file_name, Pcr_Instrument& values);
+// The values of the named file, or the defaults when there is none. "" when read (warning, when
+// given, then says a last line without its line end was read as written), else the refusal: the
+// file is no text, cannot be read, or a value of a line does not read.
+std::string Read_Instrument_File(std::string_view file_name, Pcr_Instrument& values, std::string* warning = nullptr);
 
 // Writes the whole template on unit (open for writing; it is not closed here) from the file
 // code (the magnetic CIF name without its ".mcif"), the cell, the magnetic group and the atoms,
@@ -37,11 +40,5 @@ bool Read_Instrument_File(std::string_view file_name, Pcr_Instrument& values);
 void Write_Mag_Pcr_Template(std::string_view file_code, int unit, const halvane::cells::Cell_Type& cell,
                             const halvane::magnetic::Magnetic_Space_Group_Type& g,
                             const halvane::atoms::Magnetic_Atom_List_Type& atom_list, const Pcr_Instrument& values);
-
-// The same with the values of inst_pcr.inf in the working directory, read again at every call;
-// false when that file exists but cannot be read whole (see Read_Instrument_File).
-bool Write_Mag_Pcr_Template(std::string_view file_code, int unit, const halvane::cells::Cell_Type& cell,
-                            const halvane::magnetic::Magnetic_Space_Group_Type& g,
-                            const halvane::atoms::Magnetic_Atom_List_Type& atom_list);
 
 }  // namespace bremtok::castplate

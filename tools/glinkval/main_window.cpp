@@ -230,13 +230,22 @@ void Dispatch_Command(int command)
     }
 }
 
-// Restraints File stands grey while the job's restraints file is not there (no run asked for
-// restraints yet), where it would only say so in a box.
+// The views of the job's files stand grey while their file is not there (an empty form, a job not
+// run yet, no run that asked for restraints), where they would only say so in a box.
 void Set_Result_Commands()
 {
-    std::error_code ec;
-    const std::string name(text::Trimmed(Model().Restr_File));
-    kit::WMenuSetState(res::Cmd_Restraints_File, kit::Item_Enabled, !name.empty() && fs::is_regular_file(name, ec) ? 1 : 0);
+    const Input_Model& m = Model();
+    const std::string code(text::Trimmed(m.Code));
+    const auto there = [](const std::string& name) {
+        std::error_code ec;
+        return !name.empty() && fs::is_regular_file(name, ec) ? 1 : 0;
+    };
+    const std::string listing = code.empty() ? std::string() : code + ".bvs";
+    kit::WMenuSetState(res::Cmd_Bvs_Files, kit::Item_Enabled, there(listing));
+    kit::WMenuSetState(res::Cmd_View_Results, kit::Item_Enabled, there(listing));
+    kit::WMenuSetState(res::Cmd_Summary_File, kit::Item_Enabled, there(code.empty() ? std::string() : code + "_sum.bvs"));
+    kit::WMenuSetState(res::Cmd_Edit_Input, kit::Item_Enabled, there(code.empty() ? std::string() : code + ".kvf"));
+    kit::WMenuSetState(res::Cmd_Restraints_File, kit::Item_Enabled, there(std::string(text::Trimmed(m.Restr_File))));
 }
 
 bool Serve_Message(int kind, int win, int value1, int value2)

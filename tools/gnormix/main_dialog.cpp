@@ -30,8 +30,8 @@ constexpr std::size_t Number_Field_Length = 120;
 constexpr int Spare_Rows = 3;
 
 // The fields a check may mark, cleared at the start of each check.
-constexpr int Checked_Fields[] = {res::Field_Cell, res::Field_Transformation, res::Field_K_Vector,
-                                  res::Field_UB_Matrix, res::Field_UB_Transformation};
+constexpr int Checked_Fields[] = {res::Field_Cell,     res::Field_Wavelength, res::Field_Transformation,
+                                  res::Field_K_Vector, res::Field_UB_Matrix,  res::Field_UB_Transformation};
 
 std::string Field_Text(int field, std::size_t length)
 {
@@ -212,6 +212,9 @@ bool Has_Run_Requirements()
     if ((t == 0 || t == 1 || t == 2 || t == 8) && !d.Wavelength_Given)
         return Fail(res::Field_Wavelength, "No wavelength is given: Normix needs the wavelength (WAVE) for the layout of this "
                                            "reflection file. Type it in the Wavelength field.");
+    if (d.Twin && d.Twin_Law.UB_Matrix_Given && !d.Wavelength_Given)
+        return Fail(res::Field_Wavelength, "No wavelength is given: Normix needs the wavelength (WAVE) for the twin law's UB "
+                                           "matrix. Type it in the Wavelength field.");
     return true;
 }
 

@@ -284,6 +284,15 @@ bool Read_Red_File(std::string_view file_name, Red_Input_Type& data)
                       "and the output code");
     std::string message;
     if (!Read_Red_Lines(file.lines, data, message, name)) return refuse(message);
+    // A value Normix refuses (SCALE 2e7, EPSIL 0.6, WARN -1, KVEC 0 0 1e9) would show in the form
+    // as a job it runs, or as asterisks: Normix's own reader judges the file, its line named. A
+    // twin law's UB matrix without WAVE stays a job to complete: Run says what is missing.
+    bremtok::normix::Normix_Settings settings;
+    std::string refused;
+    if (!bremtok::normix::Read_Control_Lines(file.lines, settings, refused, name) &&
+        refused.rfind(bremtok::normix::Ub_Needs_Wavelength, 0) != 0)
+        return refuse("Error reading the Input Normix File: Normix refuses it\n" +
+                      std::string(text::Trimmed(text::Adjust_Left(std::string_view(refused).substr(refused.rfind(" =>", 0) == 0 ? 3 : 0)))));
     // Every value read whole: a last line without its line end is taken as written, and said so.
     if (file.unended && !text::Is_Blank(file.lines.back()))
         mb::Warning_Message(reading::Unended_Line_Warning(name, static_cast<int>(file.lines.size())));

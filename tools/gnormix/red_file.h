@@ -84,8 +84,9 @@ void Clear_Red_Input(Red_Input_Type& data);
 bool Read_Red_Lines(const std::vector<std::string>& lines, Red_Input_Type& data, std::string& message,
                     std::string_view file = {});
 
-// The file of that name (relative to the current directory), read whole line by line; a
-// failure shows its error box.
+// The file of that name (relative to the current directory), read whole line by line, and judged
+// by Normix's own reader too: a value Normix refuses is no job to show. A failure shows its error
+// box.
 bool Read_Red_File(std::string_view file_name, Red_Input_Type& data);
 
 // The lines the writer writes, OUTFIL holding the code.

@@ -167,7 +167,8 @@ bool Open_Command(Gransim_State& s)
     next.Supercell = next.Atom_List = next.Reflection_List = false;
     next.Box_Side = 0.5f;
     next.N1 = next.N2 = next.N3 = 1;
-    next.Input_File = Cut(After_Separator(path, s.Sep), Name_Length);
+    // The name whole, as chosen: one cut to a length would read another file.
+    next.Input_File = After_Separator(path, s.Sep);
     const std::size_t dot = next.Input_File.rfind('.');
     next.Code = dot == std::string::npos ? next.Input_File : next.Input_File.substr(0, dot);
     Read_Job_File(next);
@@ -266,10 +267,12 @@ void Start_Plotter(Gransim_State& s, const std::string& file)
         if (kit::Exit_State() != kit::Common_Yes) return;
     }
     // Its window stands below this one's title bar, menu and tool bar, each next one a step
-    // further; its size is its preferences'.
+    // further; its size is its preferences'. The pattern's format is named: a .dat file's would
+    // be asked for.
     const int step = 30 * static_cast<int>(s.Plotters.size() % 6);
     const std::vector<std::string> argv = {kit::Suite_Program("pendrake-2006"), file, "-", "-",
-                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step)};
+                                           std::to_string(Main_Left + 60 + step), std::to_string(Main_Top + 130 + step),
+                                           "FreeFormat"};
     kit::Clear_Error();
     kit::IOsCommand(argv);
     if (kit::Info_Error() != kit::Err_None) {
@@ -441,11 +444,10 @@ void Fill_Dialog(const Gransim_State& s)
     }
     kit::WDialogPutCheckBox(res::Supercell_Box, s.Supercell);
     Supercell_Fields(s.Supercell);
-    if (s.Supercell) {
-        kit::WDialogPutReal(res::Distortion_Field, s.Box_Side, res::Distortion_Format);
-        const int n[] = {s.N1, s.N2, s.N3};
-        for (int k = 0; k < 3; ++k) kit::WGridPutCellInteger(res::Multiplier_Grid, k + 1, 1, n[k]);
-    }
+    // Shown greyed when off too: the job's own, never the ones a job shown before left there.
+    kit::WDialogPutReal(res::Distortion_Field, s.Box_Side, res::Distortion_Format);
+    const int n[] = {s.N1, s.N2, s.N3};
+    for (int k = 0; k < 3; ++k) kit::WGridPutCellInteger(res::Multiplier_Grid, k + 1, 1, n[k]);
     const int atoms = std::min(s.Atoms.Num_Atoms, res::Atom_Rows);
     kit::WDialogPutInteger(res::Atom_Count_Field, atoms);
     kit::WGridRows(res::Atoms_Grid, std::max(atoms, 5));

@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
@@ -20,6 +21,7 @@
 namespace bremtok::gransim {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 namespace res = bremtok::resources::gransim;
 using halvane::message_boxes::Error_Message;
@@ -68,15 +70,15 @@ bool Write_Lines(const std::string& file, const std::vector<std::string>& lines)
     return false;
 }
 
-// The reader's own words, after the file's name; its bare "Error reading atoms" says why.
-std::string Read_Failure_Text(const std::string& name, bool cif)
+// The structure reader's own words; its bare "Error reading atoms" says why.
+std::string Read_Failure_Text(bool cif)
 {
     namespace sf = halvane::structure_files;
     std::string message(text::Trimmed(text::Adjust_Left(sf::Structure_File_Message.str())));
     if (message == "Error reading atoms")
         message += cif ? ": the file holds no loop of _atom_site_fract_x, _atom_site_fract_y and _atom_site_fract_z"
                        : ": the file holds no Atom line that can be read";
-    return "The file " + name + " cannot be read. " + message;
+    return message;
 }
 
 }  // namespace
@@ -115,80 +117,59 @@ bool Atom_Line(std::string_view line) { return Key(line, 4) == "ATOM"; }
 
 }  // namespace
 
-std::string Unknown_Keyword_Line(std::span<const std::string> lines)
+std::string Unknown_Keyword_Line(std::string_view file, std::span<const std::string> lines)
 {
     // A line before the atoms that names nothing would drop a condition in silence.
     for (std::size_t n = 0; n < lines.size() && !Atom_Line(lines[n]); ++n)
         if (!Names_A_Keyword(Split_Keyword(lines[n])))
-            return "Line " + std::to_string(n + 1) + ", \"" + std::string(text::Trimmed(lines[n])) +
-                   "\", names no keyword of a Gransim job";
+            return reading::Where(file, static_cast<int>(n) + 1) + ": \"" + std::string(text::Trimmed(lines[n])) +
+                   "\" names no keyword of a Gransim job";
     return {};
 }
 
 namespace {
 
-// What a keyword's values may be: how many, and the range each must stand in.
+// The values a keyword's line holds after it, by name and range; every one is needed (a
+// SupCel's answer aside), and a word after them is refused: a value left out would take the
+// next. A "!" begins a comment.
 struct Value_Rule {
     std::string_view key;
+    std::array<std::string_view, 4> names;
     std::size_t count;
-    double low, high;
-    std::string_view range;  // as the refusal says it
+    reading::Range range;
 };
-constexpr std::array<Value_Rule, 7> Value_Rules = {{{"LAMBDA", 1, 0.01, 100.0, "0.01 and 100"},
-                                                     {"UVWX", 4, -100.0, 100.0, "-100 and 100"},
-                                                     {"PATTERN", 3, 0.0, 180.0, "0 and 180"},
-                                                     {"BACKGD", 1, -1.0e6, 1.0e6, "-1E6 and 1E6"},
-                                                     {"SIZE_LG", 2, 1.0, 1.0e7, "1 and 1E7"},
-                                                     {"RANDOMB", 1, 0.0, 100.0, "0 and 100"},
-                                                     {"SUPCEL", 3, 1.0, 999.0, "1 and 999"}}};
+constexpr std::array<Value_Rule, 7> Value_Rules = {{
+    {"LAMBDA", {"wavelength"}, 1, {0.01, 100.0, "0.01 to 100"}},
+    {"UVWX", {"U", "V", "W", "X"}, 4, {-100.0, 100.0, "-100 to 100"}},
+    {"PATTERN", {"Thmin", "Step", "Thmax"}, 3, {0.0, 180.0, "0 to 180"}},
+    {"BACKGD", {"background"}, 1, {-1.0e6, 1.0e6, "-1E6 to 1E6"}},
+    {"SIZE_LG", {"Ls", "Gs"}, 2, {1.0, 1.0e7, "1 to 1E7"}},
+    {"RANDOMB", {"box side"}, 1, {0.0, 100.0, "0 to 100"}},
+    {"SUPCEL", {"N1", "N2", "N3"}, 3, {1.0, 999.0, "1 to 999"}},
+}};
 
-std::vector<std::string> List_Words(std::string_view text)
+// The keyword's values read into v (whole numbers for SupCel, and its answer), or the refusal
+// naming the file, the line, the item and the word as written.
+std::string Read_Rule_Values(const Value_Rule& rule, const reading::Record& r, std::vector<double>& v, std::string& answer)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char ch : std::string(text) + ' ') {
-        if (ch == ' ' || ch == '\t' || ch == ',') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += ch;
-        }
-    }
-    return words;
-}
-
-// The keyword's values read into v (integers for SupCel), or why they cannot be: a value
-// missing, one that reads as no number or no finite one, or one out of its range, as written.
-std::string Read_Rule_Values(const Value_Rule& rule, std::string_view rest, std::vector<double>& v)
-{
-    const std::vector<std::string> words = List_Words(rest);
-    if (words.size() < rule.count)
-        return "gives " + std::to_string(words.size()) + " of its " + std::to_string(rule.count) + " values";
-    v.clear();
+    v.assign(rule.count, 0.0);
+    std::array<int, 3> whole{};
+    std::vector<reading::Item> items;
     for (std::size_t k = 0; k < rule.count; ++k) {
-        const std::string& w = words[k];
-        const std::string quoted = "the value \"" + w + "\"";
-        double x = 0.0;
-        if (rule.key == "SUPCEL") {
-            int n = 0;
-            if (io::Read_List_Internal(w, {n}) != 0) return quoted + " does not read as a whole number";
-            x = n;
-        } else {
-            float f = 0.0f;
-            if (halvane::strings::Is_Non_Finite_Number(w)) return quoted + " is no finite number";
-            if (io::Read_List_Internal(w, {f}) != 0 || !std::isfinite(f)) return quoted + " does not read as a number";
-            x = f;
-        }
-        if (x < rule.low || x > rule.high)
-            return quoted + " is not between " + std::string(rule.range);
-        v.push_back(x);
+        if (rule.key == "SUPCEL") items.push_back({whole[k], rule.names[k], rule.range});
+        else items.push_back({v[k], rule.names[k], rule.range});
     }
-    return {};
+    answer.clear();
+    if (rule.key == "SUPCEL") items.push_back({answer, "atom list (Y or N)", {}, true});
+    const std::string refusal = reading::Read_Items(r, items, {.comment = "!"}, true);
+    if (rule.key == "SUPCEL")
+        for (std::size_t k = 0; k < 3; ++k) v[k] = whole[k];
+    return refusal;
 }
 
 }  // namespace
 
-std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s)
+std::string Scan_Job_Keywords(std::string_view file, std::span<const std::string> lines, Gransim_State& s)
 {
     Pattern_Conditions& c = s.Cond;
     bool title_read = false;
@@ -204,10 +185,11 @@ std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State&
         const std::string_view rest = split.rest;
         if (atoms_begun && key != "POWFILE") continue;
         std::vector<double> v;
+        std::string answer;
         const auto rule = std::find_if(Value_Rules.begin(), Value_Rules.end(), [&key](const Value_Rule& r) { return r.key == key; });
         if (rule != Value_Rules.end())
-            if (const std::string why = Read_Rule_Values(*rule, rest, v); !why.empty())
-                return "Line " + std::to_string(n + 1) + ", \"" + std::string(text::Trimmed(line)) + "\": " + why;
+            if (std::string why = Read_Rule_Values(*rule, {file, static_cast<int>(n) + 1, rest}, v, answer); !why.empty())
+                return why;
         const auto f = [&v](std::size_t k) { return static_cast<float>(v[k]); };
         if (key == "TITLE") {
             c.Title = Cut(text::Adjust_Left(rest), Title_Length);
@@ -230,13 +212,16 @@ std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State&
         } else if (key == "SUPCEL") {
             s.Supercell = true;
             s.N1 = static_cast<int>(v[0]), s.N2 = static_cast<int>(v[1]), s.N3 = static_cast<int>(v[2]);
-            const std::vector<std::string> words = List_Words(rest);
-            if (words.size() > 3 && (words[3][0] == 'Y' || words[3][0] == 'y')) s.Atom_List = true;
+            if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) s.Atom_List = true;
         } else if (key == "RANDOMB") {
             s.Box_Side = f(0);
         } else if (key == "POWFILE") {
-            s.Output_File = Cut(text::Adjust_Left(rest), Name_Length);
-            if (s.Output_File.empty()) s.Output_File = Default_Pattern_File(s.Code);
+            // A file's name whole, as written: one longer than the field is refused, never cut.
+            const std::string name(text::Trimmed(text::Adjust_Left(rest)));
+            if (std::string why = reading::Name_Problem({file, static_cast<int>(n) + 1, line}, "pattern file", name, Name_Length);
+                !why.empty())
+                return why;
+            s.Output_File = name.empty() ? Default_Pattern_File(s.Code) : name;
         }
     }
     // A default title names the job's radiation, as the form's buttons keep it.
@@ -272,38 +257,45 @@ void Read_Job_File(Gransim_State& s)
         s.Status = 1;
         return;
     }
+    const auto refuse = [&s, &name](std::string_view why) {
+        Error_Message("The file " + name + " cannot be read. " + std::string(why));
+        s.Status = 1;
+    };
+    // Text told from bytes before anything is read: a binary file is no job, and its bytes are
+    // never shown.
+    reading::Text_File file;
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) return refuse(refusal);
+    const std::string cut = reading::Cut_Note(file);
+    const std::string under_cut = cut.empty() ? "" : "\n" + cut;
     // Read into copies: a refused file leaves the state as it was.
     namespace sf = halvane::structure_files;
     halvane::cells::Cell_Type cell;
     halvane::symmetry::Space_Group_Type spg;
     halvane::atoms::Atom_List_Type atoms;
-    sf::File_Lines_Type lines;
-    sf::Read_Structure_File(name, cell, spg, atoms, kind == "cif" ? "CIF" : "KVF", std::nullopt, nullptr,
-                            kind == "kvf" ? &lines : nullptr);
+    sf::Read_Structure_File(name, cell, spg, atoms, kind == "cif" ? "CIF" : "KVF");
+    // The reader's refusal names a cut line itself; its bare "no atoms" takes the note of one.
     if (sf::Structure_File_Error) {
-        Error_Message(Read_Failure_Text(name, kind == "cif"));
-        s.Status = 1;
-        return;
+        const std::string why = Read_Failure_Text(kind == "cif");
+        return refuse(why + (why.find(" ends inside its line ") == std::string::npos ? under_cut : ""));
     }
-    if (const std::string unknown = Unknown_Keyword_Line(lines.Lines); !unknown.empty()) {
-        Error_Message("The file " + name + " cannot be read. " + unknown);
-        s.Status = 1;
-        return;
+    if (kind == "kvf") {
+        if (const std::string unknown = Unknown_Keyword_Line(file.name, file.lines); !unknown.empty())
+            return refuse(unknown + under_cut);
+        // The conditions too: a value that does not read refuses the file, the form keeps its job.
+        Gransim_State next = s;
+        if (const std::string refusal = Scan_Job_Keywords(file.name, file.lines, next); !refusal.empty())
+            return refuse(refusal + under_cut);
+        s = std::move(next);
     }
-    // The conditions too: a value that does not read refuses the file, the form keeps its job.
-    Gransim_State next = s;
-    if (kind == "kvf")
-        if (const std::string refusal = Scan_Job_Keywords(lines.Lines, next); !refusal.empty()) {
-            Error_Message("The file " + name + " cannot be read. " + refusal);
-            s.Status = 1;
-            return;
-        }
-    s = std::move(next);
     s.Input_File = name;
     s.Cell = cell;
     s.Spg = spg;
     s.Atoms = std::move(atoms);
     s.Cond.Stl_Max = Stl_Maximum(s.Cond.Thmax, s.Cond.Lambda);
+    // A whole job whose last line has no line end is read, and the user is told where a cut
+    // would have fallen.
+    if (file.unended)
+        halvane::message_boxes::Info_Message(reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
 std::vector<std::string> Job_File_Lines(const Gransim_State& s)
@@ -366,7 +358,7 @@ void Write_Job_File(Gransim_State& s)
         std::string name;
         kit::WSelectFile(res::Job_Filter, kit::Save_Dialog, name, res::Chooser_Title);
         if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return;
-        s.Input_File = Cut(file, Name_Length);
+        s.Input_File = file;
         s.Code = s.Input_File.substr(0, s.Input_File.rfind('.'));
     }
     if (!Write_Lines(file, Job_File_Lines(s))) s.Status = 1;
@@ -378,7 +370,7 @@ bool Write_Job_Template(Gransim_State& s)
     kit::WSelectFile(res::Template_Filter, kit::Save_Dialog, name, res::Template_Title);
     std::string file;
     if (kit::Exit_State() != kit::Common_OK || !Take_Job_Path(s, name, file)) return false;
-    s.Input_File = Cut(file, Name_Length);
+    s.Input_File = file;
     s.Code = s.Input_File.substr(0, s.Input_File.find('.'));
     s.Output_File = Default_Pattern_File(s.Code);
     if (Write_Lines(file, Template_Lines(s))) return true;

@@ -10,19 +10,22 @@
 
 namespace bremtok::gransim {
 
-// Applies Gransim's keyword lines, up to the first ATOM line, to the state: a keyword is a line's
-// first word in any case, its values the rest of the line; a keyword absent leaves its item,
-// flags are only set; a default title left by the file names the job's radiation. A value
-// missing, that reads as no finite number or stands out of its range gives the refusal
-// "Line n, "<line>": the value "<as written>" ..." (the state then half set); "" when all read.
-std::string Scan_Job_Keywords(std::span<const std::string> lines, Gransim_State& s);
+// Applies Gransim's keyword lines of the file, up to the first ATOM line, to the state: a
+// keyword is a line's first word, whole, in any case (a title's text is never scanned), its
+// values the words after it through the reading layer, each within its range, none left out
+// and none more; a keyword absent leaves its item, flags are only set; a default title left by
+// the file names the job's radiation. The first value that does not hold gives the layer's
+// refusal naming the file, the line, the item and the word as written (the state then half
+// set); "" when all read.
+std::string Scan_Job_Keywords(std::string_view file, std::span<const std::string> lines, Gransim_State& s);
 
 // The first line before the atoms that is no keyword of Gransim or of the structure reader, nor
-// blank, nor a comment (! or #), as "Line n, "<text>", names no keyword ..."; "" when none.
-std::string Unknown_Keyword_Line(std::span<const std::string> lines);
+// blank, nor a comment (! or #), as "<file>, line n: "<text>" names no keyword ..."; "" when none.
+std::string Unknown_Keyword_Line(std::string_view file, std::span<const std::string> lines);
 
 // Reads the file of the input file name into the state; Status 0, 1 on an error (shown in its
-// box), -1 for a blank name.
+// box, whole: a file of no text is refused before it is read, its bytes never shown), -1 for a
+// blank name. A job read whole whose last line has no line end says so in an information box.
 void Read_Job_File(Gransim_State& s);
 
 // The lines Write_Job_File writes, and those of the template.

@@ -119,7 +119,8 @@ void Read_Structure_Tool(Console& con)
         Loaded_Structure fresh;
         files::Read_Structure_File(name, fresh.Atomistic_Cell, fresh.Atomistic_SpG, fresh.Atomistic_Atoms, mode);
         if (files::Structure_File_Error) {
-            Show_Error(con, files::Structure_File_Message);
+            con.Line(files::Structure_File_Message.trimmed());
+            con.Pause();
             continue;
         }
         con.Line(" => File: " + name + " successfully read!");

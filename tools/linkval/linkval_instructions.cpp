@@ -6,6 +6,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/atom_labels.h"
@@ -16,6 +17,7 @@ namespace bremtok::linkval {
 namespace {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace text = halvane::text;
 
 bool Starts(std::string_view upper, std::string_view key) { return upper.substr(0, key.size()) == key; }
@@ -47,52 +49,51 @@ void Add_Line(std::vector<std::string>& list, std::string entry, std::string_vie
                                             std::string(text::Trimmed(line)));
 }
 
-// Two reals, or both defaults when the read fails.
-void Read_Pair(std::string_view args, float& a, float& b, float default_a, float default_b)
+// An instruction's values through the reading layer (blanks or commas part them), the first word
+// the keyword: "" when they read, else the refusal naming the file, the line, the item and the word.
+std::string Read_Values(const reading::Record& r, std::initializer_list<reading::Item> items)
 {
-    float x = 0.0f, y = 0.0f;
-    const bool read = io::Read_List_Internal(args, {x, y}) == 0;
-    a = read ? x : default_a;
-    b = read ? y : default_b;
+    return reading::Read_Items(r, items, {true, true, false, "!"});
 }
 
-void Read_Map(std::string_view upper, Linkval_Instructions& ins)
+std::string Read_Map(const reading::Record& r, std::string_view upper, Linkval_Instructions& ins)
 {
-    const std::string_view args = From_Column(upper, 5);
-    int nx = 0, ny = 0, nz = 0;
-    std::string species(4, ' ');
-    float cutoff = 0.0f, delta = 0.0f;
-    if (io::Read_List_Internal(args, {nx, ny, nz, species, cutoff, delta}) == 0) {
-        ins.Delta = delta;
-    } else {
-        species.assign(4, ' ');
-        if (io::Read_List_Internal(args, {nx, ny, nz, species, cutoff}) != 0) {
-            nx = ny = nz = 32;
-            species.assign(4, ' ');
-            cutoff = 4.0f;
-        }
+    int nx = 32, ny = 32, nz = 32;
+    std::string species, keyword;
+    float cutoff = 4.0f, delta = ins.Delta;
+    // MAP alone takes the grid of 32 and the cutoff of 4 A; values given must read.
+    if (reading::Words(r.text, {true, true, false, "!"}).size() > 1) {
+        static constexpr reading::Range grid{0, 100000, "0 to 100000"};
+        if (std::string why = Read_Values(r, {{keyword, "keyword"}, {nx, "nx", grid}, {ny, "ny", grid}, {nz, "nz", grid},
+                                              {species, "species"}, {cutoff, "cutoff", reading::Positive_Range},
+                                              {delta, "delta", reading::Non_Negative_Range, true}});
+            !why.empty())
+            return why;
     }
+    ins.Delta = delta;
     ins.Nx = nx;
     ins.Ny = ny;
     ins.Nz = nz;
-    ins.Probe_Species = species;
+    species = halvane::strings::U_Case(species);
+    ins.Probe_Species = species.size() < 4 ? text::Pad(species, 4) : species;
     ins.Map_Cutoff = cutoff;
     std::string symbol(2, ' ');
-    halvane::scattering::Get_Chemical_Symbol(halvane::strings::U_Case(species), symbol);
+    halvane::scattering::Get_Chemical_Symbol(species, symbol);
     ins.Probe_Symbol = halvane::strings::U_Case(symbol);
     // A species without a sign or a readable charge is taken as uncharged, which the species
     // list refuses with its own message.
     float q = 0.0f;
     if (const std::size_t p = species.find('+'); p != std::string::npos) {
-        if (io::Read_List_Internal(species.substr(p + 1), {q}) != 0) q = 0.0f;
+        if (!reading::Number_Problem(species.substr(p + 1), q).empty()) q = 0.0f;
     } else if (const std::size_t m = species.find('-'); m != std::string::npos) {
-        if (io::Read_List_Internal(species.substr(m), {q}) != 0) q = 0.0f;
+        if (!reading::Number_Problem(species.substr(m), q).empty()) q = 0.0f;
     }
     ins.Probe_Charge = q;
     if (Starts(upper, "MAP"))
         ins.Bvs_Map = true;
     else
         ins.Bvel_Map = true;
+    return {};
 }
 
 }  // namespace
@@ -107,12 +108,16 @@ void Set_Instruction_Defaults(Linkval_Instructions& ins)
     ins.ramin = 45.0f;
 }
 
-void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions& ins, std::optional<int> listing_unit)
+std::string Read_Instructions(std::span<const std::string> lines, Linkval_Instructions& ins, std::optional<int> listing_unit,
+                              std::string_view file_name)
 {
     ins.Bvpar_Lines.clear();
     ins.Bvelpar_Lines.clear();
     ins.Vsr_Cmd_Lines.clear();
-    for (const std::string& raw : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& raw = lines[n];
+        const reading::Record r{file_name, static_cast<int>(n) + 1, raw};
+        std::string keyword;
         std::string line = text::Adjust_Left(raw);
         if (line.size() < Long_Text_Length) line.resize(Long_Text_Length, ' ');
         const std::string upper = halvane::strings::U_Case(line);
@@ -135,12 +140,16 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
             Add_Line(ins.Bvelpar_Lines, After_First_Blank(upper), "BVELPAR", line, listing_unit);
             continue;
         }
-        if (Starts(upper, "DMAX")) {
-            Read_Pair(From_Column(upper, 5), ins.Dmax, ins.Dangle, 3.2f, 0.0f);
-            continue;
-        }
-        if (Starts(upper, "RESTDA")) {
-            Read_Pair(From_Column(upper, 7), ins.rdmax, ins.ramin, 2.5f, 45.0f);
+        // A distance limit is positive, an angle limit 0 to 180; the angle may be left out.
+        const bool dmax = Starts(upper, "DMAX");
+        if (dmax || Starts(upper, "RESTDA")) {
+            float d = dmax ? ins.Dmax : ins.rdmax, angle = dmax ? 0.0f : 45.0f;
+            if (std::string why = Read_Values(r, {{keyword, "keyword"}, {d, dmax ? "dmax" : "rdmax", reading::Positive_Range},
+                                                  {angle, dmax ? "dangle" : "ramin", {0, 180, "0 to 180"}, true}});
+                !why.empty())
+                return why;
+            (dmax ? ins.Dmax : ins.rdmax) = d;
+            (dmax ? ins.Dangle : ins.ramin) = angle;
             continue;
         }
         // A restraints-file line goes on through the tests below, where it also counts as RESTR.
@@ -156,8 +165,10 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
             continue;
         }
         if (Starts(upper, "TOL")) {
-            float t = 0.0f;
-            ins.Tol = io::Read_List_Internal(From_Column(upper, 4), {t}) == 0 && t >= 0.001f ? t : 30.0f;
+            float t = 30.0f;
+            if (std::string why = Read_Values(r, {{keyword, "keyword"}, {t, "tol", reading::Non_Negative_Range}}); !why.empty())
+                return why;
+            ins.Tol = t >= 0.001f ? t : 30.0f;
             continue;
         }
         if (Starts(upper, "DISTAN")) ins.Distan = true;
@@ -166,11 +177,13 @@ void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions&
             ins.Outmap = true;
             if (upper.find("QNMP") != std::string::npos) ins.Qnmp = true;
         }
-        if (Starts(upper, "MAP ") || Starts(upper, "BVEL"))
-            Read_Map(upper, ins);
-        else if (Starts(upper, "VDIST"))
+        if (Starts(upper, "MAP ") || Starts(upper, "BVEL")) {
+            if (std::string why = Read_Map(r, upper, ins); !why.empty()) return why;
+        } else if (Starts(upper, "VDIST")) {
             ins.Vdist = true;
+        }
     }
+    return {};
 }
 
 }  // namespace bremtok::linkval

@@ -47,8 +47,10 @@ struct Linkval_Instructions {
 void Set_Instruction_Defaults(Linkval_Instructions& ins);
 
 // Scans every line once, in order, into the record. A BVPAR or BVELPAR line past the 15 of its
-// list is left out, with a note on listing_unit when given; every VSR_CMD line is kept.
-void Read_Instructions(std::span<const std::string> lines, Linkval_Instructions& ins,
-                       std::optional<int> listing_unit = std::nullopt);
+// list is left out, with a note on listing_unit when given; every VSR_CMD line is kept. The
+// values of DMAX, RESTDA, TOL and MAP (or BVEL) are read through the reading layer: "" when every
+// one reads, else the first refusal, naming file_name, the line, the item and the word.
+std::string Read_Instructions(std::span<const std::string> lines, Linkval_Instructions& ins,
+                              std::optional<int> listing_unit = std::nullopt, std::string_view file_name = {});
 
 }  // namespace bremtok::linkval

@@ -138,6 +138,19 @@ void Read_Input(Linkval_Run& run)
         io::Write_Record(Con, Failed_End);
         Stop();
     }
+    // A last line without its line end was read as written: said.
+    sf::Write_Structure_File_Warning(Con);
+    // The instructions' values are checked before any output is opened: a refused one replaces
+    // no listing.
+    if (run.Kind == Input_Kind::Kvf) {
+        Linkval_Instructions checked;
+        if (const std::string why = Read_Instructions(run.Input_Lines.Lines, checked, std::nullopt, kvf); !why.empty()) {
+            io::Write_Record(Con, " => " + why);
+            io::Write_Record(Con, "");
+            io::Write_Record(Con, Failed_End);
+            Stop();
+        }
+    }
     // A repeated atom would multiply every neighbour list, and the angles and restraints with it.
     if (run.Kind == Input_Kind::Kvf) {
         const auto& lines = run.Input_Lines;

@@ -139,7 +139,7 @@ bool Read_Lines(std::string_view file, std::span<const std::string> lines, Normi
     // The angle test needs the wavelength known where the TWIN block stands.
     if (s.twin && s.twin_law.ub_given) {
         if (!s.wave_given) {
-            message = reading::Naming_File(" => TWIN_ubm needs a positive wavelength: give WAVE in the control file", file);
+            message = reading::Naming_File(Ub_Needs_Wavelength, file);
             return false;
         }
         s.twin_law.lambda = s.wavelength;

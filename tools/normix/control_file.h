@@ -36,4 +36,8 @@ bool Is_Control_Keyword(std::string_view word, std::string_view keyword);
 bool Read_Control_Lines(std::span<const std::string> lines, Normix_Settings& settings, std::string& message,
                         std::string_view file_name = {});
 
+// The message of a control file with a TWIN_ubm matrix and no WAVE line: a job to complete (a
+// front end shows it, and says it at its run), not a value refused.
+inline constexpr std::string_view Ub_Needs_Wavelength = " => TWIN_ubm needs a positive wavelength: give WAVE in the control file";
+
 }  // namespace bremtok::normix

@@ -4,17 +4,20 @@
 #include <algorithm>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 
 namespace bremtok::phasemill {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 
 namespace {
 
-std::string Cut_Name(std::string_view s)
+// A name as given, trailing blanks off: never cut, which would name another file.
+std::string Name_Of(std::string_view s)
 {
-    std::string n(s.substr(0, std::min(s.size(), Name_Length)));
+    std::string n(s);
     n.erase(n.find_last_not_of(' ') + 1);
     return n;
 }
@@ -23,7 +26,7 @@ std::string Cut_Name(std::string_view s)
 
 bool Take_First_Argument(std::string_view argument, Phasemill_State& s)
 {
-    const std::string arg = Cut_Name(argument);
+    const std::string arg = Name_Of(argument);
     std::size_t i = arg.find(".buf");
     s.List_Mode = i != std::string::npos;
     if (!s.List_Mode) i = arg.find(".cif");
@@ -40,34 +43,38 @@ bool Take_First_Argument(std::string_view argument, Phasemill_State& s)
     return true;
 }
 
-bool Read_File_List(const std::string& list_name, Phasemill_State& s)
+std::string Read_File_List(const std::string& list_name, Phasemill_State& s)
 {
-    const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Unit(u, list_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) return false;
+    // A list that does not open is named with the system's reason.
+    if (std::string why = io::File_Reading_Problem(list_name); !why.empty()) return why;
+    reading::Text_File list;
+    if (std::string refusal = reading::Read_Text_File(list_name, list); !refusal.empty()) return refusal;
     s.Phase_Count = 0;
-    std::string line;
-    while (s.Phase_Count < Max_Phases && io::Read_Record(u, line) == 0) {
+    for (const std::string& line : list.lines) {
+        if (s.Phase_Count == Max_Phases) break;
         const int k = ++s.Phase_Count;
-        s.File_List[static_cast<std::size_t>(k)] = Cut_Name(line);
+        s.File_List[static_cast<std::size_t>(k)] = Name_Of(line);
         io::Write_Formatted(io::Console_Out, "(a,i3,a,a)",
                             {" => Phase #", k, "  file: ", s.File_List[static_cast<std::size_t>(k)]});
     }
     io::Write_Formatted(io::Console_Out, "(a,i3)", {" => TOTAL number of phases: ", s.Phase_Count});
-    io::Close_Unit(u);
-    return true;
+    // A last name without its line end is taken as written, and said.
+    if (list.unended && static_cast<std::size_t>(s.Phase_Count) == list.lines.size() && !Name_Of(list.lines.back()).empty())
+        io::Write_Record(io::Console_Out, " => " + reading::Unended_Line_Warning(list_name, s.Phase_Count));
+    return {};
 }
 
-bool Take_Resolution_Arguments(const std::vector<std::string>& words, Phasemill_State& s)
+std::string Take_Resolution_Arguments(const std::vector<std::string>& words, Phasemill_State& s)
 {
     s.Resolution_Kind = 0;
     s.Resolution_File_Name.clear();
-    if (words.size() < 2) return true;
-    const std::string text = Cut_Name(words[1]);
-    if (words.size() > 2) s.Resolution_File_Name = Cut_Name(words[2]);
+    if (words.size() < 2) return {};
+    if (words.size() > 2) s.Resolution_File_Name = Name_Of(words[2]);
     int kind = 0;
-    if (io::Read_List_Internal(text, {kind}) != 0) return false;
+    if (std::string why = reading::Number_Problem(words[1], kind); !why.empty())
+        return "argument 2 (irf): \"" + words[1] + "\" " + why;
     s.Resolution_Kind = kind;
-    return true;
+    return {};
 }
 
 }  // namespace bremtok::phasemill

@@ -9,7 +9,6 @@
 namespace bremtok::phasemill {
 
 inline constexpr int Max_Phases = 16;             // the job model's phase slots
-inline constexpr std::size_t Name_Length = 256;   // a name of the list, a command-line word
 
 struct Phasemill_State {
     std::array<std::string, Max_Phases + 1> File_List;  // 0: argument 1; 1..16: one file per phase
@@ -23,6 +22,10 @@ struct Phasemill_State {
     std::string Import_Error_Text;
     // Per phase: the atoms whose file gives no Biso, which take the default (blank when none).
     std::array<std::string, Max_Phases + 1> Default_Biso_Note;
+    // Per phase: the ions of the file the scattering tables lack, taken as their neutral atoms.
+    std::array<std::string, Max_Phases + 1> Neutral_Atom_Note;
+    // Per phase: the warning of a file read whole whose last line has no line end (blank when none).
+    std::array<std::string, Max_Phases + 1> Line_End_Warning;
 };
 
 // Argument 1: a list when it holds ".buf" (looked for first, lower case, anywhere), a CIF file
@@ -30,13 +33,15 @@ struct Phasemill_State {
 // count 1 and the source name. False for neither (a usage error).
 bool Take_First_Argument(std::string_view argument, Phasemill_State& s);
 
-// Up to 16 names from the list, one a line as written (cut to 256 characters, trailing blanks
-// dropped; a blank line is a name), each echoed on the console, then the total line. False when
-// the list cannot be opened (nothing echoed).
-bool Read_File_List(const std::string& list_name, Phasemill_State& s);
+// Up to 16 names from the list, one a line as written (whole, trailing blanks dropped; a blank
+// line is a name), each echoed on the console, then the total line; a last line without its
+// line end is taken and said. "" when read, else the refusal: the list cannot be opened
+// (io::Cannot_Open_Message, nothing echoed) or is no text.
+std::string Read_File_List(const std::string& list_name, Phasemill_State& s);
 
-// Arguments 2 and 3 (words[1], words[2]): the kind of resolution function, read as one integer
-// in free format, and the resolution file. False when argument 2 is no integer.
-bool Take_Resolution_Arguments(const std::vector<std::string>& words, Phasemill_State& s);
+// Arguments 2 and 3 (words[1], words[2]): the kind of resolution function, one whole integer,
+// and the resolution file. "" when read, else why argument 2 is no integer ("argument 2 (irf):
+// "1.5" is not a whole number").
+std::string Take_Resolution_Arguments(const std::vector<std::string>& words, Phasemill_State& s);
 
 }  // namespace bremtok::phasemill

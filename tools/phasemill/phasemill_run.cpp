@@ -49,8 +49,8 @@ void Say_What_Was_Written(const Phasemill_State& s)
         Say(" => Phase " + std::to_string(k) + ": " + std::string(ph.Phase_Name(k).trimmed()) + ", space group " +
             std::string(ph.Spg_Symbol(k).trimmed()) + ", " + std::to_string(ph.Nat(k)) + " atoms");
         if (!ph.Phase_Note(k).blank()) Say(" =>   " + std::string(ph.Phase_Note(k).trimmed()));
-        if (!s.Default_Biso_Note[static_cast<std::size_t>(k)].empty())
-            Say(" =>   " + s.Default_Biso_Note[static_cast<std::size_t>(k)]);
+        for (const auto* note : {&s.Line_End_Warning, &s.Default_Biso_Note, &s.Neutral_Atom_Note})
+            if (!(*note)[static_cast<std::size_t>(k)].empty()) Say(" =>   " + (*note)[static_cast<std::size_t>(k)]);
     }
     // The job is written for X-rays with no polarisation term, which a user would otherwise
     // find only as intensities off by up to a factor 2 at high angles.
@@ -133,12 +133,18 @@ void Run_Phasemill(const std::vector<std::string>& words)
         Say(usage);
         Stop_With_Prompt();
     }
-    if (s.List_Mode && !Read_File_List(s.File_List[0], s)) {
-        Say(" => " + io::Cannot_Open_Message(s.File_List[0]));
+    if (s.List_Mode)
+        if (const std::string refusal = Read_File_List(s.File_List[0], s); !refusal.empty()) {
+            Say(" => " + refusal);
+            halvane::program::Stop_Program(1);
+        }
+    if (s.List_Mode && s.Phase_Count == 0) {
+        Say(" => The file " + s.File_List[0] + " names no structure file: no control file has been written");
         halvane::program::Stop_Program(1);
     }
-    if (!Take_Resolution_Arguments(words, s)) {
+    if (const std::string why = Take_Resolution_Arguments(words, s); !why.empty()) {
         Say(" => Bad number for the IRF file !");
+        Say(" =>   " + why);
         Stop_With_Prompt();
     }
 
@@ -167,7 +173,12 @@ void Run_Phasemill(const std::vector<std::string>& words)
     // The writer refuses a file its reader would refuse, and a phase without symbol or cell does
     // not read: a phase left empty gets no symmetry and a unit cell, so the file is written whole.
     for (int k = 1; k <= s.Phase_Count; ++k) Fill_Empty_Phase(k);
-    if (!eng::Write_Control_File()) halvane::program::Stop_Program(1);
+    // A file the reader would refuse is not written, neither as the job nor as a code.new.
+    std::string unreadable;
+    if (!eng::Write_Control_File(&unreadable)) {
+        if (!unreadable.empty()) Say(" => No control file has been written: " + s.Stem + ".pcr would not read");
+        halvane::program::Stop_Program(1);
+    }
     Say_What_Was_Written(s);
 }
 

@@ -195,6 +195,11 @@ int Read_Numors(const Run_Settings& s, int first, int last, std::vector<Numor>& 
         Numor& numor = list.emplace_back();
         Read_Numor(file, instrument, numor, s.information);
         if (s.information) Info_Line(numor, pt::Numor_Error);
+        // A numor whose last line has no line end, read whole: the layer's warning.
+        if (!pt::Numor_Error && !pt::Numor_Warning.empty()) {
+            io::Write_Record(Con, pt::Numor_Warning);
+            io::Write_Record(State.log, pt::Numor_Warning);
+        }
         if (!expanded.empty()) {
             std::error_code ec;
             fs::remove(expanded, ec);
@@ -277,6 +282,8 @@ bool Read_Calibration(const Run_Settings& s, std::string_view instrument, pt::Ca
         Stop_Unreadable(problem.empty() ? std::string(text::Trimmed(pt::Numor_Error_Message.str())) : problem);
     }
     if (announce) Both(" => Calibration file: " + s.calibration_file);
+    // A calibration whose last line has no line end, read whole: the layer's warning.
+    if (!pt::Numor_Warning.empty()) Both(pt::Numor_Warning);
     return true;
 }
 
@@ -425,7 +432,8 @@ void Write_Output_Files(const Run_Settings& s, const std::vector<pt::Powder_Numo
 }
 
 // One command line: parse, read, group, write. False when an information run ended the program.
-void Run_Command_Line(const std::string& line)
+// from: the instruction file the line came from, whose line a refused command line names.
+void Run_Command_Line(const std::string& line, const Instruction_Reader* from = nullptr)
 {
     io::Write_Record(State.log, " => Final command line: ");
     io::Write_Record(State.log, "   " + line);
@@ -435,6 +443,12 @@ void Run_Command_Line(const std::string& line)
     if (error != 0) {
         Write_Usage();
         io::Write_Record(Con, " => The input cmdline was: " + line);
+        if (from) {
+            io::Write_Record(Con, " => " + from->Where() + ": the command line given there is refused");
+            if (const std::string cut = halvane::reading::Cut_Note(from->file); !cut.empty() &&
+                                                                             from->last_line == static_cast<int>(from->file.lines.size()))
+                io::Write_Record(Con, " => " + cut);
+        }
         Wait_And_Stop(1);
     }
     const Run_Settings& s = Settings();
@@ -534,11 +548,15 @@ void Pullscan_Main(const std::vector<std::string>& args)
             io::Write_Record(Con, " File with instructions to run the program not found!");
             Wait_And_Stop(1);
         }
-        reader.unit = io::Lowest_Free_Unit();
-        if (reader.unit < 0 || io::Open_Unit(reader.unit, file_name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        // The file told from bytes before a line is read: one of no text is refused, named.
+        if (const std::string refusal = reader.Open(file_name); !refusal.empty()) {
             io::Write_Record(Con, " Problems when try to open the file with instructions to run the program!");
+            io::Write_Record(Con, " => " + refusal);
             Wait_And_Stop(1);
         }
+        // A last line without its line end is read as written, with the layer's warning.
+        if (reader.file.unended && !text::Is_Blank(reader.file.lines.back()))
+            io::Write_Record(Con, " => " + halvane::reading::Unended_Line_Warning(file_name, static_cast<int>(reader.file.lines.size())));
     }
     State.log = Open_Output("pullscan.log");
     const std::string rule = " --------------------------------------------- ";
@@ -561,7 +579,9 @@ void Pullscan_Main(const std::vector<std::string>& args)
         const int got = reader.Next(line);
         if (got == -1 && State.first_run) {
             io::Write_Record(Con, " Problems reading the instructions to run the program!");
-            io::Close_Unit(reader.unit);
+            io::Write_Record(Con, " => " + halvane::reading::Where(file_name, static_cast<int>(reader.file.lines.size()) + 1) +
+                                      ": the file ends before a command line is complete");
+            if (const std::string cut = halvane::reading::Cut_Note(reader.file); !cut.empty()) io::Write_Record(Con, " => " + cut);
             Wait_And_Stop(1);
         }
         if (got != 0) {
@@ -569,7 +589,7 @@ void Pullscan_Main(const std::vector<std::string>& args)
             io::Write_Record(Con, " => No more lines in " + file_name + " to process");
             Finish();
         }
-        Run_Command_Line(line);
+        Run_Command_Line(line, &reader);
         State.first_run = false;
     }
 }

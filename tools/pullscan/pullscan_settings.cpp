@@ -11,6 +11,7 @@
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/sysutil.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
 #include "halvane/patterns/data_records.h"
@@ -45,6 +46,7 @@ Numbers Read_Numbers(std::string_view line)
 }
 
 std::string Left(std::string_view s) { return std::string(text::Trimmed(text::Adjust_Left(s))); }
+
 
 // Enclosing double quotes off (first and last non-blank characters), left-adjusted.
 std::string Unquoted(std::string_view s)
@@ -87,39 +89,48 @@ void Reset_Fields(Run_Settings& s)
     s.information = false;
 }
 
-void Read_UB_File(Run_Settings& s, std::string_view value)
+// The UB matrix of -mat: three lines of three numbers, then (optional) the wavelength. A file that
+// is there but does not read so is refused, naming the file, the line, the item and the word: its
+// matrix would be taken for the numors' own.
+bool Read_UB_File(Run_Settings& s, std::string_view value)
 {
     s.ub_file = Left(value);
     if (s.ub_file.empty()) s.ub_file = "ubfrom.raf";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(s.ub_file, ec)) {
         Report_Error("  The UB-matrix file does not exist!, Numor UB-matrix will be used ... ");
-        return;
+        return true;
     }
-    const int u = io::Lowest_Free_Unit();
-    if (u < 0 || io::Open_Unit(u, s.ub_file, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
-        Report_Error("  Error reading the UB-matrix!, Numor UB-matrix will be used ... ");
-        s.ub_read = false;
-        return;
-    }
+    s.ub_read = false;
+    halvane::reading::Text_File file;
+    std::string refusal = halvane::reading::Read_Text_File(s.ub_file, file);
     halvane::math3d::Mat3_SP ub{};
-    bool ok = true;
-    for (int r = 0; r < 3 && ok; ++r)
-        ok = io::Read_List(u, {ub[r][0], ub[r][1], ub[r][2]}) == 0 && std::isfinite(ub[r][0]) &&
-             std::isfinite(ub[r][1]) && std::isfinite(ub[r][2]);
-    if (!ok) {
-        Report_Error("  Error reading the UB-matrix!, Numor UB-matrix will be used ... ");
-        s.ub_read = false;
-    } else {
-        s.ub = ub;
-        float w = 0.0f;
-        if (io::Read_List(u, {w}) == 0 && std::isfinite(w)) {
-            s.ub_wavelength = w;
-            s.wavelength_read = true;
-        }
-        s.ub_read = true;
+    for (int r = 0; r < 3 && refusal.empty(); ++r) {
+        const halvane::reading::Item row[] = {{ub[r][0], "UB"}, {ub[r][1], "UB"}, {ub[r][2], "UB"}};
+        refusal = static_cast<std::size_t>(r) < file.lines.size()
+                      ? halvane::reading::Read_Items(halvane::reading::Line_Of(file, static_cast<std::size_t>(r)), row, {}, true)
+                      : halvane::reading::Where(s.ub_file, r + 1) + ": the file ends before this line, row " +
+                            std::to_string(r + 1) + " of the UB matrix";
     }
-    io::Close_Unit(u);
+    float w = 0.0f;
+    const halvane::reading::Item wave[] = {{w, "wavelength"}};
+    const bool has_wave = refusal.empty() && file.lines.size() > 3 && !text::Is_Blank(file.lines[3]);
+    if (has_wave) refusal = halvane::reading::Read_Items(halvane::reading::Line_Of(file, 3), wave, {}, true);
+    if (!refusal.empty()) {
+        Report_Error("  Error reading the UB-matrix!");
+        Report_Error(halvane::reading::Naming_File(refusal, s.ub_file));
+        if (const std::string cut = halvane::reading::Cut_Note(file); !cut.empty()) Report_Error(cut);
+        return false;
+    }
+    s.ub = ub;
+    if (has_wave) {
+        s.ub_wavelength = w;
+        s.wavelength_read = true;
+    }
+    s.ub_read = true;
+    if (file.unended && !text::Is_Blank(file.lines.back()))
+        io::Write_Record(io::Console_Out, " => " + halvane::reading::Unended_Line_Warning(s.ub_file, static_cast<int>(file.lines.size())));
+    return true;
 }
 
 // Numor blocks of -num; rest is the line from the dash after this option on.
@@ -248,29 +259,18 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
         return false;
     }
     const int n = nb.n;
-    for (int k = 0; k < n; ++k)
-        if (!std::isfinite(nb.v[static_cast<std::size_t>(k)])) {
-            Report_Error("A number given to the option " + word + " is out of range");
-            return false;
-        }
-    // The options of numbers only: a word among them (NaN, Inf, a typing error) is no number.
+    // The options of numbers only: each word a number, whole and within the 32-bit range (a word
+    // among them, NaN, Inf, a typing error, is no number); the refusal names the word.
     static constexpr std::array<std::string_view, 12> numeric = {"-num", "-zer", "-fmt", "-yc",  "-dex", "-cex",
                                                                  "-nor", "-tor", "-xmin", "-xmax", "-per", "-det"};
-    if (std::find(numeric.begin(), numeric.end(), word) != numeric.end()) {
-        if (const auto bad = halvane::patterns::First_Bad_Number(value)) {
-            Report_Error("The option " + word + " is given \"" + std::string(*bad) + "\", which is not a number");
-            return false;
+    if (std::find(numeric.begin(), numeric.end(), word) != numeric.end())
+        for (const halvane::reading::Word& w : halvane::reading::Words(value)) {
+            double v = 0.0;
+            if (const std::string why = halvane::reading::Number_Problem(w.text, v); !why.empty()) {
+                Report_Error("The option " + word + " is given \"" + std::string(w.text) + "\", which " + why);
+                return false;
+            }
         }
-        // The codes and numbers that are integers would be read saturated at the 32-bit limit.
-        // (The numors have their own bound.)
-        static constexpr std::array<std::string_view, 5> integers = {"-fmt", "-yc", "-dex", "-cex", "-det"};
-        if (std::find(integers.begin(), integers.end(), word) != integers.end())
-            for (const std::string_view w : halvane::patterns::Free_Words(value))
-                if (std::fabs(std::strtod(std::string(w).c_str(), nullptr)) > 2147483647.0) {
-                    Report_Error("A number given to the option " + word + " is out of range");
-                    return false;
-                }
-    }
     auto one = [&](std::string_view message) {
         if (n == 1) return true;
         if (!message.empty()) Report_Error(message);
@@ -292,7 +292,7 @@ bool Option(Run_Settings& s, const std::string& word, std::string_view value, st
     } else if (word == "-dir") {
         return Directory(s, value);
     } else if (word == "-mat") {
-        Read_UB_File(s, value);
+        return Read_UB_File(s, value);
     } else if (word == "-ver") {
         s.verbose = true;
     } else if (word == "-add") {
@@ -396,22 +396,32 @@ void Parse_Arguments(std::string_view line_in, int& error)
         error = 1;
         return;
     }
-    std::string previous;
-    int previous_count = 0;
+    const auto segment_of = [&](int i, std::size_t& from, std::size_t& to) {
+        from = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)] - 1);
+        to = i + 1 < count ? static_cast<std::size_t>(pos[static_cast<std::size_t>(i + 1)] - 1) : line.size();
+        return Left(std::string_view(line).substr(from, to - from));
+    };
+    // A negative number is the skip of a numor range just before it, else no value of any option:
+    // told before the option before it finds itself given nothing.
     for (int i = 0; i < count; ++i) {
-        const std::size_t from = static_cast<std::size_t>(pos[static_cast<std::size_t>(i)] - 1);
-        const std::size_t to = i + 1 < count ? static_cast<std::size_t>(pos[static_cast<std::size_t>(i + 1)] - 1)
-                                             : line.size();
-        std::string segment = Left(std::string_view(line).substr(from, to - from));
-        // A negative number is the skip of a numor range just before it, else no value of any option.
-        if (Read_Numbers(segment).n >= 1) {
-            if (previous != "-num" || previous_count != 2) {
-                Report_Error("The number " + segment + " follows no option that takes it");
-                error = 1;
-                return;
-            }
-            continue;
+        std::size_t from = 0, to = 0;
+        const std::string segment = segment_of(i, from, to);
+        if (Read_Numbers(segment).n < 1) continue;
+        std::string before;
+        if (i > 0) before = segment_of(i - 1, from, to);
+        std::string option(10, ' ');
+        strings::Cut_String(before, nullptr, &option);
+        const bool skip = std::string(text::Trimmed(strings::L_Case(option))) == "-num" && Read_Numbers(text::Trimmed(before)).n == 2;
+        if (!skip) {
+            Report_Error("The number \"" + segment + "\" follows no option that takes it");
+            error = 1;
+            return;
         }
+    }
+    for (int i = 0; i < count; ++i) {
+        std::size_t from = 0, to = 0;
+        std::string segment = segment_of(i, from, to);
+        if (Read_Numbers(segment).n >= 1) continue;  // a numor skip, told above
         std::string word(10, ' ');
         strings::Cut_String(segment, nullptr, &word);
         word = std::string(text::Trimmed(strings::L_Case(word)));
@@ -426,8 +436,6 @@ void Parse_Arguments(std::string_view line_in, int& error)
             error = 1;
             return;
         }
-        previous = word;
-        previous_count = Read_Numbers(value).n;
     }
     if (s.instrument.empty()) {
         Report_Error("Instrument name was not provided!");
@@ -552,15 +560,24 @@ bool Instruction_File_Of(const std::vector<std::string>& args, std::string& name
     return false;
 }
 
+std::string Instruction_Reader::Open(const std::string& name)
+{
+    file_name = name;
+    return halvane::reading::Read_Text_File(name, file);
+}
+
 int Instruction_Reader::Next(std::string& line)
 {
     std::string gathered;
-    std::string rec;
+    first_line = 0;
     while (true) {
-        if (io::Read_Record(unit, rec) != 0) {
+        if (next >= file.lines.size()) {
             line.clear();
             return -1;
         }
+        std::string rec = file.lines[next++];
+        if (first_line == 0) first_line = static_cast<int>(next);
+        last_line = static_cast<int>(next);
         if (rec.size() > 1024) rec.resize(1024);
         rec = text::Adjust_Left(rec);
         if (!rec.empty() && (rec[0] == '!' || rec[0] == '#')) {
@@ -576,6 +593,13 @@ int Instruction_Reader::Next(std::string& line)
         line = Left(gathered);
         return line.empty() ? 1 : 0;
     }
+}
+
+std::string Instruction_Reader::Where() const
+{
+    std::string w = halvane::reading::Where(file_name, first_line);
+    if (last_line > first_line) w += " to " + std::to_string(last_line);
+    return w;
 }
 
 }  // namespace bremtok::pullscan

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 
 namespace bremtok::pullscan {
 
@@ -80,11 +81,18 @@ bool Instruction_File_Of(const std::vector<std::string>& args, std::string& name
 // Gathers command lines from an instruction file: "&" continues a line, a line starting "!" or
 // "#" (or a blank line with nothing gathered) ends the instructions.
 struct Instruction_Reader {
-    int unit = -1;
+    halvane::reading::Text_File file;
+    std::string file_name;
+    std::size_t next = 0;
     int processed = 0;
+    int first_line = 0, last_line = 0;  // the lines the last command line was gathered from
+    // Reads the file through the layer, told from bytes before a line is taken: "" or the refusal.
+    std::string Open(const std::string& name);
     // 0: a command line in line; 1: the instructions are over (comment, blank line);
     // -1: end of file (any gathered text dropped).
     int Next(std::string& line);
+    // "<file>, line <n>" (or lines n to m) of the last command line.
+    std::string Where() const;
 };
 
 }  // namespace bremtok::pullscan

@@ -9,6 +9,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/program.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/string_error.h"
 #include "halvane/base/units.h"
@@ -159,9 +160,10 @@ void Describe(int group, int option, int results)
               : " => Enter a new BNS setting (e.g.: -b,c,a;0,0,1/2) (<cr>=none): ");
     const std::string setting = Answer(80);
     if (text::Len_Trim(setting) <= 10) return;
-    const std::optional<Setting> t = bremtok::spintab::Read_Setting(text::Trimmed(setting));
+    std::string why;
+    const std::optional<Setting> t = bremtok::spintab::Read_Setting(text::Trimmed(setting), why);
     if (!t) {
-        Line(" => " + std::string(text::Trimmed(text::Adjust_Left(strings::String_Error_Message.str()))));
+        Line(" => " + why);
         return;
     }
     if (std::lround(halvane::math3d::Determinant_3x3_R(t->matrix)) != 1) {
@@ -235,7 +237,11 @@ void Shubdex_Main()
     Line(" ... done ....");
     int results = 0;
     strings::Get_Free_Unit(results);
-    io::Open_Whole_File(results, Results_File_Name);
+    // The menus write every description into the results file: without it the session is refused.
+    if (io::Open_Whole_File(results, Results_File_Name) != 0) {
+        Line(" => " + io::Write_Failure_Message(Results_File_Name));
+        halvane::program::Stop_Program(1);
+    }
     bool first = true;
     for (;;) {
         Clear();

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_error.h"
@@ -29,10 +30,13 @@ void Matrix_Pair(Output_Text& out, std::string_view format, const Mat3_SP& left,
         Line(out, format, {left[i][0], left[i][1], left[i][2], "      ", right[i][0], right[i][1], right[i][2]});
 }
 
-// Free-format reals: false when fewer than three read.
-bool Read_Three(std::string_view t, std::array<float, 3>& v)
+// A field's three values, typed: each whole within its range, none left out and none more; the
+// refusal names the field, the item and the word as typed.
+std::string Read_Three(std::string_view field, std::string_view t, std::array<float, 3>& v, std::array<std::string_view, 3> names,
+                       const halvane::reading::Range& range)
 {
-    return halvane::io::Read_List_Internal(t, {v[0], v[1], v[2]}) == 0;
+    return halvane::reading::Read_Items({field, 0, t}, {{v[0], names[0], range}, {v[1], names[1], range}, {v[2], names[2], range}}, {},
+                                        true);
 }
 
 }  // namespace
@@ -41,13 +45,14 @@ std::optional<cells::Cell_Type> Cell_From_Fields(std::string_view axes, std::str
 {
     message.clear();
     std::array<float, 3> abc{}, ang{};
-    if (!Read_Three(axes, abc)) {
-        message = "Bad unit cell parameters!";
+    constexpr halvane::reading::Range length{0x1p-126, 1000.0, "above 0, at most 1000 A"}, angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
+    if (const std::string why = Read_Three("the field a b c", axes, abc, {"a", "b", "c"}, length); !why.empty()) {
+        message = "Bad unit cell parameters!\n" + why;
         return std::nullopt;
     }
     if (halvane::text::Is_Blank(angles)) return std::nullopt;
-    if (!Read_Three(angles, ang)) {
-        message = "Bad unit cell angles!";
+    if (const std::string why = Read_Three("the field alpha beta gamma", angles, ang, {"alpha", "beta", "gamma"}, angle); !why.empty()) {
+        message = "Bad unit cell angles!\n" + why;
         return std::nullopt;
     }
     cells::Cell_Type cell;
@@ -61,8 +66,9 @@ std::optional<cells::Cell_Type> Cell_From_Fields(std::string_view axes, std::str
 
 std::optional<std::string> Cell_In_Setting(std::string_view setting, cells::Cell_Type& cell)
 {
-    const std::optional<Setting> t = Read_Setting(setting);
-    if (!t) return std::string(halvane::text::Trimmed(halvane::strings::String_Error_Message.str()));
+    std::string why;
+    const std::optional<Setting> t = Read_Setting(setting, why);
+    if (!t) return why;
     cells::Cell_Type changed;
     cells::Clear_Cell_Error();
     cells::Transform_Cell(cell, t->matrix, changed);

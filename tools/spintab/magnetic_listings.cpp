@@ -167,20 +167,20 @@ std::string Setting_Fault(std::string_view setting)
     return words;
 }
 
-std::optional<Setting> Read_Setting(std::string_view text)
+std::optional<Setting> Read_Setting(std::string_view text, std::string& why)
 {
     halvane::mathgen::Matrix<float> m;
     std::array<float, 3> origin{};
     strings::Get_Setting_Transformation(text, m, origin);
-    const std::string fault = Setting_Fault(text);
-    // The reader's own words first, then what is wrong in words; a basis of two vectors it reads
-    // as a singular matrix, refused here.
-    if (strings::String_Error) {
-        if (!fault.empty()) strings::Set_String_Error(std::string(strings::String_Error_Message.trimmed()) + "\n" + fault);
+    // Where the parts say what is wrong, those words alone: the reader's name only the part it
+    // stopped at, and a basis of two vectors it reads as a singular matrix.
+    if (std::string fault = Setting_Fault(text); !fault.empty()) {
+        why = std::move(fault);
         return std::nullopt;
     }
-    if (!fault.empty()) {
-        strings::Set_String_Error(fault);
+    if (strings::String_Error) {
+        why = "The setting " + std::string(text::Trimmed(text)) + " cannot be read: " +
+              std::string(text::Trimmed(text::Adjust_Left(strings::String_Error_Message.str())));
         return std::nullopt;
     }
     Setting s;
@@ -188,6 +188,14 @@ std::optional<Setting> Read_Setting(std::string_view text)
         for (int j = 0; j < 3; ++j) s.matrix[i][j] = m(i, j);
         s.origin[i] = origin[i];
     }
+    if (std::fabs(math3d::Determinant_3x3_R(s.matrix)) < 1.0e-4f) {
+        const std::string_view t = text::Trimmed(text);
+        why = "The basis \"" + std::string(t.substr(0, std::min(t.find(';'), t.size()))) +
+              "\" is singular (determinant 0): its vectors lie in one plane, where a setting needs three "
+              "independent ones (as a,b,c)";
+        return std::nullopt;
+    }
+    why.clear();
     return s;
 }
 
@@ -245,7 +253,10 @@ void Write_Full_Information(int group, const std::optional<Setting>& setting, bo
 {
     int unit = 0;
     halvane::strings::Get_Free_Unit(unit);
-    io::Open_Unit(unit, "", {io::Open_Status::Scratch, io::Open_Action::Readwrite});
+    if (io::Open_Unit(unit, "", {io::Open_Status::Scratch, io::Open_Action::Readwrite}) != 0) {
+        Append_Line(out, " => The full information needs a scratch file: " + io::Cannot_Open_Message("(scratch)"));
+        return;
+    }
     std::optional<std::string_view> description;
     if (og) description = "OG";
     if (setting) mag::Write_Magnetic_Data(group, unit, setting->matrix, setting->origin, std::nullopt, description);

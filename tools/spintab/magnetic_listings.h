@@ -25,9 +25,9 @@ struct Setting {
 // origin of three numbers): the messages of the setting's reader name only the part it stopped at.
 std::string Setting_Fault(std::string_view text);
 
-// The setting of a text (Get_Setting_Transformation); nullopt with the string error pair set
-// when it does not read.
-std::optional<Setting> Read_Setting(std::string_view text);
+// The setting of a text (Get_Setting_Transformation); nullopt and why, whole and in words, when it
+// does not read or its basis is singular.
+std::optional<Setting> Read_Setting(std::string_view text, std::string& why);
 
 // The database's BNS ("62.448") and OG ("62.8.509") labels of a group.
 std::string BNS_Label(int group);

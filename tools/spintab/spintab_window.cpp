@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/string_basics.h"
@@ -83,14 +84,6 @@ void Follow_File_Box(Spintab_State& s)
     io::Flush_Unit(s.unit);
 }
 
-// Free-format reals: false when fewer than asked for read.
-template <std::size_t N>
-bool Read_Reals(std::string_view t, std::array<float, N>& v)
-{
-    std::vector<io::In_Item> items;
-    for (float& x : v) items.emplace_back(x);
-    return io::Read_List_Internal(t, items) == 0;
-}
 
 void General_Information(Spintab_State& s)
 {
@@ -120,12 +113,15 @@ void Go(Spintab_State& s)
     // A BNS or OG label names its group by the group's number.
     const int labelled = Group_Of_Label(group);
     const std::string id = labelled > 0 ? std::to_string(labelled) : std::string(text::Trimmed(group));
-    mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
-    // The library's words, then what is wrong in the setting in words.
-    if (const std::string fault = Setting_Fault(setting); mag::Mag_Error)
-        Error_Message(std::string(mag::Mag_Error_Message.trimmed()) + (fault.empty() ? std::string() : "\n" + fault));
-    else
-        s.current = s.working;
+    // A setting that is no basis and origin is refused in its own words before the library sees it.
+    std::string why;
+    if (!text::Is_Blank(setting) && setting != res::Initial_Setting && !Read_Setting(setting, why)) {
+        Error_Message(why);
+    } else {
+        mag::Set_Magnetic_Group_BNS(id, setting, s.working, std::nullopt, std::nullopt, true);
+        if (mag::Mag_Error) Error_Message(text::Adjust_Left(mag::Mag_Error_Message.trimmed()));
+        else s.current = s.working;
+    }
     General_Information(s);
     Log(s);
 }
@@ -159,9 +155,15 @@ void Metrics(Spintab_State& s)
 
 void Orbit(Spintab_State& s)
 {
+    // x y z and the moment's Mx My Mz, typed: each whole, none left out and none more.
     std::array<float, 6> v{};
-    if (!Read_Reals(Field(res::Atom_Field, 90), v)) {
-        Error_Message("The coordinates in (x,y,z)-field are not correct!");
+    constexpr halvane::reading::Range coordinate{-50.0, 50.0, "-50 to 50"};
+    if (const std::string why = halvane::reading::Read_Items({"the field x y z Mx My Mz", 0, Field(res::Atom_Field, 90)},
+                                                            {{v[0], "x", coordinate}, {v[1], "y", coordinate}, {v[2], "z", coordinate},
+                                                             {v[3], "Mx"}, {v[4], "My"}, {v[5], "Mz"}},
+                                                            {}, true);
+        !why.empty()) {
+        Error_Message("The coordinates in (x,y,z)-field are not correct!\n" + why);
         return;
     }
     Write_Orbit(s.current, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, s.out);
@@ -229,9 +231,10 @@ void Full_Info(Spintab_State& s)
     const std::string setting = Field(res::Setting_Field, 90);
     std::optional<Setting> t;
     if (setting.substr(0, 11) != res::Initial_Setting) {
-        t = Read_Setting(setting);
+        std::string why;
+        t = Read_Setting(setting, why);
         if (!t) {
-            Error_Message(text::Trimmed(halvane::strings::String_Error_Message.str()));
+            Error_Message(why);
             return;
         }
     }

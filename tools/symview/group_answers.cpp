@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "halvane/base/reading.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/fractions.h"
@@ -183,8 +184,9 @@ std::string Fractional_Operator(const sym::Space_Group_Type& g, const halvane::m
 
 std::optional<std::string> Change_Setting(std::string_view stripped, sym::Space_Group_Type& current, Group_Names* names)
 {
-    const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped);
-    if (!t) return std::string(text::Trimmed(halvane::strings::String_Error_Message.str()));
+    std::string why;
+    const std::optional<spintab::Setting> t = spintab::Read_Setting(stripped, why);
+    if (!t) return why;
     if (const float det = halvane::math3d::Determinant_3x3_R(t->matrix); det < 0.0f)
         return "The setting " + std::string(stripped) + " is left-handed (determinant " +
                std::string(text::Trimmed(text::Adjust_Left(io::Format("(f8.2)", {det})))) + "): give a right-handed basis";
@@ -291,10 +293,15 @@ void Write_Reflection_Conditions(const sym::Space_Group_Type& g, Output_Text& ou
     for (int i = 0; i < k; ++i) Append_Line(out, lines[static_cast<std::size_t>(i)]);
 }
 
-bool Write_Orbit(const sym::Space_Group_Type& g, std::string_view field, Output_Text& out)
+std::string Write_Orbit(const sym::Space_Group_Type& g, std::string_view field, Output_Text& out)
 {
+    // x y z, typed: each whole, none left out and none more.
     std::array<float, 3> x{};
-    if (io::Read_List_Internal(field.substr(0, 90), {x[0], x[1], x[2]}) != 0) return false;
+    constexpr halvane::reading::Range coordinate{-50.0, 50.0, "-50 to 50"};
+    if (std::string why = halvane::reading::Read_Items({"the field x y z", 0, field.substr(0, 90)},
+                                                      {{x[0], "x", coordinate}, {x[1], "y", coordinate}, {x[2], "z", coordinate}}, {}, true);
+        !why.empty())
+        return why;
     std::vector<halvane::math3d::Vec3_SP> images(Max_Orbit_Images);
     int k = 0;
     sym::Get_Point_Orbit({x[0], x[1], x[2]}, g, k, images);
@@ -306,7 +313,7 @@ bool Write_Orbit(const sym::Space_Group_Type& g, std::string_view field, Output_
         const auto& p = images[static_cast<std::size_t>(i - 1)];
         Append_Line(out, Cut(io::Format("(i3,a,3f10.6)", {i, ": ", p[0], p[1], p[2]}), 90));
     }
-    return true;
+    return {};
 }
 
 }  // namespace bremtok::symview

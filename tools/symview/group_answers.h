@@ -61,8 +61,9 @@ void Write_Operator_Listing(const halvane::symmetry::Space_Group_Type& g, int n,
 void Write_Wyckoff_Positions(const halvane::symmetry::Space_Group_Type& g, std::string_view name, Output_Text& out);
 // The library's integral, zonal and serial conditions, one line each.
 void Write_Reflection_Conditions(const halvane::symmetry::Space_Group_Type& g, Output_Text& out);
-// The distinct images of the position typed (three reals, blanks or commas between); false,
-// out unchanged, when fewer than three read.
-bool Write_Orbit(const halvane::symmetry::Space_Group_Type& g, std::string_view field, Output_Text& out);
+// The distinct images of the position typed (three reals within -50 to 50, blanks or commas
+// between, nothing more); "" when written, else the refusal naming the field, the item and the
+// word as typed, out unchanged.
+std::string Write_Orbit(const halvane::symmetry::Space_Group_Type& g, std::string_view field, Output_Text& out);
 
 }  // namespace bremtok::symview

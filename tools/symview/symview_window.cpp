@@ -155,8 +155,8 @@ void Metrics(Symview_State& s)
 
 void Orbit(Symview_State& s)
 {
-    if (!Write_Orbit(s.current, Field(res::Atom_Field, 90), s.out)) {
-        Error_Message("The coordinates in (x,y,z)-field are not correct!");
+    if (const std::string why = Write_Orbit(s.current, Field(res::Atom_Field, 90), s.out); !why.empty()) {
+        Error_Message("The coordinates in (x,y,z)-field are not correct!\n" + why);
         return;
     }
     Show(s);

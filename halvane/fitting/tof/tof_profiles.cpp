@@ -452,6 +452,36 @@ template <class T>
     return x >= 0.0 ? r : 2.0 * Exp_Where_Negative(u, x) - r;
 }
 
+// Where an erfc term's argument y is at least this, its slope below is the asymptotic series.
+constexpr double Far_Argument = 16.0;
+
+// The half y-derivative of b = exp(u) erfc(y) beyond that of its Gaussian factor, y b + half_dg
+// (half_dg = -exp(u - y^2) / sqrt(pi)). For a large y the two nearly cancel, leaving 1/(2 y^2) of
+// either, and the 1.2e-7 of the rational erfc would grow by 2 y^2 (6e-5 at y = 16, 0.2 at 1000):
+// from Far_Argument on it is the asymptotic series of y erfcx(y) - 1/sqrt(pi),
+// -w (1 - 3w + 15w^2 - 105w^3) / sqrt(pi) with w = 1/(2 y^2), to 2e-8.
+template <class T>
+[[gnu::always_inline]] inline T Erfc_Term_Slope(T y, T b, T half_dg)
+{
+    const T direct = y * b + half_dg;
+    if constexpr (std::is_same_v<T, double>)
+        if (y < Far_Argument) return direct;
+    const T far = y < Far_Argument ? T{} + Far_Argument : y;
+    const T w = 0.5 / (far * far);
+    const T series = w * (1.0 + w * (-3.0 + w * (15.0 - w * 105.0)));
+    return y < Far_Argument ? direct : half_dg * series;
+}
+
+// d b / d sigma^2 of b = exp(u) erfc(y) with rate a, dy = dy/dsigma^2 and slope its
+// Erfc_Term_Slope: (a^2/2) b + 2 half_dg dy, which cancels where y is large, there the same as
+// b Delta^2 / (2 sigma^4) + 2 slope dy (the Gaussian factor and the argument apart), which
+// cancels where y is large and negative.
+template <class T>
+[[gnu::always_inline]] inline T Erfc_Term_By_Sig2(T y, T b, T half_dg, T slope, double a, T dy, T gauss)
+{
+    return y < Far_Argument ? (0.5 * a * a) * b + 2.0 * half_dg * dy : b * gauss + 2.0 * slope * dy;
+}
+
 template <class T>
 [[gnu::always_inline]] inline B2B_Gauss<T> Back_To_Back_Gauss(T d, double al, double be, double sig2, bool derivatives)
 {
@@ -469,11 +499,22 @@ template <class T>
     if (!derivatives) return r;
     if constexpr (std::is_same_v<T, double>)
         if (r.value <= 1e-30) return r;
-    const T dg = -1.128379167096 * g;  // Exp_Erfc_Deriv_Dp of both terms
-    r.d_alpha = n * ((y * b1 + dg / 2.0) * s + 2.0 * r.value / (al * al));
-    r.d_beta = n * ((z * b2 + dg / 2.0) * s + 2.0 * r.value / (be * be));
+    const T half_dg = -0.564189583548 * g;  // Exp_Erfc_Deriv_Dp of both terms, halved
+    const T k1 = Erfc_Term_Slope(y, b1, half_dg), k2 = Erfc_Term_Slope(z, b2, half_dg);
+    r.d_alpha = n * (k1 * s + 2.0 * r.value / (al * al));
+    r.d_beta = n * (k2 * s + 2.0 * r.value / (be * be));
     r.d_delta = n * (al * b1 - be * b2);
-    r.d_sig2 = (n / 2.0) * (2.0 * ((be + al) * sig2 * dg) / (s * s * s) + al * al * b1 + be * be * b2);
+    const double inv_s3 = 1.0 / (s * s * s);
+    // Point by point with neither argument far, the two terms' first forms summed.
+    bool near = false;
+    if constexpr (std::is_same_v<T, double>) near = y < Far_Argument && z < Far_Argument;
+    if (near) {
+        r.d_sig2 = (n / 2.0) * (4.0 * ((be + al) * sig2 * half_dg) * inv_s3 + al * al * b1 + be * be * b2);
+    } else {
+        const T gauss = (d * d) * (0.5 / (sig2 * sig2));
+        r.d_sig2 = n * (Erfc_Term_By_Sig2(y, b1, half_dg, k1, al, (al * sig2 - d) * inv_s3, gauss) +
+                        Erfc_Term_By_Sig2(z, b2, half_dg, k2, be, (be * sig2 + d) * inv_s3, gauss));
+    }
     if constexpr (!std::is_same_v<T, double>) {  // the scalar build's early return, lane by lane
         const auto kept = r.value > 1e-30;
         const T zero{};
@@ -588,7 +629,7 @@ void Back_To_Back_Exp_Gaussian(float delta, float alpha, float beta, float sigma
         value = 0.0f;
         return;
     }
-    const B2B_Gauss g = Back_To_Back_Gauss(delta, al, be, sig2, D.has_value());
+    const B2B_Gauss g = Back_To_Back_Gauss<double>(delta, al, be, sig2, D.has_value());
     value = static_cast<float>(g.value);
     if (D) {
         Put(*D, {static_cast<float>(g.d_alpha), static_cast<float>(g.d_beta), static_cast<float>(g.d_delta),
@@ -641,9 +682,11 @@ void Ikeda_Carpenter_PseudoVoigt(float delta, float d, float alpha, float beta, 
         t[i] = Ic_Term(u, y);
         omega_g += c[i] * t[i];
         const double dd = Exp_Erfc_Deriv_Dp(u, y);
-        dt_da[i] = s * (y * t[i] + dd / 2.0);
+        const double slope = Erfc_Term_Slope(y, t[i], dd / 2.0);
+        dt_da[i] = s * slope;
         dt_dd[i] = -ai * t[i] - dd / s;
-        dt_ds2[i] = (ai * ai / 2.0) * t[i] + dd * (sig2 * ai + dl) / (s * s * s);
+        dt_ds2[i] = Erfc_Term_By_Sig2(y, t[i], dd / 2.0, slope, ai, (sig2 * ai + dl) / (s * s * s),
+                                      (dl * dl) / (2.0 * sig2 * sig2));
     }
 
     double omega_l = 0.0;

@@ -31,6 +31,8 @@ void Error_Stop(std::string_view t, bool stop)
 {
     Write_Message(t);
     if (!stop) return;
+    // A run whose messages go to a log (the sequential mode) tells the console why it stopped.
+    if (Job().Flags.Message_Unit != io::Console_Out) io::Write_Record(io::Console_Out, Message_Line(t));
     // The summary keeps the reason: without it it ends as a banner stub (the listing gets it
     // from the stage that stopped, most of which write it there already).
     if (io::Is_Unit_Open(8)) io::Write_Record(8, t);

@@ -124,7 +124,8 @@ void Read_Atoms_Magnetic(int ph, int nat, int offset)
         if (!Read_Pcr_Values_With_Remark("64iiffffffff", remark,
                                          {at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a), at.Atom_Par(a, 1),
                                           at.Atom_Par(a, 2), at.Atom_Par(a, 3), at.Atom_Par(a, 4), at.Atom_Par(a, 5),
-                                          at.Atom_Par(a, 6), at.Atom_Par(a, 7), at.Atom_Par(a, 8)}))
+                                          at.Atom_Par(a, 6), at.Atom_Par(a, 7), at.Atom_Par(a, 8)},
+                                         {.names = "Atom Typ Mag Vek X Y Z Biso Occ Rx Ry Rz"}))
             return;
         at.Atom_Comment(a) = remark;
         if (job.Phases.Nvk(ph) == 0) at.Vek(a) = 0;
@@ -150,7 +151,8 @@ void Read_Atoms_Nuc_Mag(int ph, int nat, int offset)
         if (!Read_Pcr_Values_With_Remark("64iifffffii", remark,
                                          {at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a), at.Atom_Par(a, 1),
                                           at.Atom_Par(a, 2), at.Atom_Par(a, 3), at.Atom_Par(a, 4), at.Atom_Par(a, 5),
-                                          at.N_t(a), at.Spc(a)}))
+                                          at.N_t(a), at.Spc(a)},
+                                         {.names = "Atom Typ Mag Vek X Y Z Biso Occ N_type Spc"}))
             return;
         if (job.Phases.Nvk(ph) == 0) at.Vek(a) = 0;
         at.Atom_Comment(a) = remark;
@@ -178,7 +180,8 @@ void Read_Atoms_Modulated(int ph, int nat, int offset)
         if (!Read_Pcr_Values_With_Remark("44iifffffii", remark,
                                          {at.Atom(a), at.Typ(a), at.Mag(a), at.Vek(a), at.Atom_Par(a, 1),
                                           at.Atom_Par(a, 2), at.Atom_Par(a, 3), at.Atom_Par(a, 4), at.Atom_Par(a, 5),
-                                          at.N_t(a), at.Nki(a)}))
+                                          at.N_t(a), at.Nki(a)},
+                                         {.names = "Atom Typ Mag Vek X Y Z Biso Occ N_type Nki"}))
             return;
         at.Atom_Comment(a) = remark;
         Position_Warnings(ph, a, false);
@@ -222,7 +225,8 @@ void Read_Atoms_Rigid_Body(int ph, int nat, int offset)
         if (!Read_Pcr_Values_With_Remark("64ffffffffi", remark,
                                          {at.Atom(a), at.Typ(a), at.Atom_Par(a, 1), at.Atom_Par(a, 2),
                                           at.Atom_Par(a, 3), at.Atom_Par(a, 4), at.Atom_Par(a, 5), at.Atom_Par(a, 6),
-                                          at.Atom_Par(a, 7), at.Atom_Par(a, 8), at.Spc(a)}))
+                                          at.Atom_Par(a, 7), at.Atom_Par(a, 8), at.Spc(a)},
+                                         {.names = "Atom Typ x y z B Occ P6 THETA PHI Spc"}))
             return;
         at.Atom_Comment(a) = remark;
         const std::string label(at.Atom(a).trimmed());

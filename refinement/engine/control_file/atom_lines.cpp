@@ -34,7 +34,8 @@ bool Read_Multicell_Lines(int ph)
     if (std::abs(p.Jdi(ph)) != 2) return true;
     for (int r = 1; r <= 3; ++r)
         if (!Read_Pcr_Values("ffff", {p.Multicell_Matrix(r, 1, ph), p.Multicell_Matrix(r, 2, ph),
-                                      p.Multicell_Matrix(r, 3, ph), p.Multicell_Origin(r, ph)}))
+                                      p.Multicell_Matrix(r, 3, ph), p.Multicell_Origin(r, ph)},
+                             {.names = "M1 M2 M3 Origin"}))
             return false;
     return true;
 }
@@ -119,7 +120,8 @@ bool Read_Beta_Lines(int atom, std::string_view code_descriptor)
 {
     Phase_Atoms& at = Job().Atoms;
     if (!Read_Pcr_Values("ffffff", {at.Atom_Par(atom, 13), at.Atom_Par(atom, 14), at.Atom_Par(atom, 15),
-                                    at.Atom_Par(atom, 16), at.Atom_Par(atom, 17), at.Atom_Par(atom, 18)}))
+                                    at.Atom_Par(atom, 16), at.Atom_Par(atom, 17), at.Atom_Par(atom, 18)},
+                         {.names = "beta11 beta22 beta33 beta12 beta13 beta23"}))
         return false;
     Beta_Warnings(atom);
     return Read_Pcr_Values(code_descriptor, {at.Atom_Code(atom, 13), at.Atom_Code(atom, 14), at.Atom_Code(atom, 15),
@@ -185,12 +187,14 @@ void Read_Atoms_Nuclear(int ph, int nat, int offset)
         if (!Read_Pcr_Values_With_Remark(
                 "64fffffiiii", remark,
                 {at.Atom(a), at.Typ(a), at.Atom_Par(a, 1), at.Atom_Par(a, 2), at.Atom_Par(a, 3), at.Atom_Par(a, 4),
-                 at.Atom_Par(a, 5), at.In(a), at.Fin(a), at.N_t(a), at.Spc(a)}))
+                 at.Atom_Par(a, 5), at.In(a), at.Fin(a), at.N_t(a), at.Spc(a)},
+                {.names = "Atom Typ X Y Z Biso Occ In Fin N_t Spc"}))
             return;
         at.Atom_Comment(a) = remark;
         Position_Warnings(ph, a, false);
         if (!Read_Pcr_Values("fffff", {at.Atom_Code(a, 1), at.Atom_Code(a, 2), at.Atom_Code(a, 3), at.Atom_Code(a, 4),
-                                       at.Atom_Code(a, 5)}))
+                                       at.Atom_Code(a, 5)},
+                             {.names = "Code_X Code_Y Code_Z Code_Biso Code_Occ"}))
             return;
         const int nt = at.N_t(a);
         if (nt == 2 && !Read_Beta_Lines(a)) return;

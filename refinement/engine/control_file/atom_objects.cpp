@@ -1,5 +1,6 @@
 // The form-factor object block of an atom: its object lines, the spherical-harmonic terms of a
 // SASH object and the local frame of an orbital or multipole object.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -49,7 +50,8 @@ bool Read_Sash_Terms(int ph, int atom)
     Sash_Term& t = at.Sash_Terms(record);
     auto& mx = t.Matrix;
     if (!Read_Pcr_Values("4ifffffffff", {t.Type, t.N, mx[0][0], mx[0][1], mx[0][2], mx[1][0], mx[1][1], mx[1][2],
-                                         mx[2][0], mx[2][1], mx[2][2]}))
+                                         mx[2][0], mx[2][1], mx[2][2]},
+                         {.names = "Type N M11 M12 M13 M21 M22 M23 M31 M32 M33"}))
         return false;
     float sum = 0.0f;
     for (const auto& column : mx)
@@ -70,8 +72,8 @@ bool Read_Sash_Terms(int ph, int atom)
     }
     std::array<Integer, 36> n{};
     std::vector<io::In_Item> items(n.begin(), n.end());
-    if (!Read_Pcr_Values(std::string(36, 'i'), items)) return false;
     const int per_term = ylmp ? 3 : 2;
+    if (!Read_Pcr_Values(std::string(36, 'i'), items, {.required = std::max(t.N, 0) * per_term})) return false;
     for (int k = 0; k < t.N; ++k)
         for (int i = 0; i < per_term; ++i) t.Indices[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)] = n[static_cast<std::size_t>(k * per_term + i)];
     return true;

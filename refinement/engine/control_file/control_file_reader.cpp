@@ -8,6 +8,7 @@
 #include "halvane/base/findfmt.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/cell_constraints.h"
@@ -100,27 +101,24 @@ void Close_Debug_Copy()
     f.Debug_Unit = 0;
 }
 
-// Reads as many list-directed integers or reals as given into the elements, all or nothing.
-template <typename T>
-bool Read_List_Into(std::string_view from, Table<T, 1>& table, int n)
+// The words of a list-directed line after its keyword (blanks, tabs and commas separate them).
+std::size_t Values_After_Keyword(std::string_view line)
 {
-    std::vector<T> values(static_cast<std::size_t>(n));
-    std::vector<io::In_Item> items;
-    for (T& v : values) items.emplace_back(v);
-    if (io::Read_List_Internal(from, std::span<const io::In_Item>(items)) != 0) return false;
-    for (int k = 1; k <= n; ++k) table(k) = values[static_cast<std::size_t>(k - 1)];
-    return true;
+    const std::size_t words = halvane::reading::Words(text::Trimmed(line)).size();
+    return words > 0 ? words - 1 : 0;
 }
 
-// The NPATT line (already read) and the W_PAT line after it.
+// The NPATT line (already read) and the W_PAT line after it. The pattern flags and the weights
+// are all written or none (every pattern refined, with weight 1).
 bool Read_Pattern_Count_Lines(const std::string& line)
 {
     Job_Flags& f = Job().Flags;
     f.Single_Pattern_Layout = false;
     Copy_To_Debug(line);
+    std::string keyword;
     int n = 0;
-    if (io::Read_List_Internal(line.substr(5, 10), {n}) != 0) {
-        Set_Pcr_Error_At_Line(" The number of patterns cannot be read on the NPATT line");
+    if (!Read_Pcr_List(line, {keyword, n}, {.names = "NPATT Number_of_patterns"})) {
+        Head_Pcr_Error(" The number of patterns cannot be read on the NPATT line");
         return false;
     }
     if (n < 1 || n > NPATT) {
@@ -129,15 +127,14 @@ bool Read_Pattern_Count_Lines(const std::string& line)
         return false;
     }
     f.N_Patterns = n;
-    // The flags follow the count (the writer puts them from column 19 on).
-    int count = 0;
-    std::vector<int> flags(static_cast<std::size_t>(n) + 1);
-    std::vector<io::In_Item> items{io::In_Item(count)};
-    for (int k = 1; k <= n; ++k) items.emplace_back(flags[static_cast<std::size_t>(k)]);
-    if (io::Read_List_Internal(std::string_view(line).substr(5), std::span<const io::In_Item>(items)) == 0)
-        for (int k = 1; k <= n; ++k) f.Pattern_Flag(k) = flags[static_cast<std::size_t>(k)];
-    else
-        f.Pattern_Flag.fill(1);
+    f.Pattern_Flag.fill(1);
+    if (Values_After_Keyword(line) > 1) {
+        std::vector<int> flags(static_cast<std::size_t>(n));
+        std::vector<io::In_Item> items{io::In_Item(keyword), io::In_Item(n)};
+        for (int& flag : flags) items.emplace_back(flag);
+        if (!Read_Pcr_List(line, items, {.names = "NPATT Number_of_patterns"})) return false;
+        for (int k = 1; k <= n; ++k) f.Pattern_Flag(k) = flags[static_cast<std::size_t>(k - 1)];
+    }
 
     std::string wpat;
     int status = 0;
@@ -145,8 +142,14 @@ bool Read_Pattern_Count_Lines(const std::string& line)
         Set_Pcr_Read_Failure(status);
         return false;
     }
-    if (!Read_List_Into(std::string_view(wpat).substr(5), f.W_PAT, n))
-        for (int k = 1; k <= n; ++k) f.W_PAT(k) = 1.0f;
+    for (int k = 1; k <= n; ++k) f.W_PAT(k) = 1.0f;
+    if (Values_After_Keyword(wpat) > 0) {
+        std::vector<float> weights(static_cast<std::size_t>(n));
+        std::vector<io::In_Item> items{io::In_Item(keyword)};
+        for (float& w : weights) items.emplace_back(w);
+        if (!Read_Pcr_List(wpat, items, {.names = "W_PAT"})) return false;
+        for (int k = 1; k <= n; ++k) f.W_PAT(k) = weights[static_cast<std::size_t>(k - 1)];
+    }
     return true;
 }
 
@@ -191,7 +194,12 @@ bool Read_Header()
             return false;
         }
         line = text::Adjust_Left(line);
-        if (text::Index(line, Chi2_Comment) != 0) io::Read_List_Internal(std::string_view(line).substr(41), {f.Start_Chi2});
+        // The last run's chi2 is a comment: a value that does not hold leaves the start value.
+        if (text::Index(line, Chi2_Comment) != 0) {
+            const std::vector<halvane::reading::Word> w = halvane::reading::Words(std::string_view(line).substr(41));
+            float chi2 = 0.0f;
+            if (!w.empty() && halvane::reading::Number_Problem(w[0].text, chi2).empty()) f.Start_Chi2 = chi2;
+        }
         if (line[0] != '!') break;
         Copy_To_Debug(line);
     }
@@ -285,7 +293,8 @@ bool Read_Single_Job_Line()
     int opt = 0, aut = 0;
     if (!Read_Pcr_Values("iiiiiiiiiiiiiiiiiii", {p.Job(1), p.Npr(1), f.Nph, p.Nba(1), p.Nex(1), p.Nsc(1), p.Nor(1), f.Dum,
                                                  p.Iwg(1), p.Ilo(1), f.Ias, p.Res(1), p.Ste(1), f.Nre, f.Cry, p.Uni(1),
-                                                 p.Cor(1), opt, aut}))
+                                                 p.Cor(1), opt, aut},
+                         {.names = "Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut"}))
         return false;
     f.Opt = opt == 1;
     f.Aut = aut == 1;
@@ -301,14 +310,16 @@ bool Read_Multi_Job_Lines()
     Job_Flags& f = job.Flags;
     Pattern_Setup& p = job.Patterns;
     int opt = 0, aut = 0;
-    if (!Read_Pcr_Values("iiiiiii", {f.Nph, f.Dum, f.Ias, f.Nre, f.Cry, opt, aut})) return false;
+    if (!Read_Pcr_Values("iiiiiii", {f.Nph, f.Dum, f.Ias, f.Nre, f.Cry, opt, aut}, {.names = "Nph Dum Ias Nre Cry Opt Aut"}))
+        return false;
     f.Opt = opt == 1;
     f.Aut = aut == 1;
     if (!Check_Phase_And_Limit_Counts()) return false;
     for (int m = 1; m <= f.N_Patterns; ++m) {
         int integrated = 0;
         if (!Read_Pcr_Values("iiiiiiiiiiiiii", {p.Job(m), p.Npr(m), p.Nba(m), p.Nex(m), p.Nsc(m), p.Nor(m), p.Iwg(m),
-                                                p.Ilo(m), p.Res(m), p.Ste(m), p.Uni(m), p.Cor(m), p.Anm(m), integrated}))
+                                                p.Ilo(m), p.Res(m), p.Ste(m), p.Uni(m), p.Cor(m), p.Anm(m), integrated},
+                             {.names = "Job Npr Nba Nex Nsc Nor Iwg Ilo Res Ste Uni Cor Anm Int"}))
             return false;
         if (!Check_Scattering_Count(m)) return false;
         p.Int(m) = integrated != 0;
@@ -318,33 +329,35 @@ bool Read_Multi_Job_Lines()
 }
 
 // One WGHT line for pattern m, when the next non-comment line is one; first_default is the
-// first value taken when the line cannot be read.
-void Read_Weighting_Line(int m, float first_default)
+// first value taken when the line holds none. False with the reading error.
+bool Read_Weighting_Line(int m, float first_default)
 {
     std::string line;
     for (;;) {
-        if (!Read_Pcr_Raw_Line(line, false)) return;
+        if (!Read_Pcr_Raw_Line(line, false)) return true;
         if (line[0] != '!') break;
     }
     const std::string_view key = std::string_view(line).substr(0, 4);
     if (key != "WGHT" && key != "Wght" && key != "wght") {
         Step_Back_Pcr_Line();
-        return;
+        return true;
     }
     Weighting_Scheme& w = Job().Patterns.WGHT(m);
-    Weighting_Scheme read;
-    const std::string_view values = std::string_view(line).substr(4);
-    if (io::Read_List_Internal(values, {read.a, read.b, read.c, read.d, read.e, read.f}) != 0) {
+    // A line without values keeps the defaults; one with values gives the six, and may end in
+    // the word "refine" (or "fixed").
+    if (Values_After_Keyword(line) == 0) {
         w = Weighting_Scheme{};
         w.a = first_default;
-        return;
+        return true;
     }
-    // The word after the six values is optional: no word is "fixed".
-    float skip = 0.0f;
-    std::string word(6, ' ');
-    io::Read_List_Internal(values, {skip, skip, skip, skip, skip, skip, word});
-    read.Refine_Weights = text::Trimmed(word) == "refine";
+    Weighting_Scheme read;
+    std::string keyword, word;
+    if (!Read_Pcr_List(line, {keyword, read.a, read.b, read.c, read.d, read.e, read.f, word},
+                       {.required = 7, .names = "WGHT a b c d e f"}))
+        return false;
+    read.Refine_Weights = word == "refine";
     w = read;
+    return true;
 }
 
 bool Read_Job_Lines()
@@ -354,12 +367,12 @@ bool Read_Job_Lines()
     Pattern_Setup& p = job.Patterns;
     if (f.Single_Pattern_Layout && f.N_Patterns == 1) {
         if (!Read_Single_Job_Line()) return false;
-        if (p.Iwg(1) == 3) Read_Weighting_Line(1, 0.1f);
+        if (p.Iwg(1) == 3 && !Read_Weighting_Line(1, 0.1f)) return false;
     } else {
         if (!Read_Multi_Job_Lines()) return false;
         // One WGHT line per pattern, in pattern order, as the writer writes them.
         for (int m = 1; m <= f.N_Patterns; ++m)
-            if (p.Iwg(m) == 3) Read_Weighting_Line(m, 0.2f);
+            if (p.Iwg(m) == 3 && !Read_Weighting_Line(m, 0.2f)) return false;
     }
     if (f.Cry >= 1) p.Int(1) = true;
     if (f.Cry == 3) Allocate_SimAnneal_Arrays();
@@ -386,12 +399,48 @@ void Read_Sections(std::optional<Integer> request)
     Read_Plot_Line();
 }
 
+// The last line's rule: a file whose last line has no line end is read as written, with a
+// word on it; a refusal from that line on gets the cut's words under it (a file cut there may
+// lack what the refusal misses).
+void Last_Line_Rule(const std::string& file, const halvane::reading::Text_Ending& shape)
+{
+    const std::string_view last = text::Trimmed(shape.last);
+    if (!shape.unended || last.empty()) return;
+    if (Pcr_Failed()) {
+        if (Job().Error.Read_Error_Code == -1 || Pcr_Line_Number() >= shape.lines)
+            Add_Pcr_Error_Line(" => " + halvane::reading::Cut_Refusal(file, static_cast<int>(shape.lines), last));
+        return;
+    }
+    const std::string warning = " => " + halvane::reading::Unended_Line_Warning(file, static_cast<int>(shape.lines));
+    Write_Message(warning);
+    for (int unit : {7, 8})
+        if (io::Is_Unit_Open(unit)) io::Write_Record(unit, warning);
+}
+
 }  // namespace
 
 void Read_Control_File(std::optional<Integer> request)
 {
+    // Text told from bytes before a line is read: a binary file is refused whole, its bytes
+    // never shown.
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    halvane::reading::Text_Ending shape;
+    if (const std::string problem = halvane::reading::Text_File_Problem(file, shape); !problem.empty()) {
+        Start_Of_File();
+        Set_Pcr_Error({" " + problem});
+        return;
+    }
     Read_Sections(request);
     Close_Debug_Copy();
+    Last_Line_Rule(file, shape);
+    // A reader's own refusal of a value it read names no line: the line just read is it (the
+    // end of the file has its own report).
+    Job_Error& e = Job().Error;
+    if (e.Read_Error_Code > 0) {
+        bool named = false;
+        for (Integer k = 1; k <= e.N_Error_Lines && !named; ++k) named = e.Error_Lines(k).str().find("line") != std::string::npos;
+        if (!named) Add_Pcr_Error_Line(Pcr_Line_Report());
+    }
 }
 
 }  // namespace bremtok::engine

@@ -200,7 +200,8 @@ void Init_Parameters()
          r.SVALX, r.RJAC, r.TANN, r.TANN2, r.HSS, r.DERSTO, r.SOLUC);
     Pattern_Reflections& x = m.Reflections;
     Zero(x.IREFS, x.extraSXinfo, x.MLT, x.ICOD, x.IHKL, x.Code_ph, x.FF, x.FHASEN, x.HALFL, x.HALFG, x.GAM, x.GGI,
-         x.CCI, x.ALFI, x.BETI, x.SL_I, x.DL_I, x.ASFA, x.BSFA, x.FOBS, x.SIGM, x.CORR, x.REFS, x.Mhv);
+         x.CCI, x.ALFI, x.BETI, x.SL_I, x.DL_I, x.ASFA, x.BSFA, x.FOBS, x.SIGM, x.CORR, x.REFS,
+         x.Position_Free_Factor, x.Mhv);
     Pattern_Points& pt = m.Points;
     Zero(pt.TXV, pt.Y, pt.VAR, pt.YC, pt.BK, pt.KR, pt.IWW);
 }

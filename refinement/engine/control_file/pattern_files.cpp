@@ -132,8 +132,8 @@ bool Read_Resolution_File_Names()
     for (int m = 1; m <= job.Flags.N_Patterns; ++m) {
         if (p.Res(m) == 0) continue;
         std::string line;
-        if (!Read_Pcr_Raw_Non_Comment(line, true)) {
-            Set_Pcr_Error({" Error reading the name of resolution file of pattern " + Pattern_Number(m)});
+        if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, true, &status)) {
+            Set_Pcr_Read_Failure(status, " Error reading the name of resolution file of pattern " + Pattern_Number(m));
             return false;
         }
         p.Irf_File(m) = line;
@@ -192,8 +192,8 @@ bool After_Pattern_Options(int m)
     if (p.Res(m) != 0 && p.Ioc(m) == 0) p.Ioc(m) = 1;
     if (p.Ipr(m) == -2) {
         std::string line;
-        if (!Read_Pcr_Raw_Non_Comment(line, true)) {
-            Set_Pcr_Error({" Error reading the name of *.spr file of pattern " + Pattern_Number(m)});
+        if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, true, &status)) {
+            Set_Pcr_Read_Failure(status, " Error reading the name of *.spr file of pattern " + Pattern_Number(m));
             return false;
         }
         p.Spr_File(m) = line;
@@ -211,14 +211,18 @@ bool Read_Option_Lines()
     if (f.Single_Pattern_Layout) {
         if (!Read_Pcr_Values("iiiiiiiiiiiiiiiii", {p.Ipr(1), p.Ppl(1), p.Ioc(1), f.Mat, f.Pcr, p.Ls1(1), p.Ls2(1), p.Ls3(1),
                                                    f.NLI, p.Prf(1), p.Ins(1), f.Rpa, f.Sym, p.Hkl(1), p.Fou(1), f.Sho,
-                                                   p.Ana(1)}))
+                                                   p.Ana(1)},
+                             {.names = "Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana"}))
             return false;
         return Check_Restraint_Count() && After_Pattern_Options(1);
     }
-    if (!Read_Pcr_Values("iiiiii", {f.Mat, f.Pcr, f.NLI, f.Rpa, f.Sym, f.Sho}) || !Check_Restraint_Count()) return false;
+    if (!Read_Pcr_Values("iiiiii", {f.Mat, f.Pcr, f.NLI, f.Rpa, f.Sym, f.Sho}, {.names = "Mat Pcr NLI Rpa Sym Sho"}) ||
+        !Check_Restraint_Count())
+        return false;
     for (int m = 1; m <= f.N_Patterns; ++m) {
         if (!Read_Pcr_Values("iiiiiiiiiii", {p.Ipr(m), p.Ppl(m), p.Ioc(m), p.Ls1(m), p.Ls2(m), p.Ls3(m), p.Prf(m), p.Ins(m),
-                                             p.Hkl(m), p.Fou(m), p.Ana(m)}))
+                                             p.Hkl(m), p.Fou(m), p.Ana(m)},
+                             {.names = "Ipr Ppl Ioc Ls1 Ls2 Ls3 Prf Ins Hkl Fou Ana"}))
             return false;
         if (!After_Pattern_Options(m)) return false;
     }

@@ -156,13 +156,18 @@ bool Read_Background_Profiles(int m)
     if (p.MORE(m) != 2 && p.MORE(m) != 3) return true;
     std::array<float, N_Bkg_Profile_Max> v{};
     Integer& n = p.N_Bkg_Profiles(m);
-    if (!Read_Pcr_Values("iffffffffff", {n, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]})) return false;
-    if (n > N_Bkg_Profile_Max) {
+    // The count, then as many values; the line of their codes holds as many (none: no line).
+    if (!Read_Pcr_Data_Line("iffffffffff") || !Read_Pcr_Line_Values({n}, {.names = "N_profiles"})) return false;
+    if (n < 0 || n > N_Bkg_Profile_Max) {
         Set_Pcr_Error({" Too many profiles contributing to background of pattern# " + I_Text(m, "(i3)")});
         return false;
     }
+    if (!Read_Pcr_Line_Values({n, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]},
+                              {.required = 1 + n, .names = "N_profiles"}))
+        return false;
     for (int k = 1; k <= n; ++k) Value(Bkg_Profile_Slot - 1 + k, m) = v[static_cast<std::size_t>(k - 1)];
-    if (!Read_Pcr_Values("ffffffffff", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]})) return false;
+    if (n > 0 && !Read_Pcr_Values("ffffffffff", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]}, {.required = n}))
+        return false;
     for (int k = 1; k <= n; ++k) {
         Real& code = Code(Bkg_Profile_Slot - 1 + k, m);
         code = v[static_cast<std::size_t>(k - 1)];
@@ -180,7 +185,8 @@ bool Read_Background_Profiles(int m)
     std::array<std::string, N_Bkg_Profile_Max> codes;
     for (std::string& c : codes) c.assign(9, ' ');
     if (!Read_Pcr_Values("9999999999", {codes[0], codes[1], codes[2], codes[3], codes[4], codes[5], codes[6], codes[7],
-                                        codes[8], codes[9]}))
+                                        codes[8], codes[9]},
+                         {.required = n}))
         return false;
     for (int k = 1; k <= n; ++k) p.Bkg_Profile_File(k, m) = codes[static_cast<std::size_t>(k - 1)];
     return true;
@@ -215,7 +221,8 @@ bool Read_Globals_Of(int m)
     Pattern_Setup& p = job.Patterns;
     const Resolution_Tables& r = job.Resolution;
     if (!Read_Pcr_Values("ffffffffi", {Value(1, m), Code(1, m), Value(2, m), Code(2, m), Value(3, m), Code(3, m),
-                                       Value(9, m), Code(9, m), p.MORE(m)}))
+                                       Value(9, m), Code(9, m), p.MORE(m)},
+                         {.names = "Zero Code SyCos Code SySin Code Lambda Code MORE"}))
         return false;
     Apply_Switches(m, {{"zero", 1}, {"sycos", 2}, {"dtt1", 2}, {"sysin", 3}, {"dtt2", 3}});
 
@@ -230,7 +237,8 @@ bool Read_Globals_Of(int m)
         p.Dtt2t_Total(m) = Value(6, m) + r.Dtt2t_i(m);
     }
     if (p.MORE(m) == 1 || p.MORE(m) == 3) {
-        if (!Read_Pcr_Values("ffffff", {Value(10, m), Code(10, m), Value(11, m), Code(11, m), Value(12, m), Code(12, m)}))
+        if (!Read_Pcr_Values("ffffff", {Value(10, m), Code(10, m), Value(11, m), Code(11, m), Value(12, m), Code(12, m)},
+                             {.names = "P0 Cod_P0 Cp Cod_Cp Tau Cod_Tau"}))
             return false;
         Apply_Switches(m, {{"P0", 10}, {"Cp", 11}, {"Tau", 12}});
         if (Fix_Has(m, "Microabs"))
@@ -284,8 +292,10 @@ bool Read_Parameter_Limits()
     for (int t = 1; t <= f.Nre; ++t) {
         int n = 0, jpout = 0;
         float low = 0, high = 0, step = 0;
-        std::string name(8, ' ');
-        if (!Read_Pcr_Values("ifffi8", {n, low, high, step, jpout, name})) return false;
+        // The name as the writer gives it, up to the table's length (the line's last word runs whole).
+        std::string name(20, ' ');
+        if (!Read_Pcr_Values("ifffi8", {n, low, high, step, jpout, name}, {.names = "Number Low High Step BoundCond Name"}))
+            return false;
         if (n < 1 || n > max_param) {
             Set_Pcr_Error_At_Line(" Parameter number of a limit line:" + I_Text(n) + "  (1 to MaxPARAM =" +
                                   I_Text(max_param) + ")");
@@ -349,15 +359,19 @@ bool Read_Annealing_Settings()
     Job_Model& job = Job();
     Search_Settings& s = job.Search;
     job.Flags.N_Refined_Params = Highest_Limit_Parameter();
-    if (!Read_Pcr_Values("fffiiii", {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf, s.Seed_Random[0]}))
+    // The writer leaves the seed out when it is 0 (a seed from the clock).
+    s.Seed_Random[0] = 0;
+    if (!Read_Pcr_Values("fffiiii", {s.T_ini, s.Anneal, s.Accept, s.NumTemps, s.NumThCyc, s.InitConf, s.Seed_Random[0]},
+                         {.required = 6, .names = "T_ini Anneal Accept NumTemps NumThCyc InitConf Seed_Random"}))
         return false;
     s.Seed_Random.fill(s.Seed_Random[0]);
     s.Accept_Negative = s.Accept < 0.0f;
     if (s.Accept < 0.0f) s.Accept = -s.Accept;
-    if (!Read_Pcr_Values("iiiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor}) || !Clamp_Kept_Solutions())
+    if (!Read_Pcr_Values("iiiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef, s.NAlgor},
+                         {.names = "NCyclM Nsolu Num_Ref Nscalef NAlgor"}) ||
+        !Clamp_Kept_Solutions())
         return false;
-    int further = 0;
-    if (!Read_Pcr_Values("iiiii", {s.ISwap, s.Var_Real_Imag, further, further, further})) return false;
+    if (!Read_Pcr_Values("iiiii", {s.ISwap, s.Var_Real_Imag}, {.names = "ISwap Var-Real/Imag"})) return false;
     const int n = s.Var_Real_Imag;
     if (n != 0 && job.Phases.Isy(1) == -2) {
         if (n > static_cast<int>(s.Real_Imag_Switch.size())) {
@@ -365,7 +379,8 @@ bool Read_Annealing_Settings()
             return false;
         }
         std::array<int, 12> v{};
-        if (!Read_Pcr_Values("iiiiiiiiiiii", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]}))
+        if (!Read_Pcr_Values("iiiiiiiiiiii", {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]},
+                             {.required = n}))
             return false;
         for (int k = 0; k < n; ++k) s.Real_Imag_Switch[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
     }
@@ -379,7 +394,8 @@ bool Read_Monte_Carlo_Settings()
     Job_Model& job = Job();
     Search_Settings& s = job.Search;
     job.Flags.N_Refined_Params = Highest_Limit_Parameter();
-    return Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef}) && Clamp_Kept_Solutions();
+    return Read_Pcr_Values("iiii", {s.Nconfg, s.Nsolu, s.Num_Ref, s.Nscalef}, {.names = "NCyclM Nsolu Num_Ref Nscalef"}) &&
+           Clamp_Kept_Solutions();
 }
 
 bool Read_Linear_Restraints()
@@ -391,7 +407,7 @@ bool Read_Linear_Restraints()
         std::string name(8, ' ');
         std::array<float, 10> coef{};
         std::array<int, 10> par{};
-        const bool head = Read_Pcr_Values("8iff", {name, count, value, sigma});
+        const bool head = Read_Pcr_Values("8iff", {name, count, value, sigma}, {.names = "Name Count Value Sigma"});
         if (head && (count < 0 || count > 10)) {
             Set_Pcr_Error_At_Line(" Number of coefficients of linear restraint" + I_Text(t, "(i3)") + ":" + I_Text(count) +
                                   "  (at most 10)");
@@ -400,8 +416,9 @@ bool Read_Linear_Restraints()
         if (!head || !Read_Pcr_Values("fifififififififififi",
                                       {coef[0], par[0], coef[1], par[1], coef[2], par[2], coef[3], par[3], coef[4], par[4],
                                        coef[5], par[5], coef[6], par[6], coef[7], par[7], coef[8], par[8], coef[9],
-                                       par[9]})) {
-            Set_Pcr_Error({" Error reading the" + I_Text(f.NLI, "(i3)") + " linear restraints# "});
+                                       par[9]},
+                                      {.required = 2 * count})) {
+            Head_Pcr_Error(" Error reading the" + I_Text(f.NLI, "(i3)") + " linear restraints# ");
             return false;
         }
         f.Lres_Name(t) = name;
@@ -423,7 +440,7 @@ bool Read_Global_Lines()
     Job_Model& job = Job();
     Job_Flags& f = job.Flags;
     const Pattern_Setup& p = job.Patterns;
-    if (!Read_Pcr_Values("i", {f.N_Refined_Params})) return false;
+    if (!Read_Pcr_Values("i", {f.N_Refined_Params}, {.names = "Number_of_refined_parameters"})) return false;
     for (int m = 1; m <= f.N_Patterns; ++m) {
         const Integer j = std::abs(p.Job(m));
         if (j != 0 && j != 1 && j != 4) f.N_Refined_Params = 0;
@@ -488,10 +505,7 @@ bool Read_Phases()
         if (!(jbt == 3 || (jbt == 2 && ph_setup.Nat(ph) == 0))) {
             Read_Phase_Atoms(ph, nat);
             // A refused value of an atom's own line is that line's fault, not the count's.
-            if (Pcr_Failed() && Atom_Line_Refused()) {
-                Name_Refused_Word();
-                return false;
-            }
+            if (Pcr_Failed() && Atom_Line_Refused()) return false;
             if (Pcr_Failed()) return Atom_Count_Hint(ph, nat, header_end);
             atoms_end = Pcr_Line_Number();
         }

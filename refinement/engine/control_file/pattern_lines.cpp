@@ -2,13 +2,14 @@
 // patterns, and the plot line.
 #include "refinement/engine/control_file/pattern_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/laue_files.h"
@@ -27,7 +28,7 @@ namespace {
 bool Read_Short_Instrument_Line(int m)
 {
     Pattern_Setup& p = Job().Patterns;
-    if (!Read_Pcr_Values("ffi", {p.Bkpos(m), p.Wdt(m), p.Iabscor(m)})) return false;
+    if (!Read_Pcr_Values("ffi", {p.Bkpos(m), p.Wdt(m), p.Iabscor(m)}, {.names = "Bkpos Wdt Iabscor"})) return false;
     Read_Vary_Fix_Lines(m);
     p.Lambda1(m) = 1.0f;
     p.Lambda2(m) = 1.0f;
@@ -48,7 +49,8 @@ bool Read_Wavelength_Line(int m)
     const Resolution_Tables& r = job.Resolution;
     float lambda1 = 0, lambda2 = 0, ratio = 0, cthm = 0, rpolarz = 0;
     if (!Read_Pcr_Values("ffffffffff", {lambda1, lambda2, ratio, p.Bkpos(m), p.Wdt(m), cthm, p.muR(1, m), p.AsyLim(m),
-                                        rpolarz, p.muR(2, m)}))
+                                        rpolarz, p.muR(2, m)},
+                         {.names = "Lambda1 Lambda2 Ratio Bkpos Wdt Cthm muR AsyLim Rpolarz 2nd-muR"}))
         return false;
     if (p.Wdt(m) < 3.0f) {
         Set_Pcr_Range_Error(5, "Wdt", "3 or more (the peak window in full widths at half maximum)");
@@ -61,6 +63,11 @@ bool Read_Wavelength_Line(int m)
     const bool irf = p.Res(m) != 0;
     if (!(irf && r.Irf_Lambda(m)) && !(lambda1 > 0.0f)) {
         Set_Pcr_Range_Error(1, "Lambda1", "above 0 (the wavelength in A)");
+        return false;
+    }
+    if (!(irf && r.Irf_Lambda(m)) && !(std::abs(ratio) <= 1.0f)) {
+        Set_Pcr_Range_Error(3, "Ratio",
+                            "0 to 1 (the intensity of Lambda2 over Lambda1; given negative, -1 to 0, its magnitude)");
         return false;
     }
     if (ratio < 0.0f) {
@@ -110,13 +117,14 @@ void Store_Range(int m, const float (&v)[5])
         *fields[k] = p.Res(m) == 0 ? v[k] : std::max(v[k], *fields[k]);
 }
 
-// NCY and Eps of the cycle line just read: 0 and 1 both run one cycle, a negative count none;
-// an Eps below 0 would never let the shifts converge.
+// NCY and Eps of the cycle line just read: 0 and 1 both run one cycle, a negative count none,
+// and the refined control file writes NCY in three digits (1000 would not read back); an Eps
+// below 0 would never let the shifts converge.
 bool Cycle_Count_Held()
 {
     const Job_Flags& f = Job().Flags;
-    if (f.NCY < 0) {
-        Set_Pcr_Range_Error(1, "NCY", "0 or more cycles (0 and 1 run one)");
+    if (f.NCY < 0 || f.NCY > 999) {
+        Set_Pcr_Range_Error(1, "NCY", "0 to 999 cycles (0 and 1 run one; the refined control file holds three digits)");
         return false;
     }
     if (!(f.Eps >= 0.0f)) {
@@ -142,10 +150,7 @@ bool Range_Line_Follows()
     std::string line;
     if (!Read_Pcr_Raw_Non_Comment(line, false)) return false;
     Step_Back_Pcr_Line();
-    std::istringstream words(line.substr(0, line.find('!')));
-    int count = 0;
-    for (std::string w; words >> w;) ++count;
-    return count >= 3;
+    return halvane::reading::Words(std::string_view(line).substr(0, line.find('!')), {.commas = false}).size() >= 3;
 }
 
 bool In_Excluded_Region(int m, Real x)
@@ -166,14 +171,16 @@ bool Read_Background_Of(int m)
     const Integer nba = p.Nba(m);
     if (nba >= 2 && (p.Bkg_Sign(m) == 1 || nba >= 6)) {
         for (int w = 1; w <= nba; ++w) {
-            if (!Read_Pcr_Values("fff", {p.Bkg_Pos(w, m), g.Pattern_Par(13 + w, m), g.Pattern_Par_Code(13 + w, m)}))
+            // Spline points (Nba -6 or less) carry no code.
+            if (!Read_Pcr_Values("fff", {p.Bkg_Pos(w, m), g.Pattern_Par(13 + w, m), g.Pattern_Par_Code(13 + w, m)},
+                                 {.required = p.Bkg_Sign(m) == 1 ? 3 : 2, .names = "2Theta/TOF/E Background Code"}))
                 return false;
             if (std::abs(g.Pattern_Par_Code(13 + w, m)) > 0.5f) p.Bkg_Refined(m) = true;
         }
     }
     if (p.Nex(m) >= 1)
         for (int w = 1; w <= p.Nex(m); ++w)
-            if (!Read_Pcr_Values("ff", {p.Excl_Low(w, m), p.Excl_High(w, m)})) return false;
+            if (!Read_Pcr_Values("ff", {p.Excl_Low(w, m), p.Excl_High(w, m)}, {.names = "LowT HighT"})) return false;
     if (Vary_Has(m, "backgd")) {
         for (int w = 1; w <= nba; ++w) {
             Real& code = g.Pattern_Par_Code(13 + w, m);
@@ -193,7 +200,8 @@ bool Read_Scattering_Entries(int m)
     Pattern_Setup& p = Job().Patterns;
     const Integer nsc = p.Nsc(m);
     for (int w = 1; w <= std::abs(nsc); ++w) {
-        if (!Read_Pcr_Values("4ffi", {p.Scat_Name(w, m), p.Scat_Value(1, w, m), p.Scat_Value(2, w, m), p.Scat_Type(w, m)}))
+        if (!Read_Pcr_Values("4ffi", {p.Scat_Name(w, m), p.Scat_Value(1, w, m), p.Scat_Value(2, w, m), p.Scat_Type(w, m)},
+                             {.names = "Name Value1 Value2 Type"}))
             return false;
         const Integer job = std::abs(p.Job(m));
         if (job != 1 && job != 3 && p.Scat_Type(w, m) == 0) halvane::strings::L_Case_In_Place(p.Scat_Name(w, m).value);
@@ -202,18 +210,24 @@ bool Read_Scattering_Entries(int m)
             // A table of (x, f) rows ended by the mark -100, kept but not counted.
             int k = 1;
             for (; k < N_FORM; ++k) {
-                if (!Read_Pcr_Values("ff", {p.Scat_X(k, w, m), p.Scat_Coef(k, w, m)})) return false;
+                // The mark stands alone on its line.
+                if (!Read_Pcr_Data_Line("ff") || !Read_Pcr_Line_Values({p.Scat_X(k, w, m)}, {.names = "x"})) return false;
                 if (std::abs(p.Scat_X(k, w, m) + 100.0f) < 1.0e-4f) break;
+                if (!Read_Pcr_Line_Values({p.Scat_X(k, w, m), p.Scat_Coef(k, w, m)}, {.names = "x f"})) return false;
             }
             p.Scat_Count(w, m) = k == N_FORM ? N_FORM - 1 : k - 1;
         } else {
-            // Coefficient lines; those whose third value is zero carry an extra (x, y) pair.
+            // Coefficient lines; those whose third value is zero carry an extra (x, y) pair, the
+            // last one the nine coefficients.
             for (int k = 1;; ++k) {
-                if (!Read_Pcr_Values("fffffffff", {p.Scat_Coef(1, w, m), p.Scat_Coef(2, w, m), p.Scat_Coef(3, w, m),
-                                                   p.Scat_Coef(4, w, m), p.Scat_Coef(5, w, m), p.Scat_Coef(6, w, m),
-                                                   p.Scat_Coef(7, w, m), p.Scat_Coef(8, w, m), p.Scat_Coef(9, w, m)}))
-                    return false;
-                if (std::abs(p.Scat_Coef(3, w, m)) > 1.0e-6f) break;
+                const std::initializer_list<io::In_Item> coefficients = {
+                    p.Scat_Coef(1, w, m), p.Scat_Coef(2, w, m), p.Scat_Coef(3, w, m), p.Scat_Coef(4, w, m), p.Scat_Coef(5, w, m),
+                    p.Scat_Coef(6, w, m), p.Scat_Coef(7, w, m), p.Scat_Coef(8, w, m), p.Scat_Coef(9, w, m)};
+                if (!Read_Pcr_Data_Line("fffffffff") || !Read_Pcr_Line_Values(coefficients, {.required = 3})) return false;
+                if (std::abs(p.Scat_Coef(3, w, m)) > 1.0e-6f) {
+                    if (!Read_Pcr_Line_Values(coefficients)) return false;
+                    break;
+                }
                 if (k == N_FORM) {
                     Set_Pcr_Error({" Too many scattering factor entries "});
                     return false;
@@ -261,6 +275,14 @@ bool Has_Range_Line(const Job_Model& job, Integer m)
     return !job.Patterns.Int(m) || (job.Flags.Cry == 4 && m == 1);
 }
 
+// The range values a pattern's line holds: three for time of flight and energy (no PSD and
+// Sent0), five for the others; none on the single-pattern line of a Laue pattern.
+int Range_Values(const Pattern_Setup& p, int m)
+{
+    if (p.Uni(m) == 10) return 0;
+    return p.Uni(m) == 1 || p.Uni(m) == 2 ? 3 : 5;
+}
+
 bool Read_Range_Lines()
 {
     Job_Model& job = Job();
@@ -268,19 +290,25 @@ bool Read_Range_Lines()
     Pattern_Setup& p = job.Patterns;
     if (f.Single_Pattern_Layout && f.N_Patterns == 1) {
         float v[5] = {};
-        if (!Read_Pcr_Values("iffffffffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl, v[0], v[1], v[2], v[3], v[4]}))
+        if (!Read_Pcr_Values("iffffffffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl, v[0], v[1], v[2], v[3], v[4]},
+                             {.required = 6 + Range_Values(p, 1), .names = "NCY Eps R_at R_an R_pr R_gl Thmin Step Thmax PSD Sent0"}))
             return false;
         if (!Cycle_Count_Held() || !Range_Held(v, 7)) return false;
         if (p.Uni(1) != 10) Store_Range(1, v);
     } else {
-        if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl}) || !Cycle_Count_Held())
+        if (!Read_Pcr_Values("ifffff", {f.NCY, f.Eps, f.R_at, f.R_an, f.R_pr, f.R_gl},
+                             {.names = "NCY Eps R_at R_an R_pr R_gl"}) ||
+            !Cycle_Count_Held())
             return false;
         for (int m = 1; m <= f.N_Patterns; ++m) {
             if (!Has_Range_Line(job, m)) continue;
             // A calculation rewritten by an older build has no range line: it keeps the defaults.
             if (p.Int(m) && !Range_Line_Follows()) continue;
             float v[5] = {};
-            if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]}) || !Range_Held(v, 1)) return false;
+            if (!Read_Pcr_Values("fffff", {v[0], v[1], v[2], v[3], v[4]},
+                                 {.required = std::max(Range_Values(p, m), 3), .names = "Thmin Step Thmax PSD Sent0"}) ||
+                !Range_Held(v, 1))
+                return false;
             Store_Range(m, v);
         }
     }
@@ -321,7 +349,7 @@ bool Read_Plot_Line()
         float low = 0, high = 0;
         int pattern = 0;
         f.FMT_Line = line;
-        if (!Reread_Pcr_Line_Values("ffi", {low, high, pattern})) return false;
+        if (!Reread_Pcr_Line_Values("ffi", {low, high, pattern}, {.names = "2Th1/TOF1 2Th2/TOF2 Pattern_to_plot"})) return false;
         // A plot pattern outside the job's patterns keeps the defaults.
         if (pattern >= 1 && pattern <= f.N_Patterns) {
             f.Pattern_To_Plot = pattern;

@@ -10,7 +10,9 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
+#include "halvane/base/units.h"
 #include "halvane/crystal/atom_labels.h"
 #include "halvane/symmetry/operator_text.h"
 #include "halvane/symmetry/symmetry_codes.h"
@@ -98,7 +100,10 @@ void Content_Command(int ph, const std::string& list)
         items.emplace_back(counts[k]);
         descriptor += "2i";
     }
-    if (!Read_Text_Values(list, descriptor, items)) return;
+    // Whole pairs: a symbol without its count does not read.
+    const std::size_t words = halvane::reading::Words(list, {.commas = false}).size();
+    const int pairs = static_cast<int>(std::min<std::size_t>((words + 1) / 2, Content_Pairs));
+    if (!Read_Text_Values(list, descriptor, items, {.required = 2 * pairs})) return;
     Phase_Setup& p = Job().Phases;
     p.Content_Symbol.fill(Text<2>());
     p.Content_Number.fill(0);
@@ -161,9 +166,10 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         // x,y,z and a time inversion after the last comma: the moments turn with det(R) n R.
         const std::size_t comma = op.rfind(',');
         int n = 0;
-        if (comma == std::string::npos || io::Read_List_Internal(op.substr(comma + 1), {n}) != 0) {
-            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the operator of a magnetic domain. Phase: ", ph}),
-                           " " + std::string(text::Trimmed(op))});
+        if (comma == std::string::npos || !Read_Pcr_List(op.substr(comma + 1), {n}, {.names = "time_inversion"})) {
+            if (comma == std::string::npos) Set_Pcr_Error({});
+            Head_Pcr_Error(" " + std::string(text::Trimmed(op)));
+            Head_Pcr_Error(io::Format("(a,i3)", {" Error reading the operator of a magnetic domain. Phase: ", ph}));
             return false;
         }
         halvane::math3d::Vec3_SP tr{};
@@ -184,11 +190,11 @@ bool Domain_Command(int ph, const Command_Forms& f, std::size_t pos, bool with_t
         for (int c = 0; c < 3; ++c) d.Dom_Rot[k - 1][r][c] = rot[r][c];
     if (phase > 0.001f) d.Chir = true;
     const std::string values = f.adjusted.substr(colon);
-    const int status =
-        d.Chir ? io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Pop[k - 1][1], d.Mpop[k - 1][0], d.Mpop[k - 1][1]})
-               : io::Read_List_Internal(values, {d.Pop[k - 1][0], d.Mpop[k - 1][0]});
-    if (status != 0) {
-        Set_Pcr_Error({population_error});
+    const bool read = d.Chir ? Read_Pcr_List(values, {d.Pop[k - 1][0], d.Pop[k - 1][1], d.Mpop[k - 1][0], d.Mpop[k - 1][1]},
+                                             {.names = "Population Population Code Code"})
+                             : Read_Pcr_List(values, {d.Pop[k - 1][0], d.Mpop[k - 1][0]}, {.names = "Population Code"});
+    if (!read) {
+        Head_Pcr_Error(population_error);
         return false;
     }
     return true;
@@ -202,8 +208,8 @@ bool Apply_Keywords(int ph, const Command_Forms& f)
         Content_Command(ph, After(f.adjusted, pos, 7));
     if (const std::size_t pos = text::Index(f.tested, "NN_GRID"); pos > 0) {
         int n1 = 0, n2 = 0, n3 = 0;
-        if (io::Read_List_Internal(After(f.adjusted, pos, 7), {n1, n2, n3}) != 0) {
-            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the grid for density map in phase number: ", ph})});
+        if (!Read_Pcr_List(After(f.adjusted, pos, 7), {n1, n2, n3}, {.names = "N1 N2 N3"})) {
+            Head_Pcr_Error(io::Format("(a,i3)", {" Error reading the grid for density map in phase number: ", ph}));
             return false;
         }
         p.NN_Grid(1, ph) = n1;
@@ -216,9 +222,8 @@ bool Apply_Keywords(int ph, const Command_Forms& f)
         if (pos == 0) continue;
         p.Layer_Axis(ph) = axis;
         int order = 0;
-        if (io::Read_List_Internal(After(f.adjusted, pos, 7), {order}) != 0) {
-            Set_Pcr_Error({io::Format(
-                "(a,i3)", {" Error reading the order of the supercell in layered structure. Phase: ", ph})});
+        if (!Read_Pcr_List(After(f.adjusted, pos, 7), {order}, {.names = "Order"})) {
+            Head_Pcr_Error(io::Format("(a,i3)", {" Error reading the order of the supercell in layered structure. Phase: ", ph}));
             return false;
         }
         p.Layer_Order(ph) = order;
@@ -251,8 +256,8 @@ void Read_Phase_Commands(int ph)
     std::string raw;
     Command_Forms f;
     for (;;) {
-        if (!Read_Pcr_Raw_Line(raw, false)) {
-            Set_Pcr_Error({read_error});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, false, &status)) {
+            Set_Pcr_Read_Failure(status, read_error);
             return;
         }
         f = Forms_Of(raw);
@@ -268,8 +273,8 @@ void Read_Phase_Commands(int ph)
     int count = 0;
     for (;;) {
         // The block must be closed: a file that ends inside it is an error of the block.
-        if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({read_error});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, true, &status)) {
+            Set_Pcr_Read_Failure(status, read_error);
             return;
         }
         f = Forms_Of(raw);
@@ -292,16 +297,26 @@ void Read_Hkl_File_Commands(int ph)
     for (int k = 1; k <= std::min(p.N_Commands(ph), N_Commands_Max); ++k) {
         const Command_Forms f = Forms_Of(p.Phase_Commands(k, ph).value);
         if (f.tested.compare(0, 8, "FILE_HKL") != 0) continue;
+        // FILE_HKL [pattern] file: the file's name whole after the pattern number (1 when the
+        // command holds the name alone).
         int m = 1;
-        if (io::Read_List_Internal(After(f.adjusted, 1, 8), {m}) != 0) m = 1;
+        std::string name(text::Trimmed(text::Adjust_Left(After(f.adjusted, 1, 8))));
+        const std::string first(halvane::reading::First_Word(name));
+        if (first.size() < name.size() && halvane::reading::Meant_As_Number(first)) {
+            if (const std::string why = halvane::reading::Number_Problem(first, m); !why.empty()) {
+                const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+                Set_Pcr_Error({io::Format("(a,i3)", {" Wrong pattern number in a FILE_HKL command of Phase: ", ph}),
+                               " " + halvane::reading::Refusal(file, 0, 0, "FILE_HKL", first, why)});
+                return;
+            }
+            name = std::string(text::Trimmed(text::Adjust_Left(name.substr(first.size()))));
+        }
         if (m < 1 || m > NPATT) {
             Set_Pcr_Error(
                 {io::Format("(a,i6,a,i3)", {" Wrong pattern number", m, " in a FILE_HKL command of Phase: ", ph})});
             return;
         }
-        const std::string_view line = text::Trimmed(f.adjusted);
-        const std::size_t blank = line.rfind(' ');
-        p.Hkl_File(ph, m) = blank == std::string_view::npos ? line : line.substr(blank + 1);
+        p.Hkl_File(ph, m) = name;
     }
 }
 

@@ -55,8 +55,8 @@ bool Read_Name_Line(int ph)
     Phase_Setup& p = Job().Phases;
     std::string raw;
     do {
-        if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({io::Format("(a,i3)", {" Error reading the phase name in PCR file. Phase: ", ph})});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, true, &status)) {
+            Set_Pcr_Read_Failure(status, io::Format("(a,i3)", {" Error reading the phase name in PCR file. Phase: ", ph}));
             return false;
         }
     } while (text::Adjust_Left(raw)[0] == '!');
@@ -86,14 +86,16 @@ bool Read_Single_Pattern_Flags(int ph)
     Phase_Setup& p = job.Phases;
     if (!Read_Pcr_Values("iiifffiiiiifiii", {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Pr1(ph, 1), p.Pr2(ph, 1), p.Pr3(ph, 1),
                                              p.Jbt(ph), p.Irf(ph, 1), p.Isy(ph), p.Str(ph), p.Furth(ph), p.ATZ(ph),
-                                             p.Nvk(ph), p.Npr(ph, 1), p.More(ph)}))
+                                             p.Nvk(ph), p.Npr(ph, 1), p.More(ph)},
+                         {.names = "Nat Dis Ang Pr1 Pr2 Pr3 Jbt Irf Isy Str Furth ATZ Nvk Npr More"}))
         return false;
     p.Jtyp(ph, 1) = job.Patterns.Job(1);
     if (!Check_Intensities_Without_Atoms(ph, 1, false)) return false;
     if (p.More(ph) != 0) {
         if (!Read_Pcr_Values("iiiiiiffffiiii", {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph),
                                                 p.Brind(ph, 1), p.RMua(ph, 1), p.RMub(ph, 1), p.RMuc(ph, 1),
-                                                p.Jtyp(ph, 1), p.Nsp_Ref(ph, 1), p.Ph_Shift(ph, 1), p.N_Domains(ph)}))
+                                                p.Jtyp(ph, 1), p.Nsp_Ref(ph, 1), p.Ph_Shift(ph, 1), p.N_Domains(ph)},
+                             {.names = "Jvi Jdi Hel Sol Mom Ter Brind RMua RMub RMuc Jtyp Nsp_Ref Ph_Shift N_Domains"}))
             return false;
         if (p.N_Domains(ph) != 0) p.Any_Domains = true;
         p.Jtyp(ph, 1) = job.Patterns.Job(1);
@@ -107,31 +109,36 @@ bool Read_Multi_Pattern_Flags(int ph)
     Job_Model& job = Job();
     Phase_Setup& p = job.Phases;
     if (!Read_Pcr_Values("iiiiiiifii", {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Jbt(ph), p.Isy(ph), p.Str(ph), p.Furth(ph),
-                                        p.ATZ(ph), p.Nvk(ph), p.More(ph)}))
+                                        p.ATZ(ph), p.Nvk(ph), p.More(ph)},
+                         {.names = "Nat Dis Ang Jbt Isy Str Furth ATZ Nvk More"}))
         return false;
     if (p.More(ph) != 0) {
         if (!Read_Pcr_Values("iiiiiii",
-                             {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph), p.N_Domains(ph)}))
+                             {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph), p.N_Domains(ph)},
+                             {.names = "Jvi Jdi Hel Sol Mom Ter N_Domains"}))
             return false;
         if (p.N_Domains(ph) != 0) p.Any_Domains = true;
     }
-    // One flag per pattern; the line has room for two more items, which are not used.
+    // One flag per pattern of the job; the line has room for the table's patterns and two more
+    // items, which are not used.
     std::array<int, 2> spare{};
     std::vector<io::In_Item> items;
     for (int m = 1; m <= NPATT; ++m) items.emplace_back(p.Contributes(ph, m));
     items.emplace_back(spare[0]);
     items.emplace_back(spare[1]);
-    if (!Read_Pcr_Values(std::string(NPATT + 2, 'i'), items)) return false;
+    if (!Read_Pcr_Values(std::string(NPATT + 2, 'i'), items, {.required = job.Flags.N_Patterns})) return false;
     for (int m = 1; m <= NPATT; ++m) {
         // Only the job's patterns have blocks to read.
         if (m > job.Flags.N_Patterns) p.Contributes(ph, m) = 0;
         if (p.Contributes(ph, m) == 0) continue;
-        if (!Read_Pcr_Values("iiiii", {p.Irf(ph, m), p.Npr(ph, m), p.Jtyp(ph, m), p.Nsp_Ref(ph, m), p.Ph_Shift(ph, m)}))
+        if (!Read_Pcr_Values("iiiii", {p.Irf(ph, m), p.Npr(ph, m), p.Jtyp(ph, m), p.Nsp_Ref(ph, m), p.Ph_Shift(ph, m)},
+                             {.names = "Irf Npr Jtyp Nsp_Ref Ph_Shift"}))
             return false;
         if (!Check_Intensities_Without_Atoms(ph, m, true)) return false;
         p.Jtyp(ph, m) = job.Patterns.Job(m);
         if (!Read_Pcr_Values("fffffff", {p.Pr1(ph, m), p.Pr2(ph, m), p.Pr3(ph, m), p.Brind(ph, m), p.RMua(ph, m),
-                                         p.RMub(ph, m), p.RMuc(ph, m)}))
+                                         p.RMub(ph, m), p.RMuc(ph, m)},
+                             {.names = "Pr1 Pr2 Pr3 Brind Rmua Rmub Rmuc"}))
             return false;
     }
     return true;
@@ -232,7 +239,7 @@ bool Read_Bvs_Names(int ph, int n, Table<Text<4>, 2>& names)
         w = std::string(4, ' ');
         items.emplace_back(w);
     }
-    if (!Read_Pcr_Values(std::string(Bvs_Names, '4'), items)) return false;
+    if (!Read_Pcr_Values(std::string(Bvs_Names, '4'), items, {.required = n})) return false;
     for (int k = 1; k <= n; ++k) names(k, ph) = words[static_cast<std::size_t>(k - 1)];
     return true;
 }
@@ -242,10 +249,12 @@ bool Read_Distance_Lines(int ph)
     Phase_Setup& p = Job().Phases;
     if (p.More(ph) == 0 || (p.Jdi(ph) != 3 && p.Jdi(ph) != 4)) return true;
     std::string word(3, ' ');
-    if (!Read_Pcr_Values("ff3", {p.Max_Dist(ph), p.Max_Angle(ph), word})) return false;
+    if (!Read_Pcr_Values("ff3", {p.Max_Dist(ph), p.Max_Angle(ph), word}, {.required = 2, .names = "Dmax Angmax BVS"}))
+        return false;
     p.Bvs_Word(ph) = strings::U_Case(word);
     if (!(p.Bvs_Word(ph) == "BVS")) return true;
-    if (!Read_Pcr_Values("iif", {p.N_Cations(ph), p.N_Anions(ph), p.Bvs_Tolerance(ph)})) return false;
+    if (!Read_Pcr_Values("iif", {p.N_Cations(ph), p.N_Anions(ph), p.Bvs_Tolerance(ph)}, {.names = "N_cations N_anions Tolerance"}))
+        return false;
     for (const int n : {p.N_Cations(ph), p.N_Anions(ph)}) {
         if (n >= 0 && n <= Bvs_Names) continue;
         Set_Pcr_Error({io::Format("(a,i2,a,i6,a,i3)", {" Wrong number of ions for the bond-valence sums of phase ", ph,
@@ -275,16 +284,18 @@ bool Symbol_From_Reflection_Files(int ph)
     for (int m = 1; m <= NPATT; ++m) {
         if (p.Hkl_File(ph, m).blank()) continue;
         const std::string name(p.Hkl_File(ph, m).trimmed());
-        int unit = -1;
-        strings::Get_Free_Unit(unit);
-        if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+        std::vector<std::string> head;
+        std::string refusal;
+        if (!Read_Head_Lines(name, 2, head, refusal)) {
             Set_Pcr_Error({" => Error opening the file " + name + " when checking space group"});
             return false;
         }
-        std::string first, second;
-        const bool two = io::Read_Record(unit, first) == 0 && io::Read_Record(unit, second) == 0;
-        io::Close_Unit(unit);
-        if (!two) continue;
+        if (!refusal.empty()) {
+            Set_Pcr_Error({" => The reflection file of phase " + std::to_string(ph) + " cannot be read", " " + refusal});
+            return false;
+        }
+        if (head.size() < 2) continue;
+        const std::string& second = head[1];
         const std::size_t colon = second.find(':');
         const std::size_t semicolon = second.find(';');
         if (colon == std::string::npos || semicolon == std::string::npos || colon > semicolon) continue;
@@ -298,8 +309,8 @@ bool Read_Space_Group_Line(int ph, std::string& tag)
 {
     Phase_Setup& p = Job().Phases;
     std::string line;
-    if (!Read_Pcr_Raw_Non_Comment(line, false)) {
-        Set_Pcr_Error({io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph})});
+    if (int status = 0; !Read_Pcr_Raw_Non_Comment(line, false, &status)) {
+        Set_Pcr_Read_Failure(status, io::Format("(a,i2)", {"  Error reading the space group symbol of phase ", ph}));
         return false;
     }
     if (p.Shubnikov_Group(ph)) Store_Mag_Group_Line(ph, 1, line.substr(0, Group_Line_Length));
@@ -338,11 +349,13 @@ bool Build_Group_From_Symbol(int ph)
 void Read_Magnetic_Group_Lines(int ph)
 {
     Phase_Setup& p = Job().Phases;
+    // The group's line, the first of the block, is the one just read.
+    const int first_line = Pcr_Line_Number();
     int n = 1;
     std::string raw;
     for (;;) {
-        if (!Read_Pcr_Raw_Line(raw, true)) {
-            Set_Pcr_Error({"Error trying to read Shubnikov Group information "});
+        if (int status = 0; !Read_Pcr_Raw_Line(raw, true, &status)) {
+            Set_Pcr_Read_Failure(status, "Error trying to read Shubnikov Group information ");
             return;
         }
         if (text::Index(raw, "Atom") > 0) break;
@@ -362,9 +375,11 @@ void Read_Magnetic_Group_Lines(int ph)
     mag::Clear_Magnetic_Error();
     mag::Magnetic_Space_Group_Type& g = p.MSpg(ph);
     g = mag::Magnetic_Space_Group_Type{};
-    mag::Set_Magnetic_Group_From_Pcr(lines, 1, n, g, "PCR", "uvw");
+    const std::string file(text::Trimmed(io::Unit_File_Name(Pcr_Unit)));
+    mag::Set_Magnetic_Group_From_Pcr(lines, 1, n, g, "PCR", "uvw", mag::Group_Lines_Source{file, first_line});
     if (mag::Mag_Error) {
         Set_Pcr_Error({std::string(text::Trimmed(mag::Mag_Error_Message.str()))});
+        if (!mag::Magnetic_Group_Refusal().empty()) Add_Pcr_Error_Line(" " + mag::Magnetic_Group_Refusal());
         mag::Clear_Magnetic_Error();
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/propagation_vectors.h"
@@ -36,31 +37,44 @@ bool Integrated_Layout(int ph, int m)
     return std::abs(Job().Phases.Irf(ph, m)) == 4 || Job().Flags.Cry == 4;
 }
 
-// One line of reals into the values, or the codewords, of the slots in order.
-bool Read_Slot_Line(int ph, int m, std::span<const int> slots, bool codes)
+// One line of reals into the values, or the codewords, of the slots in order; the line holds
+// the first `required` of them at least (-1: all).
+bool Read_Slot_Line(int ph, int m, std::span<const int> slots, bool codes, int required = -1)
 {
     std::vector<io::In_Item> items;
     items.reserve(slots.size());
     for (int s : slots) items.emplace_back(codes ? Code(ph, s, m) : Value(ph, s, m));
-    return Read_Pcr_Values(std::string(slots.size(), 'f'), items);
+    return Read_Pcr_Values(std::string(slots.size(), 'f'), items, {.required = required});
 }
 
-bool Read_Slot_Line(int ph, int m, std::initializer_list<int> slots, bool codes)
+bool Read_Slot_Line(int ph, int m, std::initializer_list<int> slots, bool codes, int required = -1)
 {
-    return Read_Slot_Line(ph, m, std::span<const int>(slots.begin(), slots.size()), codes);
+    return Read_Slot_Line(ph, m, std::span<const int>(slots.begin(), slots.size()), codes, required);
 }
 
 // A value line and the code line of the same slots.
-bool Read_Slot_Pair(int ph, int m, std::initializer_list<int> slots)
+bool Read_Slot_Pair(int ph, int m, std::initializer_list<int> slots, int values = -1, int codes = -1)
 {
-    return Read_Slot_Line(ph, m, slots, false) && Read_Slot_Line(ph, m, slots, true);
+    return Read_Slot_Line(ph, m, slots, false, values) && Read_Slot_Line(ph, m, slots, true, codes);
 }
 
-bool Read_Slot_Range_Pair(int ph, int m, int first, int last)
+bool Read_Slot_Range_Pair(int ph, int m, int first, int last, int values = -1, int codes = -1)
 {
     std::vector<int> slots;
     for (int s = first; s <= last; ++s) slots.push_back(s);
-    return Read_Slot_Line(ph, m, slots, false) && Read_Slot_Line(ph, m, slots, true);
+    return Read_Slot_Line(ph, m, slots, false, values) && Read_Slot_Line(ph, m, slots, true, codes);
+}
+
+// The items of a line pair of nd domain fractions from fraction `from` on, as they are written:
+// a last group holds the fractions left (its last one has no code: it is one less the others).
+struct Pair_Items {
+    int values = 6, codes = 6;
+};
+Pair_Items Domain_Group(int nd, int from)
+{
+    const int to = from + 5;
+    if (from < 18 && nd > to + 1) return {};
+    return {std::min(nd - from + 1, 6), from == 18 ? 6 : nd - from};
 }
 
 // ---- Scale, extinction and widths -------------------------------------------------------
@@ -74,15 +88,23 @@ bool Read_Scale_Lines(int ph, int m)
 
     if (Integrated_Layout(ph, m)) {
         pp.Strain_Model(ph) = 0;
-        if (job.Phases.N_Domains(ph) == 0) {
-            if (!Read_Pcr_Values("ffffffi", {v(1), v(2), v(3), v(4), v(5), v(12), pp.Num_ScaleFact(ph, m)}))
+        const int domains = job.Phases.N_Domains(ph);
+        // Without domains six scale factors and their count; with them the scale and up to five
+        // fractions of domains with their codes, the sixth fraction without one.
+        if (domains == 0) {
+            // The writer leaves the count out when it is 0.
+            pp.Num_ScaleFact(ph, m) = 0;
+            if (!Read_Pcr_Values("ffffffi", {v(1), v(2), v(3), v(4), v(5), v(12), pp.Num_ScaleFact(ph, m)},
+                                 {.required = 6, .names = "Sc1 Sc2 Sc3 Sc4 Sc5 Sc6 Num_ScaleFact"}))
                 return false;
-        } else if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, false)) {
+        } else if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, false, std::min(domains + 1, 6))) {
             return false;
         }
-        if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, true)) return false;
+        if (!Read_Slot_Line(ph, m, {1, 2, 3, 4, 5, 12}, true, domains == 0 || domains >= 6 ? 6 : domains)) return false;
     } else {
-        if (!Read_Pcr_Values("ffffffi", {v(1), v(17), v(2), v(18), v(19), v(20), pp.Strain_Model(ph)})) return false;
+        if (!Read_Pcr_Values("ffffffi", {v(1), v(17), v(2), v(18), v(19), v(20), pp.Strain_Model(ph)},
+                             {.names = "Scale Shape1 Bov Str1 Str2 Str3 Strain-Model"}))
+            return false;
         if (npr < 4 || npr == 7)
             v(17) = 0.0f;
         else if (npr == 5)
@@ -95,9 +117,11 @@ bool Read_Scale_Lines(int ph, int m)
     const int nsf = pp.Num_ScaleFact(ph, m);
     const int nd = job.Phases.N_Domains(ph);
     if (nsf > 6 || (nd > 6 && std::abs(job.Phases.Irf(ph, m)) == 4)) {
-        if (!Read_Slot_Range_Pair(ph, m, 20, 25)) return false;
-        if ((nsf > 12 || nd > 12) && !Read_Slot_Range_Pair(ph, m, 26, 31)) return false;
-        if ((nsf > 18 || nd > 18) && !Read_Slot_Pair(ph, m, {32, 33, 34, 36, 37, 38})) return false;
+        const auto group = [&](int from) { return nsf > 6 ? Pair_Items{} : Domain_Group(nd, from); };
+        if (!Read_Slot_Range_Pair(ph, m, 20, 25, group(6).values, group(6).codes)) return false;
+        if ((nsf > 12 || nd > 12) && !Read_Slot_Range_Pair(ph, m, 26, 31, group(12).values, group(12).codes)) return false;
+        if ((nsf > 18 || nd > 18) && !Read_Slot_Pair(ph, m, {32, 33, 34, 36, 37, 38}, group(18).values, group(18).codes))
+            return false;
     }
     return true;
 }
@@ -110,13 +134,16 @@ bool Read_Width_Lines(int ph, int m)
 
     if (Integrated_Layout(ph, m)) {
         pp.Size_Model(ph) = 0;
-        if (!Read_Pcr_Values("fffffffi", {v(13), v(14), v(15), v(16), v(17), v(18), v(19), pp.Ext_Model(ph)}))
+        if (!Read_Pcr_Values("fffffffi", {v(13), v(14), v(15), v(16), v(17), v(18), v(19), pp.Ext_Model(ph)},
+                             {.names = "Ext1 Ext2 Ext3 Ext4 Ext5 Ext6 Ext7 Ext-Model"}))
             return false;
         if (!Read_Slot_Line(ph, m, {13, 14, 15, 16, 17, 18, 19}, true)) return false;
         if (std::fabs(Code(ph, 13, m)) > 0.001f && pp.Ext_Model(ph) == 0) pp.Ext_Model(ph) = 1;
         return true;
     }
-    if (!Read_Pcr_Values("fffffffi", {v(3), v(4), v(5), v(15), v(16), v(34), v(51), pp.Size_Model(ph)})) return false;
+    if (!Read_Pcr_Values("fffffffi", {v(3), v(4), v(5), v(15), v(16), v(34), v(51), pp.Size_Model(ph)},
+                         {.names = "U V W X Y GauSiz LorSiz Size-Model"}))
+        return false;
     Real sum = 0.0f;
     for (int s : {3, 4, 5, 15, 16, 34, 51}) sum += std::fabs(v(s));
     if (sum < 1.0e-6f && job.Patterns.Res(m) == 0) {
@@ -135,22 +162,34 @@ bool Read_Width_Lines(int ph, int m)
 bool Check_Cell_In_Reflection_File(int ph, int m)
 {
     const std::string name(text::Trimmed(Job().Phases.Hkl_File(ph, m).value));
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (unit < 1 || io::Open_Unit(unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0) {
+    std::vector<std::string> head;
+    std::string refusal;
+    if (!Read_Head_Lines(name, 2, head, refusal)) {
         Set_Pcr_Error({" => Error opening the file " + name + " when checking cell parameters"});
         return false;
     }
-    std::string first, second;
-    const bool two_lines = io::Read_Record(unit, first) == 0 && io::Read_Record(unit, second) == 0;
-    io::Close_Unit(unit);
-    if (!two_lines) return true;
+    if (!refusal.empty()) {
+        Set_Pcr_Error({" => The reflection file of phase " + std::to_string(ph) + " cannot be read", " " + refusal});
+        return false;
+    }
+    if (head.size() < 2) return true;
+    const std::string& second = head[1];
     const std::size_t i = text::Index(second, "CELL:");
     if (i == 0) return true;
     std::array<float, 6> c{};
-    // The numbers start right after the colon ("CELL:5.50" is 5.50).
-    if (io::Read_List_Internal(std::string_view(second).substr(i - 1 + 5), {c[0], c[1], c[2], c[3], c[4], c[5]}) != 0)
-        return true;
+    // The numbers start right after the colon ("CELL:5.50" is 5.50); the six are held as a
+    // control file's, a cell written there being the file's own.
+    const std::string_view numbers = std::string_view(second).substr(i - 1 + 5);
+    const halvane::reading::Range length{0x1p-126, halvane::reading::Default_Bound, "above 0"};
+    const halvane::reading::Range angle{0x1p-126, 180.0, "above 0 and at most 180"};
+    refusal =
+        halvane::reading::Read_Items({name, 2, numbers}, {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length},
+                                                         {c[3], "alpha", angle}, {c[4], "beta", angle}, {c[5], "gamma", angle}});
+    if (!refusal.empty()) {
+        Set_Pcr_Error({" => The cell on the second line of the reflection file of phase " + std::to_string(ph) + " cannot be read",
+                       " " + refusal});
+        return false;
+    }
     Real diff = 0.0f;
     for (int k = 1; k <= 6; ++k) diff += std::fabs(Value(ph, 5 + k, m) - c[k - 1]);
     if (diff > 4.0f)
@@ -162,7 +201,9 @@ bool Read_Cell_Lines(int ph, int m)
 {
     Job_Model& job = Job();
     auto v = [&](int s) -> Real& { return Value(ph, s, m); };
-    if (!Read_Pcr_Data_Line("ffffff") || !Read_Pcr_Line_Values({v(6), v(7), v(8), v(9), v(10), v(11)})) return false;
+    if (!Read_Pcr_Data_Line("ffffff") ||
+        !Read_Pcr_Line_Values({v(6), v(7), v(8), v(9), v(10), v(11)}, {.names = "a b c alpha beta gamma"}))
+        return false;
     if (m == 1) {
         const std::string& line = job.Flags.FMT_Line.value;
         const std::size_t hash = line.find('#');
@@ -185,7 +226,9 @@ bool Read_Preferred_Orientation_Model(int ph, int m)
     if (nor != 2 && nor != 3) return true;
 
     Integer& naxes = pp.PO_Naxes(ph, m);
-    if (!Read_Pcr_Values("ii", {naxes, pp.PO_Int_Steps(ph, m)})) return false;
+    // The integration steps belong to the Wright model (Nor 3) alone.
+    if (!Read_Pcr_Values("ii", {naxes, pp.PO_Int_Steps(ph, m)}, {.required = nor == 3 ? 2 : 1, .names = "Naxes N_Int_steps"}))
+        return false;
     if (pp.PO_Int_Steps(ph, m) == 0 && nor == 3) pp.PO_Int_Steps(ph, m) = 20;
     if (naxes > Max_PO_Directions) {
         Set_Pcr_Error(-2, {"  Maximum 5 preferred orientation directions"});

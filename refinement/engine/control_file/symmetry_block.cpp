@@ -14,6 +14,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/math3d.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/base/words.h"
@@ -105,20 +106,26 @@ bool Read_Header_Lines(Block& b)
     Phase_Setup& p = Job().Phases;
     const int ph = b.ph;
     if (b.a == 15) {
-        if (!Read_Pcr_Values("iiiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.DepMat(ph), p.MagMat(ph)})) return false;
+        if (!Read_Pcr_Values("iiiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.DepMat(ph), p.MagMat(ph)},
+                             {.names = "Nsym Cen Laue DepMat MagMat"}))
+            return false;
     } else if (b.isy == -2) {
-        if (!Read_Pcr_Values("iiiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.MagMat(ph), p.N_Bas(ph)})) return false;
-        std::array<int, NBASIS> flags{};
-        std::vector<io::In_Item> items(flags.begin(), flags.end());
-        if (!Read_Pcr_Values(std::string(NBASIS, 'i'), items)) return false;
+        if (!Read_Pcr_Values("iiiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.MagMat(ph), p.N_Bas(ph)},
+                             {.names = "Nsym Cen Laue MagMat N_Bas"}))
+            return false;
         if (p.N_Bas(ph) < 0 || p.N_Bas(ph) > NBASIS) {
             Set_Pcr_Error({io::Format("(a,i2,a,i6,a,i3)", {" Wrong number of basis functions in phase ", ph, ":",
                                                            p.N_Bas(ph), ", limited to", NBASIS})});
             return false;
         }
+        // One flag for each basis function.
+        std::array<int, NBASIS> flags{};
+        std::vector<io::In_Item> items(flags.begin(), flags.end());
+        if (!Read_Pcr_Values(std::string(NBASIS, 'i'), items, {.required = p.N_Bas(ph)})) return false;
         for (int k = 1; k <= p.N_Bas(ph); ++k) p.Bas_Imag_Flag(k, ph) = flags[static_cast<std::size_t>(k - 1)];
     } else {
-        if (!Read_Pcr_Values("iiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.MagMat(ph)})) return false;
+        if (!Read_Pcr_Values("iiii", {p.Nsym(ph), p.Cen(ph), p.Laue(ph), p.MagMat(ph)}, {.names = "Nsym Cen Laue MagMat"}))
+            return false;
     }
     if (p.Nsym(ph) < 0 || p.Nsym(ph) > N_EQ) {
         Set_Pcr_Error({io::Format("(a,i2,a,i8,a,i4)", {" Wrong number of symmetry operators in phase ", ph, ":",
@@ -251,9 +258,12 @@ bool Read_Moment_Operator(const Block& b, const std::string& op, const std::stri
 
 bool Time_Inversion(const Block& b, std::string_view word, const std::string& line, int& n)
 {
-    if (io::Read_List_Internal(word, {n}) == 0) return true;
+    const std::string why = halvane::reading::Number_Problem(word, n);
+    if (why.empty()) return true;
     Set_Pcr_Error({" Error Reading the time inversion part of the operator: " + std::string(text::Trimmed(line)) +
-                   io::Format("(a,i2)", {"  for phase: ", b.ph})});
+                       io::Format("(a,i2)", {"  for phase: ", b.ph}),
+                   " " + halvane::reading::Refusal(std::string(text::Trimmed(io::Unit_File_Name(Pcr_Unit))), Pcr_Line_Number(), 0,
+                                                   "time inversion", word, why)});
     return false;
 }
 
@@ -319,13 +329,15 @@ bool Read_Basis_Line(Block& b, int g, int j, bool imaginary)
     Phase_Setup& p = Job().Phases;
     std::string line;
     if (!Next_Stored_Line(b, line)) return false;
-    std::vector<io::In_Item> items;
+    if (p.N_Bas(b.ph) <= 0) return true;
+    std::string keyword;
+    std::vector<io::In_Item> items{io::In_Item(keyword)};
     for (int k = 1; k <= p.N_Bas(b.ph); ++k)
         for (int c = 1; c <= 3; ++c) items.emplace_back(imaginary ? p.Bas_Imag(c, k, g, j) : p.Bas_Real(c, k, g, j));
-    if (items.empty() || io::Read_List_Internal(std::string_view(line).substr(4), items) == 0) return true;
-    Set_Pcr_Error({io::Format("(a,i2)", {imaginary ? " Error Reading BASI! ...less Basis Functions than asked. Phase: "
+    if (Read_Pcr_List(line, items)) return true;
+    Head_Pcr_Error(io::Format("(a,i2)", {imaginary ? " Error Reading BASI! ...less Basis Functions than asked. Phase: "
                                                    : " Error Reading BASR! ...less Basis Functions than asked. Phase: ",
-                                         b.ph})});
+                                         b.ph}));
     return false;
 }
 
@@ -415,7 +427,7 @@ bool Read_Time_Reversal(const Block& b)
     }
     std::array<int, Time_Rev_Items> signs{};
     std::vector<io::In_Item> items(signs.begin(), signs.end());
-    if (!Read_Pcr_Values(std::string(Time_Rev_Items, 'i'), items)) return false;
+    if (!Read_Pcr_Values(std::string(Time_Rev_Items, 'i'), items, {.required = n})) return false;
     if (std::any_of(signs.begin(), signs.begin() + n, [](int s) { return s == 0; })) {
         for (int i = 1; i <= Time_Rev_Items; ++i) p.Time_Rev(ph, i) = signs[static_cast<std::size_t>(i - 1)];
         Set_Pcr_Error(

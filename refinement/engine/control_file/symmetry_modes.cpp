@@ -25,7 +25,7 @@ constexpr int Max_Selection_Values = 100;
 bool Read_Count_Line(Integer& count)
 {
     Text<8> keyword;
-    return Read_Pcr_Values("8i", {keyword, count});
+    return Read_Pcr_Values("8i", {keyword, count}, {.names = "Keyword Count"});
 }
 
 // The table of vectors is made by the first phase; a later phase may not need more rows.
@@ -51,15 +51,12 @@ bool Size_Vector_Table(int ph, Table<Mode_Vector, 2>& table, const Table<Integer
 bool Read_Vectors(int ph, Table<Mode_Vector, 2>& table, int n, std::string_view question)
 {
     for (int i = 1; i <= n; ++i) {
-        if (!Read_Pcr_Data_Line("i6cffff")) {
+        Mode_Vector& v = table(i, ph);
+        if (!Read_Pcr_Values("i6cffff", {v.Nm, v.Atm, v.Irrep, v.V[0], v.V[1], v.V[2], v.Coeff},
+                             {.names = "Nm Atm Irrep Vx Vy Vz Coeff"})) {
             Add_Pcr_Error_Line(std::string(question) + io::Format("(i6)", {i}));
             return false;
         }
-        // A value that does not read ends the record there; the items before it stay.
-        Mode_Vector& v = table(i, ph);
-        const Job_Flags& f = Job().Flags;
-        io::Read_Internal(f.FMT_Line.value, text::Trimmed(f.FMT_Format.value),
-                          {v.Nm, v.Atm, v.Irrep, v.V[0], v.V[1], v.V[2], v.Coeff});
     }
     return true;
 }
@@ -79,7 +76,10 @@ void Read_Max_Amplitude(Real& value, Logical& given)
     }
     Copy_To_Debug(line);
     given = true;
-    if (io::Read_List_Internal(std::string_view(lower).substr(at + 13), {value}) != 0) value = 2.0f;
+    // The keyword alone keeps the usual maximum.
+    value = 2.0f;
+    std::string keyword;
+    Read_Pcr_List(std::string_view(line).substr(at), {keyword, value}, {.required = 1, .names = "Max_Amplitude"});
 }
 
 bool Read_Amplitudes(int ph, int first, int n, std::string_view question)
@@ -173,11 +173,14 @@ void Read_Symmetry_Modes(int ph)
     Integer& n_amp = at.N_Amp(ph);
     std::vector<io::In_Item> items{keyword, n_amp};
     for (Integer& w : written) items.emplace_back(w);
-    if (!Read_Pcr_Values("8" + std::string(Max_Selection_Values + 1, 'i'), items)) return;
+    // The keyword and the count; the selection flags after them as many as the user gives.
+    if (!Read_Pcr_Values("8" + std::string(Max_Selection_Values + 1, 'i'), items, {.required = 2, .names = "A_MODES N_amp"}))
+        return;
     if (!Check_Amplitude_Count(ph, n_amp, NATS)) return;
     Select_Amplitudes(ph, n_amp, written);
 
     Read_Max_Amplitude(at.Max_Amplitude(ph), at.Max_Amplitude_Given(ph));
+    if (Pcr_Failed()) return;
     if (!Read_Amplitudes(ph, 1, n_amp, " Is the number of given amplitudes correct? Reading amplitude # ")) return;
     job.Phase_Params.Phase_Par_Base(ph) = First_Amplitude_Slot - 1 + n_amp;
     if (!magnetic) return;
@@ -186,6 +189,7 @@ void Read_Symmetry_Modes(int ph)
     if (!Read_Count_Line(n_mag)) return;
     if (!Check_Amplitude_Count(ph, n_mag, N_Amplitude_Max)) return;
     Read_Max_Amplitude(at.Mag_Max_Amplitude(ph), at.Mag_Max_Amplitude_Given(ph));
+    if (Pcr_Failed()) return;
     if (!Read_Amplitudes(ph, n_amp + 1, n_mag,
                          " Is the number of given magnetic amplitudes correct? Reading amplitude # "))
         return;

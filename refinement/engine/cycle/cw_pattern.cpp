@@ -31,6 +31,7 @@
 #include "refinement/engine/peak_shapes/float_lanes.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
+#include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 #include "refinement/engine/reflections/size_broadening.h"
 #include "refinement/engine/reflections/strain_broadening.h"
@@ -528,8 +529,8 @@ template <class T>
     if (f.chained) {
         const T zero{};
         const T v = Chain_Sum(c, q[Q_Position], gHG, gHL, zero, zero, zero, fa, fb, q[Q_P41], gHL);
-        q[Q_Wavelength] = v;
-        q[Q_Cell] = v + c.f2 * q[Q_Intensity];
+        q[Q_Wavelength] = v + c.lp * q[Q_Intensity];
+        q[Q_Cell] = v + (c.f2 + c.lp) * q[Q_Intensity];
     }
 }
 
@@ -815,8 +816,8 @@ void Fused_Window_Lanes(Ring_Slot& slot, Integer n, const CW_Peak_Shape& shape, 
             if (f.chained) {
                 const V8 w = pv_chain ? (c.pos * q[Q_Position] + c.hg2 * gH2) + (c.eta * e + (c.fa * q[Q_Fa] + c.fb * q[Q_Fb]))
                                       : Chain_Sum(c, q[Q_Position], gH2, e, zero, e, a0, q[Q_Fa], q[Q_Fb], gH2, e);
-                q[Q_Wavelength] = w;
-                q[Q_Cell] = w + c.f2 * q[Q_Intensity];
+                q[Q_Wavelength] = w + c.lp * q[Q_Intensity];
+                q[Q_Cell] = w + (c.f2 + c.lp) * q[Q_Intensity];
             }
             left_pd = {neg_dx, v, top};
         }
@@ -1209,6 +1210,8 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
     rf.REFS(k, 2, n) = sp_shift + ts + tth;
     rf.REFS(k, 4, n) = 1.0f / std::sqrt(Q);
     const Real P = rf.REFS(k, 2, n);
+    // The intensity factor follows the reflection: a refined cell does not keep that of its start.
+    Follow_Intensity_Factor(k, n, p, sin2, sn, c, P, w);
 
     // Widths.
     const Real displaced = P + m.Globals.Pattern_Par(2, n) * (Cos2T_Shift(n) ? c2t : c) + m.Globals.Pattern_Par(3, n) * s2t;
@@ -1403,6 +1406,7 @@ void Prepare_Slot(Integer k, Integer n, bool& neg_g, bool& neg_l)
             chain.fb = shape.asym[1] * dct + shape.asym[3] * dc2t;
         }
         chain.f2 = f2_log_slope * r * 4.0f * s2t / (lambda * lambda);
+        chain.lp = Intensity_Correction_Slope(p, n, sin2, P, w);
     }
     const Integer npts = ps.NPTS(n);
     const Real wdt = ps.Wdt(n);

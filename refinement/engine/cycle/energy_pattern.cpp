@@ -16,6 +16,7 @@
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/reflections/bragg_shift.h"
+#include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 #include "refinement/engine/reflections/size_broadening.h"
 #include "refinement/engine/reflections/strain_broadening.h"
@@ -122,6 +123,7 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
     const Real Er = delta + Ec;
     rf.REFS(k, 2, n) = Er;
     rf.REFS(k, 4, n) = d;
+    Follow_Intensity_Factor(k, n, p, d, 0.0f, 0.0f, Er, w);
 
     const Real HG2 = rf.GGI(k, n) + W + gsiz + V * Ec + Gs * Ec * Ec;
     bool hg_fixed = false, hl_fixed = false;
@@ -223,7 +225,7 @@ void Prepare_Reflection_Energy(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.e_hg2 = V + 2.0f * Gs * Ec;
         slot.e_hl = tch ? Lc : 0.0f;
         slot.e_eta = code == 5 ? X : 0.0f;
-        slot.q_f2 = f2_log_slope;
+        slot.q_f2 = f2_log_slope - 1.0f / Q;  // with the intensity factor's d^2
         slot.conv_strain = dtt1 != 0.0f ? Vs * d / dtt1 : 0.0f;
     }
     slot.k = k;

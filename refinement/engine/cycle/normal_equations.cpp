@@ -64,17 +64,32 @@ void Matrix_Heading(std::string_view text, Integer cycle, bool console)
     if (console) io::Write_Formatted(Job().Flags.Message_Unit, "(/a,i5/)", {text, cycle});
 }
 
-[[noreturn]] void Singular_Pivot_Stop()
+// What ended the solution when a FWHM went negative at the cycle: the widths, not the codes.
+std::string Runaway_Widths_Hint(std::string_view lost)
+{
+    return " => The widths ran away at this cycle (a FWHM went negative and was fixed near 0): " + std::string(lost) +
+           " with them, not left free by the data. Start again from widths near the pattern's and refine them after "
+           "the other parameters";
+}
+
+void Hint(const std::string& hint)
+{
+    io::Write_Formatted(Listing, "(a)", {hint});
+    Write_Message(hint);
+}
+
+[[noreturn]] void Singular_Pivot_Stop(bool widths_ran_away)
 {
     io::Write_Formatted(Listing, "(a)", {" ==> Singular matrix!!, fix some parameters!"});
     Write_Message(" Singular matrix!!, fix some parameters!");
+    if (widths_ran_away) Hint(Runaway_Widths_Hint("the matrix is lost"));
     Error_Stop(" Singular Matrix!! ", true);
     std::abort();  // Error_Stop with stop set does not return
 }
 
 // Gauss-Jordan inversion in place of the row-equilibrated matrix (row-major, n x n) with partial
 // pivoting by row exchanges; b is carried along and becomes the solution.
-void Gauss_Jordan(std::vector<double>& a, std::vector<double>& b, int n)
+void Gauss_Jordan(std::vector<double>& a, std::vector<double>& b, int n, bool widths_ran_away)
 {
     std::vector<int> swapped(static_cast<std::size_t>(n));
     auto row = [&](int i) { return a.data() + static_cast<std::ptrdiff_t>(i) * n; };
@@ -86,7 +101,7 @@ void Gauss_Jordan(std::vector<double>& a, std::vector<double>& b, int n)
                 big = std::abs(row(i)[k]);
                 p = i;
             }
-        if (!(big >= 1.0e-37)) Singular_Pivot_Stop();
+        if (!(big >= 1.0e-37)) Singular_Pivot_Stop(widths_ran_away);
         swapped[static_cast<std::size_t>(k)] = p;
         if (p != k) {
             std::swap_ranges(row(k), row(k) + n, row(p));
@@ -186,7 +201,7 @@ Integer Dependent_Parameter(const Refined_Parameters& r, Integer n)
 
 }  // namespace
 
-void Singular_Parameter_Stop(Integer k)
+void Singular_Parameter_Stop(Integer k, bool widths_ran_away)
 {
     const std::string name = Message_Name(k);
     io::Write_Formatted(Listing, "(a,i5,a,a)", {" ==> Singular matrix!!, problem with parameter no.:", k, " ->", name});
@@ -194,11 +209,11 @@ void Singular_Parameter_Stop(Integer k)
     io::Write_Internal(text, "(a)", {" ==> Singular matrix!!, problem with " + name + " no.:"});
     Write_Message_Value(text, k, 0.0f, 1);
     // What to do, for a user who does not read matrices.
-    const std::string hint = io::Format("(a,i0,a)", {" => The data do not determine parameter ", k, " (" + name +
-                                                     ") apart from the others: give it code 0, or tie it to another "
-                                                     "by a common code"});
-    io::Write_Formatted(Listing, "(a)", {hint});
-    Write_Message(hint);
+    if (widths_ran_away)
+        Hint(Runaway_Widths_Hint(io::Format("(a,i0,a)", {"parameter ", k, " (" + name + ") is lost"})));
+    else
+        Hint(io::Format("(a,i0,a)", {" => The data do not determine parameter ", k, " (" + name +
+                                     ") apart from the others: give it code 0, or tie it to another by a common code"}));
     Error_Stop(" Singular Matrix!! ", false);
 }
 
@@ -279,7 +294,7 @@ void List_Matrix_Before_Solution(Integer cycle)
     }
 }
 
-Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
+Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts, bool widths_ran_away)
 {
     Job_Model& m = Job();
     Refined_Parameters& r = m.Refined;
@@ -289,11 +304,11 @@ Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
         for (Integer l = k + 1; l <= n; ++l) r.RJAC(l, k) = r.RJAC(k, l);
     for (Integer k = 1; k <= n; ++k) {
         if (r.RJAC(k, k) >= 1.0e-30f) continue;  // zero, negative and not-a-number diagonals fail
-        Singular_Parameter_Stop(k);
+        Singular_Parameter_Stop(k, widths_ran_away);
         return 1;
     }
     if (const Integer k = Dependent_Parameter(r, n); k != 0) {
-        Singular_Parameter_Stop(k);
+        Singular_Parameter_Stop(k, widths_ran_away);
         return 1;
     }
     if (n == 1) {
@@ -317,7 +332,7 @@ Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
             for (Integer j = 1; j <= n; ++j) a[ii * nn + static_cast<std::size_t>(j - 1)] = r.RJAC(i, j) / big;
             b[ii] = r.VX(i) / big;
         }
-        Gauss_Jordan(a, b, static_cast<int>(n));
+        Gauss_Jordan(a, b, static_cast<int>(n), widths_ran_away);
         float inverse_norm = 0.0f;
         for (Integer i = 1; i <= n; ++i) {
             const auto ii = static_cast<std::size_t>(i - 1);
@@ -325,12 +340,12 @@ Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts)
             for (Integer j = 1; j <= n; ++j) {
                 const auto jj = static_cast<std::size_t>(j - 1);
                 const float v = static_cast<float>(a[ii * nn + jj] / s[jj]);
-                if (!std::isfinite(v)) Singular_Pivot_Stop();
+                if (!std::isfinite(v)) Singular_Pivot_Stop(widths_ran_away);
                 r.RJAC(i, j) = v;
                 sum += std::abs(v);
             }
             const float x = static_cast<float>(b[ii]);
-            if (!std::isfinite(x)) Singular_Pivot_Stop();
+            if (!std::isfinite(x)) Singular_Pivot_Stop(widths_ran_away);
             r.VX(i) = x;
             inverse_norm = std::max(inverse_norm, sum);
         }

@@ -41,11 +41,14 @@ void List_Matrix_Before_Solution(Integer cycle);
 // that oscillate against previous_shifts (NPAR entries, updated). Returns 1 when a diagonal
 // element is below 1e-30 or a parameter is a combination of those before it (reported; the run
 // ends abnormally), 0 when solved. A pivot below 1e-37 or an inverse that single precision
-// cannot hold stops the program as a singular matrix.
-Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts);
+// cannot hold stops the program as a singular matrix. widths_ran_away: a FWHM of the cycle went
+// negative and was fixed near 0, which the reports say is the cause.
+Integer Solve_Normal_Equations(Real chi2, std::span<Real> previous_shifts, bool widths_ran_away);
 
-// The singular-matrix report naming parameter k, and the abnormal end it flags.
-void Singular_Parameter_Stop(Integer k);
+// The singular-matrix report naming parameter k, with what to do: give it code 0 or tie it, or,
+// when the widths ran away in the cycle, start again from better widths; and the abnormal end it
+// flags.
+void Singular_Parameter_Stop(Integer k, bool widths_ran_away);
 
 // The stop test of Dum = 2 (chi2 not lower than before stops the program), by shifts only.
 void Chi2_Stop_Test(Integer cycle, Real chi2, Least_Squares_State& state);

@@ -121,14 +121,15 @@ Role_Factors PV_Role_Factors(const Peak_Point& pt, Real lor_str, bool H_fixed);
 
 // How the peak quantities of one reflection follow its Bragg angle 2theta (in degrees): the
 // Cell and Wavelength roles act through all of these paths at once, their stored entry being I
-// times d(2theta)/dq. f2 is d ln F^2 / d 2theta at fixed wavelength (the Cell role only); the
-// others are the derivatives of the position, HG^2 (H^2 of the single-width shapes), HL, the
-// right-hand H^2, eta, the right-hand eta, the asymmetry coefficients of Fa and Fb (as the
-// asymmetry roles take them: minus A's coefficients), and the three-peak offset and W- terms
-// (per unit of their role's factor).
+// times d(2theta)/dq. f2 is d ln F^2 / d 2theta at fixed wavelength (the Cell role only), lp
+// d ln LP / d 2theta of the intensity-correction factor (both roles); the others are the
+// derivatives of the position, HG^2 (H^2 of the single-width shapes), HL, the right-hand H^2,
+// eta, the right-hand eta, the asymmetry coefficients of Fa and Fb (as the asymmetry roles take
+// them: minus A's coefficients), and the three-peak offset and W- terms (per unit of their
+// role's factor).
 struct Angle_Chain {
     Real pos = 1.0f, hg2 = 0.0f, hl = 0.0f, hr2 = 0.0f, eta = 0.0f, eta_r = 0.0f;
-    Real fa = 0.0f, fb = 0.0f, off4 = 0.0f, wm4 = 0.0f, f2 = 0.0f;
+    Real fa = 0.0f, fb = 0.0f, off4 = 0.0f, wm4 = 0.0f, f2 = 0.0f, lp = 0.0f;
 };
 
 // The chain rule's sum over the single-path factors, at one point or eight lanes.
@@ -147,8 +148,8 @@ inline void Apply_Angle_Chain(Role_Factors& g, const Angle_Chain& c)
     const Real v = Chain_Sum(c, Factor(g, R::Position), Factor(g, R::Width_UVW), Factor(g, R::X_Tan),
                              Factor(g, R::Width_Right), Factor(g, R::Eta), Factor(g, R::Eta_Right),
                              Factor(g, R::Asym_Fa), Factor(g, R::Asym_Fb), Factor(g, R::Param_41), Factor(g, R::Y_Cos));
-    Factor(g, R::Wavelength) = v;
-    Factor(g, R::Cell) = v + c.f2 * Factor(g, R::Intensity);
+    Factor(g, R::Wavelength) = v + c.lp * Factor(g, R::Intensity);
+    Factor(g, R::Cell) = v + (c.f2 + c.lp) * Factor(g, R::Intensity);
 }
 
 // A parameter of one reflection whose role is not the intensity kind (q from 1).

@@ -227,13 +227,14 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
     // Codes given by hand may refine a coordinate the site fixes: its derivatives are rounding.
     if (c == 1 && !f.Aut && npar >= 1)
         if (const Integer k = Site_Fixed_Coordinate_Parameter(); k >= 1 && k <= npar) {
-            Singular_Parameter_Stop(k);
+            Singular_Parameter_Stop(k, false);
             return Cycle_End::Abnormal;
         }
     for (const std::string& line : headers.lines) Write_Message(line);
     Clear_Normal_Equations(npar);
     Forget_Partition_Sums();
 
+    bool widths_repaired = false;  // in some pattern of this cycle
     if (f.Cry == 0) {
         auto powder = [&](Integer n) { return Active(m, n) && !m.Patterns.Int(n); };
         // A pattern without points has nothing to order (its data never arrived).
@@ -251,9 +252,10 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
             if (!powder(n)) continue;
             const Pair pair = Pattern_Pair(m, n, r);
             if (pair.prepare == nullptr || pair.accumulate == nullptr) continue;
-            negative_widths = Calculate_Pattern(m, n, pair);
+            if (Calculate_Pattern(m, n, pair)) widths_repaired = true;
         }
     }
+    negative_widths = widths_repaired;
     if (m.Phases.Irf4_Used) Integrated_Intensities(m);
 
     const Integer job1 = m.Patterns.Job(1);
@@ -267,7 +269,7 @@ Cycle_End Run_Cycle(Job_Model& m, Integer c, const Cycle_Routines& r, const Head
     if (f.Mat == 3) List_Matrix_Before_Restraints(c);
     if (f.NLI >= 1) Linear_Restraints(s);
     List_Matrix_Before_Solution(c);
-    if (npar >= 1 && Solve_Normal_Equations(s, ls.Previous_Shifts) != 0) return Cycle_End::Abnormal;
+    if (npar >= 1 && Solve_Normal_Equations(s, ls.Previous_Shifts, widths_repaired) != 0) return Cycle_End::Abnormal;
 
     Write_Message_Value(" Writing results for cycle", c, 0.0f, 1);
     r.Results(c, 0);

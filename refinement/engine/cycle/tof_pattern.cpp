@@ -18,6 +18,7 @@
 #include "refinement/engine/peak_shapes/pseudo_voigt.h"
 #include "refinement/engine/peak_shapes/tof_peak_shapes.h"
 #include "refinement/engine/reflections/bragg_shift.h"
+#include "refinement/engine/reflections/intensity_correction.h"
 #include "refinement/engine/reflections/preferred_orientation.h"
 #include "refinement/engine/reflections/size_broadening.h"
 #include "refinement/engine/reflections/strain_broadening.h"
@@ -70,6 +71,24 @@ std::vector<Tof_Slot>& Ring()
 void Repair_Message(std::string_view what, Real value, Integer p, Real tof, std::string_view fix)
 {
     halvane::io::Write_Formatted(7, "(a,f8.3,a,i4,a,f14.4,a)", {what, value, " for phase no. ", p, " at TOF:", tof, fix});
+}
+
+// Rise and decay rates that are not both positive leave a peak that does not fall off on one side
+// (its values overflow): the run stops there, naming them, the reflection and the items that
+// make them, where it would go on with points that are not numbers.
+void Rate_Stop(Integer code, Real alpha, Real beta, Integer p, Real tof, Real d)
+{
+    const char* terms = code == 9    ? "Alpha0 + Alpha1/d and Beta0 + Beta1/d^4"
+                        : code == 13 ? "1/(Alpha0 + Alpha1 lambda) and 1/Beta0"
+                                     : "1 over the crossover of Alpha0 + Alpha1 d and Alph0t - Alph1t/d, Beta likewise";
+    const std::string rates = halvane::io::Format(
+        "(a,f12.5,a,f12.5,a,i4,a,f14.4,a,f9.5,a)",
+        {" => T.O.F. rates not positive: alpha =", alpha, ", beta =", beta, " for phase no. ", p, " at TOF:", tof, " (d =", d, ")"});
+    const std::string why = std::string(" => A peak needs both rates above 0 (") + terms +
+                            "): start them from the instrument's values, and refine them after the cell and the zero";
+    halvane::io::Write_Formatted(7, "(a/a)", {rates, why});
+    Write_Message(rates);
+    Error_Stop(why, true);
 }
 
 // The peak at offset x' = x - T with its derivatives by position, alpha, beta, H, eta, kappa.
@@ -255,8 +274,11 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
     }
     rf.REFS(k, 2, n) = pos;
     rf.REFS(k, 4, n) = d;
+    Follow_Intensity_Factor(k, n, p, d, 0.0f, 0.0f, pos, 1);
     rf.REFS(k, 5, n) = alpha;
     rf.REFS(k, 6, n) = beta;
+    if (rates && !(alpha > 0.0f && beta > 0.0f && std::isfinite(alpha) && std::isfinite(beta)))
+        Rate_Stop(code, alpha, beta, p, pos, d);
 
     // Widths.
     const Real HL = P2 + gam0 + (P5 + Wsize + gam2) * d2 + (gam1 + lstr + hss * r) * d + rf.CCI(k, n);
@@ -401,7 +423,8 @@ void Prepare_Reflection_TOF(Integer k, Integer n, bool& neg_g, bool& neg_l)
         slot.d_sig = 2.0f * d * (P4 + sig1) + 4.0f * d2 * d * (sig2 + z1) + 2.0f * d * one_r * one_r * Vs +
                      (d > 0.0f ? 6.0f * L * L / (Eight_Ln2 * d) : 0.0f);
         slot.d_hl = 2.0f * d * (P5 + Wsize + gam2) + gam1 + lstr + hss * r;
-        slot.d_f2 = -2.0f * f2_log_slope / (d2 * d);
+        // With F^2 the intensity factor's d^4 (its user correction held at its position).
+        slot.d_f2 = -2.0f * f2_log_slope / (d2 * d) + 4.0f / d;
         slot.d_kappa = 0.0f;
         slot.conv_strain = 0.0f;
         if (code == 10) {

@@ -18,6 +18,7 @@ namespace bremtok::engine {
 namespace io = halvane::io;
 namespace text = halvane::text;
 namespace patterns = halvane::patterns;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -43,11 +44,13 @@ Gsas_State& State()
     return s;
 }
 
+constexpr std::string_view Gsas_Words = " => Error in the input GSAS-file:";
+
 [[noreturn]] void Gsas_Stop(std::string_view what)
 {
-    const std::string text = " => Error in the input GSAS-file: " + std::string(what);
+    const std::string text = std::string(Gsas_Words) + " " + std::string(what);
     io::Write_Record(Listing, text);
-    Data_Stop(text);
+    Data_File_Stop(text);
 }
 
 void Find_Bank_Line(Gsas_State& g)
@@ -88,12 +91,15 @@ std::string_view Item(const Gsas_State& g, int k)
     return patterns::Bank_Field_Text(g.bank_line, g.items[static_cast<std::size_t>(k - 1)]);
 }
 
+constexpr std::string_view Bank_Items[] = {"bank", "points", "records", "binning type", "coefficient 1",
+                                            "coefficient 2", "coefficient 3", "coefficient 4"};
+
 template <typename T>
-T Item_Number(const Gsas_State& g, int k)
+T Item_Number(const Gsas_State& g, int k, reading::Range range = {})
 {
     T v{};
-    if (io::Read_List_Internal(Item(g, k), {v}) != 0)
-        Gsas_Stop(io::Format("(a,i0,a,a,a)", {"item ", k, " of the BANK line ('", Item(g, k), "') is not a number"}));
+    if (const std::string why = reading::Number_Problem(Item(g, k), v, range); !why.empty())
+        Data_Refusal_Stop(reading::Refusal(Data_File(), g.line, k, Bank_Items[k - 1], Item(g, k), why), Gsas_Words);
     return v;
 }
 
@@ -109,7 +115,7 @@ Bank Read_Bank_Items(Gsas_State& g)
         Gsas_Stop("the BANK line needs the bank number, the points, the records, the binning type and two coefficients");
     Bank b;
     b.IBANK = Item_Number<int>(g, 1);
-    b.NCHAN = Item_Number<int>(g, 2);
+    b.NCHAN = Item_Number<int>(g, 2, {1, reading::Default_Bound});
     b.NREC = Item_Number<int>(g, 3);
     g.BINTYP = Item(g, 4).substr(0, 8);
     for (int k = 5; k <= std::min(count, 8); ++k) g.COEFFS[static_cast<std::size_t>(k - 5)] = Item_Number<float>(g, k);
@@ -124,55 +130,20 @@ Bank Read_Bank_Items(Gsas_State& g)
     return b;
 }
 
-// Reads count points from consecutive records, per_record points a record through format;
-// items(i, list) adds the targets of point i. A bank cut short or a record that is not data
-// (the next BANK line) stops the run: the points it would leave have no values. So does a record
-// too short to hold its points (width columns each): its blanks would read as zeros.
-template <typename Targets>
-void Read_Records(const Bank& b, Integer count, Integer per_record, Integer width, std::string_view format,
-                  Targets items)
+// Reads count points from consecutive records, per_record points a record, each point's fields
+// in fixed columns; target(i, k) is where field k of point i goes. A bank cut short, a record
+// that is not data (the next BANK line), a record that ends before a point it must hold or
+// holds a blank field (which would read as 0) stops the run with the line and the value.
+template <typename Target>
+void Read_Records(Integer count, Integer per_record, std::span<const Point_Field> layout, Target target)
 {
-    constexpr int Cut_Short = -2, Blank_Field = -3;
     Gsas_State& g = State();
-    const int line0 = g.line;
-    g.first_data_line = line0 + 1;
+    g.first_data_line = g.line + 1;
     g.per_record = static_cast<int>(per_record);
-    int first = 0, last = 0, blank = 0;
-    const auto r = patterns::Read_Point_Records(Unit, 1, count, per_record, format, items,
-                                                [&](const std::string& record, int i, int l) {
-                                                    first = i;
-                                                    last = l;
-                                                    const auto needed = static_cast<std::size_t>((l - i) * width + 1);
-                                                    if (text::Len_Trim(record) < needed) return Cut_Short;
-                                                    // A field of blanks inside the record would read as 0.
-                                                    for (int k = 0; k <= l - i; ++k) {
-                                                        const std::string_view f = std::string_view(record).substr(
-                                                            static_cast<std::size_t>(k * width),
-                                                            static_cast<std::size_t>(width));
-                                                        if (f.find_first_not_of(' ') == std::string_view::npos) {
-                                                            blank = i + k;
-                                                            return Blank_Field;
-                                                        }
-                                                    }
-                                                    return 0;
-                                                });
-    g.line = line0 + r.records;
-    const Integer done = r.points;
-    if (r.status == io::Iostat_End) {
-        --g.line;
-        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"BANK ", b.IBANK, " ends after ", done, " of its ", count, " points"}));
-    }
-    if (r.status == Cut_Short)
-        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, " is cut short: it holds fewer than its ",
-                                                         last - first + 1, " points (", first, " to ", last, ")"}));
-    if (r.status == Blank_Field)
-        Gsas_Stop(io::Format("(a,i0,a,i0,a)", {"line ", g.line, " gives no value for point ", blank,
-                                               ": its columns are blank"}));
-    if (r.status != 0) {
-        io::Backspace_Unit(Unit);
-        Gsas_Stop(io::Format("(a,i0,a,i0,a,i0,a,i0,a)", {"line ", g.line, ", a record of BANK ", b.IBANK, " after ", done,
-                                                         " of its ", count, " points, is not data"}));
-    }
+    const int before = Data_Lines_Read();
+    Count_Data_Lines(g.line - before);
+    Read_Point_Columns(1, count, per_record, layout, target, Gsas_Words);
+    g.line = Data_Lines_Read();
 }
 
 void Check_Finite(const Bank& b, Integer n, Integer count)
@@ -200,25 +171,20 @@ void Read_Standard(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
     Pattern_Setup& p = m.Patterns;
     Pattern_Points& pt = m.Points;
     p.Constant_Step(n) = 1;
-    if (!(g.BINTYP == "CONST")) Data_Stop(" => Only BINTYP=CONST is allowed for standard data");
+    if (!(g.BINTYP == "CONST")) Data_File_Stop(" => Only BINTYP=CONST is allowed for standard data");
     Constant_Range(n, divisor, g);
     const Integer npts = p.NPTS(n);
     if (p.Job(n) >= 0) {
-        Read_Records(b, npts, 10, 8, patterns::Counter_Pairs_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
-            l.emplace_back(pt.IWW(i, n));
-            l.emplace_back(pt.Y(i, n));
-        });
+        // (10(i2,f6.0)): the counters and the count of each point.
+        Read_Records(npts, 10, patterns::Counter_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.IWW(i, n)) : io::In_Item(pt.Y(i, n)); });
     } else {
-        Read_Records(b, npts, 10, 8, patterns::Ten_Values_Layout,
-                     [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(pt.Y(i, n)); });
+        Read_Records(npts, 10, patterns::Ten_Values, [&](Integer i, std::size_t) { return io::In_Item(pt.Y(i, n)); });
         for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;
     }
     Integer negative = 0;
     for (Integer i = 1; i <= npts; ++i) {
         if (pt.Y(i, n) < 0.0f) ++negative;
         if (pt.IWW(i, n) == 0) pt.IWW(i, n) = 1;
-        if (pt.IWW(i, n) < 0)
-            Gsas_Stop(io::Format("(a,i0,a,i0)", {"a negative number of counters at point ", i, " of BANK ", b.IBANK}));
         // A zero or negative count stays as observed, with the variance of its size.
         pt.VAR(i, n) = Count_Variance(pt.Y(i, n)) / static_cast<Real>(pt.IWW(i, n));
         pt.TXV(i, n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
@@ -232,14 +198,12 @@ void Read_Esd(Integer n, const Bank& b, Real divisor, const Gsas_State& g)
 {
     Pattern_Setup& p = Job().Patterns;
     Pattern_Points& pt = Job().Points;
-    if (!(g.BINTYP == "CONST")) Data_Stop(" => Only BINTYP=CONST is allowed for ESD data");
+    if (!(g.BINTYP == "CONST")) Data_File_Stop(" => Only BINTYP=CONST is allowed for ESD data");
     Constant_Range(n, divisor, g);
     p.Constant_Step(n) = 1;
     const Integer npts = p.NPTS(n);
-    Read_Records(b, npts, 5, 16, patterns::Ten_Values_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
-        l.emplace_back(pt.Y(i, n));
-        l.emplace_back(pt.VAR(i, n));
-    });
+    // (10f8.0): the count and its sigma of five points.
+    Read_Records(npts, 5, patterns::Esd_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n)); });
     Real s = 0.0f;
     Integer negative = 0;
     for (Integer i = 1; i <= npts; ++i) {
@@ -262,10 +226,9 @@ void Read_Triplets(Integer n, const Bank& b)
 {
     Pattern_Points& pt = Job().Points;
     const Integer npts = Job().Patterns.NPTS(n);
-    Read_Records(b, npts, 4, 20, patterns::Alt_Triples_Layout, [&](Integer i, std::vector<io::In_Item>& l) {
-        l.emplace_back(pt.TXV(i, n));
-        l.emplace_back(pt.Y(i, n));
-        l.emplace_back(pt.VAR(i, n));
+    // (4(f8.0,f7.4,f5.4)): the time of flight (times 32), the count and its sigma.
+    Read_Records(npts, 4, patterns::Alt_Triples, [&](Integer i, std::size_t k) {
+        return k == 0 ? io::In_Item(pt.TXV(i, n)) : k == 1 ? io::In_Item(pt.Y(i, n)) : io::In_Item(pt.VAR(i, n));
     });
     for (Integer i = 1; i <= npts; ++i) pt.TXV(i, n) = pt.TXV(i, n) / 32.0f;
     Check_Finite(b, n, npts);
@@ -377,7 +340,7 @@ void Read_GSAS_File(Integer n)
     } else if (type == "ALT") {
         if (g.BINTYP == "RALF") Read_Alt_Ralf(n, b, g);
         else if (g.BINTYP == "CONST") Read_Alt_Const(n, b, g);
-        else Data_Stop(" => Only BINTYP=RALF or CONST is allowed for ALT data");
+        else Data_File_Stop(" => Only BINTYP=RALF or CONST is allowed for ALT data");
     } else {
         Gsas_Stop("the data type '" + std::string(type) + "' is none of STD, ESD and ALT");
     }

@@ -15,6 +15,7 @@ namespace bremtok::engine {
 namespace io = halvane::io;
 namespace text = halvane::text;
 namespace strings = halvane::strings;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -36,7 +37,7 @@ Isis_State& State()
 
 [[noreturn]] void Header_Stop(std::string_view what, int line)
 {
-    Data_Stop(io::Format("(a,a,a,i0)", {" => ISIS intensity file: ", what, " at line ", line}));
+    Data_File_Stop(io::Format("(a,a,a,i0)", {" => ISIS intensity file: ", what, " at line ", line}));
 }
 
 std::string_view After(const std::string& line, std::string_view key)
@@ -44,18 +45,20 @@ std::string_view After(const std::string& line, std::string_view key)
     return std::string_view(line).substr(line.find(key) + key.size());
 }
 
-// The title's temperature: the text between "T=" and the last "K" of the line.
+// The title's temperature: the text between "T=" and the last "K" of the line, when it is written
+// as a number (the title's words are text).
 void Title_Temperature(const std::string& title, Integer n, Real& t)
 {
     const std::size_t at = title.find("T=");
     const std::size_t k = title.rfind('K');
     if (at == std::string::npos || k == std::string::npos || k < at + 2) return;
-    const std::string field = ("    " + title.substr(at + 2, k - at - 2) + "   ").substr(0, 18);
     Real v = 0.0f;
-    if (io::Read_List_Internal(field, {v}) != 0) return;
+    if (!reading::Number_Problem(title.substr(at + 2, k - at - 2), v).empty()) return;
     t = v;
     Job().Patterns.TSAMP(n) = v;
 }
+
+constexpr std::string_view Point_Names[] = {"time of flight", "intensity", "sigma"};
 
 void Read_Header(Integer n, Isis_State& s)
 {
@@ -77,8 +80,9 @@ void Read_Header(Integer n, Isis_State& s)
         if (!in.Next(line)) Header_Stop("the header ends before a BANK line", in.count + 1);
         if (line.compare(0, 4, "BANK") == 0) break;
         auto number = [&](std::string_view key, auto& value) {
-            if (io::Read_List_Internal(After(line, key), {value}) != 0)
-                Header_Stop("no number after " + std::string(key), in.count);
+            const reading::Item item[] = {{value, key}};
+            if (const std::string refusal = reading::Read_Items(in.Record(After(line, key)), item); !refusal.empty())
+                Data_Refusal_Stop(refusal, " => ISIS intensity file:");
         };
         if (line.find("fac_y") != std::string::npos) number("fac_y", m.Setup_Work.fac_y);
         if (line.find("Instrument:") != std::string::npos)
@@ -88,8 +92,8 @@ void Read_Header(Integer n, Isis_State& s)
             number(s.instrument, p.Pattern_Numor(n));
         if (line.find("TEMP2") != std::string::npos) {
             number("TEMP2", p.TSAMP(n));
-        } else if (line.find("TSAMP") != std::string::npos) {
-            if (io::Read_List_Internal(After(line, "TSAMP"), {p.TSAMP(n)}) != 0) p.TSAMP(n) = 0.0f;
+        } else {
+            Apply_TSAMP_Keyword(line, in.count, n);
         }
         io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
     }
@@ -131,7 +135,7 @@ void Read_ISIS_File(Integer n)
     const Integer limit = m.Dimensions.MaxPOINT;
     const Real range_min = m.Resolution.Tof_Range_Min(n);
     const Real range_max = m.Resolution.Tof_Range_Max(n);
-    Integer q = 0, steps = 0, beyond = 0;
+    Integer q = 0, steps = 0, beyond = 0, negative = 0;
     Real sum_var = 0.0f;
     p.Step(n) = 0.0f;
     Data_Lines in;
@@ -143,9 +147,11 @@ void Read_ISIS_File(Integer n)
         std::string fields = text::Pad(line.substr(0, std::min<std::size_t>(line.size(), 132)), 132);
         strings::FindFMT(0, fields, "fff", format);
         if (strings::FindFMT_Error_Code == -1) break;
-        if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
+        if (strings::FindFMT_Error_Code != 0) FindFMT_Line_Stop(line, in.count, Point_Names);
         Real x = 0.0f, y = 0.0f, sigma = 0.0f;
-        if (io::Read_List_Internal(line, {x, y, sigma}) != 0) continue;
+        const reading::Item point[] = {{x, Point_Names[0]}, {y, Point_Names[1]}, {sigma, Point_Names[2], reading::Non_Negative_Range}};
+        if (const std::string refusal = reading::Read_Items(in.Record(line), point, {.comment = "!#"}); !refusal.empty())
+            Data_Refusal_Stop(refusal, " Error reading a profile DATA file:");
         if ((range_min > 1.0f && x < range_min) || (range_max > 1.0f && x > range_max)) continue;
         if (std::fabs(x) < Tiny && std::fabs(y) < Tiny && std::fabs(sigma) < Tiny) {
             // The lines after it belong to no bank: the next bank starts after its BANK line.
@@ -162,9 +168,14 @@ void Read_ISIS_File(Integer n)
         v = v * v;
         sum_var += v;
         const Real ys = fac_y * y;
-        if (v < Tiny) v = fac_y;
+        if (v < Tiny) v = ys < 0.0f ? std::max(-ys, fac_y) : fac_y;
         pt.TXV(q, n) = x;
-        if (ys < Tiny) {
+        if (ys < 0.0f) {
+            // A negative count is kept with its sigma (or |y|), as every format keeps it.
+            ++negative;
+            pt.Y(q, n) = ys;
+            pt.VAR(q, n) = v;
+        } else if (ys < Tiny) {
             pt.Y(q, n) = Tiny;
             pt.VAR(q, n) = fac_y;
         } else {
@@ -183,7 +194,7 @@ void Read_ISIS_File(Integer n)
         for (Integer i = 1; i <= steps; ++i) {
             const Real w = pt.TXV(i + 1, n) - pt.TXV(i, n);
             if (!(w > 0.0f))
-                Data_Stop(io::Format(
+                Data_File_Stop(io::Format(
                     "(a,i0)", {" => ISIS intensity file: RALF times of flight do not increase at point ", i + 1}));
             pt.Y(i, n) = pt.Y(i, n) / w;
             pt.VAR(i, n) = pt.VAR(i, n) / (w * w);
@@ -191,14 +202,15 @@ void Read_ISIS_File(Integer n)
         }
         --steps;  // the last point has no bin width
     }
-    if (steps < 1) Data_Stop(io::Format("(a,i0,a)", {" => ISIS intensity file: a bank of ", q, " points has no step"}));
+    if (steps < 1) Data_File_Stop(io::Format("(a,i0,a)", {" => ISIS intensity file: a bank of ", q, " points has no step"}));
     p.NPTS(n) = steps + 1;
     p.Thmin(n) = pt.TXV(1, n);
     p.Thmax(n) = pt.TXV(p.NPTS(n), n);
     p.Step(n) = p.Step(n) / static_cast<Real>(steps);
+    Report_Negative_Points(n, negative);
     io::Write_Formatted(Listing, "(a,e14.6)", {"    Sum of variances: ", sum_var});
     if (sum_var < Tiny) {
-        for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n);
+        for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = Count_Variance(pt.Y(i, n));
         p.Data_Norm_Factor(n) = 1.0f;
         io::Write_Formatted(Listing, "(a)",
                             {"    Warning! Problem reading variances! => Variance assumed to be equal to Intensity "});

@@ -116,6 +116,11 @@ std::string Data_Unit_File(Integer n)
 void Tell_Data_Layout(const std::string& file, Integer n)
 {
     if (file.empty() || !io::File_Reading_Problem(file).empty()) return;  // the reader said why
+    // A value refused where the file reads as its layout: the refusal said all.
+    if (Stopped_At_A_Value()) {
+        const Integer seen = Data_Layout_Seen_In(file);
+        if (seen == -99 || seen == Job().Patterns.Ins(n)) return;
+    }
     for (const std::string& line : Data_Layout_Hint(file, Job().Patterns.Ins(n))) {
         Write_Message(line);
         if (io::Is_Unit_Open(7)) io::Write_Record(7, line);

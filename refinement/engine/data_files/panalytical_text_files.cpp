@@ -16,6 +16,7 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using halvane::patterns::Key_Value_Text;
 
 namespace {
@@ -25,7 +26,7 @@ constexpr int Listing = 7;
 [[noreturn]] void End_Of_File_Stop(std::string_view format)
 {
     Write_Message(" Error reading a profile " + std::string(format) + "-DATA file: end of file!");
-    Data_Stop(" Program interrupted");
+    Data_File_Stop(" Program interrupted");
 }
 
 // Columns first..last (1-based) of a line of at least last characters (a title).
@@ -34,31 +35,35 @@ std::string_view Columns(const std::string& line, std::size_t first, std::size_t
     return std::string_view(line).substr(first - 1, last - first + 1);
 }
 
-// A number from a value text; false (value unchanged) when none can be read.
+// The number of a key line's value text, named by its key (the words before the value), at line
+// `at`; false (value unchanged) when the text is blank, unless the value is one the reader needs.
+// A value that is no number of its key is refused with the format's words.
 template <typename T>
-bool Value(std::string_view t, T& value)
+bool Value(std::string_view t, std::string_view key, int at, T& value, reading::Range range = {}, bool needed = false)
 {
-    T v{};
-    if (io::Read_List_Internal(t, {v}) != 0) return false;
-    value = v;
+    if (text::Trimmed(t).empty()) {
+        if (needed) Data_Refusal_Stop(reading::Missing_Item_Refusal(Data_Record(t, at), 1, key));
+        return false;
+    }
+    const reading::Item item[] = {{value, key, range}};
+    if (const std::string refusal = reading::Read_Items(Data_Record(t, at), item); !refusal.empty())
+        Data_Refusal_Stop(refusal);
     return true;
 }
 
 using halvane::patterns::Row_Read;
 constexpr int Plain[] = {0};
 
-// Takes a data line of least to most values read by words: a value that cannot be read, or a short
-// line the file ends after, is the format error; a value that is not finite, or a line of more or
-// fewer values, which would put the counts after it at other angles, stops with its line.
-void Check_Row(Data_Lines& in, std::string_view format, Row_Read read, std::size_t given, std::size_t least,
-               std::size_t most)
+// Takes a data line of least to most values read by words: a value that is no number the program
+// holds, or a line of more or fewer values, which would put the counts after it at other angles,
+// stops with its line and the value.
+void Check_Row(Data_Lines& in, std::string_view format, Row_Read read, const halvane::patterns::Bad_Word& bad,
+               std::size_t given, std::size_t least, std::size_t most)
 {
-    if (read == Row_Read::Not_A_Number) Format_Error_Stop();
     const int at = in.count;
-    if (read == Row_Read::Not_Finite) Data_Line_Stop(format, "a value that is not a finite number", at);
+    if (read != Row_Read::Numbers)
+        Data_Refusal_Stop(reading::Refusal(Data_File(), at, static_cast<int>(bad.index) + 1, "", bad.word, bad.why));
     if (given >= least && given <= most) return;
-    std::string next;
-    if (given < least && !in.Next(next)) Format_Error_Stop();
     const std::string due = least == most ? io::Format("(i0)", {static_cast<Integer>(least)})
                                           : io::Format("(i0,a,i0)", {static_cast<Integer>(least), " to ",
                                                                      static_cast<Integer>(most)});
@@ -88,27 +93,23 @@ void Read_UDF_File(Integer n)
                                 {" -> Sample Identification: ", text::Trimmed(Columns(line, 13, 132))});
         } else if (line.starts_with("LabdaAlpha1,") || line.starts_with("LabdaAlpha2,")) {
             Real lambda = 0.0f;
-            Value(value_text(13), lambda);
+            Value(value_text(13), Columns(line, 1, 11), in.count, lambda);
             io::Write_Formatted(Listing, "(a,f10.5)",
                                 {line[10] == '1' ? " -> K-Alpha1 wavelength: " : " -> K-Alpha2 wavelength: ", lambda});
         } else if (line.starts_with("RatioAlpha21,")) {
             Real ratio = 0.0f;
-            Value(value_text(14), ratio);
+            Value(value_text(14), "RatioAlpha21", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("DataAngleRange,")) {
-            const std::string range(value_text(16));
-            const std::size_t comma = range.find(',');
-            Real lo = 0.0f, hi = 0.0f;
-            if (comma != std::string::npos && Value(std::string_view(range).substr(0, comma), lo) &&
-                Value(std::string_view(range).substr(comma + 1), hi)) {
-                p.Thmin(n) = lo;
-                p.Thmax(n) = hi;
-                have_range = true;
-            }
+            const reading::Item range[] = {{p.Thmin(n), "Thmin", halvane::patterns::Two_Theta_Range},
+                                           {p.Thmax(n), "Thmax", halvane::patterns::Two_Theta_Range}};
+            if (const std::string refusal = reading::Read_Items(in.Record(value_text(16)), range, {}, true); !refusal.empty())
+                Data_Refusal_Stop(refusal);
+            have_range = true;
             io::Write_Formatted(Listing, "(a,2f10.5)", {" -> Data angle range: ", p.Thmin(n), p.Thmax(n)});
         } else if (line.starts_with("ScanStepSize,")) {
             // The count is computed here, from the range read before.
-            if (!have_range || !Value(value_text(14), p.Step(n))) Format_Error_Stop();
+            if (!have_range || !Value(value_text(14), "ScanStepSize", in.count, p.Step(n), {}, true)) Format_Error_Stop();
             p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.2f);
             have_count = true;
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
@@ -127,8 +128,9 @@ void Read_UDF_File(Integer n)
         std::string_view data = text::Trimmed(line);
         if (data.ends_with('/')) data.remove_suffix(1);  // the close of the scan
         const auto due = static_cast<std::size_t>(std::min<Integer>(8, points - i + 1));
-        const Row_Read read = halvane::patterns::Row_Values(data, Plain, values);
-        Check_Row(in, "UDF", read, values.size(), due, 8);
+        halvane::patterns::Bad_Word bad;
+        const Row_Read read = halvane::patterns::Row_Values(data, Plain, values, &bad);
+        Check_Row(in, "UDF", read, bad, values.size(), due, 8);
         for (std::size_t k = 0; k < due; ++k) pt.Y(i++, n) = values[k];
     }
     Counting_Variances(n);
@@ -152,22 +154,24 @@ void Read_CSV_File(Integer n)
             io::Write_Formatted(Listing, "(a,a)", {" -> Title of data file: ", text::Trimmed(Columns(line, 8, 132))});
         } else if (line.starts_with("K-Alpha1 wavelength") || line.starts_with("K-Alpha2 wavelength")) {
             Real lambda = 0.0f;
-            Value(from(21), lambda);
+            Value(from(21), Columns(line, 1, 19), in.count, lambda);
             io::Write_Formatted(Listing, "(a,f10.5)",
                                 {line[7] == '1' ? " -> K-Alpha1 wavelength: " : " -> K-Alpha2 wavelength: ", lambda});
         } else if (line.starts_with("Ratio K-Alpha2/K-Alpha1")) {
             Real ratio = 0.0f;
-            Value(from(25), ratio);
+            Value(from(25), "Ratio K-Alpha2/K-Alpha1", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("Data angle range")) {
-            if (io::Read_List_Internal(from(18), {p.Thmin(n), p.Thmax(n)}) != 0)
-                Data_Stop(" => CSV intensity file: the data angle range holds no two numbers");
+            const reading::Item range[] = {{p.Thmin(n), "Thmin", halvane::patterns::Two_Theta_Range},
+                                           {p.Thmax(n), "Thmax", halvane::patterns::Two_Theta_Range}};
+            if (const std::string refusal = reading::Read_Items(in.Record(from(18)), range, {}, true); !refusal.empty())
+                Data_Refusal_Stop(refusal);
             io::Write_Formatted(Listing, "(a,2f10.5)", {" -> Data angle range: ", p.Thmin(n), p.Thmax(n)});
         } else if (line.starts_with("Scan step size")) {
-            Value(from(16), p.Step(n));
+            Value(from(16), "Scan step size", in.count, p.Step(n), {}, true);
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
         } else if (line.starts_with("No. of points")) {
-            have_count = Value(from(15), p.NPTS(n));
+            have_count = Value(from(15), "No. of points", in.count, p.NPTS(n), {1, reading::Default_Bound}, true);
             io::Write_Formatted(Listing, "(a,i5)", {" -> No. of points: ", p.NPTS(n)});
         } else if (line.starts_with("[Scan points]")) {
             break;
@@ -182,9 +186,11 @@ void Read_CSV_File(Integer n)
     std::size_t columns = 0;
     for (Integer i = 1; i <= points; ++i) {
         if (!in.Next(line)) Format_Error_Stop();
-        const Row_Read read = halvane::patterns::Row_Values(line, Plain, values);
-        if (columns == 0) columns = std::max<std::size_t>(halvane::patterns::Data_Words(line).size(), 2);
-        Check_Row(in, "CSV", read, values.size(), columns, columns);
+        halvane::patterns::Bad_Word bad;
+        const reading::Range angle[] = {halvane::patterns::Two_Theta_Range, {}};
+        const Row_Read read = halvane::patterns::Row_Values(line, Plain, angle, values, &bad);
+        if (columns == 0) columns = std::max<std::size_t>(values.size(), 2);
+        Check_Row(in, "CSV", read, bad, values.size(), columns, columns);
         pt.TXV(i, n) = values[0];
         pt.Y(i, n) = values[1];
     }
@@ -209,24 +215,24 @@ void Read_JCP_File(Integer n)
             io::Write_Formatted(Listing, "(a,a)", {" -> Title: ", text::Trimmed(Columns(line, 10, 132))});
         } else if (line.starts_with("##$WAVELENGTH ALPHA1=") || line.starts_with("##$WAVELENGTH ALPHA2=")) {
             Real lambda = 0.0f;
-            Value(from(22), lambda);
+            Value(from(22), Columns(line, 4, 20), in.count, lambda);
             io::Write_Formatted(Listing, "(a,f10.5)",
                                 {line[19] == '1' ? " -> K-Alpha1 wavelength: " : " -> K-Alpha2 wavelength: ", lambda});
         } else if (line.starts_with("##$INTENSITY RATIO ALPHA2/ALPHA1=")) {
             Real ratio = 0.0f;
-            Value(from(34), ratio);
+            Value(from(34), "INTENSITY RATIO ALPHA2/ALPHA1", in.count, ratio);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Ratio K-Alpha2/K-Alpha1: ", ratio});
         } else if (line.starts_with("## FIRSTX=")) {
-            Value(from(11), p.Thmin(n));
+            Value(from(11), "FIRSTX", in.count, p.Thmin(n), halvane::patterns::Two_Theta_Range, true);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Initial angle: ", p.Thmin(n)});
         } else if (line.starts_with("## LASTX= ")) {
-            Value(from(11), p.Thmax(n));
+            Value(from(11), "LASTX", in.count, p.Thmax(n), halvane::patterns::Two_Theta_Range, true);
             io::Write_Formatted(Listing, "(a,f10.5)", {" -> Final   angle: ", p.Thmax(n)});
         } else if (line.starts_with("## DELTAX=")) {
-            have_step = Value(from(11), p.Step(n));
+            have_step = Value(from(11), "DELTAX", in.count, p.Step(n), {}, true);
             io::Write_Formatted(Listing, "(a,f10.6)", {" -> Scan step size: ", p.Step(n)});
         } else if (line.starts_with("## NPOINTS=")) {
-            have_count = Value(from(12), p.NPTS(n));
+            have_count = Value(from(12), "NPOINTS", in.count, p.NPTS(n), {1, reading::Default_Bound}, true);
             io::Write_Formatted(Listing, "(a,i5)", {" -> No. of points: ", p.NPTS(n)});
         } else if (line.starts_with("## XYDATA= X++<Y..Y>")) {
             const Integer points = p.NPTS(n);
@@ -238,8 +244,9 @@ void Read_JCP_File(Integer n)
                 if (!in.Next(line)) End_Of_File_Stop("JCP");
                 if (halvane::patterns::Data_Words(line).empty()) continue;  // a blank line holds no count
                 const auto due = static_cast<std::size_t>(std::min<Integer>(5, points - i + 1));
-                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values);
-                Check_Row(in, "JCP", read, values.size(), 1 + due, 6);
+                halvane::patterns::Bad_Word bad;
+                const Row_Read read = halvane::patterns::Jcp_Row(line, due, 3, values, &bad, halvane::patterns::Two_Theta_Range);
+                Check_Row(in, "JCP", read, bad, values.size(), 1 + due, 6);
                 for (std::size_t k = 0; k < due; ++k, ++i) {
                     pt.TXV(i, n) = values[0] + static_cast<Real>(k) * p.Step(n);
                     pt.Y(i, n) = values[1 + k];

@@ -13,6 +13,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/vendor_lines.h"
 #include "refinement/engine/data_files/counter_column_files.h"
@@ -25,7 +26,6 @@
 #include "refinement/engine/data_files/xrdml_reader.h"
 #include "refinement/engine/data_files/xydata_reader.h"
 #include "refinement/engine/job/messages.h"
-#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/open_files.h"
 
 namespace bremtok::engine {
@@ -33,10 +33,12 @@ namespace bremtok::engine {
 namespace io = halvane::io;
 namespace text = halvane::text;
 namespace strings = halvane::strings;
+namespace reading = halvane::reading;
 
 namespace {
 
 bool Capacity_Stop = false;
+bool Value_Stop = false;
 
 constexpr int Data_Unit = 4;
 constexpr int Listing = 7;
@@ -45,18 +47,37 @@ constexpr int Listing = 7;
 // for the reports of those reads.
 int Data_Records = 0;
 
-// The free-format read's refusal: the format error's words, then the file, the line and the
-// value as written.
+// The data file as the layer told it when it was opened: its name and how it ends.
+std::string Data_Name;
+reading::Text_Ending Data_Ending;
+
+// The refusal of a line: the format error's words, then the file, the line and what is wrong.
 [[noreturn]] void Line_Value_Stop(int line, std::string_view what)
 {
-    constexpr std::string_view words = " Error on Intensity file, check your instr parameter!";
-    io::Write_Record(Listing, words);
-    Write_Message(words);
-    Data_Stop(" => " + std::string(text::Trimmed(io::Unit_File_Name(Data_Unit))) + ", line " +
-              std::to_string(std::max(line, 1)) + ": " + std::string(what));
+    Data_Refusal_Stop(reading::Where(Data_File(), std::max(line, 1)) + ": " + std::string(what));
 }
 
-[[noreturn]] void Free_Value_Stop(std::string_view what) { Line_Value_Stop(Data_Records, what); }
+// The data file told from bytes before any of it is read: a file of no text is refused naming
+// it, its bytes never shown.
+void Open_Data_Text()
+{
+    Data_Name = std::string(text::Trimmed(io::Unit_File_Name(Data_Unit)));
+    if (const std::string refusal = reading::Text_File_Problem(Data_Name, Data_Ending); !refusal.empty()) {
+        Value_Stop = true;
+        Data_File_Stop(" => " + refusal);
+    }
+}
+
+// A data file whose last line has no line end, read whole as its format reads it: the layer's
+// warning, to the console and the listing.
+void Warn_Unended_Data()
+{
+    if (!Data_Ending.unended || text::Trimmed(Data_Ending.last).empty()) return;
+    const std::string line = " => " + reading::Unended_Line_Warning(Data_Name, static_cast<int>(Data_Ending.lines));
+    io::Write_Record(Listing, line);
+    Write_Message(line);
+}
+
 constexpr std::size_t Data_Line_Length = 132;
 
 // The PANalytical formats are told apart by the extension, in the capitals accepted for each.
@@ -73,7 +94,7 @@ void Panalytical_Dispatch(Integer n)
     else if (any_of({".jcp", ".JCP", ".Jcp", ".JCp"})) Read_JCP_File(n);
     else if (any_of({".XRDML", ".xrdml", ".Xrdml", ".XRdml", ".XRDml", ".XRDMl", ".xrdML"})) Read_XRDML_File(n);
     else
-        Data_Stop(" => The extension '" + std::string(ext.trimmed()) +
+        Data_File_Stop(" => The extension '" + std::string(ext.trimmed()) +
                   "' is none of the PANalytical formats (.csv, .udf, .jcp, .xrdml) of Ins=13");
 }
 
@@ -89,7 +110,10 @@ void Close_Or_Keep(Integer n)
             std::string(p.Data_File_Name(n + 1).trimmed()) + std::string(p.Data_File_Ext(n + 1).trimmed());
         keep = here == next;
     }
-    if (!keep) io::Close_Unit(Data_Unit);
+    if (!keep) {
+        Warn_Unended_Data();
+        io::Close_Unit(Data_Unit);
+    }
     m.Setup_Work.Data_File_Open = keep;
 }
 
@@ -169,7 +193,7 @@ void Finish_Pattern(Integer n)
     const Integer max_point = m.Dimensions.MaxPOINT;
 
     Close_Or_Keep(n);
-    if (p.NPTS(n) < 1) Data_Stop(" => No data point was read from the intensity file");
+    if (p.NPTS(n) < 1) Data_File_Stop(" => No data point was read from the intensity file");
     Check_Finite_Points(n);
     Reduce_Points(n);
     Drop_Negative_Angles(n);
@@ -200,8 +224,57 @@ void Data_Stop(std::string_view t)
 
 void Data_Line_Stop(std::string_view format, std::string_view what, int line)
 {
-    Data_Stop(io::Format("(a,a,a,a,a,a,a,i0)", {" => ", format, " intensity file ", io::Unit_File_Name(4), ": ", what,
+    Data_File_Stop(io::Format("(a,a,a,a,a,a,a,i0)", {" => ", format, " intensity file ", Data_Name, ": ", what,
                                                 " at line ", line}));
+}
+
+std::string_view Data_File() { return Data_Name; }
+
+void Data_File_Stop(std::string_view t)
+{
+    std::string text = reading::Naming_File(t.substr(0, t.find_last_not_of(' ') + 1), Data_Name);
+    if (Data_Ending.unended && !text::Trimmed(Data_Ending.last).empty())
+        text += "\n => " + reading::Cut_Refusal(Data_Name, static_cast<int>(Data_Ending.lines), Data_Ending.last);
+    // The listing holds the reason too: it is what a user reads after the run.
+    if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, text);
+    Data_Stop(text);
+}
+
+void Data_Refusal_Stop(std::string_view refusal, std::string_view words)
+{
+    Value_Stop = true;
+    io::Write_Record(Listing, words);
+    Write_Message(words);
+    Data_File_Stop(" => " + std::string(refusal));
+}
+
+void Read_Line_Columns(const reading::Record& r, std::span<const reading::Column> columns, bool extra_refused)
+{
+    if (const std::string refusal = reading::Read_Columns(r, columns, extra_refused); !refusal.empty())
+        Data_Refusal_Stop(refusal);
+}
+
+void Read_Data_Columns(Data_Lines& in, std::span<const reading::Column> columns, bool extra_refused)
+{
+    const std::string line = in.Required();
+    Read_Line_Columns(in.Record(line), columns, extra_refused);
+}
+
+bool Next_Data_Record(std::string& text) { return io::Read_Record(Data_Unit, text) == 0; }
+
+int& Data_Record_Count() { return Data_Records; }
+
+void Read_Point_Line(std::span<const reading::Column> columns, bool full, std::string_view words)
+{
+    thread_local std::string record;
+    if (io::Read_Record(Data_Unit, record) != 0)
+        Data_Refusal_Stop(reading::Where(Data_Name, Data_Records + 1) +
+                              ": the file ends before this line, before the points its range gives",
+                          words);
+    ++Data_Records;
+    if (const std::string refusal = halvane::patterns::Point_Line_Refusal(Data_Record(record, Data_Records), columns, full);
+        !refusal.empty())
+        Data_Refusal_Stop(refusal, words);
 }
 
 void Check_Point_Capacity(Integer count)
@@ -225,6 +298,8 @@ void Check_Point_Capacity(Integer count)
 
 bool Stopped_At_Point_Capacity() { return Capacity_Stop; }
 
+bool Stopped_At_A_Value() { return Value_Stop; }
+
 std::string Max_Point_Remedy(Integer rows)
 {
     return io::Format("(a,i0,a)", {" => To raise the limit, give a file bremtok.dim (in the working directory or the "
@@ -245,7 +320,24 @@ void FindFMT_Failure_Stop()
     Write_Message(" Error reading a profile DATA file:");
     const auto& msg = strings::FindFMT_Messages;
     for (int i = 0; i < msg.Count; ++i) Write_Message(msg.Lines[static_cast<std::size_t>(i)].str());
-    Data_Stop(" Program interrupted");
+    Data_File_Stop(" Program interrupted");
+}
+
+std::string Value_Line_Refusal(std::string_view line, int at, std::span<const std::string_view> names)
+{
+    if (std::string refusal = reading::First_Word_Refusal(Data_Record(line, at), names, {.comment = "!#"}); !refusal.empty())
+        return refusal;
+    return reading::Where(Data_Name, at) + ": \"" + std::string(text::Trimmed(line)) + "\" does not read as a data line";
+}
+
+void FindFMT_Line_Stop(std::string_view line, int at, std::span<const std::string_view> names)
+{
+    constexpr std::string_view Words = " Error reading a profile DATA file:";
+    Write_Message(Words);
+    io::Write_Record(Listing, Words);
+    const auto& msg = strings::FindFMT_Messages;
+    for (int i = 0; i < msg.Count; ++i) Write_Message(msg.Lines[static_cast<std::size_t>(i)].str());
+    Data_File_Stop(" => " + Value_Line_Refusal(line, at, names) + "\n Program interrupted");
 }
 
 void Write_DATT_Record(Integer n)
@@ -256,13 +348,19 @@ void Write_DATT_Record(Integer n)
                                                 m.Patterns.TSAMP(n)});
 }
 
-void Apply_TSAMP_Keyword(std::string_view line, Integer n)
+void Apply_TSAMP_Keyword(std::string_view line, int at, Integer n)
 {
-    const std::string padded = text::Pad(line, 132);
-    const std::size_t at = text::Index(padded, "TSAMP");
-    if (at == 0) return;
+    const std::size_t key = line.find("TSAMP");
+    if (key == std::string_view::npos) return;
+    const std::string_view after = line.substr(key + 5);
+    thread_local std::vector<reading::Word> words;
+    reading::Split(after, {}, words);
     float t = 0.0f;
-    if (io::Read_List_Internal(std::string_view(padded).substr(at + 4), {t}) != 0) t = 0.0f;
+    if (!words.empty() && reading::Meant_As_Number(words[0].text)) {
+        const reading::Item item{t, "TSAMP"};
+        if (const std::string refusal = reading::Read_Items(Data_Record(after, at), {item}); !refusal.empty())
+            Data_Refusal_Stop(refusal);
+    }
     Job().Patterns.TSAMP(n) = t;
 }
 
@@ -288,10 +386,12 @@ void Data_Lines::Step_Back()
     --Data_Records;
 }
 
+reading::Record Data_Lines::Record(std::string_view text) const { return Data_Record(text, Data_Records); }
+
 std::string Data_Lines::Required()
 {
     std::string line;
-    if (!Next(line)) Free_Value_Stop("the file ends here, before a line its format gives");
+    if (!Next(line)) Line_Value_Stop(Data_Records + 1, "the file ends before this line, which its format gives");
     return line;
 }
 
@@ -299,124 +399,62 @@ std::string Read_Data_Title(Data_Lines& in, Integer n)
 {
     io::Write_Formatted(Listing, "(a,/)", {" -> Heading of input data:"});
     std::string title = in.Required();
-    Apply_TSAMP_Keyword(title, n);
+    Apply_TSAMP_Keyword(title, Data_Records, n);
     return title;
 }
 
 void Format_Error_Stop()
 {
-    Data_Stop(" Error on Intensity file, check your instr parameter! ");
+    Data_File_Stop(" Error on Intensity file, check your instr parameter! ");
 }
 
 Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding)
 {
     const Real points = (thmax - thmin) / step + rounding;
     if (!(step != 0.0f) || !std::isfinite(points) || !(points >= 1.0f))
-        Data_Stop(io::Format("(a,3g14.6,a)", {" => The range line (", thmin, step, thmax,
+        Data_File_Stop(io::Format("(a,3g14.6,a)", {" => The range line (", thmin, step, thmax,
                                               ") of the intensity file gives no point"}));
     if (points >= static_cast<Real>(Job().Dimensions.MaxPOINT) + 1.0f)
         Check_Point_Capacity(points < 2.0e9f ? static_cast<Integer>(points) : 2000000000);
     return static_cast<Integer>(points);
 }
 
-namespace {
-
-// The words of a line read free into items from item k on (k is advanced); false when "/" ends
-// the list. r*c gives c r times (r* alone leaves the items as they were); each word must be a
-// number its item holds.
-bool Take_Free_Words(std::string_view line, std::span<const io::In_Item> items, std::size_t& k)
-{
-    std::size_t i = 0;
-    while (k < items.size() && (i = line.find_first_not_of(" \t,", i)) != std::string_view::npos) {
-        const std::size_t j = std::min(line.find_first_of(" \t,", i), line.size());
-        std::string word(line.substr(i, j - i));
-        i = j;
-        if (word == "/") return false;
-        long repeat = 1;
-        if (const std::size_t star = word.find('*'); star != std::string::npos && star > 0 &&
-            word.find_first_not_of("0123456789") == star) {
-            repeat = std::strtol(word.c_str(), nullptr, 10);
-            word.erase(0, star + 1);
-        }
-        for (long r = 0; r < repeat && k < items.size(); ++r, ++k) {
-            if (word.empty()) continue;
-            const bool integer = items[k].kind == io::In_Item::Kind::Integer;
-            std::string why = Unheld_Number(word, integer);
-            if (why.empty() && io::Read_List_Internal(word, items.subspan(k, 1)) != 0) why = "is not a number";
-            if (!why.empty())
-                Free_Value_Stop(io::Format("(a,i0,a)", {"value ", static_cast<int>(k) + 1, " of the list, "}) + word + " " +
-                                why);
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 // As a list-directed read: from the next line on, words separated by blanks, tabs or commas, blank
-// lines skipped, "/" ending the list (the items left keep their values) and the rest of the last
-// line unread.
-void Read_Free_Values(std::span<const io::In_Item> items)
+// lines skipped, the rest of the last line unread. A "/" or a repeat count r*c is no value of a
+// data file (it would fill the points after it with zeros or copies).
+void Read_Free_Values(std::span<const reading::Item> items)
 {
-    std::size_t k = 0;
-    std::string line;
-    while (k < items.size()) {
-        if (io::Read_Record(Data_Unit, line) != 0)
-            Free_Value_Stop(io::Format("(a,i0,a,i0,a)", {"the file ends before value ", static_cast<int>(k) + 1, " of ",
-                                                         static_cast<int>(items.size()), " of the list begun here"}));
-        ++Data_Records;
-        if (!Take_Free_Words(line, items, k)) return;
-    }
+    const std::string refusal = reading::Read_Items_Over_Lines(
+        Data_Name, Data_Records, items, [](std::string& line) { return io::Read_Record(Data_Unit, line) == 0; },
+        {.comment = "!"});
+    if (!refusal.empty()) Data_Refusal_Stop(refusal);
 }
 
-void Read_Free_Line(std::string_view line, std::span<const io::In_Item> items)
+void Read_Free_Reals(std::span<Real> values, std::string_view name, const reading::Range& range)
 {
-    std::size_t k = 0;
-    if (Take_Free_Words(line, items, k) && k < items.size())
-        Free_Value_Stop(io::Format("(a,i0,a,i0,a)", {"the line ends before value ", static_cast<int>(k) + 1, " of its ",
-                                                     static_cast<int>(items.size())}));
+    const std::string refusal = reading::Read_Reals_Over_Lines(
+        Data_Name, Data_Records, values, name, range, [](std::string& line) { return io::Read_Record(Data_Unit, line) == 0; },
+        {.comment = "!"});
+    if (!refusal.empty()) Data_Refusal_Stop(refusal);
+}
+
+void Read_Free_Line(std::string_view text, int line, std::span<const reading::Item> items)
+{
+    if (const std::string refusal = reading::Read_Items(Data_Record(text, line), items, {.comment = "!"}); !refusal.empty())
+        Data_Refusal_Stop(refusal);
 }
 
 int Data_Lines_Read() { return Data_Records; }
 void Count_Data_Lines(int lines) { Data_Records += lines; }
 
-void Point_Line_Stop(int line)
-{
-    if (line < 0) Line_Value_Stop(-line, "the file ends after this line, before the points its range gives");
-    Line_Value_Stop(line, "the line does not read as its format's points");
-}
-
-void Check_Point_Line(std::string_view record, int line, int points, const Point_Layout& layout, bool full)
-{
-    std::size_t at = 0;
-    for (int k = 1; k <= points; ++k)
-        for (std::size_t f = 0; f < layout.widths.size(); ++f) {
-            const std::size_t width = static_cast<std::size_t>(layout.widths[f]);
-            const std::string_view field = at < record.size() ? record.substr(at, width) : std::string_view();
-            const std::string written(text::Trimmed(text::Adjust_Left(field)));
-            const std::string where = io::Format("(a,i0,a,i0,a,i0,a)", {"point ", k, " of the line (columns ",
-                                                                         static_cast<int>(at) + 1, "-",
-                                                                         static_cast<int>(at + width), ")"});
-            at += width;
-            const bool value = f + 1 == layout.widths.size();
-            if (written.empty()) {
-                if (value) Line_Value_Stop(line, where + " is blank: the line or the file is cut");
-                continue;
-            }
-            if (written.find(' ') != std::string::npos)
-                Line_Value_Stop(line, where + ": '" + written + "' has a blank inside it, the columns do not fit");
-            if (const std::string why = Unheld_Number(written, layout.integer[f]); !why.empty())
-                Line_Value_Stop(line, where + ": " + written + " " + why);
-        }
-    if (full && at < record.size() && record.find_first_not_of(' ', at) != std::string_view::npos)
-        Line_Value_Stop(line, "'" + std::string(text::Trimmed(record.substr(at))) +
-                                  "' stands after the line's last point: a value wider than its columns pushed it on");
-}
-
 void Read_Free_Range(Integer n)
 {
     Pattern_Setup& p = Job().Patterns;
-    Read_Free_Values(std::vector<io::In_Item>{p.Thmin(n), p.Step(n), p.Thmax(n)});
+    Data_Lines in;
+    std::string line = in.Required();
+    while (text::Trimmed(line).empty()) line = in.Required();
+    const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Step(n), "Step"}, {p.Thmax(n), "Thmax"}};
+    Read_Free_Line(line, Data_Records, range);
 }
 
 void Constant_Step_Abscissae(Integer n)
@@ -429,7 +467,16 @@ void Constant_Step_Abscissae(Integer n)
 void Counting_Variances(Integer n)
 {
     Pattern_Points& pt = Job().Points;
-    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n) > 1.0e-5f ? pt.Y(i, n) : 1.0f;
+    const Integer points = Job().Patterns.NPTS(n);
+    if (points < 1) return;
+    const Real* y = &pt.Y(1, n);
+    Real* var = &pt.VAR(1, n);
+    Integer negative = 0;
+    for (Integer i = 0; i < points; ++i) {
+        negative += y[i] < 0.0f ? 1 : 0;
+        var[i] = Count_Variance(y[i]);
+    }
+    Report_Negative_Points(n, negative);
 }
 
 Integer Count_Line_Words(std::string_view t)
@@ -440,14 +487,19 @@ Integer Count_Line_Words(std::string_view t)
 void Check_Finite_Points(Integer n)
 {
     const Pattern_Points& pt = Job().Points;
-    for (Integer i = 1; i <= Job().Patterns.NPTS(n); ++i)
-        if (!std::isfinite(pt.TXV(i, n)) || !std::isfinite(pt.Y(i, n)) || !std::isfinite(pt.VAR(i, n)))
-            Data_Stop(io::Format("(a,i0,a)", {" => A value of point ", i, " of the intensity file is out of range"}));
+    const Integer points = Job().Patterns.NPTS(n);
+    if (points < 1) return;
+    const Real* x = &pt.TXV(1, n);
+    const Real* y = &pt.Y(1, n);
+    const Real* var = &pt.VAR(1, n);
+    for (Integer i = 0; i < points; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(var[i]))
+            Data_File_Stop(io::Format("(a,i0,a)", {" => A value of point ", i + 1, " of the intensity file is out of range"}));
 }
 
 void Read_Pattern_Data(Integer n)
 {
-    Capacity_Stop = false;
+    Capacity_Stop = Value_Stop = false;
     Job_Model& m = Job();
     Pattern_Setup& p = m.Patterns;
     Pattern_Points& pt = m.Points;
@@ -461,6 +513,7 @@ void Read_Pattern_Data(Integer n)
         strings::Reset_FindFMT();
         Open_Files(5, n, 1);
         if (m.Error.Error_Flag) Data_Stop(m.Error.Error_Text.str());
+        Open_Data_Text();
     }
     io::Write_Formatted(Listing, "(/,a,/)", {" => Reading Intensity data  =>>"});
     for (Integer i = 1; i <= m.Dimensions.MaxPOINT; ++i) pt.IWW(i, n) = 1;

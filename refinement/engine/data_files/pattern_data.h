@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <span>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/patterns/data_records.h"
 
@@ -40,12 +40,37 @@ void Check_Point_Capacity(Integer m);
 // Whether the last Read_Pattern_Data stopped on that capacity (its file read as its layout).
 bool Stopped_At_Point_Capacity();
 
+// Whether it stopped on a refusal that names the value, or the file as no text: the file read as
+// its layout up to there (or not at all), and no hint of another layout helps.
+bool Stopped_At_A_Value();
+
 // The line that tells how to give MaxPOINT = rows in a bremtok.dim.
 std::string Max_Point_Remedy(Integer rows);
 
-// The variance of an observed count y without a sigma of its own: |y|, at least 1 (a zero or
-// negative count is an observation, not a point of huge weight).
-inline Real Count_Variance(Real y) { return std::max(std::abs(y), 1.0f); }
+// The variance of an observed count y without a sigma of its own, by counting statistics: y, and
+// 1 for a count of at most 1e-5; |y|, at least 1, for a negative count, an observation kept as
+// every format keeps it (not a point of huge weight, nor one made zero).
+inline Real Count_Variance(Real y) { return y > 1.0e-5f ? y : std::max(-y, 1.0f); }
+
+// ---- The data file through the reading layer --------------------------------------------------
+
+// The name of the data file open on unit 4, as the refusals give it.
+std::string_view Data_File();
+
+// Line `line` of the data file, holding text.
+inline halvane::reading::Record Data_Record(std::string_view text, int line) { return {Data_File(), line, text}; }
+
+// Stops the run on the data file: the text, with the file named where it does not name it, and
+// under it the layer's note when the file's last line has no line end (a cut there may be what
+// the text misses).
+[[noreturn]] void Data_File_Stop(std::string_view text);
+
+// The format error's words, which the refusals of most formats follow.
+inline constexpr std::string_view Format_Words = " Error on Intensity file, check your instr parameter!";
+
+// Stops the run on a refusal of the layer: the format's words to the listing and the console,
+// then " => " and the refusal, as Data_File_Stop gives it.
+[[noreturn]] void Data_Refusal_Stop(std::string_view refusal, std::string_view words = Format_Words);
 
 // When count points of pattern n are negative: the count to the listing and the console.
 void Report_Negative_Points(Integer n, Integer count);
@@ -54,38 +79,51 @@ void Report_Negative_Points(Integer n, Integer count);
 // " Program interrupted".
 [[noreturn]] void FindFMT_Failure_Stop();
 
+// A data line FindFMT did not read, line `at` of the file: " Error reading a profile DATA file:"
+// and FindFMT's report, then the layer's refusal of the first of its words that is no number (the
+// words named by names), or of the line.
+[[noreturn]] void FindFMT_Line_Stop(std::string_view line, int at, std::span<const std::string_view> names);
+
+// The layer's refusal of a line of values, line `at` of the data file: of its first word that is
+// no number (the words named by names), or of the line.
+std::string Value_Line_Refusal(std::string_view line, int at, std::span<const std::string_view> names);
+
 // The DATT record of pattern n on the run-summary file (unit 2) when Rpa is positive.
 void Write_DATT_Record(Integer n);
 
-// A heading line holding "TSAMP": the first number after it is TSAMP(n) (0 when unreadable).
-void Apply_TSAMP_Keyword(std::string_view line, Integer n);
+// A heading line holding "TSAMP": the first word after it is TSAMP(n); a word of letters gives 0,
+// one written as a number must be one the program holds (a damaged temperature is refused).
+void Apply_TSAMP_Keyword(std::string_view line, int at, Integer n);
 
 // Column n (1..MaxPOINT rows) of a per-point table, for the spline and search routines.
 std::span<Real> Point_Column(Table<Real, 2>& t, Integer n);
 
+int Data_Lines_Read();
+
 // The data file on unit 4 line by line, each line blank-padded to 132 characters (whole when
 // longer), counted for the reports.
 struct Data_Lines {
-    int count = 0;
+    int count = Data_Lines_Read();  // the line of the file last read
     // False at the end of the file or on a failed read.
     bool Next(std::string& line);
     // Puts the last line back, so the next read gets it again.
     void Step_Back();
     // The next line; the end of the file is the format error.
     std::string Required();
+    // The last line read, as a record of the file.
+    halvane::reading::Record Record(std::string_view text) const;
 };
 
 // " Error on Intensity file, check your instr parameter! ": a line or value of the format is
-// missing or unreadable.
+// missing or unreadable (the file named, the cut note under it).
 [[noreturn]] void Format_Error_Stop();
 
-// Reads the values from the next line through format; a missing line or a failed read is the
-// format error.
-template <typename... T>
-void Read_Data_Line(Data_Lines& in, std::string_view format, T&... values)
-{
-    if (halvane::io::Read_Internal(in.Required(), format, {values...}) != 0) Format_Error_Stop();
-}
+// The values of a line in fixed columns (extra_refused: nothing may stand after them); a field
+// that is no value of its column stops the run with the format's words and the layer's refusal.
+void Read_Line_Columns(const halvane::reading::Record& r, std::span<const halvane::reading::Column> columns,
+                       bool extra_refused = false);
+// The same of the next line; a missing line stops the run too.
+void Read_Data_Columns(Data_Lines& in, std::span<const halvane::reading::Column> columns, bool extra_refused = false);
 
 // " -> Heading of input data:" to the listing, then the title line, whose TSAMP keyword sets
 // TSAMP(n); a missing title is the format error.
@@ -96,67 +134,55 @@ std::string Read_Data_Title(Data_Lines& in, Integer n);
 // MaxPOINT stops the run.
 Integer Range_Point_Count(Real thmin, Real step, Real thmax, Real rounding);
 
-// Thmin, Step and Thmax of pattern n in free format from unit 4; a failure is the format error.
+// Thmin, Step and Thmax of pattern n, the three values of the next line; a line that does not
+// hold them is refused.
 void Read_Free_Range(Integer n);
 
-// Free-format values from unit 4, over as many lines as they need; a failure is the format error.
-void Read_Free_Values(std::span<const halvane::io::In_Item> items);
-// The same from a line already read (the last one of the file read so far), which must hold them.
-void Read_Free_Line(std::string_view line, std::span<const halvane::io::In_Item> items);
+// Free-format values from unit 4, word by word over as many lines as they need (blank lines and
+// lines of "!" remarks between them); a word that is no value of its item, or a file that ends
+// first, stops the run naming the line and the value.
+void Read_Free_Values(std::span<const halvane::reading::Item> items);
+// The same for a run of reals of one name and range (the counts of a pattern).
+void Read_Free_Reals(std::span<Real> values, std::string_view name, const halvane::reading::Range& range = {});
+// The values of one line (already read, line `line` of the file), which must hold them all.
+void Read_Free_Line(std::string_view text, int line, std::span<const halvane::reading::Item> items);
 
-// Reads count points from consecutive lines of unit 4, per_line points a line through format;
-// items(i, list) adds the targets of point i (first..first + count - 1). Returns 0, or the
-// status of the line that failed (Iostat_End when the file ended first).
-template <typename Targets>
-int Read_Point_Lines(Integer first, Integer count, Integer per_line, std::string_view format, Targets items)
-{
-    return halvane::patterns::Read_Point_Records(4, first, count, per_line, format, items).status;
-}
-
-// The fields of a point in a fixed layout: their widths, and which of them hold integers.
-struct Point_Layout {
-    std::vector<int> widths;
-    std::vector<bool> integer;
-};
-
-// A point line read whole (or that failed to read) by a fixed layout, line `line` of the file,
-// holding points points: each point's last field (its value) written within its columns and a
-// number the program holds, its other fields blank or such numbers. Stops otherwise, with the
-// format error's words, the file, the line, the point and the value as written.
-// A full line (full) holds nothing after its last point: a value too wide for its columns.
-void Check_Point_Line(std::string_view record, int line, int points, const Point_Layout& layout, bool full);
 // Lines of the data file read so far, and counting those a reader of its own read.
 int Data_Lines_Read();
 void Count_Data_Lines(int lines);
-// The stop of a point line that did not read and whose fields all hold numbers.
-[[noreturn]] void Point_Line_Stop(int line);
 
-// Read_Point_Lines with each line checked by Check_Point_Line (the lines counted): a failure
-// stops the run.
-template <typename Targets>
-void Read_Checked_Point_Lines(Integer first, Integer count, Integer per_line, std::string_view format,
-                              const Point_Layout& layout, Targets items)
+// Fields of points in fixed columns, as the pattern module reads them.
+using halvane::patterns::Point_Field;
+using halvane::patterns::Point_Column_Of;
+
+// The next line of unit 4, false at the file's end (the reader of the line counts it in
+// Data_Record_Count, the lines of the data file read so far).
+bool Next_Data_Record(std::string& text);
+int& Data_Record_Count();
+
+// The next line of unit 4 read into the columns (counted); full: the line holds all the points a
+// line may (Point_Line_Refusal's rule). A failure stops the run with words and the refusal.
+void Read_Point_Line(std::span<const halvane::reading::Column> columns, bool full, std::string_view words);
+
+// Reads count points (first..first + count - 1) from the next lines of unit 4, per_line points a
+// line, each point's fields in fixed columns: target(i, k) is where field k of point i goes. A
+// line that does not hold its points whole (a field blank, left out, or no number of its range),
+// a full line with text after its last point (a value wider than its columns pushed it on), or a
+// file that ends first, stops the run with words (the format's) and the layer's refusal, which
+// names the file, the line, the item and the value.
+template <typename Target>
+void Read_Point_Columns(Integer first, Integer count, Integer per_line, std::span<const Point_Field> layout,
+                        Target target, std::string_view words = Format_Words)
 {
-    const int before = Data_Lines_Read();
-    const auto r = halvane::patterns::Read_Point_Records(4, first, count, per_line, format, items,
-                                                         [&](const std::string& record, int i, int last) {
-                                                             Check_Point_Line(record, before + (i - first) / per_line + 1,
-                                                                              last - i + 1, layout, last - i + 1 == per_line);
-                                                             return 0;
-                                                         });
-    Count_Data_Lines(r.records - (r.status == halvane::io::Iostat_End ? 1 : 0));
-    if (r.status == 0) return;
-    if (r.status == halvane::io::Iostat_End) Point_Line_Stop(-Data_Lines_Read());
-    const int line = before + r.records;
-    const int points = std::min<int>(per_line, count - (r.records - 1) * per_line);
-    Check_Point_Line(r.record, line, points, layout, points == per_line);
-    Point_Line_Stop(line);
+    const std::string refusal = halvane::patterns::Read_Point_Lines(Data_File(), Data_Record_Count(), first, count, per_line,
+                                                                    layout, Next_Data_Record, target);
+    if (!refusal.empty()) Data_Refusal_Stop(refusal, words);
 }
 
 // TXV(i) = Thmin + (i - 1) Step for the points read.
 void Constant_Step_Abscissae(Integer n);
 
-// VAR(i) = Y(i), or 1.0 where Y(i) is at most 1e-5, for the points read: counting statistics.
+// VAR(i) = Count_Variance(Y(i)) for the points read, the negative ones reported.
 void Counting_Variances(Integer n);
 
 // Words of a text after left-adjusting it: 1 plus the places, up to its last non-blank

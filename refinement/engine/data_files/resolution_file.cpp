@@ -10,9 +10,9 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/resolution_geometry.h"
 #include "halvane/base/units.h"
-#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 
@@ -20,6 +20,7 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -43,6 +44,19 @@ int& Line_Count()
     return count;
 }
 
+// The file open on the unit, as the refusals name it, and how it ends.
+std::string& File_Name()
+{
+    static std::string name;
+    return name;
+}
+
+reading::Text_Ending& Ending()
+{
+    static reading::Text_Ending ending;
+    return ending;
+}
+
 bool Next(std::string& line)
 {
     std::string record;
@@ -59,68 +73,45 @@ bool Comment(std::string_view line) { return line[0] == '!' || line[0] == '#'; }
 // The values of a keyword line start in the column right after the keyword.
 std::string_view After(std::string_view line, std::size_t columns) { return line.substr(columns); }
 
-template <typename T>
-bool Held(const T& v)
-{
-    if constexpr (std::is_floating_point_v<T>) return Unheld_Real(static_cast<double>(v)).empty();
-    return true;
-}
-
-// The values of a text, each a number the program holds.
+// The values of a text of the line last read, each named what: "" or the layer's refusal.
 template <typename... T>
-bool Values(std::string_view s, T&... v)
+std::string Values_Problem(std::string_view s, std::string_view what, T&... v)
 {
-    return io::Read_List_Internal(s, {v...}) == 0 && (Held(v) && ...);
+    const reading::Item items[] = {reading::Item{v, what}...};
+    return reading::Read_Items({File_Name(), Line_Count(), s}, items, {.comment = "!#"});
 }
 
-// A line of six numbers but one (a damaged line of widths): not a remark, nor a keyword line
-// (a word and fewer numbers).
-bool Damaged_Widths(std::string_view line)
+template <typename... T>
+void Values(std::string_view s, std::string_view what, T&... v)
 {
-    const Line_Words c = Read_Line_Words(line);
-    return c.words >= 2 && c.numbers >= c.words - 1 && (c.first_is_number || c.words == 6);
+    if (const std::string refusal = Values_Problem(s, what, v...); !refusal.empty()) Fail(refusal);
 }
 
-// The values of a keyword line (the keyword `columns` wide): true, or a stop naming the line,
-// the item and its value, as a keyword line whose numbers do not read is never passed over.
+// A line written as widths (its first word a number, or six words all numbers but one): a damaged
+// line of widths, not a remark nor a keyword line.
+bool Meant_As_Values(std::string_view line)
+{
+    const std::vector<reading::Word> words = reading::Words(line, {.comment = "!#"});
+    if (words.empty()) return false;
+    if (reading::Meant_As_Number(words[0].text)) return true;
+    std::size_t numbers = 0;
+    for (const reading::Word& w : words) {
+        float v = 0.0f;
+        if (reading::Number_Problem(w.text, v).empty()) ++numbers;
+    }
+    return words.size() == 6 && numbers >= 5;
+}
+
+// The values of a keyword line (the keyword `columns` wide), named by the keyword; a keyword line
+// whose numbers do not read is refused naming the line, the item and its value, never passed over.
 template <typename... T>
 bool Key_Values(std::string_view line, std::size_t columns, T&... v)
 {
-    if (Values(After(line, columns), v...)) return true;
-    std::vector<std::string> words;
-    std::string word;
-    for (char ch : After(line, columns)) {
-        if (ch == '!' || ch == '#') break;
-        if (ch == ' ' || ch == ',' || ch == '\t') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += ch;
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    constexpr bool integer[] = {std::is_integral_v<T>...};
-    std::string why = "its numbers do not read";
-    for (std::size_t k = 0; k < sizeof...(T); ++k) {
-        if (k >= words.size()) {
-            why = "item " + std::to_string(k + 1) + " of " + std::to_string(sizeof...(T)) + " is missing";
-            break;
-        }
-        if (const std::string u = Unheld_Number(words[k], integer[k]); !u.empty()) {
-            why = "item " + std::to_string(k + 1) + ", " + words[k] + ", " + u;
-            break;
-        }
-    }
-    Fail("line " + std::to_string(Line_Count()) + ", " + std::string(text::Trimmed(line.substr(0, columns))) + ": " +
-         why + ": " + Quoted(line));
+    Values(After(line, columns), text::Trimmed(line.substr(0, columns)), v...);
+    return true;
 }
 
-std::string Word(std::string_view s)
-{
-    std::string w(40, ' ');
-    if (io::Read_List_Internal(s, {w}) != 0) return {};
-    return std::string(text::Trimmed(w));
-}
+std::string Word(std::string_view s) { return std::string(reading::First_Word(s)); }
 
 void Debug_Line(std::string_view s)
 {
@@ -152,6 +143,15 @@ void Energy_Line(Integer p, std::string_view line)
     r.Zero_i(p) = zero;
 }
 
+// Values of a list over as many lines as they need.
+void Read_List_Rows(std::span<const reading::Item> items)
+{
+    const std::string refusal = reading::Read_Items_Over_Lines(
+        File_Name(), Line_Count(), items,
+        [](std::string& line) { return io::Read_Record(Unit, line) == 0; }, {.comment = "!#"});
+    if (!refusal.empty()) Fail(refusal);
+}
+
 // ---- Layout A: a list of widths (kinds 4 and 8) -------------------------------------------------
 
 void Layout_List(Integer p)
@@ -174,7 +174,7 @@ void Layout_List(Integer p)
         break;
     }
     Integer rows = 0;
-    if (!Values(line, rows)) Fail("the number of rows of the list cannot be read: " + Quoted(line));
+    Values(line, "rows of the list", rows);
     if (rows < 0 || rows > N_Irf_Row_Max)
         Fail(io::Format("(a,i0,a,i0)", {"a list of ", rows, " rows; the rows must number 0 to ", N_Irf_Row_Max}));
     // Comment lines before the rows (the editor writes a heading there) are passed over.
@@ -185,18 +185,17 @@ void Layout_List(Integer p)
             --Line_Count();
             break;
         }
-    std::vector<io::In_Item> items;
+    std::vector<reading::Item> items;
     for (Integer i = 1; i <= rows; ++i) {
-        items.emplace_back(r.Irf_Pos(i, p));
-        items.emplace_back(r.Irf_Sig(i, p));
-        items.emplace_back(r.Irf_Gam(i, p));
+        items.push_back({r.Irf_Pos(i, p), "position"});
+        items.push_back({r.Irf_Sig(i, p), "sigma"});
+        items.push_back({r.Irf_Gam(i, p), "gamma"});
         if (kind == 8) {
-            items.emplace_back(r.Irf_SL(i, p));
-            items.emplace_back(r.Irf_DL(i, p));
+            items.push_back({r.Irf_SL(i, p), "S_L"});
+            items.push_back({r.Irf_DL(i, p), "D_L"});
         }
     }
-    if (rows > 0 && io::Read_List(Unit, items) != 0)
-        Fail(io::Format("(a,i0,a)", {"the list of ", rows, " rows ends early or holds a value that is not a number"}));
+    Read_List_Rows(items);
     r.Irf_Npts(p) = rows;
 }
 
@@ -210,11 +209,11 @@ void Tof_Job_Word(Integer p, const std::string& w)
     if (w.compare(0, 4, "tofc") == 0 || w.compare(0, 4, "TOFC") == 0) job = -3;
 }
 
-// Rows of a list from its keyword line; -1 when they cannot be read (the line is skipped).
+// Rows of a list from its keyword line.
 Integer List_Rows(std::string_view line, std::size_t columns)
 {
     Integer rows = 0;
-    if (!Values(After(line, columns), rows)) return -1;
+    Key_Values(line, columns, rows);
     if (rows > N_Irf_Row_Max)
         Fail(io::Format("(a,i0,a,i0,a)", {"a list of ", rows, " rows, at most ", N_Irf_Row_Max, ": "}) + Quoted(line));
     return std::max(rows, Integer{0});
@@ -225,7 +224,6 @@ void Line_List(Integer p, std::string_view line, std::size_t columns, bool shift
 {
     Resolution_Tables& r = Job().Resolution;
     const Integer rows = List_Rows(line, columns);
-    if (rows < 0) return;
     Debug_Line(line);
     const std::string lookup = std::string(" => Error reading the LOOKUP table with items: d-spacing, sigma^2, gamma, ") +
                                (shift ? "alpha, beta & Shift" : "alpha & beta");
@@ -236,10 +234,8 @@ void Line_List(Integer p, std::string_view line, std::size_t columns, bool shift
             Error_Stop(lookup, true);
         }
         float d = 0.0f, s2 = 0.0f, g = 0.0f, a = 0.0f, b = 0.0f, sh = 0.0f;
-        const bool ok = shift ? Values(row, d, s2, g, a, b, sh) : Values(row, d, s2, g, a, b);
-        if (!ok)
-            Fail(io::Format("(a,i0,a,i0,a)", {"row ", i, " of the lookup table does not hold its ", shift ? 6 : 5,
-                                              " numbers: "}) + Quoted(row));
+        if (shift) Values(row, "row of the lookup table", d, s2, g, a, b, sh);
+        else Values(row, "row of the lookup table", d, s2, g, a, b);
         r.Irf_Pos(i, p) = d;
         r.Irf_Sig(i, p) = s2;
         r.Irf_Gam(i, p) = g;
@@ -260,19 +256,19 @@ bool Stream_List(Integer p, std::string_view line, std::vector<Table<Real, 2>*> 
 {
     Resolution_Tables& r = Job().Resolution;
     const Integer rows = List_Rows(line, 10);
-    if (rows < 0) return false;
     r.Irf_Npts(p) = rows;
     if (rows == 0) {
         std::string skipped;
         Next(skipped);  // an empty stream still takes its line
         return true;
     }
-    std::vector<io::In_Item> items;
+    std::vector<reading::Item> items;
     for (Integer i = 1; i <= rows; ++i) {
-        items.emplace_back(r.Irf_Pos(i, p));
-        for (Table<Real, 2>* c : columns) items.emplace_back((*c)(i, p));
+        items.push_back({r.Irf_Pos(i, p), "d-spacing"});
+        for (Table<Real, 2>* c : columns) items.push_back({(*c)(i, p), "value"});
     }
-    return io::Read_List(Unit, items) == 0;
+    Read_List_Rows(items);
+    return true;
 }
 
 void Layout_Tof(Integer p)
@@ -407,7 +403,9 @@ void Geometry_Line(Integer p, std::string_view line)
     const auto& word = halvane::resolution::Geometry_Words[static_cast<std::size_t>(g - 1)];
     ps.Ilo(p) = word.ilo;
     float v = 0.0f;
-    if (word.value && Values(halvane::resolution::After_Geometry_Word(line, g), v)) {
+    const std::string_view after = halvane::resolution::After_Geometry_Word(line, g);
+    if (word.value && reading::Meant_As_Number(reading::First_Word(after))) {
+        Values(after, "GEOM value", v);
         // Synchrotron radiation: the number is the polarisation; else the detector's distance.
         if (word.ilo == 3) {
             ps.Rpolarz(p) = v;
@@ -480,19 +478,11 @@ bool Layout_Angle_Line(Integer p, std::string_view line)
         }
     } else {
         std::array<float, 6> w{};
-        if (!Values(line, w[0], w[1], w[2], w[3], w[4], w[5]))
-            Fail("the line of U, V, W, X, Y, Z does not hold six numbers: " + Quoted(line));
+        Values(line, "U, V, W, X, Y, Z", w[0], w[1], w[2], w[3], w[4], w[5]);
         std::array<float, 6> w2 = w;
         std::string second;
-        if (Next(second)) {
-            std::array<float, 6> t{};
-            if (Values(second, t[0], t[1], t[2], t[3], t[4], t[5])) {
-                w2 = t;
-            } else if (float first = 0.0f; io::Read_List_Internal(second, {first}) == 0 || Damaged_Widths(second)) {
-                // Meant as the widths of the second wavelength: they must read too.
-                Fail("the second line of U, V, W, X, Y, Z does not hold six numbers: " + Quoted(second));
-            }
-        }
+        // A second line written as values is the widths of the second wavelength: they must read too.
+        if (Next(second) && Meant_As_Values(second)) Values(second, "U, V, W, X, Y, Z", w2[0], w2[1], w2[2], w2[3], w2[4], w2[5]);
         for (int k = 1; k <= 2; ++k) {
             const std::array<float, 6>& v = k == 1 ? w : w2;
             r.U_inst(k, p) = v[0];
@@ -555,6 +545,9 @@ void Read_Resolution_File(Integer p)
         if (!r.Irf_Open) {
             Open_Files(13, p, 1);
             if (m.Error.Error_Flag) return;
+            // Told from bytes before any line is read.
+            File_Name() = std::string(text::Trimmed(io::Unit_File_Name(Unit)));
+            if (const std::string refusal = reading::Text_File_Problem(File_Name(), Ending()); !refusal.empty()) Fail(refusal);
             std::string title;
             Line_Count() = 0;
             if (io::Read_Record(Unit, title) != 0) Fail("the file has no title line");
@@ -570,11 +563,15 @@ void Read_Resolution_File(Integer p)
         else Layout_Angle(p);
     } catch (const Irf_Input_Error& e) {
         Close_File();
-        // The line the reading stopped at, when the report has none of its own.
-        const std::string where =
-            e.what.rfind("line ", 0) == 0 || Line_Count() == 0 ? "" : "line " + std::to_string(Line_Count()) + ": ";
-        m.Error.Error_Text = io::Format("(a,a,a,i0,a,a,a)", {" => Error reading the Instrumental Resolution File ", name,
-                                                             " (pattern ", p, "): ", where, e.what});
+        // The line the reading stopped at, when the report has none of its own; under it the
+        // note of a file whose last line has no line end (a cut there may be what it misses).
+        const bool named = e.what.rfind("line ", 0) == 0 || e.what.find(File_Name()) != std::string::npos;
+        const std::string where = named || Line_Count() == 0 ? "" : "line " + std::to_string(Line_Count()) + ": ";
+        std::string text = io::Format("(a,a,a,i0,a,a,a)", {" => Error reading the Instrumental Resolution File ", name,
+                                                           " (pattern ", p, "): ", where, e.what});
+        if (Ending().unended && !text::Trimmed(Ending().last).empty())
+            text += "\n => " + reading::Cut_Refusal(File_Name(), static_cast<int>(Ending().lines), Ending().last);
+        m.Error.Error_Text = text;
         m.Error.Error_Flag = true;
         return;
     }
@@ -583,8 +580,17 @@ void Read_Resolution_File(Integer p)
     const Integer patterns = m.Flags.N_Patterns;
     const bool keep = patterns >= 2 && p < patterns && m.Patterns.Res(p + 1) != 0 &&
                       m.Patterns.Irf_File(p + 1) == m.Patterns.Irf_File(p);
-    if (keep) r.Irf_Open = true;
-    else Close_File();
+    if (keep) {
+        r.Irf_Open = true;
+    } else {
+        Close_File();
+        // A file whose last line has no line end, read whole: the layer's warning.
+        if (Ending().unended && !text::Trimmed(Ending().last).empty()) {
+            const std::string warning = " => " + reading::Unended_Line_Warning(File_Name(), static_cast<int>(Ending().lines));
+            Write_Message(warning);
+            if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, warning);
+        }
+    }
 
     const Integer job = std::abs(m.Patterns.Job(p));
     if (job == 1 || job == 3) m.Patterns.Cthm(p) = 0.0f;

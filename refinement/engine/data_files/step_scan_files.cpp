@@ -13,28 +13,24 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 
 namespace {
 
 constexpr int Listing = 7;
 
-// Free-format values of a column of pattern n, points first..first + count - 1.
-void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer count)
+// Free-format values of a column of pattern n, points first..first + count - 1, named what.
+void Read_Free_Column(Table<Real, 2>& column, Integer n, Integer first, Integer count, std::string_view what,
+                      reading::Range range = {})
 {
-    std::vector<io::In_Item> items;
-    items.reserve(static_cast<std::size_t>(count));
-    for (Integer i = first; i < first + count; ++i) {
-        column(i, n) = 0.0f;  // a "/" ends the list early: the values after it are zero, not left over
-        items.emplace_back(column(i, n));
-    }
-    Read_Free_Values(items);
+    Read_Free_Reals(std::span<Real>(&column(first, n), static_cast<std::size_t>(count)), what, range);
 }
 
 // Ten values a line in fields of eight columns; the block must be complete.
-void Read_Ten_Column_Block(Table<Real, 2>& column, Integer n)
+void Read_Ten_Column_Block(Table<Real, 2>& column, Integer n, std::string_view what, reading::Range range = {})
 {
-    Read_Checked_Point_Lines(1, Job().Patterns.NPTS(n), 10, halvane::patterns::Ten_Values_Layout, {{8}, {false}},
-                             [&](Integer i, std::vector<io::In_Item>& l) { l.emplace_back(column(i, n)); });
+    const Point_Field field[] = {{8, 0, what, range}};
+    Read_Point_Columns(1, Job().Patterns.NPTS(n), 10, field, [&](Integer i, std::size_t) { return io::In_Item(column(i, n)); });
 }
 
 }  // namespace
@@ -48,30 +44,37 @@ void Read_Free_Format_File(Integer n)
     std::string line;
     int failed = 0;
     for (;;) {
-        if (!in.Next(line)) Data_Stop(" End of file *.DAT ");
+        if (!in.Next(line)) Data_File_Stop(" End of file *.DAT ");
         if (line[0] == '!' || line[0] == '#') continue;
         if (line.compare(0, 4, "BANK") == 0) {
+            // The bank number and the points in columns 5-41, Thmin and Step in columns 47-90.
             Integer points = 0;
-            if (io::Read_List_Internal(line.substr(4, 37), {m.Setup_Work.Data_Set_Number, points}) != 0 ||
-                io::Read_List_Internal(line.substr(46, 44), {p.Thmin(n), p.Step(n)}) != 0)
-                Format_Error_Stop();
-            if (!(p.Step(n) != 0.0f) || points < 1)
-                Data_Stop(io::Format("(a,i0,a,g14.6)", {" => The BANK line of the intensity file gives ", points,
-                                                        " points at step ", p.Step(n)}));
+            const reading::Item bank[] = {{m.Setup_Work.Data_Set_Number, "bank"}, {points, "points", {1, reading::Default_Bound}}};
+            const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Step(n), "Step"}};
+            Read_Free_Line(std::string_view(line).substr(4, 37), in.count, bank);
+            Read_Free_Line(std::string_view(line).substr(46, 44), in.count, range);
+            if (!(p.Step(n) != 0.0f))
+                Data_File_Stop(io::Format("(a,i0,a,g14.6)", {" => The BANK line of the intensity file gives ", points,
+                                                             " points at step ", p.Step(n)}));
             Check_Point_Capacity(points);
             p.NPTS(n) = points;
             p.Thmax(n) = static_cast<Real>(points - 1) * p.Step(n) + p.Thmin(n);
             break;
         }
-        if (io::Read_List_Internal(line, {p.Thmin(n), p.Step(n), p.Thmax(n)}) == 0) {
-            Apply_TSAMP_Keyword(line, n);
+        // A line of numbers (one of them perhaps damaged) before any TSAMP keyword is the range
+        // line; a remark goes by.
+        const std::string_view values = std::string_view(line).substr(0, line.find("TSAMP"));
+        if (reading::Line_Of_Values(values, 3, {.comment = "!#"})) {
+            const reading::Item range[] = {{p.Thmin(n), "Thmin"}, {p.Step(n), "Step"}, {p.Thmax(n), "Thmax"}};
+            Read_Free_Line(values, in.count, range);
+            Apply_TSAMP_Keyword(line, in.count, n);
             p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.5f);
             break;
         }
         if (++failed == 8) Format_Error_Stop();
     }
-    Read_Free_Column(pt.Y, n, 1, p.NPTS(n));
-    for (Integer i = 1; i <= p.NPTS(n); ++i) pt.VAR(i, n) = pt.Y(i, n);
+    Read_Free_Column(pt.Y, n, 1, p.NPTS(n), "intensity");
+    Counting_Variances(n);
     Constant_Step_Abscissae(n);
     Write_DATT_Record(n);
 }
@@ -91,28 +94,36 @@ void Read_Two_Axis_File(Integer n)
     }
     Integer points = 0, sigma_flag = 0;
     Real regulation = 0.0f, monitor1 = 0.0f, monitor2 = 0.0f;
-    Read_Free_Line(line, std::vector<io::In_Item>{points, p.TSAMP(n), regulation, sigma_flag, monitor1, monitor2});
+    const reading::Item heading[] = {{points, "NPTS", {1, reading::Default_Bound}},
+                                     {p.TSAMP(n), "sample temperature"},
+                                     {regulation, "regulation temperature"},
+                                     {sigma_flag, "sigma flag"},
+                                     {monitor1, "monitor 1"},
+                                     {monitor2, "monitor 2"}};
+    Read_Free_Line(line, in.count, heading);
     io::Write_Formatted(Listing, "(a,i5,a,2f8.2)",
                         {"   -> NPTS: ", points, " Temperature (Sample & Regul): ", p.TSAMP(n), regulation});
     Read_Free_Range(n);
     io::Write_Formatted(Listing, "(a,3f12.5,2f12.1)",
                         {"   -> THMIN,STEP,THMAX,MONITs: ", p.Thmin(n), p.Step(n), p.Thmax(n), monitor1, monitor2});
-    if (points < 1) Data_Stop(io::Format("(a,i0,a)", {" => The intensity file announces ", points, " points"}));
     Check_Point_Capacity(points);
     p.NPTS(n) = points;
-    Read_Free_Column(pt.Y, n, 1, points);
+    Read_Free_Column(pt.Y, n, 1, points, "intensity");
 
     Real& cnorm = p.Data_Norm_Factor(n);
+    Integer negative = 0;
     if (sigma_flag != 0) {
         io::Write_Formatted(Listing, "(a,/)", {"   -> Standard deviations of Yi read from file "});
-        Read_Free_Column(pt.VAR, n, 1, points);
+        Read_Free_Column(pt.VAR, n, 1, points, "sigma", reading::Non_Negative_Range);
         Real sum = 0.0f;
         for (Integer i = 1; i <= points; ++i) {
-            if (pt.Y(i, n) < 1.0e-4f) pt.Y(i, n) = 1.0e-4f;
+            // A negative count is kept with the sigma given; a zero one takes the format's 1e-4.
+            if (pt.Y(i, n) < 0.0f) ++negative;
+            else if (pt.Y(i, n) < 1.0e-4f) pt.Y(i, n) = 1.0e-4f;
             Real v = pt.VAR(i, n) * pt.VAR(i, n);
             if (v < 1.0e-6f) v = 1.0f;
             pt.VAR(i, n) = v;
-            sum += v / pt.Y(i, n);
+            sum += v / std::max(std::abs(pt.Y(i, n)), 1.0e-4f);
         }
         cnorm = sum / static_cast<Real>(points);
     } else {
@@ -123,8 +134,12 @@ void Read_Two_Axis_File(Integer n)
             cnorm = 1.0f;
             io::Write_Formatted(Listing, "(a,/)", {"   -> Standard deviations of Yi assumed SQRT(Yi) "});
         }
-        for (Integer i = 1; i <= points; ++i) pt.VAR(i, n) = cnorm * pt.Y(i, n);
+        for (Integer i = 1; i <= points; ++i) {
+            if (pt.Y(i, n) < 0.0f) ++negative;
+            pt.VAR(i, n) = cnorm * (pt.Y(i, n) < 0.0f ? Count_Variance(pt.Y(i, n)) : pt.Y(i, n));
+        }
     }
+    Report_Negative_Points(n, negative);
     Constant_Step_Abscissae(n);
     Write_DATT_Record(n);
 }
@@ -142,15 +157,18 @@ void Read_DMC_File(Integer n)
     Read_Free_Range(n);
     p.NPTS(n) = Range_Point_Count(p.Thmin(n), p.Step(n), p.Thmax(n), 1.005f);
     if (p.NPTS(n) < 20) Format_Error_Stop();
-    // An early end of the file is the format error too: the points not read have no values.
-    Read_Ten_Column_Block(pt.Y, n);
-    Read_Ten_Column_Block(pt.VAR, n);
+    // An early end of the file is refused too: the points not read have no values.
+    Read_Ten_Column_Block(pt.Y, n, "intensity");
+    Read_Ten_Column_Block(pt.VAR, n, "sigma", reading::Non_Negative_Range);
     Real sum = 0.0f;
+    Integer negative = 0;
     for (Integer i = 1; i <= p.NPTS(n); ++i) {
+        if (pt.Y(i, n) < 0.0f) ++negative;
         pt.VAR(i, n) = pt.VAR(i, n) * pt.VAR(i, n);
         pt.IWW(i, n) = 1;
         sum += pt.VAR(i, n) / std::max(pt.Y(i, n), 0.001f);
     }
+    Report_Negative_Points(n, negative);
     p.Data_Norm_Factor(n) = sum / static_cast<Real>(p.NPTS(n));
     Constant_Step_Abscissae(n);
     Write_DATT_Record(n);
@@ -170,26 +188,23 @@ void Read_Variable_Time_File(Integer n)
     const Integer points = p.NPTS(n);
     io::Write_Formatted(Listing, "(a,3f10.4,i8)",
                         {"   -> THMIN,STEP,THMAX, NPTS: ", p.Thmin(n), p.Step(n), p.Thmax(n), points});
-    // The counting times are held in BK until the counts are normalised.
-    const int status = Read_Point_Lines(1, points, 5, "(5(f6.0,f10.0))", [&](Integer i, std::vector<io::In_Item>& l) {
-        l.emplace_back(pt.BK(i, n));
-        l.emplace_back(pt.Y(i, n));
-    });
-    if (status != 0) Format_Error_Stop();
+    // The counting times are held in BK until the counts are normalised: five (time, count) pairs
+    // a line, in (5(f6.0,f10.0)).
+    Read_Point_Columns(1, points, 5, halvane::patterns::Time_Count_Pairs, [&](Integer i, std::size_t k) { return k == 0 ? io::In_Item(pt.BK(i, n)) : io::In_Item(pt.Y(i, n)); });
     Real sum = 0.0f;
     for (Integer i = 1; i <= points; ++i) {
         if (pt.BK(i, n) < 1.0e-6f) {
             for (Integer j = 1; j <= points; ++j) pt.BK(j, n) = 0.0f;
-            Data_Stop(" Zero time in *.DAT ");
+            Data_File_Stop(" Zero time in *.DAT ");
         }
         sum += pt.BK(i, n);
     }
     const Real t = sum / static_cast<Real>(points);
     for (Integer i = 1; i <= points; ++i) {
         pt.Y(i, n) = t * pt.Y(i, n) / pt.BK(i, n);
-        pt.VAR(i, n) = pt.Y(i, n);
         pt.BK(i, n) = 0.0f;
     }
+    Counting_Variances(n);
     Constant_Step_Abscissae(n);
     io::Write_Formatted(Listing, "(a,a,f10.4)", {" => Variable time data collection,", " Normalizing Time: ", t});
 }

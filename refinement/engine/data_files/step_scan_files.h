@@ -24,4 +24,5 @@ void Read_DMC_File(Integer n);
 // and count pairs; the counts are normalised to the mean time.
 void Read_Variable_Time_File(Integer n);
 
+
 }  // namespace bremtok::engine

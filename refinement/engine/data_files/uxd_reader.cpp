@@ -16,28 +16,31 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using halvane::patterns::Uxd_Marker;
 
 namespace {
 
 constexpr int Listing = 7;
 
-[[noreturn]] void Uxd_Stop()
-{
-    Data_Stop(" Error on Socabim UXD Intensity file, check your instr parameter! ");
-}
+constexpr std::string_view Uxd_Words = " Error on Socabim UXD Intensity file, check your instr parameter! ";
+
+[[noreturn]] void Uxd_Stop() { Data_File_Stop(Uxd_Words); }
 
 [[noreturn]] void Uxd_Line_Stop(std::string_view what, int line) { Data_Line_Stop("UXD", what, line); }
 
-// The number after the first "=" of a heading line (from column 1 when there is none);
-// false when that text is blank.
+// The number after the first "=" of a heading line (from column 1 when there is none), named by
+// the line's keyword; false when that text is blank.
 template <typename T>
-bool Heading_Value(const std::string& line, int at, T& value)
+bool Heading_Value(const std::string& line, int at, T& value, reading::Range range = {})
 {
     const std::size_t eq = line.find('=');
     const std::string_view rest = std::string_view(line).substr(eq == std::string::npos ? 0 : eq + 1);
     if (text::Len_Trim(rest) == 0) return false;
-    if (io::Read_List_Internal(rest, {value}) != 0) Uxd_Line_Stop("the heading value is not a number", at);
+    const std::string_view key = text::Trimmed(std::string_view(line).substr(0, eq == std::string::npos ? 0 : eq));
+    const reading::Item item[] = {{value, key, range}};
+    if (const std::string refusal = reading::Read_Items(Data_Record(rest, at), item); !refusal.empty())
+        Data_Refusal_Stop(refusal, Uxd_Words);
     return true;
 }
 
@@ -56,7 +59,7 @@ Heading Read_Heading(Integer n, Data_Lines& in)
     std::string line;
     for (;;) {
         if (!in.Next(line)) Uxd_Stop();
-        Apply_TSAMP_Keyword(line, n);
+        Apply_TSAMP_Keyword(line, in.count, n);
         io::Write_Formatted(Listing, "(a,a)", {"    ", text::Trimmed(line)});
         h.marker = halvane::patterns::Uxd_Data_Marker(line);
         if (h.marker != Uxd_Marker::None) {
@@ -68,10 +71,10 @@ Heading Read_Heading(Integer n, Data_Lines& in)
         } else if (line.starts_with("_STEPSIZE")) {
             Heading_Value(line, in.count, p.Step(n));
         } else if (line.starts_with("_STEPTIME")) {
-            if (Heading_Value(line, in.count, h.step_time)) h.has_step_time = true;
+            if (Heading_Value(line, in.count, h.step_time, reading::Positive_Range)) h.has_step_time = true;
         } else if (line.starts_with("_STEPCOUNT")) {
             Integer count = 0;
-            if (Heading_Value(line, in.count, count)) {
+            if (Heading_Value(line, in.count, count, {1, reading::Default_Bound})) {
                 p.NPTS(n) = count;
                 Check_Point_Capacity(count);
             }
@@ -84,22 +87,22 @@ Heading Read_Heading(Integer n, Data_Lines& in)
 // (columns, set by it): one more or one less would put the counts after it at other angles.
 void Line_Values(const std::string& line, std::size_t& columns, bool two_theta, int at, Real& x, std::vector<Real>& values)
 {
-    values.clear();
-    const std::vector<std::string_view> words = halvane::patterns::Data_Words(line);
-    if (columns == 0) columns = words.size();
-    if (two_theta && !words.empty() && words.size() != columns)
-        Uxd_Line_Stop(io::Format("(a,i0,a,i0,a)", {"a line of ", static_cast<Integer>(words.size()), " values where the data have ",
+    halvane::patterns::Bad_Word bad;
+    constexpr int Plain[] = {0};
+    const reading::Range angle[] = {two_theta ? halvane::patterns::Two_Theta_Range : reading::Range{}, {}};
+    if (halvane::patterns::Row_Values(line, Plain, angle, values, &bad) != halvane::patterns::Row_Read::Numbers)
+        Data_Refusal_Stop(reading::Refusal(Data_File(), at, static_cast<int>(bad.index) + 1, "", bad.word, bad.why), Uxd_Words);
+    // With a 2theta column a line gives the angle and its counts.
+    if (two_theta && values.size() == 1)
+        Data_Refusal_Stop(reading::Missing_Item_Refusal(Data_Record(line, at), 2, "count"), Uxd_Words);
+    if (columns == 0) columns = values.size();
+    if (two_theta && !values.empty() && values.size() != columns)
+        Uxd_Line_Stop(io::Format("(a,i0,a,i0,a)", {"a line of ", static_cast<Integer>(values.size()), " values where the data have ",
                                                    static_cast<Integer>(columns), " columns"}),
                       at);
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        Real v = 0.0f;
-        if (io::Read_List_Internal(words[k], {v}) != 0 || words[k].empty())
-            Uxd_Line_Stop("a value that is not a number", at);
-        if (!std::isfinite(v)) Uxd_Line_Stop("a value that is not a finite number", at);
-        if (two_theta && k == 0)
-            x = v;
-        else
-            values.push_back(v);
+    if (two_theta && !values.empty()) {
+        x = values.front();
+        values.erase(values.begin());
     }
 }
 
@@ -115,7 +118,7 @@ void Read_UXD_File(Integer n)
     const Heading h = Read_Heading(n, in);
     const bool two_theta = halvane::patterns::Uxd_Angle_Column(h.marker);
     if (h.marker == Uxd_Marker::Theta_Cps && !h.has_step_time)
-        Data_Stop(" => UXD intensity file: count rates (_2THETACPS) need the _STEPTIME line of the heading");
+        Data_File_Stop(" => UXD intensity file: count rates (_2THETACPS) need the _STEPTIME line of the heading");
 
     std::string line;
     if (!in.Next(line)) Uxd_Stop();
@@ -143,9 +146,8 @@ void Read_UXD_File(Integer n)
     p.Thmax(n) = p.Thmin(n) + static_cast<Real>(i - 1) * p.Step(n);
     if (h.marker == Uxd_Marker::Theta_Cps)
         for (Integer j = 1; j <= i; ++j) pt.Y(j, n) = pt.Y(j, n) * h.step_time;
-    for (Integer j = 1; j <= i; ++j) pt.VAR(j, n) = pt.Y(j, n);
-    for (Integer j = 1; j <= limit; ++j)
-        if (pt.VAR(j, n) <= 1.0e-5f) pt.VAR(j, n) = 1.0f;
+    Counting_Variances(n);
+    for (Integer j = i + 1; j <= limit; ++j) pt.VAR(j, n) = 1.0f;
 }
 
 }  // namespace bremtok::engine

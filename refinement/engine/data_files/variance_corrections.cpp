@@ -10,14 +10,18 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/data_files/pattern_data.h"
+#include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using namespace setup_lines;
 
 namespace {
@@ -38,15 +42,36 @@ struct Table_Of_Nodes {
     std::vector<Real> x, c;  // abscissae and squared values
 };
 
+// A value of the file that is no number of its item, or a line short of its items: the run
+// stops naming the file, the line and the value (a damaged table is not one to leave unused).
+[[noreturn]] void Refusal_Stop(const std::string& refusal, const reading::Text_Ending& ending, const std::string& name)
+{
+    std::string text = " => Error reading the file of variance corrections: " + refusal;
+    if (ending.unended && !text::Trimmed(ending.last).empty())
+        text += "\n => " + reading::Cut_Refusal(name, static_cast<int>(ending.lines), ending.last);
+    Write(L, "(a)", {text});
+    Data_Stop(text);
+}
+
 // Reads the file; false (with the warning written) when it cannot be used.
-bool Read_Table(int unit, const std::string& name, Integer npts, Table_Of_Nodes& t)
+bool Read_Nodes(int unit, const std::string& name, Integer npts, const reading::Text_Ending& ending, Table_Of_Nodes& t)
 {
     std::string record;
-    if (io::Read_Record(unit, record) == 0) t.header = record.substr(0, 120);
-    if (io::Read_List(unit, {t.code, t.fact}) != 0) {
+    int line = 0;
+    if (io::Read_Record(unit, record) == 0) {
+        t.header = record.substr(0, 120);
+        line = 1;
+    }
+    // The code of the variable and the factor, on the line after the heading. A file of its
+    // heading alone holds no table to use; one whose values are damaged is refused.
+    if (io::Read_Record(unit, record) != 0) {
         Not_Used(" => WARNING: error reading file => " + name);
         return false;
     }
+    ++line;
+    const reading::Item head[] = {{t.code, "code of the variable", {0, 3, "0 to 3"}}, {t.fact, "multiplier factor"}};
+    if (const std::string refusal = reading::Read_Items({name, line, record}, head); !refusal.empty())
+        Refusal_Stop(refusal, ending, name);
     Write(L, "(/,a)", {" => File for modifying variances => " + name});
     Line(L, " => Variances are modified according to Var= Var(statistics) - fact * corr ");
     Line(L, "    Where corr is interpolated between the SQUARES of the given values ");
@@ -59,10 +84,14 @@ bool Read_Table(int unit, const std::string& name, Integer npts, Table_Of_Nodes&
         case 3: Line(L, "    Scattering variable: Q= 2pi/d "); break;
         default: break;
     }
-    // Every line of two numbers is a node, up to the first that is not.
+    // Every line of values is a node, up to the first that is none (a remark, the end).
     while (static_cast<Integer>(t.x.size()) < npts && io::Read_Record(unit, record) == 0) {
+        ++line;
+        if (!reading::Meant_As_Number(reading::First_Word(record)) && !reading::Line_Of_Values(record)) break;
         Real x = 0.0f, c = 0.0f;
-        if (io::Read_List_Internal(record, {x, c}) != 0) break;
+        const reading::Item node[] = {{x, "variable"}, {c, "correction"}};
+        if (const std::string refusal = reading::Read_Items({name, line, record}, node); !refusal.empty())
+            Refusal_Stop(refusal, ending, name);
         t.x.push_back(x);
         t.c.push_back(c * c);
     }
@@ -80,6 +109,21 @@ bool Read_Table(int unit, const std::string& name, Integer npts, Table_Of_Nodes&
         return false;
     }
     return true;
+}
+
+bool Read_Table(int unit, const std::string& name, Integer npts, Table_Of_Nodes& t)
+{
+    reading::Text_Ending ending;
+    if (const std::string refusal = reading::Text_File_Problem(name, ending); !refusal.empty())
+        Refusal_Stop(refusal, {}, name);
+    const bool usable = Read_Nodes(unit, name, npts, ending, t);
+    // A file whose last line has no line end, read as written: the layer's warning.
+    if (ending.unended && !text::Trimmed(ending.last).empty()) {
+        const std::string warning = " => " + reading::Unended_Line_Warning(name, static_cast<int>(ending.lines));
+        Write(L, "(a)", {warning});
+        Write_Message(warning);
+    }
+    return usable;
 }
 
 // The point's variable in the table's terms; false when the pattern's unit has none.

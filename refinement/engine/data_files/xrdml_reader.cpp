@@ -18,6 +18,7 @@ namespace bremtok::engine {
 namespace io = halvane::io;
 namespace text = halvane::text;
 namespace patterns = halvane::patterns;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -26,13 +27,22 @@ constexpr int Unit = 4;
 [[noreturn]] void Xrdml_Stop(std::string_view what)
 {
     Write_Message(" Error reading a profile XRDML-DATA file: " + std::string(what));
-    Data_Stop(" Program interrupted");
+    Data_File_Stop(" Program interrupted");
+}
+
+// The format's words, then the layer's refusal.
+[[noreturn]] void Xrdml_Refusal(std::string_view refusal)
+{
+    Data_Refusal_Stop(refusal, " Error reading a profile XRDML-DATA file:");
 }
 
 // Lines are taken whole: an intensity list may be far longer than any record limit.
+int Line = 0;
 bool Next(std::string& line)
 {
-    return io::Read_Record(Unit, line) == 0;
+    if (io::Read_Record(Unit, line) != 0) return false;
+    ++Line;
+    return true;
 }
 
 void Find_Line(std::string& line, std::string_view tag, std::string_view what)
@@ -42,14 +52,17 @@ void Find_Line(std::string& line, std::string_view tag, std::string_view what)
     Xrdml_Stop(what);
 }
 
-// The number between an opening and a closing tag of one line.
+// The angle between an opening and a closing tag of one line, named by the tag.
 Real Tag_Value(std::string& line, std::string_view open, std::string_view close)
 {
     Find_Line(line, open, std::string(open) + " string not found!");
     std::string_view between;
+    if (!patterns::Text_Between(line, open, close, between)) Xrdml_Stop(std::string(open) + " holds no number");
     Real v = 0.0f;
-    if (!patterns::Text_Between(line, open, close, between) || io::Read_List_Internal(between, {v}) != 0)
-        Xrdml_Stop(std::string(open) + " holds no number");
+    const reading::Item item[] = {{v, open, patterns::Two_Theta_Range}};
+    if (const std::string refusal = reading::Read_Items(reading::Record{Data_File(), Line, between}, item, {}, true);
+        !refusal.empty())
+        Xrdml_Refusal(refusal);
     return v;
 }
 
@@ -64,18 +77,23 @@ void Read_XRDML_File(Integer n)
 
     const std::size_t scans = patterns::Count_Xrdml_Scans(Unit);
     if (scans == 0) Xrdml_Stop("no intensities before </xrdMeasurement>");
+    Line = 0;
 
     Find_Line(line, patterns::Xrdml_Axis_Tag, "end of file while trying to read Wavelength");
     p.Thmin(n) = Tag_Value(line, "<startPosition>", "</startPosition>");
     p.Thmax(n) = Tag_Value(line, "<endPosition>", "</endPosition>");
 
     std::vector<std::string> lists(scans);
-    for (std::string& list : lists) {
+    std::vector<int> list_lines(scans);
+    for (std::size_t k = 0; k < scans; ++k) {
         static const std::string missing = std::string(patterns::Xrdml_Scan_Tag).append(" string not found!");
         Find_Line(line, patterns::Xrdml_Scan_Tag, missing);
         std::string_view values;
-        if (patterns::Text_Between(line, patterns::Xrdml_Scan_Tag, patterns::Xrdml_Scan_End, values))
-            list = text::Adjust_Left(values);
+        if (!patterns::Text_Between(line, patterns::Xrdml_Scan_Tag, patterns::Xrdml_Scan_End, values))
+            Xrdml_Refusal(reading::Where(Data_File(), Line) + ": the intensities do not end on their line with " +
+                          std::string(patterns::Xrdml_Scan_End));
+        lists[k] = text::Adjust_Left(values);
+        list_lines[k] = Line;
     }
 
     // Blanks and tabs alike separate the counts: a tab taken for part of a word would spread the
@@ -86,12 +104,20 @@ void Read_XRDML_File(Integer n)
     p.NPTS(n) = points;
     p.Step(n) = (p.Thmax(n) - p.Thmin(n)) / static_cast<Real>(points - 1);
 
-    std::vector<Real> values(static_cast<std::size_t>(points));
-    std::vector<io::In_Item> items(values.begin(), values.end());
+    // Each scan gives as many counts as the first, each a number: a "/" or a word among them would
+    // leave the rest of the scan at 0.
+    std::vector<Real> values;
     for (Integer i = 1; i <= points; ++i) pt.Y(i, n) = 0.0f;
-    for (const std::string& list : lists) {
-        std::fill(values.begin(), values.end(), 0.0f);  // a "/" leaves the rest of a list unread
-        if (io::Read_List_Internal(list, items) != 0) Xrdml_Stop("error reading the intensities");
+    constexpr int Plain[] = {0};
+    for (std::size_t k = 0; k < scans; ++k) {
+        patterns::Bad_Word bad;
+        const reading::Record r{Data_File(), list_lines[k], lists[k]};
+        if (patterns::Row_Values(lists[k], Plain, values, &bad) != patterns::Row_Read::Numbers)
+            Xrdml_Refusal(reading::Refusal(r, static_cast<int>(bad.index) + 1, "intensity", bad.word, bad.why));
+        if (values.size() != static_cast<std::size_t>(points))
+            Xrdml_Refusal(reading::Where(Data_File(), list_lines[k]) + ": the scan holds " + std::to_string(values.size()) +
+                          " intensities where the first (line " + std::to_string(list_lines[0]) + ") holds " +
+                          std::to_string(points));
         for (Integer i = 1; i <= points; ++i) pt.Y(i, n) += values[static_cast<std::size_t>(i - 1)];
     }
     Counting_Variances(n);

@@ -13,7 +13,6 @@
 #include "halvane/base/interpolation.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/data_files/pattern_data.h"
-#include "refinement/engine/job/held_numbers.h"
 
 namespace bremtok::engine {
 
@@ -21,6 +20,7 @@ namespace io = halvane::io;
 namespace text = halvane::text;
 namespace strings = halvane::strings;
 namespace mathgen = halvane::mathgen;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -47,7 +47,8 @@ struct Line_Reader {
     {
         std::string line;
         if (!Next(line))
-            Data_Stop(io::Format("(a,i0)", {" => The X,Y,sigma data file ends inside its heading, after line ", count}));
+            Data_File_Stop(" => " + reading::Where(Data_File(), count + 1) +
+                           ": the X,Y,sigma data file ends before this line of its heading");
         return line;
     }
 
@@ -63,8 +64,10 @@ struct Line_Reader {
 {
     const std::string text = io::Format("(a,a,a,i0)", {" => X,Y,sigma data file: ", what, " at line ", line});
     io::Write_Record(Listing, text);
-    Data_Stop(text);
+    Data_File_Stop(text);
 }
+
+constexpr std::string_view Point_Names[] = {"abscissa", "intensity", "sigma"};
 
 // The numbers written on a data line (blanks, tabs and commas separate them).
 int Value_Count(std::string_view line)
@@ -85,58 +88,49 @@ struct Interpolation {
     Real step = 0.0f;
 };
 
-// The INTER line, read again through FindFMT: scale factors, interpolation kind and step.
-Interpolation Read_Inter_Line(Line_Reader& in)
+// The INTER line: scale factors, interpolation kind and step after the keyword, each that is
+// given a number (the line may end early: a factor not given is 1, the kind 0).
+Interpolation Read_Inter_Line(std::string_view line, int at)
 {
     Setup_Work_Tables& w = Job().Setup_Work;
-    in.Step_Back();
-    strings::Reset_FindFMT(in.count);
-    std::string line(Line_Length, ' '), format(Line_Length, ' ');
-    strings::FindFMT(Unit, line, "5ffif", format);
-    if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
-    ++in.count;
-    std::string word(5, ' ');
     Interpolation r;
-    if (io::Read_Internal(line, format, {word, w.X_Factor, w.fac_y, r.kind, r.step}) != 0)
-        Line_Stop("unreadable INTER line", in.count);
+    w.X_Factor = 0.0f;
+    w.fac_y = 0.0f;
+    const reading::Item items[] = {{w.X_Factor, "X factor", {}, true},
+                                   {w.fac_y, "Y factor", {}, true},
+                                   {r.kind, "interpolation kind", {0, 2, "0, 1 or 2"}, true},
+                                   {r.step, "interpolation step", {}, true}};
+    std::string_view rest;
+    reading::Is_Keyword(line, reading::First_Word(line), &rest);
+    if (const std::string refusal = reading::Read_Items(Data_Record(rest, at), items, {.comment = "!"}); !refusal.empty())
+        Data_Refusal_Stop(refusal);
     if (!(w.X_Factor > 0.0f)) w.X_Factor = 1.0f;
     if (!(w.fac_y > 0.0f)) w.fac_y = 1.0f;
-    if (!std::isfinite(w.X_Factor) || !std::isfinite(w.fac_y)) Line_Stop("a scale factor out of range", in.count);
+    if (r.kind != 0 && !(r.step > 0.0f))
+        Line_Stop("the interpolation step of the INTER line must be positive", at);
     io::Write_Formatted(Listing, "(a,f12.4)", {" -> Input X-values multiplied internally by ", w.X_Factor});
     io::Write_Formatted(Listing, "(a,f12.4)", {" -> Input Y & Sigma-values multiplied internally by ", w.fac_y});
     return r;
 }
 
-// A line that gives two numbers (a lone "!" or "#" gives none): a data line.
-bool Reads_As_Data(std::string_view line)
-{
-    const std::string adjusted = text::Adjust_Left(line);
-    const std::string_view t = text::Trimmed(adjusted);
-    if (t == "!" || t == "#") return false;
-    float a = 0.0f, b = 0.0f;
-    return io::Read_List_Internal(adjusted, {a, b}) == 0;
-}
+// A line whose first two words are numbers (a lone "!" or "#" gives none): a data line.
+bool Reads_As_Data(std::string_view line) { return reading::Starts_With_Numbers(line, 2, {.comment = "!#"}); }
 
-// The first data line is put back.
-// A line of numbers but one (a point with a damaged value), not a remark.
-bool Damaged_Point(std::string_view line)
-{
-    const Line_Words c = Read_Line_Words(line);
-    return c.words >= 2 && c.numbers >= c.words - 1 && c.numbers >= 1;
-}
-
+// The first data line is put back; a line of numbers but one (a point with a damaged value) is
+// no remark.
 void Skip_To_Data(Line_Reader& in)
 {
     std::string line;
     for (;;) {
-        if (!in.Next(line)) Data_Stop(" => The X,Y,sigma data file holds no data point after its heading");
+        if (!in.Next(line))
+            Data_File_Stop(" => " + reading::Where(Data_File(), in.count + 1) +
+                           ": the X,Y,sigma data file ends before this line, holding no data point after its heading");
         if (Reads_As_Data(line)) {
             in.Step_Back();
             return;
         }
         // Remarks between the heading and the points go by; a damaged first point does not.
-        if (Damaged_Point(line))
-            Line_Stop("a data point that does not read: '" + std::string(text::Trimmed(line)) + "'", in.count);
+        if (reading::Line_Of_Values(line, std::string_view::npos, {.comment = "!#"})) Data_Refusal_Stop(Value_Line_Refusal(line, in.count, Point_Names));
     }
 }
 
@@ -168,7 +162,7 @@ Interpolation Read_Heading(Integer n, Line_Reader& in)
         if (Reads_As_Data(line)) data_lines.push_back(in.count);
         for (int k = 0; k < 5; ++k) {
             line = in.Heading();
-            Apply_TSAMP_Keyword(line, n);
+            Apply_TSAMP_Keyword(line, in.count, n);
             io::Write_Formatted(Listing, "(a,a)", {" -> COMMENT: ", line});
             if (Reads_As_Data(line)) data_lines.push_back(in.count);
         }
@@ -186,10 +180,16 @@ Interpolation Read_Heading(Integer n, Line_Reader& in)
         line = in.Heading();
         io::Write_Formatted(Listing, "(a,a)", {" -> ", line});
         if (line.compare(0, 5, "INTER") == 0) {
-            interp = Read_Inter_Line(in);
+            interp = Read_Inter_Line(line, in.count);
         } else if (line.compare(0, 4, "TEMP") == 0) {
+            // The temperature after the keyword (a text without one leaves 0).
             float t = 0.0f;
-            if (io::Read_List_Internal(std::string_view(line).substr(4, 76), {t}) != 0) t = 0.0f;
+            const std::string_view after = std::string_view(line).substr(4, 76);
+            if (reading::Meant_As_Number(reading::First_Word(after))) {
+                const reading::Item item[] = {{t, "temperature"}};
+                if (const std::string refusal = reading::Read_Items(Data_Record(after, in.count), item); !refusal.empty())
+                    Data_Refusal_Stop(refusal);
+            }
             m.Patterns.TSAMP(n) = t;
             m.Setup_Work.Data_Set_Number = 1;
             m.Patterns.Pattern_Numor(n) = 1;
@@ -208,12 +208,8 @@ Interpolation Read_Heading(Integer n, Line_Reader& in)
             io::Write_Formatted(Listing, "(a,f9.5)", {" -> XY-DATA are supplied with constant STEP =", interp.step});
             m.Patterns.Constant_Step(n) = 1;
             break;
-        default:
-            Data_Stop(io::Format("(a,i0,a)", {" => X,Y,sigma data file: interpolation kind ", interp.kind,
-                                              " of the INTER line is none of 0, 1 and 2"}));
+        default: break;
     }
-    if (interp.kind != 0 && !(interp.step > 0.0f && std::isfinite(interp.step)))
-        Data_Stop(" => X,Y,sigma data file: the interpolation step of the INTER line must be positive");
     return interp;
 }
 
@@ -293,38 +289,38 @@ void Read_XYDATA_File(Integer n)
         // format built and looked up for every point.
         strings::FindFMT_Fields(Unit, line, "fff", fields);
         if (strings::FindFMT_Error_Code == -1) break;
-        if (strings::FindFMT_Error_Code != 0) FindFMT_Failure_Stop();
         const int at = strings::FindFMT_Line_Count;
+        if (strings::FindFMT_Error_Code != 0) FindFMT_Line_Stop(line, at, Point_Names);
+        // A point's values, each read once; a point cut short would read as zero intensity or
+        // zero sigma, and a value past its columns would be dropped: never in silence.
         std::array<float, 3> xys{};
-        std::string_view sigma_field;
-        for (std::size_t k = 0; k < 3; ++k) {
+        const int given = Value_Count(text::Trimmed(line));
+        for (std::size_t k = 0; k < 3 && k < static_cast<std::size_t>(given); ++k) {
             const std::string_view field = std::string_view(line).substr(fields[k].First, fields[k].Width);
-            if (k == 2) sigma_field = field;
-            if (io::Read_Real_Field(field, xys[k]) != 0) Line_Stop("unreadable data line", at);
-            if (const std::string why = Unheld_Number(field, false); !why.empty())
-                Line_Stop(std::string(k == 0 ? "the abscissa " : k == 1 ? "the intensity " : "the sigma ") +
-                              std::string(text::Trimmed(text::Adjust_Left(field))) + " " + why,
-                          at);
+            if (std::string why = reading::Field_Problem(field, 0, xys[k]); !why.empty())
+                Data_Refusal_Stop(reading::Refusal(Data_File(), at, static_cast<int>(k) + 1, Point_Names[k], field, why));
         }
         const auto [x, y, s] = xys;
-        // A point cut short would read as zero intensity or zero sigma: never in silence.
-        const int given = std::min(Value_Count(text::Trimmed(line)), 3);
-        if (columns == 0) columns = given, first_point = at;
-        if (given < 2) Line_Stop("a data point without its intensity", at);
-        if (given > columns)
+        if (columns == 0) columns = std::min(given, 3), first_point = at;
+        if (given > columns) {
+            thread_local std::vector<reading::Word> words;
+            reading::Split(line, {.comment = "!#"}, words);
+            if (given > 3)
+                Data_Refusal_Stop(reading::Refusal(Data_File(), at, columns + 1, "", words[static_cast<std::size_t>(columns)].text,
+                                                   "stands past the " + std::to_string(columns) + " values a point holds"));
             Line_Stop(io::Format("(a,i0,a,i0,a,i0,a)", {"a data point of ", given, " values where the first point (line ",
                                                         first_point, ") has ", columns, ": that one is cut short"}),
                       at);
+        }
+        if (given < 2) Line_Stop("a data point without its intensity", at);
         if (given < columns)
             Line_Stop(io::Format("(a,i0,a,i0,a)", {"a data point cut short (", given, " values, the first point has ",
                                                    columns, ")"}),
                       at);
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s)) Line_Stop("a value out of range", at);
         // A sigma of 0 takes the variance 1 below; one below 0 is no standard deviation.
         if (s < 0.0f)
-            Line_Stop("the sigma " + std::string(text::Trimmed(text::Adjust_Left(sigma_field))) +
-                          " is negative (a standard deviation is 0 or more)",
-                      at);
+            Data_Refusal_Stop(reading::Refusal(Data_File(), at, 3, "sigma", std::string_view(line).substr(fields[2].First, fields[2].Width),
+                                               "is negative (a standard deviation is 0 or more)"));
         if ((range_min > 1.0f && x < range_min) || (range_max > 1.0f && x > range_max) ||
             (std::fabs(x) < Tiny && std::fabs(y) < Tiny && std::fabs(s) < Tiny))
             continue;
@@ -352,7 +348,7 @@ void Read_XYDATA_File(Integer n)
         }
     }
     if (beyond > 0) Check_Point_Capacity(q + beyond);
-    if (q < 2) Data_Stop(" => The X,Y,sigma data file holds fewer than two data points");
+    if (q < 2) Data_File_Stop(" => The X,Y,sigma data file holds fewer than two data points");
 
     p.NPTS(n) = steps + 1;
     p.Thmin(n) = pt.TXV(1, n);

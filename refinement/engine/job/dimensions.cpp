@@ -6,9 +6,11 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/strings.h"
 #include "halvane/base/suite_directory.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/job/dimension_lines.h"
 #include "refinement/engine/job/messages.h"
 
 namespace bremtok::engine {
@@ -25,19 +27,14 @@ struct Dim_Line {
     Integer Job_Dimensions::*field;
     Integer standard;
     std::string_view warning;
-    std::string_view adopted;
 };
 
 // The warnings of MaxREFLX, MaxPARAM and MaxOVERL have two blanks before "in".
 constexpr std::array<Dim_Line, 4> Lines = {{
-    {&Job_Dimensions::MaxPOINT, Standard_MaxPOINT, "=>       WARNING: error reading MaxPOINT in file bremtok.dim",
-     "                  Standard value MaxPOINT = 70000 adopted"},
-    {&Job_Dimensions::MaxREFLX, Standard_MaxREFLX, "=>       WARNING: error reading MaxREFLX  in file bremtok.dim",
-     "                  Standard value MaxREFLX = 20000 adopted"},
-    {&Job_Dimensions::MaxPARAM, Standard_MaxPARAM, "=>       WARNING: error reading MaxPARAM  in file bremtok.dim",
-     "                  Standard value MaxPARAM = 500 adopted"},
-    {&Job_Dimensions::MaxOVERL, Standard_MaxOVERL, "=>       WARNING: error reading MaxOVERL  in file bremtok.dim",
-     "                  Standard value MaxOVERL = 2024 adopted"},
+    {&Job_Dimensions::MaxPOINT, Standard_MaxPOINT, "=>       WARNING: error reading MaxPOINT in file bremtok.dim"},
+    {&Job_Dimensions::MaxREFLX, Standard_MaxREFLX, "=>       WARNING: error reading MaxREFLX  in file bremtok.dim"},
+    {&Job_Dimensions::MaxPARAM, Standard_MaxPARAM, "=>       WARNING: error reading MaxPARAM  in file bremtok.dim"},
+    {&Job_Dimensions::MaxOVERL, Standard_MaxOVERL, "=>       WARNING: error reading MaxOVERL  in file bremtok.dim"},
 }};
 
 void Standard_Dimensions(Job_Dimensions& d)
@@ -54,16 +51,21 @@ std::optional<std::string> Find_Dim_File()
     return std::nullopt;
 }
 
-// One integer in free format; false for an empty text or one that holds no integer.
-bool Read_Integer(std::string_view value_text, Integer& value)
+// A dimension sizes tables: a whole number above 0.
+constexpr halvane::reading::Range Dimension_Range{1, halvane::reading::Default_Bound, "above 0"};
+
+// Why the line gives no dimension, "" when value holds it: its value between "=" and "!" read
+// through the reading layer, whole and within its range.
+std::string Dimension_Problem(const halvane::reading::Record& r, std::string_view key, Integer& value)
 {
-    const std::string_view t = text::Trimmed(value_text);
-    const std::size_t first = t.find_first_not_of(' ');
-    if (first == std::string_view::npos || t[first] == '/' || t[first] == ',') return false;
+    const std::string text = text::Adjust_Left(Dim_Value_Text(r.text));
+    const std::string_view word = text::Trimmed(text);
+    if (word.empty()) return halvane::reading::Missing_Item_Refusal(r, 1, key) + " (the value between its \"=\" and \"!\")";
     int v = 0;
-    if (io::Read_List_Internal(t, {v}) != 0) return false;
+    if (std::string why = halvane::reading::Number_Problem(word, v, Dimension_Range); !why.empty())
+        return halvane::reading::Refusal(r, 1, key, word, why);
     value = v;
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -97,32 +99,36 @@ void Read_Dim_File()
         Standard_Dimensions(d);
         return;
     }
-    int unit = -1;
-    halvane::strings::Get_Free_Unit(unit);
-    if (!std::filesystem::is_regular_file(*name) ||
-        io::Open_Unit(unit, *name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+    // Read whole through the reading layer: text told from bytes, each value held; a value
+    // that does not hold stops the run (a wrong size is no default's to mend).
+    halvane::reading::Text_File file;
+    const std::string problem =
+        std::filesystem::is_regular_file(*name) ? halvane::reading::Read_Text_File(*name, file) : std::string("no file");
+    if (!problem.empty()) {
+        if (const std::string bytes = halvane::reading::Text_File_Problem(*name); !bytes.empty()) Error_Stop(" => " + bytes, true);
         Write_Message("=>       WARNING: error opening file bremtok.dim");
         Write_Message("                  Standard dimensions are adopted");
         Standard_Dimensions(d);
         return;
     }
-    bool at_end = false;
-    for (const Dim_Line& l : Lines) {
-        std::string line;
-        at_end = at_end || io::Read_Record(unit, line) != 0;
-        Integer value = 0;
-        if (at_end) {
-            // A file that gives only the first limits keeps the standard values of the others.
+    for (std::size_t k = 0; k < Lines.size(); ++k) {
+        const Dim_Line& l = Lines[k];
+        // A file that gives only the first limits keeps the standard values of the others.
+        if (k >= file.lines.size()) {
             d.*l.field = l.standard;
-        } else if (Read_Integer(Dim_Value_Text(line), value)) {
-            d.*l.field = value;
-        } else {
-            Write_Message(l.warning);
-            Write_Message(l.adopted);
-            d.*l.field = l.standard;
+            continue;
         }
+        Integer value = 0;
+        if (const std::string why = Dimension_Problem(halvane::reading::Line_Of(file, k), Dimension_Lines[k].key, value);
+            !why.empty()) {
+            Write_Message(l.warning);
+            const std::string cut = k + 1 == file.lines.size() ? halvane::reading::Cut_Note(file) : std::string();
+            Error_Stop(" => " + why + (cut.empty() ? "" : "\n => " + cut), true);
+        }
+        d.*l.field = value;
     }
-    io::Close_Unit(unit);
+    if (file.unended && file.lines.size() <= Lines.size() && !text::Is_Blank(file.lines.back()))
+        Write_Message(" => " + halvane::reading::Unended_Line_Warning(file.name, static_cast<int>(file.lines.size())));
 }
 
 }  // namespace bremtok::engine

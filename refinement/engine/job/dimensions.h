@@ -11,10 +11,12 @@ namespace bremtok::engine {
 
 // Sets MaxPOINT, MaxREFLX, MaxPARAM and MaxOVERL of Job().Dimensions from bremtok.dim in the
 // working directory or, failing that, in the suite directory (halvane/base/suite_directory.h). Lines are taken by
-// position (1 MaxPOINT ... 4 MaxOVERL), each value being the integer between the first "=" and
-// the first "!" of the line's first 80 characters. A line that is missing or holds no integer
-// gets its warning pair and the standard value; no file at all gives the standard values
-// silently. Values are not range-checked: the allocation treats negative extents as empty.
+// position (1 MaxPOINT ... 4 MaxOVERL), each value being the whole number above 0 between the
+// first "=" and the first "!" of the line's first 80 characters, read through the reading
+// layer. A line that is missing gets the standard value (no file at all gives the standard
+// values); a file of no text, or a line without its value or with one that does not hold, is
+// refused: its warning, then the refusal naming the file, the line and the value, and the run
+// stops. A last line without a line end is read with a word on it.
 void Read_Dim_File();
 
 // The dimension file of a suite directory: the directory, the separator of the platform tag

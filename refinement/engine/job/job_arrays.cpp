@@ -143,6 +143,7 @@ const std::vector<Entry>& Entries()
         v.push_back(Make<Real, 2>("CORR", BREMTOK_ARRAY(Reflections, CORR), rn));
         v.push_back(Make<Real, 3>("REFS", BREMTOK_ARRAY(Reflections, REFS),
                                   +[](const Sizes& s) { return A3{X(s.R), X(6), X(s.NP)}; }));
+        v.push_back(Make<Real, 2>("Position_Free_Factor", BREMTOK_ARRAY(Reflections, Position_Free_Factor), rn));
         v.push_back(Make<std::complex<float>, 3>("Mhv", BREMTOK_ARRAY(Reflections, Mhv),
                                                  +[](const Sizes& s) { return A3{X(3), X(s.R), X(s.NP)}; }));
         v.push_back(Make<Real, 2>("TXV", BREMTOK_ARRAY(Points, TXV), nn));

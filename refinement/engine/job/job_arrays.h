@@ -9,7 +9,7 @@
 
 namespace bremtok::engine {
 
-// Allocates the 53 job arrays of Job() from its dimensions and N_Patterns (WGHT with its
+// Allocates the 54 job arrays of Job() from its dimensions and N_Patterns (WGHT with its
 // default elements, the others value-initialised), adding each array's bytes to
 // Allocated_Memory. A failure (still allocated, a size that cannot be represented, no memory)
 // ends the program through Allocation_Error_Stop.

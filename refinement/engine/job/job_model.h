@@ -13,9 +13,11 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "halvane/base/arrays.h"
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/whole_file.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/magnetic_space_group_type.h"
 #include "halvane/symmetry/spacegroup_type.h"
@@ -175,6 +177,9 @@ struct Job_Flags {
     Logical Data_Files_Unchecked;               // an editor's read: data not yet beside the job
     Logical Temp_File_Given;
     Text<512> Temp_File_Name;
+    // The control file as the run opened it: the refined file replaces only that file, never
+    // one saved meanwhile (none for a job the run did not read, an editor's).
+    std::optional<halvane::io::File_Stamp> Control_File_Read;
     Text<70> Date_Line;
     std::array<Integer, 8> Date_Values{};       // year month day zone-minutes hour minute second ms
     Integer Clock_Start = 0;                    // clock count when the timer started
@@ -195,7 +200,6 @@ struct Job_Flags {
     Logical Single_Pattern_Layout;
     Text<512> FMT_Line;
     Text<512> FMT_Descriptor;
-    Text<512> FMT_Format;
     Integer N_Patterns = 0;
     Table<Integer, 1> Pattern_Flag{NPATT};      // 1 refined, 0 excluded
     Table<Real, 1> W_PAT{NPATT};
@@ -363,6 +367,10 @@ struct Pattern_Reflections {
     Table<Real, 2> FF, FHASEN, HALFL, HALFG, GAM, GGI, CCI, ALFI, BETI, SL_I, DL_I;
     Table<Real, 2> ASFA, BSFA, FOBS, SIGM, CORR;
     Table<Real, 3> REFS;                    // (reflection, 6, pattern)
+    // REFS(., 3, .) of a powder reflection over its intensity-correction factor: what stays as the
+    // reflection moves (multiplicity and layer multiplicity, or a file's F with Irf 2); the cycles
+    // form REFS(., 3, .) anew from it at each position.
+    Table<Real, 2> Position_Free_Factor;
     Table<std::complex<float>, 3> Mhv;      // magnetic structure-factor vector (3, reflection, pattern)
     // Reflection counts of each phase in each pattern (fixed).
     Table<Integer, 2> Nref_Phase{NPHT, NPATT};  // powder reflections

@@ -377,7 +377,8 @@ std::vector<Model_Item> Build()
         RESIZED(Reflections, CCI, Count, 2), RESIZED(Reflections, ALFI, Count, 2), RESIZED(Reflections, BETI, Count, 2),
         RESIZED(Reflections, SL_I, Count, 2), RESIZED(Reflections, DL_I, Count, 2), RESIZED(Reflections, ASFA, Count, 2),
         RESIZED(Reflections, BSFA, Count, 2), RESIZED(Reflections, FOBS, Count, 2), RESIZED(Reflections, SIGM, Count, 2),
-        RESIZED(Reflections, CORR, Count, 2), RESIZED(Reflections, REFS, Count, 3), RESIZED(Points, TXV, Count, 2),
+        RESIZED(Reflections, CORR, Count, 2), RESIZED(Reflections, REFS, Count, 3),
+        RESIZED(Reflections, Position_Free_Factor, Count, 2), RESIZED(Points, TXV, Count, 2),
         RESIZED(Points, Y, At_Least_Two, 2), RESIZED(Points, VAR, At_Least_Two, 2), RESIZED(Points, YC, Count, 2),
         RESIZED(Points, BK, Count, 2), RESIZED(Points, KR, Count, 2), RESIZED(Points, IWW, Count, 2),
         // Beyond those: one weighting record per pattern and the magnetic vectors of each pattern.

@@ -1,6 +1,7 @@
 // The option table of the job's files and the code it drives, shared by both builds' Open_Files.
 #include "refinement/engine/job/open_files.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <span>
@@ -58,7 +59,7 @@ constexpr Try Profile[] = {{"{C}{S}.prf", Mode::Replace_Write_Atomic, When::Plai
                            {"{C}{S}{Q}.prf", Mode::Replace_Write_Atomic, When::Phase_Selector}};
 constexpr Try Bac_Read[] = {{"{C}{S}.bac", Mode::Old_Read_If_Exists}, {"{D}.bac", Mode::Old_Read_If_Exists}};
 constexpr Try Resolution[] = {{"{I}", Mode::Old_Read}};
-constexpr Try Simulated[] = {{"{C}.sim", Mode::Replace_Write}};
+constexpr Try Simulated[] = {{"{C}{S}.sim", Mode::Replace_Write}};
 constexpr Try Drawing[] = {{"{C}{P}.sch", Mode::Replace_Write}};
 constexpr Try New_Control[] = {{"{C}.new", Mode::Replace_Write_Users}};
 constexpr Try Fourier_Input[] = {{"{C}.ins", Mode::Replace_Write, When::Pattern_Zero},
@@ -82,10 +83,8 @@ constexpr Option Options[] = {
     {2, 8, Summary, Failure::Generic, {}, true},
     {3, 3, Symmetry},
     {4, 2, Results},
-    {5, 4, Data, Failure::Own_Text,
-     " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL={D} Unit: 4", true},
-    {6, 15, Reflections_In, Failure::Own_Text,
-     " => Error opening a (hkl)-file: {C}{P}.hkl,hkl{P}.hkl,{D}{S}.int Unit:15"},
+    {5, 4, Data, Failure::Needed, "The data file of pattern {N}"},
+    {6, 15, Reflections_In, Failure::Needed, "The reflection file of phase {P}"},
     {7, 9, Fourier},
     {8, 10, Reflections_Out},
     {9, 11, Saved},
@@ -130,7 +129,7 @@ bool Parts_Valid(std::string_view tmpl, const Call& c)
 
 // The parts a name template is made of, without trailing blanks.
 struct Name_Parts {
-    std::string_view code, data, ext, suffix, phase, phase_selected, resolution;
+    std::string_view code, data, ext, suffix, phase, phase_selected, resolution, pattern;
 };
 
 std::string Expand_Parts(std::string_view tmpl, const Name_Parts& parts)
@@ -149,6 +148,7 @@ std::string Expand_Parts(std::string_view tmpl, const Name_Parts& parts)
             case 'P': out += parts.phase; break;
             case 'Q': out += parts.phase_selected; break;
             case 'I': out += parts.resolution; break;
+            case 'N': out += parts.pattern; break;
         }
         i += 2;
     }
@@ -159,12 +159,13 @@ std::string Expand(std::string_view tmpl, const Call& c)
 {
     const Job_Model& m = Job();
     const bool pattern = c.p >= 0 && c.p <= NPATT, named = c.p >= 1 && c.p <= NPATT;
+    const std::string number = std::to_string(c.p);
     return Expand_Parts(tmpl, {m.Patterns.Data_File_Name(0).trimmed(),
                                pattern ? m.Patterns.Data_File_Name(c.p).trimmed() : std::string_view{},
                                named ? m.Patterns.Data_File_Ext(c.p).trimmed() : std::string_view{},
                                m.Flags.Pattern_Suffix.trimmed(), text::Trimmed(Phase_Number_Text(c.n)),
                                text::Trimmed(Phase_Number_Text(-c.n)),
-                               named ? m.Patterns.Irf_File(c.p).trimmed() : std::string_view{}});
+                               named ? m.Patterns.Irf_File(c.p).trimmed() : std::string_view{}, number});
 }
 
 bool Applies(When w, const Call& c)
@@ -228,12 +229,34 @@ void Set_Error(std::string text_value)
     e.Error_Flag = true;
 }
 
+// A file the run needs and could not open, under every name it was looked for by (each with the
+// reason its open failed): the first that exists says why it cannot be read, else none exists.
+std::string Needed_File_Text(std::string_view what, const std::vector<std::pair<std::string, std::string>>& tried)
+{
+    namespace fs = std::filesystem;
+    const std::string head = " => " + std::string(what);
+    for (const auto& [name, reason] : tried) {
+        std::error_code ec;
+        if (!fs::exists(name, ec)) continue;
+        const std::string problem = io::File_Reading_Problem(name);
+        // Readable, but not as the job opens it (for writing too).
+        return head + " cannot be read: " +
+               (problem.empty() ? "The file " + name + " cannot be opened (" + reason + ")" : problem);
+    }
+    if (tried.empty()) return head + " does not exist";
+    std::string s = head + " does not exist: " + tried.front().first;
+    for (std::size_t i = 1; i < tried.size(); ++i)
+        s += (i == 1 ? " (nor " : i + 1 == tried.size() ? " or " : ", ") + tried[i].first;
+    return tried.size() > 1 ? s + ")" : s;
+}
+
 // Runs one row of the table: its tries in order until one opens, then its failure.
 void Open_Row(const Option& row, const Call& c)
 {
     Job_Model& m = Job();
     m.Flags.Last_Unit = row.unit;
     std::string first_name, first_reason;
+    std::vector<std::pair<std::string, std::string>> tried;
     for (const Try& t : row.tries) {
         if (!Applies(t.when, c)) continue;
         if (!Parts_Valid(t.name, c)) {
@@ -246,6 +269,8 @@ void Open_Row(const Option& row, const Call& c)
         const std::string name = Expand(t.name, c);
         m.Error.Last_File_Name = name;
         if (Open_One(row.unit, name, t.mode)) return;
+        if (std::none_of(tried.begin(), tried.end(), [&](const auto& t2) { return t2.first == name; }))
+            tried.emplace_back(name, io::Open_Failure_Reason());
         if (first_name.empty()) {
             first_name = name;
             first_reason = io::Open_Failure_Reason();
@@ -254,6 +279,7 @@ void Open_Row(const Option& row, const Call& c)
     switch (row.failure) {
         case Failure::Generic: Set_Open_Error(row.unit); break;
         case Failure::Own_Text: Set_Error(Expand(row.error_text, c)); break;
+        case Failure::Needed: Set_Error(Needed_File_Text(Expand(row.error_text, c), tried)); break;
         case Failure::Stop: Open_Failure_Stop(row.unit, m.Error.Last_File_Name.trimmed()); break;
     }
     if (!row.with_reason || first_reason.empty()) return;
@@ -330,7 +356,7 @@ bool Open_Table_Rows(Integer nopf, Integer p, Integer n, std::span<const Option>
 std::vector<std::string> Observation_File_Names(std::string_view code)
 {
     const std::string c(text::Trimmed(code));
-    const Name_Parts parts{c, c, {}, {}, text::Trimmed(Phase_Number_Text(1)), {}, {}};
+    const Name_Parts parts{c, c, {}, {}, text::Trimmed(Phase_Number_Text(1)), {}, {}, {}};
     std::vector<std::string> names;
     for (std::span<const Try> tries : {std::span<const Try>(Data), std::span<const Try>(Reflections_In)})
         for (const Try& t : tries)

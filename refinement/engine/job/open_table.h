@@ -44,7 +44,8 @@ enum class When {
 
 // One name to try. Names and error texts are templates: {C} the code, {D} and {E} the data file
 // of pattern p and its extension, {S} the pattern suffix, {P} the phase number n, {Q} the phase
-// number |n|, {I} the resolution file of pattern p; all without trailing blanks.
+// number |n|, {I} the resolution file of pattern p, {N} the pattern number p; all without
+// trailing blanks.
 struct Try {
     std::string_view name;
     Mode mode;
@@ -54,8 +55,10 @@ struct Try {
 };
 
 // Failure after the last try: the generic text of Set_Open_Error, a text of the option's own,
-// or a stop (the listing has no error branch).
-enum class Failure { Generic, Own_Text, Stop };
+// a file the run needs (the option's text says what it is: " => <text> does not exist: <first
+// name> (nor <the other names>)", or " => <text> cannot be read: <the system's reason>" for the
+// first of its names that exists), or a stop (the listing has no error branch).
+enum class Failure { Generic, Own_Text, Needed, Stop };
 
 struct Option {
     Integer nopf;

@@ -11,8 +11,10 @@
 
 #include "halvane/base/format.h"
 #include "halvane/base/random.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/cycle/cycle_stages.h"
+#include "refinement/engine/data_files/pattern_data.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/job/timer.h"
@@ -21,12 +23,12 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace fs = std::filesystem;
+namespace reading = halvane::reading;
 
 namespace {
 
 constexpr Integer Pattern_File_Unit = 12;
 constexpr Integer Simulated_Unit = 14;
-constexpr Integer Data_Unit = 4;
 
 Integer Nearest(Real x) { return static_cast<Integer>(std::lround(x)); }
 
@@ -170,40 +172,55 @@ bool Rescale_By_Counter_File(Integer n)
 {
     Job_Model& m = Job();
     const std::string name = std::string(m.Patterns.Data_File_Name(n).trimmed()) + ".dat";
-    io::Close_Unit(Data_Unit);
-    if (io::Open_Unit(Data_Unit, name, {io::Open_Status::Old, io::Open_Action::Read}) != 0) {
+    if (!io::File_Reading_Problem(name).empty()) {
         Write_Message(" => Counter file " + name + " not found: the calculated profile is not rescaled");
         return false;
     }
-    std::string record;
-    bool ok = true;
-    for (int k = 0; k < 4 && ok; ++k) ok = io::Read_Record(Data_Unit, record) == 0;
+    // The file was read whole at the start as the pattern's data: one that no longer reads so
+    // stops the run, as it would have then, rather than leave the profile rescaled in part.
+    reading::Text_File file;
+    const auto refuse = [&](const std::string& refusal) {
+        std::string text = " => Counter file " + name + ": " + refusal;
+        if (const std::string cut = reading::Cut_Note(file); !cut.empty()) text += "\n => " + cut;
+        Data_Stop(text);
+    };
+    if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) refuse(refusal);
+    const auto record = [&](std::size_t line) {
+        if (line > file.lines.size())
+            refuse(reading::Where(name, static_cast<int>(line)) + ": the file ends before this line, which its format gives");
+        return reading::Line_Of(file, line - 1);
+    };
+    // Four title lines, the range, then five (counter, count) pairs a line.
     float first = 0.0f, step = 0.0f, last = 0.0f;
-    ok = ok && io::Read_List(Data_Unit, {first, step, last}) == 0;
+    const reading::Item range[] = {{first, "Thmin"}, {step, "Step"}, {last, "Thmax"}};
+    if (const std::string refusal = reading::Read_Items(record(5), range, {.comment = "!"}); !refusal.empty()) refuse(refusal);
     const Integer npts = m.Patterns.NPTS(n);
-    Integer count = 0;
-    if (ok && step != 0.0f) {
-        const double rows = (static_cast<double>(last) - first) / step + 1.5;
-        count = std::isfinite(rows) ? static_cast<Integer>(std::clamp(rows, 0.0, static_cast<double>(npts))) : 0;
+    Integer rows = 0;
+    if (step != 0.0f) {
+        const double r = (static_cast<double>(last) - first) / step + 1.5;
+        rows = std::isfinite(r) ? static_cast<Integer>(std::clamp(r, 0.0, 2147483647.0)) : 0;
     }
-    if (!ok || step == 0.0f || count <= 0) {
-        io::Close_Unit(Data_Unit);
+    const Integer count = std::min(rows, npts);
+    if (count <= 0) {
         Write_Message(" => Counter file " + name + " gives no range: the calculated profile is not rescaled");
         return false;
     }
-    Integer i = 0;
-    while (i < count && io::Read_Record(Data_Unit, record) == 0) {
-        const Integer take = std::min<Integer>(5, count - i);
-        std::vector<float> v(static_cast<std::size_t>(2 * take), 0.0f);
-        std::vector<io::In_Item> items(v.begin(), v.end());
-        if (io::Read_Internal(record, "(5(F6.0,F10.0))", items) != 0) break;
-        for (Integer j = 0; j < take; ++j) {
-            m.Points.VAR(i + j + 1, n) = v[static_cast<std::size_t>(2 * j)];
-            m.Points.Y(i + j + 1, n) = v[static_cast<std::size_t>(2 * j + 1)];
+    // Each line read holds the pairs the file's range puts on it; those past the pattern's
+    // points are read and left.
+    std::vector<float> spare(10);
+    std::size_t line = 5;
+    for (Integer i = 0; i < count; i += 5) {
+        const Integer on_line = std::min<Integer>(5, rows - i);
+        std::vector<reading::Column> columns;
+        for (Integer j = 0; j < on_line; ++j) {
+            const bool kept = i + j < count;
+            float& counter = kept ? m.Points.VAR(i + j + 1, n) : spare[static_cast<std::size_t>(2 * j)];
+            float& counts = kept ? m.Points.Y(i + j + 1, n) : spare[static_cast<std::size_t>(2 * j + 1)];
+            columns.push_back(Point_Column_Of(counter, halvane::patterns::Time_Count_Pairs[0]));
+            columns.push_back(Point_Column_Of(counts, halvane::patterns::Time_Count_Pairs[1]));
         }
-        i += take;
+        if (const std::string refusal = reading::Read_Columns(record(++line), columns, true); !refusal.empty()) refuse(refusal);
     }
-    io::Close_Unit(Data_Unit);
     double sum = 0.0;
     for (Integer k = 1; k <= count; ++k) sum += m.Points.VAR(k, n);
     const double mean = sum / count;

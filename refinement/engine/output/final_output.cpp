@@ -4,10 +4,15 @@
 #include "refinement/engine/output/final_output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -90,6 +95,22 @@ void Save_Control_File(bool unrefined_pattern)
     if (!ok) Report_Save_Failure();
 }
 
+// A test holds the run here, its control file just replaced and its other files still to come,
+// to start another run at that moment: BREMTOK_TEST_HOLD_AFTER_SAVE names a named pipe on which
+// the run waits for a byte or the pipe's close. A name of anything else is not waited on.
+void Hold_For_Test()
+{
+    const char* pipe = std::getenv("BREMTOK_TEST_HOLD_AFTER_SAVE");
+    struct stat st{};
+    if (!pipe || ::stat(pipe, &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+    const int fd = ::open(pipe, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    char byte = 0;
+    while (::read(fd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 void Final_Output(Integer)
@@ -112,6 +133,7 @@ void Final_Output(Integer)
 
     Save_Control_File(unrefined_pattern);
     io::Close_Unit(Pcr_Unit);
+    Hold_For_Test();
 
     const Integer np = f.N_Refined_Params;
     if (np >= 2 && f.Mat != 0) {

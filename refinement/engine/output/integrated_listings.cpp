@@ -226,9 +226,12 @@ void Xtal_Final_Listings(Integer n, Integer p)
     const bool prf = m.Patterns.Prf(n) != 0;
     const bool bad = m.Flags.Cry != 4;
     const bool flipping = m.Xtal.Phase_itypd(p, n) == 2;
-    bool hkl = flipping && m.Patterns.Hkl(n) == 2;
-    if (hkl) Open_Files(8, n, p);
-    hkl = hkl && io::Is_Unit_Open(Flipping_Unit);  // a file that would not open is left out
+    const bool hkl = flipping && m.Patterns.Hkl(n) == 2;
+    if (hkl) {
+        m.Error.Error_Flag = false;
+        Open_Files(8, n, p);
+        if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
+    }
     if (prf) {
         m.Error.Error_Flag = false;
         Open_Files(11, n, -p);
@@ -237,7 +240,8 @@ void Xtal_Final_Listings(Integer n, Integer p)
     if (bad) {
         const std::string name = std::string(m.Patterns.Data_File_Name(0).trimmed()) + "_bad_refl.hkl";
         io::Close_Unit(Bad_Unit);
-        io::Open_Unit(Bad_Unit, name, {io::Open_Status::Replace, io::Open_Action::Write});
+        if (io::Open_Unit(Bad_Unit, name, {io::Open_Status::Replace, io::Open_Action::Write}) != 0)
+            Error_Stop(" => " + io::Cannot_Open_Message(name), true);
     }
     Headers(m, n, p, prf, bad, hkl);
     const Integer ipow = m.Xtal.Phase_ipow(p, n);

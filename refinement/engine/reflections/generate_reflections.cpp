@@ -31,6 +31,7 @@ using Vec = std::array<Real, 3>;
 
 constexpr Real Pi = 3.14159265f;
 constexpr Real Four_Pi = 12.566371f;
+constexpr Real Eight_Ln2 = 5.54517744f;
 constexpr Real Theta_Cap = 1.5620697f;  // 89.5 degrees
 constexpr Integer Listing = 7;
 
@@ -145,10 +146,22 @@ Limits Pattern_Limits(Integer n, Integer p, Integer J, Real volume)
             dmin = std::max(dmin, 0.1f);
             if (user_limit) dmin = std::max(dmin, dlim);
             g.smin_listed = dmax > 0.0f ? 0.5f / dmax : 0.0f;
-            g.smin = 0.0f;  // everything up to smax: the window drops what lies beyond Xmax
+            g.smin = 0.0f;  // everything up to smax: the window drops what lies beyond its top
             g.smax = 0.5f / dmin;
             g.lower = dtt1 * dmin;
-            g.upper = xmax;
+            // As in 2theta, peaks up to twice Wdt widths beyond the range still reach into it
+            // (the width at its end): which are in must not depend on where the cell starts.
+            const Resolution_Tables& res = m.Resolution;
+            const Real d2 = dmax * dmax;
+            const Real variance = res.Sig0_i(n) + Par(p, 5, n) + d2 * ((res.Sig2_i(n) + Par(p, 3, n) + Par(p, 34, n)) * d2 +
+                                                                        res.Sig1_i(n) + Par(p, 4, n));
+            const Real gamma = res.Gam0_i(n) + Par(p, 48, n) + dmax * (res.Gam1_i(n) + Par(p, 47, n)) +
+                               d2 * (res.Gam2_i(n) + Par(p, 46, n));
+            Real fwhm = 0.0f, eta = 0.0f;
+            TCH_FWHM_Eta(std::sqrt(std::max(Eight_Ln2 * variance, 1.0e-20f)), std::max(gamma, 1.0e-10f), fwhm, eta);
+            Real e = 2.0f * ps.Wdt(n) * fwhm;
+            if (J == 2 || !std::isfinite(e)) e = 0.0f;
+            g.upper = xmax + e;
             g.density = step * Four_Pi * volume / dtt1;
             g.any = true;
             break;

@@ -14,11 +14,11 @@
 #include "halvane/base/format_parse.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
 #include "halvane/base/value_sigma.h"
 #include "halvane/crystal/reflection_tests.h"
-#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/irefs.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
@@ -33,124 +33,70 @@ namespace io = halvane::io;
 namespace text = halvane::text;
 namespace refl = halvane::reflections;
 namespace strings = halvane::strings;
+namespace reading = halvane::reading;
 
 constexpr int Listing = 7;
 constexpr int Unit = 15;
 
+// The file open on the unit as the refusals name it, and how it ends.
+std::string File_Name;
+reading::Text_Ending Ending;
+
 [[noreturn]] void Stop(const std::string& what)
 {
     io::Close_Unit(Unit);
-    Error_Stop(what, true);
+    std::string text = what;
+    // A file whose last line has no line end: a cut there may be what the refusal misses.
+    if (Ending.unended && !text::Trimmed(Ending.last).empty())
+        text += "\n => " + reading::Cut_Refusal(File_Name, static_cast<int>(Ending.lines), Ending.last);
+    if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, text);
+    Error_Stop(text, true);
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);  // not reached
 }
 
 [[noreturn]] void Stop_Line(Integer line, const std::string& what)
 {
-    Stop(" => Integrated-intensity file " + std::string(text::Trimmed(io::Unit_File_Name(Unit))) + ", line " +
-         std::to_string(line) + ": " + what);
+    Stop(" => Integrated-intensity file " + File_Name + ", line " + std::to_string(line) + ": " + what);
 }
 
-// The blank-separated words of a line, the numbers as written.
-std::vector<std::string> Words(std::string_view line)
-{
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while ((i = line.find_first_not_of(" \t", i)) != std::string_view::npos) {
-        const std::size_t j = std::min(line.find_first_of(" \t", i), line.size());
-        words.emplace_back(line.substr(i, j - i));
-        i = j;
-    }
-    return words;
-}
+// The layer's refusal, after the reader's words.
+[[noreturn]] void Refusal_Stop(const std::string& refusal) { Stop(" => Integrated-intensity file: " + refusal); }
 
-// The columns of the fields of a format of data edits, skips and literals (the groups
-// unrolled), in order; empty for any other format, whose columns are not followed here.
-struct Field_Columns {
-    std::size_t first = 0, width = 0;
-};
-std::vector<Field_Columns> Columns_Of(const std::string& fmt)
+// The fields of the file's format as columns of the reading layer, one for each item in order,
+// passing over skips and literals: the values from item `required` on may be blank (0); empty
+// when the format is not one of plain fixed columns (I, F, X and literals before the items are
+// all given), whose values the format engine then reads.
+std::vector<reading::Column> Data_Columns(const std::string& fmt, std::span<const io::In_Item> items,
+                                          std::span<const std::string_view> names, std::size_t required,
+                                          std::size_t sigma)
 {
     namespace d = io::detail;
     const d::Parsed& parsed = d::Get_Format(fmt);
-    std::vector<Field_Columns> out;
-    if (parsed.error != 0 || !parsed.plan.usable) return out;
-    std::size_t at = 0;
+    std::vector<reading::Column> out;
+    if (parsed.error != 0 || !parsed.plan.usable) return {};
+    int skip = 0;
     for (const d::Plan_Step& st : parsed.plan.steps) {
+        if (out.size() == items.size()) break;
         using K = d::Plan_Step::Kind;
-        if ((st.kind == K::Integer || st.kind == K::Fixed || st.kind == K::Text) && st.w > 0) {
-            out.push_back({at, static_cast<std::size_t>(st.w)});
-            at += static_cast<std::size_t>(st.w);
-        } else if (st.kind == K::Skip) {
-            at += static_cast<std::size_t>(st.n);
+        if (st.kind == K::Skip) {
+            skip += st.n;
         } else if (st.kind == K::Literal) {
-            at += static_cast<std::size_t>(st.len);
+            skip += st.len;
+        } else if ((st.kind == K::Integer || st.kind == K::Fixed) && st.w > 0) {
+            const std::size_t k = out.size();
+            const bool integer = items[k].kind == io::In_Item::Kind::Integer;
+            if (integer != (st.kind == K::Integer)) return {};
+            reading::Range range;
+            if (k < 3) range = {-128, 127, "-128 to 127"};
+            if (k == sigma) range = reading::Non_Negative_Range;
+            out.push_back({items[k], st.w, st.kind == K::Fixed ? st.d : 0, names[k], range, skip, k >= required});
+            skip = 0;
         } else {
             return {};
         }
     }
+    if (out.size() < items.size()) return {};
     return out;
-}
-
-// A data line read by the file's own format: every number it gives must be one the program
-// holds, written within its columns (a blank inside a number shows columns that do not fit the
-// line, as a longer number pushed into the next field), and the fields up to the sigma must lie
-// whole within the line (a line cut inside or before them would read blank columns as zero).
-// names[k] names item k.
-void Check_Data_Values(Integer number, const std::string& line, const std::string& fmt,
-                       std::span<const io::In_Item> items, std::span<const std::string_view> names,
-                       std::size_t required)
-{
-    const std::vector<Field_Columns> columns = Columns_Of(fmt);
-    const std::vector<std::string> words = Words(line);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const io::In_Item& it = items[k];
-        const bool integer = it.kind == io::In_Item::Kind::Integer;
-        const std::string item = std::string(names[k]) + " (item " + std::to_string(k + 1) + ") ";
-        std::string written;
-        if (k < columns.size() && columns[k].first < line.size()) {
-            const std::string_view field = std::string_view(line).substr(columns[k].first, columns[k].width);
-            const std::size_t a = field.find_first_not_of(' '), b = field.find_last_not_of(' ');
-            if (a != std::string_view::npos) {
-                written = std::string(field.substr(a, b - a + 1));
-                if (written.find(' ') != std::string::npos)
-                    Stop_Line(number, item + "'" + written + "' has a blank inside it: the columns of the format " + fmt +
-                                          " do not fit the line");
-                if (const std::string why = Unheld_Number(written, integer); !why.empty())
-                    Stop_Line(number, item + written + " " + why);
-            } else if (!integer && k < required) {
-                // Blank columns read as 0: an intensity or a sigma left out is not one of 0.
-                Stop_Line(number, item + "is blank in its columns " + std::to_string(columns[k].first + 1) + "-" +
-                                      std::to_string(columns[k].first + columns[k].width) + " of the format " + fmt);
-            }
-        }
-        if (integer) continue;  // an integer field read is one
-        const double v = static_cast<double>(*static_cast<const Real*>(it.target));
-        if (const std::string why = Unheld_Real(v); !why.empty()) {
-            if (written.empty()) written = k < words.size() ? words[k] : io::Format("(g0)", {v});
-            Stop_Line(number, item + written + " " + why);
-        }
-    }
-    // Columns past the end of the line read as blanks: read again with them unreadable, the
-    // fields that reach past the end fail.
-    std::vector<io::In_Item> first(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(required));
-    std::vector<int> ints(required);
-    std::vector<Real> reals(required);
-    for (std::size_t k = 0; k < required; ++k)
-        first[k] = first[k].kind == io::In_Item::Kind::Integer ? io::In_Item(ints[k]) : io::In_Item(reals[k]);
-    const std::string marked = std::string(text::Trimmed(line)) + std::string(256, '?');
-    if (io::Read_Internal(marked, fmt, std::span<const io::In_Item>(first)) != 0)
-        Stop_Line(number, "the line ends before the end of the columns of " + std::string(names[required - 1]) +
-                              " (the format " + fmt + " gives them): the line or the file is cut");
-}
-
-// Item k (from 0) of a data line as its columns hold it, or the value read when the format's
-// columns are not followed.
-std::string Written_Item(const std::string& line, const std::string& fmt, std::size_t k, Real value)
-{
-    const std::vector<Field_Columns> columns = Columns_Of(fmt);
-    if (k < columns.size() && columns[k].first < line.size())
-        return std::string(text::Trimmed(text::Adjust_Left(std::string_view(line).substr(columns[k].first, columns[k].width))));
-    return io::Format("(g0)", {value});
 }
 
 void List(std::string_view format, std::initializer_list<io::Out_Item> items)
@@ -171,27 +117,17 @@ struct Lines {
     }
 };
 
-// FindFMT on the unit: the values of the next data line, or a stop naming the line and the
-// first number that does not read or cannot be held.
-void Read_Data_Line(Lines& lines, std::string_view descriptor, std::initializer_list<io::In_Item> items,
-                    const std::string& what)
+// The values of the next line that is no comment and not blank, each named by names: a value that
+// is no number of its item, or a line short of its items, stops the run naming the line.
+void Read_Data_Line(Lines& lines, std::span<const reading::Item> items)
 {
-    std::string line(200, ' '), fmt(200, ' ');
-    strings::Reset_FindFMT(lines.number);
-    strings::FindFMT(Unit, line, descriptor, fmt);
-    lines.number = strings::FindFMT_Line_Count;
-    const bool read = strings::FindFMT_Error_Code == 0 && io::Read_Internal(line, text::Trimmed(fmt), items) == 0;
-    const std::vector<std::string> words = Words(line);
-    std::size_t k = 0;
-    for (const io::In_Item& it : items) {
-        if (k < words.size()) {
-            const std::string why = Unheld_Number(words[k], it.kind == io::In_Item::Kind::Integer);
-            if (!why.empty())
-                Stop_Line(lines.number, "the " + what + ": item " + std::to_string(k + 1) + " " + words[k] + " " + why);
-        }
-        ++k;
-    }
-    if (!read) Stop_Line(lines.number, "the " + what + " cannot be read: '" + std::string(text::Trimmed(line)) + "'");
+    std::string line;
+    do {
+        if (!lines.Next(line)) Stop_Line(lines.number + 1, "the file ends before this line, which its layout gives");
+    } while (Comment(line) || text::Trimmed(line).empty());
+    if (const std::string refusal = reading::Read_Items({File_Name, lines.number, line}, items, {.comment = "!"});
+        !refusal.empty())
+        Refusal_Stop(refusal);
 }
 
 }  // namespace
@@ -252,6 +188,12 @@ void Read_Integrated_Data(Integer n, Integer p)
     m.Error.Error_Flag = false;
     Open_Files(6, n, p);
     if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
+    // Told from bytes before any line is read.
+    File_Name = std::string(text::Trimmed(io::Unit_File_Name(Unit)));
+    if (const std::string refusal = reading::Text_File_Problem(File_Name, Ending); !refusal.empty()) {
+        Ending = {};
+        Stop(" => " + refusal);
+    }
     Lines lines;
     std::string title, line, fmt;
     lines.Next(title);
@@ -269,10 +211,16 @@ void Read_Integrated_Data(Integer n, Integer p)
     // 3. The experiment line.
     Real lambda = 0.0f, polarp = 0.0f, polarm = 0.0f;
     Integer itypd = 0, ipow = 0, ub_flag = 0, ext_switch = 0, nuclear = 0;
-    Read_Data_Line(lines, "fiiffiii", {lambda, itypd, ipow, polarp, polarm, ub_flag, ext_switch, nuclear},
-                   "experiment line (Lambda, itypd, ipow, Polarp, Polarm, UB flag, extinction switch, nuclear flag)");
-    if (ub_flag != 0 && ub_flag != 1) Stop_Line(lines.number, "the UB flag must be 0 or 1");
-    if (itypd < 0 || itypd > 2) Stop_Line(lines.number, "the data type must be 0 (F2), 1 (F) or 2 (flipping ratios)");
+    // The suite's own writers give the first three, or six: the rest may be left out (0).
+    const reading::Item experiment[] = {{lambda, "Lambda"},
+                                        {itypd, "itypd", {0, 2, "0 (F2), 1 (F) or 2 (flipping ratios)"}},
+                                        {ipow, "ipow"},
+                                        {polarp, "Polarp", {}, true},
+                                        {polarm, "Polarm", {}, true},
+                                        {ub_flag, "UB flag", {0, 1, "0 or 1"}, true},
+                                        {ext_switch, "extinction switch", {}, true},
+                                        {nuclear, "nuclear flag", {}, true}};
+    Read_Data_Line(lines, experiment);
     if (ext_switch < 0 || ext_switch > 4) ext_switch = 0;
 
     // 4. Header messages.
@@ -310,7 +258,8 @@ void Read_Integrated_Data(Integer n, Integer p)
     if (std::abs(ipow) > 1) {
         itypd = 0;
         if (jtyp == 0) {
-            Read_Data_Line(lines, "fff", {cos2m, Kpol, mur}, "X-ray powder line (cos2(2theta_m), K, muR)");
+            const reading::Item powder[] = {{cos2m, "cos2(2theta_m)"}, {Kpol, "K"}, {mur, "muR"}};
+            Read_Data_Line(lines, powder);
             List("(a,/,a,f8.4,/,a,f8.4,/,a,f8.4)",
                  {" -> X-ray Powder data:", "                     cos2(2theta_monok)=", cos2m,
                   "                  Polarization constant=", Kpol, "             Absorption correction(muR)=", mur});
@@ -323,8 +272,10 @@ void Read_Integrated_Data(Integer n, Integer p)
     // 8. UB.
     if (ub_flag == 1) {
         for (int i = 1; i <= 3; ++i)
-            Read_Data_Line(lines, "fff", {xs.Phase_UB(i, 1, p), xs.Phase_UB(i, 2, p), xs.Phase_UB(i, 3, p)},
-                           "row " + std::to_string(i) + " of the UB matrix");
+        {
+            const reading::Item row[] = {{xs.Phase_UB(i, 1, p), "UB"}, {xs.Phase_UB(i, 2, p), "UB"}, {xs.Phase_UB(i, 3, p), "UB"}};
+            Read_Data_Line(lines, row);
+        }
         xs.Phase_UB_Given(p) = true;
     }
 
@@ -377,7 +328,8 @@ void Read_Integrated_Data(Integer n, Integer p)
     const Integer nvk = std::clamp(ph.Nvk(p), 0, N_EQ);
     if (nvk > 0) {
         Integer count = 0;
-        Read_Data_Line(lines, "i", {count}, "count of propagation vectors");
+        const reading::Item counted[] = {{count, "count of propagation vectors"}};
+        Read_Data_Line(lines, counted);
         if (count != nvk) Stop(" Wrong number of k-vectors!! ");
         for (Integer j = 1; j <= nvk; ++j) {
             Integer num = 0;
@@ -386,9 +338,16 @@ void Read_Integrated_Data(Integer n, Integer p)
             do {
                 if (!lines.Next(vl)) Stop(" Error reading the k-vectors!! ");
             } while (Comment(vl) || text::Trimmed(vl).empty());
-            if (io::Read_List_Internal(vl, {num, k[0], k[1], k[2]}) != 0 &&
-                io::Read_List_Internal(vl, {k[0], k[1], k[2]}) != 0)
-                Stop(" Error reading the k-vectors!! ");
+            // The vector's number and its three components, or the components alone.
+            const reading::Record r{File_Name, lines.number, vl};
+            const reading::Item numbered[] = {{num, "k-vector number"}, {k[0], "k1"}, {k[1], "k2"}, {k[2], "k3"}};
+            const reading::Item alone[] = {{k[0], "k1"}, {k[1], "k2"}, {k[2], "k3"}};
+            const bool four = reading::Words(vl, {.comment = "!"}).size() >= 4;
+            if (const std::string refusal = reading::Read_Items(r, four ? std::span<const reading::Item>(numbered) : alone, {.comment = "!"});
+                !refusal.empty()) {
+                Write_Message(" Error reading the k-vectors!! ");
+                Refusal_Stop(refusal);
+            }
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(k[i] - ph.Kvec(p, j, i + 1)) >= 1.0e-4f) {
                     Write_Message_Value(" Difference between read and supplied K-vectors: ", num, 0.0f, 1);
@@ -426,41 +385,52 @@ void Read_Integrated_Data(Integer n, Integer p)
     bool any_s = false;
     Real sumF = 0.0f;  // sum of the counted values, for F data and the sum of sqrt(F^2)
     Real sumF_nuc = 0.0f, sumF_sat = 0.0f;
+    // The values of a data line, each read once in the columns of the file's format (or by the
+    // format engine where its columns are not plain ones, and held to finite values after).
+    Integer h = 0, k = 0, l = 0, ivk = 0, C = 0;
+    Real G = 0.0f, sigma = 0.0f, M = 0.0f, N = 0.0f, O = 0.0f, T = 0.0f, U = 0.0f, V = 0.0f;
+    std::vector<io::In_Item> items{h, k, l};
+    if (nvk > 0) items.emplace_back(ivk);
+    items.insert(items.end(), {G, sigma, C, M, N, O});
+    if (flipping && nvk == 0) {
+        items.insert(items.end(), {T, U});
+        if (nuclear != 0) items.emplace_back(V);
+    } else if (tof) {
+        items.emplace_back(T);
+    }
+    std::vector<std::string_view> names{"h", "k", "l"};
+    if (nvk > 0) names.emplace_back("propagation vector number");
+    names.insert(names.end(), {flipping ? "flipping ratio" : "intensity", "sigma", "code", "real after the code",
+                               "second real after the code", "third real after the code", "fourth real after the code",
+                               "fifth real after the code", "sixth real after the code"});
+    const std::size_t indices = nvk > 0 ? 4 : 3;
+    // The indices, the intensity, its sigma and the code a line must give (a blank code would
+    // read as 0, which leaves the reflection out); the reals after them may be blank.
+    const std::vector<reading::Column> fields = Data_Columns(fmt, items, names, indices + 3, indices + 1);
+    // The line of zero indices that ends the data holds nothing else it needs.
+    std::vector<reading::Column> end_fields = fields;
+    for (reading::Column& c : end_fields) c.blank_zero = true;
     while (lines.Next(line)) {
         if (Comment(line)) continue;
         if (text::Trimmed(line).empty()) continue;
-        Integer h = 0, k = 0, l = 0, ivk = 0, C = 0;
-        Real G = 0.0f, sigma = 0.0f, M = 0.0f, N = 0.0f, O = 0.0f, T = 0.0f, U = 0.0f, V = 0.0f;
-        std::vector<io::In_Item> items{h, k, l};
-        if (nvk > 0) items.emplace_back(ivk);
-        items.insert(items.end(), {G, sigma, C, M, N, O});
-        if (flipping && nvk == 0) {
-            items.insert(items.end(), {T, U});
-            if (nuclear != 0) items.emplace_back(V);
-        } else if (tof) {
-            items.emplace_back(T);
+        h = k = l = ivk = C = 0;
+        G = sigma = M = N = O = T = U = V = 0.0f;
+        const reading::Record record{File_Name, lines.number, line};
+        if (!fields.empty()) {
+            std::string refusal = reading::Read_Columns(record, fields);
+            if (!refusal.empty() && h == 0 && k == 0 && l == 0 && ivk == 0) refusal = reading::Read_Columns(record, end_fields);
+            if (!refusal.empty()) Refusal_Stop(refusal);
+        } else {
+            if (io::Read_Internal(line, fmt, std::span<const io::In_Item>(items)) != 0)
+                Stop_Line(lines.number, "the data cannot be read with the format " + fmt + ": '" +
+                                            std::string(text::Trimmed(line)) + "'");
+            for (std::size_t j = 0; j < items.size(); ++j)
+                if (items[j].kind != io::In_Item::Kind::Integer && !std::isfinite(*static_cast<const Real*>(items[j].target)))
+                    Stop_Line(lines.number, "the " + std::string(names[j]) + " (item " + std::to_string(j + 1) +
+                                                ") is not a finite number");
         }
-        if (io::Read_Internal(line, fmt, std::span<const io::In_Item>(items)) != 0)
-            Stop_Line(lines.number, "the data cannot be read with the format " + fmt + ": '" +
-                                        std::string(text::Trimmed(line)) + "'");
         const bool end_line = h == 0 && k == 0 && l == 0 && ivk == 0;
-        {
-            std::vector<std::string_view> names{"h", "k", "l"};
-            if (nvk > 0) names.emplace_back("the propagation vector number");
-            names.insert(names.end(), {flipping ? "the flipping ratio" : "the intensity", "the sigma", "the code",
-                                       "the real after the code", "the second real after the code",
-                                       "the third real after the code", "the fourth real after the code",
-                                       "the fifth real after the code", "the sixth real after the code"});
-            // The line of zero indices that ends the data must be whole too: a cut line reads so.
-            Check_Data_Values(lines.number, line, fmt, items, names, end_line ? 3 : nvk > 0 ? 6 : 5);
-        }
         if (end_line) break;
-        // A sigma below 0 is no standard deviation (0 is taken by the rule below).
-        if (sigma < 0.0f)
-            Stop_Line(lines.number, "the sigma (item " + std::to_string(nvk > 0 ? 6 : 5) + ") " +
-                                        Written_Item(line, fmt, nvk > 0 ? 5u : 4u, sigma) +
-                                        " is negative (a standard deviation is 0 or more): '" +
-                                        std::string(text::Trimmed(line)) + "'");
         if (h < -128 || h > 127 || k < -128 || k > 127 || l < -128 || l > 127)
             Stop_Line(lines.number, "indices outside -128..127");
         if (ivk < 0 || ivk > nvk) Stop_Line(lines.number, "no propagation vector " + std::to_string(ivk));
@@ -725,6 +695,12 @@ void Read_Integrated_Data(Integer n, Integer p)
         rf.SumF_Xtal_Sat(p, n) = sumF_sat;
     }
     io::Close_Unit(Unit);
+    // A file whose last line has no line end, read whole: the layer's warning.
+    if (Ending.unended && !text::Trimmed(Ending.last).empty()) {
+        const std::string warning = " => " + reading::Unended_Line_Warning(File_Name, static_cast<int>(Ending.lines));
+        Write_Message(warning);
+        List("(a)", {warning});
+    }
     const Integer nobs = rf.Nobs_Xtal(p, n);
     rf.Mean_Variance_Xtal(p, n) = nobs > 0 ? rf.Variance_Sum_Xtal(p, n) / static_cast<Real>(nobs) : 0.0f;
     const Real meanv = rf.Mean_Variance_Xtal(p, n);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <span>
 
 #include "halvane/base/integer_arith.h"
@@ -150,6 +151,35 @@ bool Intensity_Correction_Factor(Integer p, Integer n, Real x, Real sin_theta, R
         return false;
     }
     return true;
+}
+
+void Follow_Intensity_Factor(Integer k, Integer n, Integer p, Real x, Real sin_theta, Real cos_theta, Real position,
+                             Integer wavelength)
+{
+    Pattern_Reflections& rf = Job().Reflections;
+    Real lp = 1.0f;
+    if (Job().Patterns.Uni(n) <= 2 && !Intensity_Correction_Factor(p, n, x, sin_theta, cos_theta, position, wavelength, lp))
+        return;
+    rf.REFS(k, 3, n) = rf.Position_Free_Factor(k, n) * lp;
+}
+
+Real Intensity_Correction_Slope(Integer p, Integer n, Real sin2, Real position, Integer wavelength)
+{
+    constexpr Real Step = 0.05f;  // degrees of 2 theta
+    // theta -+ Step/2 by the sums of angles, without a trigonometric call per reflection.
+    static const double theta_step = 0.5 * Step * std::numbers::pi / 180.0;
+    static const Real ch = static_cast<Real>(std::cos(theta_step)), sh = static_cast<Real>(std::sin(theta_step));
+    if (!(sin2 > 0.0f) || !(sin2 < 1.0f)) return 0.0f;
+    const Real s = std::sqrt(sin2), c = std::sqrt(1.0f - sin2);
+    Real lp[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        const Real sign = side == 0 ? -1.0f : 1.0f;
+        const Real st = s * ch + sign * c * sh, ct = c * ch - sign * s * sh;
+        if (!Intensity_Correction_Factor(p, n, st * st, st, ct, position + sign * Step, wavelength, lp[side]) ||
+            !(lp[side] > 0.0f))
+            return 0.0f;
+    }
+    return std::log(lp[1] / lp[0]) / (2.0f * Step);
 }
 
 }  // namespace bremtok::engine

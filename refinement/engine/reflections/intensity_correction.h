@@ -22,6 +22,18 @@ namespace bremtok::engine {
 bool Intensity_Correction_Factor(Integer phase, Integer pattern, Real x, Real sin_theta, Real cos_theta,
                                  Real position, Integer wavelength, Real& lp);
 
+// The intensity factor of powder reflection k of pattern n at its current place, as the cycles
+// move it: REFS(k, 3, n) = Position_Free_Factor(k, n) x LP with the arguments of
+// Intensity_Correction_Factor. Where LP does not exist there, REFS(k, 3, n) keeps its last value.
+void Follow_Intensity_Factor(Integer k, Integer n, Integer phase, Real x, Real sin_theta, Real cos_theta, Real position,
+                             Integer wavelength);
+
+// d ln LP / d(2 theta), per degree, of a reflection of a constant-wavelength pattern at
+// sin^2 theta = sin2 and position (2 theta plus its shifts) as the Bragg angle moves: the central
+// difference over 2 theta +- 0.05 degrees, which every geometry and user correction take alike;
+// 0 where LP does not exist on both sides.
+Real Intensity_Correction_Slope(Integer phase, Integer pattern, Real sin2, Real position, Integer wavelength);
+
 // The pattern's user correction at a position: the table of Cor = 1 (Cor_Second the abscissae,
 // Cor_Value the ordinates, linear between neighbours and beyond both ends along the end
 // intervals), else the polynomial of Cor_Polynomial (Cor_Value(1..Cor_Count) the coefficients

@@ -9,6 +9,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/reflection_generation.h"
@@ -24,14 +25,26 @@ namespace {
 
 namespace io = halvane::io;
 namespace refl = halvane::reflections;
+namespace reading = halvane::reading;
 constexpr int Listing = 7, Unit = 15;
 
-[[noreturn]] void Stop(const std::string& what)
+// The file being read, and how it ends (its last line's rule).
+reading::Text_Ending Ending;
+std::string File_Name;
+
+[[noreturn]] void Stop(std::string what)
 {
     io::Close_Unit(Unit);
+    if (Ending.unended && !halvane::text::Trimmed(Ending.last).empty())
+        what += "\n => " + reading::Cut_Refusal(File_Name, static_cast<int>(Ending.lines), Ending.last);
+    if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, what);
     Error_Stop(what, true);
     std::abort();  // not reached: the stop throws
 }
+
+// The values of a data line: h, k, l (the vector), then Iobs, sigma and the rest.
+constexpr std::string_view Laue_Names[] = {"Iobs", "sigma", "gamma", "d-spacing", "alpha", "beta",
+                                           "wavelength", "S_L", "D_L", "phase"};
 
 }  // namespace
 
@@ -69,25 +82,38 @@ void Read_Laue_Data(Integer n, Integer p)
     if (!lt.Read_Done(n)) {
         for (Integer s = 1; s <= ps.Laue_Sets(n); ++s) {
             const std::string name(ps.Laue_File(s, n).trimmed());
+            Ending = {};
+            File_Name = name;
             if (io::Open_Unit(Unit, name, {io::Open_Status::Old, io::Open_Action::Read, io::Open_Position::Rewind}) != 0)
                 Stop(" => The Laue intensity file " + name + " cannot be opened");
+            // Told from bytes before any line is read.
+            if (const std::string refusal = reading::Text_File_Problem(name, Ending); !refusal.empty()) {
+                Ending = {};
+                Stop(" => " + refusal);
+            }
             std::string line;
+            int number = 1;
             if (io::Read_Record(Unit, line) != 0) Stop(" => The Laue intensity file " + name + " has no title line");
             Write_Message(" => Reading Laue intensities from file " + name);
             while (io::Read_Record(Unit, line) == 0) {
+                ++number;
                 if (!line.empty() && (line[0] == '!' || line[0] == '#')) continue;
+                // A blank line, or one of text after the data, ends them; a line of values is read whole.
+                if (!reading::Meant_As_Number(reading::First_Word(line)) && !reading::Line_Of_Values(line)) break;
                 Integer h = 0, k = 0, l = 0, ivk = 0;
                 Real c[10] = {};
-                std::vector<io::In_Item> items{h, k, l};
-                if (nvk != 0) items.emplace_back(ivk);
-                for (int i = 0; i < (multiphase ? 10 : 9); ++i) items.emplace_back(c[i]);
-                if (halvane::text::Trimmed(line).empty() || io::Read_List_Internal(line, std::span<const io::In_Item>(items)) != 0)
-                    break;
-                if (h == 0 && k == 0 && l == 0 && ivk == 0) break;
-                if (h < Irefs_Index_Min || h > Irefs_Index_Max || k < Irefs_Index_Min || k > Irefs_Index_Max ||
-                    l < Irefs_Index_Min || l > Irefs_Index_Max)
-                    Stop(" => Laue intensity file " + name + ": indices outside -128..127 in: " +
-                         std::string(halvane::text::Trimmed(line)));
+                const reading::Range index{static_cast<double>(Irefs_Index_Min), static_cast<double>(Irefs_Index_Max),
+                                           "-128 to 127"};
+                std::vector<reading::Item> items{{h, "h", index}, {k, "k", index}, {l, "l", index}};
+                if (nvk != 0) items.push_back({ivk, "propagation vector number", {0, static_cast<double>(nvk)}});
+                for (int i = 0; i < (multiphase ? 10 : 9); ++i)
+                    items.push_back({c[i], Laue_Names[i], i == 1 ? reading::Non_Negative_Range : reading::Range{}});
+                // The line of zero indices that ends the data needs nothing after them.
+                std::size_t taken = 0;
+                const std::string refusal = reading::Read_Items({name, number, line}, items, {}, false, &taken);
+                const std::size_t indices = nvk != 0 ? 4 : 3;
+                if (h == 0 && k == 0 && l == 0 && ivk == 0 && (refusal.empty() || taken == indices)) break;
+                if (!refusal.empty()) Stop(" => Laue intensity file: " + refusal);
                 const Real d = c[3], lambda = c[6];
                 if (d < dlim) continue;
                 ++stored;
@@ -158,6 +184,12 @@ void Read_Laue_Data(Integer n, Integer p)
                 }
             }
             io::Close_Unit(Unit);
+            if (Ending.unended && !halvane::text::Trimmed(Ending.last).empty()) {
+                const std::string warning = " => " + reading::Unended_Line_Warning(name, static_cast<int>(Ending.lines));
+                Write_Message(warning);
+                io::Write_Record(Listing, warning);
+            }
+            Ending = {};
         }
         const Integer N = n0 + stored;
         if (N + p0 > max_refl || p0 + m.Dimensions.MaxPOINT + N - max_refl < ps.NPTS(n)) {

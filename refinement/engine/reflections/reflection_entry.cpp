@@ -102,6 +102,16 @@ void Too_Many_Reflections_Stop()
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);  // not reached
 }
 
+void Scale_By_Multiplicity(Integer n, Integer first, Integer count)
+{
+    Pattern_Reflections& rf = Job().Reflections;
+    for (Integer c = first + 1; c <= first + count; ++c) {
+        const Real mult = static_cast<Real>(rf.MLT(c, n));
+        rf.REFS(c, 3, n) *= mult;
+        rf.Position_Free_Factor(c, n) *= mult;
+    }
+}
+
 bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
 {
     Job_Model& m = Job();
@@ -333,9 +343,11 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
     // 10. Position, intensity factor, sin^2 theta or d.
     rf.REFS(c, 2, n) = P;
     rf.REFS(c, 4, n) = uni == 0 ? sin2 : d;
-    rf.REFS(c, 3, n) = LP * static_cast<Real>(layer_mult);
     const Phase_Setup& ph = m.Phases;
-    if (r.generated && ph.Nvk_Negative(p) == "Y" && ph.Eff_Moment(p)) rf.REFS(c, 3, n) *= static_cast<Real>(ph.Nvk(p));
+    rf.Position_Free_Factor(c, n) = static_cast<Real>(layer_mult);
+    if (r.generated && ph.Nvk_Negative(p) == "Y" && ph.Eff_Moment(p))
+        rf.Position_Free_Factor(c, n) *= static_cast<Real>(ph.Nvk(p));
+    rf.REFS(c, 3, n) = LP * rf.Position_Free_Factor(c, n);
 
     // 11, 12. Start values.
     const Integer jbt = ph.Jbt(p), irf = ph.Irf(p, n);
@@ -374,7 +386,10 @@ bool Enter_Reflection(const Reflection_Offer& r, Integer& count)
         }
         return true;
     }
-    if (irf == 2) rf.REFS(c, 3, n) = LP * r.F;
+    if (irf == 2) {
+        rf.Position_Free_Factor(c, n) = r.F;
+        rf.REFS(c, 3, n) = LP * r.F;
+    }
     if (irf == 3) {
         rf.ASFA(c, n) = r.A;
         rf.BSFA(c, n) = r.B;

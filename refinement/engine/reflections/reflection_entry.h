@@ -36,6 +36,10 @@ struct Reflection_Offer {
 // inverse does not exist is stored as 0.
 bool Enter_Reflection(const Reflection_Offer& offer, Integer& count);
 
+// Reflections first + 1 .. first + count of pattern n, entered, take their multiplicity: their
+// REFS(., 3, n) and Position_Free_Factor times MLT.
+void Scale_By_Multiplicity(Integer n, Integer first, Integer count);
+
 // The stop of a reflection list that outgrows MaxREFLX: the listing line, the message with
 // MaxREFLX, then Error_Stop(" Too many reflections ").
 [[noreturn]] void Too_Many_Reflections_Stop();

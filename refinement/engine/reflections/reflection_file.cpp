@@ -10,11 +10,11 @@
 #include "halvane/base/format.h"
 #include "halvane/base/messages.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/trig.h"
 #include "halvane/base/units.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/crystal/reflection_tests.h"
-#include "refinement/engine/job/held_numbers.h"
 #include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/open_files.h"
 #include "refinement/engine/reflections/reflection_entry.h"
@@ -26,6 +26,7 @@ namespace {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using Vec = std::array<Real, 3>;
 
 constexpr int Listing = 7;
@@ -38,13 +39,27 @@ struct Window {
     Real smax = 0.0f, lower = 0.0f, upper = 0.0f, density = 0.0f;
 };
 
-[[noreturn]] void Stop_Line(Integer line, const std::string& what)
+// The file open on the unit as the refusals name it, and how it ends.
+std::string File_Name;
+reading::Text_Ending Ending;
+
+[[noreturn]] void Stop(std::string text)
 {
-    const std::string file(text::Trimmed(io::Unit_File_Name(Unit)));
     io::Close_Unit(Unit);
-    Error_Stop(" => Reflection file " + file + ", line " + std::to_string(line) + ": " + what, true);
+    // A file whose last line has no line end: a cut there may be what the refusal misses.
+    if (Ending.unended && !text::Trimmed(Ending.last).empty())
+        text += "\n => " + reading::Cut_Refusal(File_Name, static_cast<int>(Ending.lines), Ending.last);
+    if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, text);
+    Error_Stop(text, true);
     halvane::program::Stop_Program(halvane::messages::Fatal_Exit_Status);  // not reached
 }
+
+[[noreturn]] void Stop_Line(Integer line, const std::string& what)
+{
+    Stop(" => Reflection file " + File_Name + ", line " + std::to_string(line) + ": " + what);
+}
+
+[[noreturn]] void Refusal_Stop(const std::string& refusal) { Stop(" => Reflection file: " + refusal); }
 
 Real Mean_Step(Integer n)
 {
@@ -185,6 +200,12 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
         Open_Files(6, n, p);
         if (m.Error.Error_Flag) Error_Stop(m.Error.Error_Text.trimmed(), true);
     }
+    // Told from bytes before any line is read.
+    File_Name = std::string(text::Trimmed(io::Unit_File_Name(Unit)));
+    if (const std::string refusal = reading::Text_File_Problem(File_Name, Ending); !refusal.empty()) {
+        Ending = {};
+        Stop(" => " + refusal);
+    }
 
     // Header.
     std::string line, kept;
@@ -195,14 +216,26 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
         if (!kept.empty() && kept[0] == '!' && Next(line, number)) kept = line;
         const std::size_t at = kept.find("ATZ:");
         if (at != std::string::npos) {
+            // The header's words are text; a number written after the keyword must be one.
             Real atz = 0.0f;
-            if (io::Read_List_Internal(std::string_view(kept).substr(at + 4), {atz}) == 0) ph.ATZ(p) = atz;
+            const std::string_view after = std::string_view(kept).substr(at + 4);
+            if (reading::Meant_As_Number(reading::First_Word(after))) {
+                const reading::Item item[] = {{atz, "ATZ"}};
+                if (const std::string refusal = reading::Read_Items({File_Name, number, after}, item); !refusal.empty())
+                    Refusal_Stop(refusal);
+                ph.ATZ(p) = atz;
+            }
         }
     }
     const Integer nvk = std::clamp(ph.Nvk(p), 0, N_EQ);
     if (nvk != 0) {
         Integer read_count = -1;
-        if (!Next(line, number) || io::Read_Internal(line, "(31x,i3)", {read_count}) != 0 || read_count != nvk) {
+        const reading::Column count[] = {{read_count, 3, 0, "count of propagation vectors", {}, 31}};
+        const bool got = Next(line, number);
+        if (got)
+            if (const std::string refusal = reading::Read_Columns({File_Name, number, line}, count); !refusal.empty())
+                Refusal_Stop(refusal);
+        if (!got || read_count != nvk) {
             std::string head(132, ' ');
             head.replace(0, std::min<std::size_t>(kept.size(), 132), kept.substr(0, 132));
             Write_Message(" => Header: " + head);
@@ -215,8 +248,10 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
     for (Integer i = 1; i <= nvk; ++i) {
         Integer num = 0;
         Real k[3] = {0, 0, 0};
-        if (!Next(line, number) || io::Read_List_Internal(line, {num, k[0], k[1], k[2]}) != 0)
-            Stop_Line(number, "a propagation vector cannot be read");
+        if (!Next(line, number)) Stop_Line(number + 1, "the file ends before this line, a propagation vector");
+        const reading::Item vector[] = {{num, "k-vector number"}, {k[0], "k1"}, {k[1], "k2"}, {k[2], "k3"}};
+        if (const std::string refusal = reading::Read_Items({File_Name, number, line}, vector); !refusal.empty())
+            Refusal_Stop(refusal);
         for (int j = 0; j < 3; ++j)
             if (std::fabs(k[j] - ph.Kvec(p, i, j + 1)) >= 1.0e-4f) {
                 Write_Message_Value(" Warning! difference between read and supplied K-vectors:", num, 0.0f, 1);
@@ -232,20 +267,15 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
         if (Blank_Or_Comment(line)) continue;
         Integer h = 0, k = 0, l = 0, ivk = 0, mult = 0;
         Real a = 0.0f, b = 0.0f;
-        std::vector<io::In_Item> items{h, k, l};
-        if (nvk != 0) items.emplace_back(ivk);
-        items.emplace_back(mult);
-        if (irf == 2 || irf == 3 || phase_angle) items.emplace_back(a);
-        if (irf == 3) items.emplace_back(b);
-        if (io::Read_List_Internal(line, std::span<const io::In_Item>(items)) != 0)
-            Stop_Line(number, "cannot be read as the " + std::to_string(items.size()) + " numbers of Irf = " +
-                                  std::to_string(irf) + ": '" + std::string(text::Trimmed(line)) + "'");
-        for (const Real v : {a, b})
-            if (const std::string why = Unheld_Real(v); !why.empty())
-                Stop_Line(number, "a value " + why + ": '" + std::string(text::Trimmed(line)) + "'");
-        if (h < -128 || h > 127 || k < -128 || k > 127 || l < -128 || l > 127)
-            Stop_Line(number, "indices outside -128..127");
-        if (ivk < 0 || ivk > nvk) Stop_Line(number, "no propagation vector " + std::to_string(ivk));
+        // The numbers of Irf: the indices, the vector, the multiplicity and F, A and B or the phase.
+        constexpr reading::Range Index{-128, 127, "-128 to 127"};
+        std::vector<reading::Item> items{{h, "h", Index}, {k, "k", Index}, {l, "l", Index}};
+        if (nvk != 0) items.push_back({ivk, "propagation vector number", {0, static_cast<double>(nvk)}});
+        items.push_back({mult, "multiplicity", reading::Non_Negative_Range});
+        if (irf == 2 || irf == 3 || phase_angle) items.push_back({a, irf == 2 ? "F" : irf == 3 ? "A" : "phase"});
+        if (irf == 3) items.push_back({b, "B"});
+        if (const std::string refusal = reading::Read_Items({File_Name, number, line}, items, {.comment = "!"}); !refusal.empty())
+            Refusal_Stop(refusal);
         Vec hr{static_cast<Real>(h), static_cast<Real>(k), static_cast<Real>(l)};
         if (ivk > 0)
             for (int j = 0; j < 3; ++j) hr[j] += ph.Kvec(p, ivk, j + 1);
@@ -281,6 +311,12 @@ void Read_Reflections(Integer n, Integer limit, Integer p)
     io::Write_Formatted(Listing, "(/,a,i5,2(a,i5))", {" => The Number of Reflections read for phase ", p,
                                                       " and pattern# ", n, " is: ", m.Reflections.Nref_Phase(p, n)});
     io::Close_Unit(Unit);
+    // A file whose last line has no line end, read whole: the layer's warning.
+    if (Ending.unended && !text::Trimmed(Ending.last).empty()) {
+        const std::string warning = " => " + reading::Unended_Line_Warning(File_Name, static_cast<int>(Ending.lines));
+        Write_Message(warning);
+        io::Write_Record(Listing, warning);
+    }
     Sort_Reflections(n, m.Dimensions.MaxREFLX, p);
 }
 

@@ -73,6 +73,7 @@ void Sort_Reflections(Integer pattern, Integer limit, Integer selector)
     std::vector<Logical> sl;
     Gather(r.IREFS, pattern, offset, idx, si);
     for (Integer col = 1; col <= 6; ++col) Gather_Column(r.REFS, col, pattern, offset, idx, sr);
+    Gather(r.Position_Free_Factor, pattern, offset, idx, sr);
     Gather(r.MLT, pattern, offset, idx, si);
     Gather(r.IHKL, pattern, offset, idx, si);
     Gather(r.ICOD, pattern, offset, idx, si);

@@ -15,6 +15,7 @@
 #include "refinement/engine/cycle/bragg_r_factors.h"
 #include "refinement/engine/cycle/cycle_stages.h"
 #include "refinement/engine/job/messages.h"
+#include "refinement/engine/results/final_listings.h"
 #include "refinement/engine/results/magnetic_results.h"
 
 namespace bremtok::engine {
@@ -222,15 +223,18 @@ void Results_Of_Cycle(Integer cycle, Integer code)
         if (powder(n) || (In_Use(m, n) && m.Patterns.Uni(n) == 10)) List_Pattern_Globals(n, cycle, s);
 
     List_Linear_Restraints(s);
+    if (last && f.N_Refined_Params >= 1) Unit_Weight_Note(Summary_Unit);
 
     const Real chi2 = m.Refined.Global_Chi2;
-    const char* chi2_text = " => Global user-weigthed Chi2 (Bragg contrib.): ";
+    const char* chi2_text = " => Global user-weighted Chi2 (Bragg contrib.): ";
     if (s.Listing) {
         if (f.Nre != 0 && s.Limit_Events > 0) Report_Out_Of_Limits(last, s.Limit_Events, f.N_Refined_Params);
         io::Write_Formatted(Listing_Unit, "(/,A,G10.3)", {chi2_text, chi2});
     }
     if (last) io::Write_Formatted(Summary_Unit, "(/,A,G10.3)", {chi2_text, chi2});
     Write_Message_Value(chi2_text, 0, chi2, 2);
+
+    if (code != 123) Clear_Unresolved_Shifts(s);
 
     // With Opt set, the R-factors wait for a profile-matching phase treated last.
     if (!(f.Opt && treated > 0 && !Profile_Matching(m.Phases.Jbt(treated)))) Bragg_R_Factors(s.Listing, cycle);

@@ -10,7 +10,9 @@
 
 namespace bremtok::engine {
 
-// Applies and lists the shifts of the cycle (status 123: converged, shifts zero).
+// Applies and lists the shifts of the cycle (status 123: converged, shifts zero); a shift that
+// moved its value by one place at most is left as 0 for the convergence test
+// (Clear_Unresolved_Shifts).
 void Results_Of_Cycle(Integer cycle, Integer status);
 
 // The phase carries moments: |Jbt| 1 or 5, Jbt -6, |Jbt| 10 with Isy 2, or |Jbt| 10 or 15 with

@@ -100,15 +100,21 @@ void List_Final_Values()
     for (Integer k = 1; k <= m.Flags.N_Refined_Params; ++k)
         io::Write_Formatted(Listing_Unit, "(5X,A,I4,A,A,G18.8,A,G18.8,A)",
                             {" ->  Parameter number ", k, " : ", r.NAMPAR(k), r.VALX(k), "( +/-", r.SVALX(k), " )"});
+    Unit_Weight_Note(Listing_Unit);
+}
+
+void Unit_Weight_Note(int unit)
+{
     // The unit-weight deviations are no measure of the scatter on counts, and the convergence
     // test compared the shifts with them: the reader of the values must know.
+    const Job_Model& m = Job();
     for (Integer n = 1; n <= m.Flags.N_Patterns && n <= NPATT; ++n) {
         if (m.Flags.Pattern_Flag(n) == 0 || m.Patterns.Iwg(n) != 2 || m.Patterns.Int(n)) continue;
-        io::Write_Formatted(Listing_Unit, "(/,A,I3,A)",
+        io::Write_Formatted(unit, "(/,A,I3,A)",
                             {" => Pattern#", n, " has unit weights (Iwg 2): the sigmas above come from the unit-weight formula,"});
-        io::Write_Formatted(Listing_Unit, "(A)",
+        io::Write_Formatted(unit, "(A)",
                             {"    which takes every point to have the same variance, the mean square residual of the fit; on"});
-        io::Write_Formatted(Listing_Unit, "(A)",
+        io::Write_Formatted(unit, "(A)",
                             {"    counts they are not the scatter of the values, and convergence was judged against them"});
     }
 }

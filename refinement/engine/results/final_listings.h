@@ -19,7 +19,13 @@ void List_Strong_Correlations();
 // negative diagonal product is carried into it; 0 when the product is 0.
 double Correlation_Percent(Integer i, Integer j);
 
-// NAMPAR, VALX and SVALX of every refined parameter under its heading (Cry 3: the annealing one).
+// NAMPAR, VALX and SVALX of every refined parameter under its heading (Cry 3: the annealing one),
+// then the unit-weight note.
 void List_Final_Values();
+
+// On unit, for each pattern in use with unit weights (Iwg 2): what its sigmas are and that the
+// convergence was judged against them. The listing has it under the final values, the summary
+// under the refined values.
+void Unit_Weight_Note(int unit);
 
 }  // namespace bremtok::engine

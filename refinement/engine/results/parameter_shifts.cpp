@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "halvane/base/format.h"
 #include "halvane/base/units.h"
@@ -52,12 +53,14 @@ Slot_Change Shift_Slot(Real& value, Integer k, Real m, Real relaxation, Cycle_Re
     Job_Model& job = Job();
     Slot_Change c = Slot_Shift_Of(k, m, relaxation);
     if (k == 0 || !In_Arrays(job.Refined, k)) return c;
+    const Real before = value;
     if (job.Flags.Nre != 0 && k <= job.Flags.N_Refined_Params) {
         Apply_Shift_In_Limits(value, c.shift, m, k, s.Limit_Events);
         c.limited = true;
     } else {
         value += c.shift;
     }
+    c.applied = value - before;
     return c;
 }
 
@@ -68,8 +71,21 @@ void Record_Slot(Integer k, Real m, Real value, const Slot_Change& c, Cycle_Resu
     if (s.Recorded[static_cast<std::size_t>(k)] || !(m > 0.0f)) return;
     r.VALX(k) = value;
     r.SVALX(k) = c.sigma;
-    r.DVX(k) = c.shift;
+    r.DVX(k) = c.applied;
     s.Recorded[static_cast<std::size_t>(k)] = 1;
+}
+
+void Clear_Unresolved_Shifts(const Cycle_Results_State& s)
+{
+    Refined_Parameters& r = Job().Refined;
+    constexpr float Up = std::numeric_limits<float>::infinity();
+    for (Integer k = 1; k <= Job().Flags.N_Refined_Params; ++k) {
+        if (!In_Arrays(r, k) || static_cast<std::size_t>(k) >= s.Recorded.size() || !s.Recorded[static_cast<std::size_t>(k)])
+            continue;
+        const float v = r.VALX(k);
+        const float spacing = std::max(std::nextafter(v, Up) - v, v - std::nextafter(v, -Up));
+        if (std::abs(r.DVX(k)) <= spacing) r.VX(k) = 0.0f;
+    }
 }
 
 Slot_Change Apply_Shift_Rule(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s)

@@ -32,6 +32,9 @@ struct Slot_Change {
     Real shift = 0.0f;
     Real sigma = 0.0f;
     bool limited = false;  // the value went through the box-limit bookkeeping
+    // What the stored value moved by: 0 when the shift is below half its spacing (a single-
+    // precision value keeps its bits) or the slot was not moved.
+    Real applied = 0.0f;
 };
 
 // Shift and standard deviation of a slot of parameter k (0: not refined) and multiplier m
@@ -43,8 +46,16 @@ Slot_Change Slot_Shift_Of(Integer k, Real m, Real relaxation);
 // and k <= Np the move goes through Apply_Shift_In_Limits. Records nothing.
 Slot_Change Shift_Slot(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s);
 
-// The first slot of k with a positive multiplier in a call gives VALX(k), SVALX(k), DVX(k).
+// The first slot of k with a positive multiplier in a call gives VALX(k), SVALX(k) and DVX(k),
+// the shift as applied to the value.
 void Record_Slot(Integer k, Real m, Real value, const Slot_Change& c, Cycle_Results_State& s);
+
+// After a call's shifts: a recorded parameter whose value moved by no more than one place of it
+// (DVX against the spacing of VALX) has VX 0, the shift left by the update: strong data give
+// sigmas of a few units of the last place of a single-precision value, and a shift the
+// convergence test still finds above Eps sigma then only hops between two neighbouring values
+// or leaves the value as it was.
+void Clear_Unresolved_Shifts(const Cycle_Results_State& s);
 
 // Shift_Slot then Record_Slot with the moved value.
 Slot_Change Apply_Shift_Rule(Real& value, Integer k, Real m, Real relaxation, Cycle_Results_State& s);

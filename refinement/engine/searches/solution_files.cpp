@@ -143,7 +143,7 @@ void Put_Values(Lines& out, const Job_Model& m, Integer row, std::string_view fo
 void Write_Standard_Atoms(Lines& out, const Job_Model& m, Integer offset, Integer nat)
 {
     const Phase_Atoms& a = m.Atoms;
-    out.Put("(a,a)", {"!Atom   Typ       X        Y        Z     Biso", "      Occ     In Fin N_t  /Codes"});
+    out.Put("(a,a)", {"!Atom   Typ       X        Y        Z     Biso", "      Occ     In Fin N_t Spc /Codes"});
     bool aniso = false;
     for (Integer row = offset + 1; row <= offset + nat; ++row) aniso = aniso || std::abs(a.N_t(row)) == 2 || std::abs(a.N_t(row)) == 5;
     if (aniso) out.Put("(a,a)", {"!      beta11   beta22   beta33   beta12", "   beta13   beta23  /Codes"});
@@ -153,8 +153,10 @@ void Write_Standard_Atoms(Lines& out, const Job_Model& m, Integer offset, Intege
         items.emplace_back(a.In(row));
         items.emplace_back(a.Fin(row));
         items.emplace_back(a.N_t(row));
+        // Spc too: the control-file reader takes the atom line whole, and the block is pasted into one.
+        items.emplace_back(a.Spc(row));
         for (Integer s = 1; s <= 5; ++s) items.emplace_back(Atom_Codeword(m, row, s));
-        out.Put("(a,1x,a,2x,5f9.5,3i4/13x,5f9.2)", items);
+        out.Put("(a,1x,a,2x,5f9.5,3i4,i5/13x,5f9.2)", items);
         const Integer nt = std::abs(a.N_t(row));
         if (nt == 2) Put_Values(out, m, row, "(4x,6f9.5,/,4x,6f9.2)", 13, 18, true);
         if (nt == 4 || nt == 5) {
@@ -169,7 +171,7 @@ void Write_Standard_Atoms(Lines& out, const Job_Model& m, Integer offset, Intege
 void Write_Flipping_Atoms(Lines& out, const Job_Model& m, Integer ph, Integer offset, Integer nat)
 {
     const Phase_Atoms& a = m.Atoms;
-    out.Put("(a,a,/,a)", {"!Atom   Typ    Mag Vek      X         Y    ", "     Z       Biso      Occ    N_type",
+    out.Put("(a,a,/,a)", {"!Atom   Typ    Mag Vek      X         Y    ", "     Z       Biso      Occ    N_type  Spc",
                           "!Line below:Codes"});
     if (m.Phases.Jbt(ph) == -10)
         out.Put("(a,a,/,a)", {"!       Rm      Rphi   Rtheta        Im   ", "    Rphi     Rtheta      MagPh",
@@ -182,7 +184,8 @@ void Write_Flipping_Atoms(Lines& out, const Job_Model& m, Integer ph, Integer of
         std::vector<io::Out_Item> items{a.Atom(row).str(), a.Typ(row).str(), a.Mag(row), a.Vek(row)};
         for (Integer s = 1; s <= 5; ++s) items.emplace_back(a.Atom_Par(row, s));
         items.emplace_back(a.N_t(row));
-        out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,i5)", items);
+        items.emplace_back(a.Spc(row));
+        out.Put("(a,1x,a,3x,i4,1x,i2,1x,5f10.5,2i5)", items);
         std::vector<io::Out_Item> codes;
         for (Integer s = 1; s <= 5; ++s) codes.emplace_back(Atom_Codeword(m, row, s));
         out.Put("(22x,5f10.2)", codes);

@@ -8,6 +8,7 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/vector3d.h"
 #include "halvane/base/words.h"
 #include "refinement/engine/job/setup_lines.h"
@@ -41,7 +42,7 @@ Vec Cartesian(const math3d::Mat3_SP& M, const Vec& d)
 
 float Length(const Vec& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-bool Integer_Word(const std::string& w, Integer& v) { return halvane::io::Read_List_Internal(w, {v}) == 0; }
+bool Integer_Word(const std::string& w, Integer& v) { return halvane::reading::Number_Problem(w, v).empty(); }
 
 bool Unusable(std::string_view line)
 {

@@ -11,6 +11,7 @@
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
 #include "halvane/base/interpolation.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/data_files/pattern_data.h"
@@ -23,6 +24,7 @@ namespace bremtok::engine {
 namespace io = halvane::io;
 namespace text = halvane::text;
 namespace mathgen = halvane::mathgen;
+namespace reading = halvane::reading;
 
 namespace {
 
@@ -66,34 +68,83 @@ void Allocate_Profiles()
     Data_Stop(" Error reading background profile in the file: " + name);
 }
 
+// A file read on a unit through the reading layer: its name, its lines, how it ends.
+struct Background_Lines {
+    int unit = 0;
+    std::string name;
+    int line = 0;
+    reading::Text_Ending ending;
+    Background_Lines(int u, std::string n) : unit(u), name(std::move(n))
+    {
+        // Told from bytes before any line is read.
+        if (const std::string refusal = reading::Text_File_Problem(name, ending); !refusal.empty()) {
+            ending = {};
+            Stop(" => " + refusal);
+        }
+    }
+    bool Next(std::string& record)
+    {
+        if (io::Read_Record(unit, record) != 0) return false;
+        ++line;
+        return true;
+    }
+    // The system's words, then the layer's refusal and the note of a last line without its end.
+    [[noreturn]] void Stop(const std::string& text) const
+    {
+        std::string t = text;
+        if (ending.unended && !text::Trimmed(ending.last).empty())
+            t += "\n => " + reading::Cut_Refusal(name, static_cast<int>(ending.lines), ending.last);
+        io::Close_Unit(unit);
+        if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, t);
+        Data_Stop(t);
+    }
+    // Items over as many lines as they take.
+    void Read_Over_Lines(std::span<const reading::Item> items, std::string_view words)
+    {
+        const int u = unit;
+        const std::string refusal = reading::Read_Items_Over_Lines(name, line, items, [u](std::string& r) { return io::Read_Record(u, r) == 0; });
+        if (!refusal.empty()) Stop(std::string(words) + "\n => " + refusal);
+    }
+    // The file read whole, its last line without a line end: the layer's warning.
+    void Warn_Unended() const
+    {
+        if (!ending.unended || text::Trimmed(ending.last).empty()) return;
+        const std::string warning = " => " + reading::Unended_Line_Warning(name, static_cast<int>(ending.lines));
+        Write_Message(warning);
+        if (io::Is_Unit_Open(Listing)) io::Write_Record(Listing, warning);
+    }
+};
+
 void Read_One_Profile(Integer n, Integer j, const std::string& name)
 {
     Job_Model& m = Job();
     Table<Real, 3>& a = m.Setup_Work.Add_Back_Profiles;
     const Integer npts = m.Patterns.NPTS(n);
+    const std::string words = " Error reading background profile in the file: " + name;
+    Background_Lines f(Profile_Unit, name);
     std::string record;
     if (m.Patterns.Ins(n) == 10) {
+        // Six heading lines, then a position and a value a line (a damaged value was once made 0).
         for (int k = 0; k < 6; ++k)
-            if (io::Read_Record(Profile_Unit, record) != 0) Profile_Read_Stop(name);
+            if (!f.Next(record)) f.Stop(words + "\n => " + reading::Where(name, f.line + 1) + ": the file ends before this line of its heading");
         for (Integer i = 1; i <= npts; ++i) {
-            float x = 0.0f, v = 0.0f;
-            const int status = io::Read_List(Profile_Unit, {x, v});
-            if (status == io::Iostat_End) Profile_Read_Stop(name);  // cut short: no point is left to zero
-            if (status != 0 || !std::isfinite(v)) {
-                v = 0.0f;
-                Write_Message(io::Format("(a,i6)", {" Read background has been nullified at point: ", i}));
-            }
-            a(i, j, n) = v;
+            if (!f.Next(record))
+                f.Stop(words + "\n => " + reading::Where(name, f.line + 1) + ": the file ends before this line, before point " +
+                       std::to_string(i) + " of the pattern's " + std::to_string(npts));
+            float x = 0.0f;
+            const reading::Item point[] = {{x, "position"}, {a(i, j, n), "background"}};
+            if (const std::string refusal = reading::Read_Items({name, f.line, record}, point); !refusal.empty())
+                f.Stop(words + "\n => " + refusal);
         }
+        f.Warn_Unended();
         return;
     }
-    if (io::Read_Record(Profile_Unit, record) != 0) Profile_Read_Stop(name);
-    std::vector<io::In_Item> items;
+    if (!f.Next(record)) Profile_Read_Stop(name);
+    std::vector<reading::Item> items;
     items.reserve(static_cast<std::size_t>(npts));
-    for (Integer i = 1; i <= npts; ++i) items.emplace_back(a(i, j, n));
-    if (io::Read_List(Profile_Unit, items) != 0) Profile_Read_Stop(name);
-    for (Integer i = 1; i <= npts; ++i)
-        if (!std::isfinite(a(i, j, n))) Profile_Read_Stop(name);
+    for (Integer i = 1; i <= npts; ++i) items.push_back({a(i, j, n), "background"});
+    f.Read_Over_Lines(items, words);
+    f.Warn_Unended();
 }
 
 // Number of data points below the background point at x (at least 1, at most NPTS).
@@ -215,28 +266,32 @@ void Background_File(Integer n)
     Pattern_Points& pt = m.Points;
     Open_Files(12, n, 1);
     if (m.Error.Error_Flag) Data_Stop(m.Error.Error_Text.str());
+    Background_Lines f(Bac_Unit, std::string(text::Trimmed(io::Unit_File_Name(Bac_Unit))));
     std::string record;
-    if (io::Read_Record(Bac_Unit, record) != 0) Data_Stop(" End of file *.BAC ");
+    if (!f.Next(record)) f.Stop(" End of file *.BAC ");
     const Integer npts = p.NPTS(n);
     if (p.Constant_Step(n) == 1) {
-        std::vector<io::In_Item> items;
+        std::vector<reading::Item> items;
         items.reserve(static_cast<std::size_t>(npts));
-        for (Integer i = 1; i <= npts; ++i) items.emplace_back(pt.BK(i, n));
-        const int status = io::Read_List(Bac_Unit, items);
-        if (status == io::Iostat_End) Data_Stop(" End of file *.BAC ");
-        if (status != 0) Data_Stop(" => Error reading the background file *.BAC: a value is not a number");
+        for (Integer i = 1; i <= npts; ++i) items.push_back({pt.BK(i, n), "background"});
+        f.Read_Over_Lines(items, " End of file *.BAC ");
     } else {
-        // Point by point: the second number of each line, as many as the pattern has points.
+        // Point by point: a position and a value a line, as many as the pattern has points; a
+        // line of words after them ends them.
         Integer i = 0;
-        while (i < npts && io::Read_Record(Bac_Unit, record) == 0) {
-            const std::string line = text::Adjust_Left(text::Pad(record, 256));
-            if (line[0] == '!') continue;
+        while (i < npts && f.Next(record)) {
+            const std::string line = text::Adjust_Left(record);
+            if (line.empty() || line[0] == '!') continue;
+            if (!reading::Meant_As_Number(reading::First_Word(line)) && !reading::Line_Of_Values(line)) break;
             float x = 0.0f, v = 0.0f;
-            if (io::Read_List_Internal(line, {x, v}) != 0) break;
+            const reading::Item point[] = {{x, "position"}, {v, "background"}};
+            if (const std::string refusal = reading::Read_Items({f.name, f.line, record}, point); !refusal.empty())
+                f.Stop(" => Error reading the background file *.BAC:\n => " + refusal);
             pt.BK(++i, n) = v;
         }
     }
     io::Close_Unit(Bac_Unit);
+    f.Warn_Unended();
 }
 
 void Splines_Through_Points(Integer n)

@@ -8,8 +8,10 @@
 
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/pcr_lines.h"
+#include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
 #include "refinement/engine/setup/setup_run.h"
 
@@ -17,6 +19,7 @@ namespace bremtok::engine {
 
 namespace io = halvane::io;
 namespace text = halvane::text;
+namespace reading = halvane::reading;
 using namespace setup_lines;
 
 namespace {
@@ -51,8 +54,8 @@ bool Comment_Line(std::string_view line)
     return line.starts_with("!") || line.starts_with("XY") || line.starts_with("TIT");
 }
 
-// The fixed histogram: every line that is not a comment is a point (one that cannot be read
-// keeps its place and leaves its values).
+// The fixed histogram: every line of values is a point, its wavelength and flux read through the
+// reading layer (a damaged one stops the set-up naming the line); remarks are passed over.
 bool Read_Histogram(Integer p)
 {
     Job_Model& m = Job();
@@ -72,24 +75,45 @@ bool Read_Histogram(Integer p)
         lambda.deallocate();
         lambda.allocate(std::max<Integer>(capacity, 1), patterns);
     }
+    // Told from bytes before any line is read.
+    reading::Text_Ending ending;
+    if (const std::string refusal = reading::Text_File_Problem(name, ending); !refusal.empty()) {
+        io::Close_Unit(Histogram_Unit);
+        Refuse_Histogram(p, refusal);
+        return false;
+    }
     Integer k = 0;
     std::string record;
     int status = 0;
+    int number = 0;
     while ((status = io::Read_Record(Histogram_Unit, record)) == 0) {
+        ++number;
         const std::string line = text::Adjust_Left(record);
-        if (Comment_Line(line)) continue;
+        // A remark (a line of words) once kept a point's place with the values left there.
+        if (Comment_Line(line) || text::Trimmed(line).empty() ||
+            (!reading::Meant_As_Number(reading::First_Word(line)) && !reading::Line_Of_Values(line)))
+            continue;
         ++k;
         if (k > capacity || k > lambda.upper(1)) {
             io::Close_Unit(Histogram_Unit);
             Refuse_Histogram(p, "more points than the pattern holds (" + I_Text(capacity, "(i0)") + ")");
             return false;
         }
-        Real w = lambda(k, p), flux = bk(k, p);
-        if (io::Read_List_Internal(line, {w, flux}) == 0) {
-            lambda(k, p) = w;
-            bk(k, p) = flux;
+        Real w = 0.0f, flux = 0.0f;
+        const reading::Item point[] = {{w, "wavelength", reading::Positive_Range}, {flux, "flux"}};
+        if (const std::string refusal = reading::Read_Items({name, number, record}, point); !refusal.empty()) {
+            io::Close_Unit(Histogram_Unit);
+            std::string what = refusal;
+            if (ending.unended && !text::Trimmed(ending.last).empty())
+                what += " (" + reading::Cut_Refusal(name, static_cast<int>(ending.lines), ending.last) + ")";
+            Refuse_Histogram(p, what);
+            return false;
         }
+        lambda(k, p) = w;
+        bk(k, p) = flux;
     }
+    if (ending.unended && !text::Trimmed(ending.last).empty())
+        Write_Message(" => " + reading::Unended_Line_Warning(name, static_cast<int>(ending.lines)));
     io::Close_Unit(Histogram_Unit);
     if (status != io::Iostat_End) {
         Refuse_Histogram(p, "the file cannot be read");

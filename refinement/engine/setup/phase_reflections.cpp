@@ -17,6 +17,7 @@
 #include "refinement/engine/reflections/generate_reflections.h"
 #include "refinement/engine/reflections/integrated_data.h"
 #include "refinement/engine/reflections/laue_data.h"
+#include "refinement/engine/reflections/reflection_entry.h"
 #include "refinement/engine/reflections/reflection_file.h"
 #include "refinement/engine/reflections/xtal_reflections.h"
 #include "refinement/engine/setup/pattern_conditions.h"
@@ -308,7 +309,7 @@ void List_And_Scale_Phase_Reflections(Integer ph, Integer p)
         return;
     }
     if (m.Patterns.Ls1(p) == 1) Reflection_List(ph, p, first, n);
-    for (Integer c = first + 1; c <= first + n; ++c) r.REFS(c, 3, p) *= static_cast<Real>(r.MLT(c, p));
+    Scale_By_Multiplicity(p, first, n);
 }
 
 bool Decode_Codes_After_Phases()

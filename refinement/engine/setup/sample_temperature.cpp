@@ -5,13 +5,18 @@
 #include <limits>
 #include <string>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
+#include "refinement/engine/job/messages.h"
 #include "refinement/engine/job/setup_lines.h"
 
 namespace bremtok::engine {
 
 namespace io = halvane::io;
+namespace reading = halvane::reading;
+namespace text = halvane::text;
 using namespace setup_lines;
 
 namespace {
@@ -40,19 +45,30 @@ bool Holds_Whole_Name(std::string_view line, std::string_view key)
 
 }  // namespace
 
+namespace {
+
+// The temperature after the line's TSAMP: "" when it reads, else the layer's refusal (the word
+// as written, the line named by line and file).
+std::string Temperature_Problem(std::string_view line, std::string_view file, int number, Real& value)
+{
+    line = line.substr(0, std::min(line.size(), Line_Length));
+    const std::size_t at = line.find("TSAMP");
+    Real read = std::numeric_limits<Real>::quiet_NaN();
+    const reading::Item item[] = {{read, "TSAMP"}};
+    if (std::string refusal = reading::Read_Items({file, number, line.substr(at + 5)}, item); !refusal.empty()) return refusal;
+    value = read;
+    return {};
+}
+
+}  // namespace
+
 bool Temperature_From_Line(std::string_view line, std::string_view key, bool& matched, Real& value)
 {
     matched = false;
     line = line.substr(0, std::min(line.size(), Line_Length));
-    if (!Holds_Whole_Name(line, key)) return false;
-    const std::size_t at = line.find("TSAMP");
-    if (at == std::string_view::npos) return false;
+    if (!Holds_Whole_Name(line, key) || line.find("TSAMP") == std::string_view::npos) return false;
     matched = true;
-    // A value left null ("/" or ",") is no temperature either.
-    Real read = std::numeric_limits<Real>::quiet_NaN();
-    if (io::Read_List_Internal(line.substr(at + 5), {read}) != 0 || !std::isfinite(read)) return false;
-    value = read;
-    return true;
+    return Temperature_Problem(line, "", 0, value).empty();
 }
 
 void Read_Sample_Temperature(Integer p)
@@ -65,13 +81,37 @@ void Read_Sample_Temperature(Integer p)
     bool found = false;
     io::Close_Unit(Temperature_Unit);
     if (io::Open_Unit(Temperature_Unit, file, {io::Open_Status::Old, io::Open_Action::Read}) == 0) {
+        // Told from bytes before any line is read; the pattern's line must give its temperature
+        // whole (a damaged one is refused, not passed over as one the file does not give).
+        reading::Text_Ending ending;
+        if (const std::string refusal = reading::Text_File_Problem(file, ending); !refusal.empty()) {
+            io::Close_Unit(Temperature_Unit);
+            Error_Stop(" => " + refusal, true);
+        }
         std::string line;
+        int number = 0;
         while (io::Read_Record(Temperature_Unit, line) == 0) {
+            ++number;
             bool matched = false;
             Real value = 0.0f;
             found = Temperature_From_Line(line, key, matched, value);
+            if (matched && !found) {
+                io::Close_Unit(Temperature_Unit);
+                std::string text = " => The temperature file: " + Temperature_Problem(line, file, number, value);
+                if (ending.unended && number == ending.lines)
+                    text += "\n => " + reading::Cut_Refusal(file, number, ending.last);
+                Write(Listing_Unit, "(a)", {text});
+                Error_Stop(text, true);
+            }
             if (found) m.Patterns.TSAMP(p) = value;
             if (matched) break;
+        }
+        // Its last line read, without a line end: the layer's warning.
+        // The series' console hears of it too, as of a stop: its messages go to the log.
+        if (ending.unended && number == ending.lines && !text::Trimmed(ending.last).empty()) {
+            const std::string warning = " => " + reading::Unended_Line_Warning(file, number);
+            Write_Message(warning);
+            if (m.Flags.Message_Unit != io::Console_Out) io::Write_Record(io::Console_Out, warning);
         }
     }
     io::Close_Unit(Temperature_Unit);

@@ -67,7 +67,8 @@ void Obtain_Phase_Reflections(Integer ph, Integer p);
 // Refused: such atoms in other phases, whose structure factors have no orbital form factors.
 void Set_Phase_Plot_Range_And_Tables(Integer ph, Integer p);
 
-// The reflection list of ph in p when Ls1 is 1, then REFS(., 3) of its reflections times MLT.
+// The reflection list of ph in p when Ls1 is 1, then its reflections take their multiplicity
+// (Scale_By_Multiplicity).
 // Refused: a stretch of reflections beyond the pattern's tables.
 void List_And_Scale_Phase_Reflections(Integer ph, Integer p);
 

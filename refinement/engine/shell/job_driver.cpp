@@ -1,18 +1,16 @@
 // The job driver over the stages of a job.
 #include "refinement/engine/shell/job_driver.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "halvane/base/fixed_text.h"
+#include "halvane/base/program.h"
+#include "halvane/base/run_lock.h"
 #include "halvane/base/units.h"
+#include "halvane/base/whole_file.h"
 #include "refinement/engine/control_file/control_file_reader.h"
 #include "refinement/engine/control_file/pcr_lines.h"
 #include "refinement/engine/job/cycle_hooks.h"
@@ -44,34 +42,6 @@ void Stop_On_Open_Error()
 {
     if (Job().Error.Error_Flag) Error_Stop(Job().Error.Error_Text.str(), true);
 }
-
-// A job is run by one run at a time: its control file is held under an exclusive lock of the
-// system for the run, which any end of the run gives back (a killed run's too: the kernel drops
-// it with the process), and a second run on the same job is refused before it writes anything.
-class Job_Lock {
-public:
-    explicit Job_Lock(const std::string& control_file)
-    {
-        fd_ = ::open(control_file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd_ < 0) return;  // the open of the job said why, or will
-        int r;
-        do r = ::flock(fd_, LOCK_EX | LOCK_NB);
-        while (r != 0 && errno == EINTR);
-        held_elsewhere_ = r != 0 && errno == EWOULDBLOCK;
-    }
-    ~Job_Lock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Job_Lock(const Job_Lock&) = delete;
-    Job_Lock& operator=(const Job_Lock&) = delete;
-    bool Held_Elsewhere() const { return held_elsewhere_; }
-    bool Held() const { return fd_ >= 0 && !held_elsewhere_; }
-
-private:
-    int fd_ = -1;
-    bool held_elsewhere_ = false;
-};
 
 void Stop_On_Read_Error(std::string_view header)
 {
@@ -110,7 +80,7 @@ std::string Date_Stamp(std::string_view lead, const std::string& date, const std
     return text::Pad(line, 80);
 }
 
-// A temporary a killed run of this job left beside one of its targets (the target's name, then
+// A temporary a killed run of a job left beside one of its targets (the target's name, then
 // ".tmp" and the six letters or digits mkstemp adds). Targets are the job's code with the pattern
 // or phase number and the suffixes brk2k gives its files; a file shared by the folder's jobs
 // (simann.vsr) is not one of this job's.
@@ -121,6 +91,18 @@ bool Dead_Run_Temporary(const std::string& name, const std::string& code)
         R"(mic|spf|sym|kvf|pgf|snl|anl|cfg|so\d{1,2}|pl1|pl2|calc|int|bac))\.tmp[A-Za-z0-9]{6})");
     return name.size() > code.size() && name.compare(0, code.size(), code) == 0 &&
            std::regex_match(name.begin() + static_cast<std::ptrdiff_t>(code.size()), name.end(), shape);
+}
+
+// The name alone does not tell whose a temporary is: mc1.prf.tmp... may be pattern 1's of job mc
+// or the profile of job mc1. It is removed only when no other job it may be of has a run working.
+bool Another_Jobs_Run_Works(const std::filesystem::path& folder, const std::string& name, const std::string& code)
+{
+    for (std::size_t n = 1; n < name.size(); ++n) {
+        const std::string other = name.substr(0, n);
+        if (other != code && Dead_Run_Temporary(name, other) && io::Run_Is_Working((folder / (other + ".pcr")).string()))
+            return true;
+    }
+    return false;
 }
 
 // With the job's lock held no other run of this job lives: what a killed one left is removed.
@@ -134,30 +116,15 @@ void Remove_Dead_Run_Temporaries(const std::string& control)
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code kind;
-        if (it->is_regular_file(kind) && Dead_Run_Temporary(name, code)) fs::remove(it->path(), kind);
+        if (it->is_regular_file(kind) && Dead_Run_Temporary(name, code) && !Another_Jobs_Run_Works(folder, name, code))
+            fs::remove(it->path(), kind);
     }
 }
 
-}  // namespace
-
-bool Run_Job(Integer mode, std::optional<Integer> request)
+// The job from its banner to its end date, the lock taken.
+bool Run_Locked_Job(std::optional<Integer> request)
 {
     Job_Model& m = Job();
-    CPU_Timer(1);
-    // Not in the job reset, which the writer's read-back also runs while this job is live.
-    Reset_Magnetic_F2();
-    Open_Files(mode == 1 ? -1 : 1, 1, 1);
-    Stop_On_Open_Error();
-    const std::string control(text::Trimmed(io::Unit_File_Name(1)));
-    const Job_Lock lock(control);
-    if (lock.Held_Elsewhere()) {
-        io::Close_Unit(1);
-        Error_Stop(" => Another run is working on the job " + std::string(m.Patterns.Data_File_Name(0).trimmed()) +
-                       " in this folder (its control file " + control +
-                       " is locked): this run is refused, and nothing of the other's is touched",
-                   true);
-    }
-    if (lock.Held()) Remove_Dead_Run_Temporaries(control);
     Open_Files(2, 1, 1);
     Stop_On_Open_Error();
 
@@ -217,6 +184,42 @@ bool Run_Job(Integer mode, std::optional<Integer> request)
     if (m.Error.Save_Failed)
         Error_Stop("The refined control file was not written: " + std::string(m.Error.Save_Failure.trimmed()), true);
     return abort_flag == 0;
+}
+
+}  // namespace
+
+bool Run_Job(Integer mode, std::optional<Integer> request)
+{
+    Job_Model& m = Job();
+    CPU_Timer(1);
+    // Not in the job reset, which the writer's read-back also runs while this job is live.
+    Reset_Magnetic_F2();
+    Open_Files(mode == 1 ? -1 : 1, 1, 1);
+    Stop_On_Open_Error();
+    const std::string control(text::Trimmed(io::Unit_File_Name(1)));
+    // One run of a job at a time (halvane/base/run_lock.h), the lock taken before anything is
+    // written and given back after the last file is committed.
+    const io::Run_Lock lock = io::Take_Run_Lock(control);
+    if (lock.held_elsewhere) {
+        io::Close_Unit(1);
+        Error_Stop(" => Another run is working on the job " + std::string(m.Patterns.Data_File_Name(0).trimmed()) +
+                       " in this folder (its control file " + control +
+                       " is locked): this run is refused, and nothing of the other's is touched",
+                   true);
+    }
+    if (lock.descriptor >= 0) Remove_Dead_Run_Temporaries(control);
+    m.Flags.Control_File_Read = io::Stamp_Of_Unit(1);
+    try {
+        return Run_Locked_Job(request);
+    } catch (const halvane::program::Program_Stop& stop) {
+        // A stop commits the summary (a listing kept) or drops the files being written: that
+        // is done here, with the lock still held, not by the program after it is given back.
+        io::Close_All_Units(stop.status != 0);
+        throw;
+    } catch (...) {
+        io::Close_All_Units(true);
+        throw;
+    }
 }
 
 }  // namespace bremtok::engine

@@ -14,6 +14,7 @@
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/program.h"
+#include "halvane/base/reading.h"
 #include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
 #include "refinement/engine/control_file/pcr_lines.h"
@@ -62,25 +63,6 @@ void Remove(const std::string& name)
 void Copy_If_There(const std::string& from, const std::string& to)
 {
     if (File_Exists(from)) Copy_Whole_File(from, to);
-}
-
-// The next word of s (a quoted word kept whole, without its quotes) and s after it; no value
-// when s holds no word.
-std::optional<std::string> Cut_Word(std::string& s)
-{
-    s = text::Adjust_Left(s);
-    if (text::Is_Blank(s)) return std::nullopt;
-    std::string word;
-    if (s[0] == '"') {
-        const std::size_t close = s.find('"', 1);
-        word = s.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-        s = close == std::string::npos ? std::string() : s.substr(close + 1);
-    } else {
-        const std::size_t blank = s.find(' ');
-        word = s.substr(0, blank);
-        s = blank == std::string::npos ? std::string() : s.substr(blank);
-    }
-    return word;
 }
 
 [[noreturn]] void Command_Line_Error(std::string_view rest)
@@ -226,53 +208,75 @@ void Split_Data_Code(std::string_view data, Number_Place place, Sequential_Serie
     }
 }
 
-bool Parse_Sequential_Command(std::string_view command, const Series_Syntax& syntax, Sequential_Series& s,
-                              std::string& rest)
+namespace {
+
+std::string Joined(std::span<const std::string> words)
+{
+    std::string text;
+    for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+    return text;
+}
+
+}  // namespace
+
+bool Parse_Sequential_Words(std::span<const std::string> words, const Series_Syntax& syntax, Sequential_Series& s,
+                            std::string& rest)
 {
     Job_Flags& f = Job().Flags;
-    rest = std::string(command);
-    const std::string whole = rest;
-    const std::optional<std::string> code = Cut_Word(rest);
-    const std::optional<std::string> data = code ? Cut_Word(rest) : std::nullopt;
-    if (!code || !data) {
-        rest = whole;
-        return false;
-    }
-    s.code = *code;
-    Split_Data_Code(*data, syntax.place, s);
+    rest = Joined(words);
+    if (words.size() < 2) return false;
+    s.code = words[0];
+    Split_Data_Code(words[1], syntax.place, s);
 
-    Integer first = 0, last = 0;
-    if (io::Read_List_Internal(rest, {first, last}) != 0) return false;
-    // A negative number names no file: "-3" would be padded into "00000-3".
-    if (first < 0 || last < 0) return false;
+    // The numbers name files: a negative one would be padded into "00000-3".
+    rest = Joined(words.subspan(2));
+    int first = 0, last = 0;
+    if (words.size() < 4 || !halvane::reading::Number_Problem(words[2], first, halvane::reading::Non_Negative_Range).empty() ||
+        !halvane::reading::Number_Problem(words[3], last, halvane::reading::Non_Negative_Range).empty())
+        return false;
     s.first = first;
     s.last = last;
-    Cut_Word(rest);
-    Cut_Word(rest);
 
+    // The temperature option and its file, a word whole; before it the save letters, one by
+    // one whether written apart or together, and the starting count.
+    std::span<const std::string> options = words.subspan(4);
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        if (options[k] != "-temp") continue;
+        f.Temp_File_Name = k + 1 < options.size() ? options[k + 1] : std::string();
+        f.Temp_File_Given = true;
+        options = options.first(k);
+        break;
+    }
+    std::string letters = Joined(options);
     for (int k = 0; k < 5; ++k) {
-        const char c = Next_Letter(rest);
+        const char c = Next_Letter(letters);
         const bool yes = c == 'y' || c == 'Y';
         if (k < 4) f.Seq_Save_Flags[static_cast<std::size_t>(k)] = yes;
         else f.Seq_Calc_Pattern = yes;
     }
     if (syntax.prompt_letter) {
-        const char n = Next_Letter(rest);
+        const char n = Next_Letter(letters);
         if (n == 'n' || n == 'N') f.Seq_Final_Prompt = false;
     }
-    if (!text::Is_Blank(rest)) {
-        Integer count = 0;
-        if (io::Read_List_Internal(rest, {count}) != 0) count = 0;
+    // A word written as a number is the count and holds as one; another (the window's line
+    // typed with the console's prompt letter) is no count.
+    const std::string_view word = halvane::reading::First_Word(letters);
+    if (halvane::reading::Meant_As_Number(word)) {
+        int count = 0;
+        rest = std::string(text::Trimmed(text::Adjust_Left(letters)));
+        if (!halvane::reading::Number_Problem(word, count, halvane::reading::Non_Negative_Range).empty()) return false;
         f.Seq_Count = count;
     }
-    if (const std::size_t t = rest.find("-temp"); t != std::string::npos) {
-        std::string name(text::Trimmed(text::Adjust_Left(rest.substr(t + 5))));
-        // A name with blanks arrives quoted from the command line.
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        f.Temp_File_Name = name;
-        f.Temp_File_Given = true;
-    }
     return true;
+}
+
+bool Parse_Sequential_Command(std::string_view command, const Series_Syntax& syntax, Sequential_Series& s,
+                              std::string& rest)
+{
+    std::vector<std::string> words;
+    for (const halvane::reading::Word& w : halvane::reading::Words(command, {.commas = false, .quotes = true}))
+        words.emplace_back(w.text);
+    return Parse_Sequential_Words(words, syntax, s, rest);
 }
 
 std::string Series_Data_Name(const Sequential_Series& s, int n, int width)
@@ -346,7 +350,7 @@ int Run_Sequential_Jobs(const Sequential_Series& s, int width, bool multi,
     return failed;
 }
 
-int Sequential_Mode(std::string_view command)
+int Sequential_Mode(std::span<const std::string> words)
 {
     Job_Model& job = Job();
     Job_Flags& f = job.Flags;
@@ -357,9 +361,9 @@ int Sequential_Mode(std::string_view command)
     f.Seq_Count = 0;
 
     Sequential_Series s;
-    if (!text::Is_Blank(command)) {
+    if (!words.empty()) {
         std::string rest;
-        if (!Parse_Sequential_Command(command, {Number_Place::First_Dot, true}, s, rest)) Command_Line_Error(rest);
+        if (!Parse_Sequential_Words(words, {Number_Place::First_Dot, true}, s, rest)) Command_Line_Error(rest);
     } else {
         Ask_Series(s);
     }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,9 @@
 
 namespace bremtok::engine {
 
-// The command line after its first word (cyc or seq), or a blank text to ask for everything.
-// Returns the number of jobs whose cycles stopped abnormally.
-int Sequential_Mode(std::string_view command);
+// The command line's words after its first (cyc or seq), each whole as the system gave it, or
+// none to ask for everything. Returns the number of jobs whose cycles stopped abnormally.
+int Sequential_Mode(std::span<const std::string> words);
 
 // The console line of one job: the data file from column 6 and its chi-square from column 60
 // (a longer name is overwritten there), or, multi-pattern, the job's number and chi-square.
@@ -37,9 +38,15 @@ struct Series_Syntax {
     bool prompt_letter = true;
 };
 
-// Reads "code data first last [letters] [count] [-temp name]" into s and the job's flags (save
-// letters, start count, temperature option). False when a word is missing, the numbers do not
-// read or one is negative; rest is then the text that was left at the error.
+// Reads the words "code data first last [letters] [count] [-temp name]" into s and the job's
+// flags (save letters, start count, temperature option); the code, the data code and the
+// temperature file each a word taken whole. False when a word is missing, a number does not
+// read or one is negative; rest is then the text of the words that were left at the error.
+bool Parse_Sequential_Words(std::span<const std::string> words, const Series_Syntax& syntax, Sequential_Series& s,
+                            std::string& rest);
+
+// The same of a series typed as one line (the window program's field): its words split at
+// blanks, a word in double or single quotes kept whole without them.
 bool Parse_Sequential_Command(std::string_view command, const Series_Syntax& syntax, Sequential_Series& s,
                               std::string& rest);
 

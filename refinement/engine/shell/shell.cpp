@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "halvane/base/string_basics.h"
 #include "halvane/base/fixed_text.h"
@@ -24,12 +25,11 @@ namespace text = halvane::text;
 namespace {
 
 constexpr int Log_Unit = 34;
-constexpr std::size_t Cmd_Length = 256;
+constexpr std::size_t Cmd_Field_Length = 512;  // the job's file-name fields
 
 // What the shell keeps for the whole process besides the job model.
 struct Shell_State {
-    std::string Cmd_Line = std::string(Cmd_Length, ' ');
-    std::string Log_File = std::string(Cmd_Length, ' ');
+    std::vector<std::string> Words;  // the command line's words after the code and the data file
     std::string Continue_Answer = "s";
     bool Final_Prompt = false;
     bool Given = false;  // a command line was given
@@ -66,43 +66,20 @@ bool Sequential_Word(std::string_view s)
     return f == "cyc" || f == "seq";
 }
 
-// The text before the first blank of s, and s after that blank left-adjusted.
-std::pair<std::string, std::string> Cut_Word(std::string_view s)
-{
-    const std::size_t b = s.find(' ');
-    if (b == std::string_view::npos) return {std::string(s), ""};
-    return {std::string(s.substr(0, b)), text::Adjust_Left(s.substr(b + 1))};
-}
-
-// The text between the first double quote of s and the next one, and s after it.
-std::pair<std::string, std::string> Cut_Quoted(std::string_view s)
-{
-    const std::size_t q1 = s.find('"');
-    const std::size_t q2 = s.find('"', q1 + 1);
-    const std::string_view inside = s.substr(q1 + 1, q2 == std::string_view::npos ? std::string_view::npos : q2 - q1 - 1);
-    const std::string_view after = q2 == std::string_view::npos ? std::string_view{} : s.substr(q2 + 1);
-    return {std::string(text::Trimmed(text::Adjust_Left(inside))), text::Adjust_Left(after)};
-}
-
 void Write_Banner()
 {
     for (const std::string& line : Banner_Lines()) Write_Message(line);
 }
 
-void Join_Words(Shell_State& s, std::span<const std::string> words)
+// A name taken from the command line whole, as the shell's field holds it: one longer than the
+// field is refused, never cut (a cut name reads another file).
+std::string Whole_Name(const std::string& word)
 {
-    auto fetched = [](const std::string& w) { return std::string(text::Trimmed(w.substr(0, std::min<std::size_t>(w.size(), 512)))); };
-    // The cut takes the first quoted text for the code once the line holds a quote: a data file
-    // with blanks after a code without any quotes the code too (a sequential line keeps its word).
-    const bool quoted_later = std::any_of(words.begin() + std::min<std::size_t>(words.size(), 1), words.end(),
-                                          [&](const std::string& w) { return fetched(w).find(' ') != std::string::npos; });
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::string word = fetched(words[i]);
-        const bool code = i == 0 && quoted_later && !Sequential_Word(word);
-        if (word.find(' ') != std::string::npos || code) word = "\"" + word + "\"";
-        s.Cmd_Line = text::Pad(text::Adjust_Left(std::string(text::Trimmed(s.Cmd_Line)) + " " + word), Cmd_Length);
-    }
-    s.Given = text::Len_Trim(s.Cmd_Line) != 0;
+    if (word.size() > Cmd_Field_Length)
+        Error_Stop(" => The name \"" + word + "\" on the command line is longer than the " + std::to_string(Cmd_Field_Length) +
+                       " characters a file name may have",
+                   true);
+    return word;
 }
 
 // The job's code from the word typed: without a typed ".pcr" (once); whole where its
@@ -117,51 +94,42 @@ std::string Job_Code(std::string code)
     return code.erase(dot);
 }
 
-// Code, data file and the rest of a command line that does not start the sequential mode.
-void Parse_Command_Line(Shell_State& s)
+// Code, data file and lprompt or the log file of a command line that does not start the
+// sequential mode, each argument whole as the system gave it (a quote is part of a name).
+void Take_Command_Line(Shell_State& s, std::span<const std::string> words)
 {
     Pattern_Setup& p = Job().Patterns;
-    std::string code, data, rest;
-    if (s.Cmd_Line.find('"') != std::string::npos) {
-        std::tie(code, rest) = Cut_Quoted(s.Cmd_Line);
-        if (rest.find('"') != std::string::npos) std::tie(data, rest) = Cut_Quoted(rest);
-        else std::tie(data, rest) = Cut_Word(rest);
-    } else {
-        std::tie(code, rest) = Cut_Word(s.Cmd_Line);
-        std::tie(data, rest) = Cut_Word(rest);
-    }
-    s.Cmd_Line = text::Pad(rest, Cmd_Length);
-
     // xx and xx.pcr name the same control file; a code with dots of its own (nacl_1.5K) is
     // kept whole when its control file exists, so only a typed ".pcr" is taken off.
-    code = Job_Code(code);
+    const std::string code = Job_Code(Whole_Name(words[0]));
     p.Data_File_Name(0) = code;
 
-    data = std::string(text::Trimmed(data));
+    std::string data = words.size() > 1 ? Whole_Name(words[1]) : std::string();
     Job().Flags.Data_File_Given = !data.empty();
     p.Data_File_Ext(1) = "";
     if (data.empty()) {
-        data = std::string(text::Trimmed(code));  // the job's name, with the default extension
+        data = code;  // the job's name, with the default extension
     } else if (const std::size_t dot = halvane::strings::Extension_Dot(data); dot != std::string::npos) {
         p.Data_File_Ext(1) = data.substr(dot, 6);
         data.erase(dot);
     }
     p.Data_File_Name(1) = data;
+    s.Words.assign(words.begin() + std::min<std::size_t>(words.size(), 2), words.end());
 }
 
 // What follows the data file: lprompt, or the name of a log file that takes the messages.
 void Take_Rest(Shell_State& s)
 {
-    if (text::Is_Blank(s.Cmd_Line)) return;
-    s.Log_File = text::Pad(text::Adjust_Left(s.Cmd_Line), Cmd_Length);
-    if (text::Trimmed(s.Log_File) == "lprompt") {
+    if (s.Words.empty()) return;
+    if (s.Words.size() > 1)
+        Error_Stop(" => The command line holds \"" + s.Words[1] + "\" after the log file " + s.Words[0] +
+                       ": brk2k takes the code, the data file and lprompt or a log file",
+                   true);
+    if (s.Words[0] == "lprompt") {
         s.Final_Prompt = true;
         return;
     }
-    std::string log(text::Trimmed(s.Log_File));
-    if (log.find('\n') != std::string::npos) log.erase(text::Len_Trim(log) - 1);
-    log = std::string(text::Trimmed(log)) + ".log";
-    s.Log_File = text::Pad(log, Cmd_Length);
+    const std::string log = Whole_Name(s.Words[0]) + ".log";
 
     const Pattern_Setup& p = Job().Patterns;
     Write_Banner();
@@ -175,13 +143,19 @@ void Take_Rest(Shell_State& s)
     Write_Banner();
 }
 
-void Start_Sequential(Shell_State& s, std::string_view command)
+// The words after cyc or seq: the word multi_pattern among them asks for the multi-pattern series.
+void Start_Sequential(Shell_State& s, std::span<const std::string> words)
 {
     Job_Flags& f = Job().Flags;
     f.Seq_Mode = 1;
     s.Final_Prompt = false;
-    f.Seq_Multi_Pattern = s.Cmd_Line.find("multi_pattern") != std::string::npos;
-    if (Sequential_Mode(command) != 0) s.Failed = true;
+    std::vector<std::string> series;
+    f.Seq_Multi_Pattern = false;
+    for (const std::string& w : words) {
+        if (w == "multi_pattern") f.Seq_Multi_Pattern = true;
+        else series.push_back(w);
+    }
+    if (Sequential_Mode(series) != 0) s.Failed = true;
 }
 
 // Code prompt of a run without command line; a blank answer ends the program.
@@ -205,7 +179,7 @@ bool Job_Loop(Shell_State& s)
     Job_Model& m = Job();
     const std::string code(m.Patterns.Data_File_Name(0).trimmed());
     if (Sequential_Word(code)) {
-        Start_Sequential(s, s.Cmd_Line);
+        Start_Sequential(s, {});
         return false;
     }
     m.Flags.Seq_Mode = 0;
@@ -230,7 +204,7 @@ bool Job_Loop(Shell_State& s)
     }
     if (s.Continue_Answer == "a" || s.Continue_Answer == "A") {
         s.Continue_Answer = "s";
-        s.Cmd_Line = std::string(Cmd_Length, ' ');
+        s.Words.clear();
         s.Given = false;
         return true;
     }
@@ -263,17 +237,17 @@ void Main_Program(std::span<const std::string> words)
 {
     halvane::program::Answer_Usage_Words("brk2k", words, Usage_Lines);
     Shell_State s;
-    Join_Words(s, words);
+    s.Given = !words.empty();
     Job_Flags& f = Job().Flags;
     f.Message_Unit = 6;
     f.OS_Tag = Build_OS_Tag();
 
     bool ask = !s.Given;
     if (s.Given) {
-        if (Sequential_Word(s.Cmd_Line)) {
-            Start_Sequential(s, std::string_view(s.Cmd_Line).substr(4));
+        if (Sequential_Word(words[0])) {
+            Start_Sequential(s, words.subspan(1));
         } else {
-            Parse_Command_Line(s);
+            Take_Command_Line(s, words);
             Take_Rest(s);
             if (f.Message_Unit == 6) Write_Banner();
             ask = Job_Loop(s);

@@ -215,7 +215,9 @@ void Neutron_Nuclear_Part(Job_Model& m, Species_List& s, Integer phase, Integer 
             t.Atom_Species(a, p) = i;
             continue;
         }
-        if (const std::size_t r = Find_Element(U_Case(key.substr(0, 2))); r > 0) {
+        // The element of an ion of one letter ends before its sign: "O-2" is oxygen.
+        const std::string element = key.size() >= 2 && (key[1] == '+' || key[1] == '-') ? key.substr(0, 1) : key.substr(0, 2);
+        if (const std::size_t r = Find_Element(U_Case(element)); r > 0) {
             if (Refuse_Untabulated_Length(r, key)) return;
             const Integer n = s.New_Species();
             Clear_Species(t, n, p);

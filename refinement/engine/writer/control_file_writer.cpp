@@ -74,27 +74,35 @@ std::string Open_Failure(const std::string& name)
     return "Error opening file: " + name + " (" + (File_Exists(name) ? "cannot replace it: " : "") + reason + ")";
 }
 
-// Opens the target for an atomic rewrite; the unit written and the name, or false.
+// Opens code.new, the refined file beside the control file (unit 19): false, reported, when it
+// cannot be.
+bool Open_New_File(std::string& name)
+{
+    Job_Model& job = Job();
+    name = Trim(job.Patterns.Data_File_Name(0).value) + ".new";
+    job.Error.Error_Flag = false;
+    Open_Files(16, 1, 1);
+    if (!job.Error.Error_Flag && io::Is_Unit_Open(New_Control_Unit)) return true;
+    Report_Failure(Open_Failure(name));
+    return false;
+}
+
+// Opens the target for an atomic rewrite; the unit written and the name, or false. The control
+// file a run read is replaced only while it is still that file (Control_File_Read).
 bool Open_Target(int& unit, std::string& name)
 {
     Job_Model& job = Job();
     const std::string code = Trim(job.Patterns.Data_File_Name(0).value);
+    unit = New_Control_Unit;  // unit 1 stays free for reading the new file back
     if (job.Flags.Pcr == 1) {
-        unit = New_Control_Unit;  // unit 1 stays free for reading the new file back
         name = io::Unit_File_Name(Pcr_Unit);
         if (name.empty()) name = code + ".pcr";
         io::Close_Unit(Pcr_Unit);
-        if (io::Open_Whole_File(unit, name, io::Whole_Kind::Users_File) == 0) return true;
+        if (io::Open_Whole_File(unit, name, io::Whole_Kind::Users_File, job.Flags.Control_File_Read) == 0) return true;
         Report_Failure(Open_Failure(name));
         return false;
     }
-    unit = New_Control_Unit;
-    name = code + ".new";
-    job.Error.Error_Flag = false;
-    Open_Files(16, 1, 1);
-    if (!job.Error.Error_Flag && io::Is_Unit_Open(unit)) return true;
-    Report_Failure(Open_Failure(name));
-    return false;
+    return Open_New_File(name);
 }
 
 // The adjustments made before the job block; they stay in the model.
@@ -349,19 +357,37 @@ std::string Read_Back_Failure(const std::vector<std::string>& records)
         Check_Model() = check.release();
     }
     strings::Reset_FindFMT(0);
-    if (!pcr_file.empty()) io::Open_Unit(Pcr_Unit, pcr_file, {io::Open_Status::Old, io::Open_Action::Read});
+    // Only read again by a caller that reads on; a file gone meanwhile leaves the unit closed.
+    if (!pcr_file.empty()) (void)io::Open_Unit(Pcr_Unit, pcr_file, {io::Open_Status::Old, io::Open_Action::Read});
     return failure;
+}
+
+// The records into code.new, open on unit 19: false, reported, when a write fails.
+bool Write_New_File(const std::vector<std::string>& records, const std::string& name)
+{
+    if (Write_Records_And_Close(New_Control_Unit, records) == 0) return true;
+    Report_Failure(io::Write_Failure_Message(name));
+    return false;
+}
+
+// A line for the console, the listing and the summary.
+void Say_In_Listings(const std::string& line)
+{
+    Write_Message(line);
+    for (int unit : {Listing_Unit, Summary_Unit}) io::Write_Formatted(unit, "(/,A,A)", {" => ", line});
 }
 
 // Writes the records and renames the temporary file over the target; false after a failure,
 // which leaves the target as it was. Records the reader would refuse never replace the control
 // file: they go to code.new, and the failure names the value that did not fit. A caller that
-// takes the reason itself (an editor's save) gets no code.new: it asked for no such file.
+// takes the reason itself (an editor's save) gets no code.new: it asked for no such file. A
+// control file saved by someone else while the run worked is kept as saved, the refined
+// records going to code.new.
 bool Commit(int unit, std::string name, const std::vector<std::string>& records, std::string* unreadable)
 {
+    Job_Model& job = Job();
     const std::string unfit = Read_Back_Failure(records);
     if (!unfit.empty()) {
-        Job_Model& job = Job();
         const std::string original = name;
         // A job made from nothing (Phasemill's) has no control file to keep.
         const std::string kept = std::filesystem::exists(original) ? original + " kept" : original + " not written";
@@ -373,23 +399,26 @@ bool Commit(int unit, std::string name, const std::vector<std::string>& records,
         }
         if (job.Flags.Pcr == 1) {
             io::Close_Unit(unit, true);
-            name = Trim(job.Patterns.Data_File_Name(0).value) + ".new";
-            job.Error.Error_Flag = false;
-            Open_Files(16, 1, 1);
-            if (job.Error.Error_Flag || !io::Is_Unit_Open(New_Control_Unit)) {
-                Report_Failure("Error opening file: " + name);
-                return false;
-            }
+            if (!Open_New_File(name)) return false;
         }
-        if (Write_Records_And_Close(New_Control_Unit, records) != 0) {
-            Report_Failure(io::Write_Failure_Message(name));
-            return false;
-        }
+        if (!Write_New_File(records, name)) return false;
         Report_Failure("Refined file unreadable: " + unfit + "; " +
                        (job.Flags.Pcr == 1 ? kept + ", refined values in " + name : "written to " + name + " as it is"));
         return false;
     }
-    if (Write_Records_And_Close(unit, records) == 0) return true;
+    const int status = Write_Records_And_Close(unit, records);
+    if (status == io::Iostat_Target_Changed) {
+        const std::string control = name;
+        if (!Open_New_File(name) || !Write_New_File(records, name)) return false;
+        Say_In_Listings("The control file " + control + " was changed while this run worked: the changed file is kept," +
+                        " and the refined control file is written to " + name);
+        return true;
+    }
+    if (status == 0) {
+        // The file the run itself put there is the one a later save of the run may replace.
+        if (job.Flags.Control_File_Read) job.Flags.Control_File_Read = io::Stamp_Of_File(name);
+        return true;
+    }
     Report_Failure(io::Write_Failure_Message(name));
     return false;
 }

@@ -23,6 +23,14 @@ namespace {
 std::string Trim(std::string_view s) { return std::string(text::Trimmed(s)); }
 
 Real V(int ph, int s, int m) { return Job().Phase_Params.Phase_Par(ph, s, m); }
+
+// The profile of the phase in the pattern as the reader takes it: a phase without its own
+// (Npr 0) has the pattern's, and its lines are read by that one.
+int Phase_Npr(int ph, int m)
+{
+    const Job_Model& job = Job();
+    return job.Phases.Npr(ph, m) != 0 ? job.Phases.Npr(ph, m) : job.Patterns.Npr(m);
+}
 Real C(int ph, int s, int m) { return Job().Phase_Params.Phase_Par_Code(ph, s, m); }
 
 // Str1 to Str3 of the scale line and LorSiz (Z0) of the width line, with their codewords.
@@ -180,7 +188,7 @@ void Put_Profile_Lines(Pcr_Lines& out, int ph, int m, const Shared_Terms& t)
     const Pattern_Setup& pat = job.Patterns;
     const Resolution_Tables& r = job.Resolution;
     const Phase_Pattern_Params& pp = job.Phase_Params;
-    const int npr = job.Phases.Npr(ph, m);
+    const int npr = Phase_Npr(ph, m);
     const bool tof = pat.Uni(m) == 1;
     out.Put("(a,i3)", {"!-------> Profile Parameters for Pattern #", m});
     Out_Items items{V(ph, 1, m), V(ph, 17, m), V(ph, 2, m), t.str[0], t.str[1], t.str[2], pp.Strain_Model(ph),
@@ -247,7 +255,7 @@ void Put_Orientation_Lines(Pcr_Lines& out, int ph, int m)
     const Pattern_Setup& pat = job.Patterns;
     const Resolution_Tables& r = job.Resolution;
     const Phase_Pattern_Params& pp = job.Phase_Params;
-    const int npr = job.Phases.Npr(ph, m);
+    const int npr = Phase_Npr(ph, m);
     if (pat.Uni(m) != 1) {
         if (npr != 7)
             Put_Slot_Pair(out, "!  Pref1    Pref2      Asy1     Asy2     Asy3     Asy4  ", "(6f9.5/6f9.2)", ph, m,
@@ -307,7 +315,7 @@ void Put_Second_Wavelength_And_Pair(Pcr_Lines& out, int ph, int m)
         out.Put("(3f11.6,a/3f11.6)", {V(ph, 43, m), V(ph, 44, m), V(ph, 45, m), "   <--  U2,V2,W2 for lambda(2) ",
                                       C(ph, 43, m), C(ph, 44, m), C(ph, 45, m)});
     }
-    const int npr = job.Phases.Npr(ph, m);
+    const int npr = Phase_Npr(ph, m);
     if (!(npr == 4 || npr >= 8)) return;
     const std::initializer_list<io::Out_Item> pair = {V(ph, 41, m), C(ph, 41, m), V(ph, 42, m), C(ph, 42, m)};
     if (job.Patterns.Job(m) != -1) {
@@ -613,7 +621,7 @@ void Put_Strain_Block(Pcr_Lines& out, int ph, int m)
         Put_Twelve_Strains(out, ph, m, "! 12 Additional strain parameters:");
     }
     // The reader takes the Lorentzian line for a strain model only.
-    if (strain != 0 && job.Phases.Npr(ph, m) >= 7) {
+    if (strain != 0 && Phase_Npr(ph, m) >= 7) {
         out.Text("!  Lorentzian strain coeff.+ code ");
         out.Put("(2f14.5)", {V(ph, 33, m), C(ph, 33, m)});
     }

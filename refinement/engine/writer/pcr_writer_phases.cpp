@@ -88,18 +88,31 @@ int Written_Nvk(int ph)
     return p.Nvk_Negative(ph) == "Y" ? -Given_Nvk(ph) : p.Nvk(ph);
 }
 
+// The More flag written: the phase's, or 1 when an item of the More line asks for lines of its
+// own (the reader reads that line, and so the lines, only with More).
+int Written_More(int ph)
+{
+    const Phase_Setup& p = Job().Phases;
+    if (p.More(ph) != 0) return p.More(ph);
+    bool set = p.Jvi(ph) != 0 || p.Jdi(ph) != 0 || p.Hel(ph) != 0 || p.Sol(ph) != 0 || p.Mom(ph) != 0 || p.Ter(ph) != 0 ||
+               p.N_Domains(ph) != 0;
+    if (Single_Pattern_File()) set = set || p.Nsp_Ref(ph, 1) != 0 || p.Ph_Shift(ph, 1) != 0;
+    return set ? 1 : 0;
+}
+
 void Put_Flag_Lines(Pcr_Lines& out, int ph)
 {
     Job_Model& job = Job();
     Phase_Setup& p = job.Phases;
     const int nvk = Written_Nvk(ph);
+    const int more = Written_More(ph);
     if (Single_Pattern_File()) {
         out.Put("(a,a)", {"!Nat Dis Ang Pr1 Pr2 Pr3 Jbt", " Irf Isy Str Furth       ATZ    Nvk Npr More"});
         out.Put("(3i4,3f4.1,5i4,f15.3,3i4)", {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Pr1(ph, 1), p.Pr2(ph, 1), p.Pr3(ph, 1),
                                              p.Jbt(ph), p.Irf(ph, 1), p.Isy(ph), p.Str(ph), p.Furth(ph), p.ATZ(ph), nvk,
-                                             p.Npr(ph, 1), p.More(ph)});
+                                             p.Npr(ph, 1), more});
         out.Text("!");
-        if (p.More(ph) != 0) {
+        if (more != 0) {
             out.Put("(a,a)", {"!Jvi Jdi Hel Sol Mom Ter  Brind",
                               "   RMua    RMub    RMuc   Jtyp  Nsp_Ref Ph_Shift N_Domains"});
             out.Put("(6i4,4f8.4,i5,3i7)", {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph),
@@ -111,8 +124,8 @@ void Put_Flag_Lines(Pcr_Lines& out, int ph)
     }
     out.Text("!Nat Dis Ang Jbt Isy Str Furth        ATZ     Nvk More");
     out.Put("(7i4,f16.4,2i4)", {p.Nat(ph), p.Dis(ph), p.Ang(ph), p.Jbt(ph), p.Isy(ph), p.Str(ph), p.Furth(ph), p.ATZ(ph),
-                               nvk, p.More(ph)});
-    if (p.More(ph) != 0) {
+                               nvk, more});
+    if (more != 0) {
         out.Text("!Jvi Jdi Hel Sol Mom Ter  N_Domains");
         out.Put("(6i4,i7)", {p.Jvi(ph), p.Jdi(ph), p.Hel(ph), p.Sol(ph), p.Mom(ph), p.Ter(ph), p.N_Domains(ph)});
     }

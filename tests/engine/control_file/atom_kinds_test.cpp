@@ -74,8 +74,8 @@ TEST(FormFactorObjects, ObjectLinesAndSashTerms)
 
 TEST(FormFactorObjects, SecondSashAtomAndTableLimits)
 {
-    const std::string sash = "Ce SASH 0 0 0 0.5 1 0 0 4 0\n 0 0 0 0 0\n" + Two_Object_Lines + "klj 1\n 1 1\n";
-    Read_Atoms("O O 0 0 0 0 1\n 0 0 0 0 0\n" + sash + sash, 3, 0);
+    const std::string sash = "Ce SASH 0 0 0 0.5 1 0 0 4 0\n 0 0 0 0 0\n" + Two_Object_Lines + "klj 1 1 0 0 0 1 0 0 0 1\n 1 1\n";
+    Read_Atoms("O O 0 0 0 0 1 0 0 0 0\n 0 0 0 0 0\n" + sash + sash, 3, 0);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << First_Error();
     EXPECT_EQ(Job().Atoms.Spc(3), 2);
     EXPECT_EQ(Job().Atoms.N_Sash, 2);
@@ -88,7 +88,7 @@ TEST(FormFactorObjects, SecondSashAtomAndTableLimits)
     const std::vector<Case> cases = {
         {sash, 50, {" Atom Ce of phase  1: more SASH objects in the job than the table holds: 50",
                     " => Please check your input file at line:      6 !"}},
-        {"Ce SASH 0 0 0 0.5 1 0 0 4 0\n 0 0 0 0 0\n" + Two_Object_Lines + "klj 13\n",
+        {"Ce SASH 0 0 0 0.5 1 0 0 4 0\n 0 0 0 0 0\n" + Two_Object_Lines + "klj 13 1 0 0 0 1 0 0 0 1\n",
          0,
          {" Atom Ce of phase  1: the SASH object has    13 terms, at most 12",
           " => Please check your input file at line:      7 !"}},
@@ -214,7 +214,7 @@ TEST(ModulatedAtoms, HarmonicsAndMarks)
                " 1 0 0 0 0 0 0\n 61 0 0 0 0 0 0\n"
                " 0.1 0.2 0.3 0.4 0.5 0.6 0.7 1 2\n 191 0 0 0 0 0 251\n"
                " 0.8 0.9 1.0 1.1 1.2 1.3 1.4 0 3\n 261 0 0 0 0 0 321\n"
-               "O1 O 0 0 0 0.4 1 0 0\n 0 0 0 0 0\n",
+               "O1 O 0 0 0 0 0 0.4 1 0 0\n 0 0 0 0 0\n",
                2, 15, 3);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << First_Error();
     const Phase_Atoms& at = Job().Atoms;
@@ -239,7 +239,9 @@ TEST(ModulatedAtoms, HarmonicsAndMarks)
         {"Fe1 FE 1 1 0 0 0 0.4 1 0 7\n", {" Atom Fe1 of phase  1: Nki =     7, at most 6",
                                           " => Please check your input file at line:      1 !"}},
         {"Fe123 FE 1 1 0 0 0 0.4 1 0 0\n",
-         {" FindFMT: separator missing !", " 'Fe123 FE 1 1 0 0 0 0.4 1 0 0'", " -----^",
+         {" FindFMT: separator missing !",
+          " <file>, line 1, item 1 (Atom): \"Fe123\" is longer than the 4 characters it may have",
+          " 'Fe123 FE 1 1 0 0 0 0.4 1 0 0'", " -----^",
           " => Please check your input file at line:      1 !"}},
     };
     for (const Case& c : cases) {
@@ -311,7 +313,7 @@ TEST_P(ModeSelection, Flags)
     const Selection_Case& c = GetParam();
     std::string amplitudes;
     for (int i = 1; i <= 10; ++i) amplitudes += "A" + std::to_string(i) + " 0.1 0\n";
-    Read_Atoms("Ti TI 0.5 0.5 0.5 0.3 1\n 0 0 0 0 0\nV_MODES 1\n 1 Ti GM4- 0 0 1 1.0\n" + c.line + "\n" + amplitudes, 1,
+    Read_Atoms("Ti TI 0.5 0.5 0.5 0.3 1 0 0 0 0\n 0 0 0 0 0\nV_MODES 1\n 1 Ti GM4- 0 0 1 1.0\n" + c.line + "\n" + amplitudes, 1,
                6);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << First_Error();
     std::vector<int> flags;
@@ -374,7 +376,8 @@ TEST(SymmetryModes, Errors)
          {" => Non FATAL End of file !,  logical unit:    1",
           " Is the number of given polarisation vectors correct? Reading pol.vec. #      2"}},
         {"V_MODES 1\n 1 Ti GM4- 0 0 1 1.0\nA_MODES 2 2\nA1 0.1 0\nA2 x y\n", 1, 0,
-         {" FindFMT: invalid character in a numeric field !", " 'A2 x y'", " ----^",
+         {" FindFMT: invalid character in a numeric field !", " <file>, line 7, item 2: \"x\" is not a number", " 'A2 x y'",
+          " ----^",
           " => Please check your input file at line:      7 !",
           " Is the number of given amplitudes correct? Reading amplitude #      2"}},
         {"V_MODES 1\n 1 Ti GM4- 0 0 1 1.0\nA_MODES 831\n", 1, 0,
@@ -382,7 +385,7 @@ TEST(SymmetryModes, Errors)
           " => Please check your input file at line:      5 !"}},
     };
     for (const Case& c : cases) {
-        Open_Pcr_Fragment("mode_errors.pcr", "Ti TI 0.5 0.5 0.5 0.3 1\n 0 0 0 0 0\n" + c.modes);
+        Open_Pcr_Fragment("mode_errors.pcr", "Ti TI 0.5 0.5 0.5 0.3 1 0 0 0 0\n 0 0 0 0 0\n" + c.modes);
         Job().Flags.Nph = 2;
         Job().Phases.Jbt(c.ph) = 6;
         Job().Phases.Nat(c.ph) = 1;

@@ -68,24 +68,40 @@ TEST(AtomLines, NuclearAtomsWithCodesBetasAndRemark)
     EXPECT_EQ(p.Multicell_Origin(3, 1), 0.0f);
 }
 
-TEST(AtomLines, ShortLinesAndRemarks)
+// An atom line and its code line hold every item: one that ends early is refused naming the
+// item it ends before, never filled with zeros or from the next line.
+TEST(AtomLines, ShortLinesAreRefusedAndRemarksKept)
 {
     Read_Atoms(
-        "Fe1 FE 0.1 0.2 0.3 0.5 1.0 # short line\n"
-        " 11 21\n"
+        "Fe1 FE 0.1 0.2 0.3 0.5 1.0 0 0 0 0 # a remark\n"
+        " 11 21 0 0 0\n"
         "Fe2 FE 0.1 0.2 0.3 0.5 1.0 0 0 3 0\n"
         " 0 0 0 0 0\n",
         2);
     ASSERT_EQ(Job().Error.Read_Error_Code, 0) << Error_Lines()[0];
     const Phase_Atoms& at = Job().Atoms;
-    EXPECT_EQ(at.Atom_Comment(1), "# short line");
+    EXPECT_EQ(at.Atom_Comment(1), "# a remark");
     EXPECT_FLOAT_EQ(at.Atom_Par(1, 5), 1.0f);
-    EXPECT_EQ(at.N_t(1), 0);
-    EXPECT_EQ(at.Spc(1), 0);
     EXPECT_EQ(at.Atom_Code(1, 2), 21.0f);
-    EXPECT_EQ(at.Atom_Code(1, 3), 0.0f);
     EXPECT_EQ(at.N_t(2), 3);  // no further line in a nuclear phase
     EXPECT_EQ(Pcr_Line_Number(), 4);
+
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {"Fe1 FE 0.1 0.2 0.3 0.5 1.0 # a short line\n 11 21 0 0 0\n",
+         {" <file>, line 1: \"Fe1 FE 0.1 0.2 0.3 0.5 1.0\" ends before item 8 (In)",
+          " => Please check your input file at line:      1 !"}},
+        // X left out: the line is one item short, not read with y, z and Biso moved up.
+        {"Fe1 FE 0.2 0.3 0.5 1.0 0 0 0 0\n 11 21 0 0 0\n",
+         {" <file>, line 1: \"Fe1 FE 0.2 0.3 0.5 1.0 0 0 0 0\" ends before item 11 (Spc)",
+          " => Please check your input file at line:      1 !"}},
+        {"Fe1 FE 0.1 0.2 0.3 0.5 1.0 0 0 0 0\n 11 21\n",
+         {" <file>, line 2: \"11 21\" ends before item 3 (Code_Z)", " => Please check your input file at line:      2 !"}},
+    };
+    for (const auto& [fragment, lines] : cases) {
+        Read_Atoms(fragment, 1);
+        EXPECT_EQ(Job().Error.Read_Error_Code, Pcr_Reader_Error) << fragment;
+        EXPECT_EQ(Error_Lines(), lines) << fragment;
+    }
 }
 
 TEST(AtomLines, ProfileMatchingAtomsAreNotRefined)
@@ -160,11 +176,12 @@ TEST(AtomLines, LineErrors)
         Lines lines;
     };
     const std::vector<Case> cases = {
-        {"! a label of seven characters\nOxygen1 O 0 0 0 0 1\n",
+        {"! a label of seven characters\nOxygen1 O 0 0 0 0 1 0 0 0 0\n",
          1,
-         {" FindFMT: separator missing !", " 'Oxygen1 O 0 0 0 0 1'", " -------^",
-          " => Please check your input file at line:      2 !"}},
-        {"O1 O 0 0 0 0 1\n 0 0 0 0 0\nO2 O 0 0 0 0 1\n", 2, {" => Non FATAL End of file !,  logical unit:    1"}},
+         {" FindFMT: separator missing !",
+          " <file>, line 2, item 1 (Atom): \"Oxygen1\" is longer than the 6 characters it may have",
+          " 'Oxygen1 O 0 0 0 0 1 0 0 0 0'", " -------^", " => Please check your input file at line:      2 !"}},
+        {"O1 O 0 0 0 0 1 0 0 0 0\n 0 0 0 0 0\nO2 O 0 0 0 0 1 0 0 0 0\n", 2, {" => Non FATAL End of file !,  logical unit:    1"}},
         {"O1 SASH 0 0 0 0 1 0 0 4 0\n 0 0 0 0 0\n 1 2 3 4 5 6 7\n 0 0 0 0 0 0 0\n 1 2 3 4 5 6 7\n 0 0 0 0 0 0 0\n"
          "Xyz 2 1 0 0 0 1 0 0 0 1\n",
          1,
@@ -189,7 +206,7 @@ TEST(AtomLines, AtomsBeyondTheTableAreRefused)
 
 TEST(AtomLines, SecondPhaseAtomsFollowTheFirst)
 {
-    Open_Pcr_Fragment("second.pcr", "Cl CL 0.5 0.5 0.5 1 1\n 0 0 0 0 0\n");
+    Open_Pcr_Fragment("second.pcr", "Cl CL 0.5 0.5 0.5 1 1 0 0 0 0\n 0 0 0 0 0\n");
     Job().Phases.Nat(1) = 3;
     Job().Phases.Nat(2) = 1;
     Read_Phase_Atoms(2, 1);
@@ -201,7 +218,7 @@ TEST(AtomLines, SecondPhaseAtomsFollowTheFirst)
 
 TEST(AtomLines, MultipleCellLines)
 {
-    Open_Pcr_Fragment("multicell.pcr", "Na NA 0 0 0 1 1\n 0 0 0 0 0\n! new cell\n 1 1 0 0.5\n-1 1 0 0\n 0 0 2 0.25\n");
+    Open_Pcr_Fragment("multicell.pcr", "Na NA 0 0 0 1 1 0 0 0 0\n 0 0 0 0 0\n! new cell\n 1 1 0 0.5\n-1 1 0 0\n 0 0 2 0.25\n");
     Job().Phases.Jdi(1) = -2;
     Job().Phases.Nat(1) = 1;
     Read_Phase_Atoms(1, 1);

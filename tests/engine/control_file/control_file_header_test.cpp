@@ -200,7 +200,9 @@ second.xy
     EXPECT_EQ(m.Error.Line_Number, Line_Of(text, "second.xy") + 1);  // the read that met the end counts too
 }
 
-TEST(ControlFileHeader, PatternFlagsAndWeightsThatCannotBeReadFallBack)
+// The flags after the count and the weights are all written or none (every pattern refined,
+// weight 1); a flag or a weight left out or damaged is refused, never filled in.
+TEST(ControlFileHeader, PatternFlagsAndWeights)
 {
     struct Case {
         std::string npatt, wpat;
@@ -209,8 +211,7 @@ TEST(ControlFileHeader, PatternFlagsAndWeightsThatCannotBeReadFallBack)
     };
     const Case cases[] = {
         {"NPATT 2 1 0", "W_PAT 3.0 1.0", 0, 1.0f, 1.0f / 3.0f},  // flags right after the count
-        {"NPATT 2 1", "W_PAT 3.0 1.0", 1, 0.75f, 0.25f},          // one flag short: all 1
-        {"NPATT 2 1 1", "W_PAT 3.0 x", 1, 0.5f, 0.5f},            // a bad weight: all 1.0
+        {"NPATT 2", "W_PAT", 1, 0.5f, 0.5f},                      // none written: all refined, weight 1
         {"NPATT 2 0 0", "W_PAT 3.0 1.0", 0, 3.0f, 1.0f},          // no refined pattern: as read
     };
     Work_Dir dir("header_flags");
@@ -223,6 +224,18 @@ TEST(ControlFileHeader, PatternFlagsAndWeightsThatCannotBeReadFallBack)
         EXPECT_EQ(m.Flags.Pattern_Flag(2), c.flag2);
         EXPECT_FLOAT_EQ(m.Flags.W_PAT(1), c.w1);
         EXPECT_FLOAT_EQ(m.Flags.W_PAT(2), c.w2);
+    }
+    const std::pair<std::string, std::vector<std::string>> refused[] = {
+        {"title\nNPATT 2 1\nW_PAT 3.0 1.0\n", {" <file>, line 2: \"NPATT 2 1\" ends before item 4", Check_Line(2)}},
+        {"title\nNPATT 2 1 1\nW_PAT 3.0 x\n", {" <file>, line 3, item 3: \"x\" is not a number", Check_Line(3)}},
+        {"title\nNPATT 2 1 1\nW_PAT 3.0\n", {" <file>, line 3: \"W_PAT 3.0\" ends before item 3", Check_Line(3)}},
+    };
+    for (const auto& [text, lines] : refused) {
+        SCOPED_TRACE(text);
+        Job_Model& m = Open_Pcr(text);
+        Read_Control_File();
+        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
+        EXPECT_EQ(Error_Lines(), lines);
     }
 }
 
@@ -237,7 +250,6 @@ TEST(ControlFileHeader, CountsThatDoNotFitTheirTablesAreRefused)
     const Case cases[] = {
         {"t\nNPATT  81\nW_PAT 1\n", " Number of patterns on the NPATT line:    81  (1 to 80 patterns)", "NPATT"},
         {"t\nNPATT  0\nW_PAT 1\n", " Number of patterns on the NPATT line:     0  (1 to 80 patterns)", "NPATT"},
-        {"t\nNPATT   two\nW_PAT 1\n", " The number of patterns cannot be read on the NPATT line", "NPATT"},
         {"t\n" + job_comment + " 0 0 17 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", " Number of phases (Nph):    17  (0 to 16 phases)",
          " 0 0 17"},
         {"t\n" + job_comment + " 0 0 1 0 0 0 0 0 0 0 0 0 0 999999 0 0 0 0 0\n",
@@ -279,8 +291,14 @@ TEST(ControlFileHeader, MalformedAndTruncatedFiles)
         {"NPATT without W_PAT", "title\nNPATT 2 1 1\n", -1, {End_Of_File_Line}},
         {"after the job line", "title\n" + job_comment + " 0 5 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", -1, {End_Of_File_Line}},
         {"1.5 as the phase count", "title\n" + job_comment + " 0 5 1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", 3,
-         {" FindFMT: integer field found real !", " '0 5 1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0'", " ------^",
-          Check_Line(3)}},
+         {" FindFMT: integer field found real !", " <file>, line 3, item 3 (Nph): \"1.5\" is not a whole number",
+          " '0 5 1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0'", " ------^", Check_Line(3)}},
+        // A job line left short is refused naming the item it ends before, not read with zeros.
+        {"a short job line", "title\n 0 5\n", Pcr_Reader_Error,
+         {" <file>, line 2: \"0 5\" ends before item 3 (Nph)", Check_Line(2)}},
+        {"a word for the pattern count", "t\nNPATT   two\nW_PAT 1\n", Pcr_Reader_Error,
+         {" The number of patterns cannot be read on the NPATT line",
+          " <file>, line 2, item 2 (Number_of_patterns): \"two\" is not a number", Check_Line(2)}},
     };
     Work_Dir dir("header_malformed");
     for (const Case& c : cases) {
@@ -331,7 +349,6 @@ TEST(ControlFileHeader, JobLineRules)
         {" 0 5 1 0 0 0 0 0 0 -2 0 0 0 0 0 0 0 0 0", 0, 1, 5, 0, false, true},    // Ilo -2: neutron
         {" 2 5 1 0 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0", 0, 1, 5, 0, false, true},     // Ilo 3: neutron
         {" 0 5 3 0 0 0 0 2 0 0 0 0 0 0 2 0 0 0 0", 2, 3, 0, 0, true, false},     // Cry 2: flags cleared
-        {" 0 5", 0, 1, 5, 0, false, false},                                       // missing items are 0
     };
     Work_Dir dir("header_job_line");
     for (const Case& c : cases) {
@@ -359,7 +376,7 @@ TEST(ControlFileHeader, WeightingLineOfTheSinglePatternLayout)
     const Case cases[] = {
         {"WGHT 0.05 0 0 0 0 0.25  refine", true, 0.05f, 0.25f, true},
         {"wght 0.05 0 0 0 0 0.25  fixed", false, 0.05f, 0.25f, true},
-        {"WGHT 0.05 x", false, 0.1f, 1.0f / 3.0f, true},     // unreadable: the defaults, 0.1 first
+        {"WGHT", false, 0.1f, 1.0f / 3.0f, true},            // no values: the defaults, 0.1 first
         {" WGHT 0.05 0 0 0 0 0.25", false, 0.2f, 1.0f / 3.0f, false},  // tested as read: not one
     };
     Work_Dir dir("header_wght");
@@ -377,6 +394,27 @@ TEST(ControlFileHeader, WeightingLineOfTheSinglePatternLayout)
             EXPECT_GT(m.Error.Read_Error_Code, 0);  // the next reader meets it
             EXPECT_EQ(Error_Lines().back(), Check_Line(4));
         }
+    }
+}
+
+// A WGHT line with values gives all six: one left out or damaged is refused.
+TEST(ControlFileHeader, WeightingLineValuesAreAllGiven)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"WGHT 0.05 x", " <file>, line 4, item 3 (b): \"x\" is not a number"},
+        {"WGHT 0.05 0 0 0 0.25 refine", " <file>, line 4, item 7 (f): \"refine\" is not a number"},
+        {"WGHT 0.05 0 0 0 0", " <file>, line 4: \"WGHT 0.05 0 0 0 0\" ends before item 7 (f)"},
+    };
+    Work_Dir dir("header_wght_refused");
+    for (const auto& [wght, first] : cases) {
+        SCOPED_TRACE(wght);
+        Job_Model& m = Open_Pcr("title\n 0 5 1 0 0 0 0 0 3 0 0 0 0 0 0 0 0 0 0\n! weights\n" + wght + "\n");
+        Read_Control_File();
+        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
+        const std::vector<std::string> lines = Error_Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], first);
+        EXPECT_EQ(lines[1], Check_Line(4));
     }
 }
 

@@ -423,13 +423,23 @@ TEST(LimitsAndSettings, LinearRestraintErrors)
 {
     struct Case {
         std::string name, text;
+        int code;
         std::vector<std::string> error;
     };
+    // The reader's own words first, then what refused the line: the file, the line, the item.
+    const std::string head = " Error reading the  2 linear restraints#";
     const Case cases[] = {
-        {"unreadable head", "  OCC_SUM  2.5  1.0  0.001\n  1.0 21 1.0 31\n", {" Error reading the  2 linear restraints#"}},
-        {"unreadable pairs", "  OCC_SUM  2  1.0  0.001\n  1.0 21 1.0 3.5\n", {" Error reading the  2 linear restraints#"}},
-        {"end of file", "  OCC_SUM  2  1.0  0.001\n", {" Error reading the  2 linear restraints#"}},
-        {"eleven coefficients", "  OCC_SUM  11  1.0  0.001\n",
+        {"unreadable head", "  OCC_SUM  2.5  1.0  0.001\n  1.0 21 1.0 31\n", 3,
+         {head, " FindFMT: integer field found real !", " <file>, line 1, item 2 (Count): \"2.5\" is not a whole number",
+          " 'OCC_SUM  2.5  1.0  0.001'", " -----------^", Check_Line(1)}},
+        {"unreadable pairs", "  OCC_SUM  2  1.0  0.001\n  1.0 21 1.0 3.5\n", 3,
+         {head, " FindFMT: integer field found real !", " <file>, line 2, item 4: \"3.5\" is not a whole number",
+          " '1.0 21 1.0 3.5'", " -------------^", Check_Line(2)}},
+        // Two coefficients asked for, one given: the line ends before the second.
+        {"a pair short", "  OCC_SUM  2  1.0  0.001\n  1.0 21\n", Pcr_Reader_Error,
+         {head, " <file>, line 2: \"1.0 21\" ends before item 3", Check_Line(2)}},
+        {"end of file", "  OCC_SUM  2  1.0  0.001\n", -1, {head, " => Non FATAL End of file !,  logical unit:    1"}},
+        {"eleven coefficients", "  OCC_SUM  11  1.0  0.001\n", Pcr_Reader_Error,
          {" Number of coefficients of linear restraint  1:    11  (at most 10)", Check_Line(1)}},
     };
     Work_Dir dir("settings_restraint_errors");
@@ -438,7 +448,7 @@ TEST(LimitsAndSettings, LinearRestraintErrors)
         Job_Model& m = Globals_Fragment(c.text);
         m.Flags.NLI = 2;
         EXPECT_FALSE(Read_Limits_And_Settings());
-        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
+        EXPECT_EQ(m.Error.Read_Error_Code, c.code);
         EXPECT_EQ(Error_Lines(), c.error);
     }
 }

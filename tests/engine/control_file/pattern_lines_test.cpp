@@ -130,20 +130,23 @@ TEST(PatternFiles, JobKindOverrides)
 TEST(PatternFiles, ResolutionFileNames)
 {
     struct Case {
-        std::string text, error;
+        std::string text;
+        int code;
+        std::vector<std::string> error;
     };
     const Case cases[] = {
-        {"! resolution file\n   inst.irf\n", " The IRF file: inst.irf does not exist! -> Pattern#  1"},
-        {"! resolution file\n", " Error reading the name of resolution file of pattern   1"},
+        {"! resolution file\n   inst.irf\n", Pcr_Reader_Error, {" The IRF file: inst.irf does not exist! -> Pattern#  1"}},
+        {"! resolution file\n", -1,
+         {" Error reading the name of resolution file of pattern   1", " => Non FATAL End of file !,  logical unit:    1"}},
     };
     Work_Dir dir("files_irf");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(c.error[0]);
         Job_Model& m = Fragment(c.text);
         m.Patterns.Res(1) = 1;
         EXPECT_FALSE(Read_Pattern_Files());
-        EXPECT_EQ(m.Error.Read_Error_Code, Pcr_Reader_Error);
-        EXPECT_EQ(Error_Lines(), std::vector<std::string>{c.error});
+        EXPECT_EQ(m.Error.Read_Error_Code, c.code);
+        EXPECT_EQ(Error_Lines(), c.error);
     }
 }
 
@@ -610,7 +613,10 @@ TEST(ScatteringFactors, TableLimits)
         EXPECT_EQ(Next_Line(), "60 0");
     }
     {
-        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + rows);
+        // Extra pairs of coefficient lines: x, y and a zero third value.
+        std::string pairs;
+        for (int k = 1; k <= 70; ++k) pairs += " " + std::to_string(k) + " 0 0\n";
+        Job_Model& m = Fragment("  Fe  0.0  0.0  1\n" + pairs);
         m.Patterns.Nsc(1) = 1;
         EXPECT_FALSE(Read_Scattering_Factors());
         EXPECT_EQ(Error_Lines(), std::vector<std::string>{" Too many scattering factor entries"});
@@ -672,9 +678,18 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         {"Wdt 2.99", cw + "2.99 0.8 0 30.0 0.5 0\n", true, true, 2, ": Wdt 2.99 is outside its range: 3 or more"},
         {"Cthm 5", cw + "8 5 0 30.0 0.5 0\n", true, true, 2, ": Cthm 5 is outside its range: 0 to 1"},
         {"Cthm -0.1", cw + "8 -0.1 0 30.0 0.5 0\n", true, true, 2, ": Cthm -0.1 is outside its range: 0 to 1"},
-        {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 or more"},
+        {"Ratio 1.5", " 1.54056 1.54439 1.5 40.0 8 0.8 0 30.0 0.5 0\n", true, true, 2,
+         ": Ratio 1.5 is outside its range: 0 to 1"},
+        {"Ratio -1.2", " 1.54056 1.54439 -1.2 40.0 8 0.8 0 30.0 0.5 0\n", true, true, 2,
+         ": Ratio -1.2 is outside its range: 0 to 1"},
+        {"NCY -5", " -5 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2, ": NCY -5 is outside its range: 0 to 999"},
         {"NCY -5, multi-pattern layout", " -5 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
-         ": NCY -5 is outside its range: 0 or more"},
+         ": NCY -5 is outside its range: 0 to 999"},
+        // The refined control file writes NCY in three digits: 1000 would come back as "***".
+        {"NCY 1000", "1000 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n", false, true, 2,
+         ": NCY 1000 is outside its range: 0 to 999 cycles (0 and 1 run one; the refined control file holds three digits)"},
+        {"NCY 12345, multi-pattern layout", " 12345 0.1 1 1 1 1\n 10.0 0.02 110.0 0 0\n", false, false, 2,
+         ": NCY 12345 is outside its range: 0 to 999"},
         {"Thmin above Thmax", " 5 0.1 1 1 1 1 120.0 0.02 110.0 0 0\n", false, true, 2,
          ": Thmin 120.0 is outside its range: below Thmax, 110.0"},
         {"Thmin above Thmax, multi-pattern layout", " 5 0.1 1 1 1 1\n 120.0 0.02 110.0 0 0\n", false, false, 3,
@@ -688,16 +703,21 @@ TEST(RangeRefusals, ValuesOutsideTheGuidesRanges)
         ASSERT_FALSE(Error_Lines().empty());
         const std::string first = Error_Lines()[0];
         EXPECT_NE(first.find("line " + std::to_string(c.line) + c.said), std::string::npos) << first;
-        EXPECT_NE(first.find(".pcr"), std::string::npos) << first;
+        EXPECT_NE(first.find("<file>"), std::string::npos) << first;
         (void)m;
     }
     // The edges hold.
-    for (const std::string& text : {cw + "3 0 0 30.0 0.5 0\n", cw + "3 1 0 30.0 0.5 0\n"}) {
+    for (const std::string& text : {cw + "3 0 0 30.0 0.5 0\n", cw + "3 1 0 30.0 0.5 0\n",
+                                    std::string(" 1.54056 1.54439 1 40.0 8 0.8 0 30.0 0.5 0\n"),
+                                    std::string(" 1.54056 1.54439 0 40.0 8 0.8 0 30.0 0.5 0\n")}) {
         Fragment("! values\n" + text + "  10 0.1\n");
         EXPECT_TRUE(Read_Instrument_Lines()) << text;
     }
     Fragment(" 0 0.1 1 1 1 1 110.0 0.02 110.0 0 0\n");
     EXPECT_TRUE(Read_Range_Lines());
+    Fragment("999 0.1 1 1 1 1 10.0 0.02 110.0 0 0\n");
+    EXPECT_TRUE(Read_Range_Lines());
+    EXPECT_EQ(Job().Flags.NCY, 999);
 }
 
 // A plot line of numbers that do not read is refused with its line: no default in its place.

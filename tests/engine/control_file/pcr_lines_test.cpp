@@ -28,7 +28,7 @@ void Open_Pcr(const std::string& name, const std::string& text)
 
 TEST(PcrLines, ValuesCommentsAndStepBack)
 {
-    Open_Pcr("lines.pcr", "! comment\n\n   3  1.5D-3 NaCl\n# other\nNPATT 2\n  7\n");
+    Open_Pcr("lines.pcr", "! comment\n\n   3  1.5D-3 NaCl\n# other\nNPATT 2\n  7\n  8\n");
     int n = 0;
     float x = 0;
     std::string word(4, ' ');
@@ -50,12 +50,20 @@ TEST(PcrLines, ValuesCommentsAndStepBack)
     ASSERT_TRUE(Read_Pcr_Raw_Line(raw, false));
     EXPECT_EQ(raw.substr(0, 7), "NPATT 2");
 
-    // Missing items read as 0.
+    // Where the reader lets a line end after its required items, the others read as 0; an
+    // item left out of a line that holds them all is refused naming it, never taken from the
+    // next line.
     int a = -1, b = -1;
-    ASSERT_TRUE(Read_Pcr_Values("ii", {a, b}));
+    ASSERT_TRUE(Read_Pcr_Values("ii", {a, b}, {.required = 1}));
     EXPECT_EQ(a, 7);
     EXPECT_EQ(b, 0);
     EXPECT_FALSE(Pcr_Failed());
+    EXPECT_FALSE(Read_Pcr_Values("ii", {a, b}, {.names = "First Second"}));
+    EXPECT_EQ(a, 8);
+    EXPECT_EQ(Pcr_Line_Number(), 7);
+    EXPECT_EQ(Job().Error.Read_Error_Code, Pcr_Reader_Error);
+    const std::string file(halvane::io::Unit_File_Name(Pcr_Unit));
+    EXPECT_EQ(Job().Error.Error_Lines(1).trimmed(), " " + file + ", line 7: \"8\" ends before item 2 (Second)");
 }
 
 TEST(PcrLines, ErrorsNameTheLine)
@@ -102,7 +110,7 @@ TEST(PcrLines, RemarksAndTextValues)
     std::string label(6, ' '), type(4, ' '), remark;
     float x = 0;
     int n = -1;
-    ASSERT_TRUE(Read_Pcr_Values_With_Remark("64fi", remark, {label, type, x, n}));
+    ASSERT_TRUE(Read_Pcr_Values_With_Remark("64fi", remark, {label, type, x, n}, {.required = 3}));
     EXPECT_EQ(label, "Fe1   ");
     EXPECT_FLOAT_EQ(x, 0.5f);
     EXPECT_EQ(n, 0);  // the remark is no item

@@ -178,19 +178,32 @@ TEST(PhaseCommands, LimitsAndErrors)
         std::string block;
         Lines lines;
         int line_number;
+        int code = 100;
     };
+    // The reader's words first, then the layer's: the file, the line, the item and the word.
+    const std::string end = " => Non FATAL End of file !,  logical unit:    1";
     const std::vector<Case> cases = {
         {twenty + "line 21\nEND\n", {" Too many command lines for Phase:   1 # limited to:  20"}, 24},
-        {"COMMANDS\nNN_GRID 32 x\nEND\n", {" Error reading the grid for density map in phase number:   1"}, 3},
-        {"COMMANDS\nLAYER_A\nEND\n", {" Error reading the order of the supercell in layered structure. Phase:   1"}, 3},
-        {"COMMANDS\nMAGDOM x,y,z,+1 : 0.5\nEND\n", {" Error reading population of magnetic domains. Phase:   1"}, 3},
+        {"COMMANDS\nNN_GRID 32 x\nEND\n",
+         {" Error reading the grid for density map in phase number:   1", " <file>, line 3, item 2 (N2): \"x\" is not a number",
+          " => Please check your input file at line:      3 !"},
+         3},
+        {"COMMANDS\nLAYER_A\nEND\n",
+         {" Error reading the order of the supercell in layered structure. Phase:   1",
+          " <file>, line 3: \"\" ends before item 1 (Order)", " => Please check your input file at line:      3 !"},
+         3},
+        {"COMMANDS\nMAGDOM x,y,z,+1 : 0.5\nEND\n",
+         {" Error reading population of magnetic domains. Phase:   1", " <file>, line 3: \"0.5\" ends before item 2 (Code)",
+          " => Please check your input file at line:      3 !"},
+         3},
         {"COMMANDS\nMAGDOM x,y,z,+1 0.5 0.0\nEND\n", {" Error reading population of magnetic domains. Phase:   1"}, 3},
-        {"COMMANDS\nCONTENT Fe 2\n", {" Error reading the command lines of Phase:   1"}, 3},
-        {"! only comments\n", {" Error reading the command lines of Phase:   1"}, 2},
+        // The end of the file inside the block: the line that was to come is counted.
+        {"COMMANDS\nCONTENT Fe 2\n", {" Error reading the command lines of Phase:   1", end}, 4, -1},
+        {"! only comments\n", {" Error reading the command lines of Phase:   1", end}, 3, -1},
     };
     for (const Case& c : cases) {
         Read_Commands(c.block);
-        EXPECT_EQ(Job().Error.Read_Error_Code, 100) << c.block;
+        EXPECT_EQ(Job().Error.Read_Error_Code, c.code) << c.block;
         EXPECT_EQ(Error_Lines(), c.lines) << c.block;
         EXPECT_EQ(Pcr_Line_Number(), c.line_number) << c.block;
     }

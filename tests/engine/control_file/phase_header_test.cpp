@@ -79,7 +79,7 @@ TEST(PhaseHeader, SinglePatternPhase)
 TEST(PhaseHeader, NameLinesAndMagOnly)
 {
     Open_Pcr_Fragment("names.pcr", "! a comment\n  ! another\nFe3O4 mag_ONLY test\n" + Phase_Flags_Comment +
-                                       "0 0 0 0 0 0 0 0 0\nP 1\n");
+                                       "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nP 1\n");
     Read_Header();
     ASSERT_EQ(Job().Error.Read_Error_Code, 0);
     EXPECT_EQ(Job().Phases.Phase_Name(1), "Fe3O4 mag_ONLY test");
@@ -89,7 +89,7 @@ TEST(PhaseHeader, NameLinesAndMagOnly)
 TEST(PhaseHeader, DebugCopy)
 {
     Open_Pcr_Fragment("debug.pcr",
-                      "Name\ncommands\nCONTENT Fe 2\nEND\n" + Phase_Flags_Comment + "0 0 0 0 0 0 0 0 0\nP 1\n");
+                      "Name\ncommands\nCONTENT Fe 2\nEND\n" + Phase_Flags_Comment + "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nP 1\n");
     const std::string copy = bremtok_test::Temp_Dir() + "/PhaseHeader.DebugCopy.lst";
     ASSERT_EQ(halvane::io::Open_Unit(111, copy, {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}),
               0);
@@ -103,7 +103,7 @@ TEST(PhaseHeader, DebugCopy)
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     // Every line once, the space-group line not at all.
     EXPECT_EQ(lines, (Lines{"Name", "commands", "CONTENT Fe 2", "END",
-                            Phase_Flags_Comment.substr(0, Phase_Flags_Comment.size() - 1), "0 0 0 0 0 0 0 0 0"}));
+                            Phase_Flags_Comment.substr(0, Phase_Flags_Comment.size() - 1), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
 }
 
 TEST(PhaseHeader, ProfileMatchingWithoutAtomsInACalculation)
@@ -277,7 +277,8 @@ TEST(PhaseHeader, ReadingErrorsNameTheLine)
     // Each fragment fails on its fifth line.
     const std::vector<std::pair<std::string, Lines>> cases = {
         {"!\n!\n!\nX\n 1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nP 1\n",
-         {" FindFMT: integer field found real !", " '1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0'", " --^",
+         {" FindFMT: integer field found real !", " <file>, line 5, item 1 (Nat): \"1.5\" is not a whole number",
+          " '1.5 0 0 0 0 0 0 0 0 0 0 0 0 0 0'", " --^",
           " => Please check your input file at line:      5 !"}},
         {"!\nX\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 1\n!\n", {" => Non FATAL End of file !,  logical unit:    1"}},
     };
@@ -294,12 +295,13 @@ TEST(PhaseHeader, MissingNameAndSymbolLines)
 {
     Open_Pcr_Fragment("noname.pcr", "! only a comment\n");
     Read_Header();
-    EXPECT_EQ(Error_Lines(), Lines{" Error reading the phase name in PCR file. Phase:   1"});
+    const std::string end = " => Non FATAL End of file !,  logical unit:    1";
+    EXPECT_EQ(Error_Lines(), (Lines{" Error reading the phase name in PCR file. Phase:   1", end}));
 
     Open_Pcr_Fragment("nosymbol.pcr", Single_Phase("X", "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "! no symbol\n"));
     Read_Header();
-    EXPECT_EQ(Job().Error.Read_Error_Code, 100);
-    EXPECT_EQ(Error_Lines(), Lines{"  Error reading the space group symbol of phase  1"});
+    EXPECT_EQ(Job().Error.Read_Error_Code, -1);  // the end of the file, whose report names the line
+    EXPECT_EQ(Error_Lines(), (Lines{"  Error reading the space group symbol of phase  1", end}));
 }
 
 TEST(PhaseHeader, MagneticDescriptionLinesBuildTheGroup)

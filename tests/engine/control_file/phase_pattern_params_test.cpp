@@ -569,7 +569,6 @@ TEST(PhasePatternParams, ReflectionFileCell)
         {"CELL: 5.50 5.50 5.50 90 90 90", 5.431f},  // differs by 0.207 in all: kept
         {"CELL: 7.0 7.0 7.0 90 90 90", 7.0f},       // by 4.707: the file's cell
         {"CELL:7.0 7.0 7.0 90 90 90", 7.0f},        // numbers straight after the colon
-        {"CELL: 7.0 7.0", 5.431f},                  // too few numbers: nothing changes
         {"no cell here", 5.431f},
     };
     for (const Case& c : cases) {
@@ -585,6 +584,25 @@ TEST(PhasePatternParams, ReflectionFileCell)
         EXPECT_FLOAT_EQ(Job().Phase_Params.Cell_Pattern(1, 1, 1), c.a);
         EXPECT_FLOAT_EQ(V(6), 1.0f / (c.a * c.a));
         Expect_Next_Line(999);
+    }
+
+    // A cell written there holds as the control file's: its values are not passed over.
+    const std::pair<std::string, std::string> refused[] = {
+        {"CELL: 7.0 7.0", ": \"7.0 7.0\" ends before item 3 (c)"},
+        {"CELL: 7.0 NaN 7.0 90 90 90", ", item 2 (b): \"NaN\" is not a finite number"},
+        {"CELL: 7.0 7.0 7.0 90 90 190", ", item 6 (gamma): \"190\" is outside its range above 0 and at most 180"},
+    };
+    for (const auto& [second, why] : refused) {
+        SCOPED_TRACE(second);
+        const std::string hkl = Temp_Path("phase1.hkl");
+        std::ofstream(hkl) << "Reflections of phase 1\n" << second << "\n  1 0 0 12.0\n";
+        Start("hklcell.pcr", Scale_Width + "  5.431 5.431 5.431 90 90 90\n  1 0 0 0 0 0\n" + Asym_Lines + "999\n", 1,
+              "F m -3 m");
+        Job().Phases.Jbt(1) = 3;
+        Job().Phases.Hkl_File(1, 1) = hkl;
+        Read_Phase_Pattern_Params(1);
+        Expect_Error(100, {" => The cell on the second line of the reflection file of phase 1 cannot be read",
+                           " " + hkl + ", line 2" + why});
     }
 
     Start("hklmissing.pcr", Scale_Width + "  5.431 5.431 5.431 90 90 90\n  1 0 0 0 0 0\n");

@@ -32,7 +32,7 @@ std::string Path(const std::string& name)
 
 std::string Point(int n, int first, int last, double yobs, double sigma2)
 {
-    return halvane::io::Format("(2i6,2i7,5f12.3)", {n, n, first, last, yobs, sigma2, yobs * 0.9, 10.0, 0.5});
+    return halvane::io::Format("(2i6,2i7,7f12.3)", {n, n, first, last, yobs, sigma2, yobs * 0.9, 10.0, 0.5, 0.4, 0.6});
 }
 
 // Contributions 8 to a line from column 25, twelve columns each.
@@ -53,7 +53,7 @@ const std::string Header_Lines =
 
 TEST(ProfileIntensityFile, PointsAndContributions)
 {
-    const std::string text = "! Npoi  Neff x-unit\n     3   120  2theta\n" + Header_Lines + Point(1, 5, 14, 100, 4) + "\n" +
+    const std::string text = "! Npoi  Neff x-unit\n     3   120     0\n" + Header_Lines + Point(1, 5, 14, 100, 4) + "\n" +
                              Contributions(10, 1.0) + Point(2, 14, 14, 200, 16) + "\n" + Contributions(1, 7.5) +
                              Point(3, 20, 101, 300, 9) + "\n" + Contributions(82, 0.0);
     for (const auto& [file, given] : std::vector<std::pair<std::string, std::string>>{{"a.spr", "a"}, {"b.pro", "b.pro"}}) {
@@ -66,7 +66,7 @@ TEST(ProfileIntensityFile, PointsAndContributions)
         const Search_Settings& s = Job().Search;
         EXPECT_EQ(s.Spr_N_Points, 2);  // the third point needs reflection 101 of 100
         EXPECT_EQ(s.Spr_Neff, 120);
-        EXPECT_EQ(s.Spr_X_Unit, "2theta");
+        EXPECT_EQ(s.Spr_X_Unit, "0");
         EXPECT_FLOAT_EQ(s.Spr_Sum_Yobs, 300.0f);
         EXPECT_FLOAT_EQ(s.Spr_Mean_Sigma2, 10.0f);
         const Spr_Point& p = s.Spr_Points(1);
@@ -98,36 +98,37 @@ TEST(ProfileIntensityFile, FilesThatCannotBeRead)
     };
     const std::string name = Path("bad.spr");
     const std::vector<Case> cases = {
-        {"! Npoi  Neff x-unit\n     2   120  2theta\n" + Header_Lines + Point(1, 1, 2, 100, 4) + "\n" + Contributions(2, 1),
-         {" Error reading the profile intensity file: " + name, " => Unreadable line:        7 of the file"}},
-        {"! Npoi  Neff x-unit\n     0   120  2theta\n" + Header_Lines,
-         {" Error reading the profile intensity file: " + name, " => Unreadable line:        2 of the file"}},
-        {"! Npoi  Neff x-unit\n", {" Error reading the profile intensity file: " + name, " => Unreadable line:        2 of the file"}},
-        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + Point(1, 1, 3, 100, 4) + "\n" + std::string(24, ' ') + "    1.0  abc\n",
-         {" Error reading the profile intensity file: " + name, " => Unreadable line:        6 of the file"}},
-        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + Point(1, 150, 151, 100, 4) + "\n",
+        {"! Npoi  Neff x-unit\n     2   120     0\n" + Header_Lines + Point(1, 1, 2, 100, 4) + "\n" + Contributions(2, 1),
+         {" Error reading the profile intensity file: " + name, " => " + name + ", line 7: the file ends before this line, which gives point 2"}},
+        {"! Npoi  Neff x-unit\n     0   120     0\n" + Header_Lines,
+         {" Error reading the profile intensity file: " + name, " => " + name + ", line 2, item 1 (points): \"0\" is outside its range 1 or above"}},
+        {"! Npoi  Neff x-unit\n", {" Error reading the profile intensity file: " + name, " => " + name + ", line 2: the file ends before this line, which gives the points"}},
+        {"! Npoi  Neff x-unit\n     1   120     0\n" + Header_Lines + Point(1, 1, 3, 100, 4) + "\n" + std::string(24, ' ') + "    1.0  abc\n",
+         {" Error reading the profile intensity file: " + name, " => " + name + ", line 6, item 1 (contribution): \"abc\" is not a number"}},
+        {"! Npoi  Neff x-unit\n     1   120     0\n" + Header_Lines + Point(1, 150, 151, 100, 4) + "\n",
          {" Error reading the profile intensity file: " + name,
           " => No point of the file lies within the Num_Ref reflections of the job"}},
-        // Counts checked against the lines the file still holds before anything is allocated.
-        {"! Npoi  Neff x-unit\n50000000 5 2THETA\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1),
+        // Counts checked against the lines the file holds before anything is allocated; a repeat
+        // count (2*50000000) is no value of the file.
+        {"! Npoi  Neff x-unit\n50000000 5 0\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1),
          {" Error reading the profile intensity file: " + name,
-          " => Line        2: 50000000 points, but 2 lines follow the column headers"}},
-        {"! Npoi  Neff x-unit\n2*50000000 2THETA\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n",
+          " => " + name + ", line 2: 50000000 points, but 2 lines follow the column headers"}},
+        {"! Npoi  Neff x-unit\n2*50000000 0\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n",
          {" Error reading the profile intensity file: " + name,
-          " => Line        2: 50000000 points, but 1 lines follow the column headers"}},
-        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + Point(1, 1, 20, 100, 4) + "\n" + Contributions(8, 1),
-         {" Error reading the profile intensity file: " + name, " => Line        5: 20 contributions need 3 lines, 1 are left"}},
-        {"! Npoi  Neff x-unit\n     2   120  2theta\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1) +
-             "2 2 1 2000000000 100 4 90 10 0.5\n",
+          " => " + name + ", line 2, item 1 (points): \"2*50000000\" is not a number"}},
+        {"! Npoi  Neff x-unit\n     1   120     0\n" + Header_Lines + Point(1, 1, 20, 100, 4) + "\n" + Contributions(8, 1),
+         {" Error reading the profile intensity file: " + name, " => " + name + ", line 5: 20 contributions need 3 lines, 1 are left"}},
+        {"! Npoi  Neff x-unit\n     2   120     0\n" + Header_Lines + Point(1, 1, 1, 100, 4) + "\n" + Contributions(1, 1) +
+             "2 2 1 2000000000 100 4 90 10 0.5 0.4 0.6\n",
          {" Error reading the profile intensity file: " + name,
-          " => Line        7: 2000000000 contributions need 250000000 lines, 0 are left"},
+          " => " + name + ", line 7: 2000000000 contributions need 250000000 lines, 0 are left"},
          2147483647},
-        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + "1 1 -2147483648 5 100 4 90 10 0.5\n",
+        {"! Npoi  Neff x-unit\n     1   120     0\n" + Header_Lines + "1 1 -2147483648 5 100 4 90 10 0.5 0.4 0.6\n",
          {" Error reading the profile intensity file: " + name,
-          " => Line        5: reflections NRef1 = -2147483648 to NRef2 = 5 are not a range"}},
-        {"! Npoi  Neff x-unit\n     1   120  2theta\n" + Header_Lines + "1 1 9 7 100 4 90 10 0.5\n",
+          " => " + name + ", line 5, item 3 (NRef1): \"-2147483648\" is outside its range 0 or above"}},
+        {"! Npoi  Neff x-unit\n     1   120     0\n" + Header_Lines + "1 1 9 7 100 4 90 10 0.5 0.4 0.6\n",
          {" Error reading the profile intensity file: " + name,
-          " => Line        5: reflections NRef1 = 9 to NRef2 = 7 are not a range"}},
+          " => " + name + ", line 5: reflections NRef1 = 9 to NRef2 = 7 are not a range"}},
     };
     for (const Case& c : cases) {
         New_Job_Model();

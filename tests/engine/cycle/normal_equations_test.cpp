@@ -49,7 +49,7 @@ TEST(NormalEquations, KnownSystemSolutionCovarianceAndCondition)
         for (int l = k; l < 3; ++l) EXPECT_NEAR(m.Refined.RJAC(k + 1, l + 1), a[k][l], 1e-4 * a[k][l]);
     EXPECT_EQ(m.Refined.RJAC(2, 1), 0.0f);  // only the upper triangle is accumulated
     std::vector<Real> previous(3, 0.0f);
-    ASSERT_EQ(Solve_Normal_Equations(0.5f, previous), 0);
+    ASSERT_EQ(Solve_Normal_Equations(0.5f, previous, false), 0);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.Refined.VX(k + 1), c[k], 2e-4) << k;
     // RJAC holds the inverse (chi2 below 1 leaves it unscaled).
     for (int i = 0; i < 3; ++i) {
@@ -76,7 +76,7 @@ TEST(NormalEquations, KnownSystemSolutionCovarianceAndCondition)
     Clear_Normal_Equations(3);
     Add_Quadratic(c);
     std::fill(previous.begin(), previous.end(), 0.0f);
-    ASSERT_EQ(Solve_Normal_Equations(4.0f, previous), 0);
+    ASSERT_EQ(Solve_Normal_Equations(4.0f, previous, false), 0);
     EXPECT_NEAR(m.Refined.RJAC(1, 1), 4.0f * v11, 1e-5f * v11);
 }
 
@@ -98,7 +98,7 @@ TEST(NormalEquations, OscillatingShiftsAreDamped)
         Clear_Normal_Equations(3);
         Add_Quadratic(c);
         std::vector<Real> previous = {1.0f, k.previous, 1.0f};
-        ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+        ASSERT_EQ(Solve_Normal_Equations(0.0f, previous, false), 0);
         EXPECT_NEAR(m.Refined.VX(2), -3.0f * k.expected_factor, 1e-3f) << k.what;
         EXPECT_EQ(previous[1], m.Refined.VX(2)) << k.what;
     }
@@ -113,11 +113,11 @@ TEST(NormalEquations, AHalvedShiftIsTheOneRecorded)
     std::vector<Real> previous = {0.0f, 3.5f, 0.0f};
     Clear_Normal_Equations(3);
     Add_Quadratic(c);
-    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous, false), 0);
     EXPECT_NEAR(m.Refined.VX(2), -1.5f, 1e-3f);
     Clear_Normal_Equations(3);
     Add_Quadratic(c);
-    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous, false), 0);
     EXPECT_NEAR(m.Refined.VX(2), -3.0f, 1e-3f);
 }
 
@@ -128,7 +128,7 @@ TEST(NormalEquations, OneParameter)
     m.Refined.DERIV(1) = 2.0f;
     Add_Observation(3.0f, 0.5f);
     std::vector<Real> previous(1, 0.0f);
-    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous), 0);
+    ASSERT_EQ(Solve_Normal_Equations(0.0f, previous, false), 0);
     EXPECT_FLOAT_EQ(m.Refined.RJAC(1, 1), 0.5f);
     EXPECT_FLOAT_EQ(m.Refined.VX(1), 1.5f);
     EXPECT_FLOAT_EQ(m.Flags.Cond_Number, 1.0f);
@@ -145,13 +145,25 @@ TEST(NormalEquations, SingularDiagonalIsReported)
         m.Refined.VX(1) = 1.0f;
         std::vector<Real> previous(2, 0.0f);
         Console_Capture console;
-        EXPECT_EQ(Solve_Normal_Equations(0.0f, previous), 1);
+        EXPECT_EQ(Solve_Normal_Equations(0.0f, previous, false), 1);
         EXPECT_EQ(console.text(),
                   "  ==> Singular matrix!!, problem with Scale_ph1_pat1 no.:       2\n"
                   " => The data do not determine parameter 2 (Scale_ph1_pat1) apart from the others: give it code 0, "
                   "or tie it to another by a common code\n =>  Singular Matrix!!\n");
         EXPECT_FLOAT_EQ(m.Refined.VX(1), 1.0f);  // nothing solved
     }
+    // After widths that ran away in the cycle the scale is not the data's fault.
+    Job_Model& m = Small_Job(4, 4, 2);
+    m.Refined.NAMPAR(2) = "Scale_ph1_pat1";
+    Clear_Normal_Equations(2);
+    m.Refined.RJAC(1, 1) = 4.0f;
+    std::vector<Real> previous(2, 0.0f);
+    Console_Capture console;
+    EXPECT_EQ(Solve_Normal_Equations(0.0f, previous, true), 1);
+    EXPECT_EQ(console.text(), "  ==> Singular matrix!!, problem with Scale_ph1_pat1 no.:       2\n"
+                              " => The widths ran away at this cycle (a FWHM went negative and was fixed near 0): parameter "
+                              "2 (Scale_ph1_pat1) is lost with them, not left free by the data. Start again from widths "
+                              "near the pattern's and refine them after the other parameters\n =>  Singular Matrix!!\n");
 }
 
 TEST(NormalEquations, DependentParametersStopWithoutShifts)
@@ -169,7 +181,7 @@ TEST(NormalEquations, DependentParametersStopWithoutShifts)
         }
         std::vector<Real> previous(2, 0.0f);
         Console_Capture console;
-        EXPECT_EQ(Solve_Normal_Equations(0.0f, previous), 1);
+        EXPECT_EQ(Solve_Normal_Equations(0.0f, previous, false), 1);
         EXPECT_EQ(console.text(), "  ==> Singular matrix!!, problem with Bover_ph1_pat1 no.:       2\n"
                   " => The data do not determine parameter 2 (Bover_ph1_pat1) apart from the others: give it code 0, "
                   "or tie it to another by a common code\n =>  Singular Matrix!!\n");

@@ -67,7 +67,7 @@ TEST(CounterColumnFiles, R7mFixedStep)
     }
     Job_Model& m = File_Pattern_Job("data", ".dat", "1 Jan 1990\nA title\n7 4711\ntext one\ntext two\n" + data, 2);
     m.Flags.Rpa = 1;
-    io::Open_Unit(2, "run.rpa", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(2, "run.rpa", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     Read_Pattern_Data(1);
     io::Close_Unit(2);
     const Pattern_Setup& p = m.Patterns;
@@ -90,6 +90,25 @@ TEST(CounterColumnFiles, R7mFixedStep)
     EXPECT_NE(listing.find("\n           text two" + std::string(72, ' ') + "IO:     7\n"), std::string::npos);
     EXPECT_NE(Dat_Stop_Text("d\nt\n7 4711\na\nb\n" + data.substr(0, 300), 2).find(Format_Error_Line),
               std::string::npos);
+    // Its 400 points are too many for the damage table: a blank, a word and a value left out here,
+    // each refused naming the line (the seventh, the second of the points) and the value or the
+    // line's text.
+    const std::string head = "d\nt\n7 4711\na\nb\n";
+    const std::size_t second = data.find('\n') + 1 + 13;  // the third count of the second line of points
+    struct Case {
+        std::string with, message;
+    };
+    const Case cases[] = {
+        {"      ", "data.dat, line 7, item 3 (intensity): its columns 14-19 are blank"},
+        {"   NaN", "data.dat, line 7, item 3 (intensity): \"NaN\" is not a finite number"},
+        {"", "1019.\" ends before item 10 (intensity)"},  // the line's last value is the one it lacks
+    };
+    for (const Case& c : cases) {
+        std::string damaged = data;
+        damaged.replace(second, 6, c.with);
+        const std::string out = Dat_Stop_Text(head + damaged, 2);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
 }
 
 TEST(CounterColumnFiles, M73LinesOfTen)

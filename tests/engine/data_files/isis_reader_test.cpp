@@ -113,7 +113,7 @@ TEST(IsisReader, ScaleSigmasAndRefusals)
     const std::string many = Stop_Text("t\nBANK 1\n1 1 1\n2 1 1\n3 1 1\n4 1 1\n5 1 1\n", 4);
     EXPECT_NE(many.find(" => Program can handle 4 points, 5 points were input"), std::string::npos) << many;
     EXPECT_NE(Stop_Text("t\nno bank line\n").find("the header ends before a BANK line"), std::string::npos);
-    EXPECT_NE(Stop_Text("t\nfac_y abc\nBANK 1\n").find("no number after fac_y at line 2"), std::string::npos);
+    EXPECT_NE(Stop_Text("t\nfac_y abc\nBANK 1\n").find("banks.dat, line 2, item 1 (fac_y): \"abc\" is not a number"), std::string::npos);
     EXPECT_NE(Stop_Text("t\nBANK 1\n1000 2 1\nTOF Y E\n").find(" Error reading a profile DATA file:"),
               std::string::npos);
 }

@@ -78,13 +78,13 @@ TEST(PanalyticalTextFiles, Refusals)
         {".udf", Edited("scan.udf", udf_range, "") + udf_range, Format_Error_Line},  // the step before the range
         {".udf", Edited("scan.udf", "ScanStepSize,0.020,/\n", ""), Format_Error_Line},
         {".udf", Edited("scan.udf", "      54,", "     5x4,"), Format_Error_Line},
-        {".udf", Generated("scan.udf").substr(0, 2000), Format_Error_Line},
+        {".udf", Generated("scan.udf").substr(0, 2000), "a line of 3 values where 8 are due at line 34"},
         {".udf", Edited("scan.udf", "0.020,/", "0.000,/"), "gives no point"},
         {".csv", "Title 1,x\n", " Error reading a profile CSV-DATA file: end of file!"},
         {".csv", Edited("scan.csv", "No. of points,7\n", ""), Format_Error_Line},
         {".csv", Edited("scan.csv", "No. of points,7", "No. of points,9"), Format_Error_Line},
         {".csv", Edited("scan.csv", "10.0200,", "10.0200,x"), Format_Error_Line},
-        {".csv", Edited("scan.csv", "Data angle range,10.00,10.12", "Data angle range,ten"), "holds no two numbers"},
+        {".csv", Edited("scan.csv", "Data angle range,10.00,10.12", "Data angle range,ten"), "scan.csv, line 6, item 1 (Thmin): \"ten\" is not a number"},
         {".jcp", Edited("scan.jcp", "## END=\n", ""), " Error reading a profile JCP-DATA file: end of file!"},
         {".jcp", Edited("scan.jcp", "## NPOINTS= 23\n", ""), Format_Error_Line},
         {".jcp", Edited("scan.jcp", "## DELTAX= 0.02\n", ""), Format_Error_Line},
@@ -112,17 +112,20 @@ TEST(PanalyticalTextFiles, DamagedLines)
     const std::string csv = "Data angle range,10.0,10.2\nNo. of points,3\n[Scan points]\nAngle,Intensity\n";
     const std::string jcp = "## FIRSTX= 10.0\n## DELTAX= 0.05\n## NPOINTS= 10\n## XYDATA= X++<Y..Y>\n";
     const std::string second = "10.25 6.0 7.0 8.0 9.0 10.0\n## END=\n";
-    const std::string nan = "a value that is not a finite number at line ";
+    const auto nan = [](const char* file, int line, int item) {
+        return " => scan" + std::string(file) + ", line " + std::to_string(line) + ", item " + std::to_string(item) +
+               ": \"nan\" is not a finite number";
+    };
     const Case cases[] = {
         {".udf", "tabs for blanks", udf + "\t1,\t2,\t3,\t4,\t5,\t6,\t7,\t8,\n\t9,\t10/\n", ""},
         {".udf", "fields of any width", udf + "1,2,   3,     4,5,6,7,        8,\n\n      9,     10/\n", ""},
-        {".udf", "NaN", udf + "1,2,3,nan,5,6,7,8,\n9,10/\n", " => UDF intensity file scan.udf: " + nan + "4"},
+        {".udf", "NaN", udf + "1,2,3,nan,5,6,7,8,\n9,10/\n", nan(".udf", 4, 4)},
         {".udf", "missing count", udf + "1,2,3,4,5,6,7,\n8,9,10/\n",
          " => UDF intensity file scan.udf: a line of 7 values where 8 are due at line 4"},
         {".udf", "extra count", udf + "1,2,3,4,5,6,7,8,9,\n10/\n",
          " => UDF intensity file scan.udf: a line of 9 values where 8 are due at line 4"},
         {".csv", "blank and tab for a comma", csv + "10.0,1\n10.1 2\n10.2\t3\n", ""},
-        {".csv", "NaN", csv + "10.0,1\n10.1,nan\n10.2,3\n", " => CSV intensity file scan.csv: " + nan + "6"},
+        {".csv", "NaN", csv + "10.0,1\n10.1,nan\n10.2,3\n", nan(".csv", 6, 2)},
         {".csv", "missing column", csv + "10.0,1\n10.1\n10.2,3\n",
          " => CSV intensity file scan.csv: a line of 1 values where 2 are due at line 6"},
         {".csv", "extra column", csv + "10.0,1\n10.1,2,5\n10.2,3\n",
@@ -130,7 +133,7 @@ TEST(PanalyticalTextFiles, DamagedLines)
         {".jcp", "tabs and blanks", jcp + "10.0\t1.0\t2.0 3.0\t4.0  5.0\n\n" + second, ""},
         // An angle written without a point has three implied decimals: 10000 is 10 degrees.
         {".jcp", "angles without a point", jcp + "10000 1.0 2.0 3.0 4.0 5.0\n10250 6.0 7.0 8.0 9.0 10.0\n## END=\n", ""},
-        {".jcp", "NaN", jcp + "10.0 1.0 nan 3.0 4.0 5.0\n" + second, " => JCP intensity file scan.jcp: " + nan + "5"},
+        {".jcp", "NaN", jcp + "10.0 1.0 nan 3.0 4.0 5.0\n" + second, nan(".jcp", 5, 3)},
         {".jcp", "missing count", jcp + "10.0 1.0 2.0 3.0 4.0\n" + second,
          " => JCP intensity file scan.jcp: a line of 5 values where 6 are due at line 5"},
         {".jcp", "extra count", jcp + "10.0 1.0 2.0 3.0 4.0 5.0 5.5\n" + second,

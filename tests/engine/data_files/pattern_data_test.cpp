@@ -37,7 +37,7 @@ TEST(PatternData, EveryFormatCodeHasAReader)
         std::string message;
     };
     const Case cases[] = {
-        {0, " End of file *.DAT\n"},
+        {0, " End of file *.DAT (file data.dat)\n"},
         {1, " Error on Intensity file, check your instr parameter!\n"},
         {2, " Error on Intensity file, check your instr parameter!\n"},
         {3, " Error on Intensity file, check your instr parameter!\n"},
@@ -47,7 +47,7 @@ TEST(PatternData, EveryFormatCodeHasAReader)
         {6, " Error on Intensity file, check your instr parameter!\n"},
         {7, " Error on Intensity file, check your instr parameter!\n"},
         {8, " Error on Intensity file, check your instr parameter!\n"},
-        {9, " Error on Socabim UXD Intensity file, check your instr parameter!\n"},
+        {9, " Error on Socabim UXD Intensity file, check your instr parameter! (file data.dat)\n"},
         {11, " Error on Intensity file, check your instr parameter!\n"},
         {-11, " Error on Intensity file, check your instr parameter!\n"},
         {14, "ISIS intensity file: no title line"},
@@ -103,7 +103,7 @@ TEST(PatternData, OpeningAndPatternNumber)
         Pattern_Job(1);
         Use_Data_File(1, "missing", "", 12);
         EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); }));
-        EXPECT_NE(cap.text().find(" ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=missing"),
+        EXPECT_NE(cap.text().find(" => The data file of pattern 1 does not exist: missing.dat (nor missing.uxd,"),
                   std::string::npos)
             << cap.text();
     }

@@ -300,7 +300,7 @@ TEST(ResolutionFile, TimeOfFlightLayout)
                            5, 1, -3);
     m.Flags.Pcr_Debug = true;
     m.Flags.Debug_Unit = 111;
-    halvane::io::Open_Unit(111, "debug_PCR.lst", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(111, "debug_PCR.lst", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Read_Resolution_File(1);
     halvane::io::Close_Unit(111);
     ASSERT_FALSE(m.Error.Error_Flag) << m.Error.Error_Text.str();
@@ -377,7 +377,7 @@ TEST(ResolutionFile, TimeOfFlightStreamLists)
     Work_Dir dir("irf_streams");
     Job_Model& m = Irf_Job(1, "t\nLISTALFBET 3\n1.0 0.1 0.01 2.0 0.2\n0.02 3.0 0.3 0.03\n"
                               "LISTSIGGAM 0\nthis line is taken by the empty list\n"
-                              "LIST_SHIFT 2\n1.0 5.0 2.0 x\nEND\n",
+                              "LIST_SHIFT 2\n1.0 5.0 2.0 6.0\nEND\n",
                            5, 1, -1);
     Read_Resolution_File(1);
     ASSERT_FALSE(m.Error.Error_Flag) << m.Error.Error_Text.str();
@@ -386,9 +386,15 @@ TEST(ResolutionFile, TimeOfFlightStreamLists)
     EXPECT_FLOAT_EQ(r.Irf_Alf(2, 1), 0.2f);
     EXPECT_FLOAT_EQ(r.Irf_Bet(3, 1), 0.03f);
     EXPECT_TRUE(r.Sig_Gam_Table(1));  // an empty stream reads without error
-    EXPECT_FALSE(r.Irf_Shift_List(1));  // its stream fails: no flag, the rows read stay
-    EXPECT_FLOAT_EQ(r.Irf_Shift(1, 1), 5.0f);
+    EXPECT_TRUE(r.Irf_Shift_List(1));
+    EXPECT_FLOAT_EQ(r.Irf_Shift(2, 1), 6.0f);
     EXPECT_EQ(r.Irf_Npts(1), 2);
+    // A word in a stream is refused, naming its line and its place in the list (it once left the
+    // rows before it and no flag).
+    Job_Model& d = Irf_Job(1, "t\nLIST_SHIFT 2\n1.0 5.0 2.0 x\nEND\n", 5, 1, -1);
+    Read_Resolution_File(1);
+    EXPECT_NE(d.Error.Error_Text.str().find("inst.irf, line 3, item 4 (value): \"x\" is not a number"), std::string::npos)
+        << d.Error.Error_Text.str();
 }
 
 TEST(ResolutionFile, Failures)
@@ -402,15 +408,15 @@ TEST(ResolutionFile, Failures)
     };
     const Case cases[] = {
         {"missing title", "", 1, 0, "(pattern 1): the file has no title line"},
-        {"widths not six numbers", "t\n1 2 3 4 5\n", 1, 0, "does not hold six numbers: '1 2 3 4 5'"},
-        {"empty widths line", "t\n\n", 1, 0, "does not hold six numbers"},
+        {"widths not six numbers", "t\n1 2 3 4 5\n", 1, 0, "inst.irf, line 2: \"1 2 3 4 5\" ends before item 6 (U, V, W, X, Y, Z)"},
+        {"empty widths line", "t\n\n", 1, 0, "inst.irf, line 2: \"\" ends before item 1 (U, V, W, X, Y, Z)"},
         {"no widths line", "t\nWAVE 1 1 0\n", 1, 0, "the file ends before the line of U, V, W, X, Y, Z"},
         {"unknown geometry", "t\nGEOM Bragg\n", 1, 0, "the geometry 'Bragg' of the GEOM line is none of"},
-        {"list rows unreadable", "t\nabc\n", 4, 0, "the number of rows of the list cannot be read: 'abc'"},
-        {"list cut short", "t\n2\n10 0.1 0.01\n", 4, 0, "the list of 2 rows ends early"},
+        {"list rows unreadable", "t\nabc\n", 4, 0, "inst.irf, line 2, item 1 (rows of the list): \"abc\" is not a number"},
+        {"list cut short", "t\n2\n10 0.1 0.01\n", 4, 0, "inst.irf, line 4: the file ends before this line and value 4 of 6 (position) of the list begun at line 3"},
         {"list too long", "t\n401\n", 4, 0, "a list of 401 rows"},
         {"list file ends", "t\n! only\n", 8, 0, "ends before the number of rows"},
-        {"lookup row short", "t\nLIST_SIG_GAM_ALF_BET 1\n0.5 10.0 1.0 0.1\n", 5, 1, "row 1 of the lookup table"},
+        {"lookup row short", "t\nLIST_SIG_GAM_ALF_BET 1\n0.5 10.0 1.0 0.1\n", 5, 1, "inst.irf, line 3: \"0.5 10.0 1.0 0.1\" ends before item 5 (row of the lookup table)"},
         {"lookup too long", "t\nLISTSIGGAM 500\n", 5, 1, "a list of 500 rows, at most 400"},
     };
     for (const Case& c : cases) {

@@ -243,7 +243,7 @@ TEST(StepScanFiles, FreeFormatRangeLine)
         EXPECT_FLOAT_EQ(m.Patterns.Thmax(1), 5.75f);
     }
     EXPECT_NE(Dat_Stop_Text("h\n" + seven + "0 1 2\n1 2 3\n", 0).find(Format_Error_Line), std::string::npos);
-    EXPECT_NE(Dat_Stop_Text("! only comments\n", 0).find(" End of file *.DAT\n"), std::string::npos);
+    EXPECT_NE(Dat_Stop_Text("! only comments\n", 0).find(" End of file *.DAT (file data.dat)\n"), std::string::npos);
     EXPECT_NE(Dat_Stop_Text("0 1 4\n1 2 3\n", 0).find(Format_Error_Line), std::string::npos);
     const std::string many = Dat_Stop_Text("0 1 100\n", 0, 50);
     EXPECT_NE(many.find(" => Program can handle 50 points, 101 points were input"), std::string::npos) << many;
@@ -269,7 +269,7 @@ TEST(StepScanFiles, VariableTimeCollection)
         EXPECT_NE(listing.find(" => Variable time data collection, Normalizing Time:    15.0000"), std::string::npos);
     }
     EXPECT_NE(
-        Dat_Stop_Text("t\n2\n3\n4\n1.0 1.0 2.0\n    10       100     0       100\n", -11).find(" Zero time in *.DAT\n"),
+        Dat_Stop_Text("t\n2\n3\n4\n1.0 1.0 2.0\n    10       100     0       100\n", -11).find(" Zero time in *.DAT (file data.dat)\n"),
         std::string::npos);
     EXPECT_NE(Dat_Stop_Text("t\n2\n3\n4\n1.0 1.0 3.0\n", 11).find(Format_Error_Line), std::string::npos);
 }

@@ -89,7 +89,7 @@ TEST(SynchrotronFiles, BnblRules)
     EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.      1.      1.\n      10      10      10      10\n", 4)
                   .find("zero first intensity"),
               std::string::npos);
-    EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.\n      10      10\n", 4).find("data.dat, line 2: point 3"),
+    EXPECT_NE(Dat_Stop_Text("1 1 4\n      0.      1.\n      10      10\n", 4).find("data.dat, line 2: \"0.      1.\" ends before item 3 (intensity)"),
               std::string::npos);
 }
 
@@ -118,7 +118,7 @@ TEST(SynchrotronFiles, MultiSetNormalisation)
     const std::string unknown =
         Dat_Stop_Text(Multi_Set("MAY90", {{10.0f, 0.5f, 10.5f, 1.0f, 5.0f, 0.0f}}, {{1000, 1005}, {1000, 1005}}), -4);
     EXPECT_NE(unknown.find(Format_Error_Line), std::string::npos);
-    EXPECT_NE(Dat_Stop_Text("AUG86title\n       0   1000.         0\n", -4).find("announces 0 sets"),
+    EXPECT_NE(Dat_Stop_Text("AUG86title\n       0   1000.         0\n", -4).find("data.dat, line 2, item 1 (sets): \"0\" is outside its range 1 or above"),
               std::string::npos);
     EXPECT_NE(Dat_Stop_Text(Multi_Set("AUG86", {{10.0f, 0.5f, 10.5f, 1.0f, 5.0f, 0.0f}}, {{1000, 5}, {1000, 1005}}), -4)
                   .find("a monitor equal to its offset"),
@@ -136,7 +136,7 @@ TEST(SynchrotronFiles, V6Triples)
     EXPECT_NE(Dat_Stop_Text("    6  295. t\n" + two, 7).find(Format_Error_Line), std::string::npos);
     EXPECT_NE(Dat_Stop_Text("    2  295. t\n" + two.substr(0, 30) + "x" + two.substr(31), 7).find(Format_Error_Line),
               std::string::npos);
-    EXPECT_NE(Dat_Stop_Text("    1  295. t\n" + two, 7).find("the step needs two"), std::string::npos);
+    EXPECT_NE(Dat_Stop_Text("    1  295. t\n" + two, 7).find("data.dat, line 1, item 1 (points): \"1\" is outside its range 2 or more"), std::string::npos);
     Console_Capture cap;
     Job_Model& m = File_Pattern_Job("data", ".dat", "    2  295. t\n" + two, 7);
     Read_Pattern_Data(1);

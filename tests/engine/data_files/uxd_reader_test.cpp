@@ -24,7 +24,7 @@ using bremtok_test::Work_Dir;
 
 namespace {
 
-const std::string Uxd_Error = " Error on Socabim UXD Intensity file, check your instr parameter!\n";
+const std::string Uxd_Error = " Error on Socabim UXD Intensity file, check your instr parameter! (file scan.uxd)\n";
 
 Job_Model& Uxd_Job(const std::string& content, Integer max_point = 8000)
 {
@@ -105,9 +105,10 @@ TEST(UxdReader, DamagedDataLines)
         {"blank for a tab", "10\t5\n10.5 6\n11\t7\n", ""},
         {"tab for a blank", "10 5\n10.5\t6\n11 7\n", ""},
         {"blanks about a separator", "10;5\n10.5 ; 6\n11;7\n", ""},
-        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", at + "a value that is not a finite number at line 5"},
-        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", at + "a value that is not a finite number at line 5"},
-        {"missing count", "10\t5\n10.5\n11\t7\n", at + "a line of 1 values where the data have 2 columns at line 5"},
+        {"NaN after a blank", "10\t5\n10.5 nan\n11\t7\n", " => scan.uxd, line 5, item 2: \"nan\" is not a finite number"},
+        {"NaN after a tab", "10\t5\n10.5\tnan\n11\t7\n", " => scan.uxd, line 5, item 2: \"nan\" is not a finite number"},
+        {"missing count", "10\t5\n10.5\n11\t7\n", " => scan.uxd, line 5: \"10.5\" ends before item 2 (count)"},
+        {"first count missing", "10\n10.5\t6\n11\t7\n", " => scan.uxd, line 4: \"10\" ends before item 2 (count)"},
         {"extra count", "10 5\n10.5 6 9\n11 7\n", at + "a line of 3 values where the data have 2 columns at line 5"},
     };
     for (const Case& c : cases) {
@@ -180,11 +181,12 @@ TEST(UxdReader, Refusals)
     EXPECT_NE(Stop_Text("_START=1\n_COUNTS=5\n").find(Uxd_Error), std::string::npos);
     EXPECT_NE(Stop_Text("_START=1\n_COUNTS\n").find(Uxd_Error), std::string::npos);
     EXPECT_NE(Stop_Text("_2THETACPS\n10 1\n").find("need the _STEPTIME line"), std::string::npos);
-    EXPECT_NE(Stop_Text("_STEPSIZE=abc\n_COUNTS\n1\n").find("heading value is not a number at line 1"),
+    EXPECT_NE(Stop_Text("_STEPSIZE=abc\n_COUNTS\n1\n").find("scan.uxd, line 1, item 1 (_STEPSIZE): \"abc\" is not a number"),
               std::string::npos);
-    EXPECT_NE(Stop_Text("2THETA 12.0\n_COUNTS\n1\n").find("heading value is not a number"), std::string::npos);
-    EXPECT_NE(Stop_Text("_COUNTS\n1 2\n3 x\n").find("a value that is not a number at line 3"), std::string::npos);
-    EXPECT_NE(Stop_Text("_COUNTS\n1;2\n3;;4\n").find("a value that is not a number at line 3"), std::string::npos);
+    EXPECT_NE(Stop_Text("2THETA 12.0\n_COUNTS\n1\n").find("scan.uxd, line 1, item 1: \"2THETA\" is not a number"),
+              std::string::npos);
+    EXPECT_NE(Stop_Text("_COUNTS\n1 2\n3 x\n").find("scan.uxd, line 3, item 2: \"x\" is not a number"), std::string::npos);
+    EXPECT_NE(Stop_Text("_COUNTS\n1;2\n3;;4\n").find("scan.uxd, line 3, item 2: \"\" is no value"), std::string::npos);
     const std::string count = Stop_Text("_STEPCOUNT=9\n_COUNTS\n1\n", 8);
     EXPECT_NE(count.find(" => Program can handle 8 points, 9 points were input"), std::string::npos);
     const std::string data = Stop_Text("_COUNTS\n1 2 3 4 5\n6 7 8 9\n10\n", 8);

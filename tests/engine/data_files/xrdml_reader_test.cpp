@@ -77,7 +77,7 @@ TEST(XrdmlReader, ScansSummedIntoAClearedColumn)
 {
     Work_Dir dir("engine_xrdml_sum");
     Console_Capture cap;
-    Job_Model& m = Xrdml_Job(Xrdml("10.0", "80.0", {"1 0 3", "  10 0 30 99", "100 0 300"}));
+    Job_Model& m = Xrdml_Job(Xrdml("10.0", "80.0", {"1 0 3", "  10 0 30", "100 0 300"}));
     for (Integer i = 1; i <= 10; ++i) m.Points.Y(i, 1) = 5.0f;  // left by an earlier pattern
     Read_Pattern_Data(1);
     ASSERT_EQ(m.Patterns.NPTS(1), 3);
@@ -100,8 +100,11 @@ TEST(XrdmlReader, DamagedScans)
     const Case cases[] = {
         {"tab for a blank", {"1\t2 3", "10 20 30"}, ""},
         {"tabs only", {"1\t2\t3", "10\t20\t30"}, ""},
-        {"NaN", {"1 2 3", "10 nan 30"}, " => A value of point 2 of the intensity file is out of range"},
-        {"missing count", {"1 2 3", "10 20"}, Prefix + "error reading the intensities"},
+        {"NaN", {"1 2 3", "10 nan 30"}, "scan.xrdml, line 7, item 2 (intensity): \"nan\" is not a finite number"},
+        {"missing count", {"1 2 3", "10 20"}, "scan.xrdml, line 7: the scan holds 2 intensities where the first (line 6) holds 3"},
+        // A "/" among the counts once left the rest of the scan at 0.
+        {"slash", {"1 2 3", "10 / 30"}, "scan.xrdml, line 7, item 2 (intensity): \"/\" is not a number"},
+        {"count more", {"1 2 3", "10 20 30 40"}, "scan.xrdml, line 7: the scan holds 4 intensities where the first (line 6) holds 3"},
     };
     for (const Case& c : cases) {
         if (!c.message.empty()) {
@@ -129,26 +132,28 @@ TEST(XrdmlReader, Refusals)
     };
     const std::string axis = "<positions axis=\"2Theta\" unit=\"deg\">";
     const Case cases[] = {
-        {"<intensities unit=\"counts\">1 2</intensities>\n", "end of file while trying to read Wavelength"},
+        {"<intensities unit=\"counts\">1 2</intensities>\n", Prefix + "end of file while trying to read Wavelength"},
         {axis + "<startPosition>1</startPosition>\n<endPosition>2</endPosition>\n<intensities unit=\"counts\">1 2"
                 "</intensities>\n",
-         "<startPosition> string not found!"},
-        {Xrdml("1", "2", {"1 2", "3"}), "error reading the intensities"},
-        {Xrdml("1", "2", {"7"}), "the first scan holds fewer than two intensities"},
-        {Xrdml("a", "2", {"1 2"}), "<startPosition> holds no number"},
+         Prefix + "<startPosition> string not found!"},
+        {Xrdml("1", "2", {"1 2", "3"}), "scan.xrdml, line 7: the scan holds 1 intensities where the first (line 6) holds 2"},
+        {Xrdml("1", "2", {"7"}), Prefix + "the first scan holds fewer than two intensities"},
+        {Xrdml("a", "2", {"1 2"}), "scan.xrdml, line 3, item 1 (<startPosition>): \"a\" is not a number"},
         {"<xrdMeasurement>\n</xrdMeasurement>\n<intensities unit=\"counts\">1 2</intensities>\n",
-         "no intensities before </xrdMeasurement>"},
-        {Xrdml("1", "2", {"1 2 3 x"}), "error reading the intensities"},
+         Prefix + "no intensities before </xrdMeasurement>"},
+        {Xrdml("1", "2", {"1 2 3 x"}), "scan.xrdml, line 6, item 4 (intensity): \"x\" is not a number"},
     };
     for (const Case& c : cases) {
         const std::string out = Stop_Text(c.file);
-        EXPECT_NE(out.find(Prefix + c.message), std::string::npos) << c.file << "\n" << out;
-        EXPECT_NE(out.find(" Program interrupted"), std::string::npos);
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.file << "\n" << out;
+        EXPECT_NE(out.find(" Error reading a profile XRDML-DATA file:"), std::string::npos) << out;
     }
-    // The closing tag on a later line leaves an empty list.
+    // The closing tag on a later line is refused naming the line.
     std::string later = Xrdml("1", "2", {"1 2", "3 4"});
     later.replace(later.rfind("</intensities>"), 0, "\n");
-    EXPECT_NE(Stop_Text(later).find(Prefix + "error reading the intensities"), std::string::npos) << later;
+    EXPECT_NE(Stop_Text(later).find("scan.xrdml, line 7: the intensities do not end on their line with </intensities>"),
+              std::string::npos)
+        << later;
     const std::string many = Stop_Text(Xrdml("1", "2", {"1 2 3 4 5 6 7 8 9"}), 8);
     EXPECT_NE(many.find(" => Program can handle 8 points, 9 points were input"), std::string::npos);
 }

@@ -72,7 +72,7 @@ TEST(XydataReader, XydataHeadingScalesAndTemperature)
     Job_Model& m = Xy_Job("XYDATA\nINTER 2.0 10.0 0 0.0\nTEMP 300.0\n!\n#\n5\n!\nnot data\n#\n"
                           "  5.0 10.0\n  5.5 20.0\n  6.0 30.0\n");
     m.Flags.Rpa = 1;
-    halvane::io::Open_Unit(2, "run.rpa", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(2, "run.rpa", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Read_Pattern_Data(1);
     halvane::io::Close_Unit(2);
     const Pattern_Setup& p = m.Patterns;
@@ -181,7 +181,7 @@ TEST(XydataReader, PublishedThreeColumnFile)
     // As it is, the file is too short for the six comment lines of a file without heading.
     Xy_Job(published);
     EXPECT_TRUE(Stops([] { Read_Pattern_Data(1); }));
-    EXPECT_NE(cap.text().find("ends inside its heading, after line 3"), std::string::npos) << cap.text();
+    EXPECT_NE(cap.text().find("data.xy, line 4: the X,Y,sigma data file ends before this line of its heading"), std::string::npos) << cap.text();
     // Behind a heading its tab-separated sigma column reads.
     Job_Model& m = Xy_Job(Heading + published);
     Read_Pattern_Data(1);
@@ -203,30 +203,35 @@ TEST(XydataReader, RefusedFiles)
         Integer max_point = 8000;
     };
     const Case cases[] = {
-        {"empty file", "", "ends inside its heading, after line 0"},
-        {"heading only", "XYDATA\n1\n2\n3\n4\n5\n", "holds no data point after its heading"},
+        {"empty file", "", "data.xy, line 1: the X,Y,sigma data file ends before this line of its heading"},
+        {"heading only", "XYDATA\n1\n2\n3\n4\n5\n", "data.xy, line 7: the X,Y,sigma data file ends before this line, holding no data point"},
         {"comments only", "1\n2\n3\n4\n5\n6\n", "fewer than two data points"},
         {"one point", Heading + "1 2 3\n", "fewer than two data points"},
         {"abscissa going back", Heading + "1 2 3\n2 2 3\n1.5 2 3\n", "the abscissa does not increase at line 9"},
         {"repeated abscissa", Heading + "1 2 3\n1 2 3\n", "the abscissa does not increase at line 8"},
-        {"bad number", Heading + "1 2 3\n2 x 3\n", "Program interrupted"},
+        {"bad number", Heading + "1 2 3\n2 x 3\n", "data.xy, line 8, item 2 (intensity): \"x\" is not a number\n Program interrupted"},
         {"overflowing value", Heading + "1 2 3\n1e39 2 3\n",
-         "the abscissa 1e39 is no real number the program holds (a finite value of magnitude below 2147483648) at line 8"},
-        {"sigma past 2^31", Heading + "1 2 3\n2 2 2147483648\n", "the sigma 2147483648 is no real number the program holds"},
-        {"intensity past 2^31", Heading + "1 2 3\n2 -2147483648 3\n", "the intensity -2147483648 is no real number"},
+         "data.xy, line 8, item 1 (abscissa): \"1e39\" is past the range of a real"},
+        {"sigma past 2^31", Heading + "1 2 3\n2 2 2147483648\n", "data.xy, line 8, item 3 (sigma): \"2147483648\" is too large"},
+        {"intensity past 2^31", Heading + "1 2 3\n2 -2147483648 3\n", "data.xy, line 8, item 2 (intensity): \"-2147483648\" is too large"},
+        {"negative sigma", Heading + "1 2 3\n2 2 -5.0\n", "data.xy, line 8, item 3 (sigma): \"-5.0\" is negative"},
+        // A line of columns refuses a value past its last (the fourth was once dropped).
+        {"value past the columns", Heading + "1 2 3\n2 2 3 4\n", "data.xy, line 8, item 4: \"4\" stands past the 3 values a point holds"},
+        {"four columns", Heading + "1 2 3 4\n2 2 3 4\n", "data.xy, line 7, item 4: \"4\" stands past the 3 values a point holds"},
         // A first point damaged: not a remark to skip, and not the count of values of every point.
-        {"word in the first point", Heading + "half 2 3\n2 2 3\n", "a data point that does not read: 'half 2 3' at line 7"},
+        {"word in the first point", Heading + "half 2 3\n2 2 3\n", "data.xy, line 7, item 1 (abscissa): \"half\" is not a number"},
         {"first point cut short", Heading + "1 2\n2 2 3\n3 2 3\n",
          "a data point of 3 values where the first point (line 7) has 2: that one is cut short at line 8"},
         {"too many points", Heading + "1 2 3\n2 2 3\n3 2 3\n4 2 3\n", " 4 points were input", 3},
-        {"interpolation kind", "XYDATA\nINTER 1 1 3 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "interpolation kind 3"},
+        {"interpolation kind", "XYDATA\nINTER 1 1 3 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n",
+         "data.xy, line 2, item 3 (interpolation kind): \"3\" is outside its range 0, 1 or 2"},
         {"interpolation step", "XYDATA\nINTER 1 1 1 0\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "interpolation step"},
         {"interpolated points", "XYDATA\nINTER 1 1 1 0.001\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "Too many points", 50},
         // A point cut short would read as zero intensity or zero sigma.
         {"abscissa only", Heading + "1 2 3\n2\n3 2 3\n", "a data point without its intensity at line 8"},
         {"sigma lost", Heading + "1 2 3\n2 2\n3 2 3\n",
          "a data point cut short (2 values, the first point has 3) at line 8"},
-        {"bad INTER line", "XYDATA\nINTER 1 a 1 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "Program interrupted"},
+        {"bad INTER line", "XYDATA\nINTER 1 a 1 0.5\n3\n4\n5\n6\n1 2 3\n2 2 3\n", "data.xy, line 2, item 2 (Y factor): \"a\" is not a number"},
     };
     for (const Case& c : cases) {
         Console_Capture cap;

@@ -40,8 +40,8 @@ TEST(JobArrays, OrderAndExtents)
         "NAMPAR", "ILI",  "NUMPAR", "JPOUT", "IANA",  "SHF",  "VLIM1", "VLIM2",  "VL_Ch", "DERIV", "VX",
         "DVX",    "VALX", "SVALX",  "RJAC",  "TANN",  "TANN2", "HSS",  "DERSTO", "SOLUC", "SPEC_REF", "IREFS",
         "extraSXinfo", "WGHT", "MLT", "ICOD", "IHKL", "Code_ph", "FF", "FHASEN", "HALFL", "HALFG", "GAM", "GGI",
-        "CCI", "ALFI", "BETI", "SL_I", "DL_I", "ASFA", "BSFA", "FOBS", "SIGM", "CORR", "REFS", "Mhv", "TXV", "Y",
-        "VAR", "YC", "BK", "KR", "IWW"};
+        "CCI", "ALFI", "BETI", "SL_I", "DL_I", "ASFA", "BSFA", "FOBS", "SIGM", "CORR", "REFS", "Position_Free_Factor",
+        "Mhv", "TXV", "Y", "VAR", "YC", "BK", "KR", "IWW"};
     ASSERT_EQ(t.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(t[i].name, order[i]);
@@ -76,11 +76,11 @@ TEST(JobArrays, OrderAndExtents)
 TEST(JobArrays, MemoryCount)
 {
     // Bytes by hand for P 3, R 5, N 7, O 2 and one pattern: parameters 428 (names 20 bytes,
-    // VALX and SVALX 4 elements, SOLUC 3 x 10), reflections 1388 (texts 60 bytes, WGHT 28,
+    // VALX and SVALX 4 elements, SOLUC 3 x 10), reflections 1408 (texts 60 bytes, WGHT 28,
     // Code_ph 1 byte x 5 x 80, Mhv 8 bytes x 3 x 5), points 224 (VAR with two columns).
     Job_Model& m = Model_With(3, 5, 7, 2, 1);
     Allocate_Job_Arrays();
-    EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916 + 428 + 1388 + 224);
+    EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916 + 428 + 1408 + 224);
     Deallocate_Job_Arrays();
     EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916);
     for (const auto& a : Job_Array_Table()) EXPECT_FALSE(a.allocated) << a.name;
@@ -165,9 +165,9 @@ TEST(JobArrays, FailureStopsAfterReleasingEverything)
     } catch (const halvane::program::Program_Stop& stop) {
         EXPECT_NE(stop.status, 0);
     }
-    // Parameters 428 and the reflections of two patterns 2376 (Mhv 8 bytes x 3 x 5 x 2) were allocated before TXV.
+    // Parameters 428 and the reflections of two patterns 2416 (Mhv 8 bytes x 3 x 5 x 2) were allocated before TXV.
     EXPECT_EQ(cap.text(), " => Error allocating TXV\n"
-                          " =>     Already allocated memory:   97729720 bytes\n"
+                          " =>     Already allocated memory:   97729760 bytes\n"
                           " =>     Deallocation of memory and stop proceeds\n");
     for (const auto& a : Job_Array_Table()) EXPECT_FALSE(a.allocated) << a.name;
     EXPECT_EQ(m.Dimensions.Allocated_Memory, 97726916);

@@ -142,10 +142,10 @@ TEST(ModelItems, AxesRunOverTheirSlots)
             EXPECT_EQ(b.upper, 3) << it.name;
         }
     }
-    // The resize owns the thirty point and reflection arrays, the weights and the magnetic vectors.
+    // The resize owns the thirty-one point and reflection arrays, the weights and the magnetic vectors.
     int owned = 0;
     for (const Model_Item& it : Model_Items()) owned += it.resize != Resize_Rule::None;
-    EXPECT_EQ(owned, 32);
+    EXPECT_EQ(owned, 33);
     EXPECT_EQ(Find_Model_Item("Points.Y")->resize, Resize_Rule::At_Least_Two);
     EXPECT_EQ(Find_Model_Item("Phases.Time_Rev")->bounds(m, 2).upper, N_EQ + 1);
     EXPECT_EQ(Find_Model_Item("Atoms.Mod_Vector_Used")->bounds(m, 2).lower, 0);

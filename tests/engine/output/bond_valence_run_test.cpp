@@ -84,7 +84,7 @@ struct Listed_Distance {
 
 bool Run_With_Listing(Integer k)
 {
-    io::Open_Unit(Listing_Unit, "ru.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Listing_Unit, "ru.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     const bool ok = Run_Bond_Valence(k);
     io::Close_Unit(Listing_Unit);
     return ok;

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #include "common/capture.h"
 #include "common/work_dir.h"
 #include "engine/cycle_job.h"
+#include "halvane/base/program.h"
 
 using namespace bremtok::engine;
 using bremtok_test::Lines_Of;
@@ -146,5 +148,23 @@ TEST(EndPatternFiles, CounterFileRescaling)
         EXPECT_FLOAT_EQ(m.Points.VAR(i, 1), static_cast<float>(i));
         EXPECT_FLOAT_EQ(m.Points.Y(i, 1), 10.0f * static_cast<float>(i));
         EXPECT_NEAR(m.Points.YC(i, 1), 100.0 * i / 3.5, 1e-4);
+    }
+
+    // A damaged pair, or a line the range asks for and the file lacks, stops the run naming it:
+    // the profile is never rescaled in part.
+    const std::string pairs = "    1.       10.    2.       20.    3.       30.    4.       40.    5.       50.\n";
+    const std::pair<std::string, std::string> damaged[] = {
+        {pairs + "    6.       6x.\n", "scan.dat, line 7, item 2 (count): \"6x.\" is not a number"},
+        {pairs, "scan.dat, line 7: the file ends before this line"},
+        {pairs + "   -6.       60.\n", "scan.dat, line 7, item 1 (counting time): \"-6.\" is outside its range 0 or above"},
+    };
+    for (const auto& [text, said] : damaged) {
+        SCOPED_TRACE(said);
+        for (int i = 1; i <= 6; ++i) m.Points.YC(i, 1) = 100.0f;
+        bremtok_test::Write_File("scan.dat", "h1\nh2\nh3\nh4\n 10.0 0.1 10.5\n" + text);
+        bremtok_test::Console_Capture stop;
+        EXPECT_THROW(Rescale_By_Counter_File(1), halvane::program::Program_Stop);
+        EXPECT_NE(stop.text().find(said), std::string::npos) << stop.text();
+        EXPECT_FLOAT_EQ(m.Points.YC(1, 1), 100.0f);
     }
 }

@@ -83,8 +83,8 @@ void Mode_Job(const std::vector<Integer>& selection)
 
 std::string Run_Modes()
 {
-    io::Open_Unit(Listing_Unit, "xy.out", {io::Open_Status::Replace, io::Open_Action::Write});
-    io::Open_Unit(Summary_Unit, "xy.sum", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Listing_Unit, "xy.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
+    EXPECT_EQ(io::Open_Unit(Summary_Unit, "xy.sum", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     EXPECT_TRUE(Write_Mode_Structures(1));
     io::Close_Unit(Listing_Unit);
     io::Close_Unit(Summary_Unit);

@@ -13,6 +13,7 @@
 #include "common/cw_job.h"
 #include "common/tube_lines.h"
 #include "common/work_dir.h"
+#include "refinement/engine/reflections/reflection_entry.h"
 #include "refinement/engine/reflections/sort_reflections.h"
 
 using namespace bremtok::engine;
@@ -86,8 +87,7 @@ static void Add_Second_Phase(Job_Model& m, int npr)
     Set_Scattering_Factors(1, 2, 1, 0, bremtok_test::Cu_Kalpha1(), 0);
     const int before = m.Reflections.Nref_Phase(1, 1);
     Generate_Reflections(1, m.Dimensions.MaxREFLX, 2);
-    for (int k = before + 1; k <= before + m.Reflections.Nref_Phase(2, 1); ++k)
-        m.Reflections.REFS(k, 3, 1) *= static_cast<float>(m.Reflections.MLT(k, 1));
+    Scale_By_Multiplicity(1, before, m.Reflections.Nref_Phase(2, 1));
     Sort_Reflections(1, m.Dimensions.MaxREFLX, 1000);
 }
 

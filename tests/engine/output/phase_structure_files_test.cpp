@@ -34,9 +34,10 @@ TEST(PhaseStructureFiles, EachPhaseKindGetsItsWriters)
         {1, 1, 0, false, 0, ""},  // the P1 magnetic CIF is written
         {-10, 2, 0, false, 0, ""},
         {1, 3, 0, false, 0, ""},
-        // The bond-valence run reads back the file it wrote, of the model's empty cell: refused.
-        {0, 0, 3, false, 0, "is no unit cell"},
-        {1, 1, 4, false, 0, "is no unit cell"},
+        // The bond-valence run reads back the file it wrote, of the model's empty cell: refused,
+        // its length 0 outside its range.
+        {0, 0, 3, false, 0, "item 2 (a): \"0.00000\" is outside its range above 0 and below 10^5"},
+        {1, 1, 4, false, 0, "item 2 (a): \"0.00000\" is outside its range above 0 and below 10^5"},
     };
     bremtok_test::Work_Dir dir("phase_structure_files");  // the files are written
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ std::vector<std::string> Listing(Integer npts, Integer uni)
         m.Points.YC(i, 1) = 100.0f * static_cast<Real>(i) + 1.0f;
         m.Points.VAR(i, 1) = static_cast<Real>(i);
     }
-    io::Open_Unit(Listing_Unit, "job.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Listing_Unit, "job.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     List_Profile_Points(1);
     io::Close_Unit(Listing_Unit);
     return Lines_Of(Read_File("job.out"));

@@ -65,7 +65,7 @@ std::vector<std::string> Nuclear_Records(Integer ph, Integer natoff)
 {
     // A directory of the test's own: the tests of this file may run at once.
     Work_Dir dir(std::string("viewer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     EXPECT_TRUE(Write_Phases_VSR(ph, natoff, Unit, Vsr_Nuclear));
     io::Close_Unit(Unit);
     return Lines_Of(Read_File("one.vsr"));
@@ -165,7 +165,7 @@ TEST(ViewerFile, RefusesPhasesAtomsAndLayoutsOutsideTheJob)
     New_Job_Model();
     Set_Phase(1, "p", {{"A1", "Fe", "", 0.1f, 0.1f, 0.1f}});
     Work_Dir dir("viewer_refusals");
-    io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Unit, "one.vsr", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     Console_Capture console;
     EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, -5));
     EXPECT_FALSE(Write_Phases_VSR(1, 0, Unit, NPHT + 1));

@@ -76,7 +76,7 @@ void Store_Lines(const std::vector<std::string>& lines)
 std::vector<std::string> Records(Integer mode)
 {
     Work_Dir dir(std::string("magblock_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    io::Open_Unit(Block_Unit, "m.vsr", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Block_Unit, "m.vsr", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     EXPECT_TRUE(Write_Phases_VSR(1, 0, Block_Unit, mode));
     io::Close_Unit(Block_Unit);
     return Lines_Of(Read_File("m.vsr"));

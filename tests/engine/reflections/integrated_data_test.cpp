@@ -281,11 +281,11 @@ TEST(IntegratedData, RefusalsNameTheLine)
     const std::string head = "title\n(3i4,2f8.2,i4,3f8.2)\n";
     const Refusal cases[] = {
         {"title\nno format\n", 20, "Error reading the format item in the integrated intensity file"},
-        {head + "1.0 0 0 0 0 2 0 0\n", 20, "line 3: the UB flag must be 0 or 1"},
-        {head + "1.0 x 0 0 0 0 0 0\n", 20, "line 3: the experiment line"},
+        {head + "1.0 0 0 0 0 2 0 0\n", 20, "job1.int, line 3, item 6 (UB flag): \"2\" is outside its range 0 or 1"},
+        {head + "1.0 x 0 0 0 0 0 0\n", 20, "job1.int, line 3, item 2 (itypd): \"x\" is not a number"},
         {head + "1.0 0 0 0 0 0 0 0\n   1   0   0  100.00    2.00   1\n   1   x   0  100.00    2.00   1\n", 20,
-         "line 5: the data cannot be read"},
-        {head + "1.0 0 0 0 0 0 0 0\n 200   0   0  100.00    2.00   1\n", 20, "line 4: indices outside -128..127"},
+         "job1.int, line 5, item 2 (k): \"x\" is not a number"},
+        {head + "1.0 0 0 0 0 0 0 0\n 200   0   0  100.00    2.00   1\n", 20, "job1.int, line 4, item 1 (h): \"200\" is outside its range -128 to 127"},
         {head + "1.0 0 0 0 0 0 0 0\n   0   0   0    0.00    0.00   0\n", 20, "Zero reflections!!"},
         {head + "1.0 0 0 0 0 0 0 0\n   1   0   0  100.00    2.00   1\n   1   1   0  100.00    2.00   1\n", 1,
          "Too many reflections"},
@@ -298,7 +298,9 @@ TEST(IntegratedData, RefusalsNameTheLine)
     }
     std::filesystem::remove("job1.int");
     Cubic();
-    EXPECT_NE(Stop_Text([] { Read_Integrated_Data(1, 1); }).find("Error opening"), std::string::npos);
+    const std::string missing = Stop_Text([] { Read_Integrated_Data(1, 1); });
+    EXPECT_NE(missing.find(" => The reflection file of phase 1 does not exist: "), std::string::npos) << missing;
+    EXPECT_NE(missing.find("job1.int"), std::string::npos) << missing;
 }
 
 // The cluster factor: the cylinder series over 2 sin^2 cos, with the polarisation of X-rays.

@@ -176,6 +176,12 @@ TEST(ReflectionFile, HeaderAtzAndVectors)
     EXPECT_EQ(m.Phases.ATZ(1), 1234.5f);
     EXPECT_EQ(m.Reflections.Nref_Phase(1, 1), 1);
 
+    // A damaged number after the keyword is refused; a word there is the header's text.
+    Write_File("n.hkl", "title\n h k l Mult ATZ: NaN\n1 0 0 6 1.0\n");
+    Cubic_Job("n.hkl");
+    EXPECT_NE(Stop_Text([] { Read_Reflections(1, Job().Dimensions.MaxREFLX, 1); }).find("n.hkl, line 2, item 1 (ATZ): \"NaN\" is not a finite number"),
+              std::string::npos);
+
     Write_File("b.hkl", "title\nATZ: none\n");
     Job_Model& b = Cubic_Job("b.hkl");
     b.Phases.ATZ(1) = 7.0f;
@@ -184,7 +190,7 @@ TEST(ReflectionFile, HeaderAtzAndVectors)
     EXPECT_EQ(b.Reflections.Nref_Phase(1, 1), 0);
 
     // A satellite stands for h + k(ivk); the header's count must match Nvk.
-    Write_File("c.hkl", "title\nline two\n                               2\n1 0.5 0 0\n2 0 0 0.5\n"
+    Write_File("c.hkl", "title\nline two\n Number of propagation vectors:  2\n1 0.5 0 0\n2 0 0 0.5\n"
                         "1 0 0 0 6 1.0\n1 0 0 1 12 2.0\n0 0 0 2 2 3.0\n");
     Job_Model& c = Cubic_Job("c.hkl");
     c.Patterns.Thmin(1) = 5.0f;
@@ -199,7 +205,7 @@ TEST(ReflectionFile, HeaderAtzAndVectors)
     EXPECT_EQ(c.Reflections.IHKL(3, 1), 1);
     EXPECT_NEAR(c.Reflections.REFS(3, 2, 1), 2 * std::asin(1.5406 / (2 * 5 / 1.5)) * 180 / M_PI, 2e-4);
 
-    Write_File("d.hkl", "title\nline two\n                               3\n");
+    Write_File("d.hkl", "title\nline two\n Number of propagation vectors:  3\n");
     Job_Model& d = Cubic_Job("d.hkl");
     d.Phases.Nvk(1) = 2;
     EXPECT_NE(Stop_Text([] { Read_Reflections(1, Job().Dimensions.MaxREFLX, 1); }).find("Wrong number of k-vectors!!"),
@@ -276,20 +282,21 @@ TEST(ReflectionFile, RefusalsNameTheLine)
         std::string text;
     };
     const Refusal cases[] = {
-        {"title\nline\n1 0 0 6 1.0\n1 1 x 12 1.0\n", 2, "line 4: cannot be read"},
-        {"title\nline\n1 0 0 6\n", 3, "line 3: cannot be read"},
-        {"title\nline\n200 0 0 6 1.0\n", 2, "line 3: indices outside -128..127"},
+        {"title\nline\n1 0 0 6 1.0\n1 1 x 12 1.0\n", 2, "r.first, line 4, item 3 (l): \"x\" is not a number"},
+        {"title\nline\n1 0 0 6\n", 3, "r.first, line 3: \"1 0 0 6\" ends before item 5 (A)"},
+        {"title\nline\n200 0 0 6 1.0\n", 2, "r.first, line 3, item 1 (h): \"200\" is outside its range -128 to 127"},
         {"title\nline\n1 0 0 6 1.0\n", -2, "Irf = -2 have no layout"},
         {"title\nline\n1 0 0 6 1.0\n", -3, "Irf = -3 have no layout"},
         // Each number of a line of Irf 3 (h k l, multiplicity, F and its phase) damaged.
-        {"title\nline\n1 0 0 6 1.0 0.5\n1 1 0 12 NaN 0.5\n", 3, "r.first, line 4: a value is no real number"},
-        {"title\nline\n1 1 0 12 1.0 1e308\n", 3, "line 3: a value is no real number the program holds"},
-        {"title\nline\n1 1 0 12 -1.0E39 0.5\n", 3, "line 3: a value is no real number the program holds"},
-        {"title\nline\n1 1 0 12 2147483648 0.5\n", 3, "line 3: a value is no real number the program holds"},
-        {"title\nline\n1 1 0 12 Inf 0.5\n", 3, "line 3: a value is no real number the program holds"},
-        {"title\nline\n1 1 0 2147483648 1.0 0.5\n", 3, "line 3: cannot be read as the 6 numbers of Irf = 3"},
-        {"title\nline\n1 1 half 12 1.0 0.5\n", 3, "line 3: cannot be read as the 6 numbers of Irf = 3"},
-        {"title\nline\n1 1 0 12 1.0 0.5\n1 1 1 8 1.", 3, "line 4: cannot be read as the 6 numbers of Irf = 3: '1 1 1 8 1.'"},
+        {"title\nline\n1 0 0 6 1.0 0.5\n1 1 0 12 NaN 0.5\n", 3, "r.first, line 4, item 5 (A): \"NaN\" is not a finite number"},
+        {"title\nline\n1 1 0 12 1.0 1e308\n", 3, "r.first, line 3, item 6 (B): \"1e308\" is past the range of a real"},
+        {"title\nline\n1 1 0 12 -1.0E39 0.5\n", 3, "r.first, line 3, item 5 (A): \"-1.0E39\" is past the range of a real"},
+        {"title\nline\n1 1 0 12 2147483648 0.5\n", 3, "r.first, line 3, item 5 (A): \"2147483648\" is too large"},
+        {"title\nline\n1 1 0 12 Inf 0.5\n", 3, "r.first, line 3, item 5 (A): \"Inf\" is not a finite number"},
+        {"title\nline\n1 1 0 2147483648 1.0 0.5\n", 3, "r.first, line 3, item 4 (multiplicity): \"2147483648\" is too large"},
+        {"title\nline\n1 1 half 12 1.0 0.5\n", 3, "r.first, line 3, item 3 (l): \"half\" is not a number"},
+        {"title\nline\n1 1 0 12 1.0 0.5\n1 1 1 8 1.", 3,
+         "r.first, line 4: \"1 1 1 8 1.\" ends before item 6 (B)\n => The file r.first ends inside its line 4"},
     };
     for (const Refusal& c : cases) {
         Write_File("r.first", c.file);

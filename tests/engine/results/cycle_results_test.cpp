@@ -126,7 +126,7 @@ TEST(CycleResults, AtomShiftsFollowRelaxationAndMultipliers)
         << o.out;
     EXPECT_EQ(o.sum, "");
     EXPECT_EQ(o.rpa, "");
-    EXPECT_NE(o.console.find(" => Global user-weigthed Chi2 (Bragg contrib.): "), std::string::npos);
+    EXPECT_NE(o.console.find(" => Global user-weighted Chi2 (Bragg contrib.): "), std::string::npos);
 }
 
 TEST(CycleResults, LastCallWritesTheSummaryAndResultsLines)
@@ -147,12 +147,12 @@ TEST(CycleResults, LastCallWritesTheSummaryAndResultsLines)
     EXPECT_TRUE(Has_Line(o.sum, "  Name      x     sx       y     sy       z      sz      B   sB   occ. socc.  Mult"));
     // x with 2^-8 x 100000 = 390.6 truncated; the occupancy's 1.3 listed as 0.999999, so 999.
     EXPECT_TRUE(Has_Line(o.sum, " Na      0.10800( 390)  0.00000(   0)  0.00000(   0)  0.000(  0)  0.900(999)    4")) << o.sum;
-    EXPECT_TRUE(Has_Line(o.sum, " => Global user-weigthed Chi2 (Bragg contrib.):   1.23    "));
+    EXPECT_TRUE(Has_Line(o.sum, " => Global user-weighted Chi2 (Bragg contrib.):   1.23    "));
     EXPECT_TRUE(Has_Line(o.rpa, "PHAS1 Test phase                    "));
     EXPECT_TRUE(Has_Line(o.rpa, "ATOM Na       0.10800   0.00000   0.00000   0.00000   0.90000  0  0    0")) << o.rpa;
     EXPECT_TRUE(Has_Line(o.rpa, "SIGM        0.00391   0.00000   0.00000   0.00000   1.00000"));
     EXPECT_FLOAT_EQ(j.Refined.SVALX(2), 1.3f);
-    EXPECT_TRUE(Has_Line(o.out, " => Global user-weigthed Chi2 (Bragg contrib.):   1.23    "));
+    EXPECT_TRUE(Has_Line(o.out, " => Global user-weighted Chi2 (Bragg contrib.):   1.23    "));
 }
 
 TEST(CycleResults, ConvergenceCallListsZeroShifts)

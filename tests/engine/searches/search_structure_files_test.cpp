@@ -65,7 +65,7 @@ void Atom(Job_Model& m, Integer a, const char* label, const char* typ, std::arra
 template <typename Write>
 std::vector<std::string> Written(Write write)
 {
-    io::Open_Unit(Unit, "out.txt", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(Unit, "out.txt", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     write();
     io::Close_Unit(Unit);
     return Lines_Of(Read_File("out.txt"));

@@ -30,7 +30,7 @@ Job_Model& Job_With_Correction(int cor, const std::string& content)
 TEST(CorrectionFile, PairsUpToTheEndOfTheFile)
 {
     Work_Dir dir("correction_pairs");
-    Job_Model& m = Job_With_Correction(1, "title 1.0 2.0\n10.0 1.5\n20.0, 1.25\n30.0\n 1.125\n");
+    Job_Model& m = Job_With_Correction(1, "title 1.0 2.0\n10.0 1.5\n20.0, 1.25\n\n30.0 1.125\n");
     Read_Correction_File(1);
     EXPECT_FALSE(Setup_Failed());
     const Setup_Work_Tables& w = m.Setup_Work;
@@ -107,16 +107,20 @@ TEST(CorrectionFile, UnreadableFilesAreRefused)
     };
     const std::string head = " => Error reading the intensity-correction file: job.cor";
     const Case cases[] = {
-        {1, "title\n1.0 2.0\n3.0 x\n", {head, "    at the abscissa and value of correction no.   2 -> Pattern#  1"}},
-        {2, "title\n1 1\n", {head, "    in its line of kind, model and number of coefficients -> Pattern#  1"}},
-        {2, "title\n1.5 1 2\n", {head, "    in its line of kind, model and number of coefficients -> Pattern#  1"}},
+        {1, "title\n1.0 2.0\n3.0 x\n", {head, "    job.cor, line 3, item 2 (correction): \"x\" is not a number -> Pattern#  1"}},
+        // A pair is one line's: a value left out is never taken from the next.
+        {1, "title\n1.0 2.0\n3.0\n4.0 5.0\n", {head, "    job.cor, line 3: \"3.0\" ends before item 2 (correction) -> Pattern#  1"}},
+        {2, "title\n1 1\n", {head, "    job.cor, line 2: \"1 1\" ends before item 3 (number of coefficients) -> Pattern#  1"}},
+        {2, "title\n1.5 1 2\n", {head, "    job.cor, line 2, item 1 (kind): \"1.5\" is not a whole number -> Pattern#  1"}},
         {2, "", {head, "    the file is empty -> Pattern#  1"}},
         {2, "title\n1 1 151\n",
          {" => Number of coefficients in the intensity-correction file job.cor:     151  (0 to 150)", " -> Pattern#  1"}},
         {2, "title\n1 1 -1\n",
          {" => Number of coefficients in the intensity-correction file job.cor:      -1  (0 to 150)", " -> Pattern#  1"}},
-        {2, "title\n1 1 3\n1.0 2.0\n", {head, "    in its   3 coefficients -> Pattern#  1"}},
-        {2, "title\n2 2 2\n1.0 2.0 3.0\n", {head, "    in its   2 pairs of coefficient and deviation -> Pattern#  1"}},
+        {2, "title\n1 1 3\n1.0 2.0\n",
+         {head, "    job.cor, line 4: the file ends before this line and value 3 of 3 (coefficient) of the list begun at line 3 -> Pattern#  1"}},
+        {2, "title\n2 2 2\n1.0 2.0 3.0\n",
+         {head, "    job.cor, line 4: the file ends before this line and value 4 of 4 (deviation) of the list begun at line 3 -> Pattern#  1"}},
         {2, "title\n2 1 0\n",
          {" => The polynomial correction of file job.cor has no coefficient:",
           "    it would divide every intensity by zero -> Pattern#  1"}},

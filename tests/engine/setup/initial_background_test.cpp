@@ -270,13 +270,21 @@ TEST(InitialBackground, AdditionalProfilesOfXyData)
     m.Patterns.MORE(1) = 3;
     m.Patterns.N_Bkg_Profiles(1) = 1;
     m.Patterns.Bkg_Profile_File(1, 1) = "p";
-    Write_File("p.bac", "1\n2\n3\n4\n5\n6\n10 5\n11 x\n12 7\n");
+    Write_File("p.bac", "1\n2\n3\n4\n5\n6\n10 5\n11 6\n12 7\n");
     Read_Additional_Backgrounds(1);
     const Table<Real, 3>& a = m.Setup_Work.Add_Back_Profiles;
     EXPECT_FLOAT_EQ(a(1, 1, 1), 5.0f);
-    EXPECT_FLOAT_EQ(a(2, 1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(a(2, 1, 1), 6.0f);
     EXPECT_FLOAT_EQ(a(3, 1, 1), 7.0f);
-    EXPECT_NE(cap.text().find(" Read background has been nullified at point:      2"), std::string::npos) << cap.text();
+    // A damaged value is refused naming its line (it was once made 0 with a note).
+    Write_File("p.bac", "1\n2\n3\n4\n5\n6\n10 5\n11 x\n12 7\n");
+    Background_Job(3, 10.0f, 1.0f, 0, 1);
+    Job().Patterns.Ins(1) = 10;
+    Job().Patterns.MORE(1) = 3;
+    Job().Patterns.N_Bkg_Profiles(1) = 1;
+    Job().Patterns.Bkg_Profile_File(1, 1) = "p";
+    EXPECT_TRUE(Stops([] { Read_Additional_Backgrounds(1); }));
+    EXPECT_NE(cap.text().find("p.bac, line 8, item 2 (background): \"x\" is not a number"), std::string::npos) << cap.text();
 
     Console_Capture c2;
     Job_Model& m2 = Background_Job(3, 10.0f, 1.0f, 0, 1);

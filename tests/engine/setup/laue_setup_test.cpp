@@ -119,10 +119,10 @@ TEST(LaueSetup, FixedHistogramFromItsFile)
     Run_Capture c;
     List_Laue_Pattern(1);
     ASSERT_EQ(m.Error.Read_Error_Code, 0);
-    EXPECT_EQ(m.Patterns.Histogram_Points(1), 4);  // the unreadable line keeps its place
+    EXPECT_EQ(m.Patterns.Histogram_Points(1), 3);  // a remark is no point
     EXPECT_FLOAT_EQ(m.Patterns.Spectrum_Histogram(2, 1), 1.2f);
     EXPECT_FLOAT_EQ(m.Points.BK(2, 1), 25.5f);
-    EXPECT_FLOAT_EQ(m.Points.BK(4, 1), 7.25f);
+    EXPECT_FLOAT_EQ(m.Points.BK(3, 1), 7.25f);
     EXPECT_FLOAT_EQ(m.Patterns.Lambda_Min(1), 0.8f);
     EXPECT_FLOAT_EQ(m.Patterns.Lambda_Max(1), 2.4f);
     const Lines v = Split_Lines(c.listing.text());
@@ -130,7 +130,12 @@ TEST(LaueSetup, FixedHistogramFromItsFile)
     EXPECT_EQ(Lines(v.begin() + 6, v.begin() + 10),
               (Lines{"", " => Modelling of incident spectrum with FIXED Histogram",
                      "    The histogram is stored in file: spectrum.his",
-                     "    It contains     4 points between Lambda_min =   0.80000 and lambda_max =   2.40000 angstroms"}));
+                     "    It contains     3 points between Lambda_min =   0.80000 and lambda_max =   2.40000 angstroms"}));
+    // A damaged point once kept its place with the values left there.
+    Write_File("spectrum.his", "TITLE incident spectrum\n0.80 10.0\n1.20 x\n2.40 7.25\n");
+    List_Laue_Pattern(1);
+    ASSERT_EQ(m.Error.Read_Error_Code, 100);
+    EXPECT_EQ(std::string(m.Error.Error_Lines(2).trimmed()), "    spectrum.his, line 3, item 2 (flux): \"x\" is not a number -> Pattern#  1");
 }
 
 TEST(LaueSetup, BrokenHistogramsAndCodesAreRefused)

@@ -118,17 +118,19 @@ TEST(NumericalProfileFile, BrokenFilesAreRefusedNamingTheFile)
     const std::string f = "    File: job.shp ";
     const Case cases[] = {
         {"empty", "", {" => Error reading the numerical profile file", f + "is empty"}},
-        {"title only", "title\n", {" => Error reading the numerical profile file", f + "in its numbers of points and columns"}},
+        {"title only", "title\n", {" => Error reading the numerical profile file", "    job.shp, line 2: the file ends before this line and its number of points"}},
         {"too many points", Profile_File(NPR + 1, 1),
          {" => Too many points in numerical profile!", f + "N =     151  (at most 150)"}},
         {"too many columns", Profile_File(2, INPR + 1),
          {" => Too many columns in numerical profile!", f + "M =      26  (at most  25)"}},
         {"no point", "title\n0 1 10.0\n", {" => Error reading the numerical profile file", f + "has no point: N =       0"}},
-        {"short positions", "title\n2 3 10.0 20.0\n", {" => Error reading the numerical profile file", f + "in its  3 column positions"}},
+        {"short positions", "title\n2 3 10.0 20.0\n",
+         {" => Error reading the numerical profile file", "    job.shp, line 3: the file ends before this line and its column position"}},
         {"short table", Profile_File(5, 2).substr(0, Profile_File(5, 2).rfind("-1.6")),
-         {" => Error reading the numerical profile file", f + "ends before point no.   5"}},
+         {" => Error reading the numerical profile file",
+          "    job.shp, line 7: the file ends before this line and value 1 of 5 (abscissa) of the list begun at line 7"}},
         {"word in a point", "title\n2 1 10.0\n-1 0.5 0\n0 x 0\n",
-         {" => Error reading the numerical profile file", f + "at point no.   2"}},
+         {" => Error reading the numerical profile file", "    job.shp, line 4, item 2 (value): \"x\" is not a number"}},
         {"falling abscissae", "title\n2 1 10.0\n1 0.5 0\n-1 0.5 0\n",
          {" => Error reading the numerical profile file", f + "has abscissae that do not increase"}},
     };

@@ -39,7 +39,7 @@ TEST(CellLines, LaueClassPerPatternAndOneCellListing)
     for (int p = 1; p <= 3; ++p) List_Cell_Constraints_And_Local_Axes(1, p);
     const Lines lines = Unit_Lines(7);
 
-    io::Open_Unit(9, "cell.out", {io::Open_Status::Replace, io::Open_Action::Write});
+    EXPECT_EQ(io::Open_Unit(9, "cell.out", {io::Open_Status::Replace, io::Open_Action::Write}), 0);
     halvane::cells::Write_Crystal_Cell(m.Phases.Phase_Cell(1), 9);
     io::Close_Unit(9);
     const Lines cell = Split_Lines(Read_File("cell.out"));

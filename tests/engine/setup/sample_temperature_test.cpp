@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/capture.h"
+#include "common/pattern_job.h"
 #include "common/work_dir.h"
 #include "halvane/base/units.h"
 #include "refinement/engine/control_file/job_reset.h"
@@ -57,21 +58,29 @@ TEST(SampleTemperature, TheFirstLineWithTheNameAndTheKeywordCounts)
         Integer pattern;
         float expected;  // the value left in TSAMP of the pattern
         bool found;
+        std::string refusal = {};  // the stop of a damaged temperature ("" none)
     };
     const Case cases[] = {
         {"value at the end of the line", "run1.dat T=  TSAMP 295.5\n", 1, 295.5f, true},
         {"a line without the keyword is passed over", "run1.dat 10 K\nrun1.dat TSAMP 20\n", 1, 20.0f, true},
         {"a line without the name is passed over", "run2.dat TSAMP 7\nrun1.dat, TSAMP 8\n", 1, 8.0f, true},
         {"the first matching line wins", "run1.dat TSAMP 30\nrun1.dat TSAMP 40\n", 1, 30.0f, true},
-        {"an unreadable number ends the search", "run1.dat TSAMP warm\nrun1.dat TSAMP 40\n", 1, -1.0f, false},
-        {"nothing after the keyword", "run1.dat TSAMP\nrun1.dat TSAMP 40\n", 1, -1.0f, false},
-        {"a null value is no temperature", "run1.dat TSAMP /\n", 1, -1.0f, false},
+        // The pattern's line gives its temperature whole: a word, nothing or a damaged number
+        // there once passed for a file without one.
+        {"a word for the number", "run1.dat TSAMP warm\nrun1.dat TSAMP 40\n", 1, -1.0f, false,
+         "temps.txt, line 1, item 1 (TSAMP): \"warm\" is not a number"},
+        {"nothing after the keyword", "run1.dat TSAMP\nrun1.dat TSAMP 40\n", 1, -1.0f, false,
+         "temps.txt, line 1: \"\" ends before item 1 (TSAMP)"},
+        {"a null value", "run1.dat TSAMP /\n", 1, -1.0f, false, "temps.txt, line 1, item 1 (TSAMP): \"/\" is not a number"},
+        {"NaN", "run1.dat TSAMP NaN\n", 1, -1.0f, false, "temps.txt, line 1, item 1 (TSAMP): \"NaN\" is not a finite number"},
         {"the name is case-sensitive", "RUN1.DAT TSAMP 5\n", 1, -1.0f, false},
         {"a name inside a longer name does not match", "run1.dat TSAMP 50\n", 2, -2.0f, false},
         {"the whole name after a directory matches", "run1.dat TSAMP 50\n/data/1.dat TSAMP 60\n", 2, 60.0f, true},
         {"the whole name before a comma matches", "1.dat,x TSAMP 61\n", 2, 61.0f, true},
-        {"the first keyword of the line is read", "1.dat TSAMP=1 TSAMP 61\n", 2, -2.0f, false},
-        {"a comma after the keyword leaves the value null", "run1.dat TSAMP, 8\n", 1, -1.0f, false},
+        {"the first keyword of the line is read", "1.dat TSAMP=1 TSAMP 61\n", 2, -2.0f, false,
+         "temps.txt, line 1, item 1 (TSAMP): \"=1\" is not a number"},
+        {"a comma after the keyword leaves the value null", "run1.dat TSAMP, 8\n", 1, -1.0f, false,
+         "temps.txt, line 1, item 1 (TSAMP): \"\" is not a number"},
         {"a keyword beyond column 132 is not seen", "run1.dat" + std::string(124, ' ') + "TSAMP 9\n", 1, -1.0f,
          false},
         {"an empty file", "", 1, -1.0f, false},
@@ -79,6 +88,13 @@ TEST(SampleTemperature, TheFirstLineWithTheNameAndTheKeywordCounts)
     for (const Case& k : cases) {
         Write_File("temps.txt", k.file);
         Job_Model& m = Temperature_Job("temps.txt");
+        if (!k.refusal.empty()) {
+            bremtok_test::Console_Capture console;
+            EXPECT_TRUE(bremtok_test::Stops([&] { Listing_Of(k.pattern); })) << k.name;
+            EXPECT_NE(console.text().find(k.refusal), std::string::npos) << k.name << "\n" << console.text();
+            EXPECT_FALSE(halvane::io::Is_Unit_Open(53)) << k.name;
+            continue;
+        }
         const std::string text = Listing_Of(k.pattern);
         EXPECT_FLOAT_EQ(m.Patterns.TSAMP(k.pattern), k.expected) << k.name;
         EXPECT_EQ(text.find(" => The temperature of pattern") != std::string::npos, k.found) << k.name;

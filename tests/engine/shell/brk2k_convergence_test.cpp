@@ -22,7 +22,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 struct Neutron_Run {
     bremtok_test::Process_Result result;
     std::map<int, std::pair<double, double>> refined;
-    std::string listing;
+    std::string listing, summary;
     std::size_t cycles = 0;
 };
 
@@ -47,6 +47,7 @@ Neutron_Run Run_Neutron(const std::string& tag, const std::string& cell, int iwg
     Neutron_Run run;
     run.result = bremtok_test::Run_Process({BREMTOK_BRK2K, "neutron"}, o);
     run.listing = bremtok_test::Read_File(dir / "neutron.out");
+    run.summary = bremtok_test::Read_File(dir / "neutron.sum");
     run.refined = bremtok_test::Final_Values(run.listing);
     run.cycles = bremtok_test::Cycle_Chi2(run.result.out).size();
     return run;
@@ -70,16 +71,14 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
         const std::vector<double> chi2 = bremtok_test::Cycle_Chi2(r->result.out);
         EXPECT_LT(chi2.back(), 6.0);
     }
-    // The same minimum from both sides: the cell (parameters 25-27) to a tenth of its deviation,
-    // every other value within two, as the scale and the B values lie along a valley whose floor
-    // the single-precision normal equations place to about a deviation.
+    // The same minimum from both sides, every value to a tenth of its deviation: the intensity
+    // factors follow the cell, so the scale and the B values do not keep the bias of its start.
     for (const auto& [k, value] : above.refined) {
         ASSERT_EQ(below.refined.count(k), 1u) << k;
         const auto [a, sa] = value;
         const auto [b, sb] = below.refined.at(k);
         EXPECT_GT(sa, 0.0) << k;
-        const double within = k >= 25 && k <= 27 ? 0.1 : 2.0;
-        EXPECT_LT(std::abs(a - b), within * std::max(sa, sb)) << "parameter " << k << ": " << a << " and " << b;
+        EXPECT_LT(std::abs(a - b), 0.1 * std::max(sa, sb)) << "parameter " << k << ": " << a << " and " << b;
     }
     // The cycles both ways differ by a few, not by the halving of every shift of one direction.
     EXPECT_LE(std::max(above.cycles, below.cycles), 2 * std::min(above.cycles, below.cycles) + 2)
@@ -87,7 +86,8 @@ TEST(Brk2kConvergence, NeutronRoundRobinFromAboveAndBelow)
 }
 
 // With unit weights the listing says what the deviations assume and that the convergence test
-// used them; with the weights of the counts it says nothing of the kind.
+// used them, and so does the summary under the values; with the weights of the counts neither
+// says anything of the kind.
 TEST(Brk2kConvergence, UnitWeightsSayWhatTheirSigmasAre)
 {
     const std::string note = "\n\n => Pattern#  1 has unit weights (Iwg 2): the sigmas above come from the unit-weight formula,\n"
@@ -99,6 +99,10 @@ TEST(Brk2kConvergence, UnitWeightsSayWhatTheirSigmasAre)
     const std::size_t values = unit.listing.rfind(" ->  Parameter number   31 : ");
     ASSERT_NE(values, std::string::npos) << unit.listing;
     EXPECT_EQ(unit.listing.find(note), unit.listing.find('\n', values)) << unit.listing.substr(values);
+    const std::size_t results = unit.summary.find(" ==> RESULTS OF REFINEMENT:");
+    ASSERT_NE(results, std::string::npos) << unit.summary;
+    EXPECT_GT(unit.summary.find(note.substr(2), results), results) << unit.summary;
     const Neutron_Run counts = Run_Neutron("count_weights", "   8.480000   5.398000   6.958000", 0);
     EXPECT_FALSE(Has(counts.listing, "unit-weight formula")) << counts.listing;
+    EXPECT_FALSE(Has(counts.summary, "unit-weight formula")) << counts.summary;
 }

@@ -25,6 +25,7 @@ namespace {
 bool Has(const std::string& text, const std::string& words) { return text.find(words) != std::string::npos; }
 
 const fs::path Example = fs::path(BREMTOK_EXAMPLES) / "nacl";
+const fs::path Fep21c = fs::path(BREMTOK_EXAMPLES) / "fep21c";
 
 // The shipped NaCl control file with its Pcr flag (1 rewrites it in place, 0 leaves it).
 std::string Control_File(int pcr)
@@ -110,9 +111,32 @@ TEST(Brk2kFileMessages, EachNamesTheFileAndTheReason)
                                                                                  perms::others_read | perms::others_exec},
         {"a misspelt data file", [&](const fs::path& d) { Control(d, 1, writable); with_data(d); },
          {"nacl", "nalc.dat"}, 1,
-         {{"out", " ==> Error opening file CODEFIL.DAT(UXD,ACQ,CSV,UDF,JCP,XRDML) with CODEFIL=nalc Unit: 4 "
-                  "(nalc.dat: No such file or directory)\n"},
-          {"nacl.sum", "(nalc.dat: No such file or directory)"}}},
+         {{"out", " => The data file of pattern 1 does not exist: nalc.dat (nor nalc.uxd, nalc.acq, nalc.csv, nalc.udf, "
+                  "nalc.jcp or nalc.xrdml)\n"},
+          {"nacl.sum", " => The data file of pattern 1 does not exist: nalc.dat"}}},
+        {"a data file nobody may read",
+         [&](const fs::path& d) {
+             Control(d, 1, writable);
+             with_data(d);
+             fs::permissions(d / "nacl.dat", perms::none);
+         },
+         {"nacl"}, 1,
+         {{"out", " => The data file of pattern 1 cannot be read: The file nacl.dat cannot be opened (Permission denied)\n"}}},
+        {"a data file that is a folder", [&](const fs::path& d) { Control(d, 1, writable); fs::create_directory(d / "nacl.dat"); },
+         {"nacl"}, 1, {{"out", " => The data file of pattern 1 cannot be read: nacl.dat is a directory, not a file\n"}}},
+        // The integrated intensities of a job, under each name it looks for them by.
+        {"a missing file of integrated intensities", [](const fs::path& d) { fs::copy_file(Fep21c / "fep21c_sa.pcr", d / "fep21c_sa.pcr"); },
+         {"fep21c_sa"}, 1,
+         {{"out", " => The reflection file of phase 1 does not exist: fep21c_sa (nor fep21c_sa.int, hkl1.hkl or "
+                  "fep21c_sa1.int)\n"}}},
+        {"a file of integrated intensities nobody may read",
+         [](const fs::path& d) {
+             for (const char* f : {"fep21c_sa.pcr", "fep21c_sa1.int"}) fs::copy_file(Fep21c / f, d / f);
+             fs::permissions(d / "fep21c_sa1.int", perms::none);
+         },
+         {"fep21c_sa"}, 1,
+         {{"out", " => The reflection file of phase 1 cannot be read: The file fep21c_sa1.int cannot be opened "
+                  "(Permission denied)\n"}}},
         {"a data file of points alone read with a heading of six lines",
          [&](const fs::path& d) { Control(d, 1, writable); Write_File(d / "nacl.xy", Two_Columns()); },
          {"nacl", "nacl.xy"}, 0,

@@ -121,9 +121,10 @@ std::string Control_File(const Job_Values& v)
            "!     a          b         c        alpha      beta       gamma      #Cell Info\n"
            "   4.000000   4.400000   7.600000  90.000000  90.000000  90.000000\n"
            "    0.00000    0.00000    0.00000    0.00000    0.00000    0.00000\n"
-           "!  Pref1    Pref2      Asy1     Asy2     Asy3     Asy4\n"
-           "  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000\n"
-           "     0.00     0.00     0.00     0.00     0.00     0.00\n"
+           // Thompson-Cox-Hastings (7) adds S_L and D_L.
+           "!  Pref1    Pref2      Asy1     Asy2     Asy3     Asy4" + std::string(v.npr == 7 ? "      S_L      D_L" : "") + "\n"
+           "  0.00000  0.00000  0.00000  0.00000  0.00000  0.00000" + std::string(v.npr == 7 ? "  0.00000  0.00000" : "") + "\n"
+           "     0.00     0.00     0.00     0.00     0.00     0.00" + std::string(v.npr == 7 ? "     0.00     0.00" : "") + "\n"
            "!  2Th1/TOF1    2Th2/TOF2  Pattern to plot\n"
            "   10.000     120.000       1\n";
 }

@@ -65,6 +65,22 @@ TEST(Brk2kMessages, SingularMatrixNamesTheParameterAndTheRemedy)
         << r.out;
 }
 
+// Widths started far off run away: a squared FWHM goes negative and is fixed near 0, and the
+// matrix loses U with it. The stop says the widths ran away, not that U wants code 0.
+TEST(Brk2kMessages, ASingularMatrixAfterTheWidthsRanAwaySaysSo)
+{
+    const auto r = Run_Edited("runaway_widths", {{"   0.004133  -0.007618   0.006255", "   0.400000  -0.300000   0.200000"}},
+                              Nacl("nacl.dat"));
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Has(r.out, " W A R N I N G: negative GAUSSIAN FWHM")) << r.out;
+    EXPECT_TRUE(Has(r.out, "==> Singular matrix!!, problem with U-Cagl_ph1_pat1 no.:       5\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, " => The widths ran away at this cycle (a FWHM went negative and was fixed near 0): parameter "
+                           "5 (U-Cagl_ph1_pat1) is lost with them, not left free by the data. Start again from widths "
+                           "near the pattern's and refine them after the other parameters\n"))
+        << r.out;
+    EXPECT_FALSE(Has(r.out, "give it code 0")) << r.out;
+}
+
 // Every code 0: the run says nothing was refined, not that it converged.
 TEST(Brk2kMessages, NothingRefinedIsSaid)
 {

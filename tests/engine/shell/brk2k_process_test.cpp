@@ -162,6 +162,42 @@ TEST(Brk2kProcess, WordWithBlanks)
     }
 }
 
+// Each argument is a name whole, quotes and all: in a folder holding my"nacl.pcr and xx.pcr,
+// brk2k 'my"xx' refines my"xx and leaves xx.pcr as it was (the arguments once joined into one
+// line whose quotes were parsed again refined and rewrote xx.pcr). A word too long for the
+// file-name fields is refused, not cut to another file's name.
+TEST(Brk2kProcess, ArgumentsAreNamesWhole)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string code, data;
+    };
+    const Case cases[] = {
+        {{"my\"xx"}, "my\"xx", "my\"xx.dat"},
+        {{"xx\"", "\"yy"}, "xx\"", "\"yy.dat"},
+        {{"'xx'"}, "'xx'", "'xx'.dat"},
+        {{"seq", "my\"xx", "yy\"", "1", "1", "nnnnnn"}, "my\"xx", "yy\"1.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.code);
+        const fs::path dir = Fresh_Dir("quotes");
+        Write_File(dir / (c.code + ".pcr"), Example_Control_File());
+        Write_File(dir / c.data, Example_Pattern());
+        const std::string before = Read_File(dir / "xx.pcr");
+        const Process_Result r = Run_Brk2k(dir, c.words);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(Read_File(dir / "xx.pcr"), before);
+        EXPECT_FALSE(fs::exists(dir / "xx.sum"));
+        EXPECT_TRUE(fs::exists(dir / (c.code + ".sum")) || fs::exists(dir / (c.code + ".log"))) << r.out;
+    }
+    const fs::path dir = Fresh_Dir("long");
+    const std::string name(600, 'x');
+    const Process_Result r = Run_Brk2k(dir, {name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.out + r.err, "is longer than the 512 characters a file name may have")) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(dir / "xx.sum"));
+}
+
 TEST(Brk2kProcess, PromptLoop)
 {
     // Each new code is followed by the answer to the data-file prompt (empty: the code's name).
@@ -346,10 +382,11 @@ TEST(Brk2kProcess, StopPath)
           " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"control file cut before the space group", Example_Control_File().substr(0, Example_Control_File().find("F m -3 m")),
          "", {" =>  Error reading the PCR file:\n =>   Error reading the space group symbol of phase  1\n"
+              " => Non FATAL End of file !,  logical unit:    1\n => The control file ends at line 31: more lines were expected\n"
               " => Control file: xx.pcr\n =>  Program interrupted\n"}},
         {"a real for the number of phases",
          "Title\n!Job Npr Nph\n   0   7 1.5   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n", "",
-         {" => Please check your input file at line:      3 !\n => Control file: xx.pcr\n =>  Program interrupted\n"}},
+         {" => Please check your input file at line:      3 !\n =>  Program interrupted\n"}},
         // Before RJAC: names 20 x 50000, eleven vectors of 4 x 50000 bytes, VALX and SVALX of 4 x 50001.
         {"allocation failure", Example_Control_File(), "MaxPOINT = 100 !\nMaxREFLX = 100 !\nMaxPARAM = 50000 !\nMaxOVERL = 10 !\n",
          {" => Error allocating RJAC\n =>     Already allocated memory:  101326924 bytes\n"

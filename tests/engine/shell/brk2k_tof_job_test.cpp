@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,4 +148,137 @@ TEST(Brk2kTofJob, ACalculatedBankRefinesBackInTwoStages)
         misfit += (fitted[i][1] - fitted[i][2]) * (fitted[i][1] - fitted[i][2]) / std::max(fitted[i][2], 1.0);
     }
     EXPECT_NEAR(misfit / Points, 1.0, 0.1);
+}
+
+// Rise and decay rates that are not both positive leave peaks that do not fall off on one side:
+// the run stops with status 1 and names the rates, the reflection and the items that make them,
+// where a calculation wrote a profile of NaN and ended 0, and a refinement went on with those
+// points left out of its matrix to a singular matrix or a divergence. A refinement so stopped
+// leaves its control file as it was.
+TEST(Brk2kTofJob, RatesThatAreNotPositiveStopTheRunNamingThem)
+{
+    const std::string calc = bremtok_test::Read_File(fs::path(BREMTOK_EXAMPLES) / "tof" / "nacl_tof_calc.pcr");
+    const std::string rates = "    0.000000    0.000000    0.000000    0.030000    0.600000    0.004000";
+    const std::string npr = "   0   9    3      0      0";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* alpha_sign;  // the sign the message gives alpha, beta
+        const char* beta_sign;
+        const char* terms;
+    };
+    const std::vector<Case> cases = {
+        {"alpha1_negative", {{rates, "    0.000000    0.000000    0.000000    0.030000   -0.600000    0.004000"}}, "-", "+",
+         "(Alpha0 + Alpha1/d and Beta0 + Beta1/d^4)"},
+        {"beta0_negative", {{rates, "    0.000000    0.000000    0.000000   -0.050000    0.600000    0.004000"}}, "+", "-",
+         "(Alpha0 + Alpha1/d and Beta0 + Beta1/d^4)"},
+        // Ikeda-Carpenter: alpha = 1/(Alpha0 + Alpha1 lambda), beta = 1/Beta0, kappa in Beta1.
+        {"ikeda_carpenter_alpha", {{rates, "    0.000000    0.000000   -0.500000   30.000000    0.100000  300.000000"},
+                                   {npr, "   0  13    3      0      0"}}, "-", "+", "(1/(Alpha0 + Alpha1 lambda) and 1/Beta0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = bremtok_test::Fresh_Dir("brk2k_tof_rates_" + std::to_string(getpid()), c.name);
+        std::string pcr = calc;
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_NE(pcr.find(from), std::string::npos) << from;
+            pcr.replace(pcr.find(from), from.size(), to);
+        }
+        bremtok_test::Write_File(dir / "job.pcr", pcr);
+        const bremtok_test::Process_Result r = Run_Brk2k(dir);
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::size_t at = r.out.find(" => T.O.F. rates not positive: alpha =");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::istringstream words(r.out.substr(at + 39));
+        double alpha = 0.0, beta = 0.0;
+        std::string comma, name, equals;
+        ASSERT_TRUE(words >> alpha >> comma >> name >> equals >> beta) << r.out.substr(at, 200);
+        EXPECT_EQ(alpha < 0.0 ? "-" : "+", std::string(c.alpha_sign)) << alpha;
+        EXPECT_EQ(beta < 0.0 ? "-" : "+", std::string(c.beta_sign)) << beta;
+        EXPECT_TRUE(Has(r.out, std::string(" => A peak needs both rates above 0 ") + c.terms)) << r.out;
+        EXPECT_TRUE(Has(bremtok_test::Read_File(dir / "job.out"), " => T.O.F. rates not positive: alpha ="));
+        EXPECT_FALSE(fs::exists(dir / "job.prf")) << "a profile of the peaks that have no value";
+        EXPECT_EQ(bremtok_test::Read_File(dir / "job.pcr"), pcr);
+    }
+}
+
+// The guide names a refined monoclinic beta Cell_E, in degrees: the bank of the TOF example
+// calculated for a monoclinic cell (beta 90.5 degrees), its profile taken as counts, and refined
+// from beta 90.3 with a and the scale, comes back to 90.5 under that name.
+TEST(Brk2kTofJob, AMonoclinicBetaIsListedAsCell_EInDegrees)
+{
+    const fs::path examples = fs::path(BREMTOK_EXAMPLES) / "tof";
+    const fs::path dir = bremtok_test::Fresh_Dir("brk2k_tof_cell_e_" + std::to_string(getpid()), "monoclinic");
+    // The lines under the comment that starts with head, replaced.
+    auto edited = [](std::string text, const std::string& head, const std::vector<std::string>& lines) {
+        std::size_t at = text.find("\n" + head);
+        EXPECT_NE(at, std::string::npos) << head;
+        if (at == std::string::npos) return text;
+        at = text.find('\n', at + 1) + 1;
+        for (const std::string& l : lines) {
+            const std::size_t end = text.find('\n', at);
+            text.replace(at, end - at, l);
+            at = text.find('\n', at) + 1;
+        }
+        return text;
+    };
+    const std::string group = "P 1 2/m 1                <--Space group symbol";
+    std::string calc = bremtok_test::Read_File(examples / "nacl_tof_calc.pcr");
+    calc.replace(calc.find("F m -3 m                 <--Space group symbol"), group.size(), group);
+    calc = edited(calc, "!     a          b         c", {"   5.640200   5.640200   5.640200  90.000000  90.500000  90.000000"});
+    // Na on 1a and Cl on 1h of P 1 2/m 1: occupancies 1/4 (m/M) for the same peaks.
+    auto full_sites = [](std::string text) {
+        for (std::size_t at; (at = text.find("  0.02083   0   0   0    0")) != std::string::npos;)
+            text.replace(at, 9, "  0.25000");
+        return text;
+    };
+    calc = full_sites(calc);
+    bremtok_test::Write_File(dir / "calc.pcr", calc);
+    bremtok_test::Process_Options o;
+    o.directory = dir.string();
+    o.env["BREMTOK"] = std::nullopt;
+    const bremtok_test::Process_Result c = bremtok_test::Run_Process({BREMTOK_BRK2K, "calc"}, o);
+    ASSERT_EQ(c.status, 0) << c.out;
+    const std::vector<std::array<double, 3>> calculated = Profile_Rows(bremtok_test::Read_File(dir / "calc.prf"));
+    ASSERT_EQ(calculated.size(), static_cast<std::size_t>(Points));
+    std::string data = io::Format("(3f12.3,a)", {Tof_Min, Tof_Step, Tof_Max, "  monoclinic, calculated"}) + "\n";
+    for (std::size_t i = 0; i < calculated.size(); ++i) {
+        data += io::Format("(i9)", {static_cast<int>(std::lround(calculated[i][1]))});
+        if (i % 8 == 7 || i + 1 == calculated.size()) data += "\n";
+    }
+    bremtok_test::Write_File(dir / "nacl_tof.dat", data);
+
+    std::string pcr = full_sites(bremtok_test::Read_File(examples / "nacl_tof.pcr"));
+    pcr.replace(pcr.find("F m -3 m                 <--Space group symbol"), group.size(), group);
+    pcr = edited(pcr, "!     a          b         c",
+                 {"   5.641000   5.640200   5.640200  90.000000  90.300000  90.000000",
+                  "    1.00000    0.00000    0.00000    0.00000    1.00000    0.00000"});
+    // The rest as calculated and fixed, the scale refined.
+    pcr = edited(pcr, "!    Zero    Code", {"     5.000    0.00  6000.000    0.00    -2.000    0.00   145.000    0.00   0"});
+    pcr = edited(pcr, "!   Background", {"      50.000       4.000       0.000       0.000       0.000       0.000",
+                                         "        0.00        0.00        0.00        0.00        0.00        0.00"});
+    pcr = edited(pcr, "!     Sig-2      Sig-1      Sig-0",
+                 {"      1.000     20.000     10.000      0.000      0.000      0.000      0.000   0"});
+    pcr = edited(pcr, "!      Pref1      Pref2        alph0",
+                 {"    0.000000    0.000000    0.000000    0.030000    0.600000    0.004000"});
+    pcr = edited(pcr, "Na     NA ", {"                  0.00     0.00     0.00     0.00      0.00"});
+    pcr = edited(pcr, "Cl     CL ", {"                  0.00     0.00     0.00     0.00      0.00"});
+    const std::string b = "Na     NA      0.00000  0.00000  0.00000  0.60000", b_true = "Na     NA      0.00000  0.00000  0.00000  1.10000";
+    const std::string cl = "Cl     CL      0.50000  0.50000  0.50000  0.60000", cl_true = "Cl     CL      0.50000  0.50000  0.50000  0.90000";
+    ASSERT_NE(pcr.find(b), std::string::npos);
+    ASSERT_NE(pcr.find(cl), std::string::npos);
+    pcr.replace(pcr.find(b), b.size(), b_true);
+    pcr.replace(pcr.find(cl), cl.size(), cl_true);
+    if (::testing::Test::HasFailure()) return;
+    bremtok_test::Write_File(dir / "nacl_tof.pcr", pcr);
+    const bremtok_test::Process_Result r = bremtok_test::Run_Process({BREMTOK_BRK2K, "nacl_tof"}, o);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r.out, "Convergence reached at this CYCLE")) << r.out;
+    const std::string listing = bremtok_test::Read_File(dir / "nacl_tof.out");
+    std::smatch beta;
+    ASSERT_TRUE(std::regex_search(listing, beta, std::regex(R"( ->  Parameter number\s+\d+ : Cell_E_ph1_pat1\s+(\S+)\s+\( \+/-\s+(\S+)\s*\))")))
+        << listing.substr(0, 4000);
+    const double value = std::stod(beta[1].str()), sigma = std::stod(beta[2].str());
+    EXPECT_NEAR(value, 90.5, 3.0 * sigma + 1e-4) << sigma;
+    EXPECT_LT(sigma, 0.05);
 }

@@ -52,10 +52,10 @@ std::vector<Range_Case> Cases()
          {"fep21c_sa.pcr, line 51", "Nsolu -3", "0 or more"}, ""},
         {"atom_x_a_word", "pbso4", "pbso4", "pbso4.pcr", 33,
          "Pb     PB     abc      0.25000  0.16700  0.79000  0.50000   0   0   0    0",
-         {"pbso4.pcr, line 33"}, "pbso4.pcr, line 33, item 3: abc"},
+         {"pbso4.pcr, line 33"}, "pbso4.pcr, line 33, item 3 (X): \"abc\" is not a number"},
         {"atom_biso_a_word", "pbso4", "pbso4", "pbso4.pcr", 33,
          "Pb     PB     0.18820  0.25000  0.16700  O.79000  0.50000   0   0   0    0",
-         {"pbso4.pcr, line 33"}, "pbso4.pcr, line 33, item 6: O.79000"},
+         {"pbso4.pcr, line 33"}, "pbso4.pcr, line 33, item 6 (Biso): \"O.79000\" is not a number"},
     };
 }
 
@@ -94,12 +94,12 @@ TEST_P(Brk2k_Value_Ranges, RefusedNamingFileLineAndValue)
     EXPECT_EQ(r.status, 1) << r.out;
     for (const std::string& n : c.named) EXPECT_NE(r.out.find(n), std::string::npos) << n << "\n" << r.out;
     if (!c.first.empty()) {
-        // The first line after the reading-error header names the atom line's field, and no
-        // line blames the phase's atom count.
+        // The reading-error header, the reader's own first line, then the line naming the atom
+        // line's field; no line blames the phase's atom count.
         const std::size_t header = r.out.find("Error reading the PCR file");
         ASSERT_NE(header, std::string::npos) << r.out;
-        const std::size_t next = r.out.find('\n', header) + 1;
-        EXPECT_NE(r.out.substr(next, r.out.find('\n', next) - next).find(c.first), std::string::npos) << r.out;
+        const std::size_t second = r.out.find('\n', r.out.find('\n', header) + 1) + 1;
+        EXPECT_NE(r.out.substr(second, r.out.find('\n', second) - second).find(c.first), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("gives Nat ="), std::string::npos) << r.out;
     }
     // Nothing rewritten: a damaged control file keeps its damaged line, another the shipped text.

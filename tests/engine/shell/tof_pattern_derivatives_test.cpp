@@ -157,3 +157,42 @@ TEST(TOFPattern, CrossoverWeightLimits)
         }
     }
 }
+
+// The NaCl bank of docs/tutorial.md, section 8, at the states where refinements of all its
+// parameters at once from the cell 0.05 % off turned away: after the first cycle from above
+// (Alpha1 1.12, Sig-0 4.1) and from below (Sig-1 36.9, Sig-0 18.5), and with the rise steep
+// (Alpha1 2.69, where one run had climbed cycle by cycle).
+TEST(TOFPatternDerivatives, NaclBankWhereRoughStartsTurnAway)
+{
+    struct State {
+        const char* name;
+        float a, zero, sig1, sig0, alpha1, beta0, beta1;
+    };
+    const State states[] = {{"truth", 5.6402f, 5.0f, 20.0f, 10.0f, 0.6f, 0.03f, 0.004f},
+                            {"above_cycle1", 5.6395f, 4.56f, 28.46f, 4.13f, 1.124f, 0.0301f, 0.00401f},
+                            {"below_cycle1", 5.6406f, 3.38f, 36.9f, 18.5f, 0.697f, 0.03f, 0.004f},
+                            {"steep_rise", 5.6402f, 5.0f, 20.0f, 10.0f, 2.69f, 0.03f, 0.004f}};
+    for (const State& st : states) {
+        Derivative_Case c;
+        c.name = st.name;
+        CW_Description& s = c.desc;
+        s.uni = 1;
+        s.job = 1;
+        s.npr = 9;
+        s.group = "F m -3 m";
+        s.cell = {st.a, st.a, st.a, 90.0f, 90.0f, 90.0f};
+        s.atoms = {{"Na", "NA", {0.0f, 0.0f, 0.0f, 1.1f, 0.02083f}, {}}, {"Cl", "CL", {0.5f, 0.5f, 0.5f, 0.9f, 0.02083f}, {}}};
+        s.thmin = 5000.0f;
+        s.thmax = 18200.0f;
+        s.step = 4.0f;
+        s.wdt = 20.0f;
+        s.globals = {{1, st.zero}, {2, 6000.0f}, {3, -2.0f}, {9, 1.9074f}};
+        s.slots = {{1, 30.0f}, {3, 1.0f}, {4, st.sig1}, {5, st.sig0}, {36, st.alpha1}, {35, st.beta0}, {37, st.beta1}};
+        // Steps large enough to stand out of the single-precision rounding of the pattern.
+        s.refined = {Slot_Param("Scale", 1, 4e-2f),   Global_Param("Zero", 1, 0.8f),   Cell_Param("Cell_A", 1, 4e-4f),
+                     Slot_Param("Sig-1", 4, 0.8f),    Slot_Param("Sig-0", 5, 0.8f),    Slot_Param("Alpha1", 36, 1.2e-2f),
+                     Slot_Param("Beta0", 35, 8e-4f),  Slot_Param("Beta1", 37, 2e-4f),  Atom_Param("Na_B", 1, 4, 4e-2f),
+                     Atom_Param("Cl_B", 2, 4, 4e-2f)};
+        Run_Case(c);
+    }
+}

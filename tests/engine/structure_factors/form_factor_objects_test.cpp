@@ -95,7 +95,7 @@ TEST(FormFactorObjects, UserObjectsAlongTheirAxes)
 TEST(FormFactorObjects, ListedOncePerCycle)
 {
     bremtok_test::Work_Dir wd("objects_listing");
-    halvane::io::Open_Unit(7, "job.out", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(7, "job.out", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     Job_Model& m = Shape_Atom("ELLI", {{19, 1}, {20, 2}, {21, 3}, {22, 1.2f}, {29, 1}, {30, 1}, {31, 1}});
     Or_Of(m, 0.01f, {1, 1, 1});
     Or_Of(m, 0.02f, {1, 2, 1});

@@ -45,7 +45,7 @@ template <class F>
 std::vector<std::string> Listing_Of(const std::string& dir, F body)
 {
     bremtok_test::Work_Dir wd(dir);
-    halvane::io::Open_Unit(7, "job.out", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write});
+    EXPECT_EQ(halvane::io::Open_Unit(7, "job.out", {halvane::io::Open_Status::Replace, halvane::io::Open_Action::Write}), 0);
     body();
     halvane::io::Close_Unit(7);
     std::vector<std::string> lines;

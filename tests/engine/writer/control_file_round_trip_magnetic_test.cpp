@@ -184,8 +184,8 @@ TEST(RigidBodyAngleLimits, RadianLimitsFollowTheirAnglesInAnnealingJobs)
                                "    1  -1.0  1.0   0.1  0  ThRGB_C1\n"
                                "    2  -0.5  0.5  -0.05 0  PhRGB_C1\n"
                                "    3   0.0  2.0   0.2  0  Biso_C1\n";
-    const std::string annealing = "!  T_ini    Anneal   Accept  NumTemps NumThCyc InitConf\n"
-                                  "   8.0      0.9      0.1   90   30   0\n"
+    const std::string annealing = "!  T_ini    Anneal   Accept  NumTemps NumThCyc InitConf  Seed_Random\n"
+                                  "   8.0      0.9      0.1   90   30   0   0\n"
                                   "! NCyclM   Nsolu Num_Ref Nscalef  NAlgor\n   60   1   200   1   0\n"
                                   "! ISwap     Var-Real/Imag\n   0   0\n";
     constexpr float D = 57.29578f;

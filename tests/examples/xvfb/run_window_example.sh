@@ -267,12 +267,11 @@ case "$case_name" in
     # Pattern Calculation, the menu bar's second item: the pattern opens in Pendrake, beside Gransim.
     menu "$main" 90
     answer_box "Loading preferences file"
-    # Free format, the format box's choice at the start, and its OK (one field on).
-    box="$(window "Format of the data file")"
-    activate_window "$box"
-    xdotool key --delay 100 Tab space
-    sleep 0.5
+    # Its format named by Gransim: no format box is asked.
     plot="$(window "Pendrake-2006 Version: 0.50-2012")"
+    if xdotool search --onlyvisible --name '^Format of the data file$' > /dev/null 2>&1; then
+      fail "Pendrake asked the format of Gransim's pattern"
+    fi
     [[ -s srtio3_gransim.dat && -s srtio3.powder ]] || fail "no pattern or report"
     sleep 1
     expect_colour "$plot" "#ff0000" 10% 500   # the calculated pattern

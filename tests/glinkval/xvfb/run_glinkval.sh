@@ -4,7 +4,8 @@
 # lines, read in pixels; at most 5 % of a core idle over 5 s. Import CIF (by the keyboard, through
 # the kit's file selector) on garnet.cif, then Run: Linkval's listing opens in the text viewer,
 # whose pixels show it; the viewer's close box closes it alone. The main window's close box ends
-# the program within 2 s with status 0, tvk.set left as it was.
+# the program within 2 s with status 0, tvk.set left as it was. File > Open on a job of long atom
+# lines leaves the window as wide as it was.
 #   run_glinkval.sh GLINKVAL LINKVAL CHECK_TEXT_PIXELS GARNET_CIF
 set -euo pipefail
 glinkval="$1"
@@ -21,6 +22,12 @@ cp "$HOME/.bks/tvk.set" "$work/settings.before"
 cp "$garnet" "$work/job/garnet.cif"
 printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\nAtom Na Na+1 0.0 0.0 0.0 1.0 1.0\nAtom Cl Cl-1 0.5 0.5 0.5 1.0 1.0\nDISTANCE\n' \
   > "$work/job/salt.kvf"
+{
+  printf 'Title  Rock salt\nCell 5.6402 5.6402 5.6402 90 90 90\nSpgr F m -3 m\n'
+  for n in 1 2 3 4 5 6; do
+    printf 'Atom Na%s Na+1 0.12345678(12) 0.12345678(12) 0.12345678(12) 1.00000(10) 1.00000000 0.0 1.0 ! site %s of the long lines\n' $n $n
+  done
+} > "$work/job/long.kvf"
 start_window_manager
 
 # The form's atom grid cells: where they stand in the main window, in percent of its picture.
@@ -39,6 +46,22 @@ find_after_menu() {
     [[ -z "$id" ]] || break
   done
   echo "$id"
+}
+# The File menu's item $1 (the Down keys past its first item) by the keyboard, then the name $2
+# typed into its selector's name field; $3 names the item in a failure.
+from_file_menu() {
+  local selector
+  activate_window "$main"
+  xdotool key alt
+  sleep 0.3
+  # shellcheck disable=SC2086
+  xdotool key Return $1 Return
+  selector="$(find_after_menu "Linkval GU-Interface")"
+  [[ -n "$selector" ]] || { echo "no selector for $3"; cat "$work/err.txt"; exit 1; }
+  sleep 0.3
+  activate_window "$selector"
+  xdotool type "$2"
+  xdotool key Return
 }
 run() {
   (cd "$work/job" && exec "$glinkval" "$@" > "$work/out.txt" 2> "$work/err.txt") &
@@ -66,20 +89,18 @@ end_by_close_box
 
 run salt.kvf
 shot salt "$dialog"
+width_before="$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p')"
 "$check_text" "$work/salt.bmp" "${cells[@]}" 100 || { echo "the atom cells show no atom lines after the load"; exit 1; }
 check_idle "$pid"
+# File > Open on a job of long atom lines: they widen their column inside the grid, and the
+# window keeps its width.
+from_file_menu "Down" "long.kvf" Open
+sleep 1
+width_after="$(xwininfo -id "$main" | sed -n 's/^ *Width: *//p')"
+[[ "$width_after" == "$width_before" ]] || { echo "the window widened from $width_before to $width_after px with the atom lines"; exit 1; }
 
-# Import CIF: the third item of the File menu, then the selector's name field.
-activate_window "$main"
-xdotool key alt
-sleep 0.3
-xdotool key Return Down Down Return
-selector="$(find_after_menu "Linkval GU-Interface")"
-[[ -n "$selector" ]] || { echo "no selector for Import CIF"; cat "$work/err.txt"; exit 1; }
-sleep 0.3
-activate_window "$selector"
-xdotool type "garnet.cif"
-xdotool key Return
+# Import CIF: the third item of the File menu.
+from_file_menu "Down Down" "garnet.cif" "Import CIF"
 timeout 5 bash -c "until [[ -s '$work/job/garnet_kvf.kvf' ]]; do sleep 0.05; done" || { echo "no garnet_kvf.kvf after Import CIF"; exit 1; }
 sleep 0.5
 # Run > Run Linkval, the menu bar's second item.

@@ -6,6 +6,8 @@
 #   series   "wbrk2k cyc run scan 1 3": the series' summary lines and their ": Chi2 =" values
 #   request  the example's job, Ls2 = -4, with a finish request in the folder BREMTOK names: the
 #            line that names the request file
+#   dialog_series  started without words, a series through the Sequential dialog: the plot's
+#            frame at least a quarter of the window wide
 #   run_pane_lines.sh CASE SCREEN WBRK2K CHECK_TEXT_LINES CLIPBOARD_TEXT EXAMPLES
 set -euo pipefail
 case_name="$1" screen="$2" wbrk2k="$3" check="$4" clipboard="$5" examples="$6"
@@ -77,6 +79,50 @@ request)
   # In view from the pane's start.
   [[ $(grep -nF " => The request file" "$work/pane.txt" | cut -d: -f1) -lt 25 ]] || { echo "the request file is named late"; exit 1; }
   line_whole " => The request file"
+  ;;
+dialog_series)
+  # Started without words, the series through Mode > Sequential, Load and its dialog: the output
+  # pane keeps its share of the window (a line written before the window showed once took three
+  # quarters of it), and the plot's frame stands over a fair part of the window.
+  cp "$examples/nacl/nacl.pcr" "$work/run/run.pcr"
+  for n in 1 2; do cp "$examples/nacl/nacl.dat" "$work/run/scan$n.dat"; done
+  start
+  sleep 0.5
+  xdotool windowfocus --sync "$main" key alt
+  sleep 0.1
+  xdotool key Left Left Left Down
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+  xdotool windowfocus --sync "$main" key alt
+  sleep 0.1
+  xdotool key Return
+  dialog="$(find_window "Bremtok Sequential Options")"
+  [[ -n "$dialog" ]] || { echo "no sequential dialog"; exit 1; }
+  xdotool windowfocus --sync "$dialog" type --delay 20 run
+  xdotool key Tab Tab
+  xdotool type --delay 20 scan
+  xdotool key Tab Tab ctrl+a
+  xdotool type 1
+  xdotool key Tab ctrl+a
+  xdotool type 2
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove --window "$dialog" 50 $((HEIGHT - 22)) click 1
+  timeout 60 bash -c "until [[ \$(grep -c 'END   Date' '$work/run/run.log' 2> /dev/null) -ge 2 ]]; do sleep 0.1; done" ||
+    { echo "the series did not end"; ls "$work/run"; exit 1; }
+  look
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  # The frame's sides are the outermost columns of the right half most covered in black.
+  half=$((WIDTH / 2))
+  read -r left right < <(convert "$work/window.bmp" -crop "$((WIDTH - half))x${HEIGHT}+${half}+0" +repage -colorspace gray \
+      -threshold 50% -negate -scale "$((WIDTH - half))x1!" -depth 16 txt:- | tail -n +2 |
+    awk -F'[,:() ]+' '{ v[$1] = $4 } END { m = 0; for (x in v) if (v[x] > m) m = v[x];
+                       l = -1; r = -1; for (x = 0; x in v; ++x) if (v[x] >= 0.9 * m) { if (l < 0) l = x; r = x } print l, r }')
+  frame=$((right - left))
+  echo "the plot's frame is $frame px wide in a window of $WIDTH"
+  ((frame * 4 >= WIDTH)) || { echo "the plot's frame is $frame px wide, under a quarter of the $WIDTH px window"; exit 1; }
+  summaries="$(grep -cE '^ => ## Bremtok processing scan[12]\.dat +: Chi2 = +[0-9.]+$' "$work/pane.txt" || true)"
+  [[ $summaries -eq 2 ]] || { echo "the pane shows $summaries of the two summary lines:"; cat "$work/pane.txt"; exit 1; }
   ;;
 *) echo "no case $case_name"; exit 2 ;;
 esac

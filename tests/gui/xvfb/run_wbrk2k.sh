@@ -11,8 +11,9 @@
 #               status 0 and the last-directory file written
 #   close_in_job  under openbox, the close box clicked as soon as the window shows: the request
 #               waits for the job's end (the listing complete), then ends it as above
-#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept, and the
-#               listing says so before that cycle
+#   finish      the request file ends a 100-cycle job after its first cycle, Ls2 = -4 kept, the
+#               listing says so before that cycle, and the listing, the summary and the pane's last
+#               lines say that the user ended it at cycle 1 of 100
 #   broken      a control file that cannot be read: the reason in the box, the folder kept, the
 #               window kept
 #   sequential  started without words where a series' files are, after a job in another folder:
@@ -183,6 +184,17 @@ first="$(grep -n 'CYCLE No.:' "$work/finish/pbso4.out" | head -1 | cut -d: -f1)"
 [[ -n "$said" && $said -lt $first ]] || { echo "the listing does not say the request before the first cycle"; exit 1; }
 ls2="$(awk '/^!Ipr/ { for (i = 1; i <= NF; ++i) if ($i == "Ls2") k = i; getline; print $k; exit }' "$work/finish/pbso4.pcr")"
 [[ "$ls2" == -4 ]] || { echo "the refined control file has Ls2 = $ls2"; exit 1; }
+# The listing, the summary and the pane's last lines say that the user ended it, and when.
+ended=" => The user ended the refinement at cycle 1 of 100: BREMTOK FINISH REQUIRED in bremtok.tmp"
+for f in out sum; do
+  grep -qxF -- "$ended" "$work/finish/pbso4.$f" || { echo "pbso4.$f does not say the user ended the run"; exit 1; }
+done
+sleep 0.3
+xdotool mousemove --window "$main" 100 300 click 1
+xdotool windowfocus --sync "$main" key ctrl+a ctrl+c
+"$clipboard" > "$work/pane.txt"
+[[ "$(grep -v '^ *$' "$work/pane.txt" | tail -2 | head -1)" == "$ended" ]] ||
+  { echo "the pane does not end saying the user ended the run"; tail -5 "$work/pane.txt"; exit 1; }
 kill -0 "$pid" || { echo "wbrk2k ended with its job"; exit 1; }
 exit_by_menu "$main"
 ;;

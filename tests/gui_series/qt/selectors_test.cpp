@@ -37,7 +37,8 @@ TEST_F(Qt_Selectors, EachFilterListsItsFilesAndLoadsTakeOnlyExistingOnes)
     // No data file shares the control file's code, so Load goes on to the data selector.
     for (const char* name : {"p.pcr", "n.new", "d.dat", "x.xys", "u.uxd", "i.int", "a.acq", "f.udf", "c.csv", "m.xrdml",
                              "notes.txt", "*"})
-        Write_File(name, "COMM selector test\n!Job Npr Nph\n   0   5   1\n");
+        Write_File(name, "COMM selector test\n!Job Npr Nph Nba Nex Nsc Nor Dum Iwg Ilo Ias Res Ste Nre Cry Uni Cor Opt Aut\n"
+                         "   0   5   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   1\n");
     std::filesystem::create_directory("sub");
     GUI().working_directory = dir.path().string() + "/";
     kit::script::Look_At_Selectors();

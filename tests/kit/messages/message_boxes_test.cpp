@@ -108,6 +108,8 @@ TEST_F(Message_Boxes, FatalErrorStopsThroughTheProgramStop) {
     EXPECT_EQ(Read_File(file), " ****\n **** ERROR: No data\n ****\n  \n\n **** The Program Will Stop Here.\n");
 }
 
+// A question asks Yes or No under the title given; a stop tells a refusal under one OK, titled by
+// the program unless the caller titles it.
 TEST_F(Message_Boxes, QuestionAndStopTitlesAndAnswers) {
     const std::string t80(80, 'q'), t100 = std::string(80, 't') + std::string(20, 'x');
     struct Case {
@@ -116,18 +118,22 @@ TEST_F(Message_Boxes, QuestionAndStopTitlesAndAnswers) {
         std::string kept;
     };
     const Case cases[] = {{false, {}, ""}, {false, "", ""}, {false, t80, t80}, {false, t100, std::string(80, 't')},
-                          {true, {}, ""}, {true, "Stop now?   ", "Stop now?   "}, {true, t100, std::string(80, 't')}};
+                          {true, {}, ""}, {true, "", ""}, {true, "Stop now?   ", "Stop now?   "},
+                          {true, t100, std::string(80, 't')}};
+    ASSERT_FALSE(kit::Program_Name().empty());
     for (const Case& c : cases) {
         kit::script::Reset();
-        for (int answer : {kit::Common_Yes, kit::Common_No}) {
+        const std::vector<int> answers = c.stop ? std::vector<int>{kit::Common_OK} : std::vector<int>{kit::Common_Yes, kit::Common_No};
+        for (int answer : answers) {
             kit::script::Answer(answer);
             if (c.stop) mb::Stop_Message("Go on?  ", c.title);
             else mb::Question_Message("Go on?  ", c.title);
             EXPECT_EQ(kit::Exit_State(), answer);
         }
-        const std::string shown(halvane::text::Trimmed(c.kept));
-        const Box_Shown box{3, c.stop ? 1 : 2, 1, "Go on?", shown};
-        EXPECT_EQ(kit::script::Boxes(), (std::vector<Box_Shown>{box, box})) << c.kept.size();
+        std::string shown(halvane::text::Trimmed(c.kept));
+        if (c.stop && shown.empty()) shown = kit::Program_Name();
+        const Box_Shown box{c.stop ? kit::Box_OK : kit::Box_Yes_No, c.stop ? 1 : 2, 1, "Go on?", shown};
+        EXPECT_EQ(kit::script::Boxes(), std::vector<Box_Shown>(answers.size(), box)) << c.kept.size();
         EXPECT_EQ(c.stop ? mb::Stop_Title() : mb::Question_Title(), c.kept);
     }
 }

@@ -84,10 +84,9 @@ void Open_Generic_Plots()
     std::vector<std::string> lines = {"NEW_REFINEMENT a", "NUMPAR 1", "N_PATT 1", "NPHASE 1", "PARVAL 1 300.0 7",
                                       "GLOBAL_CHI_2 1.5", "1 R_Bragg(%): 5 4", "1 Unit_Cell_Volume: 317 0.01",
                                       "1 Weight_Fraction: 100 0", "1 Scale 1.2 0.1"};
-    for (std::string& l : lines) l.resize(pd::Generic_Line_Length, ' ');
     std::string message;
     pd::Generic() = pd::Generic_Graph_State{};
-    ASSERT_TRUE(pd::Read_Sequential_Lines_Into(lines, pd::Generic(), message)) << message;
+    ASSERT_TRUE(pd::Read_Sequential_Lines_Into({"s.seq", lines, false}, pd::Generic(), message)) << message;
     pd::Open_Curve_Dialog(pd::Generic());
 }
 

@@ -3,7 +3,8 @@
 # openbox on a 1600x1000 screen: the mode's window shows on the screen and idles, its leaving box is acknowledged, and the main
 # window has its drawing space and its start-screen pixels back; the main close box then ends
 # the program with status 0. Inside the mode the close boxes of the cross-section and 3D windows
-# each close only their own window, whose handle goes back to -1.
+# each close only their own window, whose handle goes back to -1; the 3D window shows its spot
+# whole, and larger as the window grows.
 #   run_detector.sh DEMO
 set -euo pipefail
 demo="$1"
@@ -51,6 +52,22 @@ import -window "$surface" "BMP3:$work/surface.bmp"
 drawn="$(convert "$work/surface.bmp" txt:- | tail -n +2 | grep -vic '#C0C0C0' || true)"
 echo "surface: $drawn pixels not grey"
 ((drawn >= 400)) || { echo "the 3D window draws $drawn pixels of its surface"; exit 1; }
+# The spot whole in its window, its top too: nothing but grey in the window's outer three pixels;
+# made larger, the window shows it larger, whole still.
+edges() {
+  local w h
+  read -r w h < <(identify -format '%w %h' "$1")
+  convert "$1" \( +clone -fill white -colorize 100 -fill black -draw "rectangle 3,3 $((w - 4)),$((h - 4))" \) \
+    -compose multiply -composite txt:- | tail -n +2 | grep -vic '#C0C0C0\|#000000' || true
+}
+[[ "$(edges "$work/surface.bmp")" == 0 ]] || { echo "the 3D window cuts its surface at its edges"; exit 1; }
+xdotool windowsize "$surface" 440 560
+sleep 1
+import -window "$surface" "BMP3:$work/larger.bmp"
+larger="$(convert "$work/larger.bmp" txt:- | tail -n +2 | grep -vic '#C0C0C0' || true)"
+echo "surface in a window twice as large: $larger pixels not grey"
+((larger >= 3 * drawn)) || { echo "the surface does not grow with its window ($drawn, then $larger pixels)"; exit 1; }
+[[ "$(edges "$work/larger.bmp")" == 0 ]] || { echo "the larger 3D window cuts its surface at its edges"; exit 1; }
 [[ "$(find_window "Pendrake")" == "$main" ]] || { echo "the main window was made again"; exit 1; }
 stacking="$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')"
 below() { local w; for w in $stacking; do ((w == $1)) && return 0; ((w == $2)) && return 1; done; return 1; }

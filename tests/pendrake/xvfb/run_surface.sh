@@ -2,8 +2,8 @@
 # The 2D-detector mode's 3D surface on a real X server (Mesa's software renderer):
 #   run_surface.sh SURFACE_DEMO CHECK_PIXELS
 # A flat plateau of 8 x 8 cells at height 20, centred on the zone (5, 5), seen from straight above
-# (the demo turns the tilted opening view there) at the start
-# distance 3 x 20 = 60: the eye (scaled by 20 / 60 to the kit's 20) stands 40 above the plateau,
+# (the demo turns the tilted opening view there) at three times its height,
+# 3 x 20 = 60: the eye (scaled by 20 / 60 to the kit's 20) stands 40 above the plateau,
 # so a cell spans 300 / 2 / (40 tan 15) = 14.0 pixels and the plateau 112 about the centre of
 # the 300 x 300 window, blue cells parted by black edges on grey. A wheel notch forwards brings
 # the eye to 55 (35 above it): 16.0 pixels a cell, what was grey at 58 pixels right of the

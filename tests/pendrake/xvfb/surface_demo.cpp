@@ -26,11 +26,12 @@ int main(int argc, char** argv)
                                              kit::Child_OpenGL);
     if (s.Surface3DWindow == 0) return 1;
     const bool started = pd::Start_Surface_3D();
-    // The surface opens tilted (its headless test holds that view); the pixels the harness
-    // predicts are those of the eye straight above, where a drag would turn it.
+    // The surface opens tilted (its headless test holds that view), from as far as the tilt
+    // needs to show the plateau whole; the pixels the harness predicts are those of the eye
+    // straight above, where a drag would turn it, at three times the plateau's height.
     pd::Surface_View_State& v0 = pd::Surface_View();
     v0.view = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    pd::Set_Surface_View(v0.distance);
+    pd::Set_Surface_View(pd::Surface_Start_Distance(20.0f));
     std::printf("ready %d\n", started ? kit::Info_Error() : -1);
     std::fflush(stdout);
     kit::WMessageEnable(kit::Mouse_Button_Up, true);
