@@ -34,9 +34,10 @@ bool Same_Letters(std::string_view a, std::string_view b)
 
 std::string_view Trim(std::string_view s)
 {
-    const std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") + 1 - a);
+    std::size_t a = 0, b = s.size();
+    while (a < b && Blank(s[a])) ++a;
+    while (b > a && Blank(s[b - 1])) --b;
+    return s.substr(a, b - a);
 }
 
 std::string Name_Of(std::string_view file) { return std::string(Trim(file)); }
@@ -146,10 +147,48 @@ Form Number_Form(std::string_view w)
     return point || exponent ? Form::Real : Form::Integer;
 }
 
+// The most frequent word of a file, [sign] digits [. [digits]] or [sign] . digits of at most 15
+// digits, read in one pass as Parse_Real reads it (the mantissa and the power of ten exact, one
+// rounding); false for any other word, which the full reading takes.
+bool Plain_Decimal(std::string_view w, bool single, double& value)
+{
+    const std::size_t n = w.size();
+    std::size_t i = n > 0 && (w[0] == '-' || w[0] == '+') ? 1 : 0;
+    std::uint64_t m = 0;
+    int digits = 0, after = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const unsigned d = static_cast<unsigned char>(w[i]) - static_cast<unsigned>('0');
+        if (d <= 9) {
+            m = m * 10 + d;
+            ++digits;
+            after += point ? 1 : 0;
+        } else if (w[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15) return false;
+    static constexpr double Pd[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr float Pf[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    double v = 0;
+    if (!single) v = static_cast<double>(m) / Pd[after];
+    else if (after == 0) v = static_cast<float>(static_cast<double>(m));
+    else if (m <= (std::uint64_t{1} << 24) && after <= 10) v = static_cast<float>(m) / Pf[after];
+    else return false;
+    value = w[0] == '-' ? -v : v;
+    return true;
+}
+
 // The word read as a double, its form checked; "" or why not (range not yet applied).
 std::string Read_Double(std::string_view word, bool single, double& value, Form& form)
 {
     const std::string_view w = Trim(word);
+    if (Plain_Decimal(w, single, value)) {
+        form = w.find('.') == std::string_view::npos ? Form::Integer : Form::Real;
+        return {};
+    }
     form = Number_Form(w);
     if (form == Form::None) return "is not a number";
     if (form == Form::Not_Finite) return "is not a finite number";
@@ -377,7 +416,11 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
     }
     if (w.back() != ')' || open + 2 > w.size() - 1) return "is not a number";
     const std::string_view digits = w.substr(open + 1, w.size() - open - 2);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return "is not a number";
+    std::uint64_t whole = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return "is not a number";
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    }
     const std::string_view number = w.substr(0, open);
     double v = 0;
     if (std::string why = Number_Problem(number, v, range); !why.empty()) return why;
@@ -395,8 +438,9 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
             decimals -= e;
         }
     }
-    double d = 0;
-    if (io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
+    // Fifteen digits or fewer are their integer exactly, as the full reading makes them.
+    double d = static_cast<double>(whole);
+    if (digits.size() > 15 && io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
     value = v;
     // Powers of ten by a table where files write them: a call of pow a value cost as much as its reading.
     static constexpr double Tenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
