@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace halvane::text {
 
 std::size_t Len_Trim(std::string_view s)
 {
+    // Eight blanks at a time first: texts are padded to their declared length, most of it blank,
+    // and every trimmed view of a line or a field passes here.
     std::size_t n = s.size();
+    constexpr char Eight_Blanks[] = "        ";
+    while (n >= 8 && std::memcmp(s.data() + n - 8, Eight_Blanks, 8) == 0) n -= 8;
     while (n > 0 && s[n - 1] == Blank) --n;
     return n;
 }

@@ -263,35 +263,40 @@ std::string Not_Text_Refusal(std::string_view name, std::string_view bytes)
     return Not_Text_Text(name, line, static_cast<unsigned char>(bytes[at]));
 }
 
-std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file)
+std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file, std::size_t width)
 {
-    file.name = std::string(name);
+    file.name.assign(name);
     file.unended = false;
     if (std::string refusal = Not_Text_Refusal(name, bytes); !refusal.empty()) {
         file.lines.clear();
         return refusal;
     }
     // The lines a record already holds take the new ones in their own storage: a reader that
-    // reads file after file into one record allocates nothing for lines it has room for.
+    // reads file after file into one record allocates nothing for lines it has room for. Each
+    // line is copied once, padded where it stands.
+    const char* const p = bytes.data();
+    const std::size_t n = bytes.size();
     std::size_t count = 0, at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        const bool ended = end != std::string_view::npos;
-        if (!ended) end = bytes.size();
-        std::string_view line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (count == file.lines.size()) file.lines.emplace_back();
-        file.lines[count++].assign(line);
-        file.unended = !ended;
+    while (at < n) {
+        const void* const found = std::memchr(p + at, '\n', n - at);
+        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - p) : n;
+        std::size_t length = end - at;
+        if (length > 0 && p[at + length - 1] == '\r') --length;
+        if (count == file.lines.size()) file.lines.emplace_back().reserve(std::max(length, width));
+        std::string& line = file.lines[count++];
+        line.clear();
+        line.append(p + at, length);
+        if (length < width) line.append(width - length, ' ');
+        file.unended = found == nullptr;
         at = end + 1;
     }
     file.lines.resize(count);
     return {};
 }
 
-std::string Read_Text_File(std::string_view name, Text_File& file)
+std::string Read_Text_File(std::string_view name, Text_File& file, std::size_t width)
 {
-    file.name = std::string(name);
+    file.name.assign(name);
     file.unended = false;
     // Opened first and asked why only when it does not read as a regular file: a reader that
     // reads file after file pays one open, not a test of the name before it. A pipe does not
@@ -304,23 +309,26 @@ std::string Read_Text_File(std::string_view name, Text_File& file)
         const std::string problem = io::File_Reading_Problem(name);
         return problem.empty() ? "The file " + Name_Of(name) + " cannot be opened" : problem;
     }
+    // Read straight into one buffer kept per thread, sized by the file (one more byte asked for
+    // tells its end, or that it grew meanwhile).
     thread_local std::string bytes;
-    bytes.clear();
-    char block[1 << 16];
+    std::size_t used = 0;
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+        if (used == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
             const std::string reason = std::strerror(errno);
             ::close(fd);
             file.lines.clear();
             return "The file " + Name_Of(name) + " cannot be read (" + reason + ")";
         }
-        if (n == 0) break;
-        bytes.append(block, static_cast<std::size_t>(n));
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    return Take_Text(name, bytes, file);
+    return Take_Text(name, std::string_view(bytes).substr(0, used), file, width);
 }
 
 std::string Text_File_Problem(std::string_view name)
@@ -439,7 +447,11 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
     }
     if (w.back() != ')' || open + 2 > w.size() - 1) return "is not a number";
     const std::string_view digits = w.substr(open + 1, w.size() - open - 2);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return "is not a number";
+    std::uint64_t whole = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return "is not a number";
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    }
     const std::string_view number = w.substr(0, open);
     double v = 0;
     if (std::string why = Number_Problem(number, v, range); !why.empty()) return why;
@@ -457,8 +469,9 @@ std::string Number_Sigma_Problem(std::string_view word, double& value, double& s
             decimals -= e;
         }
     }
-    double d = 0;
-    if (io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
+    // Fifteen digits or fewer are their integer exactly, as the full reading makes them.
+    double d = static_cast<double>(whole);
+    if (digits.size() > 15 && io::detail::Parse_Real(digits, 0, 0, false, d) != 0) return "is not a number";
     value = v;
     // Powers of ten by a table where files write them: a call of pow a value cost as much as its reading.
     static constexpr double Tenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};

@@ -34,11 +34,12 @@ struct Text_File {
 // Reads the file whole as text. "" when it reads; else the refusal, which names the file: it is
 // missing, no regular file, unreadable (the system's reason), or no text ("The file <name> is
 // not a text file: its line <n> holds the byte 0x<hh>", told once, before any line is read).
-// An empty file reads as no lines.
-std::string Read_Text_File(std::string_view name, Text_File& file);
+// An empty file reads as no lines. With a width, each line is blank-padded to at least that
+// many characters (never cut), as a reader of columns holds its lines.
+std::string Read_Text_File(std::string_view name, Text_File& file, std::size_t width = 0);
 
 // The same for bytes already in memory (an editor's buffer, a test), under the name given.
-std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file);
+std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& file, std::size_t width = 0);
 
 // The refusal for bytes that are no text, "" for text: a control byte other than tab, CR, LF and
 // form feed, or DEL. Bytes from 0x80 up are text (UTF-8 and Latin-1 names stand in real files).

@@ -17,7 +17,12 @@ int Nint_Impl(F x)
     // is clamped because a value just inside may round to one just outside the 32-bit range.
     if (x >= static_cast<F>(4294967296.0)) return std::numeric_limits<int>::max();
     if (x <= static_cast<F>(-4294967296.0)) return std::numeric_limits<int>::min();
-    const long long n = std::llround(x);
+    // llround by hand: the part after the point of a value within the bounds is exact, and the
+    // library's call cost more than the tests that round (a group's checks round thousands).
+    long long n = static_cast<long long>(x);
+    const F part = x - static_cast<F>(n);
+    if (part >= static_cast<F>(0.5)) ++n;
+    else if (part <= static_cast<F>(-0.5)) --n;
     if (n > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (n < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(n);

@@ -1,11 +1,19 @@
 // Completion of a magnetic group from the operators of a magnetic CIF.
 #include "halvane/magnetic/group_from_mcif_ops.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "halvane/base/format.h"
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/math_state.h"
 #include "halvane/base/sorting.h"
 #include "halvane/magnetic/magnetic_orbits.h"
 #include "halvane/magnetic/magnetic_state.h"
@@ -41,6 +49,104 @@ struct Entry {
     text::Fixed_Text<Mag_Op_Symbol_Length> msym;
 };
 
+// A translation in 24ths of the cell, when it lies within 1e-6 of them and within two cells, and
+// the tolerance is 1e-5 to 1e-3: a sum of two such translations, or one turned by a rotation whose
+// rows sum to 3 at most in size, or a difference of two, lies within 7e-6 of its 24ths (the file's
+// error times the terms and the rounding of five operations below 8), so the tolerance test
+// takes it for a whole-cell translation exactly when its 24ths are whole cells. A group's checks
+// ask so of the sums of every two of 32 centrings and of every pair of 128 operators: on 24ths
+// they cost less than the file's reading; any other list is asked by the tolerance test.
+bool In_24ths(const Vec3_SP& t, std::array<int, 3>& g)
+{
+    if (!(mathgen::Math_Eps >= 9.0e-6f && mathgen::Math_Eps <= 1.0e-3f)) return false;
+    for (std::size_t p = 0; p < 3; ++p) {
+        const float x = t[p], s = 24.0f * x;
+        if (!(std::fabs(x) <= 2.0f)) return false;
+        g[p] = static_cast<int>(std::lround(s));
+        if (!(std::fabs(s - static_cast<float>(g[p])) <= 24.0e-6f)) return false;
+    }
+    return true;
+}
+
+int Modulo_24(int v) { return ((v % 24) + 24) % 24; }
+
+// The centrings of a list in 24ths, for the test of their closure (In_24ths), when every one and
+// every rotation allows it.
+class Centring_Grid {
+public:
+    Centring_Grid(std::span<const Entry> e, std::span<const std::size_t> centrings, std::span<const Entry> rotations,
+                  bool anti_given)
+    {
+        usable_ = true;
+        for (const Entry& r : rotations)
+            for (const auto& row : r.op.Rot) usable_ = usable_ && std::abs(row[0]) + std::abs(row[1]) + std::abs(row[2]) <= 3;
+        for (std::size_t k = 0; k < centrings.size() && usable_; ++k) {
+            const Entry& c = e[centrings[k]];
+            std::array<int, 3> g{};
+            usable_ = In_24ths(c.op.Tr, g);
+            tr_.push_back(Time_Reversal(c.mop));
+            grid_.push_back(g);
+        }
+        if (!usable_) return;
+        // An integer translation is one of either kind, as the tolerance test takes it (the
+        // time-reversed kind only when the list has such centrings).
+        plain_.set(0);
+        if (anti_given) reversed_.set(0);
+        for (std::size_t k = 0; k < grid_.size(); ++k) (tr_[k] == 1 ? plain_ : reversed_).set(Cell(grid_[k]));
+    }
+
+    bool Usable() const { return usable_; }
+
+    // Centring a plus centring b (places in the list given) is a centring of their kind.
+    bool Sum_In(std::size_t a, std::size_t b) const
+    {
+        const std::array<int, 3> g{grid_[a][0] + grid_[b][0], grid_[a][1] + grid_[b][1], grid_[a][2] + grid_[b][2]};
+        return (tr_[a] * tr_[b] == 1 ? plain_ : reversed_).test(Cell(g));
+    }
+
+    // Centring a turned by the rotation is a centring of its kind.
+    bool Turned_In(const Mat3_I& r, std::size_t a) const
+    {
+        std::array<int, 3> g{};
+        for (std::size_t p = 0; p < 3; ++p)
+            for (std::size_t q = 0; q < 3; ++q) g[p] += r[p][q] * grid_[a][q];
+        return (tr_[a] == 1 ? plain_ : reversed_).test(Cell(g));
+    }
+
+private:
+    static std::size_t Cell(const std::array<int, 3>& g)
+    {
+        return static_cast<std::size_t>((Modulo_24(g[0]) * 24 + Modulo_24(g[1])) * 24 + Modulo_24(g[2]));
+    }
+
+    bool usable_ = false;
+    std::vector<std::array<int, 3>> grid_;
+    std::vector<int> tr_;
+    std::bitset<24 * 24 * 24> plain_, reversed_;
+};
+
+// Whether some two entries are one operator modulo whole cells (the rotations and time reversal
+// alike, the translations' difference whole cells), told on 24ths from sorted keys (In_24ths);
+// nothing when a translation is off them (the pairs are then compared).
+std::optional<bool> Repeats_In_24ths(std::span<const Entry> e)
+{
+    std::vector<std::array<int, 22>> keys(e.size());
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        std::array<int, 3> g{};
+        if (!In_24ths(e[k].op.Tr, g)) return std::nullopt;
+        std::array<int, 22>& key = keys[k];
+        for (std::size_t p = 0; p < 3; ++p)
+            for (std::size_t q = 0; q < 3; ++q) {
+                key[3 * p + q] = e[k].op.Rot[p][q];
+                key[9 + 3 * p + q] = e[k].mop.Rot[p][q];
+            }
+        key[18] = Time_Reversal(e[k].mop);
+        for (std::size_t p = 0; p < 3; ++p) key[19 + p] = Modulo_24(g[p]);
+    }
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
 }  // namespace
 
 void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
@@ -61,8 +167,10 @@ void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
         const auto k = static_cast<std::size_t>(index[i] - 1);
         e[i] = {g.Ops[k], g.MOps[k], g.Op_Symbols[k], g.MOp_Symbols[k]};
     }
-    // An operator given twice makes the counts below hold for a list that is no group.
-    for (std::size_t i = 0; i < un; ++i)
+    // An operator given twice makes the counts below hold for a list that is no group. Only a
+    // list that repeats one is gone through pair by pair, for the operator its refusal names.
+    const std::optional<bool> repeats = Repeats_In_24ths(e);
+    for (std::size_t i = 0; i < un && repeats.value_or(true); ++i)
         for (std::size_t j = i + 1; j < un; ++j) {
             const auto& a = e[i];
             const auto& b = e[j];
@@ -243,20 +351,38 @@ void Complete_Magnetic_Group_From_Ops(Magnetic_Space_Group_Type& g)
     // one of them and be kept by each operator's rotation, or the list built on them depends on
     // the order they were given in (a file read back in the canonical order then fails).
     auto in_centrings = [&](const Vec3_SP& t, int tr) { return tr == 1 ? is_lattice(t) : is_anti(t); };
+    auto sum_in = [&](const Entry& c, const Entry& d) {
+        return in_centrings({c.op.Tr[0] + d.op.Tr[0], c.op.Tr[1] + d.op.Tr[1], c.op.Tr[2] + d.op.Tr[2]},
+                            Time_Reversal(c.mop) * Time_Reversal(d.mop));
+    };
+    auto turned_in = [&](const Entry& r, const Entry& c) {
+        Vec3_SP t{};
+        for (std::size_t p = 0; p < 3; ++p)
+            for (std::size_t q = 0; q < 3; ++q) t[p] += static_cast<float>(r.op.Rot[p][q]) * c.op.Tr[q];
+        return in_centrings(t, Time_Reversal(c.mop));
+    };
+    // Each sum is asked once, as it does not depend on the order, and none of the identity's nor
+    // any turned by it (each is the centring itself): 32 centrings asked every one cost more than
+    // the file's reading. Only a list that fails is gone through in order, for the operator its
+    // refusal names.
+    std::vector<std::size_t> centrings;
+    for (std::size_t k = 1; k < un; ++k)
+        if (e[k].op.Rot == Identity) centrings.push_back(k);
+    const Centring_Grid grid(e, centrings, std::span<const Entry>(full).first(M), A > 0);
+    bool closed = true;
+    for (std::size_t a = 0; a < centrings.size() && closed; ++a) {
+        const Entry& c = e[centrings[a]];
+        for (std::size_t b = a; b < centrings.size() && closed; ++b)
+            closed = grid.Usable() ? grid.Sum_In(a, b) : sum_in(c, e[centrings[b]]);
+        for (std::size_t i = 0; i < M && closed; ++i)
+            closed = full[i].op.Rot == Identity || (grid.Usable() ? grid.Turned_In(full[i].op.Rot, a) : turned_in(full[i], c));
+    }
     for (const auto& c : e) {
-        if (c.op.Rot != Identity) continue;
-        const int tc = Time_Reversal(c.mop);
+        if (closed || c.op.Rot != Identity) continue;
         for (const auto& d : e)
-            if (d.op.Rot == Identity &&
-                !in_centrings({c.op.Tr[0] + d.op.Tr[0], c.op.Tr[1] + d.op.Tr[1], c.op.Tr[2] + d.op.Tr[2]},
-                              tc * Time_Reversal(d.mop)))
-                return not_group(d);
-        for (std::size_t i = 0; i < M; ++i) {
-            Vec3_SP t{};
-            for (std::size_t p = 0; p < 3; ++p)
-                for (std::size_t q = 0; q < 3; ++q) t[p] += static_cast<float>(full[i].op.Rot[p][q]) * c.op.Tr[q];
-            if (!in_centrings(t, tc)) return not_group(c);
-        }
+            if (d.op.Rot == Identity && !sum_in(c, d)) return not_group(d);
+        for (std::size_t i = 0; i < M; ++i)
+            if (!turned_in(full[i], c)) return not_group(c);
     }
     for (std::size_t i = 0; i < M; ++i)
         for (std::size_t j = 0; j < M; ++j) {

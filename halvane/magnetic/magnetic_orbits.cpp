@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halvane/base/integer_arith.h"
+#include "halvane/base/math_state.h"
 #include "halvane/base/tolerance.h"
 #include "halvane/symmetry/lattice_vectors.h"
 #include "halvane/symmetry/symmetry_utilities.h"
@@ -21,6 +22,22 @@ std::size_t Operator_Count(const Magnetic_Space_Group_Type& g)
 }
 
 Vec3_SP Minus(const Vec3_SP& a, const Vec3_SP& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+// Whether a component lies further than twice the tolerance from every integer, told without a
+// rounding call (the part after the point and its distance to 1 are exact); false when unsure (a
+// large or no finite value), which the full test then takes.
+bool Far_From_Integer(float x)
+{
+    if (!(std::fabs(x) < 4194304.0f)) return false;
+    const float part = std::fabs(x - static_cast<float>(static_cast<int>(x)));
+    return std::min(part, 1.0f - part) > 2.0f * mathgen::Math_Eps;
+}
+
+// mathgen::Is_Integer_Vector(v), its full test made only for a vector no component rules out.
+bool Integer_Vector(const Vec3_SP& v)
+{
+    return !Far_From_Integer(v[0]) && !Far_From_Integer(v[1]) && !Far_From_Integer(v[2]) && mathgen::Is_Integer_Vector(v);
+}
 
 // The image of the position under operator k, reduced, and whether it is a new member.
 bool New_Member(const Vec3_SP& y, const std::vector<Vec3_SP>& orbit, int count)
@@ -62,10 +79,12 @@ void Orbit(const Vec3_SP& position, const Vec3_SP* moment, const Magnetic_Space_
 bool Is_Centring_Translation(const Vec3_SP& v, std::span<const Vec3_SP> translations, int n, int& index)
 {
     index = 0;
-    if (mathgen::Is_Integer_Vector(v)) return true;
+    // A group's checks ask this of thousands of sums: most candidates fail on a component, told
+    // at once; the full test, with its tolerance, is made for the others.
+    if (Integer_Vector(v)) return true;
     const std::size_t m = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), translations.size());
     for (std::size_t i = 0; i < m; ++i)
-        if (mathgen::Is_Integer_Vector(Minus(translations[i], v))) {
+        if (Integer_Vector(Minus(translations[i], v))) {
             index = static_cast<int>(i + 1);
             return true;
         }

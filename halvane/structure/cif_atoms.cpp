@@ -74,21 +74,24 @@ std::string Atom_Value(const Cif_Token& t, std::string_view item, std::string_vi
 {
     none = false;
     const std::string& word = t.text;
-    const std::string name = std::string(item) + " of atom " + std::string(label);
-    const reading::Record r{Structure_File_Name, t.line, {}};
-    if (t.bare && (word == "?" || word == ".")) {
-        if (word == "." && zero_dot) {
+    // The item's name for a refusal is made only for a value that fails: building it for every
+    // value cost as much as reading the value.
+    const auto refused = [&](std::string_view why) {
+        const std::string name = std::string(item) + " of atom " + std::string(label);
+        return " Error reading " + name + " => " + reading::Refusal({Structure_File_Name, t.line, {}}, 0, name, word, why);
+    };
+    if (t.bare && word.size() == 1 && (word[0] == '?' || word[0] == '.')) {
+        if (word[0] == '.' && zero_dot) {
             value = sigma = 0.0f;
             return {};
         }
         none = true;
         if (!needed) return {};
-        return " Error reading " + name + " => " + reading::Refusal(r, 0, name, word, "gives no value");
+        return refused("gives no value");
     }
     double v = 0, sd = 0;
-    std::string why = reading::Number_Sigma_Problem(word, v, sd, Atom_Range);
-    if (why.empty() && !(std::fabs(sd) < Atom_Value_Bound)) why = "has a deviation of size 10^6 or more";
-    if (!why.empty()) return " Error reading " + name + " => " + reading::Refusal(r, 0, name, word, why);
+    if (const std::string why = reading::Number_Sigma_Problem(word, v, sd, Atom_Range); !why.empty()) return refused(why);
+    if (!(std::fabs(sd) < Atom_Value_Bound)) return refused("has a deviation of size 10^6 or more");
     value = static_cast<float>(v);
     sigma = static_cast<float>(sd);
     return {};

@@ -50,7 +50,7 @@ long Scan_Item_Lines(std::span<const std::string> lines, int i, int n, Take take
 
 // Whether the raw line, whose first character is at `at` (Cif_Line_Start), holds the item key
 // (lower case), tested without building the working line: most lines fail at their first character.
-bool Holds_Item(const std::string& raw, std::size_t at, std::string_view key, bool prefix)
+inline bool Holds_Item(const std::string& raw, std::size_t at, std::string_view key, bool prefix)
 {
     if (at == std::string::npos || raw[at] == '#' || raw.size() - at < key.size()) return false;
     for (std::size_t c = 0; c < key.size(); ++c)
@@ -59,17 +59,36 @@ bool Holds_Item(const std::string& raw, std::size_t at, std::string_view key, bo
     return prefix || after >= raw.size() || raw[after] == ' ' || raw[after] == '\t';
 }
 
+// The tag in lower case, trimmed, in the caller's buffer when it fits (a name of the dictionary
+// always does), so that a search allocates nothing for it.
+std::string_view Lower_Key(std::string_view tag, std::span<char> buffer, std::string& spill)
+{
+    const std::string_view t = text::Trimmed(tag);
+    char* out = buffer.data();
+    if (t.size() > buffer.size()) {
+        spill.resize(t.size());
+        out = spill.data();
+    }
+    for (std::size_t k = 0; k < t.size(); ++k) out[k] = Lower(t[k]);
+    return {out, t.size()};
+}
+
 }  // namespace
 
 bool Find_Cif_Item(std::span<const std::string> lines, int& i, int n, std::string_view tag, std::string& rest,
                    bool prefix)
 {
     rest.clear();
-    const std::string key = strings::L_Case(text::Trimmed(tag));
+    std::array<char, 80> buffer;
+    std::string spill;
+    const std::string_view key = Lower_Key(tag, buffer, spill);
     // The item is found by its name or a dotted name of the core dictionary that stands for it.
+    // Each begins with the name's first character (its underscore): a line is looked at further
+    // only when it begins so.
     const std::span<const std::string> aliases = Cif_Aliases_Of(key);
     const long j = Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long) {
         const std::size_t at = Cif_Line_Start(raw);
+        if (at == std::string::npos || (!key.empty() && Lower(raw[at]) != key[0])) return false;
         if (Holds_Item(raw, at, key, prefix)) return true;
         for (const std::string& a : aliases)
             if (Holds_Item(raw, at, a, prefix)) return true;
@@ -190,11 +209,13 @@ std::array<long, 6> Cell_Item_Lines(std::span<const std::string> lines, int i, i
         }
         return k;
     }();
+    // Every name and dotted name of the cell begins "_cell": a line is looked up once by that, not
+    // by each of its twelve names.
+    constexpr std::string_view Cell_Start = "_cell";
     std::size_t left = Cell_Tags.size();
     Scan_Item_Lines(lines, i, n, [&](const std::string& raw, long j) {
         const std::size_t start = Cif_Line_Start(raw);
-        // Every tag begins with its underscore.
-        if (start == std::string::npos || raw[start] != '_') return false;
+        if (start == std::string::npos || raw[start] != '_' || !Holds_Item(raw, start, Cell_Start, true)) return false;
         for (std::size_t k = 0; k < Cell_Tags.size(); ++k)
             if (at[k] == 0)
                 for (const std::string& key : keys[k])
@@ -215,10 +236,15 @@ std::string Item_Word(std::span<const std::string> lines, long j)
     const std::size_t start = Cif_Line_Start(raw);
     std::size_t p = start;
     while (p < raw.size() && raw[p] != ' ' && raw[p] != '\t') ++p;
-    const std::string rest = text::Adjust_Left(raw.substr(std::min(p, raw.size())));
-    std::string value = rest.substr(0, rest.find('#'));
+    // Blanks before it dropped (a tab is kept, as a blank), blanks and tabs after it, in one view:
+    // the copies of the line were most of a cell item's reading.
+    std::string_view v = std::string_view(raw).substr(std::min(p, raw.size()));
+    v.remove_prefix(std::min(v.find_first_not_of(' '), v.size()));
+    v = v.substr(0, v.find('#'));
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    std::string value(v);
     std::replace(value.begin(), value.end(), '\t', ' ');
-    return std::string(text::Trimmed(value));
+    return value;
 }
 
 }  // namespace
@@ -259,16 +285,19 @@ std::string Cif_Cell_Refusal(std::span<const std::string> lines, int first, int 
                    ": a cell length is never taken as 1 A";
         }
         const std::string word = Item_Word(lines, at[k]);
-        const reading::Record r{Structure_File_Name, static_cast<int>(at[k]), lines[static_cast<std::size_t>(at[k] - 1)]};
-        const std::string where = " => Line " + std::to_string(at[k]) + " of the CIF file: " + std::string(Cell_Tags[k]);
+        // The refusal's words are made only for a value that fails.
+        const auto where = [&] { return " => Line " + std::to_string(at[k]) + " of the CIF file: " + std::string(Cell_Tags[k]); };
+        const auto record = [&] {
+            return reading::Record{Structure_File_Name, static_cast<int>(at[k]), lines[static_cast<std::size_t>(at[k] - 1)]};
+        };
         if (word.empty() || word == "?" || word == ".")
-            return where + " gives no value => " +
-                   (word.empty() ? reading::Missing_Item_Refusal(r, 2, Cell_Tags[k])
-                                 : reading::Refusal(r, 0, Cell_Tags[k], word, "gives no value"));
+            return where() + " gives no value => " +
+                   (word.empty() ? reading::Missing_Item_Refusal(record(), 2, Cell_Tags[k])
+                                 : reading::Refusal(record(), 0, Cell_Tags[k], word, "gives no value"));
         double v = 0, s = 0;
         if (std::string why = reading::Number_Sigma_Problem(word, v, s, k < 3 ? Cell_Length_Range : Cell_Angle_Range); !why.empty())
-            return where + " " + word + (why.find("range") != std::string::npos ? " is out of range" : " is not a number") + " => " +
-                   reading::Refusal(r, 0, Cell_Tags[k], word, why);
+            return where() + " " + word + (why.find("range") != std::string::npos ? " is out of range" : " is not a number") + " => " +
+                   reading::Refusal(record(), 0, Cell_Tags[k], word, why);
         if (cell) (*cell)[k] = static_cast<float>(v);
         if (sigmas) (*sigmas)[k] = static_cast<float>(s);
     }

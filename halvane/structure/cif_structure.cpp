@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -153,23 +154,33 @@ bool Cif_Symmetry(std::span<const std::string> lines, std::span<const Cif_Token>
     Get_Cif_Symops(tokens, i, n_ops, all_texts, &op_lines);
     std::vector<symmetry::Symmetry_Operator_Type> ops;
     std::vector<std::size_t> kept;  // the place of each operator kept among the file's lines
+    // The list's exact keys made once for every question below; whether it is a group is asked
+    // only when the symbol's group is not the list itself.
+    std::optional<symmetry::Operator_List> made;
     const bool cut = n_ops > static_cast<int>(Max_Operator_Lines);
     if (n_ops > 0 && !cut) {
         if (!Read_Cif_Operators(std::span<const std::string>(all_texts).first(static_cast<std::size_t>(n_ops)), op_lines, ops))
             return false;
-        // A repeated line adds nothing: the list is counted and read without it.
-        kept = symmetry::Drop_Repeated_Operators(ops);
-        n_ops = static_cast<int>(ops.size());
+        // A repeated line adds nothing: the list is counted and read without it. Most lists
+        // repeat none, as the keys of the list as read tell: they are then the keys asked below.
+        if (ops.size() <= Max_Operators) made.emplace(ops);
+        if (made && made->Distinct()) {
+            kept.resize(ops.size());
+            std::iota(kept.begin(), kept.end(), std::size_t{0});
+        } else {
+            made.reset();
+            kept = symmetry::Drop_Repeated_Operators(ops);
+            n_ops = static_cast<int>(ops.size());
+        }
     }
     const bool listed = n_ops > 0 && n_ops <= static_cast<int>(Max_Operators);
     if (cut || n_ops > static_cast<int>(Max_Operators)) {
         Set_Structure_File_Error(" => Too many symmetry operators in this file (more than 192)");
         return false;
     }
-    // The list's exact keys made once for every question below; whether it is a group is asked
-    // only when the symbol's group is not the list itself.
-    const symmetry::Operator_List list(listed ? std::span<const symmetry::Symmetry_Operator_Type>(ops)
-                                              : std::span<const symmetry::Symmetry_Operator_Type>());
+    if (!made)
+        made.emplace(listed ? std::span<const symmetry::Symmetry_Operator_Type>(ops) : std::span<const symmetry::Symmetry_Operator_Type>());
+    const symmetry::Operator_List& list = *made;
     const auto group = [&] { return listed && list.Forms_Group(); };
 
     std::string source = hm_text;

@@ -11,23 +11,21 @@ namespace halvane::structure_files {
 
 bool Read_Whole_Lines(std::string_view file_name, std::size_t width, std::vector<std::string>& lines, bool& unended)
 {
-    // Kept per thread: a program that reads file after file reads into the same storage.
-    thread_local reading::Text_File read;
+    // The caller's lines take the file's in their own storage, padded as they are read: a
+    // program that reads file after file allocates nothing for lines it has room for.
+    reading::Text_File read;
+    read.lines.swap(lines);
     const std::string name(text::Trimmed(file_name));
     unended = false;
-    const std::string refusal = reading::Read_Text_File(name, read);
-    if (!refusal.empty() || read.lines.empty()) {
+    const std::string refusal = reading::Read_Text_File(name, read, width);
+    read.lines.swap(lines);
+    if (!refusal.empty() || lines.empty()) {
         lines.clear();
         // Bytes of no text are told as such; a file missing, unreadable or empty says why.
         const bool no_text = !refusal.empty() && io::File_Reading_Problem(name).empty();
         Set_Structure_File_Error(no_text ? refusal : io::Nothing_Read_Message(name));
         return false;
     }
-    // The lines read become the caller's, padded where they stand; the caller's old storage is
-    // the next reading's.
-    for (std::string& l : read.lines)
-        if (l.size() < width) l.resize(width, ' ');
-    lines.swap(read.lines);
     unended = read.unended;
     return true;
 }

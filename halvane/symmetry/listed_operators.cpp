@@ -78,7 +78,8 @@ bool Exact_Form(const Symmetry_Operator_Type& op, Exact_Operator& e)
         // rest of the form; a k within the tolerance is the nearest integer either way.
         const float s = 24.0f * t, k = static_cast<float>(static_cast<int>(s < 0.0f ? s - 0.5f : s + 0.5f));
         if (std::fabs(s - k) > 24.0f * Grid_Tolerance) return false;
-        e.t[static_cast<std::size_t>(i)] = ((static_cast<int>(k) % 24) + 24) % 24;
+        const int m = static_cast<int>(k) % 24;
+        e.t[static_cast<std::size_t>(i)] = m < 0 ? m + 24 : m;
     }
     return true;
 }
@@ -363,23 +364,34 @@ bool Rotations_In_Reach(std::span<const Symmetry_Operator_Type> ops)
 
 std::vector<std::size_t> Drop_Repeated_Operators(std::vector<Symmetry_Operator_Type>& ops)
 {
-    std::vector<std::size_t> first;
-    first.reserve(ops.size());
-    std::size_t kept = 0;
-    // Operators in exact form are told apart by their keys, once each: comparing every pair of
-    // a 192-operator list cost more than reading it. Key equality is Same for them.
-    std::unordered_set<std::uint64_t> seen;
-    seen.reserve(2 * ops.size());
-    bool exact = true;
+    // Operators in exact form are told apart by their keys, sorted once: comparing every pair of
+    // a 192-operator list, or a hash set of their keys, cost more than reading it. Key equality
+    // is Same for them; from the first operator that has no exact form on, each is compared with
+    // those kept.
+    thread_local std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
+    thread_local std::vector<char> repeated;
+    keyed.clear();
+    repeated.assign(ops.size(), 0);
     for (std::size_t k = 0; k < ops.size(); ++k) {
         Exact_Operator e;
         std::uint64_t key = 0;
-        if (exact && !(Exact_Form(ops[k], e) && Key(e, key))) exact = false;
-        const bool repeated = exact ? !seen.insert(key).second
-                                    : Listed(std::span<const Symmetry_Operator_Type>(ops).first(kept), ops[k]);
-        if (repeated) continue;
+        if (!(Exact_Form(ops[k], e) && Key(e, key))) break;
+        keyed.emplace_back(key, k);
+    }
+    // Sorted by key, then place: the first of each run of one key is the operator kept.
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t r = 1; r < keyed.size(); ++r)
+        if (keyed[r].first == keyed[r - 1].first) repeated[keyed[r].second] = 1;
+    std::vector<std::size_t> first;
+    first.reserve(ops.size());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        const bool is_repeat = k < keyed.size() ? repeated[k] != 0
+                                                : Listed(std::span<const Symmetry_Operator_Type>(ops).first(kept), ops[k]);
+        if (is_repeat) continue;
         first.push_back(k);
-        ops[kept++] = ops[k];
+        if (kept != k) ops[kept] = ops[k];
+        ++kept;
     }
     ops.resize(kept);
     return first;

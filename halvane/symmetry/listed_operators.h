@@ -104,6 +104,10 @@ public:
     // Operators_Form_Group(ops), found at the first asking.
     bool Forms_Group() const;
 
+    // Whether every operator has its exact form and none stands twice: Drop_Repeated_Operators
+    // would keep the list as it is.
+    bool Distinct() const { return distinct_; }
+
     // Lists_Whole_Group(spg, ops), and, when it is false, Group_Holds_Operators(spg, ops).
     struct Match {
         bool whole = false, held = false;

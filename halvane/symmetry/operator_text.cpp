@@ -66,6 +66,9 @@ Exact_Value Reduced(std::int64_t p, std::int64_t q)
 {
     // q is a product of denominators, never negative; -p must fit too.
     if (q <= 0 || p == std::numeric_limits<std::int64_t>::min()) return Huge_Value;
+    // The ratios operators write (a whole number, 1/4, 0) are in lowest terms already: no gcd.
+    if (q == 1 || p == 1 || p == -1) return Exact_Value{p, q, true};
+    if (p == 0) return Exact_Value{0, 1, true};
     const std::int64_t g = std::gcd(p < 0 ? -p : p, q);
     return g > 1 ? Exact_Value{p / g, q / g, true} : Exact_Value{p, q, true};
 }
@@ -276,6 +279,12 @@ void Take_Operator_Form(std::string_view text, const Operator_Form& form, int re
     for (std::size_t r = 0; r < 3; ++r) {
         for (std::size_t j = 0; j < 3; ++j) {
             const double c = form.m[r][j];
+            // A whole coefficient, as nearly every one is, needs no rounding: the library's calls
+            // cost more than the rest of the operator.
+            if (std::fabs(c) <= Largest_Coefficient && c == static_cast<double>(static_cast<int>(c))) {
+                rot[r][j] = static_cast<int>(c);
+                continue;
+            }
             if (!(std::fabs(c) <= Largest_Coefficient) || std::fabs(c - std::round(c)) > Integral_Tolerance) {
                 if (read < 3) continue;  // what failed to read
                 Set_Symmetry_Error(" Non-integer coefficient in operator string");

@@ -30,3 +30,20 @@ TEST(FixedText, AssignKeepsTheLengthFromAnySource)
         EXPECT_EQ(d, a.out) << a.at << "," << a.count;
     }
 }
+
+// The trimmed length counts past blanks eight at a time: every length of text before every length
+// of blanks, with a tab or another character among them, gives the last character that is no blank.
+TEST(FixedText, LenTrimStopsAtTheLastCharacterThatIsNoBlank)
+{
+    for (std::size_t text = 0; text < 20; ++text)
+        for (std::size_t blanks = 0; blanks < 30; ++blanks) {
+            const std::string s = std::string(text, 'a') + std::string(blanks, ' ');
+            EXPECT_EQ(text::Len_Trim(s), text) << text << " " << blanks;
+            for (std::size_t at = 0; at < blanks; ++at) {
+                std::string t = s;
+                t[text + at] = at % 2 == 0 ? '\t' : 'x';
+                EXPECT_EQ(text::Len_Trim(t), text + at + 1) << text << " " << blanks << " " << at;
+            }
+        }
+    EXPECT_EQ(text::Len_Trim(""), 0u);
+}

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/work_dir.h"
@@ -468,3 +471,72 @@ TEST(Reading, AListOverLinesIsReadWordByWordAndRefusedWhereItFails)
 }
 
 }  // namespace
+
+// A plain decimal is read in one pass, not through the full reading: its value must be the
+// correctly rounded one, as std::from_chars gives it, in single and double precision alike, for
+// every length of mantissa up to where the full reading takes over (and past it).
+TEST(Reading, PlainDecimalsReadAsCorrectlyRoundedValues)
+{
+    std::vector<std::string> words = {"0",          "-0",         "5.",          ".5",           "-.25",
+                                      "+1.5",       "0.000",      "12",          "0.64895",      "-0.0100",
+                                      "16777217",   "16777217.5", "0.1234567891", "1.00000000001", "999999999999999",
+                                      "9999999999999999", "0.333333333333333", "0.3333333333333333", "123456.7890123"};
+    // And many more of every shape, drawn with a fixed seed.
+    std::uint64_t seed = 220;
+    const auto next = [&] { return (seed = seed * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    for (int k = 0; k < 4000; ++k) {
+        std::string w = next() % 4 == 0 ? "-" : "";
+        const int before = static_cast<int>(next() % 9), after = static_cast<int>(next() % 12);
+        for (int d = 0; d < before; ++d) w += static_cast<char>('0' + next() % 10);
+        if (after > 0 || before == 0) w += '.';
+        for (int d = 0; d < after || (before == 0 && d == 0); ++d) w += static_cast<char>('0' + next() % 10);
+        words.push_back(w);
+    }
+    for (const std::string& w : words) {
+        SCOPED_TRACE(w);
+        const std::string_view unsigned_w = w[0] == '+' ? std::string_view(w).substr(1) : std::string_view(w);
+        double d = -99, d_ref = 0;
+        float f = -99, f_ref = 0;
+        ASSERT_EQ(std::from_chars(unsigned_w.data(), unsigned_w.data() + unsigned_w.size(), d_ref).ec, std::errc());
+        ASSERT_EQ(std::from_chars(unsigned_w.data(), unsigned_w.data() + unsigned_w.size(), f_ref).ec, std::errc());
+        EXPECT_EQ(reading::Number_Problem(w, d, {-1e300, 1e300}), "");
+        EXPECT_EQ(reading::Number_Problem(w, f, {-1e300, 1e300}), "");
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(d), std::bit_cast<std::uint64_t>(d_ref));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(f_ref));
+    }
+    // The range is held on the quick reading too.
+    double d = 7;
+    EXPECT_EQ(reading::Number_Problem("0.5", d, {1, 2}), "is outside its range 1 to 2");
+    EXPECT_EQ(d, 7);
+    EXPECT_EQ(reading::Number_Problem("2147483648", d), "is too large to be a value of this field");
+    // A deviation of more digits than a double holds whole is read as the full reading reads it.
+    double v = 0, s = 0;
+    EXPECT_EQ(reading::Number_Sigma_Problem("0.5(12345678901234567)", v, s), "");
+    EXPECT_DOUBLE_EQ(s, 12345678901234567.0 * 0.1);
+    EXPECT_EQ(reading::Number_Sigma_Problem("0.5(1x)", v, s), "is not a number");
+}
+
+// Lines padded to a width as they are read (never cut), as the readers of columns hold them, from
+// bytes and from a file alike; the last line's rule unchanged.
+TEST(Reading, LinesArePaddedToTheirWidthAsTheyAreRead)
+{
+    reading::Text_File f;
+    EXPECT_EQ(reading::Take_Text("a.cif", "ab\r\n\ncdefgh", f, 4), "");
+    ASSERT_EQ(f.lines.size(), 3u);
+    EXPECT_EQ(f.lines[0], "ab  ");
+    EXPECT_EQ(f.lines[1], "    ");
+    EXPECT_EQ(f.lines[2], "cdefgh");
+    EXPECT_TRUE(f.unended);
+    // Fewer and shorter lines into the same record: nothing of the last file stays.
+    EXPECT_EQ(reading::Take_Text("b.cif", "x\n", f, 3), "");
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0], "x  ");
+    EXPECT_FALSE(f.unended);
+    Work_Dir dir("reading_padded_lines");
+    Write_File("c.cif", std::string(70000, 'a') + "\n_cell_length_a 5\n");
+    EXPECT_EQ(reading::Read_Text_File("c.cif", f, 132), "");
+    ASSERT_EQ(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0].size(), 70000u);
+    EXPECT_EQ(f.lines[1], "_cell_length_a 5" + std::string(116, ' '));
+    EXPECT_EQ(f.name, "c.cif");
+}

@@ -43,6 +43,22 @@ TEST(Tolerance, NintRoundsHalvesAwayAndSaturates)
     }
     EXPECT_EQ(Nint(Nan), 0);
     EXPECT_EQ(Nint(std::numeric_limits<float>::infinity()), 2147483647);
+    // Rounded by hand: the library's llround on every half and its neighbours, and far out.
+    for (int k = -4000; k <= 4000; ++k)
+        for (const double scale : {0.5, 1.0e3 + 0.5, 4194304.5, 1.0e9 + 0.5}) {
+            const double x = k * scale;
+            for (const double y : {x, std::nextafter(x, 1e300), std::nextafter(x, -1e300)}) {
+                if (std::abs(y) < 2.0e9) {
+                    EXPECT_EQ(Nint(y), std::llround(y)) << y;
+                }
+                const float f = static_cast<float>(y);
+                for (const float g : {f, std::nextafter(f, 1e30f), std::nextafter(f, -1e30f)}) {
+                    if (std::abs(g) < 2.0e9f) {
+                        EXPECT_EQ(Nint(g), std::llround(g)) << g;
+                    }
+                }
+            }
+        }
 }
 
 // Fortran's INT of a number read from outside: toward zero, saturated beyond the 32-bit range,

@@ -108,3 +108,41 @@ TEST(Complete_Magnetic_Group, Failures)
     EXPECT_EQ(mag::Mag_Error_Message.value.find(" The operators of the mCIF file do not form a group: "), 0u)
         << mag::Mag_Error_Message.trimmed();
 }
+
+// The refusals of a list that repeats an operator or whose centrings do not close, each naming
+// the operator the ordered search meets first, alike for translations on 24ths (told from keys and
+// a grid of 24ths) and off them (compared with the tolerance pair by pair).
+TEST(Complete_Magnetic_Group, RepeatsAndOpenCentringsNameTheirOperator)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> ops;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"an operator again a cell on", {"x,y,z,1", "-x,-y,z,1", "-x,-y,z+1,1", "x,y,z+1/2,1"},
+         " The operator -x,-y,z+1 is given twice in the mCIF file"},
+        {"the identity again", {"x,y,z,1", "x+1,y,z,1"}, " The operator x+1,y,z is given twice in the mCIF file"},
+        {"an operator again off 24ths", {"x,y,z,1", "x+0.3,y,z,1", "x+1.3,y,z,1"},
+         " The operator x+1.3,y,z is given twice in the mCIF file"},
+        {"time reversal apart is no repeat", {"x,y,z,1", "x,y,z+1/3,1", "x,y,z+2/3,1", "x,y,z+1/3,-1"},
+         " The operators of the mCIF file do not form a group: x,y,z+1/3"},
+        {"two centrings whose sums are none", {"x,y,z,1", "x+1/2,y,z,1", "x,y+1/3,z,1"},
+         " The operators of the mCIF file do not form a group: x,y+1/3,z"},
+        {"the same off 24ths", {"x,y,z,1", "x+0.5,y,z,1", "x,y+0.3,z,1"},
+         " The operators of the mCIF file do not form a group: x,y+0.3,z"},
+        {"a centring the fourfold turns to none",
+         {"x,y,z,1", "-y,x,z,1", "-x,-y,z,1", "y,-x,z,1", "x+1/2,y,z,1", "-y+1/2,x,z,1", "-x+1/2,-y,z,1", "y+1/2,-x,z,1"},
+         " The operators of the mCIF file do not form a group: x+1/2,y,z"},
+        {"time-reversed centrings whose sum is no plain one", {"x,y,z,1", "x+1/2,y,z,-1", "x,y+1/2,z,-1"},
+         " The operators of the mCIF file do not form a group: x,y+1/2,z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = List(c.ops);
+        mag::Clear_Magnetic_Error();
+        mag::Complete_Magnetic_Group_From_Ops(g);
+        EXPECT_TRUE(mag::Mag_Error);
+        EXPECT_EQ(mag::Mag_Error_Message.trimmed(), c.message);
+    }
+}

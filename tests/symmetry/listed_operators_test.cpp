@@ -87,4 +87,50 @@ TEST(ListedOperators, EveryTableGroupClosesAndNoBrokenListDoes)
     }
 }
 
+// Repeats dropped from every table group's list, shuffled, with lines written again as they
+// stand or a cell on, and one line off the grid of 24ths among them (from which on the rest is
+// compared pair by pair): what stays is each operator's first line, as a comparison of rotations
+// and of translations modulo whole cells gives it, and a list without repeats says so itself.
+TEST(ListedOperators, RepeatsAreDroppedKeepingEachFirstLine)
+{
+    const std::vector<Space_Group_Type> groups = Table_Groups();
+    std::mt19937 rng(220);
+    const auto same = [](const Symmetry_Operator_Type& a, const Symmetry_Operator_Type& b) {
+        if (a.Rot != b.Rot) return false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const float d = a.Tr[k] - b.Tr[k];
+            if (std::fabs(d - std::round(d)) > 1.0e-4f) return false;
+        }
+        return true;
+    };
+    for (const Space_Group_Type& g : groups) {
+        SCOPED_TRACE(std::string(g.Hall_Symbol.trimmed()));
+        std::vector<Symmetry_Operator_Type> ops = g.Ops;
+        std::shuffle(ops.begin(), ops.end(), rng);
+        EXPECT_TRUE(Operator_List(ops).Distinct());
+        for (int k = 0; k < 3; ++k) {
+            Symmetry_Operator_Type again = ops[rng() % ops.size()];
+            if (k == 1) again.Tr[rng() % 3] += 1.0f;
+            ops.insert(ops.begin() + static_cast<long>(rng() % (ops.size() + 1)), again);
+        }
+        if (g.Multiplicity % 3 == 0) {
+            Symmetry_Operator_Type off = ops[0];
+            off.Tr[0] += 0.1f;
+            ops.insert(ops.begin() + static_cast<long>(rng() % (ops.size() + 1)), off);
+        }
+        EXPECT_FALSE(Operator_List(ops).Distinct());
+        std::vector<std::size_t> expected;
+        std::vector<Symmetry_Operator_Type> kept;
+        for (std::size_t k = 0; k < ops.size(); ++k)
+            if (std::none_of(kept.begin(), kept.end(), [&](const Symmetry_Operator_Type& o) { return same(o, ops[k]); })) {
+                expected.push_back(k);
+                kept.push_back(ops[k]);
+            }
+        std::vector<Symmetry_Operator_Type> dropped = ops;
+        EXPECT_EQ(Drop_Repeated_Operators(dropped), expected);
+        ASSERT_EQ(dropped.size(), kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_TRUE(dropped[k].Rot == kept[k].Rot && dropped[k].Tr == kept[k].Tr);
+    }
+}
+
 }  // namespace

@@ -114,6 +114,29 @@ TEST(ReadFileOperator, AFractionPast24thsIsRefusedThoughNearZero)
     }
 }
 
+// A ratio on the grid however it is written (not in lowest terms, a sum of terms, a whole number
+// over its own denominator) is that 24th; one that only sums near a 24th is refused.
+TEST(ReadFileOperator, RatiosOnTheGridInAnyTermsAreTheir24ths)
+{
+    struct Case {
+        const char* text;
+        Vec3_SP tr;
+    } const cases[] = {{"x+2/4,y+6/8,z+0/5", {0.5f, 0.75f, 0.0f}},    {"x+4/96,y-3/72,z+10/5", {1.0f / 24, -1.0f / 24, 2.0f}},
+                       {"x-1/2+1/2,y+1/3+1/6,z", {0.0f, 0.5f, 0.0f}}, {"x+2*3/36,y+1/8*2,z-48/96", {1.0f / 6, 0.25f, -0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Mat3_I r;
+        Vec3_SP t{9, 9, 9};
+        Read_File_Operator(c.text, r, t);
+        EXPECT_FALSE(Symmetry_Error) << Symmetry_Error_Message.trimmed();
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(t[i], c.tr[i]) << i;
+    }
+    Mat3_I r;
+    Vec3_SP t;
+    Read_File_Operator("x+1/7+1/7,y,z", r, t);
+    EXPECT_EQ(Symmetry_Error_Message.trimmed(), " Translation in operator string off the grid of 24ths of every setting");
+}
+
 TEST(ReadXyzOperator, Notation)
 {
     struct Case { const char* text; Mat3_I rot; Vec3_SP tr; };
