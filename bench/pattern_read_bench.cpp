@@ -147,8 +147,11 @@ double Read_Once(const std::string& format, const std::string& dir, int n, int r
                   : format == "ins8" ? 8 : 10;
     if (format == "int") Int_Job(reflections, dir);
     else Pattern_Job(n, dir + "/" + format, ".dat", ins);
-    io::Open_Unit(7, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
-    io::Open_Unit(8, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write});
+    for (int u : {7, 8})
+        if (io::Open_Unit(u, "/dev/null", {io::Open_Status::Unknown, io::Open_Action::Write}) != 0) {
+            std::fprintf(stderr, "/dev/null does not open for writing\n");
+            std::exit(1);
+        }
     Job().Flags.Message_Unit = 7;
     const double start = bench::Cpu_Seconds();
     if (format == "int") Read_Integrated_Data(1, 1);

@@ -44,7 +44,6 @@ constexpr std::size_t Symbol_Length = 20;
 constexpr std::size_t Title_Length = 150;
 constexpr int Max_Sfac = 15;
 constexpr int Max_Fvar = 10;
-constexpr int Max_Numbers = 10;
 // 8 pi^2, as the importers turn an equivalent U into Biso.
 constexpr float Biso_Per_Ueq = 78.956825f;
 

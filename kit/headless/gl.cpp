@@ -30,7 +30,8 @@ Lists& L() {
 
 void Add(const char* format, auto... values) {
     char line[400];
-    std::snprintf(line, sizeof line, format, values...);
+    if constexpr (sizeof...(values) == 0) std::snprintf(line, sizeof line, "%s", format);
+    else std::snprintf(line, sizeof line, format, values...);
     (L().compiling ? L().pending : Log()).emplace_back(line);
 }
 
