@@ -450,18 +450,19 @@ bool Read_Phase(int k, std::string_view file_name, std::string_view mode, bool& 
         const std::string m = Trim(sf::Structure_File_Message.str());
         return Fail(m + phase_text, ok);
     }
+    // A file read whole but refused here (no atom) may be cut in its last line.
+    const auto refuse = [&](std::string_view m) { return Fail(sf::With_Cut_Note(m), ok); };
     if (asym.Num_Atoms < 1 || asym.Atoms.size() < static_cast<std::size_t>(asym.Num_Atoms))
-        return Fail(" => No atoms in the structure" + phase_text, ok);
-    if (spg.Multiplicity < 1) return Fail(" => No space group in the structure" + phase_text, ok);
-    if (!(cell.Volume > 0.0f)) return Fail(" => No cell in the structure" + phase_text, ok);
+        return refuse(" => No atoms in the structure" + phase_text);
+    if (spg.Multiplicity < 1) return refuse(" => No space group in the structure" + phase_text);
+    if (!(cell.Volume > 0.0f)) return refuse(" => No cell in the structure" + phase_text);
     if (!(asym.Atoms[0].Occ > 0.0f) || asym.Atoms[0].Mult < 1)
-        return Fail(" => The first atom" + phase_text + " needs a positive occupancy and multiplicity", ok);
+        return refuse(" => The first atom" + phase_text + " needs a positive occupancy and multiplicity");
     for (int n = 0; n < asym.Num_Atoms; ++n) {
         const at::Atom_Type& a = asym.Atoms[static_cast<std::size_t>(n)];
         if (Atomic_Number(a.Chem_Symbol.str()) == 0)
-            return Fail(" => Element '" + Trim(a.Chem_Symbol.str()) + "' of atom " + Trim(a.Label.str()) +
-                            " is not in the element table",
-                        ok);
+            return refuse(" => Element '" + Trim(a.Chem_Symbol.str()) + "' of atom " + Trim(a.Label.str()) +
+                            " is not in the element table");
     }
 
     // A last line without its line end was read as written: said.

@@ -54,6 +54,14 @@ inline std::string Structure_File_Warning;
 // With it, the note a program adds under its own refusal of what was read (no atom, say): the
 // file may be cut in that line (reading::Cut_Refusal).
 inline std::string Structure_File_Cut_Note;
+// A program's refusal of a file read whole, with the cut note under it when there is one.
+inline std::string With_Cut_Note(std::string_view refusal)
+{
+    std::string text(refusal);
+    if (!Structure_File_Cut_Note.empty() && text.find(Structure_File_Cut_Note) == std::string::npos)
+        text += " => " + Structure_File_Cut_Note;
+    return text;
+}
 inline void Clear_Structure_File_Note()
 {
     Structure_File_Note = "";

@@ -231,10 +231,14 @@ TEST(Session, AValueNormixRefusesIsSaidWhenTheFileOpens)
         const char* line;
         const char* why;
     } cases[] = {
-        {"SCALE 2e7", "SCALE 2e7: the scale factor must be at least -1e+06 and at most 1e+06"},
-        {"EPSIL 0.6", "EPSIL 0.6: the epsilon of integer/real comparisons must be above 0 and at most 0.49"},
-        {"WARN -1", "WARN -1: the warning fraction must be at least 0 and at most 1e+06"},
-        {"KVEC 0 0 1e9", "KVEC 0 0 1e9: each component of the propagation vector must be at least -100 and at most 100"},
+        {"SCALE 2e7", "Error reading the Input Normix File, item: SCALE\nrefused.red, line 8, item 1 (scale factor): \"2e7\" is "
+                      "outside its range -1e6 to 1e6"},
+        {"EPSIL 0.6", "Error reading the Input Normix File, item: EPSIL\nrefused.red, line 8, item 1 (epsilon): \"0.6\" is outside "
+                      "its range above 0, at most 0.49"},
+        {"WARN -1", "Error reading the Input Normix File, item: WARN\nrefused.red, line 8, item 1 (warning fraction): \"-1\" is "
+                    "outside its range 0 to 1e6"},
+        {"KVEC 0 0 1e9", "Error reading the propagation vector!\nrefused.red, line 8, item 3 (component): \"1e9\" is outside its "
+                         "range -100 to 100"},
     };
     Write_File("plain.red", Plain_Red);
     ASSERT_TRUE(s.Start({"plain.red"}));
@@ -247,8 +251,7 @@ TEST(Session, AValueNormixRefusesIsSaidWhenTheFileOpens)
         kit::script::Choose_Menu(res::Cmd_Open);
         EXPECT_FALSE(Serve());
         ASSERT_EQ(Box_Texts().size(), boxes + 1);
-        EXPECT_EQ(Box_Texts().back(), std::string("Error reading the Input Normix File: Normix refuses it\nLine 8 of the control "
-                                                  "file refused.red: ") + c.why);
+        EXPECT_EQ(Box_Texts().back(), c.why);
         EXPECT_EQ(State().Code, "plain") << "the job shown stays";
         EXPECT_EQ(Text_Of(res::Field_K_Vector), "");
     }
@@ -258,7 +261,7 @@ TEST(Session, AValueNormixRefusesIsSaidWhenTheFileOpens)
     kit::script::Answer(kit::Common_OK);
     EXPECT_FALSE(s.Start({"refused.red"}));
     ASSERT_EQ(Box_Texts().size(), 1u);
-    EXPECT_NE(Box_Texts()[0].find("each component of the propagation vector must be at least -100"), std::string::npos);
+    EXPECT_NE(Box_Texts()[0].find("\"1e9\" is outside its range -100 to 100"), std::string::npos);
     // A twin law's UB matrix without WAVE opens: Run is where a wavelength is asked for.
     kit::script::Reset();
     Clear_Red_Input(Red_Input());  // a program's start meets a record of no job

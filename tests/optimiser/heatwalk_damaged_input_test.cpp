@@ -89,8 +89,7 @@ TEST(HeatwalkDamagedInput, CellsAndNumbersThatAreNoneAreRefused)
         {"sigma_inf", with("0.30479   0.30479", "0.30479(Inf)   0.30479"), {"rut"},
          "rut.kvf, line 5, item 4 (x): \"0.30479(Inf)\" is not a number"},
         {"temperature_nan", with("TEMPARM 1.0 0.8 5", "TEMPARM NaN 0.8 5"), {"rut"},
-         " => Line 11 of the file, TEMPARM NaN 0.8 5: the temperature and the factor must be positive numbers, the "
-         "temperatures at least 1 (file rut.kvf)"},
+         "rut.kvf, line 11, item 1 (initial temperature): \"NaN\" is not a finite number"},
     };
     for (const auto& c : cases)
         bremtok_test::Check_Damaged_Run(BREMTOK_HEATWALK, c, {{"rut.out", "good listing\n"}, {"rut_sol.kvf", "good\n"}});

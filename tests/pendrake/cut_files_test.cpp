@@ -148,8 +148,8 @@ TEST(Pendrake_Cut_Files, EmptyFilesFoldersAndWideLinesAreSaidWithTheirPlace)
     std::ofstream(wide) << "XYDATA\n! a\n! b\n! c\n! d\n! e\n10.0 100 10\n10.1 120 11 4 5\n10.2 100 10\n";
     const std::size_t before = kit::script::Box_Texts().size();
     u.Open_Pattern(wide);
-    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: wide.xy\r Error in Intensity file, line 8 holds 5 values "
-                                                            "where line 7, the first data line, holds 3: \"10.1 120 11 4 5\"!"});
+    EXPECT_EQ(Boxes_After(before), std::vector<std::string>{"ERROR in file: wide.xy\r Error in Intensity file, check your instr parameter!\n => " +
+                                                            wide + ", line 8, item 4: \"4\" stands past the 3 values of the first point (line 7)"});
     EXPECT_EQ(pd::Loaded().nperfiles, 0);
 }
 

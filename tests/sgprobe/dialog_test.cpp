@@ -496,7 +496,7 @@ TEST(Sgprobe_Dialog, ProgramEndsOnABadKeywordFile)
                                "The file b.kvf is not a text file (line 3 holds the byte 0x01, of no text)", "Error Message"},
                               // A value of the last line cut with the file: the cut said under the refusal.
                               {"c.kvf", "SYST O\nCELL 5 6 7 90 9", "Error reading CELL: c.kvf, line 2: \"5 6 7 90 9\" ends before item 6 (gamma)\n"
-                                                               "The file c.kvf ends inside its line 2, \"CELL 5 6 7 90 9\", which has no line end: the file was cut", "Error Message"}};
+                                                               "The file c.kvf ends inside its line 2, \"CELL 5 6 7 90 9\", which has no line end: the file was cut", "Sgprobe"}};
     for (const End_Case& c : cases) {
         SCOPED_TRACE(c.box);
         Session session("sgprobe_bad_keywords");

@@ -32,9 +32,7 @@ constexpr float Default_Biso = 1.0f;
 void Fail(Phasemill_State& s, std::string_view refusal)
 {
     // A file read whole but refused here (no atom) may be cut in its last line.
-    std::string text(refusal);
-    if (!sf::Structure_File_Cut_Note.empty() && text.find(sf::Structure_File_Cut_Note) == std::string::npos)
-        text += " => " + sf::Structure_File_Cut_Note;
+    const std::string text = sf::With_Cut_Note(refusal);
     s.Import_Error = true;
     s.Import_Error_Text = text.substr(0, std::min(text.size(), Error_Text_Length));
     s.Import_Error_Text.erase(s.Import_Error_Text.find_last_not_of(' ') + 1);
