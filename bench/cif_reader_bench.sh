@@ -8,9 +8,10 @@
 # The earlier build is a build of c756b099 whose bench/cif_reader_bench.cpp is this tree's (it reads
 # through Read_Structure_File alone): git worktree add DIR c756b099, copy the file, build
 # cif_reader_bench there. Without it only gemmi is the peer.
-# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.34-0.76x and SHX
-# 0.30-0.73x of c756b099's time (SHX 0.30-0.47x on 192-operator files), CIF 1.0-1.5x (1.2-1.35x on
-# most files), CIF 0.1-0.2x gemmi's on the many-block file, 0.5-1.2x on most real files, 1.5-3.0x
+# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.27-0.69x and SHX
+# 0.22-0.65x of c756b099's time; CIF 0.84-1.07x on single-block files, 1.2-1.4x on the 21-block
+# file (every block's lines told from bytes and split, where the earlier reader stopped at its
+# block); CIF 0.14-0.21x gemmi's on the many-block file, 0.45-1.0x on most real files, 1.2-2.2x
 # on the generated high-symmetry ones.
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
 # and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
@@ -71,8 +72,9 @@ import re, statistics, sys
 first, ours, old_first, old, peer = {}, {}, {}, {}, {}
 def add(table, name, ms): table.setdefault(name, []).append(float(ms))
 for line in open(sys.argv[1]):
-    m = re.match(r"(earlier )?BM_(First_)?Read_\w+/(\S+)\s+[\d.]+ ms\s+([\d.]+) ms", line)
-    if m: add((old_first if m[2] else old) if m[1] else (first if m[2] else ours), m[3], m[4])
+    # Google Benchmark picks the unit of each line (us or ms).
+    m = re.match(r"(earlier )?BM_(First_)?Read_\w+/(\S+)\s+[\d.]+ [um]s\s+([\d.]+) ([um]s)", line)
+    if m: add((old_first if m[2] else old) if m[1] else (first if m[2] else ours), m[3], float(m[4]) / (1000 if m[5] == "us" else 1))
     m = re.match(r"gemmi (\S+): mean ([\d.]+) ms", line)
     if m: add(peer, m[1], m[2])
 nan = float("nan")
