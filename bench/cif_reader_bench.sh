@@ -8,11 +8,9 @@
 # The earlier build is a build of c756b099 whose bench/cif_reader_bench.cpp is this tree's (it reads
 # through Read_Structure_File alone): git worktree add DIR c756b099, copy the file, build
 # cif_reader_bench there. Without it only gemmi is the peer.
-# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.27-0.69x and SHX
-# 0.22-0.65x of c756b099's time; CIF 0.84-1.07x on single-block files, 1.2-1.4x on the 21-block
-# file (every block's lines told from bytes and split, where the earlier reader stopped at its
-# block); CIF 0.14-0.21x gemmi's on the many-block file, 0.45-1.0x on most real files, 1.2-2.2x
-# on the generated high-symmetry ones.
+# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.27-0.70x and SHX
+# 0.22-0.63x of c756b099's time, CIF 0.84-1.03x; CIF 0.09-0.15x gemmi's on the many-block file,
+# 0.4-1.0x on most real files, 1.1-2.2x on the generated high-symmetry ones.
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
 # and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
 # special position (all written by scripts/make_cif_bench_file.py) and real single-block files of

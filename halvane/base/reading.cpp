@@ -45,39 +45,54 @@ std::string Name_Of(std::string_view file) { return std::string(Trim(file)); }
 
 bool Not_Text(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f') || c == 0x7f; }
 
+// Per byte of x, the high bit set where the byte is zero, exactly (no carry between bytes).
+constexpr std::uint64_t Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL, Lows = 0x7f7f7f7f7f7f7f7fULL;
+std::uint64_t Zero_Bytes(std::uint64_t x) { return ~(((x & Lows) + Lows) | x) & Highs; }
+
+// The same where the byte is a control byte other than tab, CR, LF and form feed, or DEL.
+std::uint64_t Not_Text_Bytes(std::uint64_t x)
+{
+    const std::uint64_t below_space = ~(((x & Lows) + 0x60 * Ones) | x) & Highs;
+    const std::uint64_t allowed = Zero_Bytes(x ^ ('\t' * Ones)) | Zero_Bytes(x ^ ('\n' * Ones)) |
+                                  Zero_Bytes(x ^ ('\r' * Ones)) | Zero_Bytes(x ^ ('\f' * Ones));
+    return (below_space & ~allowed) | Zero_Bytes(x ^ (0x7f * Ones));
+}
+
 // The position of the first byte of no text, npos when all are text; lines: the line ends before
-// it (or in all). Eight bytes are looked at at once: only a group holding a control character or
-// a DEL (most often a line end) is looked at byte by byte.
+// it (or in all). Sixteen bytes (eight without SSE2) are looked at together with no branch a
+// byte, line ends too: a large file is told from bytes at little more than the cost of reading it.
 std::size_t First_Non_Text(std::string_view bytes, long long* lines = nullptr)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    const char* p = bytes.data();
+    const char* const p = bytes.data();
     const std::size_t n = bytes.size();
-    long long ends = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
+    std::size_t i = 0, at = std::string_view::npos;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f), tab = _mm_set1_epi8('\t'),
+                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), ff = _mm_set1_epi8('\f');
+    for (; i + 16 <= n && at == std::string_view::npos; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Below 0x20, unsigned: the byte is its minimum with 0x1f.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, below), x);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, ff)));
+        const __m128i bad = _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(x, del));
+        if (const int mask = _mm_movemask_epi8(bad); mask != 0) at = i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i + 8 <= n && at == std::string_view::npos; i += 8) {
+        std::uint64_t x = 0;
         std::memcpy(&x, p + i, 8);
-        const std::uint64_t del = x ^ (0x7f * ones);
-        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs) {
-            for (std::size_t k = i; k < i + 8; ++k) {
-                if (p[k] == '\n') ++ends;
-                else if (Not_Text(static_cast<unsigned char>(p[k]))) {
-                    if (lines) *lines = ends;
-                    return k;
-                }
+        if (Not_Text_Bytes(x) == 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (Not_Text(static_cast<unsigned char>(p[k]))) {
+                at = k;
+                break;
             }
-        }
     }
-    for (; i < n; ++i) {
-        if (p[i] == '\n') ++ends;
-        else if (Not_Text(static_cast<unsigned char>(p[i]))) {
-            if (lines) *lines = ends;
-            return i;
-        }
-    }
-    if (lines) *lines = ends;
-    return std::string_view::npos;
+    for (; i < n && at == std::string_view::npos; ++i)
+        if (Not_Text(static_cast<unsigned char>(p[i]))) at = i;
+    if (lines) *lines = std::count(p, p + (at == std::string_view::npos ? n : at), '\n');
+    return at;
 }
 
 std::string Not_Text_Text(std::string_view name, long long line, unsigned char byte)
