@@ -1,6 +1,13 @@
 // Fuzz target: the plotter's preferences file. Whatever it holds, the reading ends with status 0
-// and its message untouched or -1 and one of its messages, every text keeps its length, and a
-// file that reads is written, read and written again byte for byte.
+// and its message untouched or -1 and one of its messages (never shorter than passed), every text
+// keeps its length, and a file that reads is written, read and written again byte for byte.
+//
+// Damage table: Pendrake's preferences file (pdrk050.set), read at the start
+//   run: pendrake_read preferences pdrk050.set
+//   fixture: pendrake_preferences
+//   damage: pdrk050.set
+//   kept: defaults
+//   texts: 2
 #include <cstdint>
 #include <string>
 
@@ -28,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int status = 5;
     std::string message(180, ' ');
     pd::Read_Preferences(name, status, message);
-    Check(message.size() == 180, "the message changed its length");
+    Check(message.size() >= 180, "the message is shorter than passed");
     const pd::Plot_Preferences& p = pd::Preferences();
     Check(p.Suite_Path.str().size() == 512 && p.Text_Editor.str().size() == 200 && p.Contour_Title.str().size() == 120 &&
               p.Refinement_Exe.str().size() == 30 && p.Console_Prefix.str().size() == 30,
           "a text of another length");
     Check(status == 0 || status == -1, "a status besides 0 and -1");
     Check((status == 0) == halvane::text::Is_Blank(message), "a message on success, or a failure without one");
+    message.assign(180, ' ');
     if (status != 0) return 0;
     const std::string file = (home.path / ".bks" / "pdrk050.set").string();
     pd::Write_Preferences(status, message, "global");

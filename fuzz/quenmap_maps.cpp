@@ -14,6 +14,13 @@
 //   outputs: d.bin
 //   texts: 1-5
 //   flowing: 8
+//
+// Damage table: Quenmap's settings file (quenmap.set), read at the start
+//   run: quenmap_read settings quenmap.set
+//   fixture: quenmap_settings
+//   damage: quenmap.set
+//   kept: defaults
+//   flowing: 4
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

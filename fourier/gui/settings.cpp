@@ -10,9 +10,9 @@
 #include "fourier/gui/view_state.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
+#include "halvane/base/reading.h"
+#include "halvane/base/units.h"
 #include "halvane/base/whole_file.h"
-#include "halvane/base/string_error.h"
-#include "halvane/base/words.h"
 #include "halvane/fitting/message_boxes.h"
 #include "kit/help_pages.h"
 #include "kit/kit.h"
@@ -23,6 +23,7 @@ namespace bremtok::quenmap {
 
 namespace text = halvane::text;
 namespace io = halvane::io;
+namespace reading = halvane::reading;
 namespace res = resources::quenmap;
 
 // The level colours of the program's two tables, as its documentation gives them.
@@ -40,16 +41,6 @@ const std::array<std::array<int, 3>, Levels + 1> Level_Table_B = {{
 namespace {
 
 bool Is_Comment(const std::string& adjusted) { return adjusted.empty() || adjusted[0] == '!'; }
-
-// GETNUM over at most 10 numbers; values missing count as 0. Its count, or -1 on an error.
-int Numbers(const std::string& line, std::array<int, 10>& values)
-{
-    std::array<float, 10> reals{};
-    values.fill(0);
-    int count = 0;
-    halvane::strings::GETNUM(line, reals, values, count);
-    return halvane::strings::String_Error ? -1 : count;
-}
 
 std::string Variable(std::string_view name)
 {
@@ -104,10 +95,13 @@ std::optional<std::string> Settings_File_Name(const Quenmap_Environment& env, st
     return home + env.Path_Sep + ".bks" + env.Path_Sep + "quenmap.set";
 }
 
-void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string> lines)
+void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string> lines, std::string_view file)
 {
+    // Packed colours are three bytes; the other values hold to the columns they are written in.
+    static constexpr reading::Range Colour{0, 16777215, "0 to 16777215"};
+    static constexpr reading::Range Mode{-99, 999, "-99 to 999"};
+    static constexpr reading::Range Style{-9999, 99999, "-9999 to 99999"};
     std::size_t at = 0;
-    std::array<int, 10> v{};
     auto next_line = [&](bool skip_comments, std::string& line) {
         while (at < lines.size()) {
             // Whole lines: a browser's command longer than the old 150 columns reads back whole.
@@ -116,26 +110,38 @@ void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string>
         }
         return false;
     };
+    // A line whose values do not all read keeps the ones before it, and says so.
+    auto read = [&](const std::string& line, std::initializer_list<reading::Item> items, bool extra_refused) {
+        const std::string why =
+            reading::Read_Items({file, static_cast<int>(at), line}, items, {.commas = false}, extra_refused);
+        if (!why.empty()) env.Settings_Notes.push_back(why);
+        return why.empty();
+    };
     std::string line;
     if (!next_line(true, line)) return;
-    Numbers(line, v);
-    env.Background_RGB = v[0];
-    env.Foreground_RGB = v[1];
+    int background = 0, foreground = 0;
+    if (read(line, {{background, "background colour", Colour}, {foreground, "foreground colour", Colour}}, false)) {
+        env.Background_RGB = background;
+        env.Foreground_RGB = foreground;
+    }
     if (!next_line(true, line)) return;
-    if (Numbers(line, v) == 1) env.Level_Colour_Mode = v[0];
-    const int mode = env.Level_Colour_Mode;
+    // The mode is taken only from a line of one number.
+    int mode = env.Level_Colour_Mode;
+    if (read(line, {{mode, "level colour mode", Mode}}, true)) env.Level_Colour_Mode = mode;
+    mode = env.Level_Colour_Mode;
     if (mode >= 1 && mode <= 3) {
         for (int i = 1; i <= Levels && next_line(false, line); ++i) {
             const auto l = static_cast<std::size_t>(i);
-            Numbers(line, v);
+            int rgb = 0, type = 0, width = 0;
             if (mode == 3) {
-                Unpack_RGB(v[0], env.Level_Red[l], env.Level_Green[l], env.Level_Blue[l]);
-                env.Level_Style[l].Line_Type = v[1];
-                env.Level_Style[l].Line_Width = v[2];
-            } else {
-                env.Level_Style[l].Line_Type = v[0];
-                env.Level_Style[l].Line_Width = v[1];
+                if (!read(line, {{rgb, "level colour", Colour}, {type, "line type", Style}, {width, "line width", Style}}, false))
+                    continue;
+                Unpack_RGB(rgb, env.Level_Red[l], env.Level_Green[l], env.Level_Blue[l]);
+            } else if (!read(line, {{type, "line type", Style}, {width, "line width", Style}}, false)) {
+                continue;
             }
+            env.Level_Style[l].Line_Type = type;
+            env.Level_Style[l].Line_Width = width;
         }
     }
     if (env.OS_Tag == "WIND") return;
@@ -145,6 +151,32 @@ void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string>
         env.Browser = equal == std::string::npos ? line : Left_Adjusted(line.substr(equal + 1));
         return;
     }
+}
+
+void Read_Settings_File(Quenmap_Environment& env, const std::string& file)
+{
+    env.Settings_Notes.clear();
+    env.Settings_Warning.clear();
+    // No file yet (the first start) is no fault: nothing changes.
+    if (file.empty() || !io::File_Reading_Problem(file).empty()) return;
+    reading::Text_File text;
+    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
+        env.Settings_Notes.push_back(refusal + ": none of its lines is read");
+        return;
+    }
+    Apply_Settings_Lines(env, text.lines, text.name);
+    if (text.unended) env.Settings_Warning = reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size()));
+    Apply_Colours(env);
+}
+
+std::string Settings_Notes(const Quenmap_Environment& env)
+{
+    return reading::Defaults_Kept_Text(env.Settings_Notes, env.Settings_Warning);
+}
+
+void Tell_Settings_Notes(const Quenmap_Environment& env)
+{
+    if (const std::string notes = Settings_Notes(env); !notes.empty()) halvane::message_boxes::Warning_Message(notes);
 }
 
 void Apply_Colours(Quenmap_Environment& env)
@@ -188,10 +220,7 @@ void Read_Settings(std::string_view env_name)
     Quenmap_Environment& env = Environment();
     env.Suite_Dir = env.OS_Tag == "WIND" ? Left_Adjusted(Variable(env_name)) : std::string(text::Trimmed(Variable(env_name)));
     env.Settings_File = Settings_File_Name(env, env_name).value_or("");
-    std::vector<std::string> lines;
-    if (env.Settings_File.empty() || !Read_Text_Lines(env.Settings_File, lines)) return;
-    Apply_Settings_Lines(env, lines);
-    Apply_Colours(env);
+    Read_Settings_File(env, env.Settings_File);
 }
 
 void Write_Settings(std::string_view env_name)
@@ -323,6 +352,7 @@ void Start_Up(int argc, char** argv)
     kit::WindowOutStatusBar(3, Date_Text(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday));
     Set_Default_Levels(Environment());
     Read_Settings("BREMTOK");
+    Tell_Settings_Notes(Environment());
     Reset_View_State();
 }
 

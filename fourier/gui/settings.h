@@ -39,6 +39,8 @@ struct Quenmap_Environment {
     std::array<Level_Style_Type, Levels + 1> Level_Style{};               // 1..20
     std::array<int, 5> Saved_Menu_State{};
     std::array<int, 256> Palette{};
+    std::vector<std::string> Settings_Notes;  // the lines of quenmap.set that kept their values
+    std::string Settings_Warning;             // its last line without a line end
 };
 
 Quenmap_Environment& Environment();
@@ -60,9 +62,17 @@ void Set_Default_Levels(Quenmap_Environment& env);
 // when it is blank), elsewhere HOME/.bks/quenmap.set; nullopt on Unix when HOME is unset.
 std::optional<std::string> Settings_File_Name(const Quenmap_Environment& env, std::string_view env_name);
 
-// The reading rules of quenmap.set over its lines (each cut to 150 characters and left-adjusted
-// first): colours, mode, level lines (comments not skipped) and on Unix the Browser line.
-void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string> lines);
+// The reading rules of quenmap.set over its lines (each left-adjusted first, never cut): colours,
+// mode, level lines (comments not skipped) and on Unix the Browser line. A line whose values do
+// not each read (a word, a value left out, one past its range) keeps the values before it and
+// adds a note naming the file, the line, the item and the word to Settings_Notes.
+void Apply_Settings_Lines(Quenmap_Environment& env, std::span<const std::string> lines, std::string_view file = "quenmap.set");
+// The file read through the reading layer and its colours applied; a missing file changes
+// nothing, one of no text is not read and says so, a last line without its line end is warned of.
+void Read_Settings_File(Quenmap_Environment& env, const std::string& file);
+// What the start tells of the file read ("" nothing), and the box that tells it.
+std::string Settings_Notes(const Quenmap_Environment& env);
+void Tell_Settings_Notes(const Quenmap_Environment& env);
 // Palette 0, 120 and, by the mode, 197 to 216 from the values read.
 void Apply_Colours(Quenmap_Environment& env);
 std::vector<std::string> Settings_Lines(const Quenmap_Environment& env);

@@ -861,7 +861,8 @@ std::string Read_Columns(const Record& r, std::span<const Column> columns, bool 
         const std::string_view value = Trim(field);
         if (value.empty()) {
             if (c.blank_zero) {
-                if (c.target.kind == K::Integer) *static_cast<int*>(c.target.target) = 0;
+                if (c.target.kind == K::Logical) *static_cast<bool*>(c.target.target) = false;
+                else if (c.target.kind == K::Integer) *static_cast<int*>(c.target.target) = 0;
                 else if (c.target.kind == K::Real_SP) *static_cast<float*>(c.target.target) = 0.0f;
                 else if (c.target.kind == K::Real_DP) *static_cast<double*>(c.target.target) = 0.0;
                 continue;
@@ -872,6 +873,14 @@ std::string Read_Columns(const Record& r, std::span<const Column> columns, bool 
             blank = Where(r.file, r.line) + ", item " + std::to_string(item);
             if (!c.name.empty()) blank += " (" + std::string(c.name) + ")";
             blank += ": its columns " + std::to_string(first + 1) + "-" + std::to_string(first + width) + " are blank";
+            continue;
+        }
+        if (c.target.kind == K::Logical) {
+            // Fortran's Lw: T or F first, after a point perhaps (.TRUE.).
+            const std::string_view v = value[0] == '.' ? value.substr(1) : value;
+            const char letter = v.empty() ? ' ' : Upper(v[0]);
+            if (letter != 'T' && letter != 'F') return Refusal(r, item, c.name, field, "is neither true (T) nor false (F)");
+            *static_cast<bool*>(c.target.target) = letter == 'T';
             continue;
         }
         const Why code = Read_Target(value, c.target, c.decimals, c.range);

@@ -224,7 +224,8 @@ struct Column {
 // (Missing_Item_Refusal); a blank field "<where>, item k (name): its columns a-b are blank"; a
 // field that is no number of its column, Refusal with the field as written. A field the record
 // ends inside is read as far as it goes (a right-justified value ends at its last column). A
-// text target takes the field as it stands, blank-padded to its width. Text after the last
+// text target takes the field as it stands, blank-padded to its width; a logical one (Lw) T or F,
+// a point before it allowed, else "is neither true (T) nor false (F)". Text after the last
 // column is refused when extra_refused (a full line of points), as Read_Items refuses a word.
 std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused = false);
 

@@ -137,14 +137,7 @@ void Start_Up()
     const std::string preferences = Preferences_Path();
     Started_Without_Preferences() = preferences.empty();
     Write_Missing_Preferences();
-    bool failed = false;
-    std::string message(500, ' ');
-    if (!preferences.empty()) {
-        int status = -1;
-        Read_Preferences(preferences, status, message);
-        failed = status != 0;
-        if (failed) Set_Default_Preferences();
-    }
+    const Start_Preferences read = preferences.empty() ? Start_Preferences{} : Read_Start_Preferences(preferences);
     int width = Preferences().Win_Width, height = Preferences().Win_Height;
     if (arguments >= 3) width = Dimension(2, width), height = Dimension(3, height);
     // Arguments 4 and 5 place the window's top left on the screen, so that a program that starts
@@ -165,11 +158,8 @@ void Start_Up()
                          "WARNING: No preferences file.\rDefault preferences will be used\r"
                          "Go to <Options> menu, click on <Preferences>\rand then on <Save global preferences>",
                          "Loading preferences file");
-    else if (failed)
-        kit::WMessageBox(kit::Box_OK, kit::Icon_Stop, 1,
-                         "ERROR: loading preferences file.\r" + std::string(text::Trimmed(message)) +
-                             "\rDefault preferences will be used",
-                         "Loading preferences file");
+    else
+        Show_Start_Preferences(read);
     Draw_Welcome_Screen();
     Clear_All_Profiles();
     Set_Mode_None();

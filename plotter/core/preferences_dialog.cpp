@@ -451,8 +451,11 @@ void Preferences_Button(int page, int button)
             kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, "ERROR: Local preferences file not found", "Loading preferences file");
         } else {
             int status = 0;
-            std::string why(500, ' ');
-            Read_Preferences(file, status, why);
+            std::string why(500, ' '), told;
+            Read_Preferences(file, status, why, &told);
+            if (status == 0 && !told.empty())
+                kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1, "WARNING: Reading local preferences file.\r" + told,
+                                 "Loading preferences file");
             if (status != 0) {
                 kit::WMessageBox(kit::Box_OK, kit::Icon_Exclamation, 1,
                                  "ERROR: Reading local preferences file.\r" + std::string(text::Trimmed(why)) +

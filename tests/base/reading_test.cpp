@@ -346,6 +346,18 @@ TEST(Reading, ARecordInFixedColumnsHoldsItsValuesWholeInTheirColumns)
     EXPECT_EQ(reading::Read_Columns({"d.dat", 1, "AUG86  2"}, header, true), "");
     EXPECT_EQ(code, "AUG86");
     EXPECT_EQ(sets, 2);
+    // A logical column (Lw) holds T or F; a word past them is no flag, a number pushed on is named.
+    int colour = 0;
+    bool shown = false, live = true;
+    const reading::Column flags[] = {{colour, 10, 0, "colour"}, {shown, 3, 0, "shown"}, {live, 3, 0, "live"}};
+    EXPECT_EQ(reading::Read_Columns({"p.set", 43, "        -7  T .F"}, flags, true), "");
+    EXPECT_EQ(colour, -7);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(live);
+    EXPECT_EQ(reading::Read_Columns({"p.set", 43, "        -7  T  x"}, flags, true),
+              "p.set, line 43, item 3 (live): \"x\" is neither true (T) nor false (F)");
+    const std::string wide = "p.set, line 43, item 1 (colour): \"1e308\" is wider";
+    EXPECT_EQ(reading::Read_Columns({"p.set", 43, "        1e308  T  F"}, flags, true).substr(0, wide.size()), wide);
 }
 
 TEST(Reading, AFileReadByUnitsIsToldHowItEnds)

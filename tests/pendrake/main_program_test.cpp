@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "halvane/base/program.h"
 #include "kit/model.h"
@@ -134,6 +135,29 @@ TEST(Pendrake_Main_Program, AnUnreadablePreferencesFileKeepsTheDefaultsAndSaysWh
     EXPECT_EQ(text.substr(0, 33), "ERROR: loading preferences file.\r");
     EXPECT_EQ(text.substr(text.size() - 33), "\rDefault preferences will be used");
     EXPECT_EQ(pd::Preferences().Win_Width, 800);
+}
+
+// A damaged colour of the preferences file keeps its default, and the start says which line
+// and word (the line was passed over without a word before); the other lines are read.
+TEST(Pendrake_Main_Program, ADamagedLineOfThePreferencesKeepsItsDefaultAndTheStartSaysSo)
+{
+    Window_Session w("preferences_damaged");
+    setenv("HOME", w.Dir().c_str(), 1);
+    std::filesystem::create_directories(w.Dir() / ".bks");
+    const std::string file = (w.Dir() / ".bks" / "pdrk050.set").string();
+    std::ifstream in(std::string(BREMTOK_SOURCE) + "/tests/damage/fixtures/pendrake_preferences/pdrk050.set");
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::string line_46 = "  14079702  13303807  15413810   3289835";
+    text.replace(text.find(line_46), line_46.size(), "  14079702  13303807  1541381O   3289835");
+    std::ofstream(file) << text;
+    kit::model::S().arguments = {"Pendrake"};
+    pd::Start_Up();
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, "WARNING: loading preferences file.\r" + file +
+                                                ", line 46, item 3 (minimum-Z colour): \"1541381O\" is not a number\n"
+                                                "The settings of these lines keep their defaults.");
+    EXPECT_EQ(pd::Preferences().Win_Width, 1234);
+    EXPECT_EQ(pd::Preferences().QV_Excluded_Colour, 3);
 }
 
 // The close box ends the program through its shut-down, as the loop gives it.

@@ -119,6 +119,42 @@ TEST_F(Preferences_Dialog, SavesGoThroughTheFileWriter)
                                         "Trouble saving preferences! Check file!\nHOME is not set: no place for the setting file"}));
 }
 
+// Load local pref. on a file with a damaged line: the line keeps its value, the rest is read,
+// and the box names the file, the line, the item and the word.
+TEST_F(Preferences_Dialog, LoadLocalToldOfALineThatKeptItsValue)
+{
+    const char* tmp = std::getenv("BREMTOK_TEST_TMP");
+    const fs::path dir = fs::path(tmp ? tmp : "/tmp") / ("pendrake_preferences_load_local_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    pd::Configure_For_System(kit::Os_Linux);
+    const std::string name(pd::Start_Config().Preferences_File.trimmed());
+    std::ifstream in(std::string(BREMTOK_SOURCE) + "/tests/damage/fixtures/pendrake_preferences/pdrk050.set");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 59u);
+    lines[39] = "         0       1.5         1         2         5";
+    std::ofstream out(name);
+    for (const std::string& l : lines) out << l << "\n";
+    out.close();
+    pd::Set_Default_Preferences();
+    pd::Preferences().Ycalc_Curve.Style = 6;
+    pd::Open_Preferences_Dialog();
+    Press(res::Dialog_Preferences, res::Pref_Load_Local);
+    Press(res::Dialog_Preferences, res::Pref_Exit);
+    pd::Serve_Preferences_Dialog();
+    fs::current_path(before);
+    fs::remove_all(dir);
+    EXPECT_EQ(pd::Preferences().Ycalc_Curve.Style, 6);
+    EXPECT_EQ(pd::Preferences().QV_Excluded_Colour, 3);
+    EXPECT_EQ(kit::script::Box_Texts(),
+              std::vector<std::string>{"WARNING: Reading local preferences file.\r" + name +
+                                       ", line 40, item 2 (line style): \"1.5\" is not a whole number\n"
+                                       "The settings of these lines keep their defaults."});
+}
+
 TEST_F(Preferences_Dialog, PaletteAAtEightLevelsLeavesTheRestAndFieldRulesHold)
 {
     pd::Plot_Preferences& pr = pd::Preferences();

@@ -38,10 +38,16 @@ struct Outcome {
     std::string message = std::string(180, ' ');
 };
 
-Outcome Read(const std::string& file)
+struct Outcome_Told : Outcome {
+    std::string told;
+    // The message's first line: the section's own.
+    std::string section() const { return message.substr(0, message.find('\n')); }
+};
+
+Outcome_Told Read(const std::string& file)
 {
-    Outcome o;
-    pd::Read_Preferences(file, o.status, o.message);
+    Outcome_Told o;
+    pd::Read_Preferences(file, o.status, o.message, &o.told);
     o.message = std::string(text::Trimmed(o.message));
     return o;
 }
@@ -182,7 +188,8 @@ TEST(Pendrake_Preferences, OlderEnvironmentLayouts)
     file.push_back("third");
     file.insert(file.end(), lines.begin() + 15, lines.end());
     EXPECT_EQ(Read(s.Write("three.set", Joined(file, file.size()))).message,
-              "Error reading enviroment preferences values");
+              "Error reading enviroment preferences values\n" + s.Path("three.set") +
+                  ", line 16: a third line before the profile-data title");
 }
 
 TEST(Pendrake_Preferences, EveryRunOfLinesByCutting)
@@ -210,27 +217,96 @@ TEST(Pendrake_Preferences, EveryRunOfLinesByCutting)
         {51, 54, "Error reading graphic 3D Surface preferences values"},
         {55, 58, "Error reading QuickView preferences values"},
     };
+    const std::string cut_file = s.Path("cut.set");
     for (const Case& c : cases)
         for (std::size_t n = c.first; n <= c.last; ++n) {
-            const Outcome o = Read(s.Write("cut.set", Joined(lines, n)));
+            const Outcome_Told o = Read(s.Write("cut.set", Joined(lines, n)));
             EXPECT_EQ(o.status, -1) << n;
-            EXPECT_EQ(o.message, c.message) << n;
+            EXPECT_EQ(o.section(), c.message) << n;
+            // The section's message, then where the file ends.
+            EXPECT_NE(o.message.find(cut_file + ", line " + std::to_string(n + 1) + ": the file ends before this line"),
+                      std::string::npos)
+                << n << ": " << o.message;
         }
     EXPECT_EQ(Read(s.Path("none.set")).message, "Unable to read setting file\nThe file " + s.Path("none.set") + " does not exist");
-    // A bad number on a checked line fails; elsewhere the line keeps its values and reading goes on.
+    // A bad number on a checked line fails naming the file, the line, the item and the word;
+    // elsewhere the line keeps its values, reading goes on, and the user is told.
     std::vector<std::string> bad = lines;
-    bad[39] = "     bad";
+    bad[39] = "       bad         0         1         2         5";
     pd::Preferences().Ycalc_Curve.Colour = 77;
-    EXPECT_EQ(Read(s.Write("bad.set", Joined(bad, bad.size()))).status, 0);
+    const std::string bad_file = s.Write("bad.set", Joined(bad, bad.size()));
+    const Outcome_Told kept = Read(bad_file);
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(kept.message, "");
     EXPECT_EQ(pd::Preferences().Ycalc_Curve.Colour, 77);
-    bad[42] = "     bad";
-    EXPECT_EQ(Read(s.Write("bad.set", Joined(bad, bad.size()))).message, "Error reading PRF preferences values");
+    EXPECT_EQ(kept.told, bad_file + ", line 40, item 1 (colour): \"bad\" is not a number\n"
+                                    "The settings of these lines keep their defaults.");
+    bad[42] = "       bad  T  F  T  F";
+    EXPECT_EQ(Read(s.Write("bad.set", Joined(bad, bad.size()))).message,
+              "Error reading PRF preferences values\n" + bad_file + ", line 43, item 1 (excluded-region colour): \"bad\" is not a number\n" +
+                  bad_file + ", line 40, item 1 (colour): \"bad\" is not a number");
     // Values read before the failure stay in force.
     pd::Preferences().G3D_Background = 0;
     std::vector<std::string> cut(lines.begin(), lines.begin() + 40);
     pd::Preferences().Ycalc_Curve.Colour = 77;
-    EXPECT_EQ(Read(s.Write("cut40.set", Joined(cut, cut.size()))).message, "Error reading PRF preferences values");
+    EXPECT_EQ(Read(s.Write("cut40.set", Joined(cut, cut.size()))).section(), "Error reading PRF preferences values");
     EXPECT_EQ(pd::Preferences().Ycalc_Curve.Colour, 0);
+}
+
+// What the fixed columns read silently before: a value that is no number, off its columns or
+// wider than them, a text longer than its field (cut, it would name another program), a number
+// line cut in the last line; and a whole file without its last line end reads, with a warning.
+TEST(Pendrake_Preferences, DamagedLinesAreToldNeverReadAsAnotherValue)
+{
+    Prefs_Session s;
+    Change_Every_Section();
+    ASSERT_EQ(Write().status, 0);
+    const std::vector<std::string> lines = Lines_Of(s.File());
+    struct Case {
+        std::size_t line;  // 1-based
+        std::string text;
+        std::string told;  // after "<file>, line <n>"
+    } cases[] = {
+        {33, "   4194432       NaN         1         1        20", ", item 2 (position): \"NaN\" is not a finite number"},
+        {36, "         3         1        10", ": \"3         1        10\" ends before item 4 (size)"},
+        {46, "  14079702  1e308  15413810   3289835", ", item 2 (foreground colour): \"1e308\" is too large to be a value of this field"},
+        {47, "         1        30 2147483648", ", item 3 (number of levels): \"2147483648\" is wider than its columns 21-30 (the values after it stand out of theirs)"},
+        {8, std::string(200, 'v') + "i", ": the text \"" + std::string(200, 'v') + "i\" is longer than the 200 characters it may have"},
+        {14, "brk2k " + std::string(30, 'x'), ": the command \"brk2k " + std::string(30, 'x') + "\" is longer than the 30 characters it may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> file = lines;
+        file[c.line - 1] = c.text;
+        pd::Set_Default_Preferences();
+        const pd::Plot_Preferences defaults = pd::Preferences();
+        const std::string path = s.Write("damaged.set", Joined(file, file.size()));
+        const Outcome_Told o = Read(path);
+        EXPECT_EQ(o.status, 0) << o.message;
+        EXPECT_EQ(o.told, path + ", line " + std::to_string(c.line) + c.told + "\nThe settings of these lines keep their defaults.");
+        // The damaged line keeps its defaults; the next reads.
+        const pd::Plot_Preferences& p = pd::Preferences();
+        if (c.line == 33) { EXPECT_EQ(p.G2D_Title.Colour, defaults.G2D_Title.Colour); }
+        if (c.line == 46) { EXPECT_EQ(p.Contour_Background, defaults.Contour_Background); }
+        if (c.line == 8) { EXPECT_EQ(p.Text_Editor, defaults.Text_Editor); }
+        if (c.line == 14) { EXPECT_EQ(p.Refinement_Exe, defaults.Refinement_Exe); }
+        EXPECT_EQ(p.QV_Excluded_Colour, 3);
+    }
+    // The last line cut inside its number is refused; the whole file without its line end reads.
+    const std::string whole = Joined(lines, lines.size());
+    const std::string path = s.Write("unended.set", whole.substr(0, whole.size() - 1));
+    const Outcome_Told unended = Read(path);
+    EXPECT_EQ(unended.status, 0) << unended.message;
+    EXPECT_EQ(unended.told, path + ", line 59 has no line end: read as written (a file cut there would end on a shorter value)");
+    const Outcome_Told cut = Read(s.Write("unended.set", whole.substr(0, whole.size() - 3)));
+    EXPECT_EQ(cut.status, -1);
+    EXPECT_EQ(cut.section(), "Error reading QuickView preferences values");
+    // A file of bytes is refused before any line is read.
+    std::vector<std::string> binary = lines;
+    binary[20].insert(5, 1, '\x01');
+    const Outcome_Told bytes = Read(s.Write("bytes.set", Joined(binary, binary.size())));
+    EXPECT_EQ(bytes.status, -1);
+    EXPECT_NE(bytes.message.find("not a text file"), std::string::npos) << bytes.message;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/work_dir.h"
 #include "halvane/base/suite_directory.h"
 #include "kit/model.h"
+#include "kit/script.h"
 #include "quenmap_session.h"
 #include "fourier/gui/main_window.h"
 #include "resources/quenmap/dialogs.h"
@@ -39,6 +40,7 @@ struct Settings_Case {
     int level_1_type, level_1_width, level_2_type;
     std::string browser;
     int palette_197;  // after the colours are applied
+    std::string told = "";  // the notes of the lines that kept their values, one a line
 };
 
 TEST(Quenmap_Settings, FilesReadByTheirQuirks)
@@ -49,20 +51,32 @@ TEST(Quenmap_Settings, FilesReadByTheirQuirks)
     user.emplace_back("            255    2    3");
     user.emplace_back("          65280    1    1");
     const Settings_Case cases[] = {
-        {"missing numbers count as 0", {"! c", "", "   255", "!", "  2"}, 255, 0, 2, 0, 1, 0, "", b1},
+        // A line whose values do not all read keeps the values before it, and says so: a value left out,
+        // a word where a value stands, a value past its range.
+        {"a value left out is told, never read as 0", {"! c", "", "   255", "!", "  2"}, 0, 0, 2, 0, 1, 0, "", b1,
+         "quenmap.set, line 3: \"255\" ends before item 2 (foreground colour)"},
+        {"a word where a value stands", {"5 half", "1", "    1 x", "   -3    4"}, 0, 0, 1, 0, 1, -3, "", a1,
+         "quenmap.set, line 1, item 2 (foreground colour): \"half\" is not a number\n"
+         "quenmap.set, line 3, item 2 (line width): \"x\" is not a number"},
+        {"a colour past three bytes", {"16777216 0"}, 0, 0, 1, 0, 1, 0, "", a1,
+         "quenmap.set, line 1, item 1 (background colour): \"16777216\" is outside its range 0 to 16777215"},
         {"table B with level lines",
          {"!---- Background /Foreground ----!", "  1  2", "!---- Levels ----!", "  2", "    1    3", "    2    4"},
          1, 2, 2, 1, 3, 2, "", b1},
-        {"a mode of two numbers is not taken", {"5 6", "2 3", "    1    3"}, 5, 6, 1, 1, 3, 0, "", a1},
+        {"a mode of two numbers is not taken", {"5 6", "2 3", "    1    3"}, 5, 6, 1, 1, 3, 0, "", a1,
+         "quenmap.set, line 2, item 2: \"3\" stands past the 1 values the line holds"},
         {"mode 4: no level lines, palette kept", {"5 6", "4", "    1    3"}, 5, 6, 4, 0, 1, 0, "", a1},
-        {"a comment among the level lines is its level's", {"5 6", "1", "! note", "    2    2"}, 5, 6, 1, 0, 0, 2, "", a1},
+        {"a comment among the level lines is its level's", {"5 6", "1", "! note", "    2    2"}, 5, 6, 1, 0, 1, 2, "", a1,
+         "quenmap.set, line 3, item 1 (line type): \"!\" is not a number"},
         {"user colours", user, 16777215, 0, 3, 2, 3, 1, "", 255},
         {"the file ends after the colours", {"7 8"}, 7, 8, 1, 0, 1, 0, "", a1},
         {"browser after its comment, after =",
          {"1 2", "4", "!---- Browser for Linux version ----!", "  Browser = firefox --new-window   "}, 1, 2, 4, 0, 1, 0,
          "firefox --new-window", a1},
         {"the 20 level lines take the browser's lines too",
-         {"1 2", "1", "!---- Browser for Linux version ----!", "  Browser = firefox"}, 1, 2, 1, 0, 0, 0, "", a1},
+         {"1 2", "1", "!---- Browser for Linux version ----!", "  Browser = firefox"}, 1, 2, 1, 0, 1, 0, "", a1,
+         "quenmap.set, line 3, item 1 (line type): \"!----\" is not a number\n"
+         "quenmap.set, line 4, item 1 (line type): \"Browser\" is not a number"},
         {"browser without =, the first Brow line", {"1 2", "4", "! x", "Brows firefox", "Browser = other"}, 1, 2, 4, 0, 1, 0,
          "Brows firefox", a1},
     };
@@ -82,6 +96,9 @@ TEST(Quenmap_Settings, FilesReadByTheirQuirks)
         EXPECT_EQ(env.Palette[0], c.background);
         EXPECT_EQ(env.Palette[120], c.foreground);
         EXPECT_EQ(env.Palette[197], c.palette_197);
+        std::string told;
+        for (const std::string& note : env.Settings_Notes) told += (told.empty() ? "" : "\n") + note;
+        EXPECT_EQ(told, c.told);
     }
 }
 
@@ -306,6 +323,23 @@ TEST(Quenmap_Settings, StartUpReadsTheSettingsAndShowsTheStartScreen)
     kit::WDialogGetString(res::About_Date, date);
     EXPECT_EQ(version, "04.06");
     EXPECT_EQ(date, "March - 2007");
+}
+
+// A damaged line of quenmap.set keeps its default, and the start's box names the file, the line
+// and the word (the colour was read as 0, the start screen went black without a word).
+TEST(Quenmap_Settings, StartUpTellsTheLinesThatKeptTheirDefaults)
+{
+    Session s("quenmap_start_up_damaged");
+    const std::string file = s.Home() + "/.bks/quenmap.set";
+    quenmap_test::Write_Text(file, "! x\n  5.5x 65535\n!\n  2");
+    kit::script::Reset();
+    q::Reset_Map_Model();
+    q::Start_Up(0, nullptr);
+    EXPECT_EQ(q::Environment().Level_Colour_Mode, 2);
+    ASSERT_EQ(kit::script::Boxes().size(), 1u);
+    EXPECT_EQ(kit::script::Boxes()[0].text, file + ", line 2, item 1 (background colour): \"5.5x\" is not a number\n"
+                                                 "The settings of these lines keep their defaults.\n" +
+                                                 file + ", line 4 has no line end: read as written (a file cut there would end on a shorter value)");
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "plotter/core/buffer_file.h"
 #include "plotter/core/irf_fit_reader.h"
 #include "plotter/core/pattern_opening.h"
+#include "plotter/core/preferences_file.h"
 #include "plotter/core/profiles.h"
 #include "plotter/core/raw_two_axis.h"
 #include "plotter/core/start_config.h"
 #include "plotter/fitting/fit_job.h"
 #include "plotter/generic/gdf_reader.h"
 #include "plotter/generic/seq_reader.h"
+#include "plotter/plot/plot_preferences.h"
 #include "plotter/plot/efficiency_correction.h"
 #include "resources/pendrake/file_dialogs.h"
 
@@ -112,6 +114,15 @@ const bremtok_driver::Readers& Readers()
          [](const std::string& file) {
              pd::Generic_Graph_State g;
              return pd::Read_Sequential_File(file, g);
+         }},
+        // The preferences file as the start reads it, with the start's boxes. The program starts
+        // whatever the file holds: a refused file leaves every default, a line that does not read
+        // its own, and the box says which.
+        {"preferences",
+         [](const std::string& file) {
+             pd::Set_Default_Preferences();
+             pd::Show_Start_Preferences(pd::Read_Start_Preferences(file));
+             return true;
          }},
         // Open Raw Data file's reader, on two detectors (a .9k5p has twenty, a .h93 seventy).
         {"raw",

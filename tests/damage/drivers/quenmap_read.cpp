@@ -8,6 +8,7 @@
 #include "fourier/gui/input_file.h"
 #include "fourier/gui/map_model.h"
 #include "fourier/gui/quenmap_state.h"
+#include "fourier/gui/settings.h"
 #include "halvane/crystal/atom_list.h"
 #include "halvane/crystal/cell_type.h"
 #include "halvane/symmetry/set_spacegroup.h"
@@ -40,6 +41,16 @@ const bremtok_driver::Readers& Readers()
              q::Main_State().Code_Name = file.ends_with(".enl") ? file.substr(0, file.size() - 4) : file;
              q::Read_Cluster_File();
              return !Error_Shown();
+         }},
+        // quenmap.set as the start reads it, with the start's box. A settings file is never
+        // refused: its damaged lines keep their defaults and the box says so.
+        {"settings",
+         [](const std::string& file) {
+             q::Quenmap_Environment env;
+             q::Set_Default_Levels(env);
+             q::Read_Settings_File(env, file);
+             q::Tell_Settings_Notes(env);
+             return true;
          }},
         // A DENSITY_MAP file opened: converted to its .bin beside it.
         {"map",
