@@ -106,15 +106,12 @@ bool Read_Settings_File(Editor_Settings& s, const std::string& file)
     s.notes.clear();
     s.warning.clear();
     s.file_read = file;
-    // No file yet (the first start) is no fault: the values of a missing file.
-    if (file.empty() || !io::File_Reading_Problem(file).empty()) {
+    reading::Text_File text;
+    if (!reading::Read_Settings_Text(file, text, s.notes)) {
+        if (!s.notes.empty()) return true;  // there, but refused: its note tells why
+        // No file yet (the first start): the values of a missing file.
         s.bremtok = s.os_tag == "WIND" ? "wbrk2k" : "brk2k";
         return false;
-    }
-    reading::Text_File text;
-    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
-        s.notes.push_back(refusal + ": none of its lines is read");
-        return true;
     }
     for (std::size_t k = 0; k < text.lines.size(); ++k) {
         // Whole lines: the writer writes every value whole, and a deep last directory must read back.

@@ -159,13 +159,8 @@ void Read_Settings_File(Launcher_State& state, const std::string& file)
 {
     state.Settings_Notes.clear();
     state.Settings_Warning.clear();
-    // No file yet (the first start) is no fault.
-    if (file.empty() || !io::File_Reading_Problem(file).empty()) return;
     reading::Text_File text;
-    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
-        state.Settings_Notes.push_back(refusal + ": none of its lines is read");
-        return;
-    }
+    if (!reading::Read_Settings_Text(file, text, state.Settings_Notes)) return;
     Apply_Settings_Lines(state, text.lines, text.name);
     if (text.unended && state.Settings_Notes.empty())
         state.Settings_Warning = reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size()));

@@ -74,13 +74,8 @@ void Read_Settings_File(const std::string& path)
     Run_State& r = Run();
     r.Settings_Notes.clear();
     r.Settings_Warning.clear();
-    // No file yet (the first start) is no fault.
-    if (path.empty() || !halvane::io::File_Reading_Problem(path).empty()) return;
     reading::Text_File file;
-    if (const std::string refusal = reading::Read_Text_File(path, file); !refusal.empty()) {
-        r.Settings_Notes.push_back(refusal + ": none of its lines is read");
-        return;
-    }
+    if (!reading::Read_Settings_Text(path, file, r.Settings_Notes)) return;
     for (const std::string& value : Last_Directories(file.lines, file.name, &r.Settings_Notes)) {
         r.Last_Directory = value;
         if (!value.empty()) kit::IOsDirChange(value);

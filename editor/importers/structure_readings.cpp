@@ -95,12 +95,10 @@ std::vector<std::string> Import_File_Lines(const std::string& file, std::size_t 
 {
     // Told from bytes once through the reading layer; each line padded to length, never cut.
     halvane::reading::Text_File read;
-    const std::string why = halvane::reading::Read_Text_File(file, read);
+    const std::string why = halvane::reading::Read_Text_File(file, read, length);
     if (refusal) *refusal = why;
     if (unended) *unended = read.unended;
     if (!why.empty()) return {};
-    for (std::string& l : read.lines)
-        if (l.size() < length) l.resize(length, ' ');
     return std::move(read.lines);
 }
 

@@ -157,13 +157,9 @@ void Read_Settings_File(Quenmap_Environment& env, const std::string& file)
 {
     env.Settings_Notes.clear();
     env.Settings_Warning.clear();
-    // No file yet (the first start) is no fault: nothing changes.
-    if (file.empty() || !io::File_Reading_Problem(file).empty()) return;
+    // No file yet (the first start) changes nothing.
     reading::Text_File text;
-    if (const std::string refusal = reading::Read_Text_File(file, text); !refusal.empty()) {
-        env.Settings_Notes.push_back(refusal + ": none of its lines is read");
-        return;
-    }
+    if (!reading::Read_Settings_Text(file, text, env.Settings_Notes)) return;
     Apply_Settings_Lines(env, text.lines, text.name);
     if (text.unended) env.Settings_Warning = reading::Unended_Line_Warning(text.name, static_cast<int>(text.lines.size()));
     Apply_Colours(env);

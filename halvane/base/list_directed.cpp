@@ -1,6 +1,7 @@
 // List-directed ("*") input and output: free-form values with separators, repeats and nulls.
 #include <cmath>
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format.h"
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/units.h"
@@ -139,13 +140,8 @@ int Store(const In_Item& it, std::string_view v)
     case K::Text: {
         // Character assignment: cut or blank-padded on the right to the declared length.
         std::string& t = *static_cast<std::string*>(it.target);
-        if (t.empty()) {
-            t.assign(v);
-        } else {
-            const std::size_t len = t.size();
-            t.assign(v.substr(0, std::min(len, v.size())));
-            t.resize(len, ' ');
-        }
+        if (t.empty()) t.assign(v);
+        else halvane::text::Assign(t, v);
         return 0;
     }
     }

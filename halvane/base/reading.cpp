@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "halvane/base/fixed_text.h"
 #include "halvane/base/format_numbers.h"
 #include "halvane/base/units.h"
 
@@ -676,13 +677,8 @@ std::string Read_Items(const Record& r, std::span<const Item> items, const Word_
         }
         case K::Text: {
             std::string& t = *static_cast<std::string*>(it.target.target);
-            if (t.empty()) {
-                t.assign(w);
-            } else {
-                const std::size_t len = t.size();
-                t.assign(w.substr(0, std::min(len, w.size())));
-                t.resize(len, ' ');
-            }
+            if (t.empty()) t.assign(w);
+            else halvane::text::Assign(t, w);
             break;
         }
         }
@@ -1004,6 +1000,16 @@ std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_v
     if (!said.empty()) said += "The settings of these lines keep their defaults.";
     if (!warning.empty()) said += (said.empty() ? "" : "\n") + std::string(warning);
     return said;
+}
+
+bool Read_Settings_Text(std::string_view name, Text_File& file, std::vector<std::string>& notes)
+{
+    if (Trim(name).empty() || !io::File_Reading_Problem(name).empty()) return false;
+    if (const std::string refusal = Read_Text_File(name, file); !refusal.empty()) {
+        notes.push_back(refusal + ": none of its lines is read");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace halvane::reading

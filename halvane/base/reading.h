@@ -275,4 +275,9 @@ std::string Cut_Note(const Text_File& file);
 // of a last line without its line end; "" when there is nothing to tell.
 std::string Defaults_Kept_Text(std::span<const std::string> notes, std::string_view warning);
 
+// The settings file read into file, true when it has lines to apply. False for no file yet (the
+// first start: no note) and for one that does not read (its refusal the one note in notes, none
+// of its lines read).
+bool Read_Settings_Text(std::string_view name, Text_File& file, std::vector<std::string>& notes);
+
 }  // namespace halvane::reading
