@@ -32,6 +32,17 @@ inline std::map<int, std::pair<double, double>> Final_Values(const std::string& 
     return v;
 }
 
+// The starting values of the listing, by parameter number, from its lines
+// " ->  Parameter number    2   -> Symbolic Name:   Name    value" before the first cycle.
+inline std::map<int, double> Starting_Values(const std::string& listing)
+{
+    std::map<int, double> v;
+    const std::regex line(R"( ->  Parameter number\s+(\d+)\s+-> Symbolic Name:\s+\S+\s+([-+0-9.Ee]+))");
+    for (std::sregex_iterator it(listing.begin(), listing.end(), line), end; it != end; ++it)
+        v.emplace(std::stoi((*it)[1].str()), std::stod((*it)[2].str()));
+    return v;
+}
+
 // The rows of the final reflection table of a listing (from its first head to the R-factors),
 // each split into its blank-separated fields.
 inline std::vector<std::vector<std::string>> Reflection_Rows(const std::string& listing)

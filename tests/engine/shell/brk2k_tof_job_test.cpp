@@ -1,7 +1,8 @@
 // A time-of-flight job run whole as a user runs it: brk2k calculates the NaCl bank of the kept
 // control file (Job 3), the pattern gets Poisson counts, and the kept refinement file, started
 // off in scale, background, zero, cell, widths, rise and decay and B values, refines it back in
-// two stages through its rewritten file: the reader, the cycles, the listing and the profile file.
+// two stages through its rewritten file: the reader, the cycles, the listing and the profile file,
+// and that file as the plotting program reads it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,17 +13,22 @@
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/brk2k_console.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 #include "halvane/base/format.h"
+#include "plotter/core/prf_reader.h"
+#include "refinement/engine/job/irefs.h"
 
 namespace fs = std::filesystem;
 namespace io = halvane::io;
+namespace pd = bremtok::pendrake;
 
 namespace {
 
@@ -55,16 +61,22 @@ std::vector<std::array<double, 3>> Profile_Rows(const std::string& prf)
     return rows;
 }
 
-// The calculated counts with Poisson noise, in the free format (Ins 0): Thmin, Step, Thmax and
-// a title, then the counts eight to a line.
-std::string Counts_Of(const std::vector<std::array<double, 3>>& calculated)
+// The calculated counts with Poisson noise.
+std::vector<int> Counts_Of(const std::vector<std::array<double, 3>>& calculated)
 {
     std::mt19937 random(2170);
+    std::vector<int> counts;
+    for (const auto& r : calculated) counts.push_back(std::poisson_distribution<int>(r[1])(random));
+    return counts;
+}
+
+// Counts in the free format (Ins 0): Thmin, Step, Thmax and a title, then eight to a line.
+std::string Data_File(const std::vector<int>& counts)
+{
     std::string data = io::Format("(3f12.3,a)", {Tof_Min, Tof_Step, Tof_Max, "  NaCl, simulated bank"}) + "\n";
-    for (std::size_t i = 0; i < calculated.size(); ++i) {
-        std::poisson_distribution<int> counts(calculated[i][1]);
-        data += io::Format("(i9)", {counts(random)});
-        if (i % 8 == 7 || i + 1 == calculated.size()) data += "\n";
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        data += io::Format("(i9)", {counts[i]});
+        if (i % 8 == 7 || i + 1 == counts.size()) data += "\n";
     }
     return data;
 }
@@ -96,7 +108,8 @@ TEST(Brk2kTofJob, ACalculatedBankRefinesBackInTwoStages)
     double top = 0.0;
     for (const auto& r : calculated) top = std::max(top, r[1]);
     EXPECT_GT(top, 2000.0);  // peaks of some thousands of counts over a background of about 50
-    bremtok_test::Write_File(dir / "job.dat", Counts_Of(calculated));
+    const std::vector<int> counts = Counts_Of(calculated);
+    bremtok_test::Write_File(dir / "job.dat", Data_File(counts));
 
     bremtok_test::Write_File(dir / "job.pcr", bremtok_test::Read_File(fs::path(BREMTOK_FIXTURES) / "tof_nacl.pcr"));
     const bremtok_test::Process_Result first = Run_Brk2k(dir);
@@ -148,6 +161,55 @@ TEST(Brk2kTofJob, ACalculatedBankRefinesBackInTwoStages)
         misfit += (fitted[i][1] - fitted[i][2]) * (fitted[i][1] - fitted[i][2]) / std::max(fitted[i][2], 1.0);
     }
     EXPECT_NEAR(misfit / Points, 1.0, 0.1);
+
+    // The same file as the plotting program opens it: every point at its time of flight less the
+    // refined zero (the plot's scale), the counts of the data file and brk2k's calculated profile.
+    pd::Diffraction_Pattern_Type plot;
+    pd::Profile_Info info;
+    bool failed = true;
+    std::string message(600, ' ');
+    pd::Read_Prf_File((dir / "job.prf").string(), plot, info, failed, message);
+    ASSERT_FALSE(failed) << message;
+    EXPECT_EQ(plot.Scattering_Variable.trimmed(), "TOF");
+    ASSERT_EQ(plot.Num_Points, Points);
+    ASSERT_EQ(plot.X.size(), static_cast<std::size_t>(Points));
+    const double zero = refined.at(4).first, a = refined.at(5).first, sigma_a = refined.at(5).second;
+    for (std::size_t i = 0; i < plot.X.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(plot.X[i], Tof_Min + Tof_Step * static_cast<double>(i) - zero, 2e-3);
+        EXPECT_EQ(plot.Y[i], static_cast<float>(counts[i]));
+        EXPECT_EQ(plot.Ycalc[i], static_cast<float>(fitted[i][2]));
+    }
+    // A tick for each reflection, at Dtt1 d + Dtt2 d^2 of the refined cell (the zero off again;
+    // the file is of the last cycle's calculation, before its shift of a, 0.05 of a deviation):
+    // every F-centred family whose peak lies on the bank, and beyond its ends only such families.
+    constexpr double Dtt1 = 6000.0, Dtt2 = -2.0;
+    auto tof = [&](int h, int k, int l) {
+        const double d = a / std::sqrt(static_cast<double>(h * h + k * k + l * l));
+        return Dtt1 * d + Dtt2 * d * d;
+    };
+    std::set<std::tuple<int, int, int>> on_bank, ticked;
+    for (int h = 1; h <= 12; ++h)
+        for (int k = 0; k <= h; ++k)
+            for (int l = 0; l <= k; ++l)
+                if ((h + k) % 2 == 0 && (k + l) % 2 == 0 && tof(h, k, l) + zero >= Tof_Min && tof(h, k, l) + zero <= Tof_Max)
+                    on_bank.insert({h, k, l});
+    ASSERT_GT(info.Num_Refl, 0);
+    for (int r = 1; r <= info.Num_Refl; ++r) {
+        const bremtok::engine::Irefs_Fields f = bremtok::engine::Unpack_Irefs(info.Refl_Code(r));
+        std::array<int, 3> hkl = {std::abs(f.h), std::abs(f.k), std::abs(f.l)};
+        std::sort(hkl.rbegin(), hkl.rend());
+        const auto [h, k, l] = hkl;
+        SCOPED_TRACE(info.Refl_Label(r).trimmed());
+        EXPECT_EQ(info.Refl_Phase(r), 1);
+        EXPECT_TRUE((h + k) % 2 == 0 && (k + l) % 2 == 0) << "not F-centred";
+        EXPECT_NEAR(info.Refl_Pos(r), tof(h, k, l), 0.002 + 0.1 * sigma_a / a * tof(h, k, l));
+        EXPECT_TRUE(ticked.insert({h, k, l}).second) << "ticked twice";
+        if (info.Refl_Pos(r) + zero >= Tof_Min && info.Refl_Pos(r) + zero <= Tof_Max) {
+            EXPECT_EQ(on_bank.count({h, k, l}), 1u) << "a tick on the bank of no reflection";
+        }
+    }
+    for (const auto& [h, k, l] : on_bank) EXPECT_EQ(ticked.count({h, k, l}), 1u) << h << " " << k << " " << l << " has no tick";
 }
 
 // Rise and decay rates that are not both positive leave peaks that do not fall off on one side:
