@@ -3,6 +3,8 @@
 // and close, the plot pane's messages, a job named on the command line and Run before a Load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +16,10 @@
 
 #include <unistd.h>
 
+#include "common/fep21c_sites.h"
 #include "common/menu_walk.h"
 #include "common/process.h"
+#include "common/text_edits.h"
 #include "common/work_dir.h"
 #include "gui/main_window_session.h"
 #include "halvane/base/messages.h"
@@ -577,6 +581,83 @@ TEST_F(GuiProgram, FinishRequestEndsTheWindowJobAndKeepsLs2)
             << last;
         EXPECT_EQ(Count(Read_File(job / "pbso4.sum"), "The user ended the refinement"), request ? 1 : 0);
         kit::WindowClose();
+    }
+    if (suite) setenv("BREMTOK", suite->c_str(), 1);
+}
+
+// A search (the shipped Monte-Carlo search, Cry 2, and simulated annealing, Cry 3) with a
+// finish request standing and Ls2 -4, which asks the least-squares cycles to read it: loaded in
+// the window, it says before the search that a search reads no requests, then runs it whole,
+// finding the O sites the intensities were calculated from, as the console program does beside
+// it (which reads no request file and says nothing of it).
+TEST_F(GuiProgram, ASearchSaysItReadsNoRequestAndRunsWhole)
+{
+    Work_Dir dir("gui_program_search_request");
+    const std::string flags = "!Ipr Ppl Ioc Mat Pcr Ls1 Ls2 Ls3 NLI Prf Ins Rpa Sym Hkl Fou Sho Ana\n"
+                              "   0   0   1   0   1   0";
+    const std::optional<std::string> suite =
+        std::getenv("BREMTOK") ? std::optional<std::string>(std::getenv("BREMTOK")) : std::nullopt;
+    unsetenv("BREMTOK");  // the request file of the job's folder
+    for (const std::string code : {"fep21c_mc", "fep21c_sa"}) {
+        SCOPED_TRACE(code);
+        for (const char* side : {"window", "console"}) {
+            const fs::path job = dir.path() / code / side;
+            const fs::path example = fs::path(BREMTOK_EXAMPLES) / "fep21c";
+            Write_File(job / (code + ".pcr"),
+                       bremtok_test::Edited(Read_File(example / (code + ".pcr")), {{flags + "   0", flags + "  -4"}}));
+            fs::copy_file(example / (code + "1.int"), job / (code + "1.int"));
+            Write_File(job / "bremtok.tmp", "BREMTOK FINISH REQUIRED\n");
+        }
+        const fs::path window = dir.path() / code / "window", console = dir.path() / code / "console";
+        // Loaded in the window, which runs it.
+        kit::script::Reset();
+        Open(window);
+        kit::script::Answer(kit::Common_OK, (window / (code + ".pcr")).string());
+        Menu(40001);
+        Message_Loop(GUI());
+        EXPECT_TRUE(kit::script::Boxes().empty()) << kit::script::Boxes().front().text;
+        const std::string pane = [] {
+            std::string text;
+            for (const std::string& line : Pane_Lines()) text += line + "\n";
+            return text;
+        }();
+        kit::WindowClose();
+        const bremtok_test::Process_Result r = bremtok_test::Run_Process({BREMTOK_BRK2K, code}, {console.string(), "", {}});
+        EXPECT_EQ(r.status, 0) << r.out;
+
+        // Said in the pane and the listing, line by line and before the search, which reads none.
+        const std::string listing = Read_File(window / (code + ".out"));
+        for (const std::string* text : {&pane, &listing}) {
+            std::size_t at = 0;
+            for (const char* line : {"The request file bremtok.tmp\n", "asks BREMTOK FINISH REQUIRED,\n",
+                                     "but this job does not read it:\n", "a search reads no requests\n"}) {
+                EXPECT_EQ(Count(*text, line), 1) << line << *text;
+                at = text->find(line, at);
+                ASSERT_NE(at, std::string::npos) << line << *text;
+            }
+            EXPECT_LT(at, text->find("SEARCH FOR STARTING CONFIGURATION")) << *text;
+            EXPECT_EQ(Count(*text, "this job ends after its first cycle"), 0);
+            EXPECT_EQ(Count(*text, "The user ended"), 0);
+        }
+        EXPECT_EQ(Count(Read_File(console / (code + ".out")), "bremtok.tmp"), 0);
+        EXPECT_EQ(Count(r.out, "bremtok.tmp"), 0);
+
+        // The whole search on both: its three solutions kept, the best one with the O atoms on
+        // the two sites (the annealing's either way round; the Monte-Carlo search moves O2
+        // alone); the request file left as it was.
+        for (const fs::path& job : {window, console}) {
+            SCOPED_TRACE(job.filename().string());
+            const std::string so1 = Read_File(job / (code + ".so1"));
+            EXPECT_TRUE(fs::exists(job / (code + ".so3")));
+            const std::array<double, 3> o2 = bremtok_test::Atom_Site(so1, "O2"), o3 = bremtok_test::Atom_Site(so1, "O3");
+            const auto& truth = bremtok_test::Fep21c_True_O;
+            using bremtok_test::Site_Error;
+            EXPECT_LT(std::min(std::max(Site_Error(o2, truth[0]), Site_Error(o3, truth[1])),
+                               std::max(Site_Error(o2, truth[1]), Site_Error(o3, truth[0]))),
+                      0.005)
+                << so1;
+            EXPECT_EQ(Read_File(job / "bremtok.tmp"), "BREMTOK FINISH REQUIRED\n");
+        }
     }
     if (suite) setenv("BREMTOK", suite->c_str(), 1);
 }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 TEST(Detector2D_Fixture, TheJ7NumorOfTheFixturesIsReadThroughThePanel)
 {
     Detector_Session d("fixture");
-    Read_The_Fixture_Numor(d);
+    Read_The_Fixture_Numor(d.tree);
     EXPECT_TRUE(kit::script::Box_Texts().empty());
     Expect_The_Fixture_Numor_Read();
     EXPECT_GE(d.redraws, 1);

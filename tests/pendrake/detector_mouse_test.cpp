@@ -55,17 +55,11 @@ void Picture(std::array<float, 4> limits = {1, 40, 1, 32})
 // The window pixel of a point of the graph last drawn, in the window w (the graphics one).
 kit::Message At(float x, float y, int button = 1, int w = 0)
 {
-    const pd::Detector2D_State& s = pd::Detector2D();
-    const pd::View_State_Words v = pd::Get_View_State(s.DisplayMode2D == 1 ? 2 : 1);
-    const auto& a = *v.graph_area;
-    const auto& u = *v.graph_units;
-    const float fx = a[0] + (x - u[0]) / (u[2] - u[0]) * (a[2] - a[0]);
-    const float fy = a[1] + (y - u[1]) / (u[3] - u[1]) * (a[3] - a[1]);
+    const std::array<int, 2> p = Graph_Pixel(x, y);
     kit::Message m;
-    m.win = w ? w : s.Window2D;
+    m.win = w ? w : pd::Detector2D().Window2D;
     m.button = button;
-    m.x = static_cast<int>(std::lround(fx * static_cast<float>(kit::Window_Width(s.Window2D))));
-    m.y = static_cast<int>(std::lround((1 - fy) * static_cast<float>(kit::Window_Height(s.Window2D))));
+    m.x = p[0], m.y = p[1];
     return m;
 }
 
@@ -249,7 +243,7 @@ TEST(Detector2D_Mouse, TheSurfaceOfAZoneOverTheFixturesSpotFillsItsView)
     pd::Install_Toolbar_2D();
     pd::Enter_Detector2D();
     const std::size_t boxes = kit::script::Boxes().size();
-    Read_The_Fixture_Numor(d);
+    Read_The_Fixture_Numor(d.tree);
     Expect_The_Fixture_Numor_Read();
     kit::script::Choose_Menu(res::Cmd_2D_Surface);
     Serve_2D();

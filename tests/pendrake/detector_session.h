@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,11 +161,11 @@ public:
     int redraws = 0;
 };
 
-// The fixtures' J7 numor copied into a folder of its own, which the panel's "..." picks, and
-// read by the panel's Read, each through the mode's own dispatch.
-inline void Read_The_Fixture_Numor(const Detector_Session& d)
+// The fixtures' J7 numor copied into a folder of its own under tree, which the panel's "..."
+// picks, and read by the panel's Read, each through the mode's own dispatch.
+inline void Read_The_Fixture_Numor(const fs::path& tree)
 {
-    const fs::path folder = d.tree / "picked";
+    const fs::path folder = tree / "picked";
     fs::create_directories(folder);
     fs::copy_file(fs::path(BREMTOK_FIXTURES) / "numors" / "J7" / "4711", folder / "4711");
     ASSERT_TRUE(kit::Dialog_Is_Loaded(res2d::Dialog_Numor_Panel));
@@ -173,10 +175,24 @@ inline void Read_The_Fixture_Numor(const Detector_Session& d)
     kit::script::Answer(kit::Common_OK, folder.string());
     kit::script::Click(res2d::Dialog_Numor_Panel, res2d::Panel_Choose_Directory);
     Serve_2D();
-    EXPECT_EQ(d.Integer(res2d::Panel_Read_From), 4711);
-    EXPECT_EQ(d.Integer(res2d::Panel_Read_To), 4711);
+    EXPECT_EQ(Detector_Session::Integer(res2d::Panel_Read_From), 4711);
+    EXPECT_EQ(Detector_Session::Integer(res2d::Panel_Read_To), 4711);
     kit::script::Click(res2d::Dialog_Numor_Panel, res2d::Panel_Read);
     Serve_2D();
+}
+
+// The graphics window's pixel of a point of the graph last drawn (the picture, or the omega
+// scan in its mode), x across and y down as the mouse gives it.
+inline std::array<int, 2> Graph_Pixel(float x, float y)
+{
+    const pd::Detector2D_State& s = pd::Detector2D();
+    const pd::View_State_Words v = pd::Get_View_State(s.DisplayMode2D == 1 ? 2 : 1);
+    const auto& a = *v.graph_area;
+    const auto& u = *v.graph_units;
+    const float fx = a[0] + (x - u[0]) / (u[2] - u[0]) * (a[2] - a[0]);
+    const float fy = a[1] + (y - u[1]) / (u[3] - u[1]) * (a[3] - a[1]);
+    return {static_cast<int>(std::lround(fx * static_cast<float>(kit::Window_Width(s.Window2D)))),
+            static_cast<int>(std::lround((1 - fy) * static_cast<float>(kit::Window_Height(s.Window2D))))};
 }
 
 }  // namespace pendrake_test

@@ -37,16 +37,6 @@ using namespace pendrake_test;
 namespace res = bremtok::resources::pendrake;
 using Bar = std::span<const kit::Tool_Item_Template>;
 
-// The dialogs the program registers at its start.
-void Register_Program_Dialogs()
-{
-    using Dialogs = std::span<const kit::Dialog_Template>;
-    for (const Dialogs dialogs : {Dialogs(res::Window_Dialogs), Dialogs(res::Calculation_Dialogs), Dialogs(res::Detection_Dialogs),
-                                  Dialogs(res::Detector_Dialogs), Dialogs(res::File_Dialogs), Dialogs(res::HKL_Dialogs),
-                                  Dialogs(res::Preferences_Dialogs), Dialogs(res::Quick_View_Dialogs), Dialogs(res::Run_Dialogs)})
-        kit::Register_Dialogs(dialogs);
-}
-
 // One peak on a flat background, 2theta 10 to 40 in steps of 0.1.
 std::string Write_Pattern(const fs::path& path, float centre)
 {

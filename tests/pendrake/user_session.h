@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "files_session.h"
@@ -17,6 +18,15 @@
 #include "plotter/plot/picking.h"
 #include "plotter/plot/plot_drawing.h"
 #include "plotter/plot/plot_mouse.h"
+#include "resources/pendrake/calculation_dialogs.h"
+#include "resources/pendrake/detector_dialogs.h"
+#include "resources/pendrake/file_dialogs.h"
+#include "resources/pendrake/hkl_dialogs.h"
+#include "resources/pendrake/picking_dialogs.h"
+#include "resources/pendrake/preferences_dialogs.h"
+#include "resources/pendrake/quick_view_dialogs.h"
+#include "resources/pendrake/run_dialogs.h"
+#include "resources/pendrake/window_dialogs.h"
 #include "window_session.h"
 
 namespace pendrake_test {
@@ -33,6 +43,17 @@ inline void Menu(int command)
 {
     kit::script::Choose_Menu(command);
     Pump();
+}
+
+// The dialogs the program registers at its start, beside the main window's own.
+inline void Register_Program_Dialogs()
+{
+    namespace res = bremtok::resources::pendrake;
+    using Dialogs = std::span<const kit::Dialog_Template>;
+    for (const Dialogs dialogs : {Dialogs(res::Window_Dialogs), Dialogs(res::Calculation_Dialogs), Dialogs(res::Detection_Dialogs),
+                                  Dialogs(res::Detector_Dialogs), Dialogs(res::File_Dialogs), Dialogs(res::HKL_Dialogs),
+                                  Dialogs(res::Preferences_Dialogs), Dialogs(res::Quick_View_Dialogs), Dialogs(res::Run_Dialogs)})
+        kit::Register_Dialogs(dialogs);
 }
 
 // The pixel of a data point under the limits drawn now.

@@ -164,8 +164,9 @@ TEST(SpintabWindow, FieldChecksAndTheirMessages)
 
 // What is wrong in a setting, whole and in words (the box is the whole reason, past the error
 // pair's 150 characters, with none of the reader's words on the part it stopped at): an origin
-// holding a letter, a basis of two or four vectors, an origin of two numbers, a basis vector after
-// the ";", a singular basis; the library's "positive determinant" is for a left-handed one only.
+// holding a letter, a basis of two or four vectors, one with a vector left blank, an origin of two
+// numbers or with one left blank, a basis vector after the ";", a singular basis; the library's
+// "positive determinant" is for a left-handed one only.
 TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)
 {
     Window w;
@@ -181,6 +182,12 @@ TEST(SpintabWindow, ASettingThatIsNoBasisAndOriginSaysWhatIsWrongInWords)
         {"a,b;0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three (as a,b,c); the origin \"0,0\" gives 2 "
                     "numbers where it needs three (as 0,0,1/2)"},
         {"a,b;0,0,0", "The basis \"a,b\" gives 2 vectors where a setting needs three (as a,b,c)"},
+        // A vector or number left blank is no part given: the count is of those written.
+        {"a,,c;0,0,0", "The basis \"a,,c\" gives 2 vectors and a blank where a setting needs three (as a,b,c)"},
+        {"a,,;0,0,0", "The basis \"a,,\" gives 1 vector and 2 blanks where a setting needs three (as a,b,c)"},
+        {"a,b,c,;0,0,0", "The basis \"a,b,c,\" gives 3 vectors and a blank where a setting needs three (as a,b,c)"},
+        {"a,b,c;0,,1/2", "The origin \"0,,1/2\" gives 2 numbers and a blank where it needs three (as 0,0,1/2)"},
+        {"a,b,c,d;0,0,0", "The basis \"a,b,c,d\" gives 4 vectors where a setting needs three (as a,b,c)"},
         {"a,b,c;c,0,0", "The origin \"c,0,0\" holds \"c\", no number: an origin is three numbers or fractions (as "
                         "0,0,1/2), a basis vector stands before the \";\""},
         {"a,b,c,a;0,0,0", "The basis \"a,b,c,a\" gives 4 vectors where a setting needs three (as a,b,c)"},

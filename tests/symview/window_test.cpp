@@ -904,8 +904,8 @@ TEST(SymviewWindow, ASupercellsCentringsAreListedInWords)
 }
 
 // A setting that is no basis and origin is refused with what is wrong, whole (past the library's
-// 150 characters) and in words: a singular basis, four vectors; the group stays in its standard
-// setting.
+// 150 characters) and in words: a singular basis, four vectors, a vector left blank; the group
+// stays in its standard setting.
 TEST(SymviewWindow, ASettingThatIsNoBasisSaysWhatIsWrongWhole)
 {
     const struct {
@@ -915,6 +915,7 @@ TEST(SymviewWindow, ASettingThatIsNoBasisSaysWhatIsWrongWhole)
         {"a,b,2b;0,0,0", "The basis \"a,b,2b\" is singular (determinant 0): its vectors lie in one plane, where a setting "
                          "needs three independent ones (as a,b,c)"},
         {"a,b,c,a;0,0,0", "The basis \"a,b,c,a\" gives 4 vectors where a setting needs three (as a,b,c)"},
+        {"a,,c;0,0,0", "The basis \"a,,c\" gives 2 vectors and a blank where a setting needs three (as a,b,c)"},
         {"a+b+c,a-b+c,a+b-c,2a-b;1/2,1/2,1/2,1/4",
          "The basis \"a+b+c,a-b+c,a+b-c,2a-b\" gives 4 vectors where a setting needs three (as a,b,c); the origin "
          "\"1/2,1/2,1/2,1/4\" gives 4 numbers where it needs three (as 0,0,1/2)"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "halvane/base/fixed_text.h"
@@ -141,17 +142,24 @@ std::string Setting_Fault(std::string_view setting)
             else p.back() += c;
         return p;
     };
-    const auto blank = [](const std::vector<std::string>& p) {
-        return std::any_of(p.begin(), p.end(), [](const std::string& x) { return x.empty(); });
+    const auto blanks = [](const std::vector<std::string>& p) {
+        return static_cast<std::size_t>(std::count(p.begin(), p.end(), std::string()));
+    };
+    // What was given, counted without the parts left blank ("a,,c" gives two vectors), which
+    // are said beside it.
+    const auto given = [&](const std::vector<std::string>& p, const char* one, const char* many) {
+        const std::size_t left = blanks(p), n = p.size() - left;
+        return std::to_string(n) + (n == 1 ? one : many) +
+               (left == 0 ? "" : left == 1 ? " and a blank" : " and " + std::to_string(left) + " blanks");
     };
     std::vector<std::string> faults;
     const std::vector<std::string> vectors = parts(basis), numbers = parts(origin);
-    if (vectors.size() != 3 || blank(vectors))
-        faults.push_back("the basis \"" + basis + "\" gives " + std::to_string(vectors.size()) +
-                         (vectors.size() == 1 ? " vector" : " vectors") + " where a setting needs three (as a,b,c)");
-    if (numbers.size() != 3 || blank(numbers)) {
-        faults.push_back("the origin \"" + origin + "\" gives " + std::to_string(numbers.size()) +
-                         (numbers.size() == 1 ? " number" : " numbers") + " where it needs three (as 0,0,1/2)");
+    if (vectors.size() != 3 || blanks(vectors) > 0)
+        faults.push_back("the basis \"" + basis + "\" gives " + given(vectors, " vector", " vectors") +
+                         " where a setting needs three (as a,b,c)");
+    if (numbers.size() != 3 || blanks(numbers) > 0) {
+        faults.push_back("the origin \"" + origin + "\" gives " + given(numbers, " number", " numbers") +
+                         " where it needs three (as 0,0,1/2)");
     } else {
         for (const std::string& n : numbers)
             if (std::any_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {

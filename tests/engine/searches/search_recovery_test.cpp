@@ -15,6 +15,7 @@
 
 #include "common/capture.h"
 #include "common/engine_phases.h"
+#include "common/fep21c_sites.h"
 #include "common/fixture_lines.h"
 #include "common/space_groups.h"
 #include "refinement/engine/reflections/search_tables.h"
@@ -130,23 +131,7 @@ Job_Model& Simulated_Crystal(const fs::path& dir)
     return m;
 }
 
-// Distance of a found site to the true one, over the images of P 21/c and lattice translations.
-float Site_Error(const std::array<float, 3>& got, const std::array<float, 3>& want)
-{
-    float best = 1e9f;
-    const int sx[4][3] = {{1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, 1}};
-    const float tx[4][3] = {{0, 0, 0}, {0, 0.5f, 0.5f}, {0, 0, 0}, {0, 0.5f, 0.5f}};
-    for (int o = 0; o < 4; ++o) {
-        float e = 0.0f;
-        for (int c = 0; c < 3; ++c) {
-            float d = sx[o][c] * want[c] + tx[o][c] - got[c];
-            d -= std::round(d);
-            e = std::max(e, std::abs(d));
-        }
-        best = std::min(best, e);
-    }
-    return best;
-}
+using bremtok_test::Site_Error;
 
 std::array<float, 3> Site(const Job_Model& m, int atom)
 {

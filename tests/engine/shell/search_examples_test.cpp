@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fep21c_sites.h"
 #include "common/process.h"
 #include "common/work_dir.h"
 
@@ -25,7 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::array<std::array<double, 3>, 2> True_O = {{{0.4012, 0.0871, 0.1702}, {0.2277, 0.3819, 0.0623}}};
+using bremtok_test::Atom_Site;
+using bremtok_test::Site_Error;
+const auto& True_O = bremtok_test::Fep21c_True_O;
 
 struct Search_Run {
     fs::path dir;
@@ -62,39 +65,6 @@ Search_Run Run_Search(const std::string& code, const std::string& tag, const std
     const fs::path example = fs::path(BREMTOK_EXAMPLES) / "fep21c";
     const std::string pcr = pcr_text.empty() ? bremtok_test::Read_File(example / (code + ".pcr")) : pcr_text;
     return Run_Job(code, code + tag, {{code + ".pcr", pcr}, {code + "1.int", bremtok_test::Read_File(example / (code + "1.int"))}});
-}
-
-// Distance to a site over the images of P 21/c and lattice translations.
-double Site_Error(const std::array<double, 3>& got, const std::array<double, 3>& want)
-{
-    const int s[4][3] = {{1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {1, -1, 1}};
-    const double t[4][3] = {{0, 0, 0}, {0, 0.5, 0.5}, {0, 0, 0}, {0, 0.5, 0.5}};
-    double best = 1e9;
-    for (int o = 0; o < 4; ++o) {
-        double e = 0;
-        for (int c = 0; c < 3; ++c) {
-            double d = s[o][c] * want[c] + t[o][c] - got[c];
-            d -= std::round(d);
-            e = std::max(e, std::abs(d));
-        }
-        best = std::min(best, e);
-    }
-    return best;
-}
-
-// The x, y, z of an atom line of a phase block ("O2     O       0.40120 ...").
-std::array<double, 3> Atom_Site(const std::string& text, const std::string& label)
-{
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string l, typ;
-        std::array<double, 3> x{};
-        if (words >> l >> typ >> x[0] >> x[1] >> x[2] && l == label) return x;
-    }
-    ADD_FAILURE() << "no atom " << label;
-    return {};
 }
 
 std::vector<double> Kept_Costs(const std::string& out, const std::string& pattern)
