@@ -2,11 +2,14 @@
 """The best and the median CPU time of each benchmark over the repetitions of a Google Benchmark
 JSON file, ours beside the peer on the same argument:  best_of.py FILE OURS PEER
 cpu_times is the reading the companion scripts share: both sides in the same clock (CPU time a
-call, each repetition's mean over its iterations) and the same statistics."""
+call, each repetition's mean over its iterations) and the same statistics; benchmark_cpu_seconds
+runs a program for it."""
 
 import json
 import statistics
+import subprocess
 import sys
+import tempfile
 
 MS_PER_UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -20,6 +23,15 @@ def cpu_times(paths):
                 continue
             times.setdefault(b["run_name"], []).append(b["cpu_time"] * MS_PER_UNIT[b["time_unit"]])
     return times
+
+
+def benchmark_cpu_seconds(program, args):
+    """One run of a Google Benchmark program with args: the least CPU seconds a call of each run
+    name over its repetitions."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([program, *args, f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return {name: min(t) * 1e-3 for name, t in cpu_times([out.name]).items()}
 
 
 def main():

@@ -8,9 +8,11 @@
 # The earlier build is a build of c756b099 whose bench/cif_reader_bench.cpp is this tree's (it reads
 # through Read_Structure_File alone): git worktree add DIR c756b099, copy the file, build
 # cif_reader_bench there. Without it only gemmi is the peer.
-# Measured 2027-01-02 (three rounds, core 14, the machine shared): kvf 0.27-0.70x and SHX
-# 0.22-0.63x of c756b099's time, CIF 0.84-1.03x; CIF 0.09-0.15x gemmi's on the many-block file,
-# 0.4-1.0x on most real files, 1.1-2.2x on the generated high-symmetry ones.
+# Measured 2027-01-02 (five rounds, core 11, the machine shared, two runs; a first read and a read
+# again alike): kvf 0.26-0.71x and SHX 0.23-0.69x of c756b099's time, CIF 0.86-1.11x; CIF
+# 0.09-0.16x gemmi's on the many-block file, 0.45-0.95x on 11 of the 13 real files (anatase
+# 1.06-1.40x, cif_implicit_hydrogens_cod_1011130 1.47-1.80x), 0.88-2.22x on the generated
+# high-symmetry ones (2.09-2.22x on the 1000 atoms half on special positions).
 # The corpus: the 21-block CIF (two of its blocks), the small high-symmetry Si.cif, cubic files of 50
 # and 800 atoms on general positions, Fm-3m files of 300 and 1000 atoms with every second atom on a
 # special position (all written by scripts/make_cif_bench_file.py) and real single-block files of

@@ -6,10 +6,11 @@
 # The other build needs this file's bench (bench/control_file_read_bench.cpp) copied into its
 # tree before it is configured.
 #
-# Figures (2 Jan 2027, core 5 of the shared machine, best of 7; this build reads each value once
-# through the layer, c756b099 built FindFMT's format, read with it and read each number again):
-#   nacl.pcr, 2000 reads:   this 0.5879 s   c756b099 0.5870 s   1.002x
-#   large.pcr, 200 reads:   this 0.2438 s   c756b099 0.3130 s   0.779x
+# Figures (2 Jan 2027, core 9 of the shared machine, best of 7, two runs; this build reads each
+# value once through the layer, c756b099 built FindFMT's format, read with it and read each number
+# again):
+#   nacl.pcr, 2000 reads:   this 0.5930-0.5969 s   c756b099 0.5982-0.6014 s   0.991-0.993x
+#   large.pcr, 200 reads:   this 0.1543-0.1554 s   c756b099 0.3138-0.3151 s   0.490-0.495x
 # The NaCl read is mostly the job's reset and allocation, the large one its 1600 atom lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."

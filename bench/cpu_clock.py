@@ -10,6 +10,15 @@ import time
 CPU_SECONDS = time.process_time  # for a script that times a loop of its own
 
 
+def best_cpu_seconds(call, calls):
+    """The least CPU seconds one call() took of calls calls."""
+    best = float("inf")
+    for _ in range(calls):
+        start = time.process_time()
+        call()
+        best = min(best, time.process_time() - start)
+    return best
+
 
 def mean_cpu_ms(call, calls):
     """The mean CPU milliseconds of call() over calls calls, and the last call's result."""

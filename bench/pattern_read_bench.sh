@@ -6,12 +6,12 @@
 #   git worktree add ../old c756b099 && cp bench/pattern_read_bench.cpp ../old/bench/
 #   (cd ../old && cmake -S . -B build -DCMAKE_BUILD_TYPE=Release && cmake --build build --target pattern_read_bench)
 #   bench/pattern_read_bench.sh [build dir] [old build dir] [core] [rounds]
-# Measured 2027-01-02 on the shared machine, best of 7 interleaved rounds of 3 reads, two runs
-# (CPU seconds of one read, ours / c756b099):
-#   ins0 0.0014 / 0.0015-0.0016 0.91   ins1 0.0022-0.0023 / 0.0030 0.75-0.76
-#   ins4 0.0031 / 0.0047-0.0048 0.65   ins5 0.0027 / 0.0035 0.76-0.78
-#   ins8 0.0029-0.0030 / 0.0043 0.68-0.70   xy 0.0125-0.0126 / 0.0133-0.0135 0.94
-#   int  0.0155-0.0157 / 0.0196-0.0197 0.79-0.80
+# Measured 2027-01-02 on core 9 of the shared machine, best of 7 interleaved rounds of 3 reads,
+# two runs (CPU milliseconds of one read, ours / c756b099, ours over c756b099):
+#   ins0 1.687-1.775 / 1.755-1.757 0.96-1.01   ins1 3.079-3.139 / 3.511-3.517 0.88-0.89
+#   ins4 4.140-4.306 / 5.524-5.545 0.75-0.78   ins5 3.371-3.437 / 4.012-4.058 0.84-0.85
+#   ins8 4.038-4.064 / 5.111-5.126 0.79   xy 13.751-14.042 / 15.833-15.955 0.86-0.89
+#   int  18.937-19.096 / 22.208-22.297 0.85-0.86
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${1:-build}")"
@@ -38,8 +38,8 @@ ours() { run ours "$build/bench/pattern_read_bench"; }
 older() { run old "$old/bench/pattern_read_bench"; }
 source bench/interleave.sh
 interleave "$rounds" ours older > /dev/null
-printf 'best of %d rounds (CPU seconds of one read)\n' "$rounds"
+printf 'best of %d rounds (CPU milliseconds of one read)\n' "$rounds"
 for f in $formats; do
-  printf '  %-5s ours %.4f  old %.4f  ours/old %.2f\n' "$f" "${best_ours[$f]}" "${best_old[$f]}" \
-    "$(echo "${best_ours[$f]} / ${best_old[$f]}" | bc -l)"
+  printf '  %-5s ours %.3f  old %.3f  ours/old %.2f\n' "$f" "$(echo "${best_ours[$f]} * 1000" | bc -l)" \
+    "$(echo "${best_old[$f]} * 1000" | bc -l)" "$(echo "${best_ours[$f]} / ${best_old[$f]}" | bc -l)"
 done

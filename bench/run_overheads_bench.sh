@@ -20,6 +20,29 @@ core="${2:-14}"
 rounds="${3:-5}"
 scratch="$(mktemp -d -p /dev/shm)"
 trap 'rm -rf "$scratch"' EXIT
+# The whole runs' jobs, made first so that a job that no longer runs its cycles is told before
+# any round: a run that converged or stopped early measures fewer cycles than it claims. The runs
+# of many cycles stop short of the NaCl job's convergence (its seventh cycle since the damping).
+few=2 many=5 points=80001
+mkdir -p "$scratch/whole"
+/usr/bin/python3 bench/run_overheads_jobs.py examples/pbso4/pbso4 "$scratch/whole" "$points" "$few" "$many" examples/nacl/nacl
+# A job's folder: the long patterns need room beyond the shipped sizes, the short job runs as shipped.
+job_folder() {
+  mkdir -p "$1"
+  cp "$scratch/whole/${2}_$3.pcr" "$scratch/whole/${2}_$3.dat" "$1/"
+  if [[ $2 != short ]]; then cp "$scratch/whole/bremtok.dim" "$1/"; fi
+}
+for job in short long xy; do
+  for ncy in "$few" "$many"; do
+    job_folder "$scratch/check/$job" "$job" "$ncy"
+    done_cycles=$(cd "$scratch/check/$job" && "$build/bin/brk2k" "${job}_$ncy" | grep -c "CYCLE:" || true)
+    if [[ $done_cycles != "$ncy" ]]; then
+      echo "the $job job ran $done_cycles of its $ncy cycles: nothing measured" >&2
+      exit 1
+    fi
+  done
+done
+
 ours() {
   TMPDIR="$scratch" taskset -c "$core" "$build/bench/run_overheads_bench" \
     --benchmark_filter='BM_New_Job_Model|BM_Write_Control_File_PbSO4|BM_End_Of_Run_PbSO4' --benchmark_min_time=0.3 \
@@ -54,17 +77,26 @@ both() { ours "$1"; runs; }
 source bench/interleave.sh
 interleave "$rounds" both cycle > /dev/null
 
-few=2 many=8 points=80001
-mkdir -p "$scratch/whole"
-/usr/bin/python3 bench/run_overheads_jobs.py examples/pbso4/pbso4 "$scratch/whole" "$points" "$few" "$many" examples/nacl/nacl
+/usr/bin/python3 - "$scratch" <<'EOF'
+import glob, sys
+sys.path.insert(0, "bench")
+from best_of import cpu_times
+best = {k: min(v) for k, v in cpu_times(glob.glob(sys.argv[1] + "/*.json")).items()}
+model, end, cycle = best["BM_New_Job_Model"], best["BM_End_Of_Run_PbSO4"], best["BM_Whole_Cycle_PbSO4"]
+write = best["BM_Write_Control_File_PbSO4"]
+run = {k: min(float(x) for x in open(f"{sys.argv[1]}/run_{k}.txt")) for k in ("save", "nosave")}
+save = run["save"] - run["nosave"]
+print(f"cycle {cycle:.2f} ms, end of run {end:.2f} ms + read-back model {model:.2f} ms"
+      f" = {end + model:.2f} ms = {(end + model) / cycle:.2f} cycles (CPU, best of the rounds)")
+print(f"single run: {run['save']:.1f} ms CPU, without the save {run['nosave']:.1f} ms; the save {save:.1f} ms"
+      f" (benchmark's, kept model: {write:.2f} ms); end of run {end - write + save:.2f} ms"
+      f" = {(end - write + save) / cycle:.2f} cycles")
+EOF
 whole() {
   local job ncy
   for job in short long xy; do
     for ncy in "$few" "$many"; do
-      mkdir -p "$scratch/whole/$job"
-      cp "$scratch/whole/${job}_$ncy.pcr" "$scratch/whole/${job}_$ncy.dat" "$scratch/whole/$job/"
-      # Only the long patterns need room beyond the shipped sizes: the short job runs as shipped.
-      if [[ $job != short ]]; then cp "$scratch/whole/bremtok.dim" "$scratch/whole/$job/"; fi
+      job_folder "$scratch/whole/$job" "$job" "$ncy"
       (cd "$scratch/whole/$job" && BREMTOK_CYCLE_CPU="$scratch/cycles_${job}_$ncy.txt" \
         /usr/bin/python3 "$root/bench/run_cpu.py" "$core" "$build/bench/cycle_cpu_brk2k" "${job}_$ncy") \
         >> "$scratch/whole_${job}_$ncy.txt"
@@ -72,16 +104,6 @@ whole() {
   done
 }
 for ((r = 0; r < 2 * rounds; ++r)); do whole; done
-# A run that converged or stopped early measured fewer cycles than it claims.
-for job in short long xy; do
-  for ncy in "$few" "$many"; do
-    done_cycles=$(cd "$scratch/whole/$job" && cp "../${job}_$ncy.pcr" . && "$build/bin/brk2k" "${job}_$ncy" | grep -c "CYCLE:" || true)
-    if [[ $done_cycles != "$ncy" ]]; then
-      echo "the $job job ran $done_cycles of its $ncy cycles: nothing measured" >&2
-      exit 1
-    fi
-  done
-done
 /usr/bin/python3 - "$scratch" "$few" "$many" "$points" <<'EOF'
 import statistics, sys
 scratch, few, many, long_points = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])

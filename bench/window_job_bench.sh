@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # wbrk2k's job on the shipped PbSO4 example beside brk2k's on the same files: 100 cycles (Eps 0,
-# so none ends early), interleaved, best of ROUNDS, on one core, under Xvfb; both times and the
-# window's over the console's, the window under openbox as a user's desktop has it (NO_WM=1: on
-# the bare server).   bench/window_job_bench.sh [build dir] [core] [rounds]
+# read as 0.01, which the job's shifts do not all meet: checked before the rounds), interleaved,
+# best of ROUNDS, on one core, under Xvfb; both times and the window's over the console's, the
+# window under openbox as a user's desktop has it (NO_WM=1: on the bare server).
+#   bench/window_job_bench.sh [build dir] [core] [rounds]
 # Both sides are timed by their process's CPU time (user and system), not the wall clock: the
 # machine is shared, and the wall clock also counts the waits for the X server and the cores.
 # The window's time runs from its start to the summary's last line (the loop takes over then).
@@ -46,6 +47,11 @@ window() {
   wait "$pid" 2> /dev/null || true
   echo "$cpu"
 }
+
+# A job that converged early would time fewer cycles than it claims.
+fresh
+done_cycles="$(taskset -c "$core" "$build/bin/brk2k" pbso4 pbso4.dat | grep -c 'CYCLE:' || true)"
+[[ $done_cycles == 100 ]] || { echo "the job ran $done_cycles of its 100 cycles: nothing measured"; exit 1; }
 
 least() { printf '%s\n' "$@" | sort -g | head -1; }
 best_console=""

@@ -2,7 +2,8 @@
 """Times pyobjcryst beside bench/refinement_cycle_bench on the pseudo-Voigt PbSO4 job
 (bench/pbso4_pv.pcr: the shipped anglesite model and points, 10 to 160 degrees by 0.025, Cu
 Ka1/Ka2 at ratio 0.5, a plain pseudo-Voigt of fixed mixing, no asymmetry), interleaved round
-by round on one core, and checks that both calculate the same pattern (run by hand, not in CI):
+by round on one core, both sides in the process's CPU time (Google Benchmark's CPU column,
+bench/cpu_clock.py's clock on pyobjcryst's), the best of the rounds, and checks that both calculate the same pattern (run by hand, not in CI):
 
     taskset -c 14 /usr/bin/python3 scripts/bench_pyobjcryst_pattern.py BUILD/bench/refinement_cycle_bench [ROUNDS]
 
@@ -34,8 +35,9 @@ from pyobjcryst.crystal import Crystal
 from pyobjcryst.powderpattern import LSQ, PowderPattern, ReflectionProfileType
 from pyobjcryst.scatteringpower import ScatteringPowerAtom
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import bench_timing  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "bench"))
+from best_of import benchmark_cpu_seconds  # noqa: E402
+from cpu_clock import best_cpu_seconds  # noqa: E402
 
 REPEATS = 5  # pyobjcryst calls per case and round
 
@@ -71,12 +73,12 @@ def build(background=False):
 
 
 def time_best(f, repeats=REPEATS):
-    return bench_timing.time_best(f, repeats)
+    return best_cpu_seconds(f, repeats)
 
 
 def ours_round(program):
     """The best times of our two cases in milliseconds."""
-    best = bench_timing.benchmark_best(program, ["--benchmark_filter=BM_Pattern_PbSO4_PV|BM_Whole_Cycle_PbSO4_PV$",
+    best = benchmark_cpu_seconds(program, ["--benchmark_filter=BM_Pattern_PbSO4_PV|BM_Whole_Cycle_PbSO4_PV$",
                                                  "--benchmark_repetitions=3", "--benchmark_min_time=0.2"])
     return {k: 1e3 * v for k, v in best.items()}
 
@@ -107,26 +109,16 @@ def main():
 
     dump = Path(tempfile.mkdtemp()) / "pattern.txt"
     subprocess.run([program, f"--dump={dump}"], check=True, stdout=subprocess.DEVNULL)
-    ours = {"BM_Pattern_PbSO4_PV": math.inf, "BM_Pattern_PbSO4_PV_Wide": math.inf, "BM_Whole_Cycle_PbSO4_PV": math.inf}
-    theirs = {"pattern": math.inf, "pattern_background": math.inf, "cycle": math.inf}
-    for _ in range(rounds):
-        for k, v in ours_round(program).items():
-            ours[k] = min(ours[k], v)
-        theirs["pattern"] = min(theirs["pattern"], 1e3 * time_best(full_pattern))
-        theirs["pattern_background"] = min(theirs["pattern_background"], 1e3 * time_best(full_pattern_background))
-
-    # The agreement of the two calculated patterns (Bragg part only).
-    a.SetValue(a0)
     ref = np.loadtxt(dump)
-    calc = np.array(p.GetPowderPatternCalc())
-    k = float(np.dot(calc, ref[:, 1]) / np.dot(calc, calc))
-    rp = float(np.sum(np.abs(ref[:, 1] - k * calc)) / np.sum(np.abs(ref[:, 1])))
 
     # One least-squares cycle of pyobjcryst over the job's parameters: scale, a, b, c, zero, W,
-    # the mixing, the free coordinates and the three temperature factors.
-    p.SetPowderPatternObs(np.asarray(ref[:, 1]) * (1.0 + 0.01 * np.cos(x * 40)) + 1.0)
+    # the mixing, the free coordinates and the three temperature factors; on a model of its own,
+    # so that the cycles move none of the patterns timed beside them.
+    lsq_model = build()  # held whole: the pattern refers to its crystal
+    pl = lsq_model[1]
+    pl.SetPowderPatternObs(np.asarray(ref[:, 1]) * (1.0 + 0.01 * np.cos(x * 40)) + 1.0)
     lsq = LSQ()
-    lsq.SetRefinedObj(p, 0, True, True)
+    lsq.SetRefinedObj(pl, 0, True, True)
     lsq.PrepareRefParList(True)
     # pyobjcryst names repeated parameters with a tilde per repeat: Biso, Biso~, Biso~~ are the
     # three elements' factors, x, x~, ... the five atoms' coordinates in their order.
@@ -145,16 +137,28 @@ def main():
     def cycle():
         lsq.Refine(1, True, False)
 
+    ours = {"BM_Pattern_PbSO4_PV": math.inf, "BM_Pattern_PbSO4_PV_Wide": math.inf, "BM_Whole_Cycle_PbSO4_PV": math.inf}
+    theirs = {"pattern": math.inf, "pattern_background": math.inf, "cycle": math.inf}
     for _ in range(rounds):
+        for k, v in ours_round(program).items():
+            ours[k] = min(ours[k], v)
+        theirs["pattern"] = min(theirs["pattern"], 1e3 * time_best(full_pattern))
+        theirs["pattern_background"] = min(theirs["pattern_background"], 1e3 * time_best(full_pattern_background))
         theirs["cycle"] = min(theirs["cycle"], 1e3 * time_best(cycle, 1))
+
+    # The agreement of the two calculated patterns (Bragg part only).
+    a.SetValue(a0)
+    calc = np.array(p.GetPowderPatternCalc())
+    k = float(np.dot(calc, ref[:, 1]) / np.dot(calc, calc))
+    rp = float(np.sum(np.abs(ref[:, 1] - k * calc)) / np.sum(np.abs(ref[:, 1])))
 
     print(f"pattern agreement: profile R of pyobjcryst's Bragg pattern on ours {rp:.4f} (scale {k:.4g})")
     print(f"pyobjcryst LSQ parameters freed: {freed}")
-    print(f"{'case':>22} {'ours ms':>10} {'pyobjcryst ms':>14} {'ratio':>7}")
+    print(f"{'case (CPU, best of rounds)':>26} {'ours ms':>10} {'pyobjcryst ms':>14} {'ratio':>7}")
     for label, o, t in (("one full pattern", ours["BM_Pattern_PbSO4_PV"], theirs["pattern"]),
                         ("wide, background", ours["BM_Pattern_PbSO4_PV_Wide"], theirs["pattern_background"]),
                         ("one cycle", ours["BM_Whole_Cycle_PbSO4_PV"], theirs["cycle"])):
-        print(f"{label:>22} {o:10.3f} {t:14.3f} {t / o:7.2f}")
+        print(f"{label:>26} {o:10.3f} {t:14.3f} {t / o:7.2f}")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,9 @@ round on one core, and checks that the peers calculate our intensities (run by h
 
     taskset -c 14 /usr/bin/python3 scripts/bench_stacking_intensity.py BUILD/bench/stacking_intensity_bench [ROUNDS]
 
+Both sides in the process's CPU time (Google Benchmark's CPU column; bench/cpu_clock.py's clock
+on the peers'), the best of the rounds.
+
 Cases:
 - INTENS for 2, 6 and 20 layer types, infinite and 500 layers thick, 256 points of rod (1, 0):
   ours one call a point (BM_Intens); numpy the batched complex solve of the same matrices T - I
@@ -27,7 +30,9 @@ os.environ.setdefault("OMP_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import bench_timing  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "bench"))
+from best_of import benchmark_cpu_seconds  # noqa: E402
+from cpu_clock import best_cpu_seconds  # noqa: E402
 import make_stacking_intensity_fixtures as fixtures  # noqa: E402
 
 REPEATS = 5  # peer calls per case and round
@@ -79,11 +84,11 @@ def numpy_intensity(c):
 
 
 def time_best(f):
-    return bench_timing.time_best(f, REPEATS)
+    return best_cpu_seconds(f, REPEATS)
 
 
 def ours_round(program):
-    return bench_timing.benchmark_best(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.1"])
+    return benchmark_cpu_seconds(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.1"])
 
 
 def main():

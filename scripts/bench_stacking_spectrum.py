@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Times bench/stacking_spectrum_bench beside numpy, interleaved round by round on one core (the
-best of the rounds), and checks that the peers calculate our numbers (run by hand, not in CI):
+best of the rounds, both sides in the process's CPU time: Google Benchmark's CPU column,
+bench/cpu_clock.py's clock on numpy's), and checks that the peers calculate our numbers (run by hand, not in CI):
 
     taskset -c 14 /usr/bin/python3 scripts/bench_stacking_spectrum.py BUILD/bench/stacking_spectrum_bench [ROUNDS]
 
@@ -30,8 +31,9 @@ os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 os.environ.setdefault("OMP_NUM_THREADS", "1")
 import numpy as np  # noqa: E402
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import bench_timing  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "bench"))
+from best_of import benchmark_cpu_seconds  # noqa: E402
+from cpu_clock import best_cpu_seconds  # noqa: E402
 
 FIX = Path(__file__).resolve().parent.parent / "tests/stacking/fixtures"
 R2D = 180 / math.pi
@@ -167,11 +169,11 @@ def main():
     b1 = models[1]
     ours, t_np, t_pv = {}, math.inf, [math.inf] * len(pvs)
     for _ in range(rounds):
-        for k, v in bench_timing.benchmark_best(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.01"]).items():
+        for k, v in benchmark_cpu_seconds(program, ["--benchmark_repetitions=3", "--benchmark_min_time=0.01"]).items():
             ours[k] = min(ours.get(k, math.inf), v)
-        t_np = min(t_np, bench_timing.time_best(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1))
+        t_np = min(t_np, best_cpu_seconds(lambda: hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"]), 1))
         for i, c in enumerate(pvs):
-            t_pv[i] = min(t_pv[i], bench_timing.time_best(lambda c=c: numpy_pv(c), 1))
+            t_pv[i] = min(t_pv[i], best_cpu_seconds(lambda c=c: numpy_pv(c), 1))
     nodes = [0]
     spec_np = hcp_numpy(b1["th2_min"], b1["th2_max"], b1["d"], nodes)
     # The lines that the faults broaden (h - k not a multiple of 3), a degree each side, relative
