@@ -213,3 +213,68 @@ TEST(CifStructure, AReadAfterARefusedOneStartsClean)
     EXPECT_FALSE(Structure_File_Error) << Structure_File_Message.str();
     EXPECT_EQ(atoms.Num_Atoms, 1);
 }
+
+// "?" is the CIF's unknown value: an item the structure needs (a cell length or angle, a
+// coordinate, a U_ij) given as "?" is refused, naming the item (a loop's as the reader keeps
+// names, in lower case) and its line; an occupancy or a U_iso given so is left out, as without
+// its column (a full site; the B column, or no Biso). A quoted '?' is text, no unknown value.
+TEST(CifStructure, AQuestionMarkIsAnUnknownValue)
+{
+    const std::vector<std::string> b_column = {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                               "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "_atom_site_B_iso_or_equiv"};
+    const std::vector<std::string> aniso = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+                                            "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                                            "_atom_site_aniso_U_23"};
+    const std::vector<std::string> p1 = {"_symmetry_space_group_name_H-M 'P 1'"};
+    // The block with the row given (its line 14), one line of it replaced, or other loops after
+    // its cell and symbol.
+    const auto row = [&](const std::string& record) { return Block("x", p1, {record}); };
+    const auto edited = [&](std::size_t at, const std::string& line) {
+        std::vector<std::string> lines = row("A 0.1 0.2 0.3 0.01 1");
+        lines[at] = line;
+        return lines;
+    };
+    const auto with_loops = [&](std::vector<std::string> lines, const std::vector<std::string>& loop, const std::string& record) {
+        lines.insert(lines.end(), loop.begin(), loop.end());
+        lines.push_back(record);
+        return lines;
+    };
+    std::vector<std::string> head = Block("x", p1, {});
+    head.resize(head.size() - Atom_Loop.size());
+    const struct {
+        const char* how;
+        std::vector<std::string> lines;
+        std::string refusal;
+        float occ = 0.0f, biso = 0.0f;
+    } cases[] = {
+        {"a", edited(1, "_cell_length_a ?"),
+         " => Line 2 of the CIF file: _cell_length_a gives no value => line 2, _cell_length_a: \"?\" gives no value"},
+        {"c", edited(3, "_cell_length_c  ?"),
+         " => Line 4 of the CIF file: _cell_length_c gives no value => line 4, _cell_length_c: \"?\" gives no value"},
+        {"beta", edited(4, "_cell_angle_beta ?"),
+         " => Line 5 of the CIF file: _cell_angle_beta gives no value => line 5, _cell_angle_beta: \"?\" gives no value"},
+        {"x", row("A ? 0.2 0.3 0.01 1"),
+         " Error reading _atom_site_fract_x of atom A => line 14, _atom_site_fract_x of atom A: \"?\" gives no value"},
+        {"z", Block("x", p1, {"A 0.1 0.2 0.3 0.01 1", "B 0.1 0.2 ? 0.01 1"}),
+         " Error reading _atom_site_fract_z of atom B => line 15, _atom_site_fract_z of atom B: \"?\" gives no value"},
+        {"quoted z", row("A 0.1 0.2 '?' 0.01 1"),
+         " Error reading _atom_site_fract_z of atom A => line 14, _atom_site_fract_z of atom A: \"?\" is not a number"},
+        {"U_22", with_loops(row("A 0.1 0.2 0.3 0.01 1"), aniso, "A 0.01 ? 0.01 0 0 0"),
+         " Error reading _atom_site_aniso_u_22 of atom A => line 23, _atom_site_aniso_u_22 of atom A: \"?\" gives no value"},
+        {"occupancy", row("A 0.1 0.2 0.3 0.01 ?"), "", 1.0f, 0.78957f},
+        {"U and occupancy", row("A 0.1 0.2 0.3 ? ?"), "", 1.0f, 0.0f},
+        {"U beside B", with_loops(head, b_column, "A 0.1 0.2 0.3 ? 1.5"), "", 1.0f, 1.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Atoms_Without_Biso.clear();
+        const Structure s = Read(c.lines);
+        EXPECT_EQ(Structure_File_Message.trimmed(), c.refusal);
+        EXPECT_EQ(Structure_File_Error, !c.refusal.empty());
+        if (!c.refusal.empty()) continue;
+        ASSERT_EQ(s.atoms.Num_Atoms, 1);
+        EXPECT_FLOAT_EQ(s.atoms.Atoms[0].Occ, c.occ);
+        EXPECT_NEAR(s.atoms.Atoms[0].Biso, c.biso, 1e-5);
+        EXPECT_EQ(Atoms_Without_Biso.size(), c.biso == 0.0f ? 1u : 0u);
+    }
+}

@@ -166,7 +166,8 @@ std::vector<std::string> Temporaries(const std::string& prefix)
 
 // A run killed while its files are being written leaves their temporaries (nothing runs after
 // SIGKILL); the next run of the job, once it holds the lock, removes them, and only them: another
-// job's, the folder's shared files' and names of another shape are kept.
+// job's (of a code as long as this one's or longer, whose name past the code's length has the
+// shape of one of this job's), the folder's shared files' and names of another shape are kept.
 TEST(Brk2k_Job_Lock, AKilledRunsTemporariesAreRemovedByTheNextRun)
 {
     bremtok_test::Work_Dir dir("job_lock_killed_temporaries");
@@ -179,8 +180,10 @@ TEST(Brk2k_Job_Lock, AKilledRunsTemporariesAreRemovedByTheNextRun)
     }
     // The second killed run removed the first's: they do not pile up.
     ASSERT_EQ(Temporaries("fep21c_sa").size(), 1u);
-    const std::vector<std::string> kept = {"other.sum.tmpAbC123", "simann.vsr.tmpAbC123", "fep21c_sa.sum.tmpAbC",
-                                           "fep21c_sa.dat.tmpAbC123", "fep21c_sa.sum.tmpAbC123.keep"};
+    const std::vector<std::string> kept = {"other.sum.tmpAbC123",       "fep21c_sb.sum.tmpAbC123",
+                                           "fep21c_sx_prof.prf.tmpAbC123", "simann.vsr.tmpAbC123",
+                                           "fep21c_sa.sum.tmpAbC",      "fep21c_sa.dat.tmpAbC123",
+                                           "fep21c_sa.sum.tmpAbC123.keep"};
     for (const std::string& k : kept) Write_File(k, "kept\n");
     const Process_Result next = Second_Run();
     EXPECT_EQ(next.status, 0) << next.out;
