@@ -220,6 +220,19 @@ void Read_Keywords()
     reading::Text_File file;
     const std::string name(text::Trimmed(m.Input_File_Name));
     if (const std::string refusal = reading::Read_Text_File(name, file); !refusal.empty()) Fail(refusal);
+    std::string_view rest;
+    const auto read_cell = [&](int at, std::string_view values, std::array<float, 6>& c) {
+        constexpr reading::Range length{0x1p-126, 1000.0, "above 0, at most 1000 A"}, angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
+        Key_Values(file, at, values, "The number of items for defining the Cell Parameters is wrong",
+                   {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length}, {c[3], "alpha", angle}, {c[4], "beta", angle},
+                    {c[5], "gamma", angle}});
+    };
+    // The first cell is the structure reader's too, read here first: a length past Latview's own
+    // limit is refused at its value, not by the metric check of a cell that value made wrong.
+    if (const int at = Find(file, "CELL", rest); at != 0) {
+        std::array<float, 6> c{};
+        read_cell(at, rest, c);
+    }
     halvane::structure_files::Read_Structure_File(name, m.Cells[0], m.Space_Group, m.Model_Atoms, "KVF");
     if (halvane::structure_files::Structure_File_Error) {
         std::string message(halvane::structure_files::Structure_File_Message.trimmed());
@@ -227,7 +240,6 @@ void Read_Keywords()
         if (const std::string cut = reading::Cut_Note(file); !cut.empty()) message += "\n" + cut;
         Fail(message);
     }
-    std::string_view rest;
     m.Title.clear();
     if (Find(file, "TITLE", rest)) m.Title = Adjusted(rest).substr(0, 80);
 
@@ -235,10 +247,7 @@ void Read_Keywords()
     m.N_Cells = 0;
     for (int at = Find(file, "CELL", rest); at != 0 && m.N_Cells < 3; at = Find(file, "CELL", rest, at + 1)) {
         std::array<float, 6> c{};
-        constexpr reading::Range length{0x1p-126, 1000.0, "above 0, at most 1000 A"}, angle{0x1p-126, 179.999, "above 0 and below 180 degrees"};
-        Key_Values(file, at, rest, "The number of items for defining the Cell Parameters is wrong",
-                   {{c[0], "a", length}, {c[1], "b", length}, {c[2], "c", length}, {c[3], "alpha", angle}, {c[4], "beta", angle},
-                    {c[5], "gamma", angle}});
+        read_cell(at, rest, c);
         ++m.N_Cells;
         if (m.N_Cells > 1)
             halvane::cells::Set_Crystal_Cell({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, m.Cells[static_cast<std::size_t>(m.N_Cells - 1)]);

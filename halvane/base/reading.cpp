@@ -6,10 +6,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <limits>
+#include <mutex>
 #include <type_traits>
 #include <unistd.h>
 
@@ -122,6 +125,94 @@ std::string Range_Text(const Range& r)
 
 bool Default_Range(const Range& r) { return r.low <= -Default_Bound && r.high >= Default_Bound; }
 
+// A test hook: with BREMTOK_RANGE_LOG=<path> set, each number taken within a range other than
+// the default is added to that file (file, line, column, kind, low, high, the word as written),
+// so that the damage table learns every field's range from the reader itself.
+struct Range_Log {
+    std::FILE* out = nullptr;
+    std::mutex lock;
+    struct Lines {
+        const Text_File* file;
+        std::string name;
+        std::vector<std::string> text;
+        std::vector<const char*> at;
+    };
+    std::vector<Lines> files;  // as last read into each Text_File
+};
+
+Range_Log* The_Range_Log()
+{
+    static Range_Log* const log = []() -> Range_Log* {
+        const char* path = std::getenv("BREMTOK_RANGE_LOG");
+        std::FILE* out = path && *path ? std::fopen(path, "a") : nullptr;
+        if (!out) return nullptr;
+        Range_Log* l = new Range_Log;
+        l->out = out;
+        return l;
+    }();
+    return log;
+}
+
+// Asked once: a read without the log pays one test of this.
+const bool Logging_Ranges = The_Range_Log() != nullptr;
+
+// The record a word is being read from, for a word the log finds in no file's lines.
+thread_local const Record* Logged_Record = nullptr;
+
+struct Record_Scope {
+    const Record* before = nullptr;
+    explicit Record_Scope(const Record& r)
+    {
+        if (!Logging_Ranges) return;
+        before = Logged_Record;
+        Logged_Record = &r;
+    }
+    ~Record_Scope()
+    {
+        if (Logging_Ranges) Logged_Record = before;
+    }
+    Record_Scope(const Record_Scope&) = delete;
+    Record_Scope& operator=(const Record_Scope&) = delete;
+};
+
+void Note_Lines(const Text_File& file)
+{
+    if (!Logging_Ranges) return;
+    Range_Log* log = The_Range_Log();
+    const std::lock_guard<std::mutex> hold(log->lock);
+    auto it = std::find_if(log->files.begin(), log->files.end(), [&](const Range_Log::Lines& l) { return l.file == &file; });
+    if (it != log->files.end()) log->files.erase(it);
+    Range_Log::Lines l{&file, file.name, file.lines, {}};
+    for (const std::string& line : file.lines) l.at.push_back(line.data());
+    log->files.push_back(std::move(l));
+}
+
+void Log_Range(std::string_view word, const char* kind, const Range& range)
+{
+    Range_Log* log = The_Range_Log();
+    const std::lock_guard<std::mutex> hold(log->lock);
+    std::string file;
+    int line = 0, column = 0;
+    const auto p = reinterpret_cast<std::uintptr_t>(word.data());
+    for (auto f = log->files.rbegin(); f != log->files.rend() && line == 0; ++f)
+        for (std::size_t k = 0; k < f->at.size(); ++k) {
+            const auto a = reinterpret_cast<std::uintptr_t>(f->at[k]);
+            if (p < a || p + word.size() > a + f->text[k].size()) continue;
+            if (std::string_view(f->text[k]).substr(p - a, word.size()) != word) continue;
+            file = f->name;
+            line = static_cast<int>(k) + 1;
+            column = static_cast<int>(p - a) + 1;
+            break;
+        }
+    if (line == 0 && Logged_Record) {
+        file.assign(Logged_Record->file);
+        line = Logged_Record->line;
+    }
+    std::fprintf(log->out, "%s\t%d\t%d\t%s\t%.17g\t%.17g\t%.*s\n", file.c_str(), line, column, kind, range.low, range.high,
+                 static_cast<int>(word.size()), word.data());
+    std::fflush(log->out);
+}
+
 // The syntax of a number written whole: [sign] digits [. [digits]] | [sign] . digits, then an
 // exponent letter (E, D, Q), an optional sign and digits. integral: no point and no exponent.
 enum class Form { None, Integer, Real, Not_Finite };
@@ -219,6 +310,7 @@ Why Read_Real(std::string_view w, bool single, int decimals, const Range& range,
 {
     if (double v = 0; Plain_Decimal(w, single, decimals, v)) {
         if (!(v >= range.low && v <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
+        if (Logging_Ranges && !Default_Range(range)) Log_Range(w, single ? "float" : "double", range);
         value = v;
         return Why::None;
     }
@@ -231,6 +323,7 @@ Why Read_Real(std::string_view w, bool single, int decimals, const Range& range,
     if (!(v >= range.low && v <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
     if (form == Form::Integer && decimals > 0 && Default_Range(range) && std::fabs(v) * std::pow(10.0, decimals) > Default_Bound)
         return Why::Too_Large;
+    if (Logging_Ranges && !Default_Range(range)) Log_Range(w, single ? "float" : "double", range);
     value = v;
     return Why::None;
 }
@@ -245,6 +338,7 @@ Why Read_Int(std::string_view w, const Range& range, int& value)
     if (io::detail::Parse_Integer(w, INT32_MIN, INT32_MAX, n) != 0) return Why::Too_Large_Int;
     const double d = static_cast<double>(n);
     if (!(d >= range.low && d <= range.high)) return Default_Range(range) ? Why::Too_Large : Why::Outside;
+    if (Logging_Ranges && !Default_Range(range)) Log_Range(w, "int", range);
     value = static_cast<int>(n);
     return Why::None;
 }
@@ -307,6 +401,7 @@ std::string Take_Text(std::string_view name, std::string_view bytes, Text_File& 
         at = end + 1;
     }
     file.lines.resize(count);
+    Note_Lines(file);
     return {};
 }
 
@@ -644,6 +739,7 @@ std::string First_Word_Refusal(const Record& r, std::span<const std::string_view
 std::string Read_Items(const Record& r, std::span<const Item> items, const Word_Rules& rules, bool extra_refused,
                        std::size_t* taken)
 {
+    const Record_Scope logged(r);
     thread_local std::vector<Word> words;
     Split(r.text, rules, words);
     std::size_t k = 0;
@@ -715,6 +811,8 @@ std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<co
             return m + " of the list begun at line " + std::to_string(begun);
         }
         ++line;
+        const Record here{file, line, text};
+        const Record_Scope logged(here);
         Word_Scan scan{text, rules};
         Word w;
         for (; k < items.size() && scan.Next(w); ++k) {
@@ -740,6 +838,8 @@ std::string Read_Reals_Over_Lines(std::string_view file, int& line, std::span<fl
             return m + " of the list begun at line " + std::to_string(begun);
         }
         ++line;
+        const Record here{file, line, text};
+        const Record_Scope logged(here);
         Word_Scan scan{text, rules};
         Word w;
         for (; k < values.size() && scan.Next(w); ++k) {
@@ -834,6 +934,7 @@ std::string Wide_Word(const Record& r, std::span<const Column> columns, std::siz
 
 std::string Read_Columns(const Record& r, std::span<const Column> columns, bool extra_refused)
 {
+    const Record_Scope logged(r);
     const std::string_view t = r.text;
     std::size_t at = 0;
     // A blank field is refused after the fields that follow it: one of them that is no number is

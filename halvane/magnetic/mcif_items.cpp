@@ -173,7 +173,7 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 for (int h = 0; h < 3; ++h, ++k)
                     if (!Has(header(k), "_magnetic_space_group_symop_operation"))
                         return fail(" Error reading the _magnetic_space_group_symop_operation loop");
-                data(k, c.ops);
+                data(k, c.ops, &c.op_lines);
                 c.underscore_ops = true;
                 c.ops_without_moments = false;
                 g.Multiplicity = static_cast<int>(c.ops.size());
@@ -204,10 +204,10 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                 if (!names(header(k)) || (!alone && !names(header(k + 1)))) return fail(err);
                 k += mxmymz(header(k + 1)) ? 2 : 1;
                 if (centring) {
-                    data(k, c.centrings);
+                    data(k, c.centrings, &c.centring_lines);
                     c.centrings_without_moments = alone;
                 } else {
-                    data(k, c.ops);
+                    data(k, c.ops, &c.op_lines);
                     c.underscore_ops = false;
                     c.ops_without_moments = alone;
                 }
@@ -221,10 +221,10 @@ bool Scan_Magnetic_Cif(const std::vector<std::string>& lines, Magnetic_Space_Gro
                                          : " Error reading the _space_group_symop.magn_operation loop");
                 for (++k; k < n && Has(header(k), stem); ++k) moments = moments || Has(header(k), "mxmymz");
                 if (centring) {
-                    data(k, c.centrings);
+                    data(k, c.centrings, &c.centring_lines);
                     c.centrings_without_moments = !moments;
                 } else {
-                    data(k, c.ops);
+                    data(k, c.ops, &c.op_lines);
                     c.underscore_ops = false;
                     c.ops_without_moments = !moments;
                 }

@@ -29,7 +29,7 @@ struct Mcif_Content {
     std::array<float, 6> cell_std{};
     std::array<std::string, 6> cell_text;  // each cell value as written
     std::vector<std::string> irreps, kvecs, atom_types, constraints, ops, centrings, atoms, moments;
-    std::vector<int> atom_lines, moment_lines;  // the line (from 1) of each row of atoms and moments
+    std::vector<int> atom_lines, moment_lines, op_lines, centring_lines;  // the line (from 1) of each row of those loops
     bool underscore_ops = false;   // ops holds underscore-dialect lines (id, operator, moment, sign)
     bool ops_without_moments = false;        // operator lines carry no moment part
     bool centrings_without_moments = false;

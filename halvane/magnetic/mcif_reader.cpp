@@ -102,15 +102,29 @@ bool Read_Moment_Part(const std::string& text, Mat3_I& rot)
     return !symmetry::Symmetry_Error;
 }
 
+// Why a time inversion as written is not +1 or -1, "" when it is (t holds it).
+std::string Sign_Problem(const std::string& sign, int& t)
+{
+    std::string why = reading::Number_Problem(sign, t, {-1, 1});
+    if (why.empty() && t != 1 && t != -1) why = "is neither +1 nor -1";
+    return why;
+}
+
 // An operator word "x,y,z,+1": the operator before the last comma and the sign after it, which
-// must be +1 or -1.
-bool Split_Sign(const std::string& word, std::string& op, int& t)
+// must be +1 or -1; else why says so of the word sign quotes (the sign, or the whole word).
+bool Split_Sign(const std::string& word, std::string& op, int& t, std::string& sign, std::string& why)
 {
     const auto c = word.rfind(',');
-    if (c == std::string::npos) return false;
-    op = word.substr(0, c);
     t = 0;
-    return reading::Number_Problem(word.substr(c + 1), t, {-1, 1}).empty() && (t == 1 || t == -1);
+    if (c == std::string::npos || !reading::Meant_As_Number(word.substr(c + 1))) {
+        sign = word;
+        why = "has no time inversion after it (,+1 or ,-1)";
+        return false;
+    }
+    op = word.substr(0, c);
+    sign = word.substr(c + 1);
+    why = Sign_Problem(sign, t);
+    return why.empty();
 }
 
 std::string Chemical_Symbol(const std::string& w)
@@ -194,8 +208,12 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
     g.Ops.assign(mult, {});
     g.MOp_Symbols.assign(mult, {});
     g.MOps.assign(mult, {});
-    auto time_error = [&](const std::string& line) {
-        return Fail(" Error reading the time inversion in line: " + Trim(Left(line)));
+    // The refusal names the line and the sign as written (the operator, where it has none).
+    auto time_error = [&](const std::string& line, const std::vector<int>& at, std::size_t row, const std::string& word,
+                          const std::string& why) {
+        const int n = row < at.size() ? at[row] : 0;
+        return Fail(" Error reading the time inversion in line: " + Trim(Left(line)) + " => " +
+                    reading::Refusal(file_name, n, 0, "time inversion", word, why));
     };
     for (int k = 0; k < nops; ++k) {
         const auto kk = static_cast<std::size_t>(k);
@@ -205,11 +223,11 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         std::string mom = First_Word(After_First_Word(rest));
         int t = 0;
         if (c.underscore_ops) {
-            const std::string after = After_First_Word(After_First_Word(rest));
-            if (!reading::Number_Problem(First_Word(after), t, {-1, 1}).empty() || (t != 1 && t != -1)) return time_error(line);
+            const std::string sign = First_Word(After_First_Word(After_First_Word(rest)));
+            if (const std::string why = Sign_Problem(sign, t); !why.empty()) return time_error(line, c.op_lines, kk, sign, why);
         } else {
-            std::string head;
-            if (!Split_Sign(op, head, t)) return time_error(line);
+            std::string head, sign, why;
+            if (!Split_Sign(op, head, t, sign, why)) return time_error(line, c.op_lines, kk, sign, why);
             op = head;
         }
         g.Op_Symbols[kk] = op;
@@ -232,9 +250,10 @@ bool Read(std::span<const std::string> file_lines, std::string_view file_name, c
         std::size_t n = static_cast<std::size_t>(nops);
         for (int ci = 1; ci < ncent; ++ci) {
             const std::string& line = c.centrings[static_cast<std::size_t>(ci)];
-            std::string word = First_Word(After_First_Word(line)), head;
+            std::string word = First_Word(After_First_Word(line)), head, sign, why;
             int t = 0;
-            if (!Split_Sign(word, head, t)) return time_error(line);
+            if (!Split_Sign(word, head, t, sign, why))
+                return time_error(line, c.centring_lines, static_cast<std::size_t>(ci), sign, why);
             Mat3_I rot{};
             Vec3_SP v{};
             symmetry::Read_Xyz_Operator(head, 1, rot, &v);

@@ -245,18 +245,18 @@ bool Read_Block(Line_Source& src, const std::string& header, bool from_file, Mol
                 rest = text::Pad(t.substr(0, blank), rest.size());
             }
         }
-        const Numbers n = Read_Numbers(rest);
         // A damaged number must not leave the atom at the origin: each is written whole and within
-        // any crystal's range.
-        if (strings::String_Error) return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
-        const Words numbers = Split(rest);
-        for (int q = 0; q < std::min<int>(numbers.count, Max_Words); ++q) {
+        // any crystal's range, and the refusal quotes it before the line (which a long line may cut).
+        for (const reading::Word& word : reading::Words(rest, {.commas = false})) {
             double value = 0;
-            if (!reading::Number_Problem(numbers.w[static_cast<std::size_t>(q)], value,
-                                         {-structure_files::Atom_Value_Bound, structure_files::Atom_Value_Bound})
-                     .empty())
-                return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
+            if (const std::string why =
+                    reading::Number_Problem(word.text, value, {-structure_files::Atom_Value_Bound, structure_files::Atom_Value_Bound});
+                !why.empty())
+                return Fail("Error reading a number in the atom line (\"" + std::string(word.text) + "\" " + why + "): ",
+                            text::Trimmed(line));
         }
+        const Numbers n = Read_Numbers(rest);
+        if (strings::String_Error) return Fail("Error reading a number in the atom line: ", text::Trimmed(line));
         if (n.count >= 9) return Fail("Error reading the atoms in the molecule: ", name);
         Vec3_SP& x = m.Coords[k];
         Vec3_I& c = m.Connect[k];

@@ -1,11 +1,17 @@
 // One good input file damaged the ways a reader must refuse: each numeric field given NaN, an
 // infinity, +-1e308, a value past any float or past a 32-bit integer, a word, a number with two
-// points or nothing, and the file cut in the middle of each of its lines. The test runs the
-// reader on each copy: by fields named (line, word), or by every number a line holds.
+// points or nothing, a value just outside the field's own range, and the file cut in the middle
+// of each of its lines. The test runs the reader on each copy: by fields named (line, word), or
+// by every number a line holds.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -177,6 +183,110 @@ inline std::string With_Value(const std::string& line, const Number_Word& n, con
 inline std::string Cut_In(const std::vector<std::string>& lines, std::size_t line)
 {
     return Joined_Lines(lines, line) + lines[line].substr(0, lines[line].size() / 2);
+}
+
+// ---- The ranges the readers apply ------------------------------------------------------------
+
+// A number a reader took within a range of its own, as the reading layer logs it under
+// BREMTOK_RANGE_LOG: where it stood (line and column 0 where the layer could not tell), how it
+// was read ("int", "float", "double"), the range's ends and the word as written.
+struct Ranged_Number {
+    std::string file;
+    std::size_t line = 0, column = 0;
+    std::string kind;
+    double low = 0, high = 0;
+    std::string word;
+};
+
+inline std::vector<Ranged_Number> Ranged_Numbers(const std::string& log)
+{
+    std::vector<Ranged_Number> out;
+    for (const std::string& line : Lines_Of(log)) {
+        std::vector<std::string> f;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            f.push_back(line.substr(at, tab - at));
+            if (tab == std::string::npos || f.size() == 7) break;
+            at = tab + 1;
+        }
+        if (f.size() != 7) continue;
+        out.push_back({f[0], std::stoul(f[1]), std::stoul(f[2]), f[3], std::stod(f[4]), std::stod(f[5]), f[6]});
+    }
+    return out;
+}
+
+// The 1-based columns where the word stands whole in the line: no letter, digit, point or sign
+// touches it ("4.5937(3)" holds 4.5937, ">101<" holds 101).
+inline std::vector<std::size_t> Word_Columns(const std::string& line, const std::string& word)
+{
+    const auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-'; };
+    std::vector<std::size_t> at;
+    if (word.empty()) return at;
+    for (std::size_t k = line.find(word); k != std::string::npos; k = line.find(word, k + 1))
+        if ((k == 0 || !part(line[k - 1])) && (k + word.size() == line.size() || !part(line[k + word.size()]))) at.push_back(k + 1);
+    return at;
+}
+
+// The line with the word of size letters at column (1-based) given text instead. Values stand
+// right-justified in their columns, so the new text ends where the word ended and takes the
+// blanks before it it needs, one left to part it from the value before; where they are too few,
+// or the word is joined to what stands before it ("x,y,z,+1"), it is put in the word's place
+// and moves the rest of the line.
+inline std::string Put_Word(const std::string& line, std::size_t column, std::size_t size, const std::string& text)
+{
+    const std::size_t start = column - 1, end = start + size;
+    std::size_t blanks = 0;
+    while (blanks < start && line[start - blanks - 1] == ' ') ++blanks;
+    const std::size_t room = size + (blanks == start ? blanks : blanks > 0 ? blanks - 1 : 0);
+    if (text.size() > room || (start > 0 && blanks == 0)) return line.substr(0, start) + text + line.substr(end);
+    return line.substr(0, end - std::max(text.size(), size)) + std::string(text.size() < size ? size - text.size() : 0, ' ') + text +
+           line.substr(end);
+}
+
+// Whether the text read as the reader reads it ("float": in single precision) stands outside the range.
+inline bool Outside(const std::string& text, const std::string& kind, double low, double high)
+{
+    double v = std::strtod(text.c_str(), nullptr);
+    if (kind == "float") v = static_cast<float>(v);
+    return v < low || v > high;
+}
+
+// Values a user writes just outside a range, below its low end (below) or above its high one:
+// for a whole number the next one out; for a real the nearest one out with 3, 2, 1 and no
+// decimals (0 just below a range that begins above 0), each still outside in the reader's
+// precision, the nearest first. None for an end at the default bound or past it, where the
+// table's huge numbers already stand.
+inline std::vector<std::string> Just_Outside(const std::string& kind, double low, double high, bool below)
+{
+    constexpr double Bound = 2147483647.0;  // the reading layer's Default_Bound
+    const double end = below ? low : high;
+    std::vector<std::string> out;
+    if (!(std::fabs(end) < Bound)) return out;
+    if (kind == "int") {
+        const double v = below ? std::ceil(end) - 1 : std::floor(end) + 1;
+        if (std::fabs(v) <= Bound) out.push_back(std::to_string(static_cast<long long>(v)));
+        return out;
+    }
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double v = (below ? std::ceil(end * scale) - 1 : std::floor(end * scale) + 1) / scale;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f%s", decimals, v, decimals == 0 ? "." : "");
+        std::string t = v == 0 ? "0" : text;
+        if (Outside(t, kind, low, high) && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    }
+    return out;
+}
+
+// The nearest of the values that fits where the word stands (Put_Word moves no column), else the shortest.
+inline std::string Fitting_Value(const std::vector<std::string>& values, const std::string& line, std::size_t column, std::size_t size)
+{
+    std::string shortest = values.front();
+    for (const std::string& v : values) {
+        if (Put_Word(line, column, size, v).size() == line.size()) return v;
+        if (v.size() < shortest.size()) shortest = v;
+    }
+    return shortest;
 }
 
 }  // namespace bremtok_test

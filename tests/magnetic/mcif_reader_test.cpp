@@ -186,13 +186,15 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
     struct Case {
         const char* name;
         std::string text;
-        const char* error;  // nullptr: read without error
+        const char* error;            // nullptr: read without error
+        const char* named = nullptr;  // the line and the value the refusal names too
     };
     const std::vector<Case> cases = {
         {"no_ops", "data_x\n_cell_length_a 5.0\n", "No symmetry operators have been provided in the MCIF file"},
         {"no_sign", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n"
                     "_space_group_symop.magn_operation_mxmymz\n1 x,y,z mx,my,mz\n\n",
-         "Error reading the time inversion in line: 1 x,y,z mx,my,mz"},
+         "Error reading the time inversion in line: 1 x,y,z mx,my,mz",
+         ".mcif, line 5, time inversion: \"x,y,z\" has no time inversion after it (,+1 or ,-1)"},
         {"no_operation_column", "loop_\n_space_group_symop.magn_id\n_atom_site_label\n1 x,y,z,+1 mx,my,mz\n\n",
          "Error reading the _space_group_symop.magn_operation loop"},
         // The engine's own magnetic CIF: the operators and centrings without their moment parts.
@@ -216,7 +218,11 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
         {"loop_at_end", ops + "loop_", nullptr},
         {"sign_beyond_one", "loop_\n_space_group_symop_magn_operation.id\n_space_group_symop_magn_operation.xyz\n"
                             "1 x,y,z,+1\n2 -x,-y,-z,+112\n\n",
-         "Error reading the time inversion in line: 2 -x,-y,-z,+112"},
+         "Error reading the time inversion in line: 2 -x,-y,-z,+112", ".mcif, line 5, time inversion: \"+112\" is outside its range -1 to 1"},
+        {"centring_sign", "loop_\n_space_group_symop.magn_id\n_space_group_symop.magn_operation_xyz\n1 x,y,z,+1\n"
+                          "2 -x,-y,-z,+1\n\nloop_\n_space_group_symop.magn_centering_id\n"
+                          "_space_group_symop.magn_centering_xyz\n1 x,y,z,+1\n2 x,y,z+1/2,0\n\n",
+         "Error reading the time inversion in line: 2 x,y,z+1/2,0", ".mcif, line 11, time inversion: \"0\" is neither +1 nor -1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,6 +233,9 @@ TEST(Magnetic_Cif_Reader, Edge_Cases_Of_Items_And_Loops)
         }
         EXPECT_TRUE(mag::Mag_Error);
         EXPECT_NE(mag::Mag_Error_Message.value.find(c.error), std::string::npos) << mag::Mag_Error_Message.trimmed();
+        if (c.named) {
+            EXPECT_NE(mag::Mag_Error_Message.value.find(c.named), std::string::npos) << mag::Mag_Error_Message.trimmed();
+        }
     }
 }
 

@@ -118,7 +118,7 @@ TEST(ProgramDamagedInput, EndsInErrorNamingTheLineAndKeepsEarlierOutputs)
          "_cell_length_a 12345678.5", {"a.mcif"}, " =>  Error reading the cell: _cell_length_a   0.123457E+08 is beyond the cell's range (written 12345678.5)",
          {"a.pcr"}},
         {"bodygen_atom", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "1.316556", "0.0x7790", {"a.kvf"},
-         "Error reading a number in the atom line: O2   O    0.0x7790", {"a.tpcr"}},
+         "Error reading a number in the atom line (\"0.0x7790\" is not a number): O2   O    0.0x7790", {"a.tpcr"}},
         {"bodygen_nul_label", BREMTOK_BODYGEN, {{"a.kvf", So4_Kvf}}, "a.kvf", "O1   O    0.000000", std::string("O\0   O    0.000000", 18),
          {"a.kvf"}, " => The input file a.kvf cannot be opened: The file a.kvf is not a text file (line 5 holds the byte 0x00, of no text)", {"a.tpcr"}},
         {"phasemill_coordinate", BREMTOK_PHASEMILL, {{"nacl.cif", Nacl_Cif}}, "nacl.cif", "Cl 0.5 0.5", "Cl 0.5 zz",

@@ -177,7 +177,11 @@ TEST(MoleculeLines, AtomLinesAndComments)
     // A word that is not a number is an error naming the line, never a coordinate of 0.
     From_Lines("MOLE 1 m C\nA1 C 1 2 x 4\n");
     ASSERT_TRUE(Err_Molecule);
-    EXPECT_EQ(Message(), "Error reading a number in the atom line: A1 C 1 2 x 4");
+    EXPECT_EQ(Message(), "Error reading a number in the atom line (\"x\" is not a number): A1 C 1 2 x 4");
+    // So is one past any crystal's range.
+    From_Lines("MOLE 1 m C\nA1 C 1 2 -1000000.1 4\n");
+    ASSERT_TRUE(Err_Molecule);
+    EXPECT_EQ(Message(), "Error reading a number in the atom line (\"-1000000.1\" is outside its range -1e+06 to 1e+06): A1 C 1 2 -1000000.1 4");
 }
 
 TEST(MoleculeLines, MalformedBlocks)

@@ -1,7 +1,7 @@
 // brk2k as a process on shipped jobs with one value of one line out of its range (a negative
-// sigma, a blank intensity, a negative Eps, Lambda1 or Nsolu, a negative Ratio without the lines
-// it asks for, a word in an atom's field): refused with status 1, the file, the line and the
-// value named, the control file kept as it was.
+// sigma, a blank intensity or sigma, a negative Eps, Lambda1 or Nsolu, a negative Ratio without
+// the lines it asks for, a word in an atom's field): refused with status 1, the file, the line
+// and the value named, the control file kept as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +39,8 @@ std::vector<Range_Case> Cases()
          {"fep21c_sa1.int", "line 4", "-0.298", "sigma"}, ""},
         {"int_intensity_blank", "fep21c", "fep21c_sa", "fep21c_sa1.int", 4, "  -6   0   2                   0.298   1",
          {"fep21c_sa1.int", "line 4", "intensity", "blank"}, ""},
+        {"int_sigma_blank", "fep21c", "fep21c_sa", "fep21c_sa1.int", 4, "  -6   0   2      24.774               1",
+         {"fep21c_sa1.int", "line 4", "sigma", "columns 25-36 are blank"}, ""},
         {"eps_negative", "pbso4", "pbso4", "pbso4.pcr", 13,
          " 20 -0.10  1.00  1.00  1.00  1.00     10.0000   0.025000   160.0000   0.000   0.000",
          {"pbso4.pcr, line 13", "Eps -0.10", "0 or more"}, ""},
