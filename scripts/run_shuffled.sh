@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test executable of a build once as one process, its tests in a shuffled order: ctest
 # runs each test in a process of its own, so state one test leaves for another shows only here.
+# Each starts as a user's job may: in the background under nohup (INT, QUIT and HUP ignored) and
+# with a BREMTOK that names no suite, so that a test which needs a plain start or the build's
+# suite directory sets it itself.
 # The executables run side by side; a failure names its executable and the seed of its order.
 # Usage: [JOBS=n] [SHUFFLE_SEED=n] [SHUFFLE_REPEAT=n] scripts/run_shuffled.sh [build dir]
 # (a repeat runs each executable's tests n times over, each time in a new order)
@@ -40,7 +43,8 @@ run_one() {
   [[ " $KNOWN_NAMES " == *" $name "* ]] && limit=180
   limit=$((limit * SHUFFLE_REPEAT))
   local status=0
-  (cd "$work" && timeout "$limit" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_repeat="$SHUFFLE_REPEAT" --gtest_brief=1 >"$logs/$name.log" 2>&1) || status=$?
+  # The signals are ignored past timeout, which sets its child's to their defaults.
+  (cd "$work" && BREMTOK=/nonexistent/bremtok timeout "$limit" bash -c "trap '' INT QUIT HUP; exec \"\$0\" \"\$@\"" "$exe" --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_repeat="$SHUFFLE_REPEAT" --gtest_brief=1 >"$logs/$name.log" 2>&1) || status=$?
   if ((status == 0)); then
     rm -rf "$work"
   else

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,7 +16,7 @@
 #include <vector>
 
 #include "common/capture.h"
-#include "common/process.h"
+#include "common/fresh_process.h"
 #include "common/fixture_lines.h"
 
 namespace r = halvane::random;
@@ -172,18 +171,10 @@ std::function<int()> With_First_I(F f)
 }  // namespace
 
 // Holds in a fresh process, where no routine has kept a set-up and nothing has seeded the
-// generator: run among the others, the test runs again alone in a process of its own.
+// generator: the test runs alone in a process of its own.
 TEST(RandomFresh, DefaultSequenceAndFirstFalseBeforeAnySetUp)
 {
-    if (!std::getenv("BREMTOK_RANDOM_FRESH")) {
-        bremtok_test::Process_Options alone;
-        alone.env["BREMTOK_RANDOM_FRESH"] = "1";
-        const bremtok_test::Process_Result r = bremtok_test::Run_Process(
-            {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=RandomFresh.DefaultSequenceAndFirstFalseBeforeAnySetUp"}, alone);
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
-        return;
-    }
+    if (!bremtok_test::In_A_Fresh_Process()) return;
     const auto lines = bremtok_test::Fixture_Words("random_uniform.txt", 4);
     ASSERT_EQ(lines[0][0], std::to_string(r::Default_Random_Seed[0]));
     for (int i = 0; i < 12; ++i) EXPECT_EQ(Draw(), std::stof(lines[0][2 + i])) << i;

@@ -17,9 +17,11 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "common/fresh_process.h"
 #include "common/process_limit.h"
 #include "common/work_dir.h"
 #include "halvane/base/program.h"
@@ -258,21 +260,58 @@ void Expect_Ended_By_Signal(int signal_number, void (*until_the_signal)(int sign
     EXPECT_EQ(Entries(fs::current_path()), std::vector<std::string>{"out.txt"});
 }
 
+// Half of out.txt written whole on a unit, and then the signal sent.
+void Half_Written_Then(int signal_number)
+{
+    if (io::Open_Whole_File(30, "out.txt") != 0 || io::Write_Record(30, "half") != 0 || io::Flush_Unit(30) != 0)
+        ::_exit(2);
+    ::kill(::getpid(), signal_number);
+}
+
+// The signal tests run in a process of their own, its ending signals at their defaults but for
+// those ignored: the handlers are installed once a process, as its signals stood at its start.
+bremtok_test::Process_Options Plain_Start(std::vector<int> ignored = {})
+{
+    bremtok_test::Process_Options start;
+    start.plain_signals = true;
+    start.signals_ignored = std::move(ignored);
+    return start;
+}
+
 }  // namespace
 
 // A program ended by TERM, INT or HUP while writing a file whole leaves the old file and no
 // temporary beside it, and still ends by that signal.
 TEST(Whole_File, AnEndingSignalRemovesTheOpenTemporaries)
 {
+    if (!bremtok_test::In_A_Fresh_Process(Plain_Start())) return;
     bremtok_test::Work_Dir dir("whole_file_signal");
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        Expect_Ended_By_Signal(signal_number, [](int s) {
-            if (io::Open_Whole_File(30, "out.txt") != 0 || io::Write_Record(30, "half") != 0 || io::Flush_Unit(30) != 0)
-                ::_exit(2);
-            ::kill(::getpid(), s);
-        });
+        Expect_Ended_By_Signal(signal_number, Half_Written_Then);
     }
+}
+
+// Started in the background (INT and QUIT ignored) or under nohup (HUP ignored), a program keeps
+// those signals ignored while it writes a file whole: one sent to it does not end it, and the
+// file is written whole with no temporary left. TERM, still at its default, ends it as before.
+TEST(Whole_File, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    if (!bremtok_test::In_A_Fresh_Process(Plain_Start({SIGINT, SIGQUIT, SIGHUP}))) return;
+    bremtok_test::Work_Dir dir("whole_file_signal_ignored");
+    for (const int signal_number : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        Write_File("out.txt", "the good file\n");
+        ASSERT_EQ(io::Open_Whole_File(30, "out.txt"), 0);
+        ASSERT_EQ(io::Write_Record(30, "first half"), 0);
+        ASSERT_EQ(io::Flush_Unit(30), 0);
+        ::kill(::getpid(), signal_number);
+        EXPECT_EQ(io::Write_Record(30, "second half"), 0);
+        EXPECT_EQ(io::Close_Unit(30), 0);
+        EXPECT_EQ(Read_File("out.txt"), "first half\nsecond half\n");
+        EXPECT_EQ(Entries(fs::current_path()), std::vector<std::string>{"out.txt"});
+    }
+    Expect_Ended_By_Signal(SIGTERM, Half_Written_Then);
 }
 
 // A plain file, written as it goes, is cut where its write failed: the failure says after which
@@ -311,6 +350,7 @@ TEST(Whole_File, AFailedPlainFileSaysWhereItIsCut)
 // signal waits for the record. The program still ends by that signal.
 TEST(Whole_File, AnEndingSignalAtTheCreationOfATemporaryRemovesIt)
 {
+    if (!bremtok_test::In_A_Fresh_Process(Plain_Start())) return;
     bremtok_test::Work_Dir dir("whole_file_signal_at_creation");
     struct Form {
         const char* what;

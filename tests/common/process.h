@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -36,13 +37,25 @@ struct Process_Options {
     // does not catch it). The test's own process is held to neither.
     std::optional<rlim_t> file_size_limit = std::nullopt;
     bool file_size_signal_ignored = false;
+    // The child's signals as a shell hands them on. With plain_signals, those a program's end
+    // depends on are at their defaults and none is blocked, whatever the test's own process
+    // inherited (a start in the background or under nohup ignores some); those named in
+    // signals_ignored are then ignored, as such a start leaves them (INT and QUIT, HUP). Else the
+    // child inherits the test's.
+    bool plain_signals = false;
+    std::vector<int> signals_ignored = {};
 };
+
+// The signals a program's end depends on: plain_signals starts a child with them at their defaults.
+inline constexpr int Ending_Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGCHLD, SIGALRM};
 
 inline Process_Result Run_Process(const std::vector<std::string>& argv, const Process_Options& options = {})
 {
     Process_Result result;
     int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
+    // Close-on-exec: a child started at the same time from another thread must not hold these
+    // ends open (the reader would wait for an end of file that never comes); dup2 clears it on 0-2.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
 
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -75,6 +88,26 @@ inline Process_Result Run_Process(const std::vector<std::string>& argv, const Pr
     // set here for the spawn only (it returns once the child runs its program).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    short flags = 0;
+    if (options.plain_signals) {
+        for (const int s : Ending_Signals) sigaddset(&defaults, s);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        flags |= POSIX_SPAWN_SETSIGMASK;
+    }
+    // An ignored signal cannot be asked of the spawn: this process ignores it while the spawn
+    // copies it.
+    std::vector<std::pair<int, struct sigaction>> ignored_before;
+    for (const int s : options.signals_ignored) {
+        sigdelset(&defaults, s);
+        struct sigaction ignore{}, before{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(s, &ignore, &before);
+        ignored_before.emplace_back(s, before);
+    }
     rlimit limit_before{};
     struct sigaction signal_before{};
     if (options.file_size_limit) {
@@ -86,20 +119,23 @@ inline Process_Result Run_Process(const std::vector<std::string>& argv, const Pr
             struct sigaction ignore{};
             ignore.sa_handler = SIG_IGN;
             sigaction(SIGXFSZ, &ignore, &signal_before);
+            sigdelset(&defaults, SIGXFSZ);
         } else {
-            sigset_t defaults;
-            sigemptyset(&defaults);
             sigaddset(&defaults, SIGXFSZ);
-            posix_spawnattr_setsigdefault(&attributes, &defaults);
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         }
     }
+    if (!sigisemptyset(&defaults)) {
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        flags |= POSIX_SPAWN_SETSIGDEF;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data());
     if (options.file_size_limit) {
         setrlimit(RLIMIT_FSIZE, &limit_before);
         if (options.file_size_signal_ignored) sigaction(SIGXFSZ, &signal_before, nullptr);
     }
+    for (const auto& [s, before] : ignored_before) sigaction(s, &before, nullptr);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);

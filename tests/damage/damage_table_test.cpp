@@ -93,6 +93,7 @@ Reader_Run Run_On(const Reader_Entry& e, const std::string& copy_name, const std
     o.timeout_seconds = 20;
     o.env["HOME"] = dir.string();
     o.env["BREMTOK_RANGE_LOG"] = range_log.empty() ? std::nullopt : std::optional<std::string>(range_log.string());
+    o.env["BREMTOK"] = std::nullopt;  // the build's suite directory
     const bremtok_test::Process_Result p = bremtok_test::Run_Process(argv, o);
     Reader_Run r{p.status, p.out + p.err, {}, {}};
     for (const std::string& out : e.outputs)

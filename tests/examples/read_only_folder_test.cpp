@@ -75,6 +75,7 @@ TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
         argv.insert(argv.end(), r.args.begin(), r.args.end());
         bremtok_test::Process_Options o;
         o.directory = dir.string();
+        o.env["BREMTOK"] = std::nullopt;  // the build's suite directory
         if (*r.input_file) o.input = bremtok_test::Read_File(dir / r.input_file);
         const bremtok_test::Process_Result p = bremtok_test::Run_Process(argv, o);
         fs::permissions(dir, perms::all);

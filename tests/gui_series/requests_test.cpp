@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/suite_variable.h"
 #include "gui_series/window_job.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -23,25 +24,6 @@ using namespace bremtok_test;
 using bremtok::gui::Request;
 using bremtok::gui::Request_File_Name;
 using bremtok::gui::Request_Of_Line;
-
-// BREMTOK as a test wants it, put back afterwards.
-class Suite_Variable {
-public:
-    explicit Suite_Variable(const std::optional<std::string>& value)
-    {
-        if (const char* v = std::getenv("BREMTOK")) old_ = v;
-        if (value) ::setenv("BREMTOK", value->c_str(), 1);
-        else ::unsetenv("BREMTOK");
-    }
-    ~Suite_Variable()
-    {
-        if (old_) ::setenv("BREMTOK", old_->c_str(), 1);
-        else ::unsetenv("BREMTOK");
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 TEST(Request_File, FirstLineLeftAdjustedAndCaseSensitive)
 {

@@ -15,6 +15,7 @@
 
 #include "common/fixture_lines.h"
 #include "common/process.h"
+#include "common/suite_variable.h"
 #include "common/work_dir.h"
 #include "editor/code_cells.h"
 #include "editor/dialogs/atoms_pages.h"
@@ -540,6 +541,7 @@ bremtok_test::Process_Result Run_Mnx()
 {
     bremtok_test::Process_Options options;
     options.timeout_seconds = 120;
+    options.env["BREMTOK"] = std::nullopt;  // the build's database
     return bremtok_test::Run_Process({BREMTOK_BRK2K, "mnx"}, options);
 }
 
@@ -565,8 +567,9 @@ std::vector<std::string> Headings(int dialog, int grid)
 
 TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
 {
+    const bremtok_test::Suite_Variable build_suite(std::nullopt);  // the build's database
     Work_Dir dir("lodsen_atoms_kind10");
-    Load_Antiferromagnet();
+    ASSERT_NO_FATAL_FAILURE(Load_Antiferromagnet());
     const std::string before = Writer_Text();
     Run_Magnetic(Kind_10);
     EXPECT_EQ(lodsen_tests::Box_Texts(), std::vector<std::string>{});
@@ -605,7 +608,7 @@ TEST(MagneticAtomsPages, NuclearAndMagneticAtomsKeepTheirBytesAndTakeANewKind)
     EXPECT_EQ(Headings(Kind_10, res::Nuclear_Magnetic_Moments_Grid)[5], "C6");
     kit::WDialogUnload(Kind_10);
     // Mn, which has a magnetic form factor, made anisotropic as well: read back and refined.
-    Load_Antiferromagnet();
+    ASSERT_NO_FATAL_FAILURE(Load_Antiferromagnet());
     Run_Magnetic(Kind_10, [] {
         Choose(res::Nuclear_Magnetic_Atoms_Grid, 15, 1, "Mag + Aniso", Kind_10);
         Answer_Posted(1, Magnetic_Atoms_Message);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/process.h"
+#include "common/suite_variable.h"
 #include "common/work_dir.h"
 #include "editor/job_files.h"
 #include "editor/main_program.h"
@@ -87,11 +88,13 @@ bremtok_test::Process_Result Refine(const fs::path& dir, const std::string& code
     bremtok_test::Process_Options options;
     options.directory = dir.string();
     options.timeout_seconds = 120;
+    options.env["BREMTOK"] = std::nullopt;  // the build's database, for the magnetic job
     return bremtok_test::Run_Process({BREMTOK_BRK2K, code}, options);
 }
 
 TEST(EditorRoundTrip, EveryExampleSavedUneditedIsRefinedAsTheOriginal)
 {
+    const bremtok_test::Suite_Variable build_suite(std::nullopt);  // the build's database
     Work_Dir dir("lodsen_round_trip");
     for (const Job_Case& c : Jobs) {
         SCOPED_TRACE(c.code);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fixture_lines.h"
+#include "common/suite_variable.h"
 #include "halvane/base/string_basics.h"
 #include "halvane/base/units.h"
 #include "halvane/magnetic/magnetic_database.h"
@@ -26,12 +27,16 @@
 
 namespace bremtok_test {
 
-// The committed database file, loaded at the first call of a process.
+// The committed database file (the build's suite directory holds it), loaded at the first call
+// of a process.
 inline void Load_Magnetic_Database()
 {
     using namespace halvane::magnetic;
     if (Db_Loaded) return;
-    Read_Magnetic_Database();
+    {
+        const Suite_Variable build_suite(BREMTOK_SUITE);
+        Read_Magnetic_Database();
+    }
     ASSERT_FALSE(Db_Error) << Db_Error_Message.trimmed();
     ASSERT_TRUE(Db_Loaded);
 }

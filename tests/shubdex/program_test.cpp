@@ -68,6 +68,7 @@ Shubdex_Run Shubdex(const std::string& name, const std::string& input)
     o.directory = dir.string();
     o.input = input;
     o.timeout_seconds = 60;
+    o.env["BREMTOK"] = std::nullopt;  // the build's database
     const auto r = bremtok_test::Run_Process({BREMTOK_SHUBDEX}, o);
     return {r.status, r.out, Read_File(dir / "shubdex_results.txt")};
 }
@@ -293,7 +294,8 @@ protected:
     void TearDown() override { bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "kill-server"}); }
     void Start()
     {
-        const std::string command = "cd " + dir_.string() + " && " + BREMTOK_SHUBDEX + "; echo $? > status; sleep 30";
+        // The build's database.
+        const std::string command = "unset BREMTOK; cd " + dir_.string() + " && " + BREMTOK_SHUBDEX + "; echo $? > status; sleep 30";
         bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-x", "160", "-y",
                                    "50", command});
         bremtok_test::Run_Process({"/usr/bin/tmux", "-L", socket_, "set-option", "-g", "history-limit", "5000"});

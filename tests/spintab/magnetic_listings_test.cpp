@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "common/suite_variable.h"
 #include "halvane/base/fixed_text.h"
 #include "halvane/magnetic/group_from_database.h"
 #include "halvane/magnetic/magnetic_database.h"
@@ -38,9 +39,13 @@ const std::map<int, Reference>& References()
     return refs;
 }
 
+// The build's database.
 void Load()
 {
-    if (!mag::Db_Loaded) mag::Read_Magnetic_Database();
+    if (!mag::Db_Loaded) {
+        const bremtok_test::Suite_Variable build_suite(std::nullopt);
+        mag::Read_Magnetic_Database();
+    }
     ASSERT_TRUE(mag::Db_Loaded) << mag::Db_Error_Message.trimmed();
 }
 

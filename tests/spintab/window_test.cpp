@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/suite_variable.h"
 #include "common/work_dir.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -27,6 +28,7 @@ namespace res = bremtok::resources::spintab;
 using namespace bremtok::spintab;
 
 struct Window {
+    const bremtok_test::Suite_Variable build_suite{std::nullopt};  // the build's database
     Spintab_State s;
     Window()
     {

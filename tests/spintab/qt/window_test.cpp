@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "common/suite_variable.h"
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "dialog_fit.h"
@@ -54,6 +55,7 @@ protected:
         kit::script::Type(res::Dialog_Main, field, text);
         kit::script::Settle();
     }
+    const bremtok_test::Suite_Variable build_suite_{std::nullopt};  // the build's database
     fs::path dir_;
     Spintab_State s_;
 };
