@@ -76,10 +76,10 @@ TEST(Brk2k_Fou_Files, SigmasOfTheShelxFilesFollowTheGuideAndAreNeverZero)
         std::string scale;
         int floored;  // at least this many lines whose sigma(F) is below 0.005
     };
-    // At the scale of 10 the highest step holds some 10^7 counts and the strongest Iobs 10^6:
-    // sigma(Iobs) / Iobs is near 10^-4, so sigma(F), about F sigma / (2 Iobs), some 0.002 to
-    // 0.004 for F of 20 to 35 ((1 0 1): 34.7 x 1.4 10^-4 / 2 = 0.0024).
-    const Case cases[] = {{"counts of 10^4", "0.10000E-01", 0}, {"counts of 10^7", "0.10000E+02", 4}};
+    // At the scale of 100 the highest step holds some 10^8 counts and the strongest Iobs 10^7:
+    // sigma(F), about F sigma(Iobs) / (2 Iobs), is then near 0.001 for every reflection ((1 0 1):
+    // 34.7 x 4.4 10^-5 / 2 = 0.0008), below the floor whatever the counts' noise.
+    const Case cases[] = {{"counts of 10^4", "0.10000E-01", 0}, {"counts of 10^8", "0.10000E+03", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bremtok_test::Work_Dir dir("fou_files_gan");
