@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,30 @@ std::vector<std::string> As_A_User()
     return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
+// The suite's data as that user may read it: a build under a folder only its owner may enter (a
+// checkout in a private temporary folder) is no suite to nobody. Empty: the build's own.
+std::string Suite_For_The_User()
+{
+    if (geteuid() != 0) return {};
+    char name[] = "/tmp/bremtok_suite.XXXXXX";
+    if (!::mkdtemp(name)) return {};
+    const fs::path copy = name, build = BREMTOK_SUITE;
+    fs::copy(build / "data.sfc", copy / "data.sfc");
+    fs::copy(build / "Docs", copy / "Docs", fs::copy_options::recursive);
+    using fs::perms;
+    for (const auto& e : fs::recursive_directory_iterator(copy))
+        fs::permissions(e.path(), e.is_directory() ? perms::owner_all | perms::group_read | perms::group_exec |
+                                                         perms::others_read | perms::others_exec
+                                                   : perms::owner_read | perms::group_read | perms::others_read);
+    fs::permissions(copy, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+    return copy.string();
+}
+
 TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
 {
     if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
     const std::string denied = " (Permission denied; the file is left as it was)\n";
+    const std::string suite = Suite_For_The_User();
     const std::vector<Refused_Run> runs = {
         {"bodygen", BREMTOK_PROG_BODYGEN, {"so4"}, "", " => Error writing file: so4.tpcr" + denied},
         {"castplate", BREMTOK_PROG_CASTPLATE, {"nio.mcif"}, "", " => Error writing file: nio.pcr" + denied},
@@ -75,7 +96,7 @@ TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
         argv.insert(argv.end(), r.args.begin(), r.args.end());
         bremtok_test::Process_Options o;
         o.directory = dir.string();
-        o.env["BREMTOK"] = std::nullopt;  // the build's suite directory
+        o.env["BREMTOK"] = suite.empty() ? std::nullopt : std::optional<std::string>(suite);
         if (*r.input_file) o.input = bremtok_test::Read_File(dir / r.input_file);
         const bremtok_test::Process_Result p = bremtok_test::Run_Process(argv, o);
         fs::permissions(dir, perms::all);
@@ -84,6 +105,7 @@ TEST(ReadOnlyFolder, EveryProgramNamesTheFileAndTheReason)
         // The next session lines are not taken for names.
         EXPECT_EQ(p.out.find("Error writing file: 0"), std::string::npos) << p.out;
     }
+    if (!suite.empty()) fs::remove_all(suite);
 }
 
 }  // namespace
