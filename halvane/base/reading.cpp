@@ -796,18 +796,22 @@ std::string Read_Items(const Record& r, std::initializer_list<Item> items, const
     return Read_Items(r, std::span<const Item>(items.begin(), items.size()), rules, extra_refused, taken);
 }
 
-std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
-                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules)
+namespace {
+
+// The words of the lines next() gives, from line + 1 on, till count values are read: name(k) is
+// the name of value k, read(k, word) why word is no value k ("" when it is one, now stored).
+template <typename Name, typename Read>
+std::string Read_Over_Lines(std::string_view file, int& line, std::size_t count, const Name& name, const Read& read,
+                            const std::function<bool(std::string&)>& next, const Word_Rules& rules)
 {
     thread_local std::string text;
     const int begun = line + 1;
     std::size_t k = 0;
-    while (k < items.size()) {
+    while (k < count) {
         if (!next(text)) {
-            const Item& it = items[k];
             std::string m = Where(file, line + 1) + ": the file ends before this line and value " + std::to_string(k + 1) + " of " +
-                            std::to_string(items.size());
-            if (!it.name.empty()) m += " (" + std::string(it.name) + ")";
+                            std::to_string(count);
+            if (const std::string_view n = name(k); !n.empty()) m += " (" + std::string(n) + ")";
             return m + " of the list begun at line " + std::to_string(begun);
         }
         ++line;
@@ -815,41 +819,41 @@ std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<co
         const Record_Scope logged(here);
         Word_Scan scan{text, rules};
         Word w;
-        for (; k < items.size() && scan.Next(w); ++k) {
-            const Item& it = items[k];
-            if (const Why why = Read_Target(Trim(w.text), it.target, 0, it.range); why != Why::None)
-                return Refusal(file, line, static_cast<int>(k) + 1, it.name, w.text, Why_Text(why, it.range));
-        }
+        for (; k < count && scan.Next(w); ++k)
+            if (const std::string why = read(k, w.text); !why.empty())
+                return Refusal(file, line, static_cast<int>(k) + 1, name(k), w.text, why);
     }
     return {};
+}
+
+}  // namespace
+
+std::string Read_Items_Over_Lines(std::string_view file, int& line, std::span<const Item> items,
+                                  const std::function<bool(std::string&)>& next, const Word_Rules& rules)
+{
+    return Read_Over_Lines(
+        file, line, items.size(), [&](std::size_t k) { return std::string_view(items[k].name); },
+        [&](std::size_t k, std::string_view word) {
+            const Item& it = items[k];
+            const Why why = Read_Target(Trim(word), it.target, 0, it.range);
+            return why == Why::None ? std::string() : Why_Text(why, it.range);
+        },
+        next, rules);
 }
 
 std::string Read_Reals_Over_Lines(std::string_view file, int& line, std::span<float> values, std::string_view name,
                                   const Range& range, const std::function<bool(std::string&)>& next, const Word_Rules& rules)
 {
-    thread_local std::string text;
-    const int begun = line + 1;
-    std::size_t k = 0;
-    while (k < values.size()) {
-        if (!next(text)) {
-            std::string m = Where(file, line + 1) + ": the file ends before this line and value " + std::to_string(k + 1) + " of " +
-                            std::to_string(values.size());
-            if (!name.empty()) m += " (" + std::string(name) + ")";
-            return m + " of the list begun at line " + std::to_string(begun);
-        }
-        ++line;
-        const Record here{file, line, text};
-        const Record_Scope logged(here);
-        Word_Scan scan{text, rules};
-        Word w;
-        for (; k < values.size() && scan.Next(w); ++k) {
+    return Read_Over_Lines(
+        file, line, values.size(), [&](std::size_t) { return name; },
+        [&](std::size_t k, std::string_view word) {
             double v = 0;
-            if (const Why why = Read_Real(rules.quotes ? Trim(w.text) : w.text, true, 0, range, v); why != Why::None)
-                return Refusal(file, line, static_cast<int>(k) + 1, name, w.text, Why_Text(why, range));
+            const Why why = Read_Real(rules.quotes ? Trim(word) : word, true, 0, range, v);
+            if (why != Why::None) return Why_Text(why, range);
             values[k] = static_cast<float>(v);
-        }
-    }
-    return {};
+            return std::string();
+        },
+        next, rules);
 }
 
 // ---- Fixed columns ----------------------------------------------------------------------------
